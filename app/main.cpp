@@ -1,0 +1,6 @@
+#include "shell/ui/program.h"
+
+int main(int argc, char** argv)
+{
+    return wf::runProgram(argc, argv);
+}

@@ -1,0 +1,215 @@
+#include "platform/canvas.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+
+namespace wf {
+
+QString mapFontFamily(const QString& windowsName)
+{
+    static const QHash<QString, QString> table = {
+        {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("ms sans serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("microsoft sans serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("helvetica"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("tahoma"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("verdana"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("arial narrow"), QStringLiteral("Liberation Sans Narrow")},
+        {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("ms serif"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("times"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("courier"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("fixedsys"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("lucida console"), QStringLiteral("Liberation Mono")},
+    };
+    const QString key = windowsName.trimmed().toLower();
+    return table.value(key, key.isEmpty() ? QStringLiteral("Liberation Sans") : windowsName.trimmed());
+}
+
+QFont twipsFont(const CanvasFont& font)
+{
+    QFont result(mapFontFamily(font.name));
+    result.setPixelSize(qMax(1, qRound(font.size * 20.0)));
+    result.setBold(font.bold);
+    result.setItalic(font.italic);
+    result.setUnderline(font.underline);
+    result.setKerning(false);
+    result.setHintingPreference(QFont::PreferNoHinting);
+    return result;
+}
+
+QColor windowsColor(qint64 colour)
+{
+    // System colours: the high bit set and the index in the low byte.
+    if (colour < 0 || (colour & 0x80000000LL)) {
+        switch (colour & 0xFF) {
+        case 5: return QColor(Qt::white);                  // window background
+        case 8: return QColor(Qt::black);                  // window text
+        case 15: return QColor(0xC0, 0xC0, 0xC0);          // button face
+        case 18: return QColor(Qt::black);                 // button text
+        case 13: return QColor(0x00, 0x00, 0x80);          // highlight
+        case 14: return QColor(Qt::white);                 // highlight text
+        case 16: return QColor(0x80, 0x80, 0x80);          // button shadow
+        case 12: return QColor(0x80, 0x80, 0x80);          // application workspace
+        default: return QColor(0xC0, 0xC0, 0xC0);
+        }
+    }
+    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
+
+Canvas::~Canvas() = default;
+
+double Canvas::textWidth(const QString& text) const
+{
+    return QFontMetricsF(twipsFont(font_)).horizontalAdvance(text);
+}
+
+double Canvas::textHeight(const QString&) const
+{
+    return QFontMetricsF(twipsFont(font_)).height();
+}
+
+void Canvas::print(const QString& text, bool newLine)
+{
+    drawTextAt(x_, y_, text);
+    if (newLine) {
+        x_ = 0;
+        y_ += textHeight(text);
+    } else {
+        x_ += textWidth(text);
+    }
+}
+
+void Canvas::line(double x1, double y1, double x2, double y2, qint64 colour)
+{
+    drawLine(x1, y1, x2, y2, windowsColor(colour), drawWidth_);
+    moveTo(x2, y2);
+}
+
+void Canvas::box(double x1, double y1, double x2, double y2, qint64 colour, bool filled)
+{
+    drawBox(x1, y1, x2, y2, windowsColor(colour), filled, drawWidth_);
+    moveTo(x2, y2);
+}
+
+void Canvas::picture(const QImage& image, double x, double y, double width, double height)
+{
+    drawPicture(image, x, y, width, height);
+}
+
+void Canvas::newPage()
+{
+    startNewPage();
+    ++page_;
+    moveTo(0, 0);
+}
+
+void Canvas::endDoc()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    finish();
+}
+
+PainterCanvas::~PainterCanvas()
+{
+    endPainting();
+}
+
+void PainterCanvas::beginPainting(QPaintDevice* device, double pixelsPerTwip)
+{
+    pixelsPerTwip_ = pixelsPerTwip;
+    painter_ = std::make_unique<QPainter>(device);
+    painter_->setRenderHint(QPainter::Antialiasing, true);
+    painter_->setRenderHint(QPainter::TextAntialiasing, true);
+    painter_->scale(pixelsPerTwip, pixelsPerTwip);
+}
+
+void PainterCanvas::endPainting()
+{
+    if (painter_ && painter_->isActive())
+        painter_->end();
+    painter_.reset();
+}
+
+double PainterCanvas::textWidth(const QString& text) const
+{
+    return Canvas::textWidth(text);
+}
+
+double PainterCanvas::textHeight(const QString& text) const
+{
+    return Canvas::textHeight(text);
+}
+
+void PainterCanvas::drawTextAt(double x, double y, const QString& text)
+{
+    if (!painter_)
+        return;
+    const QFont f = twipsFont(font());
+    painter_->setFont(f);
+    painter_->setPen(windowsColor(foreColor()));
+    painter_->drawText(QPointF(x, y + QFontMetricsF(f).ascent()), text);
+}
+
+void PainterCanvas::drawLine(double x1, double y1, double x2, double y2, const QColor& colour, int width)
+{
+    if (!painter_)
+        return;
+    QPen pen(colour);
+    pen.setWidthF(width * double(TwipsPerPixel));
+    painter_->setPen(pen);
+    painter_->drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void PainterCanvas::drawBox(double x1, double y1, double x2, double y2, const QColor& colour, bool filled, int width)
+{
+    if (!painter_)
+        return;
+    const QRectF rect = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+    if (filled) {
+        painter_->fillRect(rect, colour);
+        return;
+    }
+    QPen pen(colour);
+    pen.setWidthF(width * double(TwipsPerPixel));
+    painter_->setPen(pen);
+    painter_->setBrush(Qt::NoBrush);
+    painter_->drawRect(rect);
+}
+
+void PainterCanvas::drawPicture(const QImage& image, double x, double y, double width, double height)
+{
+    if (!painter_)
+        return;
+    painter_->drawImage(QRectF(x, y, width, height), image);
+}
+
+ImageCanvas::ImageCanvas(int widthTwips, int heightTwips, qint64 backColour)
+    : image_(qMax(1, widthTwips / TwipsPerPixel), qMax(1, heightTwips / TwipsPerPixel), QImage::Format_RGB32)
+{
+    image_.fill(windowsColor(backColour));
+    beginPainting(&image_, 1.0 / TwipsPerPixel);
+}
+
+ImageCanvas::~ImageCanvas()
+{
+    endPainting();
+}
+
+void ImageCanvas::clear(qint64 backColour)
+{
+    endPainting();
+    image_.fill(windowsColor(backColour));
+    beginPainting(&image_, 1.0 / TwipsPerPixel);
+}
+
+void ImageCanvas::startNewPage()
+{
+    clear(0xFFFFFF);
+}
+
+} // namespace wf

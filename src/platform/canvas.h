@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QPainter;
+class QPaintDevice;
+
+namespace wf {
+
+// Font as the forms and printing code name it: a Windows font name and a size in points.
+struct CanvasFont {
+    QString name = QStringLiteral("Arial");
+    double size = 10.0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const CanvasFont&) const = default;
+};
+
+// Windows font names map to metric-compatible Liberation fonts through this one table.
+QString mapFontFamily(const QString& windowsName);
+// A QFont whose pixel size is in twips (20 a point), for drawing in twips.
+QFont twipsFont(const CanvasFont& font);
+// Windows colour numbers (red + 256 green + 65536 blue, or a system colour) to QColor.
+QColor windowsColor(qint64 colour);
+
+constexpr int TwipsPerInch = 1440;
+constexpr int TwipsPerPixel = 15;
+
+// One drawing interface in twips for the printer, PDF files, the persistent images
+// behind picture boxes, and the recording surface of the tests. Positions are
+// measured from the top left of the printable page (or the surface); a printed text
+// has its top at the current Y, as on the platform the system was written for.
+class Canvas {
+public:
+    virtual ~Canvas();
+
+    double currentX() const { return x_; }
+    double currentY() const { return y_; }
+    void setCurrentX(double x) { x_ = x; }
+    void setCurrentY(double y) { y_ = y; }
+    void moveTo(double x, double y) { x_ = x; y_ = y; }
+
+    const CanvasFont& font() const { return font_; }
+    void setFont(const CanvasFont& font) { font_ = font; }
+    void setFontName(const QString& name) { font_.name = name; }
+    void setFontSize(double size) { font_.size = size; }
+    void setFontBold(bool on) { font_.bold = on; }
+    void setFontItalic(bool on) { font_.italic = on; }
+    void setFontUnderline(bool on) { font_.underline = on; }
+    qint64 foreColor() const { return foreColor_; }
+    void setForeColor(qint64 colour) { foreColor_ = colour; }
+    int drawWidth() const { return drawWidth_; }
+    void setDrawWidth(int pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; }
+
+    // Width and height of a text in the current font, in twips.
+    virtual double textWidth(const QString& text) const;
+    virtual double textHeight(const QString& text = QStringLiteral("X")) const;
+
+    // Prints text at the current position. With newLine the position moves to the
+    // left edge of the next line; without, it moves to the end of the text.
+    void print(const QString& text, bool newLine = true);
+
+    // Draws a line (or an empty or filled box from corner to corner) in a Windows colour.
+    virtual void line(double x1, double y1, double x2, double y2, qint64 colour);
+    virtual void box(double x1, double y1, double x2, double y2, qint64 colour, bool filled);
+    virtual void picture(const QImage& image, double x, double y, double width, double height);
+    virtual void newPage();
+    virtual void endDoc();
+
+    virtual QString deviceName() const = 0;
+    // Printable width and height in twips.
+    virtual double pageWidth() const = 0;
+    virtual double pageHeight() const = 0;
+    int pageNumber() const { return page_; }
+
+protected:
+    virtual void drawTextAt(double x, double y, const QString& text) = 0;
+    virtual void drawLine(double x1, double y1, double x2, double y2, const QColor& colour, int width) = 0;
+    virtual void drawBox(double x1, double y1, double x2, double y2, const QColor& colour, bool filled,
+                         int width) = 0;
+    virtual void drawPicture(const QImage& image, double x, double y, double width, double height) = 0;
+    virtual void startNewPage() = 0;
+    virtual void finish() = 0;
+
+private:
+    double x_ = 0;
+    double y_ = 0;
+    CanvasFont font_;
+    qint64 foreColor_ = 0;
+    int drawWidth_ = 1;
+    int page_ = 1;
+    bool ended_ = false;
+};
+
+// Draws with a QPainter on any paint device: the base of the printer canvas and of
+// the image surfaces behind on-screen picture boxes.
+class PainterCanvas : public Canvas {
+public:
+    ~PainterCanvas() override;
+    double textWidth(const QString& text) const override;
+    double textHeight(const QString& text) const override;
+
+protected:
+    // Starts painting on device; pixelsPerTwip converts twips to the device's units.
+    void beginPainting(QPaintDevice* device, double pixelsPerTwip);
+    void endPainting();
+    QPainter* painter() const { return painter_.get(); }
+    void drawTextAt(double x, double y, const QString& text) override;
+    void drawLine(double x1, double y1, double x2, double y2, const QColor& colour, int width) override;
+    void drawBox(double x1, double y1, double x2, double y2, const QColor& colour, bool filled, int width) override;
+    void drawPicture(const QImage& image, double x, double y, double width, double height) override;
+
+private:
+    std::unique_ptr<QPainter> painter_;
+    double pixelsPerTwip_ = 1.0 / TwipsPerPixel;
+};
+
+// A persistent image in screen pixels (15 twips a pixel) that a form or picture box
+// repaints itself from; drawing on it in twips works as on a page.
+class ImageCanvas : public PainterCanvas {
+public:
+    ImageCanvas(int widthTwips, int heightTwips, qint64 backColour = 0xFFFFFF);
+    ~ImageCanvas() override;
+    const QImage& image() const { return image_; }
+    void clear(qint64 backColour);
+    QString deviceName() const override { return QStringLiteral("Image"); }
+    double pageWidth() const override { return image_.width() * double(TwipsPerPixel); }
+    double pageHeight() const override { return image_.height() * double(TwipsPerPixel); }
+
+protected:
+    void startNewPage() override;
+    void finish() override {}
+
+private:
+    QImage image_;
+};
+
+// The printers this station can print on, and the start of a print document.
+class PrintService {
+public:
+    virtual ~PrintService() = default;
+    virtual QStringList printerNames() const = 0;
+    virtual QString defaultPrinterName() const = 0;
+    // Starts a document on the named printer, or into a PDF file when pdfPath is set.
+    // Returns nothing when the printer cannot be opened.
+    virtual std::unique_ptr<Canvas> startDocument(const QString& deviceName, const QString& documentName,
+                                                  const QString& pdfPath = QString()) = 0;
+};
+
+} // namespace wf

@@ -1,0 +1,66 @@
+#include "platform/cp1252.h"
+
+#include <array>
+
+namespace wf {
+
+namespace {
+
+// Bytes 0x80 to 0x9F; the rest of the table is Latin-1. The five unassigned bytes
+// read as the control characters of the same value, as the platform did.
+constexpr std::array<char16_t, 32> High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+} // namespace
+
+QChar cp1252Char(unsigned char byte)
+{
+    if (byte >= 0x80 && byte <= 0x9F)
+        return QChar(High[byte - 0x80]);
+    return QChar(byte);
+}
+
+unsigned char cp1252Byte(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<unsigned char>(u);
+    for (int i = 0; i < 32; ++i)
+        if (High[i] == u)
+            return static_cast<unsigned char>(0x80 + i);
+    return '?';
+}
+
+QByteArray toCp1252(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        // A character outside the basic plane is one "?", not two.
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        out.append(static_cast<char>(cp1252Byte(ch)));
+    }
+    return out;
+}
+
+QString fromCp1252(const char* bytes, qsizetype length)
+{
+    QString out;
+    out.resize(length);
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = cp1252Char(static_cast<unsigned char>(bytes[i]));
+    return out;
+}
+
+QString fromCp1252(const QByteArray& bytes)
+{
+    return fromCp1252(bytes.constData(), bytes.size());
+}
+
+} // namespace wf

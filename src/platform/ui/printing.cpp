@@ -1,0 +1,66 @@
+#include "platform/ui/printing.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace wf {
+
+PrinterCanvas::PrinterCanvas(const QString& deviceName, const QString& documentName, const QString& pdfPath)
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    , deviceName_(deviceName)
+{
+    printer_->setDocName(documentName);
+    printer_->setPageSize(QPageSize(QPageSize::Letter));
+    if (!pdfPath.isEmpty()) {
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(pdfPath);
+        if (deviceName_.isEmpty())
+            deviceName_ = QStringLiteral("PrintToFile");
+    } else {
+        printer_->setPrinterName(deviceName);
+    }
+    const int resolution = printer_->resolution();
+    const QRect paint = printer_->pageLayout().paintRectPixels(resolution);
+    pageWidth_ = paint.width() * double(TwipsPerInch) / resolution;
+    pageHeight_ = paint.height() * double(TwipsPerInch) / resolution;
+    beginPainting(printer_.get(), double(resolution) / TwipsPerInch);
+    open_ = painter() && painter()->isActive();
+}
+
+PrinterCanvas::~PrinterCanvas()
+{
+    endDoc();
+}
+
+void PrinterCanvas::startNewPage()
+{
+    if (open_)
+        printer_->newPage();
+}
+
+void PrinterCanvas::finish()
+{
+    endPainting();
+}
+
+QStringList QtPrintService::printerNames() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString QtPrintService::defaultPrinterName() const
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+std::unique_ptr<Canvas> QtPrintService::startDocument(const QString& deviceName, const QString& documentName,
+                                                      const QString& pdfPath)
+{
+    auto canvas = std::make_unique<PrinterCanvas>(deviceName, documentName, pdfPath);
+    if (!canvas->isOpen())
+        return nullptr;
+    return canvas;
+}
+
+} // namespace wf

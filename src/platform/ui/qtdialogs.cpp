@@ -1,0 +1,133 @@
+#include "platform/ui/qtdialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace wf {
+
+namespace {
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    Answer answer;
+};
+
+QList<ButtonSpec> buttonsOf(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return {{QMessageBox::Ok, Answer::Ok}};
+    case Buttons::OkCancel: return {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
+    case Buttons::AbortRetryIgnore:
+        return {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry},
+                {QMessageBox::Ignore, Answer::Ignore}};
+    case Buttons::YesNoCancel:
+        return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+    case Buttons::YesNo: return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+    case Buttons::RetryCancel: return {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
+    }
+    return {{QMessageBox::Ok, Answer::Ok}};
+}
+
+QMessageBox::Icon iconOf(Icon icon)
+{
+    switch (icon) {
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void QtDialogHost::setHandler(DialogKind kind, Handler handler)
+{
+    handlers_.insert(int(kind), std::move(handler));
+}
+
+QWidget* QtDialogHost::parentFor(const DialogRequest& request) const
+{
+    if (auto* owner = qobject_cast<QWidget*>(request.owner))
+        return owner;
+    return parent_;
+}
+
+DialogReply QtDialogHost::ask(const DialogRequest& request)
+{
+    if (auto it = handlers_.find(int(request.kind)); it != handlers_.end())
+        return (*it)(request);
+    switch (request.kind) {
+    case DialogKind::Message:
+    case DialogKind::SizedMessage: return showMessage(request);
+    case DialogKind::InputBox:
+    case DialogKind::TextInput: return showInput(request);
+    case DialogKind::OpenFile:
+    case DialogKind::SaveFile: return showFileBox(request);
+    case DialogKind::Options:
+    case DialogKind::Custom: break;
+    }
+    qWarning("No dialog is registered for a %s request", qPrintable(dialogKindName(request.kind)));
+    return {};
+}
+
+DialogReply QtDialogHost::showMessage(const DialogRequest& request) const
+{
+    QMessageBox box(iconOf(request.icon), request.title.isEmpty() ? defaultDialogTitle() : request.title,
+                    request.text, QMessageBox::NoButton, parentFor(request));
+    const QList<ButtonSpec> specs = buttonsOf(request.buttons);
+    QList<QAbstractButton*> made;
+    for (const ButtonSpec& spec : specs)
+        made.append(box.addButton(spec.button));
+    if (request.defaultButton >= 0 && request.defaultButton < made.size())
+        box.setDefaultButton(qobject_cast<QPushButton*>(made[request.defaultButton]));
+    box.exec();
+    DialogReply reply;
+    const int index = made.indexOf(box.clickedButton());
+    // Escape on a box without Cancel answers as its only or last button.
+    reply.button = int(index >= 0 ? specs[index].answer : specs.back().answer);
+    reply.accepted = true;
+    return reply;
+}
+
+DialogReply QtDialogHost::showInput(const DialogRequest& request) const
+{
+    QInputDialog dialog(parentFor(request));
+    dialog.setWindowTitle(request.title.isEmpty() ? defaultDialogTitle() : request.title);
+    dialog.setLabelText(request.text);
+    dialog.setTextValue(request.preset);
+    DialogReply reply;
+    reply.accepted = dialog.exec() == QDialog::Accepted;
+    reply.text = dialog.textValue();
+    if (request.maxLength > 0)
+        reply.text = reply.text.left(request.maxLength);
+    return reply;
+}
+
+DialogReply QtDialogHost::showFileBox(const DialogRequest& request) const
+{
+    QFileDialog dialog(parentFor(request), request.title, request.folder, request.filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (request.kind == DialogKind::SaveFile) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The program asks its own "replace?" question where a caller wants one.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        if (!request.preset.isEmpty())
+            dialog.selectFile(request.preset);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    DialogReply reply;
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        reply.accepted = true;
+        reply.text = dialog.selectedFiles().constFirst();
+    }
+    return reply;
+}
+
+} // namespace wf

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QHash>
+
+#include <functional>
+
+class QWidget;
+
+namespace wf {
+
+// The dialog host of the running program: real modal dialogs. The system's own
+// dialog forms register themselves for their kinds (options, sized message, text
+// input) with setHandler.
+class QtDialogHost : public DialogHost {
+public:
+    using Handler = std::function<DialogReply(const DialogRequest&)>;
+
+    DialogReply ask(const DialogRequest& request) override;
+    void setHandler(DialogKind kind, Handler handler);
+    // The window dialogs are shown over when a request names no owner.
+    void setDefaultParent(QWidget* parent) { parent_ = parent; }
+
+private:
+    DialogReply showMessage(const DialogRequest& request) const;
+    DialogReply showInput(const DialogRequest& request) const;
+    DialogReply showFileBox(const DialogRequest& request) const;
+    QWidget* parentFor(const DialogRequest& request) const;
+
+    QHash<int, Handler> handlers_;
+    QWidget* parent_ = nullptr;
+};
+
+} // namespace wf

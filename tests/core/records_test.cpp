@@ -1,0 +1,136 @@
+#include "core/errors.h"
+#include "core/records.h"
+#include "platform/cp1252.h"
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace wf;
+
+namespace {
+
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text));
+}
+
+} // namespace
+
+// One record holding every kind of field, against bytes written out by hand.
+TEST(Records, EveryFieldKindRoundTripsByteExact)
+{
+    const QByteArray expected =
+        hex("3412"              // int16 0x1234
+            "feff"              // int16 -2
+            "78563412"          // int32 0x12345678
+            "0000c03f"          // single 1.5
+            "000000000000f83f"  // double 1.5
+            "0c30000000000000"  // currency 1.2300 = 12300 ten-thousandths
+            "00000000e0b8e240"  // date 38343.0 = 22 Dec 2004
+            "436166e9202020"    // fixed 7: "Café" in CP1252, padded
+            "4142"              // fixed 2: "ABCDEF" cut to "AB"
+            "0300" "80e941");   // prefixed: euro, e-acute, A
+
+    RecordWriter w;
+    w.int16(0x1234)
+        .int16(-2)
+        .int32(0x12345678)
+        .single(1.5f)
+        .real(1.5)
+        .currency(Currency::fromDouble(1.23))
+        .date(QDateTime(QDate(2004, 12, 22), QTime(0, 0)))
+        .fixedText(QStringLiteral("Café"), 7)
+        .fixedText(QStringLiteral("ABCDEF"), 2)
+        .prefixedText(QStringLiteral("€éA"));
+    EXPECT_EQ(w.data().toHex(), expected.toHex());
+
+    RecordReader r(expected);
+    EXPECT_EQ(r.int16(), 0x1234);
+    EXPECT_EQ(r.int16(), -2);
+    EXPECT_EQ(r.int32(), 0x12345678);
+    EXPECT_EQ(r.single(), 1.5f);
+    EXPECT_EQ(r.real(), 1.5);
+    EXPECT_EQ(r.currency().units, 12300);
+    EXPECT_EQ(r.dateTime(), QDateTime(QDate(2004, 12, 22), QTime(0, 0)));
+    EXPECT_EQ(r.fixedText(7), QStringLiteral("Café   "));
+    EXPECT_EQ(r.fixedText(2), QStringLiteral("AB"));
+    EXPECT_EQ(r.prefixedText(), QStringLiteral("€éA"));
+    EXPECT_TRUE(r.atEnd());
+}
+
+TEST(Records, FixedTextLongerThanItsFieldIsCutAndNeverOverflows)
+{
+    RecordWriter w(10);
+    w.seek(2);
+    w.fixedText(QStringLiteral("Smith, Johnathan"), 5);
+    EXPECT_EQ(w.size(), 10);
+    EXPECT_EQ(w.data(), QByteArray("\0\0Smith\0\0\0", 10));
+}
+
+TEST(Records, CharacterWithoutCp1252ByteIsStoredAsQuestionMark)
+{
+    EXPECT_EQ(toCp1252(QStringLiteral("Zoë ☎ 😀")), QByteArray("Zo\xEB ? ?"));
+    EXPECT_EQ(fromCp1252(QByteArray("\x80\x93\x94\xFF")), QStringLiteral("€“”ÿ"));
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray one(1, char(b));
+        EXPECT_EQ(toCp1252(fromCp1252(one)), one) << "byte " << b;
+    }
+}
+
+TEST(Records, ReadingPastTheEndIsErrorSixtyTwo)
+{
+    RecordReader r(hex("0100"), QStringLiteral("SchdList"));
+    EXPECT_EQ(r.int16(), 1);
+    try {
+        r.int32();
+        FAIL();
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.number(), err::InputPastEndOfFile);
+        EXPECT_EQ(e.fileName(), QStringLiteral("SchdList"));
+    }
+}
+
+TEST(Records, LengthPrefixIsCheckedBeforeAnythingIsAllocated)
+{
+    for (const char* bytes : {"ff7f4142", "ffff", "05004142"}) {
+        SCOPED_TRACE(bytes);
+        RecordReader r(hex(bytes));
+        EXPECT_THROW(r.prefixedText(), FileError);
+    }
+}
+
+TEST(Records, StoredDatesCountFromTheEndOf1899)
+{
+    struct Case {
+        QDateTime moment;
+        double stored;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0.0},
+        {QDateTime(QDate(1899, 12, 31), QTime(12, 0)), 1.5},
+        {QDateTime(QDate(1900, 1, 1), QTime(6, 0)), 2.25},
+        {QDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25},
+        {QDateTime(QDate(1990, 1, 1), QTime(0, 0)), 32874.0},
+        {QDateTime(QDate(2026, 4, 15), QTime(18, 0)), 46127.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment.toString(Qt::ISODate).toStdString());
+        EXPECT_DOUBLE_EQ(toStoredDate(c.moment), c.stored);
+        EXPECT_EQ(fromStoredDate(c.stored), c.moment);
+    }
+}
+
+TEST(Errors, NumbersDescriptionsAndReports)
+{
+    EXPECT_EQ(errorDescription(53), QStringLiteral("File not found"));
+    EXPECT_EQ(errorDescription(70), QStringLiteral("Permission denied"));
+    EXPECT_EQ(errorDescription(75), QStringLiteral("Path/File access error"));
+    EXPECT_EQ(errorNumberFromErrno(ENOENT), 53);
+    EXPECT_EQ(errorNumberFromErrno(ENOSPC), 61);
+    EXPECT_EQ(errorNumberFromErrno(EACCES), 70);
+    EXPECT_EQ(errorNumberFromErrno(ENOTDIR), 76);
+    EXPECT_EQ(procedureErrorText(QStringLiteral("OpenSchdList"), 2.5, 53, errorDescription(53)),
+              QStringLiteral("Encountered error # 53 (File not found) at point 2.5 in the OpenSchdList procedure"));
+    const FileError e(err::DiskFull, QStringLiteral("/net/SlsJrnl"));
+    EXPECT_EQ(e.description(), QStringLiteral("Disk full"));
+}

@@ -1,0 +1,113 @@
+#include "platform/canvas.h"
+#include "platform/ui/printing.h"
+#include "support/recording_canvas.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace wf;
+using namespace wf::test;
+
+TEST(RecordingSurface, KeepsTextAtItsTwipsPositionWithItsFont)
+{
+    RecordingCanvas canvas;
+    canvas.setFont(CanvasFont{QStringLiteral("Times New Roman"), 12, true, false});
+    canvas.moveTo(1440, 2880);
+    canvas.print(QStringLiteral("INVOICE"));
+    canvas.setFontSize(8);
+    canvas.print(QStringLiteral("next line"), false);
+    canvas.print(QStringLiteral(" and on"));
+    canvas.line(0, 100, 5000, 100, 0x0000FF);
+    canvas.newPage();
+    canvas.print(QStringLiteral("page two"));
+    canvas.endDoc();
+
+    const RecordedDocument& doc = canvas.document();
+    const DrawnItem* title = doc.findText(QStringLiteral("INVOICE"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->x, 1440);
+    EXPECT_EQ(title->y, 2880);
+    EXPECT_EQ(title->font.name, QStringLiteral("Times New Roman"));
+    EXPECT_TRUE(title->font.bold);
+
+    const DrawnItem* second = doc.findText(QStringLiteral("next line"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->x, 0) << "a printed line returns to the left edge";
+    EXPECT_GT(second->y, 2880 + 200) << "and moves down by the line height of 12 points";
+    const DrawnItem* third = doc.findText(QStringLiteral(" and on"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_DOUBLE_EQ(third->x, second->x2) << "without a new line the text continues";
+    EXPECT_EQ(third->y, second->y);
+
+    EXPECT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.findText(QStringLiteral("page two"))->page, 2);
+    EXPECT_EQ(doc.findText(QStringLiteral("page two"))->y, 0);
+    EXPECT_TRUE(doc.ended);
+    bool redLine = false;
+    for (const DrawnItem& item : doc.items)
+        redLine = redLine || (item.kind == DrawnItem::Line && item.colour == QColor(255, 0, 0));
+    EXPECT_TRUE(redLine) << "colour 255 is red";
+}
+
+TEST(RecordingSurface, TextWidthFollowsFontAndSize)
+{
+    RecordingCanvas canvas;
+    canvas.setFont(CanvasFont{QStringLiteral("Arial"), 10});
+    const double ten = canvas.textWidth(QStringLiteral("WWWW"));
+    canvas.setFontSize(20);
+    EXPECT_NEAR(canvas.textWidth(QStringLiteral("WWWW")), 2 * ten, ten * 0.1);
+    EXPECT_GT(ten, 400) << "four W at 10 points are well over a quarter inch";
+    EXPECT_LT(ten, 900);
+}
+
+TEST(WindowsColours, ConvertRedGreenBlueAndSystemColours)
+{
+    EXPECT_EQ(windowsColor(0x000000FF), QColor(255, 0, 0));
+    EXPECT_EQ(windowsColor(0x0000FF00), QColor(0, 255, 0));
+    EXPECT_EQ(windowsColor(0x00FF0000), QColor(0, 0, 255));
+    EXPECT_EQ(windowsColor(0x00C0FFFF), QColor(255, 255, 192));
+    EXPECT_EQ(windowsColor(0x80000005), QColor(Qt::white));
+    EXPECT_EQ(windowsColor(0x80000008), QColor(Qt::black));
+}
+
+TEST(WindowsFonts, MapToMetricCompatibleFamilies)
+{
+    EXPECT_EQ(mapFontFamily(QStringLiteral("MS Sans Serif")), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(mapFontFamily(QStringLiteral("Courier New")), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(mapFontFamily(QStringLiteral("times new roman")), QStringLiteral("Liberation Serif"));
+}
+
+TEST(PdfPrinting, SameCallsProduceAPdfFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("invoice.pdf"));
+    {
+        QtPrintService service;
+        std::unique_ptr<Canvas> canvas = service.startDocument(QString(), QStringLiteral("Invoice"), path);
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(canvas->deviceName(), QStringLiteral("PrintToFile"));
+        EXPECT_GT(canvas->pageWidth(), 10000);
+        canvas->moveTo(1440, 1440);
+        canvas->print(QStringLiteral("INVOICE"));
+        canvas->box(1000, 1000, 4000, 2000, 0, false);
+        canvas->newPage();
+        canvas->print(QStringLiteral("second page"));
+        canvas->endDoc();
+    }
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 2) << "two pages";
+}
+
+TEST(ImageSurface, DrawsInTwipsOnScreenPixels)
+{
+    ImageCanvas canvas(1500, 750, 0xFFFFFF);
+    EXPECT_EQ(canvas.image().size(), QSize(100, 50));
+    canvas.box(150, 150, 450, 450, 0x0000FF, true);
+    EXPECT_EQ(QColor(canvas.image().pixel(20, 20)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(canvas.image().pixel(50, 40)), QColor(Qt::white));
+}

@@ -1,0 +1,83 @@
+#include "support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace wf::test {
+
+ScriptedDialogHost::~ScriptedDialogHost()
+{
+    for (const Expectation& e : expected_)
+        ADD_FAILURE() << "scripted " << dialogKindName(e.kind).toStdString() << " containing \""
+                      << e.contains.toStdString() << "\" was never shown";
+}
+
+ScriptedDialogHost& ScriptedDialogHost::expect(DialogKind kind, const QString& contains, const DialogReply& reply)
+{
+    expected_.push_back({kind, contains, reply});
+    return *this;
+}
+
+ScriptedDialogHost& ScriptedDialogHost::answer(Answer button, const QString& contains)
+{
+    return expect(DialogKind::Message, contains, DialogReply{int(button), QString(), true});
+}
+
+ScriptedDialogHost& ScriptedDialogHost::answerOption(int option, const QString& contains)
+{
+    return expect(DialogKind::Options, contains, DialogReply{option, QString(), option != 0});
+}
+
+ScriptedDialogHost& ScriptedDialogHost::answerText(const QString& text, const QString& contains, DialogKind kind)
+{
+    return expect(kind, contains, DialogReply{0, text, true});
+}
+
+ScriptedDialogHost& ScriptedDialogHost::cancelText(const QString& contains, DialogKind kind)
+{
+    return expect(kind, contains, DialogReply{0, QString(), false});
+}
+
+ScriptedDialogHost& ScriptedDialogHost::answerFile(DialogKind kind, const QString& path)
+{
+    return expect(kind, QString(), DialogReply{0, path, !path.isEmpty()});
+}
+
+DialogReply ScriptedDialogHost::ask(const DialogRequest& request)
+{
+    transcript_.append(request);
+    const std::string shown = dialogKindName(request.kind).toStdString() + " \"" + request.text.toStdString() + "\"";
+    if (expected_.empty()) {
+        if (fallback_)
+            return fallback_(request);
+        ADD_FAILURE() << "unexpected " << shown;
+        return {};
+    }
+    const Expectation next = expected_.front();
+    if (next.kind != request.kind || !request.text.contains(next.contains, Qt::CaseSensitive)) {
+        if (fallback_)
+            return fallback_(request);
+        // The expectation is used up, so that one wrong dialog is one failure.
+        expected_.pop_front();
+        ADD_FAILURE() << "expected " << dialogKindName(next.kind).toStdString() << " containing \""
+                      << next.contains.toStdString() << "\" but got " << shown;
+        return {};
+    }
+    expected_.pop_front();
+    return next.reply;
+}
+
+QStringList ScriptedDialogHost::texts() const
+{
+    QStringList out;
+    for (const DialogRequest& r : transcript_)
+        out.append(r.text);
+    return out;
+}
+
+void ScriptedDialogHost::clear()
+{
+    expected_.clear();
+    transcript_.clear();
+}
+
+} // namespace wf::test

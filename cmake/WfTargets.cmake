@@ -1,31 +1,60 @@
 # Helpers that give every subsystem folder the same shape.
 #
-# wf_subsystem(<name> DEPENDS <libs...> [UI_DEPENDS <libs...>] [QT <components...>])
-#   builds wf_<name> from src/<name>/*.cpp (Qt Core and Gui only) and, when
-#   src/<name>/ui holds sources, wf_<name>_ui from them (Qt Widgets on top).
+# wf_subsystem(<name>)
+#   builds wf_<name> from src/<name>/*.cpp (Qt Core, Gui, Sql and Network: no widgets)
+#   and wf_<name>_ui from src/<name>/ui/*.cpp (Qt Widgets on top).
 #   Include paths are per target: the logic library sees src/ but never the
 #   widgets headers, so a stray widget include in the logic fails to build.
 function(wf_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;UI_DEPENDS;QT;UI_QT" ${ARGN})
   set(dir "${PROJECT_SOURCE_DIR}/src/${name}")
   file(GLOB logic_sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+  file(GLOB ui_sources CONFIGURE_DEPENDS "${dir}/ui/*.cpp" "${dir}/ui/*.h")
+  # A folder whose first code has not landed yet still gives its two libraries.
+  set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/wf_${name}_empty.cpp")
+  if(NOT EXISTS "${placeholder}")
+    file(WRITE "${placeholder}" "// this folder has no sources yet\n")
+  endif()
+  if(NOT logic_sources)
+    set(logic_sources "${placeholder}")
+  endif()
+  if(NOT ui_sources)
+    set(ui_sources "${placeholder}")
+  endif()
+
   add_library(wf_${name} STATIC ${logic_sources})
   target_include_directories(wf_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-  target_link_libraries(wf_${name} PUBLIC Qt6::Core Qt6::Gui ${ARG_DEPENDS})
-  foreach(component IN LISTS ARG_QT)
-    target_link_libraries(wf_${name} PUBLIC Qt6::${component})
-  endforeach()
+  target_link_libraries(wf_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Sql Qt6::Network)
   target_compile_options(wf_${name} PRIVATE -Wall -Wextra)
 
-  file(GLOB ui_sources CONFIGURE_DEPENDS "${dir}/ui/*.cpp" "${dir}/ui/*.h")
-  if(ui_sources)
-    add_library(wf_${name}_ui STATIC ${ui_sources})
-    target_link_libraries(wf_${name}_ui PUBLIC wf_${name} Qt6::Widgets Qt6::PrintSupport ${ARG_UI_DEPENDS})
-    foreach(component IN LISTS ARG_UI_QT)
-      target_link_libraries(wf_${name}_ui PUBLIC Qt6::${component})
-    endforeach()
-    target_compile_options(wf_${name}_ui PRIVATE -Wall -Wextra)
-  endif()
+  add_library(wf_${name}_ui STATIC ${ui_sources})
+  target_link_libraries(wf_${name}_ui PUBLIC wf_${name} Qt6::Widgets Qt6::PrintSupport Qt6::SerialPort)
+  target_compile_options(wf_${name}_ui PRIVATE -Wall -Wextra)
+
+  set_property(GLOBAL APPEND PROPERTY WF_LOGIC_LIBS wf_${name})
+  set_property(GLOBAL APPEND PROPERTY WF_UI_LIBS wf_${name}_ui)
+endfunction()
+
+# The subsystems call each other the way the system's procedures always have, so
+# every logic library may use every other one (static libraries may depend on each
+# other in a cycle), and every forms library every other forms library. The logic
+# libraries still never see Qt Widgets.
+function(wf_link_subsystems)
+  get_property(logic GLOBAL PROPERTY WF_LOGIC_LIBS)
+  get_property(ui GLOBAL PROPERTY WF_UI_LIBS)
+  foreach(lib IN LISTS logic)
+    set(others ${logic})
+    list(REMOVE_ITEM others ${lib})
+    target_link_libraries(${lib} PUBLIC ${others})
+  endforeach()
+  foreach(lib IN LISTS ui)
+    set(others ${ui})
+    list(REMOVE_ITEM others ${lib})
+    target_link_libraries(${lib} PUBLIC ${others})
+  endforeach()
+  add_library(wf_logic_all INTERFACE)
+  target_link_libraries(wf_logic_all INTERFACE ${logic})
+  add_library(wf_ui_all INTERFACE)
+  target_link_libraries(wf_ui_all INTERFACE ${ui})
 endfunction()
 
 # wf_test_binary(<name> LIBS <libs...>)

@@ -185,11 +185,14 @@ TEST(FormLifecycle, ModalShowReturnsWhenHiddenAndUnloadCanBeCancelled)
     QTimer::singleShot(0, form, [form] { form->Hide(); });
     form->ShowModal();
     EXPECT_FALSE(form->isVisible());
+    form->setObjectName(QStringLiteral("frmRefusing"));
+    EXPECT_EQ(Form::findLoaded(QStringLiteral("FRMREFUSING")), form);
     EXPECT_FALSE(form->Unload());
     EXPECT_FALSE(form->isUnloaded());
     form->refuse = false;
     QPointer<Refusing> guard(form);
     EXPECT_TRUE(form->Unload());
+    EXPECT_EQ(Form::findLoaded(QStringLiteral("frmRefusing")), nullptr) << "an unloaded form leaves the collection";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
 }

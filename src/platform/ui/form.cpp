@@ -61,7 +61,31 @@ private:
     QEventLoop* loop_;
 };
 
+QList<Form*>& registry()
+{
+    static QList<Form*> forms;
+    return forms;
+}
+
 } // namespace
+
+QList<Form*> Form::loadedForms()
+{
+    return registry();
+}
+
+Form* Form::findLoaded(const QString& name)
+{
+    for (Form* form : registry())
+        if (form->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return form;
+    return nullptr;
+}
+
+bool Form::isMdiChild() const
+{
+    return frame() != this;
+}
 
 void placeTwips(QWidget* widget, double left, double top, double width, double height)
 {
@@ -83,10 +107,12 @@ Form::Form(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags)
 {
     setFocusPolicy(Qt::StrongFocus);
+    registry().append(this);
 }
 
 Form::~Form()
 {
+    registry().removeAll(this);
     // The controls outlive this object's members while QWidget deletes its children.
     for (QObject* control : std::as_const(watched_))
         disconnect(control, &QObject::destroyed, this, nullptr);
@@ -190,6 +216,7 @@ bool Form::Unload()
     if (cancel)
         return false;
     unloaded_ = true;
+    registry().removeAll(this);
     closingByCode_ = true;
     Hide();
     emit unloaded();
@@ -419,6 +446,7 @@ void Form::closeEvent(QCloseEvent* event)
         return;
     }
     unloaded_ = true;
+    registry().removeAll(this);
     event->accept();
     emit unloaded();
 }

@@ -110,6 +110,14 @@ public:
     // The form's handlers for keys that reach it with no control (or with KeyPreview).
     ControlEvents& formEvents() { return own_; }
 
+    // Every form that is loaded (made and not yet unloaded), oldest first: the
+    // program's forms collection, which placement and "is it showing" look in.
+    static QList<Form*> loadedForms();
+    // The loaded form with this object name (compared without case), or nullptr.
+    static Form* findLoaded(const QString& name);
+    // True when this form is a child of the main window's MDI area.
+    bool isMdiChild() const;
+
     // Called by the MDI area when this form becomes or stops being the active child.
     virtual void Form_Activate() {}
     virtual void Form_Deactivate() {}

@@ -1,0 +1,358 @@
+#include "core/numbers.h"
+
+#include "core/text.h"
+#include "platform/clock.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace wf {
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The value of plain ASCII number text ("123.5e-2", no sign), independent of the locale.
+std::optional<double> plainValue(const std::string& digits)
+{
+    double value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, value, std::chars_format::general);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<double> ConvertToNumber(const QString& text)
+{
+    const QString t = TrimBlanks(text);
+    int i = 0;
+    const int n = int(t.size());
+    bool negative = false;
+    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) {
+        negative = t.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    if (i < n && t.at(i) == QLatin1Char('$'))
+        ++i;
+
+    std::string plain;
+    int digits = 0;
+    // The whole part: a digit first, then digits and thousands separators.
+    if (i < n && isDigit(t.at(i))) {
+        while (i < n && (isDigit(t.at(i)) || t.at(i) == QLatin1Char(','))) {
+            if (t.at(i) != QLatin1Char(',')) {
+                plain.push_back(char(t.at(i).unicode()));
+                ++digits;
+            }
+            ++i;
+        }
+    }
+    if (i < n && t.at(i) == QLatin1Char('.')) {
+        plain.push_back('.');
+        ++i;
+        while (i < n && isDigit(t.at(i))) {
+            plain.push_back(char(t.at(i).unicode()));
+            ++digits;
+            ++i;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < n && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
+        plain.push_back('e');
+        ++i;
+        if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
+            plain.push_back(char(t.at(i++).unicode()));
+        int exponentDigits = 0;
+        while (i < n && isDigit(t.at(i))) {
+            plain.push_back(char(t.at(i).unicode()));
+            ++exponentDigits;
+            ++i;
+        }
+        if (exponentDigits == 0)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+    const std::optional<double> value = plainValue(plain);
+    if (!value)
+        return std::nullopt;
+    return negative ? -*value : *value;
+}
+
+bool IsNumeric(const QString& text)
+{
+    return ConvertToNumber(text).has_value();
+}
+
+bool IsWholeNumber(const QString& value)
+{
+    const std::optional<double> number = ConvertToNumber(value);
+    return number && std::trunc(*number) == *number;
+}
+
+bool IsMoneyText(const QString& text)
+{
+    if (!IsNumeric(text))
+        return false;
+    const int point = int(text.indexOf(QLatin1Char('.')));
+    return point < 0 || text.size() - point - 1 <= 2;
+}
+
+bool IsInvoiceNumber(const QString& text)
+{
+    return IsWholeNumber(text) && (text.size() == 5 || text.size() == 6);
+}
+
+QString FormatInvoiceNumber(qint64 number)
+{
+    if (number == 0)
+        return QString();
+    const QString digits = QString::number(number < 0 ? -number : number).rightJustified(5, QLatin1Char('0'));
+    return number < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+qint32 RoundUp(double number)
+{
+    return qint32(std::ceil(number));
+}
+
+qint32 DivideRoundingUp(double a, double b)
+{
+    const qint32 result = b > 0 ? qint32(std::ceil(a / b)) : 0;
+    return result == 0 ? 1 : result;
+}
+
+double ParseNumberWithCommas(const QString& text)
+{
+    QString t;
+    t.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(',') && c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
+            t.append(c);
+
+    int i = 0;
+    const int n = int(t.size());
+    bool negative = false;
+    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
+        negative = t.at(i++) == QLatin1Char('-');
+    std::string plain;
+    int digits = 0;
+    while (i < n && isDigit(t.at(i))) {
+        plain.push_back(char(t.at(i++).unicode()));
+        ++digits;
+    }
+    if (i < n && t.at(i) == QLatin1Char('.')) {
+        plain.push_back('.');
+        ++i;
+        while (i < n && isDigit(t.at(i))) {
+            plain.push_back(char(t.at(i++).unicode()));
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    // An exponent counts only when digits follow it; otherwise reading stops before the letter.
+    if (i < n && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
+        int j = i + 1;
+        std::string exponent = "e";
+        if (j < n && (t.at(j) == QLatin1Char('+') || t.at(j) == QLatin1Char('-')))
+            exponent.push_back(char(t.at(j++).unicode()));
+        const int firstDigit = j;
+        while (j < n && isDigit(t.at(j)))
+            exponent.push_back(char(t.at(j++).unicode()));
+        if (j > firstDigit)
+            plain += exponent;
+    }
+    double value = 0;
+    std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::general);
+    return negative ? -value : value;
+}
+
+double ConvertHoursMinutesToDecimal(double hoursMinutes)
+{
+    const double hours = std::trunc(hoursMinutes);
+    // The minutes as written, without the binary rest of the fraction (1.30 holds 0.30000000000000004).
+    const double minutes = std::round((hoursMinutes - hours) * 100 * 1e9) / 1e9;
+    return hours + minutes / 60;
+}
+
+QString FormatNowStamp(const ProgramClock& clock)
+{
+    return clock.now().toString(QStringLiteral("M/d/yy H:mm"));
+}
+
+QString GetOrdinalSuffix(const QString& value)
+{
+    if (!IsNumeric(value))
+        return QString();
+    const QString t = TrimBlanks(value);
+    const QString lastTwo = t.right(2);
+    if (lastTwo == QLatin1String("11") || lastTwo == QLatin1String("12") || lastTwo == QLatin1String("13"))
+        return QStringLiteral("th");
+    switch (t.back().unicode()) {
+    case '1': return QStringLiteral("st");
+    case '2': return QStringLiteral("nd");
+    case '3': return QStringLiteral("rd");
+    default: return QStringLiteral("th");
+    }
+}
+
+QString GetOrdinalSuffix(qint64 number)
+{
+    return GetOrdinalSuffix(QString::number(number));
+}
+
+QString MakePlural(const QString& word, qint32 count)
+{
+    const bool was = EqualsNoCase(word, QStringLiteral("was"));
+    const bool thisWord = EqualsNoCase(word, QStringLiteral("this"));
+    if (count > 1) {
+        if (was)
+            return QStringLiteral("were");
+        if (thisWord)
+            return QStringLiteral("these");
+        return word + QLatin1Char('s');
+    }
+    if (was)
+        return QStringLiteral("was");
+    if (thisWord)
+        return QStringLiteral("this");
+    return word;
+}
+
+bool StartsWithLetter(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const char16_t code = text.front().unicode();
+    return code >= 65 && code <= 122;
+}
+
+QString GetContactModeName(const QString& letter)
+{
+    if (EqualsNoCase(letter, QStringLiteral("V")))
+        return QStringLiteral("Voice");
+    if (EqualsNoCase(letter, QStringLiteral("F")))
+        return QStringLiteral("Fax");
+    if (EqualsNoCase(letter, QStringLiteral("L")))
+        return QStringLiteral("Lmor");
+    return QString();
+}
+
+// ---- Telephones and zip codes
+
+bool IsTelephoneNumber(const QString& text)
+{
+    QString t = TrimBlanks(text);
+    // One pass from left to right: the search goes on behind a removed dash, so the
+    // second of two adjacent dashes stays and the text is no telephone number.
+    int dash = int(t.indexOf(QLatin1Char('-')));
+    while (dash >= 0) {
+        t.remove(dash, 1);
+        dash = dash + 1 < t.size() ? int(t.indexOf(QLatin1Char('-'), dash + 1)) : -1;
+    }
+    return IsNumeric(t) && (t.size() == 7 || t.size() == 10 || t.size() == 11);
+}
+
+QString FormatTelephoneDashes(const QString& digits)
+{
+    if (!IsNumeric(digits))
+        return digits;
+    if (digits.size() == 7)
+        return digits.left(3) + QLatin1Char('-') + digits.mid(3);
+    if (digits.size() == 10)
+        return digits.left(3) + QLatin1Char('-') + digits.mid(3, 3) + QLatin1Char('-') + digits.mid(6);
+    return digits;
+}
+
+void SplitTelephoneAndExtension(const QString& stored, QString& number, QString& extension)
+{
+    const int bar = int(stored.indexOf(QLatin1Char('|')));
+    if (bar < 0) {
+        number = TrimBlanks(stored);
+        extension.clear();
+        return;
+    }
+    number = TrimBlanks(stored.left(bar));
+    extension = TrimBlanks(stored.mid(bar + 1));
+}
+
+bool IsZipCode(const QString& text)
+{
+    if (text.size() == 5)
+        return IsNumeric(text);
+    if (text.size() == 10)
+        return IsNumeric(text.left(5)) && text.at(5) == QLatin1Char('-') && IsNumeric(text.mid(6));
+    return IsNumeric(text.mid(1)) && !IsNumeric(text.left(1));
+}
+
+QString GetZipFromCityLine(const QString& cityLine)
+{
+    const int comma = cityLine.size() > 3 ? int(cityLine.indexOf(QLatin1Char(','), 3)) : -1;
+    if (comma < 0)
+        return QString();
+    const QString zip = GetSecondWord(cityLine.mid(comma + 1));
+    return zip.size() == 5 && IsNumeric(zip) ? zip : QString();
+}
+
+// ---- Names
+
+QString GetNamePart(int part, QString& name)
+{
+    name = TrimBlanks(name);
+    const int comma = name.size() > 2 ? int(name.indexOf(QLatin1Char(','), 2)) : -1;
+    if (comma < 0)
+        return part == 1 ? name : QString();
+    const QString last = name.left(comma);
+    // What follows the comma; the blank usually behind it goes with the leading blanks, so a
+    // name typed without that blank keeps the first letter of its first name.
+    name = name.mid(comma + 1);
+    const QString first = GetFirstWord(name);
+    const QString middle = GetSecondWord(name);
+    switch (part) {
+    case 1: return last;
+    case 2: return first;
+    case 3: return middle;
+    default: return QString();
+    }
+}
+
+QString GetNamePart(int part, const QString& name)
+{
+    QString copy = name;
+    return GetNamePart(part, copy);
+}
+
+QString ConvertToFirstLast(const QString& name)
+{
+    const int comma = name.size() > 1 ? int(name.indexOf(QLatin1Char(','), 1)) : -1;
+    if (comma >= 0) {
+        // The first word behind the comma, so that a last name of two words stays whole.
+        const QString first = GetFirstWord(name.mid(comma + 1));
+        return TrimBlanks(first + QLatin1Char(' ') + name.left(comma));
+    }
+    const int gap = name.size() > 1 ? int(name.indexOf(QStringLiteral("  "), 1)) : -1;
+    return TrimBlanks(gap < 0 ? name : name.left(gap));
+}
+
+QString GetSurname(const QString& nameLine)
+{
+    QString v = GetTextBeforeDoubleBlank(nameLine);
+    const int open = v.size() > 7 ? int(v.indexOf(QLatin1Char('['), 7)) : -1;
+    const int close = v.size() > 9 ? int(v.indexOf(QLatin1Char(']'), 9)) : -1;
+    if (open >= 0 && close >= 0)
+        v = TrimBlanks(v.left(open));
+    const QString beforeComma = TrimBlanks(GetTextBeforeComma(v));
+    return beforeComma.isEmpty() ? TrimBlanks(v) : beforeComma;
+}
+
+} // namespace wf

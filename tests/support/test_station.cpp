@@ -51,6 +51,26 @@ QString TestStation::writeFile(const QString& relativePath, const QByteArray& by
     return path;
 }
 
+StationConfig TestStation::stationConfig() const
+{
+    StationConfig config;
+    config.installFolder = installFolder();
+    config.fixedLocalRoot = localRoot();
+    config.driveMounts.insert(serverDriveLetter(), serverRoot());
+    return config;
+}
+
+Station& TestStation::station()
+{
+    if (!station_) {
+        station_ = std::make_unique<Station>(env, stationConfig());
+        station_->ServerDrive = serverDriveLetter();
+        station_->MapSetCode = QStringLiteral("TEST");
+        station_->resolveFoldersAndPaths();
+    }
+    return *station_;
+}
+
 QByteArray TestStation::readFile(const QString& path) const
 {
     QFile file(QFileInfo(path).isAbsolute() ? path : QDir(root_).filePath(path));

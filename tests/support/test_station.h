@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/station.h"
 #include "platform/clock.h"
 #include "platform/ending.h"
 #include "platform/environment.h"
@@ -52,6 +53,15 @@ public:
     RecordingPrintService printing;
     Environment env{&dialogs, &clock, &ticks, &ending, &printing};
 
+    // The drive letter the station's server drive is mounted as.
+    static QString serverDriveLetter() { return QStringLiteral("F:"); }
+    // How the station's drive letter and fixed local root map onto these folders.
+    StationConfig stationConfig() const;
+    // A ready station over these folders: server drive "F:" at serverRoot(), the
+    // local root at localRoot(), map-set code "TEST" as in its wrenfeld.ini, folders
+    // and data-file paths built. Made on first use.
+    Station& station();
+
     // The moment every test station's program clock starts at: a Wednesday morning.
     static QDateTime startMoment();
 
@@ -60,6 +70,7 @@ private:
     std::unique_ptr<QTemporaryDir> temp_;
     QString root_;
     QString server_;
+    std::unique_ptr<Station> station_;
 };
 
 } // namespace wf::test

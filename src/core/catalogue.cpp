@@ -1,0 +1,542 @@
+#include "core/catalogue.h"
+
+#include "core/errors.h"
+#include "core/filenames.h"
+#include "core/station.h"
+#include "platform/cp1252.h"
+#include "platform/dialogs.h"
+#include "platform/ending.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace wf {
+
+namespace {
+
+using P = DataFilePaths;
+
+const std::vector<CatalogueFile> files = {
+    {1, "CllShtFl", &P::CllShtFlPath, Access::Bytes, 0, true},
+    {3, "QCEFile", &P::QCEFilePath, Access::Records, 512, false},
+    {4, "InvLog", &P::InvLogPath, Access::Records, 4, false},
+    {5, "CllShtFl.Arc", &P::CllShtFlArcPath, Access::Bytes, 0, false},
+    {6, "CllshtLg.Arc", &P::CllshtLgArcPath, Access::Records, 4, false},
+    {7, "CllShtFl.Tmp", &P::CllShtFlTmpPath, Access::Bytes, 0, false},
+    {10, "SlsJrnl", &P::SlsJrnlPath, Access::Records, 44, false},
+    {12, "ARFile", &P::ARFilePath, Access::Records, 146, false},
+    {14, "AR.Tmp", &P::ArTmpPath, Access::Records, 146, false},
+    {16, "QCE.tmp", &P::QceTmpPath, Access::Records, 512, false},
+    {17, "AppsJrnl", &P::AppsJrnlPath, Access::Records, 44, false},
+    {19, "WipFile", &P::WipFilePath, Access::Records, 4096, true},
+    {20, "WipFile.Tmp", &P::WipFileTmpPath, Access::Records, 4096, false},
+    {21, "WipFile.Arc", &P::WipFileArcPath, Access::Bytes, 0, false},
+    {22, "WipFile.Log", &P::WipFileLogPath, Access::Records, 4, false},
+    {23, "PrtsRqst.Tmp", &P::PrtsRqstTmpPath, Access::Records, 348, false},
+    {24, "PrtsPrcs.Tmp", &P::PrtsPrcsTmpPath, Access::Records, 168, false},
+    {25, "PrtsRqst.Arc", &P::PrtsRqstArcPath, Access::Bytes, 0, false},
+    {26, "PrtsPrcs.Arc", &P::PrtsPrcsArcPath, Access::Bytes, 0, false},
+    {27, "PrtsRqst.Log", &P::PrtsRqstLogPath, Access::Records, 4, false},
+    {28, "PrtsPrcs.Log", &P::PrtsPrcsLogPath, Access::Records, 4, false},
+    {29, "StckList", &P::StckListPath, Access::Records, 96, false},
+    {30, "street list", &P::StreetFilePath, Access::Records, 48, false},
+    {31, "OrdrLst", &P::OrdrLstPath, Access::Records, 68, false},
+    {32, "SchdList", &P::SchdListPath, Access::Records, 96, true},
+    {33, "SchdList.Tmp", &P::SchdListTmpPath, Access::Records, 96, false},
+    {34, "SchdList.Arc", &P::SchdListArcPath, Access::Records, 96, false},
+    {36, "FndsJrnl", &P::FndsJrnlPath, Access::Records, 48, true},
+    {37, "PrtsRqst", &P::PrtsRqstPath, Access::Records, 348, false},
+    {38, "PrtsPrcs", &P::PrtsPrcsPath, Access::Records, 168, false},
+    {41, "JbsCrtdQ", &P::JbsCrtdQPath, Access::TextRead, 0, false},
+    {42, "CmbNmNdx", &P::CmbNmNdxPath, Access::Records, 16, false},
+    {43, "CmbAdNdx", &P::CmbAdNdxPath, Access::Records, 16, false},
+    {44, "CmbTlNdx", &P::CmbTlNdxPath, Access::Records, 16, false},
+    {45, "CstmrDbs", &P::CstmrDbsPath, Access::Records, 48, false},
+    {46, "CmbNmNdx.Tmp", &P::CmbNmNdxTmpPath, Access::Records, 16, false},
+    {47, "CmbAdNdx.Tmp", &P::CmbAdNdxTmpPath, Access::Records, 16, false},
+    {48, "CmbTlNdx.Tmp", &P::CmbTlNdxTmpPath, Access::Records, 16, false},
+    {54, "StckIndx", &P::StckIndxPath, Access::Records, 48, false},
+    {55, "SpplrLst", &P::SpplrLstPath, Access::Records, 32, false},
+    {56, "IList", &P::IListPath, Access::Records, 72, false},
+    {57, "IJrnl", &P::IJrnlPath, Access::Records, 40, false},
+    {65, "DeptAsnd", &P::DeptAsndPath, Access::Records, 12, false},
+    {66, "DeptList", &P::DeptListPath, Access::Records, 24, false},
+    {69, "StckAux", &P::StckAuxPath, Access::Records, 512, false},
+    {78, "InvNdx", &P::InvNdxPath, Access::Records, 16, false},
+    {79, "InvNdx.Tmp", &P::InvNdxTmpPath, Access::Records, 16, false},
+    {84, "BlackList", &P::BlackListPath, Access::Records, 1024, false},
+};
+
+const char* const ending = "- error while attempting to open your ";
+
+const std::vector<OpenRule> rules = {
+    {OpenGroup::Callsheet, "OpenCallsheetFile", {1}, 102, 1, false, Access::Bytes, "Callsheet File."},
+    {OpenGroup::QuickEntries, "OpenQuickEntriesFile", {3}, 11, 3, false, Access::Records, "QuickEntries File."},
+    {OpenGroup::InvoiceLog, "OpenInvoiceLogFile", {4}, 11, 3, true, Access::Records, "InvoiceLog file for input."},
+    {OpenGroup::CallsheetArchive, "OpenCallsheetArchiveFiles", {5, 6}, 11, 3, false, Access::Records,
+     "Callsheet Archive Files."},
+    {OpenGroup::CallsheetTemp, "OpenCallsheetTempFiles", {7}, 11, 3, false, Access::Records, "Callsheet Temp Files."},
+    {OpenGroup::SalesJournal, "OpenSalesJournalFile", {10}, 11, 3, false, Access::Records, "SalesJournal File."},
+    {OpenGroup::ARFiles, "OpenARFiles", {12, 14}, 11, 3, false, Access::Records, "ARFiles."},
+    {OpenGroup::QuickEntriesTemp, "OpenQuickEntriesTempFile", {16}, 11, 3, false, Access::Records,
+     "Tempororay QCE File."},
+    {OpenGroup::ApplicationsJournal, "OpenApplicationsJournal", {17}, 11, 3, false, Access::Records,
+     "Applications Journal."},
+    {OpenGroup::JobsCurrent, "OpenJobsCurrentFile", {19}, 11, 2, false, Access::Records, "JobsCurrent file."},
+    {OpenGroup::JobsCurrentAuxiliary, "OpenJobsCurrentAuxiliaryFiles", {20, 21, 22}, 11, 3, false, Access::Records,
+     "Auxilliary JobsCurrent files."},
+    {OpenGroup::PartsAuxiliary, "OpenPartsAuxiliaryFiles", {23, 24, 25, 26, 27, 28}, 11, 3, false, Access::Records,
+     "PartsAuxilliary Files."},
+    {OpenGroup::StockList, "OpenStockListFiles", {29, 69, 54, 31}, 11, 3, false, Access::Records,
+     "StockList Files."},
+    {OpenGroup::StreetList, "OpenStreetListFiles", {30}, 11, 3, false, Access::Records, "StreetList Files."},
+    {OpenGroup::ScheduleList, "OpenScheduleListFile", {32}, 11, 1, false, Access::Records, "ScheduleList File."},
+    {OpenGroup::ScheduleListAuxiliary, "OpenScheduleListAuxiliaryFiles", {33, 34}, 11, 3, false, Access::Records,
+     "Auxilliary ScheduleList Files."},
+    {OpenGroup::FundsJournal, "OpenFundsJournalFiles", {36}, 11, 3, false, Access::Records, "FundsJournal Files."},
+    {OpenGroup::PartsCatalog, "OpenPartsCatalogFiles", {37, 38}, 11, 3, false, Access::Records,
+     "PartsCatalog Files."},
+    {OpenGroup::JbsCrtdQtyInput, "OpenJbsCrtdQtyForInput", {41}, 11, 3, true, Access::TextRead,
+     "JbsCrtdQty file for input."},
+    {OpenGroup::JbsCrtdQtyOutput, "OpenJbsCrtdQtyForOutput", {41}, 11, 3, true, Access::TextWrite,
+     "JbsCrtdQty file for output."},
+    {OpenGroup::CstmrDbase, "OpenCstmrDbaseFiles", {42, 43, 44, 45, 78}, 11, 3, false, Access::Records,
+     "CstmrDbase Files."},
+    {OpenGroup::CstmrDbaseSorting, "OpenCstmrDbaseSortingFiles", {46, 47, 48, 79}, 11, 3, false, Access::Records,
+     "Temporary Sorting CstmrDbase Files."},
+    {OpenGroup::SupplierList, "OpenSupplierListFiles", {55}, 11, 3, false, Access::Records, "SupplierList Files."},
+    {OpenGroup::Inventory, "OpenInventoryFiles", {56, 57}, 11, 3, false, Access::Records, "Inventory Files."},
+    {OpenGroup::Department, "OpenDepartmentFiles", {65, 66}, 11, 3, false, Access::Records, "Department files."},
+    {OpenGroup::BlackList, "OpenBlackListFile", {84}, 11, 3, false, Access::Records, "BlackList File."},
+};
+
+QString failureText(int error, const QString& rest)
+{
+    return QStringLiteral("Wrenfield generated a -") + errorDescription(error) + QLatin1String(ending) + rest;
+}
+
+} // namespace
+
+const std::vector<CatalogueFile>& catalogueFiles()
+{
+    return files;
+}
+
+const CatalogueFile* catalogueFile(int number)
+{
+    const auto it =
+        std::find_if(files.begin(), files.end(), [number](const CatalogueFile& f) { return f.number == number; });
+    return it == files.end() ? nullptr : &*it;
+}
+
+const OpenRule& openRule(OpenGroup group)
+{
+    return *std::find_if(rules.begin(), rules.end(), [group](const OpenRule& r) { return r.group == group; });
+}
+
+Catalogue::Catalogue(Station& station)
+    : station_(station)
+{
+    if (station_.env.ending)
+        closerHandle_ = station_.env.ending->addCloser([this] { closeAll(); });
+}
+
+Catalogue::~Catalogue()
+{
+    if (station_.env.ending && closerHandle_)
+        station_.env.ending->removeCloser(closerHandle_);
+    closeAll();
+}
+
+int Catalogue::openOne(int number, const QString& storedPath, Access access, int recordLength, bool lockable,
+                       bool locked)
+{
+    if (open_.count(number))
+        return err::FileAlreadyOpen;
+    if (storedPath.isEmpty() || !QFileInfo(withForwardSlashes(storedPath)).isAbsolute())
+        return err::BadFileName;
+    const QString path = resolveCaseInsensitive(storedPath);
+    if (!QFileInfo(folderOfPath(path)).isDir())
+        return err::PathNotFound;
+
+    OpenFile file;
+    file.path = path;
+    file.access = access;
+    file.recordLength = recordLength;
+    if (lockable) {
+        file.lockMode = locked ? LockMode::Exclusive : LockMode::Shared;
+        const int refused = station_.locks.acquire(path, file.lockMode);
+        if (refused)
+            return refused;
+        file.lockHeld = true;
+    }
+    int flags = O_CLOEXEC;
+    switch (access) {
+    case Access::Records:
+    case Access::Bytes: flags |= O_RDWR | O_CREAT; break;
+    case Access::TextRead: flags |= O_RDONLY; break;
+    case Access::TextWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    }
+    file.fd = ::open(QFile::encodeName(path).constData(), flags, 0666);
+    int failure = file.fd < 0 ? errorNumberFromErrno(errno) : 0;
+    if (!failure) {
+        struct stat st;
+        if (::fstat(file.fd, &st) == 0 && S_ISDIR(st.st_mode))
+            failure = err::PathFileAccessError;
+    }
+    if (!failure && access == Access::TextRead) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                failure = errorNumberFromErrno(errno);
+                break;
+            }
+            if (n == 0)
+                break;
+            file.text.append(buffer, n);
+        }
+    }
+    if (failure) {
+        if (file.fd >= 0)
+            ::close(file.fd);
+        if (file.lockHeld)
+            station_.locks.release(path, file.lockMode);
+        return failure;
+    }
+    open_.emplace(number, std::move(file));
+    return 0;
+}
+
+int Catalogue::openCatalogueNumber(int number, const OpenRule& rule, bool locked)
+{
+    const CatalogueFile* entry = catalogueFile(number);
+    const Access access = entry->access == Access::TextRead ? rule.textAccess : entry->access;
+    return openOne(number, station_.paths.*(entry->path), access, entry->recordLength, entry->lockable,
+                   locked && entry->lockable);
+}
+
+void Catalogue::endWithMessage(const QString& text)
+{
+    station_.env.dialogs->tell(text);
+    station_.env.ending->endProgram();
+}
+
+void Catalogue::OpenCallsheetFile(bool locked)
+{
+    openGroup(OpenGroup::Callsheet, locked);
+}
+
+void Catalogue::openGroup(OpenGroup group, bool locked)
+{
+    const OpenRule& rule = openRule(group);
+    if (group == OpenGroup::Callsheet) {
+        // The call sheet file is closed and opened again in the mode now asked for;
+        // after its many attempts a lock is explained, anything else may be retried.
+        for (;;) {
+            int failures = 0;
+            int error = 0;
+            close(1);
+            for (;;) {
+                error = openCatalogueNumber(1, rule, locked);
+                if (error == 0)
+                    return;
+                if (++failures > rule.attempts - 1)
+                    break;
+                station_.wait.WaitTicks(rule.ticksBetween);
+            }
+            const QString start = failureText(error, QStringLiteral("Callsheet File.  "));
+            if (error == err::PermissionDenied)
+                endWithMessage(start +
+                               QStringLiteral(
+                                   "This means another computer in the system must have stalled with that file open "
+                                   "(thus preventing you from having access).  To resolve, terminate Wrenfield at any "
+                                   "other computer that may be responsible.  If problem persists, try re-booting the "
+                                   "server.  If the problem persists still, try re-booting your own machine."));
+            const Answer answer = station_.env.dialogs->message(start + QStringLiteral("Do you wish to try again?"),
+                                                                Buttons::YesNoCancel);
+            if (answer != Answer::Yes)
+                station_.env.ending->endProgram();
+        }
+    }
+
+    int failures = 0;
+    std::size_t next = 0;
+    while (next < rule.numbers.size()) {
+        const int number = rule.numbers[next];
+        const int error = openCatalogueNumber(number, rule, locked);
+        if (error == 0) {
+            ++next;
+            continue;
+        }
+        if (error == err::FileAlreadyOpen) {
+            if (rule.reopenWhenOpen) {
+                close(number);
+                continue;
+            }
+            // Already open counts as open; the rest of the group is still opened.
+            ++next;
+            continue;
+        }
+        if (++failures > rule.attempts - 1)
+            endWithMessage(failureText(error, QLatin1String(rule.failureEnding)));
+        station_.wait.WaitTicks(rule.ticksBetween);
+    }
+}
+
+int Catalogue::tryOpenGroup(OpenGroup group, bool locked)
+{
+    const OpenRule& rule = openRule(group);
+    std::vector<int> opened;
+    for (const int number : rule.numbers) {
+        int error = openCatalogueNumber(number, rule, locked);
+        if (error == err::FileAlreadyOpen && (rule.reopenWhenOpen || group == OpenGroup::Callsheet)) {
+            close(number);
+            error = openCatalogueNumber(number, rule, locked);
+        }
+        if (error == err::FileAlreadyOpen)
+            continue;
+        if (error) {
+            for (const int n : opened)
+                close(n);
+            return error;
+        }
+        opened.push_back(number);
+    }
+    return 0;
+}
+
+void Catalogue::openInPlace(int number, const QString& path, Access access, int recordLength)
+{
+    if ((access == Access::Records) != (recordLength > 0))
+        throw FileError(err::BadRecordLength, path);
+    const int error = openOne(number, path, access, recordLength, false, false);
+    if (error)
+        throw FileError(error, path);
+}
+
+int Catalogue::FreeFile() const
+{
+    int number = 1;
+    while (open_.count(number))
+        ++number;
+    return number;
+}
+
+void Catalogue::close(int number)
+{
+    const auto it = open_.find(number);
+    if (it == open_.end())
+        return;
+    OpenFile file = std::move(it->second);
+    open_.erase(it);
+    const int result = ::close(file.fd);
+    const int error = result != 0 && errno != EINTR ? errorNumberFromErrno(errno) : 0;
+    if (file.lockHeld)
+        station_.locks.release(file.path, file.lockMode);
+    if (error)
+        throw FileError(error, file.path);
+}
+
+void Catalogue::closeAll()
+{
+    while (!open_.empty()) {
+        try {
+            close(open_.begin()->first);
+        } catch (const FileError&) {
+            // Ending or tearing down: the number is free whatever the system said.
+        }
+    }
+}
+
+void Catalogue::closeNumbers(const std::vector<int>& numbers)
+{
+    for (const int n : numbers)
+        close(n);
+}
+
+void Catalogue::closeHandled(const std::vector<int>& numbers)
+{
+    try {
+        closeNumbers(numbers);
+    } catch (const FileError& e) {
+        if (e.number() == err::BadFileNameOrNumber)
+            return;
+        endWithMessage(QStringLiteral("Unexpected error # %1 occurred: %2").arg(QString::number(e.number()), e.description()));
+    }
+}
+
+bool Catalogue::isOpen(int number) const
+{
+    return open_.count(number) > 0;
+}
+
+QString Catalogue::pathOf(int number) const
+{
+    const auto it = open_.find(number);
+    return it == open_.end() ? QString() : it->second.path;
+}
+
+bool Catalogue::isLocked(int number) const
+{
+    const auto it = open_.find(number);
+    return it != open_.end() && it->second.lockHeld && it->second.lockMode == LockMode::Exclusive;
+}
+
+const Catalogue::OpenFile& Catalogue::bound(int number, Access a, Access b) const
+{
+    const auto it = open_.find(number);
+    if (it == open_.end())
+        throw FileError(err::BadFileNameOrNumber, QString::number(number));
+    if (it->second.access != a && it->second.access != b)
+        throw FileError(err::BadFileMode, it->second.path);
+    return it->second;
+}
+
+Catalogue::OpenFile& Catalogue::bound(int number, Access a, Access b)
+{
+    return const_cast<OpenFile&>(std::as_const(*this).bound(number, a, b));
+}
+
+namespace {
+
+void readAt(int fd, char* into, qint64 count, qint64 offset, const QString& path, qint64* got)
+{
+    qint64 done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(fd, into + done, size_t(count - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileError(errorNumberFromErrno(errno), path);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    *got = done;
+}
+
+void writeAt(int fd, const char* from, qint64 count, qint64 offset, const QString& path)
+{
+    qint64 done = 0;
+    while (done < count) {
+        const ssize_t n = ::pwrite(fd, from + done, size_t(count - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileError(errorNumberFromErrno(errno), path);
+        done += n;
+    }
+}
+
+} // namespace
+
+QByteArray Catalogue::getRecord(int number, qint64 recordNumber) const
+{
+    const OpenFile& file = bound(number, Access::Records, Access::Records);
+    if (recordNumber < 1)
+        throw FileError(err::BadRecordNumber, file.path);
+    QByteArray record(file.recordLength, '\0');
+    qint64 got = 0;
+    readAt(file.fd, record.data(), file.recordLength, (recordNumber - 1) * file.recordLength, file.path, &got);
+    return record;
+}
+
+void Catalogue::putRecord(int number, qint64 recordNumber, const QByteArray& record)
+{
+    const OpenFile& file = bound(number, Access::Records, Access::Records);
+    if (recordNumber < 1)
+        throw FileError(err::BadRecordNumber, file.path);
+    if (record.size() > file.recordLength)
+        throw FileError(err::BadRecordLength, file.path);
+    QByteArray whole = record;
+    whole.append(QByteArray(file.recordLength - record.size(), '\0'));
+    writeAt(file.fd, whole.constData(), whole.size(), (recordNumber - 1) * file.recordLength, file.path);
+}
+
+QByteArray Catalogue::getBytes(int number, qint64 position, int count) const
+{
+    const OpenFile& file = bound(number, Access::Bytes, Access::Bytes);
+    if (position < 1 || count < 0)
+        throw FileError(err::BadRecordNumber, file.path);
+    const qint64 available = std::max<qint64>(0, lengthOf(number) - (position - 1));
+    QByteArray bytes(int(std::min<qint64>(count, available)), '\0');
+    qint64 got = 0;
+    readAt(file.fd, bytes.data(), bytes.size(), position - 1, file.path, &got);
+    bytes.truncate(int(got));
+    return bytes;
+}
+
+void Catalogue::putBytes(int number, qint64 position, const QByteArray& bytes)
+{
+    const OpenFile& file = bound(number, Access::Bytes, Access::Bytes);
+    if (position < 1)
+        throw FileError(err::BadRecordNumber, file.path);
+    writeAt(file.fd, bytes.constData(), bytes.size(), position - 1, file.path);
+}
+
+qint64 Catalogue::lengthOf(int number) const
+{
+    const auto it = open_.find(number);
+    if (it == open_.end())
+        throw FileError(err::BadFileNameOrNumber, QString::number(number));
+    if (it->second.access == Access::TextRead)
+        return it->second.text.size();
+    struct stat st;
+    if (::fstat(it->second.fd, &st) != 0)
+        throw FileError(errorNumberFromErrno(errno), it->second.path);
+    return st.st_size;
+}
+
+qint64 Catalogue::recordCount(int number) const
+{
+    const OpenFile& file = bound(number, Access::Records, Access::Records);
+    return lengthOf(number) / file.recordLength;
+}
+
+QString Catalogue::lineInput(int number)
+{
+    OpenFile& file = bound(number, Access::TextRead, Access::TextRead);
+    if (file.textPos >= file.text.size())
+        throw FileError(err::InputPastEndOfFile, file.path);
+    qint64 end = file.text.indexOf('\n', file.textPos);
+    const qint64 next = end < 0 ? file.text.size() : end + 1;
+    if (end < 0)
+        end = file.text.size();
+    if (end > file.textPos && file.text.at(end - 1) == '\r')
+        --end;
+    const QByteArray line = file.text.mid(file.textPos, end - file.textPos);
+    file.textPos = next;
+    return fromCp1252(line);
+}
+
+bool Catalogue::atEnd(int number) const
+{
+    const OpenFile& file = bound(number, Access::TextRead, Access::TextRead);
+    return file.textPos >= file.text.size();
+}
+
+void Catalogue::printLine(int number, const QString& line)
+{
+    const OpenFile& file = bound(number, Access::TextWrite, Access::TextWrite);
+    const QByteArray bytes = toCp1252(line) + "\r\n";
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(file.fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileError(errorNumberFromErrno(errno), file.path);
+        done += n;
+    }
+}
+
+} // namespace wf

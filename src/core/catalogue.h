@@ -1,0 +1,195 @@
+#pragma once
+
+#include "core/filelock.h"
+#include "startup/folders.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+namespace wf {
+
+class Station;
+
+// How an open file is read and written.
+enum class Access {
+    Records,    // fixed-length records from 1; record n at byte (n - 1) x length + 1
+    Bytes,      // a byte stream from position 1
+    TextRead,   // lines read from the start; a missing file is error 53
+    TextWrite,  // created or emptied, written from the start
+};
+
+// One data file of the catalogue.
+struct CatalogueFile {
+    int number;
+    const char* name;
+    QString DataFilePaths::*path;
+    Access access;
+    int recordLength;  // 0 for byte and text files
+    bool lockable;
+};
+
+// Every file of the catalogue, by file number.
+const std::vector<CatalogueFile>& catalogueFiles();
+// The catalogue's file of that number, or nullptr.
+const CatalogueFile* catalogueFile(int number);
+
+// The open procedures; each opens its group of files in order.
+enum class OpenGroup {
+    Callsheet, QuickEntries, InvoiceLog, CallsheetArchive, CallsheetTemp, SalesJournal, ARFiles,
+    QuickEntriesTemp, ApplicationsJournal, JobsCurrent, JobsCurrentAuxiliary, PartsAuxiliary, StockList,
+    StreetList, ScheduleList, ScheduleListAuxiliary, FundsJournal, PartsCatalog, JbsCrtdQtyInput,
+    JbsCrtdQtyOutput, CstmrDbase, CstmrDbaseSorting, SupplierList, Inventory, Department, BlackList,
+};
+
+// The rule of one open procedure.
+struct OpenRule {
+    OpenGroup group;
+    const char* procedure;
+    std::vector<int> numbers;   // in opening order
+    int attempts;               // opens tried before the failure message
+    int ticksBetween;           // ticks waited between two attempts
+    bool reopenWhenOpen;        // error 55: close the file and open it again
+    Access textAccess;          // the jobs-created counts: read or write
+    const char* failureEnding;  // "- error while attempting to open your ..."
+};
+const OpenRule& openRule(OpenGroup group);
+
+// The station's open-file table and the open and close procedures of its data
+// files. A file number is free or bound to one open file; opening a bound number
+// is error 55 and leaves the open file alone; closing a free number does nothing.
+// An open procedure retries as its rule says and, when the retries are spent,
+// shows the failure message and ends the program, so its caller never sees a
+// failure. Ending the program closes every open file.
+class Catalogue {
+public:
+    explicit Catalogue(Station& station);
+    Catalogue(const Catalogue&) = delete;
+    Catalogue& operator=(const Catalogue&) = delete;
+    ~Catalogue();
+
+    // The open procedures.
+    void OpenCallsheetFile(bool locked);
+    void OpenQuickEntriesFile() { openGroup(OpenGroup::QuickEntries); }
+    void OpenInvoiceLogFile() { openGroup(OpenGroup::InvoiceLog); }
+    void OpenCallsheetArchiveFiles() { openGroup(OpenGroup::CallsheetArchive); }
+    void OpenCallsheetTempFiles() { openGroup(OpenGroup::CallsheetTemp); }
+    void OpenSalesJournalFile() { openGroup(OpenGroup::SalesJournal); }
+    void OpenARFiles() { openGroup(OpenGroup::ARFiles); }
+    void OpenQuickEntriesTempFile() { openGroup(OpenGroup::QuickEntriesTemp); }
+    void OpenApplicationsJournal() { openGroup(OpenGroup::ApplicationsJournal); }
+    void OpenJobsCurrentFile(bool locked) { openGroup(OpenGroup::JobsCurrent, locked); }
+    void OpenJobsCurrentAuxiliaryFiles() { openGroup(OpenGroup::JobsCurrentAuxiliary); }
+    void OpenPartsAuxiliaryFiles() { openGroup(OpenGroup::PartsAuxiliary); }
+    void OpenStockListFiles() { openGroup(OpenGroup::StockList); }
+    void OpenStreetListFiles() { openGroup(OpenGroup::StreetList); }
+    void OpenScheduleListFile(bool locked) { openGroup(OpenGroup::ScheduleList, locked); }
+    void OpenScheduleListAuxiliaryFiles() { openGroup(OpenGroup::ScheduleListAuxiliary); }
+    void OpenFundsJournalFiles(bool locked) { openGroup(OpenGroup::FundsJournal, locked); }
+    void OpenPartsCatalogFiles() { openGroup(OpenGroup::PartsCatalog); }
+    void OpenJbsCrtdQtyForInput() { openGroup(OpenGroup::JbsCrtdQtyInput); }
+    void OpenJbsCrtdQtyForOutput() { openGroup(OpenGroup::JbsCrtdQtyOutput); }
+    void OpenCstmrDbaseFiles() { openGroup(OpenGroup::CstmrDbase); }
+    void OpenCstmrDbaseSortingFiles() { openGroup(OpenGroup::CstmrDbaseSorting); }
+    void OpenSupplierListFiles() { openGroup(OpenGroup::SupplierList); }
+    void OpenInventoryFiles() { openGroup(OpenGroup::Inventory); }
+    void OpenDepartmentFiles() { openGroup(OpenGroup::Department); }
+    void OpenBlackListFile() { openGroup(OpenGroup::BlackList); }
+
+    // The close procedures. Three leave errors to their callers (they throw
+    // FileError); the others ignore error 52 and end the program on any other.
+    void CloseCallsheetFile() { closeHandled({1}); }
+    void CloseQuickEntriesFile() { closeHandled({3}); }
+    void CloseInvoiceLogFile() { closeHandled({4}); }
+    void CloseCallsheetArchiveFiles() { closeHandled({5, 6}); }
+    void CloseCallsheetTempFiles() { closeHandled({7}); }
+    void CloseSalesJournalFile() { closeHandled({10}); }
+    void CloseARFiles() { closeHandled({12, 14}); }
+    void CloseQuickEntriesTempFile() { closeHandled({16}); }
+    void CloseApplicationsJournal() { closeNumbers({17}); }
+    void CloseJobsCurrentFile() { closeHandled({19}); }
+    void CloseJobsCurrentAuxiliaryFiles() { closeHandled({20, 21, 22}); }
+    void ClosePartsAuxiliaryFiles() { closeHandled({23, 24, 25, 26, 27, 28}); }
+    void CloseStockListFiles() { closeHandled({29, 69, 54, 31}); }
+    void CloseStreetListFiles() { closeHandled({30}); }
+    void CloseScheduleListFile() { closeHandled({32}); }
+    void CloseScheduleListAuxiliaryFiles() { closeHandled({33, 34}); }
+    void CloseFundsJournalFiles() { closeHandled({36}); }
+    void ClosePartsCatalogFiles() { closeHandled({37, 38}); }
+    void CloseJbsCrtdQtyFile() { closeHandled({41}); }
+    void CloseCstmrDbaseFiles() { closeHandled({42, 43, 44, 45, 78}); }
+    void CloseCstmrDbaseSortingFiles() { closeHandled({46, 47, 48, 79}); }
+    void CloseSupplierListFiles() { closeNumbers({55}); }
+    void CloseInventoryFiles() { closeNumbers({56, 57}); }
+    void CloseDepartmentFiles() { closeHandled({65, 66}); }
+    // The black list has no close procedure: its users close file 84.
+
+    // Opens a group as its procedure does, with its retries and failure message.
+    void openGroup(OpenGroup group, bool locked = false);
+    // One attempt at a group, no waiting and no message: 0 when every file is open,
+    // else the error number (the files this call opened are closed again). What a
+    // timer handler uses, so it can skip its tick while a file is busy.
+    int tryOpenGroup(OpenGroup group, bool locked = false);
+
+    // Opens a file of a procedure's own under a number outside the catalogue (or a
+    // catalogue number that is free). Throws FileError: 55 when the number is bound.
+    void openInPlace(int number, const QString& path, Access access, int recordLength = 0);
+    // The lowest free file number.
+    int FreeFile() const;
+    // Unbinds the number (nothing when it is free). Throws FileError when the
+    // system cannot close the file; the number is free afterwards all the same.
+    void close(int number);
+    void closeAll();
+    bool isOpen(int number) const;
+    QString pathOf(int number) const;
+    // Whether this station holds the number's file locked (exclusively).
+    bool isLocked(int number) const;
+
+    // Reads and writes; each throws FileError (52 for a free number, 54 for the
+    // wrong access mode, 63 for a record number below 1, 59 for a record longer
+    // than the file's length, the system's error otherwise).
+    // A record: always the record length in bytes; what lies past the end of the
+    // file reads as zero bytes.
+    QByteArray getRecord(int number, qint64 recordNumber) const;
+    // Writes a record whole; a shorter one is padded with zero bytes.
+    void putRecord(int number, qint64 recordNumber, const QByteArray& record);
+    // Up to count bytes from a 1-based position (fewer at the end of the file).
+    QByteArray getBytes(int number, qint64 position, int count) const;
+    void putBytes(int number, qint64 position, const QByteArray& bytes);
+    // The length of the file in bytes, and in whole records.
+    qint64 lengthOf(int number) const;
+    qint64 recordCount(int number) const;
+    // Text files: the next line (CP1252, without its line end); throws 62 at the end.
+    QString lineInput(int number);
+    bool atEnd(int number) const;
+    // Writes a line and "\r\n".
+    void printLine(int number, const QString& line);
+
+private:
+    struct OpenFile {
+        int fd = -1;
+        QString path;
+        Access access = Access::Records;
+        int recordLength = 0;
+        bool lockHeld = false;
+        LockMode lockMode = LockMode::Shared;
+        QByteArray text;
+        qint64 textPos = 0;
+    };
+    // Opens one number; returns 0 or the error number.
+    int openOne(int number, const QString& path, Access access, int recordLength, bool lockable, bool locked);
+    int openCatalogueNumber(int number, const OpenRule& rule, bool locked);
+    void closeNumbers(const std::vector<int>& numbers);
+    void closeHandled(const std::vector<int>& numbers);
+    [[noreturn]] void endWithMessage(const QString& text);
+    const OpenFile& bound(int number, Access a, Access b) const;
+    OpenFile& bound(int number, Access a, Access b);
+
+    Station& station_;
+    std::map<int, OpenFile> open_;
+    int closerHandle_ = 0;
+};
+
+} // namespace wf

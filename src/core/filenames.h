@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+namespace wf {
+
+// File and folder names as the stations store and compare them. Stored paths may
+// use "\" or "/"; names on disk are matched without regard to letter case, because
+// the data files have been spelled more than one way over the years and the
+// server's file system tells the spellings apart.
+
+// The path with every "\" turned into "/".
+QString withForwardSlashes(const QString& storedPath);
+// The folder with exactly one "/" at its end.
+QString withTrailingSlash(const QString& folder);
+// The folder part of a path, up to and including its last separator.
+QString folderOfPath(const QString& path);
+// The name after the last separator.
+QString nameOfPath(const QString& path);
+
+// The path of `name` in `folder` as spelled on disk: the exact spelling when it is
+// there, else the one entry whose name matches ignoring case, else folder + name as
+// given (a file still to be created). The folder itself is matched the same way.
+QString findInFolder(const QString& folder, const QString& name);
+// The whole path resolved component by component the same way.
+QString resolveCaseInsensitive(const QString& path);
+
+// Existence tests as the folder rules need them: only absolute paths count (a
+// path whose drive is not configured never exists), names matched ignoring case.
+bool folderExists(const QString& folder);
+bool fileExists(const QString& path);
+
+// A name fit to be part of a file name built from a setting or from user input:
+// not empty, no separator, no "..", no control character, no drive colon.
+bool isPlainFileName(const QString& name);
+// A short code such as the map-set code: 1 to 8 letters, digits, "_" or "-".
+bool isPlainShortCode(const QString& code);
+
+} // namespace wf

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/catalogue.h"
+#include "core/filelock.h"
+#include "platform/environment.h"
+#include "shell/timedwait.h"
+#include "startup/folders.h"
+
+#include <QMap>
+#include <QString>
+
+#include <functional>
+
+namespace wf {
+
+// Where this machine keeps what the stations of the office call by drive letters:
+// the program's folder, the folder that stands for the fixed local root "c:\wf"
+// (empty when the station has none), and the folder each server drive letter is
+// mounted at ("F:" -> "/mnt/server").
+struct StationConfig {
+    QString installFolder;
+    QString fixedLocalRoot;
+    QMap<QString, QString> driveMounts;
+};
+
+// One station of the office: its environment, its folders and data-file paths, the
+// catalogue of its open data files, its locks and its timed wait. Nothing of a
+// station is global: two Station objects are two stations, and they see each
+// other's locks as two machines would.
+class Station {
+public:
+    Station(Environment& environment, StationConfig configuration);
+    Station(const Station&) = delete;
+    Station& operator=(const Station&) = delete;
+    ~Station();
+
+    Environment& env;
+    StationConfig config;
+
+    // Values the folder rules read; the settings readers set them.
+    QString ServerDrive;          // line 1 of the local settings, "F:"; "NOT VALID" when unusable
+    QString MapSetCode;           // line 2 of the installation ini
+    bool DemoMode = false;
+    bool BackupViewMode = false;
+    QString BackupViewFolder;
+    bool CreatingNetSettings = false;
+    bool EssentialPathsFound = false;
+
+    DataFolders folders;
+    DataFilePaths paths;
+
+    // The settings form, as the folder checks hand the user to it; the settings
+    // form's own code sets these.
+    std::function<bool()> isSettingsFormShowing;
+    std::function<void()> showSettingsForm;
+
+    TimedWait wait;
+    LockTable locks;
+    Catalogue catalogue;
+
+    // Resolves the folders and builds the paths as start-up does before reading
+    // anything: FindLocalDataFolder, SetDataFolders, BuildDataFilePaths.
+    void resolveFoldersAndPaths();
+};
+
+} // namespace wf

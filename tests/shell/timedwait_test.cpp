@@ -1,0 +1,75 @@
+#include "shell/timedwait.h"
+
+#include "support/test_station.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+struct TimedWaitTest : ::testing::Test {
+    test::TestStation station;
+    TimedWait& wait = station.station().wait;
+};
+
+TEST_F(TimedWaitTest, WaitsTheTicksAskedForAndLeavesTheTimerOff)
+{
+    const struct {
+        int ticks;
+        qint64 elapsed;
+    } cases[] = {{0, 1}, {-2, 1}, {1, 1}, {3, 3}, {10, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ticks);
+        const qint64 before = station.ticks.elapsedTicks();
+        wait.WaitTicks(c.ticks);
+        EXPECT_EQ(station.ticks.elapsedTicks() - before, c.elapsed);
+        EXPECT_TRUE(wait.WaitDone);
+        EXPECT_FALSE(station.ticks.isEnabled());
+    }
+}
+
+TEST_F(TimedWaitTest, EventsAndOtherTickHandlersRunDuringTheWait)
+{
+    int otherTicks = 0;
+    bool eventRan = false;
+    QObject::connect(&station.ticks, &TickSource::tick, [&] { ++otherTicks; });
+    QTimer::singleShot(0, [&] { eventRan = true; });
+    wait.WaitTicks(3);
+    EXPECT_TRUE(eventRan);
+    EXPECT_EQ(otherTicks, 3);
+    EXPECT_EQ(station.clock.now(), test::TestStation::startMoment().addMSecs(300));
+}
+
+TEST_F(TimedWaitTest, AnInnerWaitTakesTheCountOverAndBothEndTogether)
+{
+    qint64 innerReturnedAt = -1;
+    QTimer::singleShot(0, [&] {
+        wait.WaitTicks(2);
+        innerReturnedAt = station.ticks.elapsedTicks();
+    });
+    wait.WaitTicks(10);
+    EXPECT_EQ(innerReturnedAt, 2);
+    EXPECT_EQ(station.ticks.elapsedTicks(), 2);
+    EXPECT_FALSE(station.ticks.isEnabled());
+}
+
+TEST_F(TimedWaitTest, CountdownReturnsAtOnceAndIsDoneAfterItsTicks)
+{
+    wait.StartTickCountdown(4);
+    EXPECT_FALSE(wait.WaitDone);
+    EXPECT_TRUE(station.ticks.isEnabled());
+    EXPECT_EQ(wait.WaitTicksWanted, 4);
+    station.ticks.advance(3);
+    EXPECT_FALSE(wait.WaitDone);
+    EXPECT_EQ(wait.WaitTickCount, 3);
+    station.ticks.advance(1);
+    EXPECT_TRUE(wait.WaitDone);
+    EXPECT_TRUE(station.ticks.isEnabled());
+    wait.StopTimer();
+    EXPECT_FALSE(station.ticks.isEnabled());
+}
+
+} // namespace
+} // namespace wf

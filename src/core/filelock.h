@@ -44,7 +44,7 @@ private:
         int fd = -1;
         int shared = 0;
         int exclusive = 0;
-        short applied = 0;  // the lock type on the description now
+        short applied = -1;  // the lock type on the description now (-1: none yet)
     };
     static QString keyOf(const QString& dataPath);
     static int apply(Entry& entry);

@@ -5,9 +5,12 @@
 #include "support/test_station.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace wf {
 namespace {
@@ -96,6 +99,313 @@ TEST_F(CatalogueTest, ClosingAnUnopenedNumberDoesNothing)
     cat.CloseARFiles();
     EXPECT_TRUE(cat.isOpen(10));
     EXPECT_TRUE(one.dialogs.transcript().isEmpty());
+}
+
+// A data file that cannot be opened: a folder stands where the file should be.
+void block(const QString& path)
+{
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString();
+}
+void unblock(const QString& path)
+{
+    ASSERT_TRUE(QDir().rmdir(path)) << path.toStdString();
+}
+
+QString failureMessage(const QString& description, const QString& rest)
+{
+    return QStringLiteral("Wrenfield generated a -") + description +
+           QStringLiteral("- error while attempting to open your ") + rest;
+}
+
+// How a retry case makes the open fail until it is released.
+enum class Blocker { OtherStationsLock, FolderInTheWay, MissingTextFile };
+
+struct RetryCase {
+    OpenGroup group;
+    int blockedNumber;
+    Blocker blocker;
+    int spacing;
+    const char* description;
+    const char* ending;
+};
+
+const RetryCase retryCases[] = {
+    {OpenGroup::SalesJournal, 10, Blocker::FolderInTheWay, 3, "Path/File access error", "SalesJournal File."},
+    {OpenGroup::ScheduleList, 32, Blocker::OtherStationsLock, 1, "Permission denied", "ScheduleList File."},
+    {OpenGroup::JobsCurrent, 19, Blocker::OtherStationsLock, 2, "Permission denied", "JobsCurrent file."},
+    {OpenGroup::FundsJournal, 36, Blocker::OtherStationsLock, 3, "Permission denied", "FundsJournal Files."},
+    {OpenGroup::CstmrDbase, 45, Blocker::FolderInTheWay, 3, "Path/File access error", "CstmrDbase Files."},
+    {OpenGroup::JbsCrtdQtyInput, 41, Blocker::MissingTextFile, 3, "File not found", "JbsCrtdQty file for input."},
+    {OpenGroup::StreetList, 30, Blocker::FolderInTheWay, 3, "Path/File access error", "StreetList Files."},
+};
+
+struct RetryTest : CatalogueTest {
+    TestStation two{one};
+    Station& other = two.station();
+
+    void hold(const RetryCase& c)
+    {
+        const QString path = station.paths.*(catalogueFile(c.blockedNumber)->path);
+        switch (c.blocker) {
+        case Blocker::OtherStationsLock: other.catalogue.openGroup(c.group, true); break;
+        case Blocker::FolderInTheWay: block(path); break;
+        case Blocker::MissingTextFile: QFile::remove(path); break;
+        }
+    }
+    void release(const RetryCase& c)
+    {
+        const QString path = station.paths.*(catalogueFile(c.blockedNumber)->path);
+        switch (c.blocker) {
+        case Blocker::OtherStationsLock: other.catalogue.close(c.blockedNumber); break;
+        case Blocker::FolderInTheWay: unblock(path); break;
+        case Blocker::MissingTextFile: one.writeFile(path, "1\r\n"); break;
+        }
+    }
+};
+
+TEST_F(RetryTest, ElevenAttemptsAtTheProceduresSpacingThenTheMessageAndTheEnd)
+{
+    for (const RetryCase& c : retryCases) {
+        SCOPED_TRACE(openRule(c.group).procedure);
+        hold(c);
+        const qint64 start = one.ticks.elapsedTicks();
+        one.dialogs.answer(Answer::Ok, QString::fromLatin1(c.ending));
+        EXPECT_THROW(cat.openGroup(c.group), ProgramEnded);
+        EXPECT_EQ(one.ticks.elapsedTicks() - start, 10 * c.spacing);
+        ASSERT_FALSE(one.dialogs.transcript().isEmpty());
+        const DialogRequest& shown = one.dialogs.transcript().last();
+        EXPECT_EQ(shown.text, failureMessage(QString::fromLatin1(c.description), QString::fromLatin1(c.ending)));
+        EXPECT_EQ(shown.buttons, Buttons::Ok);
+        EXPECT_EQ(shown.title, defaultDialogTitle());
+        EXPECT_FALSE(cat.isOpen(c.blockedNumber));
+        release(c);
+        cat.closeAll();
+    }
+}
+
+TEST_F(RetryTest, ReleasedBeforeTheLastAttemptTheOpenSucceedsAtTheNextAttempt)
+{
+    for (const RetryCase& c : retryCases) {
+        // Released during the first wait, and just before the eleventh attempt.
+        for (const int releaseAfter : {1, 10 * c.spacing}) {
+            SCOPED_TRACE(std::string(openRule(c.group).procedure) + " released at tick " +
+                         std::to_string(releaseAfter));
+            hold(c);
+            const qint64 start = one.ticks.elapsedTicks();
+            one.ticks.onTick = [&](qint64 tick) {
+                if (tick - start == releaseAfter)
+                    release(c);
+            };
+            cat.openGroup(c.group);
+            one.ticks.onTick = nullptr;
+            const qint64 waited = one.ticks.elapsedTicks() - start;
+            EXPECT_EQ(waited, (releaseAfter + c.spacing - 1) / c.spacing * c.spacing);
+            EXPECT_TRUE(cat.isOpen(c.blockedNumber));
+            cat.closeAll();
+        }
+    }
+    EXPECT_TRUE(one.dialogs.transcript().isEmpty());
+}
+
+TEST_F(RetryTest, AGroupWhoseSecondFileFailsKeepsTheFirstOpenWhileItRetries)
+{
+    block(station.paths.ArTmpPath);
+    bool firstOpenDuringWait = false;
+    one.ticks.onTick = [&](qint64 tick) {
+        if (tick == 1)
+            firstOpenDuringWait = cat.isOpen(12) && !cat.isOpen(14);
+        if (tick == 4)
+            unblock(station.paths.ArTmpPath);
+    };
+    cat.OpenARFiles();
+    EXPECT_TRUE(firstOpenDuringWait);
+    EXPECT_TRUE(cat.isOpen(12));
+    EXPECT_TRUE(cat.isOpen(14));
+    EXPECT_EQ(one.ticks.elapsedTicks(), 6);
+}
+
+TEST_F(RetryTest, TheCallsheetFileTriesOneHundredAndTwoTimesThenExplainsALock)
+{
+    other.catalogue.OpenCallsheetFile(true);
+    one.dialogs.answer(Answer::Ok, QStringLiteral("stalled"));
+    EXPECT_THROW(cat.OpenCallsheetFile(false), ProgramEnded);
+    EXPECT_EQ(one.ticks.elapsedTicks(), 101);
+    EXPECT_EQ(one.dialogs.lastText(),
+              failureMessage(QStringLiteral("Permission denied"),
+                             QStringLiteral(
+                                 "Callsheet File.  This means another computer in the system must have stalled with "
+                                 "that file open (thus preventing you from having access).  To resolve, terminate "
+                                 "Wrenfield at any other computer that may be responsible.  If problem persists, try "
+                                 "re-booting the server.  If the problem persists still, try re-booting your own "
+                                 "machine.")));
+    EXPECT_EQ(one.ending.endings(), 1);
+}
+
+TEST_F(RetryTest, TheCallsheetFileAsksAndStartsAFreshSeriesOnYes)
+{
+    const QString question = failureMessage(
+        QStringLiteral("Path/File access error"),
+        QStringLiteral("Callsheet File.  Do you wish to try again?"));
+    block(station.paths.CllShtFlPath);
+    one.dialogs.answer(Answer::Yes, QStringLiteral("try again")).answer(Answer::No, QStringLiteral("try again"));
+    EXPECT_THROW(cat.OpenCallsheetFile(false), ProgramEnded);
+    EXPECT_EQ(one.ticks.elapsedTicks(), 202);
+    ASSERT_EQ(one.dialogs.transcript().size(), 2);
+    EXPECT_EQ(one.dialogs.transcript().at(0).text, question);
+    EXPECT_EQ(one.dialogs.transcript().at(0).buttons, Buttons::YesNoCancel);
+
+    // Yes, and the file comes free during the second series.
+    one.dialogs.clear();
+    const qint64 start = one.ticks.elapsedTicks();
+    one.ticks.onTick = [&](qint64 tick) {
+        if (tick - start == 150)
+            unblock(station.paths.CllShtFlPath);
+    };
+    one.dialogs.answer(Answer::Yes, QStringLiteral("try again"));
+    cat.OpenCallsheetFile(false);
+    EXPECT_TRUE(cat.isOpen(1));
+    EXPECT_EQ(one.ticks.elapsedTicks() - start, 150);
+
+    // Cancel ends like No.
+    cat.CloseCallsheetFile();
+    one.ticks.onTick = nullptr;
+    block(station.paths.CllShtFlPath);
+    one.dialogs.answer(Answer::Cancel, QStringLiteral("try again"));
+    EXPECT_THROW(cat.OpenCallsheetFile(true), ProgramEnded);
+}
+
+TEST_F(RetryTest, OpeningTheCallsheetFileAgainReopensItInTheModeNowAskedFor)
+{
+    cat.OpenCallsheetFile(false);
+    EXPECT_FALSE(cat.isLocked(1));
+    EXPECT_EQ(other.catalogue.tryOpenGroup(OpenGroup::Callsheet), 0);
+    other.catalogue.CloseCallsheetFile();
+    cat.OpenCallsheetFile(true);
+    EXPECT_TRUE(cat.isLocked(1));
+    EXPECT_EQ(other.catalogue.tryOpenGroup(OpenGroup::Callsheet), err::PermissionDenied);
+    cat.OpenCallsheetFile(false);
+    EXPECT_EQ(other.catalogue.tryOpenGroup(OpenGroup::Callsheet), 0);
+    EXPECT_EQ(one.ticks.elapsedTicks(), 0);
+}
+
+TEST_F(RetryTest, AnOrdinaryOpenByAnotherStationRefusesTheLockedOpen)
+{
+    other.catalogue.OpenScheduleListFile(false);
+    EXPECT_EQ(cat.tryOpenGroup(OpenGroup::ScheduleList, true), err::PermissionDenied);
+    EXPECT_EQ(cat.tryOpenGroup(OpenGroup::ScheduleList, false), 0);
+    cat.CloseScheduleListFile();
+    other.catalogue.CloseScheduleListFile();
+    EXPECT_EQ(cat.tryOpenGroup(OpenGroup::ScheduleList, true), 0);
+    EXPECT_TRUE(cat.isLocked(32));
+}
+
+// What an already-open file means: the invoice log and the jobs-created counts
+// close and open again, every other file stays as it was.
+TEST_F(CatalogueTest, AlreadyOpenLeavesTheFileAloneExceptForTheInvoiceLogAndTheCounts)
+{
+    const struct {
+        OpenGroup group;
+        int number;
+        bool reopens;
+    } cases[] = {
+        {OpenGroup::InvoiceLog, 4, true},
+        {OpenGroup::QuickEntries, 3, false},
+        {OpenGroup::JobsCurrent, 19, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(openRule(c.group).procedure);
+        const CatalogueFile* file = catalogueFile(c.number);
+        const QString path = station.paths.*(file->path);
+        writeFileAtomically(path, QByteArray(file->recordLength, 'o'));
+        cat.openGroup(c.group);
+        // The file is replaced under the open one: only a fresh open sees the new bytes.
+        writeFileAtomically(path, QByteArray(file->recordLength, 'n'));
+        cat.openGroup(c.group);
+        EXPECT_EQ(cat.getRecord(c.number, 1), QByteArray(file->recordLength, c.reopens ? 'n' : 'o'));
+        cat.close(c.number);
+    }
+
+    one.writeFile(station.paths.JbsCrtdQPath, "first\r\nsecond\r\n");
+    cat.OpenJbsCrtdQtyForInput();
+    EXPECT_EQ(cat.lineInput(41), QStringLiteral("first"));
+    cat.OpenJbsCrtdQtyForInput();
+    EXPECT_EQ(cat.lineInput(41), QStringLiteral("first"));
+    EXPECT_EQ(cat.lineInput(41), QStringLiteral("second"));
+    cat.OpenJbsCrtdQtyForOutput();
+    cat.printLine(41, QStringLiteral("3"));
+    cat.CloseJbsCrtdQtyFile();
+    EXPECT_EQ(one.readFile(station.paths.JbsCrtdQPath), QByteArray("3\r\n"));
+    EXPECT_EQ(one.ticks.elapsedTicks(), 0);
+    EXPECT_TRUE(one.dialogs.transcript().isEmpty());
+}
+
+TEST_F(CatalogueTest, AFileOfTheGroupAlreadyOpenDoesNotStopTheRestFromOpening)
+{
+    cat.openInPlace(20, station.paths.WipFileTmpPath, Access::Records, 4096);
+    cat.putRecord(20, 1, "kept");
+    cat.OpenJobsCurrentAuxiliaryFiles();
+    EXPECT_TRUE(cat.isOpen(21));
+    EXPECT_TRUE(cat.isOpen(22));
+    EXPECT_EQ(cat.getRecord(20, 1).left(4), QByteArray("kept"));
+    EXPECT_THROW(cat.openInPlace(21, station.paths.WipFileTmpPath, Access::Records, 4096), FileError);
+    EXPECT_EQ(cat.FreeFile(), 1);
+}
+
+TEST_F(CatalogueTest, EndingTheProgramClosesEveryOpenFile)
+{
+    TestStation two(one);
+    cat.OpenScheduleListFile(true);
+    cat.OpenCstmrDbaseFiles();
+    EXPECT_NE(two.station().catalogue.tryOpenGroup(OpenGroup::ScheduleList), 0);
+    EXPECT_THROW(one.env.ending->endProgram(), ProgramEnded);
+    for (const CatalogueFile& file : catalogueFiles())
+        EXPECT_FALSE(cat.isOpen(file.number)) << file.number;
+    EXPECT_EQ(two.station().catalogue.tryOpenGroup(OpenGroup::ScheduleList, true), 0);
+}
+
+TEST_F(CatalogueTest, ReadsAndWritesRefuseWhatTheFileCannotHold)
+{
+    cat.OpenSalesJournalFile();
+    cat.OpenCallsheetFile(false);
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        int error;
+    } cases[] = {
+        {"record longer than 44", [&] { cat.putRecord(10, 1, QByteArray(45, 'x')); }, err::BadRecordLength},
+        {"record number 0", [&] { cat.getRecord(10, 0); }, err::BadRecordNumber},
+        {"free number", [&] { cat.getRecord(11, 1); }, err::BadFileNameOrNumber},
+        {"records of a byte file", [&] { cat.getRecord(1, 1); }, err::BadFileMode},
+        {"bytes of a record file", [&] { cat.putBytes(10, 1, "x"); }, err::BadFileMode},
+        {"position 0", [&] { cat.getBytes(1, 0, 4); }, err::BadRecordNumber},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.number(), c.error);
+        }
+    }
+    cat.putRecord(10, 3, "short");
+    EXPECT_EQ(cat.getRecord(10, 3), QByteArray("short") + QByteArray(39, '\0'));
+    EXPECT_EQ(cat.lengthOf(10), 3 * 44);
+    cat.putBytes(1, 3, "ab");
+    EXPECT_EQ(cat.getBytes(1, 1, 10), QByteArray("\0\0ab", 4));
+}
+
+TEST_F(CatalogueTest, ADataFileSpelledInAnotherLetterCaseIsTheOneOpened)
+{
+    const QString spelled = one.netDataFolder() + QStringLiteral("/SLSJRNL");
+    one.writeFile(spelled, QByteArray(44, 's'));
+    cat.OpenSalesJournalFile();
+    EXPECT_EQ(cat.pathOf(10), spelled);
+    EXPECT_EQ(cat.recordCount(10), 1);
+    EXPECT_EQ(cat.getRecord(10, 1), QByteArray(44, 's'));
+    const QStringList entries = QDir(one.netDataFolder()).entryList({QStringLiteral("slsjrnl")}, QDir::Files);
+    EXPECT_EQ(entries, QStringList{QStringLiteral("SLSJRNL")});
 }
 
 } // namespace

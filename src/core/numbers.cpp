@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace wf {
@@ -17,15 +16,69 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// The value of plain ASCII number text ("123.5e-2", no sign), independent of the locale.
-std::optional<double> plainValue(const std::string& digits)
+// The number written at position i of t: digits (with thousands separators in the whole part
+// when allowed), a "." and digits, and an exponent when digits follow its letter. Reading stops
+// at the first character that cannot continue the number; `end` is where it stopped.
+struct NumberScan {
+    std::string plain;  // the digits, point and exponent read, as ASCII
+    int digits = 0;     // digits of the whole and fractional part
+    int end = 0;
+};
+
+NumberScan scanNumber(const QString& t, int i, bool allowThousands)
+{
+    NumberScan scan;
+    const int n = int(t.size());
+    auto take = [&](int& at) { scan.plain.push_back(char(t.at(at++).unicode())); };
+    if (i < n && isDigit(t.at(i))) {
+        while (i < n && (isDigit(t.at(i)) || (allowThousands && t.at(i) == QLatin1Char(',')))) {
+            if (t.at(i) == QLatin1Char(',')) {
+                ++i;
+                continue;
+            }
+            take(i);
+            ++scan.digits;
+        }
+    }
+    if (i < n && t.at(i) == QLatin1Char('.')) {
+        take(i);
+        while (i < n && isDigit(t.at(i))) {
+            take(i);
+            ++scan.digits;
+        }
+    }
+    if (scan.digits > 0 && i < n && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
+        int j = i + 1;
+        if (j < n && (t.at(j) == QLatin1Char('+') || t.at(j) == QLatin1Char('-')))
+            ++j;
+        if (j < n && isDigit(t.at(j))) {
+            scan.plain.push_back('e');
+            ++i;
+            while (i < n && (i < j || isDigit(t.at(i))))
+                take(i);
+        }
+    }
+    scan.end = i;
+    return scan;
+}
+
+// Reads an optional sign at position i.
+bool readSign(const QString& t, int& i)
+{
+    if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
+        return t.at(i++) == QLatin1Char('-');
+    return false;
+}
+
+// The value of the digits read, independent of the locale; nothing when it overflows.
+std::optional<double> valueOf(const NumberScan& scan, bool negative)
 {
     double value = 0;
-    const char* end = digits.data() + digits.size();
-    const auto [ptr, ec] = std::from_chars(digits.data(), end, value, std::chars_format::general);
+    const char* end = scan.plain.data() + scan.plain.size();
+    const auto [ptr, ec] = std::from_chars(scan.plain.data(), end, value, std::chars_format::general);
     if (ec != std::errc() || ptr != end || !std::isfinite(value))
         return std::nullopt;
-    return value;
+    return negative ? -value : value;
 }
 
 } // namespace
@@ -34,58 +87,13 @@ std::optional<double> ConvertToNumber(const QString& text)
 {
     const QString t = TrimBlanks(text);
     int i = 0;
-    const int n = int(t.size());
-    bool negative = false;
-    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) {
-        negative = t.at(i) == QLatin1Char('-');
+    const bool negative = readSign(t, i);
+    if (i < t.size() && t.at(i) == QLatin1Char('$'))
         ++i;
-    }
-    if (i < n && t.at(i) == QLatin1Char('$'))
-        ++i;
-
-    std::string plain;
-    int digits = 0;
-    // The whole part: a digit first, then digits and thousands separators.
-    if (i < n && isDigit(t.at(i))) {
-        while (i < n && (isDigit(t.at(i)) || t.at(i) == QLatin1Char(','))) {
-            if (t.at(i) != QLatin1Char(',')) {
-                plain.push_back(char(t.at(i).unicode()));
-                ++digits;
-            }
-            ++i;
-        }
-    }
-    if (i < n && t.at(i) == QLatin1Char('.')) {
-        plain.push_back('.');
-        ++i;
-        while (i < n && isDigit(t.at(i))) {
-            plain.push_back(char(t.at(i).unicode()));
-            ++digits;
-            ++i;
-        }
-    }
-    if (digits == 0)
+    const NumberScan scan = scanNumber(t, i, true);
+    if (scan.digits == 0 || scan.end != t.size())
         return std::nullopt;
-    if (i < n && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
-        plain.push_back('e');
-        ++i;
-        if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
-            plain.push_back(char(t.at(i++).unicode()));
-        int exponentDigits = 0;
-        while (i < n && isDigit(t.at(i))) {
-            plain.push_back(char(t.at(i).unicode()));
-            ++exponentDigits;
-            ++i;
-        }
-        if (exponentDigits == 0)
-            return std::nullopt;
-    }
-    if (i != n)
-        return std::nullopt;
-    const std::optional<double> value = plainValue(plain);
-    if (!value)
-        return std::nullopt;
-    return negative ? -*value : *value;
+    return valueOf(scan, negative);
 }
 
 bool IsNumeric(const QString& text)
@@ -138,43 +146,12 @@ double ParseNumberWithCommas(const QString& text)
     for (QChar c : text)
         if (c != QLatin1Char(',') && c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
             t.append(c);
-
     int i = 0;
-    const int n = int(t.size());
-    bool negative = false;
-    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
-        negative = t.at(i++) == QLatin1Char('-');
-    std::string plain;
-    int digits = 0;
-    while (i < n && isDigit(t.at(i))) {
-        plain.push_back(char(t.at(i++).unicode()));
-        ++digits;
-    }
-    if (i < n && t.at(i) == QLatin1Char('.')) {
-        plain.push_back('.');
-        ++i;
-        while (i < n && isDigit(t.at(i))) {
-            plain.push_back(char(t.at(i++).unicode()));
-            ++digits;
-        }
-    }
-    if (digits == 0)
+    const bool negative = readSign(t, i);
+    const NumberScan scan = scanNumber(t, i, false);
+    if (scan.digits == 0)
         return 0;
-    // An exponent counts only when digits follow it; otherwise reading stops before the letter.
-    if (i < n && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
-        int j = i + 1;
-        std::string exponent = "e";
-        if (j < n && (t.at(j) == QLatin1Char('+') || t.at(j) == QLatin1Char('-')))
-            exponent.push_back(char(t.at(j++).unicode()));
-        const int firstDigit = j;
-        while (j < n && isDigit(t.at(j)))
-            exponent.push_back(char(t.at(j++).unicode()));
-        if (j > firstDigit)
-            plain += exponent;
-    }
-    double value = 0;
-    std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::general);
-    return negative ? -value : value;
+    return valueOf(scan, negative).value_or(0);
 }
 
 double ConvertHoursMinutesToDecimal(double hoursMinutes)

@@ -77,10 +77,10 @@ QString GetZipFromCityLine(const QString& cityLine);
 
 // ---- Names ---------------------------------------------------------------------
 
-// Part 1 (the last name), 2 (the first name) or 3 (the middle name) of a name stored last name
-// first ("Smith, John Allen"). The variable is trimmed and, when the name has a comma from its
+// The last name (1), first name (2) or middle name (3) of a name stored last name first
+// ("Smith, John Allen"). The variable is trimmed and, when the name has a comma from its
 // third character on, left holding what follows the comma without its leading blanks. A name
-// without a middle name gives its first name as part 3 too.
+// without a middle name gives its first name as its middle name too.
 QString GetNamePart(int part, QString& name);
 QString GetNamePart(int part, const QString& name);
 // "Smith, John A" as "John Smith"; a name without a comma is cut at a gap of two blanks.

@@ -7,17 +7,21 @@ class ProgramClock;
 class TickSource;
 class ProgramEnd;
 class PrintService;
+class ProgressGauge;
 
 // What every form and procedure reaches the outside through: the user (dialogs),
-// time (the program clock and the 100 ms tick), the ending of the program and the
-// printers. The program builds one from the real layers; each test builds a fresh
-// one from the scripted and recording layers. Nothing here is global.
+// time (the program clock and the 100 ms tick), the ending of the program, the
+// printers and the progress gauge. The program builds one from the real layers;
+// each test builds a fresh one from the scripted and recording layers. Nothing here
+// is global.
 struct Environment {
     DialogHost* dialogs = nullptr;
     ProgramClock* clock = nullptr;
     TickSource* ticks = nullptr;
     ProgramEnd* ending = nullptr;
     PrintService* printing = nullptr;
+    // The percent gauge of long work; nullptr where no gauge is shown.
+    ProgressGauge* progress = nullptr;
 };
 
 } // namespace wf

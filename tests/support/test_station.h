@@ -7,6 +7,7 @@
 #include "platform/ticks.h"
 #include "support/qt_printers.h"
 #include "support/recording_canvas.h"
+#include "support/recording_progress.h"
 #include "support/scripted_dialogs.h"
 
 #include <QByteArray>
@@ -51,7 +52,8 @@ public:
     ManualTickSource ticks{&clock};
     TestProgramEnd ending;
     RecordingPrintService printing;
-    Environment env{&dialogs, &clock, &ticks, &ending, &printing};
+    RecordingProgressGauge progress;
+    Environment env{&dialogs, &clock, &ticks, &ending, &printing, &progress};
 
     // The drive letter the station's server drive is mounted as.
     static QString serverDriveLetter() { return QStringLiteral("F:"); }

@@ -1,0 +1,90 @@
+#include "core/bucketindex.h"
+
+#include "core/errors.h"
+#include "core/records.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace wf {
+
+namespace {
+
+const QString OtherKey = QStringLiteral("ZZZZZ");
+constexpr int ZBucket = KeyBuckets::BucketCount;
+
+// The first character of the key once its leading blanks are skipped, or a null
+// character for an empty or all-blank key.
+QChar firstNonBlank(const QString& key)
+{
+    for (const QChar c : key)
+        if (c != QLatin1Char(' '))
+            return c;
+    return QChar();
+}
+
+[[noreturn]] void failWrite(const QSaveFile& file, const QString& path)
+{
+    const int number = file.error() == QFileDevice::ResourceError ? err::DiskFull : err::PermissionDenied;
+    throw FileError(number, QFileInfo(path).fileName(), file.errorString());
+}
+
+} // namespace
+
+int KeyBuckets::bucketOf(const QString& key)
+{
+    const char16_t c = firstNonBlank(key).toUpper().unicode();
+    if (c >= u'0' && c <= u'9')
+        return 1 + (c - u'0');
+    if (c >= u'A' && c <= u'Z')
+        return 11 + (c - u'A');
+    return 0;
+}
+
+void KeyBuckets::ResetBuckets()
+{
+    for (Bucket& bucket : buckets_) {
+        bucket.keys = SortKeyTable();
+        bucket.records = std::vector<qint32>();
+    }
+    keyCount_ = 0;
+    recordsWritten_ = 0;
+}
+
+void KeyBuckets::AddKeyToBucket(const QString& key, qint32 recordNumber)
+{
+    ++keyCount_;
+    const int bucket = bucketOf(key);
+    Bucket& target = buckets_[size_t((bucket == 0 ? ZBucket : bucket) - 1)];
+    target.keys.append(bucket == 0 ? OtherKey : key);
+    target.records.push_back(recordNumber);
+}
+
+void KeyBuckets::WriteBucketIndex(const QString& label, const QString& outputPath, ProgressGauge* gauge)
+{
+    recordsWritten_ = 0;
+    RecordWriter out(int(keyCount_) * OutputRecordLength);
+    for (const Bucket& bucket : buckets_) {
+        const int n = bucket.keys.size();
+        if (n == 0)
+            continue;
+        const double base = double(recordsWritten_) / double(keyCount_);
+        const double span = double(n) / double(keyCount_);
+        const std::vector<qint32> order = OrderKeysWithProgress(bucket.keys, base, span, label, gauge);
+        for (int p = 0; p < n; ++p) {
+            out.seek((recordsWritten_ + p) * OutputRecordLength);
+            out.int32(bucket.records[size_t(order[size_t(p)])]);
+        }
+        recordsWritten_ += n;
+    }
+
+    QSaveFile file(outputPath);
+    if (!file.open(QIODevice::WriteOnly))
+        failWrite(file, outputPath);
+    if (file.write(out.data()) != out.data().size())
+        failWrite(file, outputPath);
+    if (!file.commit())
+        failWrite(file, outputPath);
+}
+
+} // namespace wf

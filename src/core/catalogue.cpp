@@ -526,17 +526,10 @@ bool Catalogue::atEnd(int number) const
 
 void Catalogue::printLine(int number, const QString& line)
 {
-    const OpenFile& file = bound(number, Access::TextWrite, Access::TextWrite);
+    OpenFile& file = bound(number, Access::TextWrite, Access::TextWrite);
     const QByteArray bytes = toCp1252(line) + "\r\n";
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(file.fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw FileError(errorNumberFromErrno(errno), file.path);
-        done += n;
-    }
+    writeAt(file.fd, bytes.constData(), bytes.size(), file.textPos, file.path);
+    file.textPos += bytes.size();
 }
 
 } // namespace wf

@@ -55,7 +55,8 @@ private:
 // Writes `content` as the whole of `path`: a temporary file in the same folder,
 // flushed to disk, renamed over the old file, so that no reader ever sees a torn
 // file. Throws FileError on failure, leaving the old file as it was. Callers that
-// share the file hold its exclusive lock (ExclusiveWriteSection::replaceWith).
+// share the file hold its exclusive lock (ExclusiveWriteSection::replaceWith), and
+// close it in the catalogue first: an open number keeps reading the old file.
 void writeFileAtomically(const QString& path, const QByteArray& content);
 
 // The exclusive hold of one shared file for a read-modify-write or a whole-file

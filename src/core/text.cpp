@@ -287,11 +287,10 @@ QString GetCommaItem(const QString& list, int n)
 
 QString GetTextBeforeDoubleBlank(const QString& text)
 {
+    // The cut is made in the trimmed text, so that blanks in front of a name do not count as its gap.
     const QString trimmed = TrimBlanks(text);
-    if (findFrom(trimmed, QStringLiteral("  "), 1) < 0)
-        return trimmed;
-    // The cut is made in the text as passed.
-    return TrimBlanks(text.left(text.indexOf(QStringLiteral("  "))));
+    const int gap = findFrom(trimmed, QStringLiteral("  "), 1);
+    return gap < 0 ? trimmed : TrimBlanks(trimmed.left(gap));
 }
 
 QString GetTextBeforeTripleBlank(const QString& text)

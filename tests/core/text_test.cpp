@@ -160,6 +160,7 @@ TEST(TextPieces, GapsBracketsAndSlashes)
         {"GetTextBeforeDoubleBlank", &GetTextBeforeDoubleBlank, "SMITH  JOHN", "SMITH"},
         {"GetTextBeforeDoubleBlank", &GetTextBeforeDoubleBlank, "SMITH JOHN", "SMITH JOHN"},
         {"GetTextBeforeDoubleBlank", &GetTextBeforeDoubleBlank, " SMITH JOHN  ", "SMITH JOHN"},
+        {"GetTextBeforeDoubleBlank", &GetTextBeforeDoubleBlank, "  SMITH  JOHN", "SMITH"},
         {"GetTextBeforeTripleBlank", &GetTextBeforeTripleBlank, "AB   CD", "AB"},
         {"GetTextBeforeTripleBlank", &GetTextBeforeTripleBlank, " AB ", " AB "},
         {"GetTextBeforeTripleBlank", &GetTextBeforeTripleBlank, "AB  CD", "AB  CD"},

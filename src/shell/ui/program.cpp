@@ -1,5 +1,6 @@
 #include "shell/ui/program.h"
 
+#include "core/ui/dialogforms.h"
 #include "platform/clock.h"
 #include "platform/ending.h"
 #include "platform/environment.h"
@@ -34,7 +35,9 @@ int runProgram(int argc, char** argv)
     TimerTickSource ticks;
     ProcessEnd ending;
     QtPrintService printing;
-    Environment env{&dialogs, &clock, &ticks, &ending, &printing};
+    PrcntGauge progress;
+    Environment env{&dialogs, &clock, &ticks, &ending, &printing, &progress};
+    registerDialogForms(dialogs);
 
     MainWindow window(env, installFolder);
     dialogs.setDefaultParent(&window);

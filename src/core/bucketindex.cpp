@@ -1,10 +1,7 @@
 #include "core/bucketindex.h"
 
-#include "core/errors.h"
+#include "core/filelock.h"
 #include "core/records.h"
-
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace wf {
 
@@ -21,12 +18,6 @@ QChar firstNonBlank(const QString& key)
         if (c != QLatin1Char(' '))
             return c;
     return QChar();
-}
-
-[[noreturn]] void failWrite(const QSaveFile& file, const QString& path)
-{
-    const int number = file.error() == QFileDevice::ResourceError ? err::DiskFull : err::PermissionDenied;
-    throw FileError(number, QFileInfo(path).fileName(), file.errorString());
 }
 
 } // namespace
@@ -77,14 +68,9 @@ void KeyBuckets::WriteBucketIndex(const QString& label, const QString& outputPat
         }
         recordsWritten_ += n;
     }
-
-    QSaveFile file(outputPath);
-    if (!file.open(QIODevice::WriteOnly))
-        failWrite(file, outputPath);
-    if (file.write(out.data()) != out.data().size())
-        failWrite(file, outputPath);
-    if (!file.commit())
-        failWrite(file, outputPath);
+    // The work file is this station's own, so it needs no lock; it is replaced whole,
+    // so it holds exactly this build's records.
+    writeFileAtomically(outputPath, out.data());
 }
 
 } // namespace wf

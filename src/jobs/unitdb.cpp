@@ -1,0 +1,794 @@
+#include "jobs/unitdb.h"
+
+#include "core/station.h"
+#include "core/filenames.h"
+#include "core/text.h"
+#include "jobs/uislink.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/environment.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include <unistd.h>
+
+namespace wf {
+
+namespace {
+
+// SQLite's primary result codes that matter here.
+constexpr int SqliteBusy = 5;
+constexpr int SqliteCorrupt = 11;
+constexpr int SqliteConstraint = 19;
+constexpr int SqliteNotADatabase = 26;
+
+// How long a statement waits for another station's lock before it gives up.
+constexpr int BusyTimeoutMs = 3000;
+
+QAtomicInt connectionCounter;
+
+struct ListColumns {
+    const char* table;
+    const char* id;
+    const char* description;
+};
+
+ListColumns columnsOf(UnitList list)
+{
+    switch (list) {
+    case UnitList::Types: return {"TypesList", "TypeID", "TypeDescription"};
+    case UnitList::Makes: return {"MakesList", "MakeID", "MakeDescription"};
+    case UnitList::Dealers: return {"DealerList", "DealerID", "DealerDescription"};
+    }
+    return {"TypesList", "TypeID", "TypeDescription"};
+}
+
+// Descriptions and serials compare without case through the columns' NOCASE
+// collation, so their unique and lookup indexes ignore case as well.
+const char* const SchemaStatements[] = {
+    "CREATE TABLE IF NOT EXISTS Units ("
+    " unitID INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " TypeID INTEGER, MakeID INTEGER, DealerID INTEGER,"
+    " ModelNumber TEXT NOT NULL DEFAULT '',"
+    " SerialNumber TEXT NOT NULL COLLATE NOCASE UNIQUE,"
+    " OtherNumber TEXT NOT NULL DEFAULT '',"
+    " PurchaseDate TEXT)",
+    "CREATE TABLE IF NOT EXISTS TypesList ("
+    " TypeID INTEGER PRIMARY KEY AUTOINCREMENT, TypeDescription TEXT NOT NULL COLLATE NOCASE)",
+    "CREATE TABLE IF NOT EXISTS MakesList ("
+    " MakeID INTEGER PRIMARY KEY AUTOINCREMENT, MakeDescription TEXT NOT NULL COLLATE NOCASE)",
+    "CREATE TABLE IF NOT EXISTS DealerList ("
+    " DealerID INTEGER PRIMARY KEY AUTOINCREMENT, DealerDescription TEXT NOT NULL COLLATE NOCASE)",
+    // LinkID keeps the order in which links were made, also across a compaction.
+    "CREATE TABLE IF NOT EXISTS JobToUnit ("
+    " LinkID INTEGER PRIMARY KEY AUTOINCREMENT, JobID INTEGER NOT NULL, unitID INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS JobToUnitByJob ON JobToUnit (JobID)",
+    "CREATE INDEX IF NOT EXISTS JobToUnitByUnit ON JobToUnit (unitID)",
+    "CREATE INDEX IF NOT EXISTS TypesListByDescription ON TypesList (TypeDescription)",
+    "CREATE INDEX IF NOT EXISTS MakesListByDescription ON MakesList (MakeDescription)",
+    "CREATE INDEX IF NOT EXISTS DealerListByDescription ON DealerList (DealerDescription)",
+};
+
+const QString UnitColumns = QStringLiteral(
+    "unitID, TypeID, MakeID, DealerID, ModelNumber, SerialNumber, OtherNumber, PurchaseDate");
+
+int primaryCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xFF) : 0;
+}
+
+QString describe(const QSqlError& error)
+{
+    const QString text = error.databaseText();
+    return text.isEmpty() ? error.text() : text;
+}
+
+[[noreturn]] void fail(const QSqlError& error)
+{
+    const int code = primaryCode(error);
+    if (code == SqliteCorrupt || code == SqliteNotADatabase)
+        throw UnitDbError(UnitDbError::Corrupt, describe(error));
+    if (code == SqliteConstraint && describe(error).contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive))
+        throw UnitDbError(UnitDbError::DuplicateKey, describe(error));
+    throw UnitDbError(code == 0 ? 1 : code, describe(error));
+}
+
+QSqlQuery run(const QSqlDatabase& db, const QString& sql, std::initializer_list<QVariant> values = {})
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        fail(query.lastError());
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        fail(query.lastError());
+    return query;
+}
+
+// A list number or 0 for "none" as the store holds it: NULL.
+QVariant idOrNull(qint32 id)
+{
+    return id == 0 ? QVariant(QMetaType::fromType<qint64>()) : QVariant(qint64(id));
+}
+
+// A text as stored: an empty text is "", never NULL.
+QVariant textValue(const QString& text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+QVariant dateOrNull(const QDate& date)
+{
+    return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(QMetaType::fromType<QString>());
+}
+
+UnitRecord unitFrom(const QSqlQuery& query)
+{
+    UnitRecord unit;
+    unit.unitID = query.value(0).toInt();
+    unit.TypeID = query.value(1).toInt();
+    unit.MakeID = query.value(2).toInt();
+    unit.DealerID = query.value(3).toInt();
+    unit.ModelNumber = query.value(4).toString();
+    unit.SerialNumber = query.value(5).toString();
+    unit.OtherNumber = query.value(6).toString();
+    unit.PurchaseDate = QDate::fromString(query.value(7).toString(), Qt::ISODate);
+    return unit;
+}
+
+std::optional<UnitRecord> firstUnit(QSqlQuery query)
+{
+    if (!query.next())
+        return std::nullopt;
+    return unitFrom(query);
+}
+
+// Throws Corrupt unless SQLite finds the file sound; other failures (a lock held
+// too long, a lost share) keep their own numbers.
+void requireIntegrity(const QSqlDatabase& db)
+{
+    QSqlQuery query = run(db, QStringLiteral("PRAGMA integrity_check"));
+    const QString verdict = query.next() ? query.value(0).toString() : QString();
+    if (verdict != QStringLiteral("ok"))
+        throw UnitDbError(UnitDbError::Corrupt, verdict);
+}
+
+// The order of every sort of the program: case-insensitive, letters as their upper case.
+bool descriptionBefore(const QString& a, const QString& b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const int order = CompareCharsNoCase(a.at(i), b.at(i));
+        if (order != 0)
+            return order < 0;
+    }
+    return a.size() < b.size();
+}
+
+QDateTime modifiedAt(const QString& path)
+{
+    QFileInfo info(path);
+    info.refresh();
+    return info.lastModified();
+}
+
+// Gives a written file its modification time and forces it to the disk before it is
+// renamed into place.
+bool syncFile(const QString& path, const QDateTime& modified)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    if (!file.setFileTime(modified, QFileDevice::FileModificationTime))
+        return false;
+    return ::fsync(file.handle()) == 0;
+}
+
+bool renameOver(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
+UnitDbError::UnitDbError(int number, const QString& description)
+    : std::runtime_error(description.toStdString()), number_(number), description_(description)
+{
+}
+
+QString UnitInfoDatabase::fileName()
+{
+    return QStringLiteral("unitinfo.db");
+}
+
+UnitInfoDatabase::UnitInfoDatabase(Station& station)
+    : UnitInfoDatabase(station.env, [&station] { return station.folders.NetDataFolder; })
+{
+}
+
+UnitInfoDatabase::UnitInfoDatabase(Environment& env, const QString& netDataFolder)
+    : UnitInfoDatabase(env, [netDataFolder] { return netDataFolder; })
+{
+}
+
+UnitInfoDatabase::UnitInfoDatabase(Environment& env, std::function<QString()> netDataFolder)
+    : env_(env)
+    , netDataFolder_(std::move(netDataFolder))
+    , path_(UnitInfoDbPath())
+    , connectionName_(QStringLiteral("wf.unitinfo.%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+}
+
+QString UnitInfoDatabase::UnitInfoDbPath() const
+{
+    return QFileInfo(withTrailingSlash(netDataFolder_()) + fileName()).absoluteFilePath();
+}
+
+UnitInfoDatabase::~UnitInfoDatabase()
+{
+    closeConnection();
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+QString UnitInfoDatabase::keptCopyPath() const
+{
+    return UnitInfoDbPath() + QStringLiteral(".bak");
+}
+
+bool UnitInfoDatabase::fileExists() const
+{
+    return QFileInfo::exists(UnitInfoDbPath());
+}
+
+// ---- The connection --------------------------------------------------------------------
+
+bool UnitInfoDatabase::OpenUnitInfoDatabase()
+{
+    if (open_)
+        return true;
+    for (;;) {
+        switch (tryOpen()) {
+        case OpenOutcome::Open: return true;
+        case OpenOutcome::Failed: return false;
+        case OpenOutcome::Retry: break;
+        }
+    }
+}
+
+UnitInfoDatabase::OpenOutcome UnitInfoDatabase::tryOpen()
+{
+    path_ = UnitInfoDbPath();
+    const bool missing = !QFileInfo::exists(path_);
+    const bool haveCopy = QFileInfo::exists(keptCopyPath());
+    // The kept copy carries the modification time the file had when it was checked
+    // and copied; while the two agree the file has not been written since, and the
+    // check is not needed again.
+    const QDateTime stamp = modifiedAt(path_);
+    const bool changed = missing || !haveCopy || !stamp.isValid() || stamp != modifiedAt(keptCopyPath());
+    try {
+        // A file gone while its copy is there is lost data, not a new installation.
+        if (missing && haveCopy)
+            throw UnitDbError(UnitDbError::Corrupt, QStringLiteral("The database file is missing."));
+        openConnection();
+        if (changed)
+            requireIntegrity(QSqlDatabase::database(connectionName_, false));
+        createTablesWhenMissing(haveCopy);
+    } catch (const UnitDbError& error) {
+        closeConnection();
+        if (error.number() != UnitDbError::Corrupt) {
+            env_.dialogs->tell(error.description());
+            return OpenOutcome::Failed;
+        }
+        if (!askRepair())
+            return OpenOutcome::Failed;
+        if (!restoreKeptCopy()) {
+            env_.dialogs->tell(QStringLiteral("Sorry, the system failed to repair your '") + path_ +
+                               QStringLiteral("' file.  We suggest replacing it with the most recent backup."));
+            return OpenOutcome::Failed;
+        }
+        env_.dialogs->tell(QStringLiteral("Good news.  The repair was successful."));
+        return OpenOutcome::Retry;
+    }
+    open_ = true;
+    if (changed)
+        refreshKeptCopy();
+    return OpenOutcome::Open;
+}
+
+void UnitInfoDatabase::openConnection()
+{
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    db.setDatabaseName(path_);
+    if (!db.open())
+        fail(db.lastError());
+    run(db, QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
+}
+
+void UnitInfoDatabase::createTablesWhenMissing(bool haveCopy)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    QSqlQuery count = run(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                                             "('Units', 'TypesList', 'MakesList', 'DealerList', 'JobToUnit')"));
+    const int tables = count.next() ? count.value(0).toInt() : 0;
+    if (tables == 5)
+        return;
+    // An emptied file beside a kept copy has lost its data: offer the repair instead.
+    if (tables == 0 && haveCopy)
+        throw UnitDbError(UnitDbError::Corrupt, QStringLiteral("The database file holds no tables."));
+    run(db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        for (const char* statement : SchemaStatements)
+            run(db, QString::fromLatin1(statement));
+        run(db, QStringLiteral("COMMIT"));
+    } catch (const UnitDbError&) {
+        QSqlQuery rollback(db);
+        rollback.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+// Brings the safety copy up to date with a consistent snapshot written beside it and
+// renamed into place, so a reader never finds half a copy.
+void UnitInfoDatabase::refreshKeptCopy()
+{
+    const QString copy = keptCopyPath();
+    const QString temp = QStringLiteral("%1.%2.%3.tmp").arg(copy).arg(::getpid()).arg(connectionCounter.fetchAndAddRelaxed(1));
+    QFile::remove(temp);
+    try {
+        // Read before the snapshot: a write by another station after this point leaves
+        // the copy's time behind the file's, and the next open checks again.
+        const QDateTime stamp = modifiedAt(path_);
+        run(QSqlDatabase::database(connectionName_, false), QStringLiteral("VACUUM INTO ?"), {temp});
+        if (!syncFile(temp, stamp) || !renameOver(temp, copy))
+            throw UnitDbError(1, QString::fromLocal8Bit(std::strerror(errno)));
+    } catch (const UnitDbError& error) {
+        QFile::remove(temp);
+        env_.dialogs->tell(QStringLiteral("The safety copy of the UnitInfo database could not be written to '") +
+                               copy + QStringLiteral("': ") + error.description(),
+                           Icon::Exclamation);
+    }
+}
+
+// Puts the kept copy in place of the damaged file, after making sure the copy itself
+// is sound.
+bool UnitInfoDatabase::restoreKeptCopy()
+{
+    const QString copy = keptCopyPath();
+    if (!QFileInfo::exists(copy))
+        return false;
+
+    bool sound = false;
+    const QString checkName = connectionName_ + QStringLiteral(".check");
+    {
+        QSqlDatabase check = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), checkName);
+        check.setDatabaseName(copy);
+        check.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (check.open()) {
+            try {
+                requireIntegrity(check);
+                sound = true;
+            } catch (const UnitDbError&) {
+                sound = false;
+            }
+            check.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(checkName);
+    if (!sound)
+        return false;
+
+    QFile in(copy);
+    QSaveFile out(path_);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    // A journal left by the damaged file would be played back into the restored one.
+    QFile::remove(path_ + QStringLiteral("-journal"));
+    return out.commit();
+}
+
+bool UnitInfoDatabase::askRepair()
+{
+    const Answer answer = env_.dialogs->message(
+        QStringLiteral("It appears your UnitInfo database has been corrupted.  Usually, this happens because a "
+                       "computer is shut-down (i.e., depowered) while the file is still open.  Would you like "
+                       "Wrenfield to attempt a repair (recommended)"),
+        Buttons::YesNoCancel, Icon::None, QStringLiteral("Warning: Corrupted Database"));
+    return answer == Answer::Yes;
+}
+
+void UnitInfoDatabase::CloseUnitInfoDatabase()
+{
+    closeConnection();
+}
+
+void UnitInfoDatabase::closeConnection()
+{
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (db.isValid())
+        db.close();
+    open_ = false;
+}
+
+void UnitInfoDatabase::requireOpen() const
+{
+    if (!open_)
+        throw UnitDbError(UnitDbError::NotOpen, QStringLiteral("The UnitInfo database is not open."));
+}
+
+QSqlQuery UnitInfoDatabase::query(const QString& sql, std::initializer_list<QVariant> values)
+{
+    requireOpen();
+    return run(QSqlDatabase::database(connectionName_, false), sql, values);
+}
+
+// ---- The shared operations -------------------------------------------------------------
+
+QList<qint32> UnitInfoDatabase::ListUnitsForJob(qint32 jobNumber, bool keepOpen)
+{
+    QList<qint32> units;
+    if (!OpenUnitInfoDatabase())
+        return units;
+    try {
+        QSqlQuery rows = query(
+            QStringLiteral("SELECT unitID FROM JobToUnit WHERE JobID = ? ORDER BY LinkID LIMIT 5"), {jobNumber});
+        while (rows.next())
+            units.append(rows.value(0).toInt());
+    } catch (const UnitDbError& error) {
+        env_.dialogs->tell(error.description());
+    }
+    if (!keepOpen)
+        CloseUnitInfoDatabase();
+    return units;
+}
+
+qint32 UnitInfoDatabase::FindUnitForJob(qint32 jobNumber, bool keepOpen)
+{
+    if (!OpenUnitInfoDatabase())
+        return 0;
+    qint32 unit = 0;
+    try {
+        unit = linkFor(jobNumber);
+    } catch (const UnitDbError& error) {
+        env_.dialogs->tell(error.description());
+        return 0;
+    }
+    if (!keepOpen)
+        CloseUnitInfoDatabase();
+    return unit;
+}
+
+qint32 UnitInfoDatabase::linkFor(qint32 jobNumber)
+{
+    QSqlQuery rows = query(
+        QStringLiteral("SELECT unitID FROM JobToUnit WHERE JobID = ? ORDER BY LinkID LIMIT 1"), {jobNumber});
+    return rows.next() ? rows.value(0).toInt() : 0;
+}
+
+bool UnitInfoDatabase::GetUnitInfoEntry(qint32 unitID, UnitInfoEntry& entry)
+{
+    if (!OpenUnitInfoDatabase())
+        return false;
+    bool found = false;
+    try {
+        if (const auto unit = findUnit(unitID)) {
+            UnitInfoEntry filled = entry;
+            const auto described = [this](UnitList list, qint32 id, QString& field) {
+                if (id == 0)
+                    return;
+                if (const auto description = listDescription(list, id))
+                    field = *description;
+            };
+            described(UnitList::Types, unit->TypeID, filled.type);
+            described(UnitList::Makes, unit->MakeID, filled.make);
+            filled.model = unit->ModelNumber;
+            filled.serial = unit->SerialNumber;
+            filled.otherNumber = unit->OtherNumber;
+            filled.purchaseDate =
+                unit->PurchaseDate.isValid() ? unit->PurchaseDate.toString(QStringLiteral("MM/dd/yy")) : QString();
+            described(UnitList::Dealers, unit->DealerID, filled.dealer);
+            entry = filled;
+            found = true;
+        }
+    } catch (const UnitDbError& error) {
+        env_.dialogs->tell(error.description());
+    }
+    CloseUnitInfoDatabase();
+    return found;
+}
+
+AddedUnit UnitInfoDatabase::AddUnitInfoEntry(qint32 jobNumber, const QString& type, const QString& make,
+                                             const QString& model, const QString& serial,
+                                             const QString& otherNumber, const QString& dealer,
+                                             const QString& purchaseDate)
+{
+    requireOpen();
+    const auto rowFor = [this](UnitList list, const QString& description) {
+        if (const auto id = findListEntry(list, description))
+            return *id;
+        return addListEntry(list, description);
+    };
+
+    UnitRecord unit;
+    unit.TypeID = rowFor(UnitList::Types, type);
+    unit.MakeID = rowFor(UnitList::Makes, make);
+    if (!TrimBlanks(dealer).isEmpty())
+        unit.DealerID = rowFor(UnitList::Dealers, dealer);
+    unit.ModelNumber = TrimBlanks(model);
+    unit.SerialNumber = TrimBlanks(serial);
+    unit.OtherNumber = otherNumber;
+    unit.PurchaseDate = ReadPurchaseDate(purchaseDate, env_.clock->today()).value_or(QDate());
+
+    AddedUnit added;
+    const auto report = [this](const UnitDbError& error) {
+        env_.dialogs->tell(error.description(), Icon::Exclamation,
+                           QStringLiteral("Error # ") + QString::number(error.number()));
+    };
+    try {
+        added.unitID = addUnit(unit);
+    } catch (const UnitDbError& error) {
+        if (error.number() != UnitDbError::DuplicateKey) {
+            report(error);
+            return {};
+        }
+        // The serial is on file: link the unit that has it and leave its data alone.
+        const auto existing = findUnitBySerial(unit.SerialNumber);
+        if (!existing) {
+            report(error);
+            return {};
+        }
+        added.unitID = existing->unitID;
+        added.alreadyOnFile = true;
+    }
+
+    if (jobNumber == 0)
+        added.uisLink = MakeUisLink(added.unitID);
+    else
+        addLink(added.unitID, jobNumber);
+    return added;
+}
+
+// ---- Units -----------------------------------------------------------------------------
+
+int UnitInfoDatabase::unitCount()
+{
+    QSqlQuery rows = query(QStringLiteral("SELECT COUNT(*) FROM Units"));
+    return rows.next() ? rows.value(0).toInt() : 0;
+}
+
+std::optional<UnitRecord> UnitInfoDatabase::unitAt(int position)
+{
+    if (position < 0)
+        return std::nullopt;
+    return firstUnit(query(QStringLiteral("SELECT ") + UnitColumns +
+                               QStringLiteral(" FROM Units ORDER BY unitID LIMIT 1 OFFSET ?"),
+                           {position}));
+}
+
+int UnitInfoDatabase::positionOf(qint32 unitID)
+{
+    QSqlQuery rows = query(QStringLiteral("SELECT (SELECT COUNT(*) FROM Units WHERE unitID < ?) "
+                                          "FROM Units WHERE unitID = ?"),
+                           {unitID, unitID});
+    return rows.next() ? rows.value(0).toInt() : -1;
+}
+
+std::optional<UnitRecord> UnitInfoDatabase::findUnit(qint32 unitID)
+{
+    return firstUnit(
+        query(QStringLiteral("SELECT ") + UnitColumns + QStringLiteral(" FROM Units WHERE unitID = ?"), {unitID}));
+}
+
+std::optional<UnitRecord> UnitInfoDatabase::findUnitBySerial(const QString& serial)
+{
+    return firstUnit(query(QStringLiteral("SELECT ") + UnitColumns +
+                               QStringLiteral(" FROM Units WHERE SerialNumber = ? ORDER BY unitID LIMIT 1"),
+                           {serial}));
+}
+
+std::optional<UnitRecord> UnitInfoDatabase::findLastUnitWithSerialPrefix(const QString& prefix)
+{
+    return firstUnit(query(QStringLiteral("SELECT ") + UnitColumns +
+                               QStringLiteral(" FROM Units WHERE substr(SerialNumber, 1, ?) = ? COLLATE NOCASE "
+                                              "ORDER BY unitID DESC LIMIT 1"),
+                           {int(prefix.size()), prefix}));
+}
+
+QStringList UnitInfoDatabase::serialNumbers()
+{
+    QStringList serials;
+    QSqlQuery rows = query(QStringLiteral("SELECT SerialNumber FROM Units ORDER BY unitID"));
+    while (rows.next())
+        serials.append(rows.value(0).toString());
+    return serials;
+}
+
+qint32 UnitInfoDatabase::addUnit(const UnitRecord& unit)
+{
+    QSqlQuery added = query(QStringLiteral("INSERT INTO Units (TypeID, MakeID, DealerID, ModelNumber, SerialNumber, "
+                                           "OtherNumber, PurchaseDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                            {idOrNull(unit.TypeID), idOrNull(unit.MakeID), idOrNull(unit.DealerID), textValue(unit.ModelNumber),
+                             textValue(unit.SerialNumber), textValue(unit.OtherNumber), dateOrNull(unit.PurchaseDate)});
+    return added.lastInsertId().toInt();
+}
+
+bool UnitInfoDatabase::updateUnit(const UnitRecord& unit)
+{
+    QSqlQuery updated = query(QStringLiteral("UPDATE Units SET TypeID = ?, MakeID = ?, DealerID = ?, ModelNumber = ?, "
+                                             "SerialNumber = ?, OtherNumber = ?, PurchaseDate = ? WHERE unitID = ?"),
+                              {idOrNull(unit.TypeID), idOrNull(unit.MakeID), idOrNull(unit.DealerID),
+                               textValue(unit.ModelNumber), textValue(unit.SerialNumber),
+                               textValue(unit.OtherNumber), dateOrNull(unit.PurchaseDate),
+                               unit.unitID});
+    return updated.numRowsAffected() > 0;
+}
+
+bool UnitInfoDatabase::deleteUnit(qint32 unitID)
+{
+    // One statement, so a link made by another station meanwhile still prevents it.
+    QSqlQuery deleted = query(QStringLiteral("DELETE FROM Units WHERE unitID = ? "
+                                             "AND NOT EXISTS (SELECT 1 FROM JobToUnit WHERE unitID = ?)"),
+                              {unitID, unitID});
+    return deleted.numRowsAffected() > 0;
+}
+
+// ---- Lists -----------------------------------------------------------------------------
+
+QStringList UnitInfoDatabase::listDescriptions(UnitList list)
+{
+    const ListColumns columns = columnsOf(list);
+    QStringList descriptions;
+    QSqlQuery rows = query(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(columns.description),
+                                                                     QLatin1String(columns.table)));
+    while (rows.next())
+        descriptions.append(rows.value(0).toString());
+    std::stable_sort(descriptions.begin(), descriptions.end(), descriptionBefore);
+    return descriptions;
+}
+
+std::optional<qint32> UnitInfoDatabase::findListEntry(UnitList list, const QString& description)
+{
+    const ListColumns columns = columnsOf(list);
+    QSqlQuery rows = query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1 LIMIT 1")
+                               .arg(QLatin1String(columns.id), QLatin1String(columns.table),
+                                    QLatin1String(columns.description)),
+                           {description});
+    if (!rows.next())
+        return std::nullopt;
+    return rows.value(0).toInt();
+}
+
+std::optional<QString> UnitInfoDatabase::listDescription(UnitList list, qint32 id)
+{
+    const ListColumns columns = columnsOf(list);
+    QSqlQuery rows = query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                               .arg(QLatin1String(columns.description), QLatin1String(columns.table),
+                                    QLatin1String(columns.id)),
+                           {id});
+    if (!rows.next())
+        return std::nullopt;
+    return rows.value(0).toString();
+}
+
+qint32 UnitInfoDatabase::addListEntry(UnitList list, const QString& description)
+{
+    const ListColumns columns = columnsOf(list);
+    QSqlQuery added = query(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                                .arg(QLatin1String(columns.table), QLatin1String(columns.description)),
+                            {textValue(description)});
+    return added.lastInsertId().toInt();
+}
+
+// ---- Links -----------------------------------------------------------------------------
+
+QList<qint32> UnitInfoDatabase::jobsForUnit(qint32 unitID)
+{
+    QList<qint32> jobs;
+    QSqlQuery rows = query(QStringLiteral("SELECT JobID FROM JobToUnit WHERE unitID = ? ORDER BY LinkID"), {unitID});
+    while (rows.next())
+        jobs.append(rows.value(0).toInt());
+    return jobs;
+}
+
+bool UnitInfoDatabase::linkExists(qint32 unitID, qint32 jobNumber)
+{
+    QSqlQuery rows = query(QStringLiteral("SELECT 1 FROM JobToUnit WHERE unitID = ? AND JobID = ? LIMIT 1"),
+                           {unitID, jobNumber});
+    return rows.next();
+}
+
+void UnitInfoDatabase::addLink(qint32 unitID, qint32 jobNumber)
+{
+    query(QStringLiteral("INSERT INTO JobToUnit (JobID, unitID) VALUES (?, ?)"), {jobNumber, unitID});
+}
+
+bool UnitInfoDatabase::replaceLink(qint32 jobNumber, qint32 oldUnit, qint32 newUnit)
+{
+    QSqlQuery changed = query(QStringLiteral("UPDATE JobToUnit SET unitID = ? WHERE LinkID = "
+                                             "(SELECT LinkID FROM JobToUnit WHERE unitID = ? AND JobID = ? "
+                                             "ORDER BY LinkID LIMIT 1)"),
+                              {newUnit, oldUnit, jobNumber});
+    return changed.numRowsAffected() > 0;
+}
+
+bool UnitInfoDatabase::deleteLink(qint32 unitID, qint32 jobNumber)
+{
+    QSqlQuery deleted = query(QStringLiteral("DELETE FROM JobToUnit WHERE LinkID = "
+                                             "(SELECT LinkID FROM JobToUnit WHERE unitID = ? AND JobID = ? "
+                                             "ORDER BY LinkID LIMIT 1)"),
+                              {unitID, jobNumber});
+    return deleted.numRowsAffected() > 0;
+}
+
+// ---- Start-up lists and dates ------------------------------------------------------------
+
+std::optional<UnitDropDownLists> UnitInfoDatabase::ReadDropDownLists()
+{
+    if (!OpenUnitInfoDatabase())
+        return std::nullopt;
+    std::optional<UnitDropDownLists> lists;
+    try {
+        lists = UnitDropDownLists{listDescriptions(UnitList::Types), listDescriptions(UnitList::Makes)};
+    } catch (const UnitDbError& error) {
+        env_.dialogs->tell(error.description());
+    }
+    CloseUnitInfoDatabase();
+    return lists;
+}
+
+std::optional<QDate> ReadPurchaseDate(const QString& text, const QDate& today)
+{
+    static const QRegularExpression monthFirst(QStringLiteral("^(\\d{1,2})([/-])(\\d{1,2})\\2(\\d{2}|\\d{4})$"));
+    static const QRegularExpression yearFirst(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    const QString trimmed = TrimBlanks(text);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (const auto match = monthFirst.match(trimmed); match.hasMatch()) {
+        month = match.captured(1).toInt();
+        day = match.captured(3).toInt();
+        year = match.captured(4).toInt();
+        if (match.captured(4).size() == 2) {
+            // The year ending in these digits within the 80 years before and 19 after this one.
+            const int first = today.year() - 80;
+            year = first + ((year - first) % 100 + 100) % 100;
+        }
+    } else if (const auto iso = yearFirst.match(trimmed); iso.hasMatch()) {
+        year = iso.captured(1).toInt();
+        month = iso.captured(2).toInt();
+        day = iso.captured(3).toInt();
+    } else {
+        return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+} // namespace wf

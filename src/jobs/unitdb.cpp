@@ -1,6 +1,7 @@
 #include "jobs/unitdb.h"
 
 #include "core/station.h"
+#include "core/dates.h"
 #include "core/filenames.h"
 #include "core/text.h"
 #include "jobs/uislink.h"
@@ -773,11 +774,8 @@ std::optional<QDate> ReadPurchaseDate(const QString& text, const QDate& today)
         month = match.captured(1).toInt();
         day = match.captured(3).toInt();
         year = match.captured(4).toInt();
-        if (match.captured(4).size() == 2) {
-            // The year ending in these digits within the 80 years before and 19 after this one.
-            const int first = today.year() - 80;
-            year = first + ((year - first) % 100 + 100) % 100;
-        }
+        if (match.captured(4).size() == 2)
+            year = ResolveTwoDigitYear(year, today.year());
     } else if (const auto iso = yearFirst.match(trimmed); iso.hasMatch()) {
         year = iso.captured(1).toInt();
         month = iso.captured(2).toInt();

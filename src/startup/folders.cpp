@@ -128,7 +128,7 @@ void BuildDataFilePaths(Station& station)
     p.CllShtFlPath = at(n, "CllShtFl");
     p.CllShtFlArcPath = at(n, "CllShtFl.Arc");
     p.CllshtLgArcPath = at(n, "CllshtLg.Arc");
-    p.UnitInfoDbPath = at(n, "unitinfo.mdb");
+    p.UnitInfoDbPath = at(n, "unitinfo.db");
     p.QCEFilePath = at(n, "QCEFile");
     p.SlsJrnlPath = at(n, "SlsJrnl");
     p.DeptAsndPath = at(n, "DeptAsnd");

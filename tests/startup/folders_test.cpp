@@ -70,7 +70,7 @@ TEST_F(FoldersTest, AStationWithItsServerProgramFolderGetsEveryFolderAndPath)
         {p.InvNdxPath, in(t.cstmrDbaseFolder(), "InvNdx")},
         {p.NetSttngPath, in(t.netDataFolder(), "NetSttng")},
         {p.CllShtFlPath, in(t.netDataFolder(), "CllShtFl")},
-        {p.UnitInfoDbPath, in(t.netDataFolder(), "unitinfo.mdb")},
+        {p.UnitInfoDbPath, in(t.netDataFolder(), "unitinfo.db")},
         {p.ZoneListTxtPath, in(t.netDataFolder(), "ZoneList.Txt")},
         {p.StreetFilePath, in(t.installFolder(), "TEST.str")},
         {p.BlockFilePath, in(t.installFolder(), "TEST.blk")},

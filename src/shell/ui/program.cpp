@@ -7,7 +7,7 @@
 #include "platform/ticks.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/qtdialogs.h"
-#include "shell/ui/mainwindow.h"
+#include "shell/ui/frmmdimenu.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -39,7 +39,7 @@ int runProgram(int argc, char** argv)
     Environment env{&dialogs, &clock, &ticks, &ending, &printing, &progress};
     registerDialogForms(dialogs);
 
-    MainWindow window(env, installFolder);
+    frmMDIMenu window(env, installFolder);
     dialogs.setDefaultParent(&window);
     window.show();
     return app.exec();

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace wf {
+
+class Form;
+
+// What the main window needs of the call sheet windows: whether the sheet in use
+// has unsaved edits and its save, the four windows of the page, the return to the
+// first page, the overdue check on activation and the refresh of the sheet in use
+// after the separate forms come back. The call sheet subsystem implements it.
+class CallsheetPages {
+public:
+    virtual ~CallsheetPages() = default;
+
+    // The sheet in use has edits not yet written to the call sheet file.
+    virtual bool hasUnsavedEdits() const = 0;
+    // Writes the sheet in use to its slot; false when the write failed (the save
+    // has told the user and kept the edit).
+    virtual bool saveEdits() = 0;
+    // Call sheet window 1 to 4 of the page, or nullptr when it is not made.
+    virtual Form* callsheetWindow(int number) const = 0;
+    // Shows the first page of call sheets.
+    virtual void showFirstCallsheetPage() = 0;
+    // Counts this desk's overdue sheets and those needing attention.
+    virtual void checkCallsheetAlarms() = 0;
+    // Refreshes the colours of the call sheet window in use.
+    virtual void colorActiveCallsheetWindow() = 0;
+};
+
+} // namespace wf

@@ -26,6 +26,17 @@ struct TypedDateCase {
     const char* expected;
 };
 
+template <size_t N>
+void expectResolved(const TypedDateCase (&cases)[N])
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "today " << c.today.toString(Qt::ISODate).toStdString() << ", typed '"
+                                        << c.typed << "'");
+        const ProgramClock clock = clockAt(c.today.year(), c.today.month(), c.today.day());
+        EXPECT_EQ(ResolveTypedDate(QString::fromLatin1(c.typed), clock), QString::fromLatin1(c.expected));
+    }
+}
+
 } // namespace
 
 // Each case: the day "today" is, what was typed, and the date it must resolve to.
@@ -62,12 +73,7 @@ TEST(TypedDates, ResolveToTheNearestMatchingDate)
         {QDate(2031, 12, 20), "1/6 TU", "01/06/32"},
         {QDate(2031, 12, 20), "6 TU", "01/06/32"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "today " << c.today.toString(Qt::ISODate).toStdString() << ", typed '"
-                                        << c.typed << "'");
-        const ProgramClock clock = clockAt(c.today.year(), c.today.month(), c.today.day());
-        EXPECT_EQ(ResolveTypedDate(QString::fromLatin1(c.typed), clock), QString::fromLatin1(c.expected));
-    }
+    expectResolved(cases);
 }
 
 // In a year without 29 February a day of February and the same day of March share their
@@ -90,12 +96,7 @@ TEST(TypedDates, FebruaryMarchTieBreak)
         {QDate(2024, 2, 10), "3 SA", "02/03/24"},
         {QDate(2024, 3, 2), "28 TH", "03/28/24"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "today " << c.today.toString(Qt::ISODate).toStdString() << ", typed '"
-                                        << c.typed << "'");
-        const ProgramClock clock = clockAt(c.today.year(), c.today.month(), c.today.day());
-        EXPECT_EQ(ResolveTypedDate(QString::fromLatin1(c.typed), clock), QString::fromLatin1(c.expected));
-    }
+    expectResolved(cases);
 }
 
 TEST(TypedDates, VariableFormsLoseTheirLeadingBlanks)

@@ -469,6 +469,12 @@ TEST_F(CustomerSearch, DamagedPointersArePassedOver)
                                   QStringLiteral("SMITHSON, JOAN     3 LAKE DR          555-0106    ")}));
     EXPECT_EQ(memory.CstmrDbaseMatches[0], 12);
     EXPECT_EQ(memory.CstmrDbaseMatches[1], 17);
+
+    // An empty target keeps every entry it reads, so nothing past the end may be read.
+    fill(cstmrdbs::CmbNmNdx, QString());
+    EXPECT_EQ(lines.size(), int(entries) - 3);
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.contains(QChar(0))) << line.toStdString();
 }
 
 TEST_F(CustomerSearch, ClosedOrEmptyFilesGiveNoMatches)

@@ -5,6 +5,8 @@
 #include "platform/environment.h"
 #include "shell/timedwait.h"
 #include "startup/folders.h"
+#include "startup/settings.h"
+#include "startup/stafftables.h"
 
 #include <QMap>
 #include <QString>
@@ -48,6 +50,13 @@ public:
 
     DataFolders folders;
     DataFilePaths paths;
+
+    // The settings files as GetLocalValues and GetNetValues last read them.
+    InstallationIni ini;
+    LocalSettings local;
+    NetSettings net;
+    StationList stations;
+    TechList techs;
 
     // The settings form, as the folder checks hand the user to it; the settings
     // form's own code sets these.

@@ -153,44 +153,50 @@ QString DuplicateTechInitialsMessage()
                           "initials.");
 }
 
+namespace {
+
+// The first position from `from` to `to` whose initials equal the argument.
+template <std::size_t N>
+std::optional<int> FindInitials(const std::array<QString, N>& initials, int from, int to, const QString& wanted)
+{
+    for (int i = from; i <= to; ++i)
+        if (EqualsNoCase(initials[i], wanted))
+            return i;
+    return std::nullopt;
+}
+
+std::optional<int> FindTech(const TechList& list, const QString& initials)
+{
+    return FindInitials(list.TechInitials, 0, list.TechCount, initials);
+}
+
+} // namespace
+
 QString GetStationName(const StationList& list, const QString& initials)
 {
-    for (int i = 0; i <= list.StationCount; ++i)
-        if (EqualsNoCase(list.StationInitialsList[i], initials))
-            return list.StationNames[i];
-    return QString();
+    const std::optional<int> at = FindInitials(list.StationInitialsList, 0, list.StationCount, initials);
+    return at ? list.StationNames[*at] : QString();
 }
 
 bool IsStationInitials(const StationList& list, const QString& initials)
 {
-    for (int i = 1; i <= list.StationCount; ++i)
-        if (EqualsNoCase(list.StationInitialsList[i], initials))
-            return true;
-    return false;
+    return FindInitials(list.StationInitialsList, 1, list.StationCount, initials).has_value();
 }
 
 qint16 GetTechIndex(const TechList& list, const QString& initials)
 {
-    for (int i = 0; i <= list.TechCount; ++i)
-        if (EqualsNoCase(list.TechInitials[i], initials))
-            return qint16(i);
-    return 0;
+    return qint16(FindTech(list, initials).value_or(0));
 }
 
 bool IsTechInitials(const TechList& list, const QString& initials)
 {
-    for (int i = 0; i <= list.TechCount; ++i)
-        if (EqualsNoCase(list.TechInitials[i], initials))
-            return true;
-    return false;
+    return FindTech(list, initials).has_value();
 }
 
 QString GetTechName(const TechList& list, const QString& initials)
 {
-    for (int i = 0; i <= list.TechCount; ++i)
-        if (EqualsNoCase(list.TechInitials[i], initials))
-            return list.TechNames[i];
-    return QString();
+    const std::optional<int> at = FindTech(list, initials);
+    return at ? list.TechNames[*at] : QString();
 }
 
 qint16 GetTechColor(const TechList& list, const QString& initials)

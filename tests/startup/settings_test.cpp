@@ -77,6 +77,14 @@ struct SettingsTest : ::testing::Test {
     void writeLocal(const QByteArray& bytes) { t.writeFile(QStringLiteral("local/LclData/LclSttng"), bytes); }
     void writeNet(const QByteArray& bytes) { t.writeFile(QStringLiteral("server/Wf/Netdata/NetSttng"), bytes); }
     QString netPath() const { return t.netDataFolder() + QStringLiteral("/NetSttng"); }
+    // The local fixture read, over this network file.
+    void prepare(const QByteArray& net)
+    {
+        writeLocal(LocalFixture);
+        writeNet(net);
+        ASSERT_TRUE(GetLocalValues(s));
+    }
+    static QByteArray changed(QByteArray text, const char* from, const char* to) { return text.replace(from, to); }
     void readBoth()
     {
         ASSERT_TRUE(GetLocalValues(s));
@@ -373,11 +381,7 @@ TEST_F(SettingsTest, AThreeWordStationNameIsFoundInTheStationList)
 
 TEST_F(SettingsTest, AStationMissingFromTheListIsSentToTheSettingsForm)
 {
-    writeLocal(LocalFixture);
-    QByteArray net = NetFixture;
-    net.replace("John Smith, ", "");
-    writeNet(net);
-    ASSERT_TRUE(GetLocalValues(s));
+    prepare(changed(NetFixture, "John Smith, ", ""));
 
     t.dialogs.answer(Answer::Cancel, QStringLiteral("The name you've specified for this station '(John Smith)' is not "
                                                     "found in the List of StationNames."));
@@ -397,11 +401,7 @@ TEST_F(SettingsTest, AStationMissingFromTheListIsSentToTheSettingsForm)
 
 TEST_F(SettingsTest, DuplicateInitialsAreReportedWhenRead)
 {
-    writeLocal(LocalFixture);
-    QByteArray net = NetFixture;
-    net.replace("Bob Baker, ", "Bob Baker, Bill Brown, ");
-    writeNet(net);
-    ASSERT_TRUE(GetLocalValues(s));
+    prepare(changed(NetFixture, "Bob Baker, ", "Bob Baker, Bill Brown, "));
     t.dialogs.answer(Answer::Ok, QStringLiteral("within your 'List of Tech Names,' that produce the same initials."));
     GetNetValues(s);
     EXPECT_EQ(t.dialogs.pending(), 0);
@@ -410,9 +410,7 @@ TEST_F(SettingsTest, DuplicateInitialsAreReportedWhenRead)
 
 TEST_F(SettingsTest, AMissingNetworkFileEndsTheProgram)
 {
-    writeLocal(LocalFixture);
-    writeNet("x");
-    ASSERT_TRUE(GetLocalValues(s));
+    prepare("x");
     QFile::remove(netPath());
     t.dialogs.answer(Answer::Ok, QStringLiteral("Your '") + netPath() +
                                      QStringLiteral("' file seems to be missing or inaccessible."));
@@ -421,13 +419,8 @@ TEST_F(SettingsTest, AMissingNetworkFileEndsTheProgram)
 
 TEST_F(SettingsTest, AValueThatCannotBeConvertedKeepsWhatItHeldAndIsReportedOnce)
 {
-    writeLocal(LocalFixture);
-    QByteArray net = NetFixture;
-    net.replace(" .08 ", "eight");
-    net.replace("True", "maybe");
-    writeNet(net);
     s.net.PartsTaxRate = 0.05;
-    ASSERT_TRUE(GetLocalValues(s));
+    prepare(changed(changed(NetFixture, " .08 ", "eight"), "True", "maybe"));
     t.dialogs.answer(Answer::Ok, QStringLiteral("Encountered one or more errors"));
     GetNetValues(s);
     EXPECT_DOUBLE_EQ(s.net.PartsTaxRate, 0.05);

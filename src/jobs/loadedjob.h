@@ -1,0 +1,94 @@
+#pragma once
+
+#include "jobs/jobrecord.h"
+#include "schedule/schdlist.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace wf {
+
+class Station;
+
+// The job the JobsCurrent window works on: which slot it came from, the job's
+// fields as the window's boxes show them (trimmed), the slot's bytes as they were
+// at the last load or save (the snapshot) and the file stamp taken then. The window
+// copies its boxes into Job and calls RecordChanges; its one-second timer calls
+// Timer1 and its thirty-second timer Timer2, both only while the window shows.
+//
+// Saving holds WipFile's exclusive write section from the read of the slot to the
+// write. When the slot no longer matches the snapshot, another station has saved the
+// job since: each field this user did not change keeps the other station's value,
+// and the history lines both added are kept, the other station's first. A history
+// both changed in another way than by adding lines, or one that would pass its 3072
+// characters, is not saved: the user is told and the edits stay pending.
+class LoadedJob {
+public:
+    explicit LoadedJob(Station& station);
+
+    enum class SaveResult {
+        Saved,    // written as edited
+        Merged,   // written together with another station's save of the job
+        Refused,  // nothing written; the user has been told; RcrdChngd stays set
+    };
+    enum class WatchResult {
+        Unchanged,  // nothing to do
+        Reloaded,   // another station saved the job: it has been loaded again
+        Skipped,    // the file was busy or could not be read: try at the next tick
+    };
+
+    qint32 RcrdNmbr = 0;      // slot of the loaded job; 0 = none
+    qint32 InvNmbr = 0;       // invoice number the job had when it was loaded
+    bool RcrdChngd = false;   // the boxes hold edits not yet written
+    QString strMoreInfo;      // the more-info text, edited through its own dialog
+    qint32 UisNmbr = 0;       // unit number of the job's first unit link, 0 when none
+    qint64 RcrdCount = 0;     // slots of WipFile, taken when the window is activated
+    bool Loading = false;     // a load is filling the boxes
+    double HstryPrcnt = 0;    // history length as a percentage of its room
+    QByteArray Snapshot;      // the slot as stored after the last load or save
+    ::wf::FileStamp FileStamp;  // WipFile's stamp at the last load or save
+    JobRecord Job;            // the loaded job, texts trimmed
+
+    // Loads slot RcrdNmbr; false (and nothing changed) when RcrdNmbr is 0 or above
+    // RcrdCount.
+    bool LoadRecord();
+    // Writes Job (with strMoreInfo) into slot RcrdNmbr, as described above.
+    SaveResult RecordChanges();
+    // Whether the loaded slot, read now, differs from the snapshot ignoring letter
+    // case. False when no job is loaded or the slot cannot be read.
+    bool IsMyRecordChanged();
+    // The change watch: when WipFile's stamp is not the one kept and the loaded slot
+    // differs from the snapshot, the job is loaded again, after telling the user
+    // when pending edits are lost. Never opens the file in the way that waits and
+    // ends the program: a busy file skips the tick.
+    WatchResult Timer1();
+    // The autosave: saves when edits are pending.
+    std::optional<SaveResult> Timer2();
+
+    // "Job/Invoice # 01234, Record Number 17".
+    QString Caption() const;
+    // The history space warning, or empty at 75 % and below.
+    QString HistorySpaceWarning() const;
+
+private:
+    void takeSlot(const QByteArray& slot, const ::wf::FileStamp& stamp);
+    // The slot's bytes without waiting; nothing when the file is busy. Throws
+    // FileError on a failed read.
+    std::optional<QByteArray> readSlotWithoutWaiting();
+    SaveResult refuse(const QString& text);
+
+    Station& station_;
+};
+
+// The history after another station's save and this user's edit, both trimmed:
+// the additions of both kept after the common history (an addition to the last
+// line before new lines). Nothing when either history was changed other than by
+// adding to its end.
+std::optional<QString> MergeJobHistories(const QString& loaded, const QString& theirs, const QString& mine);
+
+// One trailing line end removed from a history.
+QString DropTrailingLineEnd(const QString& history);
+
+} // namespace wf

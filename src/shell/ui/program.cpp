@@ -1,5 +1,7 @@
 #include "shell/ui/program.h"
 
+#include "callsheets/ui/callsheetwindows.h"
+#include "core/station.h"
 #include "core/ui/dialogforms.h"
 #include "platform/clock.h"
 #include "platform/ending.h"
@@ -23,6 +25,11 @@ int runProgram(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Wrenfield: the office system of an appliance-repair service"));
     parser.addHelpOption();
+    const QCommandLineOption driveOption(
+        QStringLiteral("drive"),
+        QStringLiteral("A drive letter of the settings and the folder it is mounted at (F:=/mnt/server)."),
+        QStringLiteral("letter=folder"));
+    parser.addOption(driveOption);
     parser.addPositionalArgument(QStringLiteral("install-folder"),
                                  QStringLiteral("The installation folder (default: the program's folder)."));
     parser.process(app);
@@ -39,9 +46,22 @@ int runProgram(int argc, char** argv)
     Environment env{&dialogs, &clock, &ticks, &ending, &printing, &progress};
     registerDialogForms(dialogs);
 
+    StationConfig config;
+    config.installFolder = installFolder;
+    for (const QString& mount : parser.values(driveOption)) {
+        const qsizetype split = mount.indexOf(QLatin1Char('='));
+        if (split > 0)
+            config.driveMounts.insert(mount.left(split).toUpper(), QDir(mount.mid(split + 1)).absolutePath());
+    }
+    Station station(env, config);
+
     frmMDIMenu window(env, installFolder);
     dialogs.setDefaultParent(&window);
     window.show();
+    if (GetLocalValues(station)) {
+        GetNetValues(station);
+        InstallCallsheetWindows(window, station);
+    }
     return app.exec();
 }
 

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "callsheets/callsheetfile.h"
+#include "callsheets/callsheetpagestate.h"
+#include "shell/ui/callsheetpages.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+namespace wf {
+
+class Station;
+class frmCallSheet;
+class frmMDIMenu;
+
+// What the call sheet windows hand on to the work built around them: saving the
+// sheet in use, the alarms, the key commands, the box double-clicks (the dialer
+// and the map), the dialer window, the origin reset, the job preview beside a
+// window, the program's Caps Lock state and the program-wide function keys. Each
+// does nothing until its part sets it.
+struct CallsheetActions {
+    // Writes the window in use to its slot; false when the write failed.
+    std::function<bool()> WriteFormToFile;
+    std::function<void()> CheckCallsheetAlarms;
+    std::function<void(frmCallSheet& window, int& KeyCode, int Shift)> HandleCallsheetKeys;
+    std::function<void(int& KeyCode, int Shift)> HandleGlobalKeys;
+    std::function<void(frmCallSheet& window, int Index)> txtBoxDblClick;
+    std::function<void(frmCallSheet& window)> ShowDialer;
+    std::function<void(frmCallSheet& window)> ResetCallsheetOrigin;
+    std::function<void()> UnloadJobPreview;
+    std::function<void(bool on)> SetCapsLock;
+};
+
+// The four call sheet windows of a main window and the page they show: made once,
+// kept to the end of the program; a page load only changes what they show.
+class CallsheetWindowSet : public QObject, public CallsheetPages {
+    Q_OBJECT
+public:
+    // Window design sizes and places in the main window's client area, twips.
+    static constexpr int WindowWidth = 15360 / 2 - 20;            // 7660
+    static constexpr int WindowHeight = (11520 - 1100) / 2 - 20;  // 5190
+    static constexpr int UpperTop = 30;
+    static constexpr int LowerTop = WindowHeight + 80;            // 5270
+    static constexpr int RightLeft = WindowWidth + 50;            // 7710
+
+    CallsheetWindowSet(frmMDIMenu& main, Station& station);
+    ~CallsheetWindowSet() override;
+
+    frmMDIMenu& main() const { return main_; }
+    Station& station() const { return station_; }
+
+    CallsheetPageState page;
+    CallsheetActions actions;
+    // The one-record buffer the page load reads sheets into.
+    CallsheetRecord CurrentCallsheetRecord;
+
+    // Window 1 to 4, or nullptr.
+    frmCallSheet* window(int number) const;
+    frmCallSheet* activeWindow() const { return window(page.ActiveCallsheet); }
+
+    // Makes the four windows in the main window's MDI area and places them.
+    void PlaceCallsheetWindows();
+    // The design place of window k: two columns of two.
+    static void placeOf(int number, double& left, double& top);
+
+    // Loads page PageFirstSheet (0: the last page) into the four windows.
+    void LoadCallsheetPage(bool FileIsOpen);
+    bool IsCallsheetEditable(int number) const;
+    qint16 GetCallsheetNumberOfWindow(int number) const;
+    qint16 GetCallsheetActiveDesk(int number) const;
+    QString GetCallsheetStatusCode(int number) const;
+    void SetCallsheetStatusOption(const QString& code, int number);
+
+    void ColorCallsheetWindow(int number);
+    void ColorAllCallsheetWindows();
+    // Makes the first window of the page with an empty name box and My own set the
+    // window in use (window 1 when none is) and gives it the focus when a call
+    // sheet window is the active form.
+    void FocusFirstFreeCallsheet();
+
+    // This station's desk and the desks of the office, from the network settings.
+    qint16 StationNumber() const;
+    qint16 StationCount() const;
+    QString StationDeskCaption(int desk) const;
+    bool DemoRunning() const;
+    bool mainMinimized() const;
+    // True when window k is the active child of the main window's MDI area.
+    bool isActiveForm(int number) const;
+    // True when any call sheet window is the active child.
+    bool callsheetIsActiveForm() const;
+    // Makes window k the active child and gives it the focus.
+    void giveFocus(int number);
+
+    // What the main window asks of the call sheets.
+    bool hasUnsavedEdits() const override { return page.CallsheetEdited; }
+    bool saveEdits() override;
+    Form* callsheetWindow(int number) const override;
+    void showFirstCallsheetPage() override;
+    void checkCallsheetAlarms() override;
+    void colorActiveCallsheetWindow() override;
+
+private:
+    void showSheet(frmCallSheet& w, int n, PageLoadFailures& failures);
+    void showUnassigned(frmCallSheet& w);
+    void takeSnapshot(int k);
+
+    frmMDIMenu& main_;
+    Station& station_;
+    std::array<QPointer<frmCallSheet>, 5> windows_{};
+};
+
+// Makes the four call sheet windows in the main window, hands them to it, loads
+// the last page and colours it. The set belongs to the main window.
+CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station);
+
+} // namespace wf

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "callsheets/ui/textbox.h"
+#include "platform/ui/form.h"
+
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace wf {
+
+class CallsheetWindowSet;
+
+// One of the four call sheet windows of the main window, tagged "CS1" to "CS4". It
+// shows one sheet of the page (or an empty place for a new call), in boxes laid
+// out as the sheet is printed: the customer block, the location block, item type,
+// make and appointment, the description, and at the right the desk, the status,
+// the origin and the more-info button.
+class frmCallSheet : public Form {
+    Q_OBJECT
+public:
+    // The window set it belongs to and its number 1 to 4.
+    frmCallSheet(CallsheetWindowSet& windows, int number, QWidget* parent = nullptr);
+
+    // Widening for the customer match list, in twips.
+    static constexpr int GrowWidth = 6350;
+
+    QString Tag;  // "CS1" .. "CS4"
+    // The window's number: the numeric value of the last character of its tag.
+    int number() const;
+    CallsheetWindowSet& windowSet() const { return windows_; }
+
+    ControlArray<TextBox> txtBox;       // 0 .. 13
+    ControlArray<QLineEdit> txtTelSffx; // 3, 4, 8, 9: extensions of those telephones
+    ControlArray<QLabel> Labels;        // 0 .. 7
+    ControlArray<QGroupBox> Frames;     // 0 .. 3
+    ControlArray<QRadioButton> Options; // 0 My own, 1 Another's; 2 .. 6 the status
+    QFrame* Image1 = nullptr;
+    QPushButton* cmdMoreInfo = nullptr;
+    QCheckBox* chkSrvd = nullptr;
+    QListWidget* lstDbase = nullptr;
+    QComboBox* cboAdList = nullptr;
+    QListWidget* lstStreets = nullptr;
+    QListWidget* lstTimes = nullptr;
+    QListWidget* lstTypes = nullptr;
+    QListWidget* lstMakes = nullptr;
+    QListWidget* lstSlctDsk = nullptr;
+
+    // What no box shows of the sheet.
+    QString strMoreInfo;
+    QString HibOpt;
+    double HibTime = 0;
+
+    bool FormGrown = false;
+    bool ItmDspld = false;
+    bool JustActivated = false;
+    bool HibernateDialogOpen = false;
+    bool JobSaleOnActivate = false;
+    bool JobSaleChangeAllowed = false;
+    bool MouseSelecting = false;
+
+    // Makes this window the one in use and gives it the focus; new calls are led to
+    // the first free window of the page.
+    void MakeSureOfFocus();
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+    // Restores the option captions and backgrounds after a pressed option.
+    void ResetOptions(int Index);
+    // Returns widened window CSNmbr (0: this one) to normal.
+    void FormShrink(int CSNmbr);
+    // Widens this window for the customer match list, which opens over the
+    // neighbouring column (to the right of a left-column window, to the left of a
+    // right-column one, the sheet staying where it is on the screen).
+    void FormGrow();
+
+    // A double-click on box Index, as the mouse actions of the window raise it.
+    void txtBox_DblClick(int Index);
+
+private:
+    void buildControls();
+    void setTabOrder();
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void Form_GotFocus();
+    void Form_MouseDown(int Button, int Shift, double X, double Y);
+    void Frames_MouseDown(int Index, int Button, int Shift, double X, double Y);
+    void Labels_MouseDown(int Index, int Button, int Shift, double X, double Y);
+    void cmdMoreInfo_GotFocus();
+    void cmdMoreInfo_MouseDown(int Button, int Shift, double X, double Y);
+    void cmdMoreInfo_MouseUp(int Button, int Shift, double X, double Y);
+    // Moves the sheet's own controls right (or left) by dx twips.
+    void shiftSheetControls(int dx);
+    // Switches the program's Caps Lock state on, as at every focus entry.
+    void switchCapsLockOn();
+
+    CallsheetWindowSet& windows_;
+};
+
+} // namespace wf

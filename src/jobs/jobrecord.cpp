@@ -134,14 +134,15 @@ FoundJob FindJobRecord(Station& station, qint32 jobNumber, qint64 recordCount)
     qint64 high = recordCount + 1;
     while (high - low >= 2) {
         const qint64 middle = low + (high - low) / 2;
-        const qint32 number = slotInvoiceNumber(files, middle);
+        const QByteArray slot = files.getRecord(wipfile::WipFile, middle);
+        const qint32 number = RecordReader(slot).int32();
         if (number < jobNumber) {
             low = middle;
         } else if (number > jobNumber) {
             high = middle;
         } else {
             found.Pointer = qint32(middle);
-            found.Current = ReadJobRecord(files, middle);
+            found.Current = JobRecord::fromRecord(slot);
             return found;
         }
     }

@@ -1,0 +1,102 @@
+// Looks up 100,000 jobs by invoice number in a JobsCurrent file of 100,000 jobs
+// through FindJobRecord, in a shuffled order, and prints the median and the slowest
+// lookup (the target is at most 20 microseconds each).
+
+#include "core/catalogue.h"
+#include "core/station.h"
+#include "jobs/jobrecord.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/ending.h"
+#include "platform/environment.h"
+#include "platform/ticks.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Any message of a lookup would be a fault of the file: it is printed and counted.
+class CountingDialogs : public wf::DialogHost {
+public:
+    wf::DialogReply ask(const wf::DialogRequest& request) override
+    {
+        ++shown;
+        std::fprintf(stderr, "dialog: %s\n", qPrintable(request.text));
+        return {int(wf::Answer::Ok), {}, true};
+    }
+    int shown = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    constexpr int Jobs = 100000;
+    constexpr int Lookups = 100000;
+
+    QTemporaryDir folder;
+    CountingDialogs dialogs;
+    wf::ProgramClock clock;
+    wf::ManualTickSource ticks(&clock);
+    wf::ProcessEnd ending;
+    wf::Environment env{&dialogs, &clock, &ticks, &ending, nullptr, nullptr};
+    wf::Station station(env, wf::StationConfig{folder.path(), QString(), {}});
+    station.paths.WipFilePath = folder.filePath(QStringLiteral("WipFile"));
+    station.paths.WipFileLogPath = folder.filePath(QStringLiteral("WipFile.Log"));
+
+    std::vector<qint32> numbers;
+    numbers.reserve(Jobs);
+    {
+        QFile file(station.paths.WipFilePath);
+        if (!file.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+            return 1;
+        }
+        wf::JobRecord job;
+        job.Desk = QStringLiteral("OF");
+        job.CustomerName = QStringLiteral("Bench customer");
+        job.History = QStringLiteral("1/2/25 9:05 OF: Created");
+        for (int i = 0; i < Jobs; ++i) {
+            job.InvoiceNumber = 10000 + 2 * i;
+            numbers.push_back(job.InvoiceNumber);
+            file.write(job.toRecord());
+        }
+    }
+    station.catalogue.OpenJobsCurrentFile(false);
+    const qint64 count = wf::JobRecordCount(station.catalogue);
+
+    std::mt19937 random(7);
+    std::vector<qint32> order;
+    order.reserve(Lookups);
+    for (int i = 0; i < Lookups; ++i)
+        order.push_back(numbers[size_t(random() % numbers.size())]);
+
+    std::vector<qint64> nanos;
+    nanos.reserve(Lookups);
+    int misses = 0;
+    QElapsedTimer timer;
+    for (const qint32 number : order) {
+        timer.start();
+        const wf::FoundJob found = wf::FindJobRecord(station, number, count);
+        nanos.push_back(timer.nsecsElapsed());
+        if (found.Pointer <= 0 || found.Current.InvoiceNumber != number)
+            ++misses;
+    }
+    station.catalogue.CloseJobsCurrentFile();
+
+    std::sort(nanos.begin(), nanos.end());
+    std::printf("%d lookups over %lld jobs: median %.2f us, 99th percentile %.2f us, slowest %.2f us "
+                "(target 20 us); %d not found, %d messages\n",
+                Lookups, static_cast<long long>(count), nanos[nanos.size() / 2] / 1e3,
+                nanos[nanos.size() * 99 / 100] / 1e3, nanos.back() / 1e3, misses, dialogs.shown);
+    return misses == 0 && dialogs.shown == 0 ? 0 : 1;
+}

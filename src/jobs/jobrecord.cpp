@@ -21,6 +21,35 @@ qint32 slotInvoiceNumber(const Catalogue& files, qint64 slot)
     return RecordReader(files.getRecord(wipfile::WipFile, slot)).int32();
 }
 
+// One pass over every slot: where the job stands (0: nowhere) and the first slot
+// whose number is not above the one before it (0: all in order).
+struct SlotScan {
+    qint64 at = 0;
+    qint64 orderFaultAt = 0;
+};
+
+SlotScan scanSlots(const Catalogue& files, qint32 jobNumber, qint64 recordCount)
+{
+    SlotScan scan;
+    qint32 previous = 0;
+    for (qint64 slot = 1; slot <= recordCount; ++slot) {
+        const qint32 number = slotInvoiceNumber(files, slot);
+        if (slot > 1 && number <= previous && scan.orderFaultAt == 0)
+            scan.orderFaultAt = slot;
+        if (number == jobNumber && scan.at == 0)
+            scan.at = slot;
+        previous = number;
+    }
+    return scan;
+}
+
+void tellOrderFault(Station& station, FoundJob& found, qint64 slot)
+{
+    found.OrderFaultAt = slot;
+    if (slot != 0)
+        station.env.dialogs->tell(JobOrderFaultText(slot), Icon::Exclamation);
+}
+
 } // namespace
 
 QString JobStatusCaption(int status)
@@ -160,6 +189,8 @@ FoundJob FindJobRecord(Station& station, qint32 jobNumber, qint64 recordCount)
         if (hit && hit->entry.Pointer > 0) {
             JobRecord job = ReadJobRecord(files, hit->entry.Pointer);
             if (job.InvoiceNumber == jobNumber) {
+                // A current job that halving passed by stands out of order.
+                tellOrderFault(station, found, scanSlots(files, jobNumber, recordCount).orderFaultAt);
                 found.Pointer = hit->entry.Pointer;
                 found.Current = std::move(job);
                 return found;
@@ -179,21 +210,11 @@ FoundJob FindJobRecord(Station& station, qint32 jobNumber, qint64 recordCount)
 
     // Halving misses a job that stands out of order: read every slot, and tell the
     // user where the order breaks.
-    qint64 at = 0;
-    qint32 previous = 0;
-    for (qint64 slot = 1; slot <= recordCount; ++slot) {
-        const qint32 number = slotInvoiceNumber(files, slot);
-        if (slot > 1 && number <= previous && found.OrderFaultAt == 0)
-            found.OrderFaultAt = slot;
-        if (number == jobNumber && at == 0)
-            at = slot;
-        previous = number;
-    }
-    if (found.OrderFaultAt != 0)
-        station.env.dialogs->tell(JobOrderFaultText(found.OrderFaultAt), Icon::Exclamation);
-    if (at != 0) {
-        found.Pointer = qint32(at);
-        found.Current = ReadJobRecord(files, at);
+    const SlotScan scan = scanSlots(files, jobNumber, recordCount);
+    tellOrderFault(station, found, scan.orderFaultAt);
+    if (scan.at != 0) {
+        found.Pointer = qint32(scan.at);
+        found.Current = ReadJobRecord(files, scan.at);
     }
     return found;
 }

@@ -205,6 +205,17 @@ TEST_F(JobFiles, AJobOutOfOrderIsFoundByReadingEverySlotAndTheFaultIsTold)
     EXPECT_EQ(test.dialogs.pending(), 0);
 }
 
+TEST_F(JobFiles, AJobOutOfOrderThatTheIndexFindsIsToldAsAnOrderFaultToo)
+{
+    makeWipFile({100, 200, 150, 400});
+    makeInvoiceIndex({{100, 1}, {200, 2}, {150, 3}, {400, 4}});
+    test.dialogs.answer(Answer::Ok, QStringLiteral("out of invoice-number order at Record Number 3"));
+    const FoundJob found = FindJobRecord(station, 150, 4);
+    EXPECT_EQ(found.Pointer, 3);
+    EXPECT_EQ(found.OrderFaultAt, 3);
+    EXPECT_EQ(test.dialogs.pending(), 0);
+}
+
 TEST_F(JobFiles, TheIndexFindsArchivedJobsAndAStaleEntryFindsNothing)
 {
     makeWipFile({100, 200, 300});

@@ -119,74 +119,92 @@ LoadedJob::SaveResult LoadedJob::refuse(const QString& text)
     return SaveResult::Refused;
 }
 
+namespace {
+
+QString historyTooLongText(int bytes)
+{
+    return QStringLiteral("The History Section of this job would hold %1 characters, more than the %2 it has "
+                          "room for.  Nothing has been saved; please shorten the history and save again.")
+        .arg(bytes)
+        .arg(JobRecord::HistoryWidth);
+}
+
+} // namespace
+
 LoadedJob::SaveResult LoadedJob::RecordChanges()
 {
     Job.History = DropTrailingLineEnd(Job.History);
     const QString myHistory = TrimBlanks(Job.History);
-    const auto tooLong = [](int bytes) {
-        return QStringLiteral("The History Section of this job would hold %1 characters, more than the %2 it has "
-                              "room for.  Nothing has been saved; please shorten the history and save again.")
-            .arg(bytes)
-            .arg(JobRecord::HistoryWidth);
-    };
     if (HistoryBytes(myHistory) > JobRecord::HistoryWidth)
-        return refuse(tooLong(HistoryBytes(myHistory)));
+        return refuse(historyTooLongText(HistoryBytes(myHistory)));
 
-    const QString& path = station_.paths.WipFilePath;
+    Refusal refusal;
     try {
-        ExclusiveWriteSection section(station_, path);
-        SharedWipOpen open(station_.catalogue, true);
-        const QByteArray slot = station_.catalogue.getRecord(wipfile::WipFile, RcrdNmbr);
-        const JobRecord theirs = JobRecord::fromRecord(slot);
-        if (theirs.InvoiceNumber != InvNmbr) {
-            station_.env.dialogs->tell(
-                QStringLiteral(
-                    "Due to some as yet undiscovered weakness in program code, Wrenfield was about to mix data "
-                    "from Invoice # %1 with the data you presently have residing in the JobsCurrent form (which "
-                    "is from Invoice # %2).  To avert this, we must refrain from saving whatever unsaved edits as "
-                    "may currently exist (if any) in the JobsCurrent form.  You might want to examine what edits "
-                    "are potentially there, if any, so you may restore after clicking on 'Okay'.  In the "
-                    "meantime, please inform Harnwick of this event and the circumstances leading to it, so they "
-                    "may take steps to avert its recurrence.")
-                    .arg(theirs.InvoiceNumber)
-                    .arg(InvNmbr),
-                Icon::Exclamation, QStringLiteral("Oops, Problem Caught, Please Inform Harnwick"));
-            return SaveResult::Refused;
-        }
-
-        // Three ways: the job as loaded, as the slot holds it now, as this user edited it.
-        const JobRecord loaded = trimmedTexts(JobRecord::fromRecord(Snapshot));
-        JobRecord mine = Job;
-        mine.MoreInfo = strMoreInfo;
-        mine.History = myHistory;
-        JobRecord merged = theirs;
-        if (mine.Status != loaded.Status)
-            merged.Status = mine.Status;
-        for (int i = 0; i < 15; ++i) {
-            if (TrimBlanks(mine.text(i)) != loaded.text(i))
-                merged.text(i) = TrimBlanks(mine.text(i));
-        }
-        const std::optional<QString> history =
-            MergeJobHistories(loaded.History, TrimBlanks(theirs.History), mine.History);
-        if (!history)
-            return refuse(QStringLiteral(
-                "Another station has changed the History Section of this job since you loaded it, in a way that "
-                "cannot be joined with your edits.  Nothing has been saved.  Please note your changes; the job "
-                "will be loaded again with the other station's edits."));
-        if (HistoryBytes(*history) > JobRecord::HistoryWidth)
-            return refuse(tooLong(HistoryBytes(*history)));
-        merged.History = *history;
-
-        station_.catalogue.putRecord(wipfile::WipFile, RcrdNmbr, merged.toRecord());
-        const QByteArray written = station_.catalogue.getRecord(wipfile::WipFile, RcrdNmbr);
-        const bool joined = slot != Snapshot;
-        takeSlot(written, TakeFileStamp(path));
-        return joined ? SaveResult::Merged : SaveResult::Saved;
+        if (const std::optional<SaveResult> saved = writeUnderSection(myHistory, refusal))
+            return *saved;
     } catch (const FileError& error) {
-        return refuse(QStringLiteral("Your edits of this job could not be saved to the JobsCurrent file '%1' ("
-                                     "%2).  They are kept; the save will be tried again.")
-                          .arg(error.fileName().isEmpty() ? path : error.fileName(), error.description()));
+        refusal.text = QStringLiteral("Your edits of this job could not be saved to the JobsCurrent file '%1' (%2).  "
+                                      "They are kept; the save will be tried again.")
+                           .arg(error.fileName().isEmpty() ? station_.paths.WipFilePath : error.fileName(),
+                                error.description());
     }
+    // Told only now that the write section is given back, so that no other station is
+    // kept out of the file while the user reads the message.
+    station_.env.dialogs->tell(refusal.text, Icon::Exclamation, refusal.title);
+    return SaveResult::Refused;
+}
+
+std::optional<LoadedJob::SaveResult> LoadedJob::writeUnderSection(const QString& myHistory, Refusal& refusal)
+{
+    const QString& path = station_.paths.WipFilePath;
+    ExclusiveWriteSection section(station_, path);
+    SharedWipOpen open(station_.catalogue, true);
+    const QByteArray slot = station_.catalogue.getRecord(wipfile::WipFile, RcrdNmbr);
+    const JobRecord theirs = JobRecord::fromRecord(slot);
+    if (theirs.InvoiceNumber != InvNmbr) {
+        refusal.title = QStringLiteral("Oops, Problem Caught, Please Inform Harnwick");
+        refusal.text =
+            QStringLiteral(
+                "Due to some as yet undiscovered weakness in program code, Wrenfield was about to mix data from "
+                "Invoice # %1 with the data you presently have residing in the JobsCurrent form (which is from "
+                "Invoice # %2).  To avert this, we must refrain from saving whatever unsaved edits as may "
+                "currently exist (if any) in the JobsCurrent form.  You might want to examine what edits are "
+                "potentially there, if any, so you may restore after clicking on 'Okay'.  In the meantime, please "
+                "inform Harnwick of this event and the circumstances leading to it, so they may take steps to "
+                "avert its recurrence.")
+                .arg(theirs.InvoiceNumber)
+                .arg(InvNmbr);
+        return std::nullopt;
+    }
+
+    // Three ways: the job as loaded, as the slot holds it now, as this user edited it.
+    const JobRecord loaded = trimmedTexts(JobRecord::fromRecord(Snapshot));
+    JobRecord mine = Job;
+    mine.MoreInfo = strMoreInfo;
+    JobRecord merged = theirs;
+    if (mine.Status != loaded.Status)
+        merged.Status = mine.Status;
+    for (int i = 0; i < 15; ++i) {
+        if (TrimBlanks(mine.text(i)) != loaded.text(i))
+            merged.text(i) = TrimBlanks(mine.text(i));
+    }
+    const std::optional<QString> history = MergeJobHistories(loaded.History, TrimBlanks(theirs.History), myHistory);
+    if (!history) {
+        refusal.text = QStringLiteral(
+            "Another station has changed the History Section of this job since you loaded it, in a way that cannot "
+            "be joined with your edits.  Nothing has been saved.  Please note your changes; the job will be loaded "
+            "again with the other station's edits.");
+        return std::nullopt;
+    }
+    if (HistoryBytes(*history) > JobRecord::HistoryWidth) {
+        refusal.text = historyTooLongText(HistoryBytes(*history));
+        return std::nullopt;
+    }
+    merged.History = *history;
+    station_.catalogue.putRecord(wipfile::WipFile, RcrdNmbr, merged.toRecord());
+    const bool joined = slot != Snapshot;
+    takeSlot(station_.catalogue.getRecord(wipfile::WipFile, RcrdNmbr), TakeFileStamp(path));
+    return joined ? SaveResult::Merged : SaveResult::Saved;
 }
 
 std::optional<QByteArray> LoadedJob::readSlotWithoutWaiting()

@@ -78,6 +78,13 @@ private:
     // FileError on a failed read.
     std::optional<QByteArray> readSlotWithoutWaiting();
     SaveResult refuse(const QString& text);
+    struct Refusal {
+        QString text;
+        QString title;
+    };
+    // The read, check and write of a save while WipFile's write section is held;
+    // nothing, with the refusal filled in, when it writes nothing.
+    std::optional<SaveResult> writeUnderSection(const QString& myHistory, Refusal& refusal);
 
     Station& station_;
 };

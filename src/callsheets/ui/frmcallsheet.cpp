@@ -455,6 +455,10 @@ void frmCallSheet::Form_MouseDown(int Button, int Shift, double X, double Y)
     Q_UNUSED(Shift);
     if (Button != 2)
         return;
+    // A click on a label or frame that has no use for it stops there; it is not a
+    // click on the window behind.
+    if (childAt(twipsToPixels(X), twipsToPixels(Y)))
+        return;
     // Below each telephone box: a right click there acts on that telephone.
     const bool firstBand = Y > bottomOf(txtBox[3]) && Y < pixelsToTwips(txtBox[5]->y());
     const bool secondBand = Y > bottomOf(txtBox[8]) && Y < pixelsToTwips(txtBox[10]->y());

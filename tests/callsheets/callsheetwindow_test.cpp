@@ -1,0 +1,480 @@
+#include "callsheets/callsheetfile.h"
+#include "callsheets/callsheetpagestate.h"
+#include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmcallsheet.h"
+#include "core/records.h"
+#include "core/station.h"
+#include "platform/ending.h"
+#include "shell/ui/frmmdimenu.h"
+#include "support/qt_printers.h"
+#include "support/test_station.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace wf {
+namespace {
+
+using test::TestStation;
+namespace cs = callsheetfile;
+
+const QColor White(255, 255, 255);
+const QColor Grey(192, 192, 192);
+
+// A sheet of this station's desk (desk 1), Current.
+CallsheetRecord sheet(const QString& name)
+{
+    CallsheetRecord r;
+    r.HibernateOption = QStringLiteral("0");
+    r.ActiveDesk = 1;
+    r.Status = QStringLiteral("1");
+    r.Surveyed = QStringLiteral("0");
+    r.OriginDesk = QStringLiteral("AL");
+    r.OriginTime = toStoredDate(QDateTime(QDate(2026, 4, 15), QTime(14, 5)));
+    r.CustomerName = name;
+    return r;
+}
+
+// Call sheets for a station of three desks (this one desk 1), in a main window.
+class CallsheetWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Station& s = ts.station();
+        s.stations.StationCount = 3;
+        s.stations.StationNumber = 1;
+        const char* captions[] = {"", "Ann's", "Bob's", "Cal's"};
+        for (int i = 1; i <= 3; ++i)
+            s.stations.StationDeskCaptions[i] = QString::fromLatin1(captions[i]);
+        main = std::make_unique<frmMDIMenu>(ts.env, ts.installFolder());
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    }
+    void TearDown() override
+    {
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void writeSheets(const QList<CallsheetRecord>& sheets)
+    {
+        QByteArray bytes;
+        for (const CallsheetRecord& r : sheets) {
+            QByteArray slot = EncodeCallsheetRecord(r);
+            slot.append(QByteArray(cs::SlotLength - slot.size(), ' '));
+            bytes += slot;
+        }
+        QFile file(ts.station().paths.CllShtFlPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    CallsheetWindowSet& install()
+    {
+        set = &InstallCallsheetWindows(*main, ts.station());
+        QApplication::processEvents();
+        return *set;
+    }
+    frmCallSheet& w(int k) { return *set->window(k); }
+    QMdiSubWindow* sub(int k) { return qobject_cast<QMdiSubWindow*>(w(k).parentWidget()); }
+
+    TestStation ts;
+    std::unique_ptr<frmMDIMenu> main;
+    CallsheetWindowSet* set = nullptr;
+};
+
+TEST_F(CallsheetWindowTest, WindowsStandInTwoColumnsOfTwoInTheMainWindow)
+{
+    writeSheets({});
+    install();
+    EXPECT_EQ(main->callsheetPages(), set);
+    const struct {
+        int left, top;
+    } places[5] = {{}, {0, 30}, {0, 5270}, {7710, 30}, {7710, 5270}};
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(set->callsheetWindow(k), &w(k));
+        EXPECT_EQ(w(k).Tag, QStringLiteral("CS%1").arg(k));
+        EXPECT_EQ(sub(k)->mdiArea(), main->mdiArea());
+        EXPECT_EQ(sub(k)->geometry(), QRect(twipsToPixels(places[k].left), twipsToPixels(places[k].top),
+                                            twipsToPixels(7660), twipsToPixels(5190)));
+        EXPECT_EQ(w(k).txtBox[13]->geometry(), QRect(0, twipsToPixels(4230), twipsToPixels(6135), twipsToPixels(550)));
+        EXPECT_EQ(w(k).lstDbase->geometry(), QRect(0, twipsToPixels(40), twipsToPixels(6100), twipsToPixels(4930)));
+        EXPECT_FALSE(w(k).lstDbase->isVisible());
+    }
+}
+
+TEST_F(CallsheetWindowTest, AnEmptyFileGivesFourUnassignedWindowsOnPageOne)
+{
+    writeSheets({});
+    install();
+    EXPECT_EQ(set->page.PageFirstSheet, 1);
+    EXPECT_EQ(set->page.CallsheetCount, 0);
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(w(k).caption(), QStringLiteral("Call Sheet # (unassigned)"));
+        EXPECT_EQ(set->GetCallsheetNumberOfWindow(k), 0);
+        EXPECT_TRUE(w(k).Options[0]->isChecked());
+        EXPECT_TRUE(w(k).Options[2]->isChecked());
+        EXPECT_TRUE(set->IsCallsheetEditable(k));
+        EXPECT_EQ(w(k).cmdMoreInfo->text(), QStringLiteral("Empty"));
+    }
+    EXPECT_FALSE(set->page.CallsheetsLoading);
+    EXPECT_EQ(set->page.CllShtFlStamp, TakeFileStamp(ts.station().paths.CllShtFlPath));
+    EXPECT_FALSE(ts.station().catalogue.isOpen(cs::FileNumber));
+}
+
+TEST_F(CallsheetWindowTest, TheLastPageAlwaysHasAWindowForANewCall)
+{
+    const struct {
+        int count;
+        int firstSheet;
+        int numbers[4];
+    } cases[] = {
+        {7, 5, {5, 6, 7, 0}},
+        {8, 9, {0, 0, 0, 0}},
+        {3, 1, {1, 2, 3, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        QList<CallsheetRecord> sheets;
+        for (int i = 1; i <= c.count; ++i)
+            sheets.append(sheet(QStringLiteral("CUSTOMER %1").arg(i)));
+        writeSheets(sheets);
+        if (!set)
+            install();
+        set->page.PageFirstSheet = 0;
+        set->LoadCallsheetPage(false);
+        EXPECT_EQ(set->page.PageFirstSheet, c.firstSheet);
+        EXPECT_EQ(set->page.CallsheetCount, c.count);
+        for (int k = 1; k <= 4; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(set->GetCallsheetNumberOfWindow(k), c.numbers[k - 1]);
+            EXPECT_EQ(w(k).txtBox[0]->text(),
+                      c.numbers[k - 1] ? QStringLiteral("CUSTOMER %1").arg(c.numbers[k - 1]) : QString());
+        }
+    }
+}
+
+TEST_F(CallsheetWindowTest, ASheetShowsEveryFieldInItsPlace)
+{
+    CallsheetRecord mine = sheet(QStringLiteral("HOLLIS, MARA"));
+    mine.CustomerAddress = QStringLiteral("1412 LARKSPUR LN");
+    mine.CustomerCity = QStringLiteral("MAPLETON");
+    mine.CustomerTel1 = QStringLiteral("555-1234|12");
+    mine.CustomerTel2 = QStringLiteral("555-9876");
+    mine.LocationName = QStringLiteral("RENTAL UNIT");
+    mine.LocationTel2 = QStringLiteral(" 555-4444 | 7 ");
+    mine.ItemType = QStringLiteral("WASHER");
+    mine.Make = QStringLiteral("KENMORE");
+    mine.Appointment = QStringLiteral("THU 4/16 8-12");
+    mine.Description = QString(150, QLatin1Char('D'));
+    mine.MoreInfo = QStringLiteral("[GATE CODE 4411]");
+    mine.Surveyed = QStringLiteral("1");
+    mine.HibernateOption = QStringLiteral("2");
+    mine.WakeUpDate = 46130.5;
+    CallsheetRecord other = sheet(QStringLiteral("OTHER DESK"));
+    other.ActiveDesk = 3;
+    other.Status = QStringLiteral("2");
+    CallsheetRecord done = sheet(QStringLiteral("DONE"));
+    done.Status = QStringLiteral("5");
+    writeSheets({mine, other, done});
+    set = new CallsheetWindowSet(*main, ts.station());
+    set->PlaceCallsheetWindows();
+    set->page.PageFirstSheet = 1;
+    set->LoadCallsheetPage(false);
+
+    frmCallSheet& a = w(1);
+    EXPECT_EQ(a.caption(), QStringLiteral("Call Sheet #  1"));
+    EXPECT_EQ(a.txtBox[1]->text(), QStringLiteral("1412 LARKSPUR LN"));
+    EXPECT_EQ(a.txtBox[3]->text(), QStringLiteral("555-1234"));
+    EXPECT_EQ(a.txtTelSffx[3]->text(), QStringLiteral("12"));
+    EXPECT_EQ(a.txtBox[4]->text(), QStringLiteral("555-9876"));
+    EXPECT_EQ(a.txtTelSffx[4]->text(), QString());
+    EXPECT_EQ(a.txtBox[9]->text(), QStringLiteral("555-4444"));
+    EXPECT_EQ(a.txtTelSffx[9]->text(), QStringLiteral("7"));
+    EXPECT_EQ(a.txtBox[10]->text(), QStringLiteral("WASHER"));
+    EXPECT_EQ(a.txtBox[11]->text(), QStringLiteral("KENMORE"));
+    EXPECT_EQ(a.txtBox[12]->text(), QStringLiteral("THU 4/16 8-12"));
+    EXPECT_EQ(a.txtBox[13]->text(), mine.Description);
+    EXPECT_EQ(a.txtBox[13]->maxLength(), 200);
+    EXPECT_EQ(a.Labels[6]->text(), QStringLiteral("AL 2:05 pm"));
+    EXPECT_EQ(a.Labels[7]->text(), QStringLiteral("Wed 4/15/26"));
+    EXPECT_EQ(a.cmdMoreInfo->text(), QStringLiteral("Yes"));
+    EXPECT_EQ(a.strMoreInfo, mine.MoreInfo);
+    EXPECT_TRUE(a.chkSrvd->isChecked());
+    EXPECT_EQ(a.HibOpt, QStringLiteral("2"));
+    EXPECT_EQ(a.HibTime, 46130.5);
+    EXPECT_TRUE(a.Options[0]->isChecked());
+    EXPECT_EQ(a.Options[1]->text(), QStringLiteral("Another's"));
+    EXPECT_EQ(set->GetCallsheetActiveDesk(1), 1);
+    EXPECT_TRUE(set->IsCallsheetEditable(1));
+
+    frmCallSheet& b = w(2);
+    EXPECT_TRUE(b.Options[1]->isChecked());
+    EXPECT_EQ(b.Options[1]->text(), QStringLiteral("Cal's"));
+    EXPECT_EQ(set->GetCallsheetActiveDesk(2), 3);
+    EXPECT_EQ(set->GetCallsheetStatusCode(2), QStringLiteral("2"));
+    EXPECT_FALSE(set->IsCallsheetEditable(2));
+    EXPECT_EQ(b.cmdMoreInfo->text(), QStringLiteral("Empty"));
+    EXPECT_EQ(set->GetCallsheetStatusCode(3), QStringLiteral("5"));
+    EXPECT_TRUE(w(3).Options[6]->isChecked());
+
+    // The snapshot holds the page as shown, extensions after the more-info text.
+    const auto& items = set->page.CallsheetCache[1];
+    EXPECT_EQ(items[3], QStringLiteral("555-1234"));
+    EXPECT_EQ(items[CallsheetPageState::MoreInfoItem], mine.MoreInfo);
+    EXPECT_EQ(items[15], QStringLiteral("12"));
+    EXPECT_EQ(items[18], QStringLiteral("7"));
+    EXPECT_EQ(set->page.CallsheetDeskCache[2], 3);
+    EXPECT_EQ(set->page.CallsheetStatusCache[2], QStringLiteral("2"));
+
+    // A window that becomes unassigned loses the sheet's texts and options.
+    writeSheets({});
+    set->LoadCallsheetPage(false);
+    EXPECT_EQ(a.txtTelSffx[3]->text(), QString());
+    EXPECT_EQ(a.strMoreInfo, QString());
+    EXPECT_FALSE(a.chkSrvd->isChecked());
+    EXPECT_TRUE(b.Options[0]->isChecked());
+    EXPECT_EQ(b.Options[1]->text(), QStringLiteral("Another's"));
+    EXPECT_TRUE(b.Options[2]->isChecked());
+}
+
+TEST_F(CallsheetWindowTest, RepeatedLoadFailuresAreRetriedNineTimesThenAsked)
+{
+    CallsheetRecord bad = sheet(QStringLiteral("BAD DESK"));
+    bad.ActiveDesk = 20;
+    writeSheets({bad, sheet(QStringLiteral("NEXT"))});
+    set = new CallsheetWindowSet(*main, ts.station());
+    set->PlaceCallsheetWindows();
+    set->page.PageFirstSheet = 1;
+
+    // Yes goes on past the failing step; the rest of the page loads.
+    ts.dialogs.answer(Answer::Yes, QStringLiteral("errors while attempting to load text into Callsheet # 1."));
+    const qint64 before = ts.ticks.elapsedTicks();
+    set->LoadCallsheetPage(false);
+    EXPECT_EQ(ts.ticks.elapsedTicks() - before, 9 * 2);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(ts.dialogs.lastText(),
+              QStringLiteral("Wrenfield has generated repeated 'Subscript out of range' errors while attempting to "
+                             "load text into Callsheet # 1.  Do you wish to disregard and proceed regardless?"));
+    EXPECT_EQ(w(1).txtBox[0]->text(), QStringLiteral("BAD DESK"));
+    EXPECT_EQ(w(2).txtBox[0]->text(), QStringLiteral("NEXT"));
+    EXPECT_FALSE(set->page.CallsheetsLoading);
+
+    // No ends the program.
+    ts.dialogs.answer(Answer::No, QStringLiteral("Callsheet # 1."));
+    EXPECT_THROW(set->LoadCallsheetPage(false), ProgramEnded);
+}
+
+TEST_F(CallsheetWindowTest, WideningOpensTheMatchListOverTheNeighbouringColumn)
+{
+    writeSheets({});
+    install();
+    const struct {
+        int window, left, width, listLeft, nameLeft;
+    } cases[] = {
+        {1, 0, 14010, 7720, 0},
+        {2, 0, 14010, 7720, 0},
+        {3, 1360, 14010, 80, 6350},
+        {4, 1360, 14010, 80, 6350},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        frmCallSheet& f = w(c.window);
+        const QRect sheetOnScreen(f.txtBox[0]->mapToGlobal(QPoint(0, 0)), f.txtBox[0]->size());
+        f.FormGrow();
+        QApplication::processEvents();
+        EXPECT_TRUE(f.FormGrown);
+        EXPECT_EQ(sub(c.window)->x(), twipsToPixels(c.left));
+        EXPECT_EQ(sub(c.window)->width(), twipsToPixels(c.width));
+        EXPECT_EQ(f.lstDbase->x(), twipsToPixels(c.listLeft));
+        EXPECT_TRUE(f.lstDbase->isVisible());
+        EXPECT_EQ(f.txtBox[0]->x(), twipsToPixels(c.nameLeft));
+        EXPECT_EQ(QRect(f.txtBox[0]->mapToGlobal(QPoint(0, 0)), f.txtBox[0]->size()), sheetOnScreen);
+
+        f.FormShrink(0);
+        EXPECT_FALSE(f.FormGrown);
+        EXPECT_FALSE(f.lstDbase->isVisible());
+        EXPECT_EQ(sub(c.window)->geometry().topLeft(),
+                  QPoint(twipsToPixels(c.window <= 2 ? 0 : 7710), sub(c.window)->y()));
+        EXPECT_EQ(sub(c.window)->width(), twipsToPixels(7660));
+        EXPECT_EQ(f.txtBox[0]->x(), 0);
+        EXPECT_EQ(f.Frames[0]->x(), twipsToPixels(6210));
+    }
+}
+
+TEST_F(CallsheetWindowTest, ActivatingAWindowReturnsTheWidenedOneToNormal)
+{
+    writeSheets({});
+    install();
+    bool previewUnloaded = false;
+    set->actions.UnloadJobPreview = [&] { previewUnloaded = true; };
+    w(3).FormGrow();
+    w(3).ItmDspld = true;
+    QTest::mouseClick(w(2).txtBox[0]->viewport(), Qt::LeftButton);
+    main->mdiArea()->setActiveSubWindow(sub(1));
+    QApplication::processEvents();
+    EXPECT_FALSE(w(3).FormGrown);
+    EXPECT_EQ(sub(3)->x(), twipsToPixels(7710));
+    EXPECT_EQ(sub(3)->width(), twipsToPixels(7660));
+    EXPECT_TRUE(previewUnloaded);
+    EXPECT_FALSE(w(3).ItmDspld);
+}
+
+TEST_F(CallsheetWindowTest, ClickingAnEmptyWindowLeadsTheWorkToTheFirstFreeOne)
+{
+    writeSheets({sheet(QStringLiteral("FIRST")), sheet(QStringLiteral("SECOND"))});
+    install();
+    // Start-up puts the work into the first free window, sheet 2's page being 1.
+    ASSERT_EQ(set->page.PageFirstSheet, 1);
+    EXPECT_EQ(set->page.ActiveCallsheet, 3);
+    main->mdiArea()->setActiveSubWindow(sub(1));
+    QApplication::processEvents();
+    ASSERT_EQ(set->page.ActiveCallsheet, 1);
+
+    QTest::mouseClick(w(4).txtBox[0]->viewport(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(set->page.ActiveCallsheet, 3);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sub(3));
+
+    // From a sheet that is not editable the clicked window is simply taken.
+    CallsheetRecord asleep = sheet(QStringLiteral("ASLEEP"));
+    asleep.Status = QStringLiteral("2");
+    writeSheets({asleep, sheet(QStringLiteral("SECOND"))});
+    set->LoadCallsheetPage(false);
+    main->mdiArea()->setActiveSubWindow(sub(1));
+    QApplication::processEvents();
+    QTest::mouseClick(w(4).txtBox[0]->viewport(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(set->page.ActiveCallsheet, 4);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sub(4));
+}
+
+TEST_F(CallsheetWindowTest, EditableSheetsAreWhiteWhereFilledAndKeepTheKeyboardInTheBoxes)
+{
+    CallsheetRecord mine = sheet(QStringLiteral("HOLLIS, MARA"));
+    mine.CustomerTel1 = QStringLiteral("555-1234");
+    CallsheetRecord other = sheet(QStringLiteral("OTHER DESK"));
+    other.ActiveDesk = 2;
+    writeSheets({mine, other});
+    install();
+    main->mdiArea()->setActiveSubWindow(sub(1));
+    set->ColorAllCallsheetWindows();
+    QApplication::processEvents();
+
+    frmCallSheet& a = w(1);
+    EXPECT_EQ(QApplication::focusWidget(), a.txtBox[0]);
+    EXPECT_EQ(a.txtBox[0]->backColor(), White);
+    EXPECT_EQ(a.txtBox[3]->backColor(), White);
+    EXPECT_EQ(a.txtBox[1]->backColor(), Grey);
+    for (TextBox* box : w(2).txtBox)
+        EXPECT_EQ(box->backColor(), Grey) << box->objectName().toStdString();
+
+    // Tab walks the boxes in reading order, each telephone followed by its
+    // extension, and on past the more-info button back into the name box.
+    QStringList walk;
+    for (int i = 0; i < 19; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walk.append(QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(walk, QStringList({"txtBox_1", "txtBox_2", "txtBox_3", "txtTelSffx_3", "txtBox_4", "txtTelSffx_4",
+                                 "txtBox_5", "txtBox_6", "txtBox_7", "txtBox_8", "txtTelSffx_8", "txtBox_9",
+                                 "txtTelSffx_9", "txtBox_10", "txtBox_11", "txtBox_12", "txtBox_13", "txtBox_0",
+                                 "txtBox_1"}));
+
+    // The sheet of another desk keeps the focus on its more-info button.
+    main->mdiArea()->setActiveSubWindow(sub(2));
+    QApplication::processEvents();
+    set->ColorCallsheetWindow(2);
+    EXPECT_EQ(QApplication::focusWidget(), w(2).cmdMoreInfo);
+    for (TextBox* box : w(2).txtBox)
+        EXPECT_EQ(box->backColor(), Grey) << box->objectName().toStdString();
+}
+
+TEST_F(CallsheetWindowTest, RightClicksBelowATelephoneActOnThatTelephone)
+{
+    writeSheets({});
+    install();
+    frmCallSheet& f = w(1);
+    QList<int> clicked;
+    set->actions.txtBoxDblClick = [&](frmCallSheet& window, int index) {
+        EXPECT_EQ(&window, &f);
+        clicked.append(index);
+    };
+    const struct {
+        int x, y;
+        Qt::MouseButton button;
+        int box;  // -1: nothing
+    } cases[] = {
+        {600, 1500, Qt::RightButton, 3}, {600, 3200, Qt::RightButton, 8},  {3900, 1500, Qt::RightButton, 4},
+        {3900, 3100, Qt::RightButton, 9}, {600, 1500, Qt::LeftButton, -1}, {600, 1800, Qt::RightButton, -1},
+        {2300, 1500, Qt::RightButton, -1}, {5200, 1500, Qt::RightButton, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        clicked.clear();
+        QTest::mouseClick(&f, c.button, {}, QPoint(twipsToPixels(c.x), twipsToPixels(c.y)));
+        EXPECT_EQ(clicked, c.box < 0 ? QList<int>() : QList<int>{c.box});
+    }
+
+    // The block captions: left opens the dialer, another button the address on the map.
+    int dialers = 0;
+    set->actions.ShowDialer = [&](frmCallSheet&) { ++dialers; };
+    clicked.clear();
+    QTest::mouseClick(f.Labels[1], Qt::LeftButton);
+    QTest::mouseClick(f.Labels[0], Qt::RightButton);
+    QTest::mouseClick(f.Labels[1], Qt::RightButton);
+    QTest::mouseClick(f.Labels[2], Qt::RightButton);
+    EXPECT_EQ(dialers, 1);
+    EXPECT_EQ(clicked, QList<int>({1, 6}));
+}
+
+TEST_F(CallsheetWindowTest, TheMoreInfoButtonShowsItsKeyWhilePressed)
+{
+    writeSheets({});
+    install();
+    frmCallSheet& f = w(2);
+    QList<int> keys;
+    set->actions.HandleCallsheetKeys = [&](frmCallSheet& window, int& KeyCode, int Shift) {
+        EXPECT_EQ(&window, &f);
+        EXPECT_EQ(f.cmdMoreInfo->text(), QStringLiteral("Empty"));
+        keys.append(KeyCode + 1000 * Shift);
+    };
+    QTest::mousePress(f.cmdMoreInfo, Qt::LeftButton);
+    EXPECT_EQ(f.cmdMoreInfo->text(), QStringLiteral("Alt-M"));
+    EXPECT_EQ(set->page.ActiveCallsheet, 1);  // an unassigned window leads back to the first free one
+    EXPECT_TRUE(keys.isEmpty());
+    QTest::mouseRelease(f.cmdMoreInfo, Qt::LeftButton);
+    EXPECT_EQ(keys, QList<int>({'M' + 1000 * AltMask}));
+}
+
+TEST(CallsheetPageStateTest, CaptionsAndNumbers)
+{
+    EXPECT_EQ(CallsheetCaption(12), QStringLiteral("Call Sheet #  12"));
+    EXPECT_EQ(CallsheetNumberFromCaption(CallsheetCaption(12)), 12);
+    EXPECT_EQ(CallsheetNumberFromCaption(CallsheetCaption(0)), 0);
+    EXPECT_EQ(CallsheetNumberFromCaption(QStringLiteral("Call Sheet #  32767")), 32767);
+    for (const auto& [code, option] : {std::pair{"1", 2}, {"2", 3}, {"3", 4}, {"4", 5}, {"5", 6}, {"7", -1}, {"", -1}}) {
+        EXPECT_EQ(StatusOptionOfCode(QString::fromLatin1(code)), option) << code;
+        if (option > 0)
+            EXPECT_EQ(StatusCodeOfOption(option), QString::fromLatin1(code));
+    }
+}
+
+} // namespace
+} // namespace wf

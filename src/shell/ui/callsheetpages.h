@@ -25,6 +25,9 @@ public:
     virtual void checkCallsheetAlarms() = 0;
     // Refreshes the colours of the call sheet window in use.
     virtual void colorActiveCallsheetWindow() = 0;
+    // The call sheet window in use; nullptr leaves the main window to take the
+    // active call sheet child.
+    virtual Form* activeCallsheetWindow() const { return nullptr; }
 };
 
 } // namespace wf

@@ -8,10 +8,12 @@
 #include "shell/mdimenu.h"
 #include "shell/ui/callsheetpages.h"
 #include "shell/ui/frmmdilogo.h"
+#include "shell/ui/globalkeys_ui.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,10 +41,6 @@ QFont systemFont()
     return QFont(mapFontFamily(QStringLiteral("MS Sans Serif")), 8);
 }
 
-// The toolbar buttons' captions when no modifier is held.
-const std::array<const char*, 12> ToolbarBaseCaptions = {"ItemFind",  "TimeClock", "AcntsRcvbl", "SalesView",
-                                                         "DsptchMap", "SchdList",  "JobsCrrnt",  "PartOrders",
-                                                         "SlsEnter",  "Inventory", "PrdcRprts",  "DbaseSrch"};
 // Left edges in twips: three groups of four, like the keyboard's function keys.
 const std::array<int, 12> ToolbarLefts = {450, 1455, 2460, 3465, 4815, 5820, 6825, 7830, 9180, 10185, 11190, 12195};
 
@@ -58,6 +56,15 @@ bool isFormShowing(const QString& name)
 {
     Form* form = Form::findLoaded(name);
     return form && form->isVisible();
+}
+
+// The form holding the widget, or nullptr.
+Form* formOf(QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (auto* form = qobject_cast<Form*>(widget))
+            return form;
+    return nullptr;
 }
 
 void unloadForm(const QString& name)
@@ -97,6 +104,9 @@ frmMDIMenu::frmMDIMenu(Environment& env, const QString& installFolder, QWidget* 
 
     buildMenus();
     setMenuAction(QStringLiteral("mnuExit"), [this] { ExitProgram(); });
+    fKeyToolbar_ = new FKeyToolbar(*this, globalKeys_);
+    globalKeys_.registerFunctionKey(vk::F1, 0, [this] { ReturnToCallsheets(); });
+    globalKeys_.registerFunctionKey(KeyCodeX, AltMask, [this] { ExitProgram(); });
     resize(twipsToPixels(Form::DesignWidth), twipsToPixels(Form::DesignHeight));
 }
 
@@ -120,7 +130,7 @@ void frmMDIMenu::buildToolbar()
         button->setObjectName(QStringLiteral("cmdF%1").arg(n));
         button->setFocusPolicy(Qt::NoFocus);
         placeTwips(button, ToolbarLefts[n - 1], 90, 1005, 330);
-        // The keys' actions belong to the function-key dispatcher, which enables them.
+        // The function-key toolbar enables the buttons whose forms are there.
         button->setEnabled(false);
         cmdF.set(n, button);
     }
@@ -130,7 +140,7 @@ void frmMDIMenu::buildToolbar()
 void frmMDIMenu::RestoreToolbarCaptions()
 {
     for (int n = 1; n <= 12; ++n)
-        cmdF[n]->setText(QString::fromLatin1(ToolbarBaseCaptions[n - 1]));
+        cmdF[n]->setText(ToolbarCaption(n, KeyLayer::Base));
 }
 
 void frmMDIMenu::buildMenus()
@@ -410,6 +420,55 @@ void frmMDIMenu::setMenuAction(const QString& name, std::function<void()> action
         return;
     actions_.insert(name, std::move(action));
     item->setEnabled(true);
+    // The toolbar's plain F1 click is the customer-database help of this item.
+    if (name == QLatin1String("mnuCstmrDbs"))
+        globalKeys_.registerToolbarClick(1, 0, [this, name] { runMenuItem(name); });
+}
+
+Form* frmMDIMenu::activeForm(QWidget* caller) const
+{
+    if (Form* form = formOf(caller))
+        return form;
+    if (auto* form = qobject_cast<Form*>(QApplication::activeWindow()))
+        return form;
+    QMdiSubWindow* child = mdi_->activeSubWindow();
+    return child ? qobject_cast<Form*>(child->widget()) : nullptr;
+}
+
+bool frmMDIMenu::isCallsheetWindow(const Form* form) const
+{
+    if (!form || !callsheets_)
+        return false;
+    for (int number = 1; number <= 4; ++number)
+        if (callsheets_->callsheetWindow(number) == form)
+            return true;
+    return false;
+}
+
+Form* frmMDIMenu::activeCallsheetWindow() const
+{
+    if (!callsheets_)
+        return nullptr;
+    if (Form* window = callsheets_->activeCallsheetWindow())
+        return window;
+    QMdiSubWindow* child = mdi_->activeSubWindow();
+    Form* form = child ? qobject_cast<Form*>(child->widget()) : nullptr;
+    return isCallsheetWindow(form) ? form : nullptr;
+}
+
+void frmMDIMenu::keyPressEvent(QKeyEvent* event)
+{
+    // Keys that reach the window itself (no form has the focus) go to the
+    // dispatcher; a form's keys are its own to pass on. Technician mode keeps
+    // the station to its technician window.
+    if (!zeriDudideMode_ && !formOf(QApplication::focusWidget())) {
+        int keyCode = windowsKeyCode(event);
+        if (HandleGlobalKeys(this, keyCode, shiftState(event->modifiers()))) {
+            event->accept();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void frmMDIMenu::runMenuItem(const QString& name)

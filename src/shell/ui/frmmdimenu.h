@@ -2,6 +2,7 @@
 
 #include "platform/environment.h"
 #include "platform/ui/form.h"
+#include "shell/globalkeys.h"
 #include "shell/ui/frmmdilogo.h"
 
 #include <QDate>
@@ -22,6 +23,7 @@ class QPushButton;
 namespace wf {
 
 class CallsheetPages;
+class FKeyToolbar;
 
 // The program-wide values the main window reads: set by start-up, the settings
 // and the demonstration.
@@ -59,6 +61,18 @@ public:
     // The call sheet windows' part; until set, there are no call sheets and no edits.
     void setCallsheetPages(CallsheetPages* pages) { callsheets_ = pages; }
     CallsheetPages* callsheetPages() const { return callsheets_; }
+
+    // The program-wide function-key dispatcher: subsystems register their forms'
+    // openers on it; HandleGlobalKeys reaches it from any form.
+    GlobalKeys& globalKeys() { return globalKeys_; }
+    FKeyToolbar* fKeyToolbar() const { return fKeyToolbar_; }
+    // The form a key came from (the form holding `caller`), else the active child
+    // window or the active separate form.
+    Form* activeForm(QWidget* caller = nullptr) const;
+    // Whether the form is one of the call sheet windows of the page.
+    bool isCallsheetWindow(const Form* form) const;
+    // The call sheet window in use, or nullptr.
+    Form* activeCallsheetWindow() const;
 
     // The menu item of that name ("mnuExit"), or nullptr.
     QAction* menuItem(const QString& name) const;
@@ -114,6 +128,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildToolbar();
@@ -130,6 +145,8 @@ private:
     Environment& env_;
     QMdiArea* mdi_;
     CallsheetPages* callsheets_ = nullptr;
+    GlobalKeys globalKeys_;
+    FKeyToolbar* fKeyToolbar_ = nullptr;
     std::array<QMenu*, TopMenuCount> topMenus_{};
     QHash<QString, QAction*> items_;
     QHash<QString, std::function<void()>> actions_;

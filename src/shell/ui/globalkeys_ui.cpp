@@ -1,0 +1,148 @@
+#include "shell/ui/globalkeys_ui.h"
+
+#include "platform/dialogs.h"
+#include "platform/ui/form.h"
+#include "shell/ui/frmmdimenu.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace wf {
+
+namespace {
+
+// The button of the mouse event (1 left, 2 right, 4 middle).
+int mouseButton(const QMouseEvent* event)
+{
+    switch (event->button()) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+frmMDIMenu* MainWindowOf(QWidget* caller)
+{
+    for (QWidget* widget = caller; widget; widget = widget->parentWidget())
+        if (auto* main = qobject_cast<frmMDIMenu*>(widget))
+            return main;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<frmMDIMenu*>(top))
+            return main;
+    return nullptr;
+}
+
+bool HandleGlobalKeys(QWidget* caller, int& KeyCode, int Shift)
+{
+    frmMDIMenu* main = MainWindowOf(caller);
+    if (!main)
+        return false;
+    const bool fromCallsheet = main->isCallsheetWindow(main->activeForm(caller));
+    return main->globalKeys().handleKey(KeyCode, Shift, fromCallsheet);
+}
+
+void HandleModifierKeyUp(QWidget* caller, int& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (frmMDIMenu* main = MainWindowOf(caller))
+        main->globalKeys().handleModifierKeyUp(KeyCode);
+}
+
+FKeyToolbar::FKeyToolbar(frmMDIMenu& main, GlobalKeys& keys)
+    : QObject(&main)
+    , main_(main)
+    , keys_(keys)
+{
+    for (int n = 1; n <= ToolbarButtonCount; ++n)
+        main_.cmdF[n]->installEventFilter(this);
+    GlobalKeys::Hooks hooks;
+    hooks.restoreCaptions = [this] { RestoreFKeyCaptions(); };
+    hooks.relabel = [this](KeyLayer layer) { Relabel(layer); };
+    hooks.isFormShowing = [](const QString& name) {
+        Form* form = Form::findLoaded(name);
+        return form && form->isVisible();
+    };
+    hooks.showForm = [](const QString& name) {
+        if (Form* form = Form::findLoaded(name))
+            form->Show();
+    };
+    hooks.tell = [this](const QString& text) { main_.env().dialogs->tell(text); };
+    hooks.buttonsChanged = [this] { updateEnabled(); };
+    keys_.setHooks(std::move(hooks));
+    updateEnabled();
+}
+
+void FKeyToolbar::Relabel(KeyLayer layer)
+{
+    // A held key repeats its key-down: once a layer is up, nothing changes.
+    const bool baseShowing = layer == KeyLayer::Alt
+        ? main_.cmdF[7]->text() == ToolbarCaption(7, KeyLayer::Base)
+        : main_.cmdF[3]->text() == ToolbarCaption(3, KeyLayer::Base);
+    if (!baseShowing)
+        return;
+    for (int n = 1; n <= ToolbarButtonCount; ++n) {
+        const QString caption = ToolbarCaption(n, layer);
+        if (!caption.isEmpty())
+            main_.cmdF[n]->setText(caption);
+    }
+}
+
+void FKeyToolbar::RestoreFKeyCaptions()
+{
+    // No layer changes the schedule list's button.
+    for (int n = 1; n <= ToolbarButtonCount; ++n)
+        if (n != 6)
+            main_.cmdF[n]->setText(ToolbarCaption(n, KeyLayer::Base));
+}
+
+void FKeyToolbar::updateEnabled()
+{
+    for (int n = 1; n <= ToolbarButtonCount; ++n)
+        main_.cmdF[n]->setEnabled(keys_.buttonHasAction(n));
+}
+
+void FKeyToolbar::cmdF_MouseDown(int Index, int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Button);
+    Q_UNUSED(Shift);
+    Q_UNUSED(X);
+    Q_UNUSED(Y);
+    main_.cmdF[Index]->setText(QStringLiteral("F%1").arg(Index));
+}
+
+void FKeyToolbar::cmdF_MouseUp(int Index, int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Button);
+    Q_UNUSED(X);
+    Q_UNUSED(Y);
+    // The call sheet in use gets the focus first, so that its own focus handling
+    // runs before the form opens over it.
+    if (Form* callsheet = main_.activeCallsheetWindow())
+        callsheet->setFocus();
+    DoEvents();
+    keys_.runToolbarClick(Index, Shift);
+    main_.RestoreToolbarCaptions();
+}
+
+bool FKeyToolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+        const int index = main_.cmdF.indexOf(watched);
+        if (index >= 1) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const int shift = shiftState(mouse->modifiers());
+            const QPointF at = mouse->position();
+            if (event->type() == QEvent::MouseButtonPress)
+                cmdF_MouseDown(index, mouseButton(mouse), shift, pixelsToTwips(at.x()), pixelsToTwips(at.y()));
+            else
+                cmdF_MouseUp(index, mouseButton(mouse), shift, pixelsToTwips(at.x()), pixelsToTwips(at.y()));
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace wf

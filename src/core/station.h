@@ -2,9 +2,11 @@
 
 #include "core/catalogue.h"
 #include "core/filelock.h"
+#include "core/passwordgate.h"
 #include "platform/environment.h"
 #include "shell/timedwait.h"
 #include "startup/folders.h"
+#include "startup/managerpassword.h"
 #include "startup/settings.h"
 #include "startup/stafftables.h"
 
@@ -50,6 +52,11 @@ public:
 
     DataFolders folders;
     DataFilePaths paths;
+
+    // This station's copy of the manager password (LoadManagerPassword) and what the
+    // password gate remembers between its calls.
+    ManagerPasswordVerifier ManagerPassword;
+    PasswordGateState passwordGate;
 
     // The settings files as GetLocalValues and GetNetValues last read them.
     InstallationIni ini;

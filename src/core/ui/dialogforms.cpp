@@ -1,6 +1,7 @@
 #include "core/ui/dialogforms.h"
 
 #include "core/asking.h"
+#include "core/ui/frmpassword.h"
 #include "core/ui/placement.h"
 #include "platform/canvas.h"
 #include "platform/ui/qtdialogs.h"
@@ -513,6 +514,7 @@ void registerDialogForms(QtDialogHost& host)
     host.setHandler(DialogKind::Options, [&host](const DialogRequest& request) { return AskOptionsForm(host, request); });
     host.setHandler(DialogKind::SizedMessage, &ShowSizedMessageForm);
     host.setHandler(DialogKind::TextInput, &AskTextInputForm);
+    registerPasswordForm(host);
 }
 
 } // namespace wf

@@ -56,8 +56,16 @@ QWidget* QtDialogHost::parentFor(const DialogRequest& request) const
     return parent_;
 }
 
+void QtDialogHost::setCustomHandler(const QString& name, Handler handler)
+{
+    customHandlers_.insert(name, std::move(handler));
+}
+
 DialogReply QtDialogHost::ask(const DialogRequest& request)
 {
+    if (request.kind == DialogKind::Custom)
+        if (auto it = customHandlers_.find(request.name); it != customHandlers_.end())
+            return (*it)(request);
     if (auto it = handlers_.find(int(request.kind)); it != handlers_.end())
         return (*it)(request);
     switch (request.kind) {

@@ -19,6 +19,8 @@ public:
 
     DialogReply ask(const DialogRequest& request) override;
     void setHandler(DialogKind kind, Handler handler);
+    // The form that answers Custom requests of this name.
+    void setCustomHandler(const QString& name, Handler handler);
     // The window dialogs are shown over when a request names no owner.
     void setDefaultParent(QWidget* parent) { parent_ = parent; }
 
@@ -29,6 +31,7 @@ private:
     QWidget* parentFor(const DialogRequest& request) const;
 
     QHash<int, Handler> handlers_;
+    QHash<QString, Handler> customHandlers_;
     QWidget* parent_ = nullptr;
 };
 

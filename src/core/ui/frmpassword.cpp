@@ -1,0 +1,107 @@
+#include "core/ui/frmpassword.h"
+
+#include "core/passwordgate.h"
+#include "core/ui/placement.h"
+#include "platform/canvas.h"
+#include "platform/ui/qtdialogs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+
+#include <memory>
+
+namespace wf {
+
+frmPassword::frmPassword(QWidget* parent)
+    : Form(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmPassword"));
+    setCaption(QStringLiteral("Security Protection"));
+    setWidthTwips(4500);
+    setHeightTwips(1500);
+    // Light cyan, &H00FFFF80& as the old platform wrote its colours.
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(0x80, 0xFF, 0xFF));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    QFont bold(mapFontFamily(QStringLiteral("MS Sans Serif")));
+    bold.setPointSizeF(9.75);
+    bold.setBold(true);
+
+    Label1 = new QLabel(QStringLiteral("Enter your manager/controller password"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setFont(bold);
+    placeTwips(Label1, 120, 150, 4260, 400);
+
+    txtEnter = new QLineEdit(this);
+    txtEnter->setObjectName(QStringLiteral("txtEnter"));
+    txtEnter->setEchoMode(QLineEdit::Password);
+    txtEnter->setFont(bold);
+    placeTwips(txtEnter, 720, 660, 3060, 360);
+    on(txtEnter).keyDown = [this](int& KeyCode, int Shift) { txtEnter_KeyDown(KeyCode, Shift); };
+
+    setKeyPreview(true);
+    formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    // Enter and Escape close the prompt; their characters reach no control.
+    formEvents().keyPress = [](int& KeyAscii) {
+        if (KeyAscii == vk::Return || KeyAscii == vk::Escape)
+            KeyAscii = 0;
+    };
+    Form_Load();
+}
+
+void frmPassword::Form_Load()
+{
+    CenterForm(*this, nullptr, 0);
+}
+
+void frmPassword::Form_KeyDown(int& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode == vk::Escape) {
+        KeyCode = 0;
+        cancelled_ = true;
+        Hide();
+    }
+}
+
+void frmPassword::txtEnter_KeyDown(int& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode == vk::Return) {
+        KeyCode = 0;
+        cancelled_ = false;
+        Hide();
+    }
+}
+
+void frmPassword::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    // The prompt has no close box: only its keys end it.
+    if (UnloadMode == 0)
+        Cancel = 1;
+}
+
+DialogReply AskPasswordForm(const DialogRequest& request)
+{
+    Q_UNUSED(request);
+    auto form = std::make_unique<frmPassword>();
+    form->txtEnter->setFocus();
+    form->ShowModal();
+    DialogReply reply;
+    reply.accepted = !form->cancelled();
+    if (reply.accepted)
+        reply.text = form->txtEnter->text();
+    form->Unload();
+    return reply;
+}
+
+void registerPasswordForm(QtDialogHost& host)
+{
+    host.setCustomHandler(PasswordPromptName, &AskPasswordForm);
+}
+
+} // namespace wf

@@ -6,6 +6,7 @@
 #include "platform/environment.h"
 #include "shell/timedwait.h"
 #include "startup/folders.h"
+#include "startup/hvcabbreviations.h"
 #include "startup/managerpassword.h"
 #include "startup/settings.h"
 #include "startup/stafftables.h"
@@ -64,6 +65,9 @@ public:
     NetSettings net;
     StationList stations;
     TechList techs;
+    // The high-volume clients of the quick entries, rebuilt by LoadHvcAbbreviations
+    // at every reading of the network settings.
+    HvcAbbreviationTable HvcAbbreviations;
 
     // The settings form, as the folder checks hand the user to it; the settings
     // form's own code sets these.

@@ -5,6 +5,7 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "platform/ending.h"
+#include "shell/globalkeys.h"
 #include "shell/ui/frmmdimenu.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
@@ -461,6 +462,18 @@ TEST_F(CallsheetWindowTest, TheMoreInfoButtonShowsItsKeyWhilePressed)
     EXPECT_TRUE(keys.isEmpty());
     QTest::mouseRelease(f.cmdMoreInfo, Qt::LeftButton);
     EXPECT_EQ(keys, QList<int>({'M' + 1000 * AltMask}));
+}
+
+TEST_F(CallsheetWindowTest, FunctionKeysTypedInASheetReachTheDispatcher)
+{
+    writeSheets({});
+    install();
+    int opened = 0;
+    main->globalKeys().registerFunctionKey(vk::F5, 0, [&] { ++opened; });
+    QTest::keyClick(w(1).txtBox[0], Qt::Key_F5);
+    QTest::keyClick(w(1).txtBox[0], Qt::Key_A);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(w(1).txtBox[0]->text(), QStringLiteral("a"));
 }
 
 TEST(CallsheetPageStateTest, CaptionsAndNumbers)

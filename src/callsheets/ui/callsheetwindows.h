@@ -19,14 +19,13 @@ class frmMDIMenu;
 // What the call sheet windows hand on to the work built around them: saving the
 // sheet in use, the alarms, the key commands, the box double-clicks (the dialer
 // and the map), the dialer window, the origin reset, the job preview beside a
-// window, the program's Caps Lock state and the program-wide function keys. Each
+// window, and the program's Caps Lock state. Each
 // does nothing until its part sets it.
 struct CallsheetActions {
     // Writes the window in use to its slot; false when the write failed.
     std::function<bool()> WriteFormToFile;
     std::function<void()> CheckCallsheetAlarms;
     std::function<void(frmCallSheet& window, int& KeyCode, int Shift)> HandleCallsheetKeys;
-    std::function<void(int& KeyCode, int Shift)> HandleGlobalKeys;
     std::function<void(frmCallSheet& window, int Index)> txtBoxDblClick;
     std::function<void(frmCallSheet& window)> ShowDialer;
     std::function<void(frmCallSheet& window)> ResetCallsheetOrigin;

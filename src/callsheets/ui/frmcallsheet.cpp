@@ -3,6 +3,7 @@
 #include "callsheets/callsheetpagestate.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "platform/canvas.h"
+#include "shell/globalkeys.h"
 #include "shell/ui/frmmdimenu.h"
 
 #include <QCheckBox>
@@ -149,6 +150,7 @@ frmCallSheet::frmCallSheet(CallsheetWindowSet& windows, int number, QWidget* par
 
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    formEvents().keyUp = [this](int& KeyCode, int Shift) { Form_KeyUp(KeyCode, Shift); };
     ControlEvents& own = on(this);
     own.gotFocus = [this] { Form_GotFocus(); };
     own.mouseDown = [this](int Button, int Shift, double X, double Y) { Form_MouseDown(Button, Shift, X, Y); };
@@ -365,10 +367,17 @@ void frmCallSheet::switchCapsLockOn()
 
 void frmCallSheet::Form_KeyDown(int& KeyCode, int Shift)
 {
+    // The key commands decide for themselves where the program-wide keys come in;
+    // until they are set, every key goes to the function-key dispatcher.
     if (windows_.actions.HandleCallsheetKeys)
         windows_.actions.HandleCallsheetKeys(*this, KeyCode, Shift);
-    else if (windows_.actions.HandleGlobalKeys)
-        windows_.actions.HandleGlobalKeys(KeyCode, Shift);
+    else
+        HandleGlobalKeys(this, KeyCode, Shift);
+}
+
+void frmCallSheet::Form_KeyUp(int& KeyCode, int Shift)
+{
+    HandleModifierKeyUp(this, KeyCode, Shift);
 }
 
 void frmCallSheet::ResetOptions(int Index)

@@ -88,6 +88,7 @@ private:
     void buildControls();
     void setTabOrder();
     void Form_KeyDown(int& KeyCode, int Shift);
+    void Form_KeyUp(int& KeyCode, int Shift);
     void Form_GotFocus();
     void Form_MouseDown(int Button, int Shift, double X, double Y);
     void Frames_MouseDown(int Index, int Button, int Shift, double X, double Y);

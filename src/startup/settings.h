@@ -66,6 +66,8 @@ struct NetSettings {
     bool NetValuesLoaded = false;
     // The network settings file's time when this station last wrote it.
     QDateTime NetSttngStamp;
+    // Its size at that moment (-1 before it was stamped).
+    qint64 NetSttngSize = -1;
 };
 
 // ---- Reading -----------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "shell/ui/program.h"
 
 #include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmcallsheet.h"
 #include "core/station.h"
 #include "core/ui/dialogforms.h"
 #include "platform/clock.h"
@@ -9,6 +10,7 @@
 #include "platform/ticks.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/qtdialogs.h"
+#include "shell/globalkeys.h"
 #include "shell/ui/frmmdimenu.h"
 
 #include <QApplication>
@@ -60,7 +62,11 @@ int runProgram(int argc, char** argv)
     window.show();
     if (GetLocalValues(station)) {
         GetNetValues(station);
-        InstallCallsheetWindows(window, station);
+        CallsheetWindowSet& callsheets = InstallCallsheetWindows(window, station);
+        // The call sheet windows' keys go to the program-wide function keys first.
+        callsheets.actions.HandleGlobalKeys = [&callsheets](int& KeyCode, int Shift) {
+            HandleGlobalKeys(callsheets.activeWindow(), KeyCode, Shift);
+        };
     }
     return app.exec();
 }

@@ -182,6 +182,7 @@ int Catalogue::openOne(int number, const QString& storedPath, Access access, int
     case Access::Bytes: flags |= O_RDWR | O_CREAT; break;
     case Access::TextRead: flags |= O_RDONLY; break;
     case Access::TextWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case Access::TextAppend: flags |= O_WRONLY | O_CREAT; break;
     }
     file.fd = ::open(QFile::encodeName(path).constData(), flags, 0666);
     int failure = file.fd < 0 ? errorNumberFromErrno(errno) : 0;
@@ -204,6 +205,13 @@ int Catalogue::openOne(int number, const QString& storedPath, Access access, int
                 break;
             file.text.append(buffer, n);
         }
+    }
+    if (!failure && access == Access::TextAppend) {
+        struct stat st;
+        if (::fstat(file.fd, &st) == 0)
+            file.textPos = st.st_size;
+        else
+            failure = errorNumberFromErrno(errno);
     }
     if (failure) {
         if (file.fd >= 0)
@@ -526,7 +534,7 @@ bool Catalogue::atEnd(int number) const
 
 void Catalogue::printLine(int number, const QString& line)
 {
-    OpenFile& file = bound(number, Access::TextWrite, Access::TextWrite);
+    OpenFile& file = bound(number, Access::TextWrite, Access::TextAppend);
     const QByteArray bytes = toCp1252(line) + "\r\n";
     writeAt(file.fd, bytes.constData(), bytes.size(), file.textPos, file.path);
     file.textPos += bytes.size();

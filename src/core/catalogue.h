@@ -19,6 +19,7 @@ enum class Access {
     Bytes,      // a byte stream from position 1
     TextRead,   // lines read from the start; a missing file is error 53
     TextWrite,  // created or emptied, written from the start
+    TextAppend, // created when missing, written after what it holds
 };
 
 // One data file of the catalogue.

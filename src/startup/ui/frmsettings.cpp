@@ -209,47 +209,42 @@ void frmSettings::buildGreenSection()
                                 "on the local drive"),
                  green, 60, 60, 1300, 3000);
 
-    const double x = 1440, w = 5300;
-    double y = 90;
-    const auto next = [&y] {
+    const double x = 1440, w = 5300, step = 240;
+    double y = 60;
+    const auto next = [&y, step] {
         const double at = y;
-        y += 270;
+        y += step;
         return at;
     };
-    chkDbaseSrch = checkBox("chkDbaseSrch", QStringLiteral("Enable auto-CstmrDbase Search when entering Callsheet info"),
-                            green, x, next(), w);
-    chkFullAddrs = checkBox("chkFullAddrs",
-                            QStringLiteral("Include full mailing address with all street name insertions"), green, x,
-                            next(), w);
-    chkMiniMap = checkBox("chkMiniMap", QStringLiteral("Show mini-map insert in dispatch map"), green, x, next(), w);
-    chkRngLns = checkBox("chkRngLns", QStringLiteral("Show 5 mile range lines in dispatch map"), green, x, next(), w);
-    chkTechModeDflt = checkBox("chkTechModeDflt",
-                               QStringLiteral("Switch this station into TechMode immediately upon startup"), green, x,
-                               next(), w);
-    chkCllshtDrpDnLsts = checkBox("chkCllshtDrpDnLsts",
-                                  QStringLiteral("Enable drop-down lists in Callsheet Type and Make Boxes"), green, x,
-                                  next(), w);
-    chkShowMileage = checkBox("chkShowMileage", QStringLiteral("Show individual mileage estimates in dispatch map"),
-                              green, x, next(), w);
-    chkCllshtAlrm = checkBox("chkCllshtAlrm", QStringLiteral("Sound periodic chimes to alert of past-due Callsheets"),
-                             green, x, next(), w);
-    chkFullMonth = checkBox("chkFullMonth",
-                            QStringLiteral("Include full month reference with each appointment insertion"), green, x,
-                            next(), w);
+    const auto column = [&](const char* name, const char* caption) {
+        auto* box = checkBox(name, QLatin1String(caption), green, x, next(), w);
+        box->setFixedHeight(twipsToPixels(step));
+        return box;
+    };
+    chkDbaseSrch = column("chkDbaseSrch", "Enable auto-CstmrDbase Search when entering Callsheet info");
+    chkFullAddrs = column("chkFullAddrs", "Include full mailing address with all street name insertions");
+    chkMiniMap = column("chkMiniMap", "Show mini-map insert in dispatch map");
+    chkRngLns = column("chkRngLns", "Show 5 mile range lines in dispatch map");
+    chkTechModeDflt = column("chkTechModeDflt", "Switch this station into TechMode immediately upon startup");
+    chkCllshtDrpDnLsts = column("chkCllshtDrpDnLsts", "Enable drop-down lists in Callsheet Type and Make Boxes");
+    chkShowMileage = column("chkShowMileage", "Show individual mileage estimates in dispatch map");
+    chkCllshtAlrm = column("chkCllshtAlrm", "Sound periodic chimes to alert of past-due Callsheets");
+    chkFullMonth = column("chkFullMonth", "Include full month reference with each appointment insertion");
 
     // The three duties one station of the office takes on.
     auto* single = new QFrame(green);
     single->setObjectName(QStringLiteral("fraOneStationOnly"));
     setBackground(single, "#E0E0E0");
-    placeTwips(single, x - 60, y, w + 120, 3165 - y - 60);
-    wrappedLabel(QStringLiteral("Do not enable any of these from more than one station"), single, 60, 0, w, 210);
-    chkWipAlerts = checkBox("chkWipAlerts",
-                            QStringLiteral("Send WipAlerts (cllsht notes re stale WipRecords) to this station"),
-                            single, 60, 210, w);
-    chkWipSentry = checkBox("chkWipSentry",
-                            QStringLiteral("WipAlert-Supervisor (informs if items more than 2 days past alert)"),
-                            single, 60, 465, w);
-    chkDoArchive = checkBox("chkDoArchive", QStringLiteral("Do nightly Archive/Cleanup of files"), single, 60, 720, w);
+    placeTwips(single, x - 60, y + 20, w + 120, 900);
+    wrappedLabel(QStringLiteral("Do not enable any of these from more than one station"), single, 60, 0, w, 180);
+    const auto inFrame = [&](const char* name, const char* caption, double top) {
+        auto* box = checkBox(name, QLatin1String(caption), single, 60, top, w);
+        box->setFixedHeight(twipsToPixels(step));
+        return box;
+    };
+    chkWipAlerts = inFrame("chkWipAlerts", "Send WipAlerts (cllsht notes re stale WipRecords) to this station", 180);
+    chkWipSentry = inFrame("chkWipSentry", "WipAlert-Supervisor (informs if items more than 2 days past alert)", 420);
+    chkDoArchive = inFrame("chkDoArchive", "Do nightly Archive/Cleanup of files", 660);
 
     wrappedLabel(QStringLiteral("Drive Designation for Wrenfield Network FileServer (as seen from perspective of "
                                 "this station)"),

@@ -1,0 +1,290 @@
+#include "startup/ui/frmsettings.h"
+
+#include "core/station.h"
+#include "jobs/jobrecord.h"
+#include "startup/managerpassword.h"
+#include "startup/settingssave.h"
+#include "support/qt_printers.h"
+#include "support/test_station.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+using test::TestStation;
+
+const QByteArray LocalFile = "f: [server]\r\nc:\r\nJohn Smith\r\n 1 \r\n 0 \r\n 1 \r\n 1 \r\n 0 \r\nGraphic\r\n 1 \r\n"
+                             "2\r\n 0 \r\n 1 \r\n 1 \r\nGraphic\r\n 0 \r\n 1 \r\n 0 \r\n";
+const QByteArray NetFile = "John Smith, Ann Lee\r\nBob Baker, Tom Reed 2\r\n12 Main St\r\nMapleton, ST 12345\r\n"
+                           "555-123-4567\r\n555-123-9999\r\n0012345678\r\n .08 \r\n .0775 \r\n 1 \r\n555\r\n 0 \r\n"
+                           " 1 \r\n 0 \r\n 3 \r\n 1 \r\n 0 \r\nTrue\r\n 2 \r\n";
+
+// The n-th line (from 1) of a settings file.
+QByteArray lineOf(const QByteArray& text, int n)
+{
+    return text.split('\n').value(n - 1).trimmed();
+}
+
+struct SettingsFormTest : ::testing::Test {
+    TestStation t;
+    Station& s = t.station();
+    QPointer<frmSettings> form;
+
+    SettingsFormTest()
+    {
+        for (const char* name : {"install/TEST.map", "install/TEST.str", "install/TEST.cty"})
+            t.writeFile(QString::fromLatin1(name), "x");
+        t.writeFile(QStringLiteral("local/LclData/LclSttng"), LocalFile);
+        t.writeFile(QStringLiteral("server/Wf/Netdata/NetSttng"), NetFile);
+        EXPECT_TRUE(GetLocalValues(s));
+        GetNetValues(s);
+        installSettingsForm(s);
+    }
+    ~SettingsFormTest() override
+    {
+        delete form.data();
+    }
+    void open()
+    {
+        form = ShowSettingsForm(s, SettingsFormWait::NoWait);
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data()));
+    }
+    template <typename T>
+    T* control(const char* name) const
+    {
+        T* found = form->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2)); }
+    void typeInto(QWidget* widget, const QString& text)
+    {
+        widget->setFocus();
+        QTest::keyClicks(widget, text);
+    }
+    // Escape in the control that has the focus, which the form sees first.
+    void escape() { QTest::keyClick(form->cmdCancel, Qt::Key_Escape); }
+    // Types over `count` characters of a text box from `position`.
+    void typeOver(QLineEdit* box, int position, int count, const QString& text)
+    {
+        box->setFocus();
+        box->setSelection(position, count);
+        QTest::keyClicks(box, text);
+    }
+    bool closed() const { return !form || form->isUnloaded(); }
+    QByteArray local() const { return t.readFile(s.paths.LclSttngPath); }
+    QByteArray net() const { return t.readFile(s.paths.NetSttngPath); }
+};
+
+TEST_F(SettingsFormTest, TheControlsShowTheFilesAndExitWithoutChangesAsksNothing)
+{
+    open();
+    EXPECT_EQ(form->cboStationNm->currentText(), QStringLiteral("John Smith"));
+    EXPECT_EQ(form->selSrvrDrv->currentText(), QStringLiteral("f: [server]"));
+    EXPECT_TRUE(form->chkDbaseSrch->isChecked());
+    EXPECT_FALSE(form->chkFullAddrs->isChecked());
+    EXPECT_TRUE(form->optCom[2]->isChecked());
+    EXPECT_EQ(form->cboOffcNms->entries(), QStringList({"John Smith", "Ann Lee"}));
+    EXPECT_EQ(form->cboTechNms->entries(), QStringList({"Bob Baker", "Tom Reed 2"}));
+    EXPECT_EQ(form->txtAccntNmbr->text(), QStringLiteral("0012345678"));  // no password set
+    EXPECT_TRUE(form->optSteps[3]->isChecked());
+    EXPECT_FALSE(form->cmdSaveLclValues->isEnabled());
+    EXPECT_FALSE(form->cmdSaveNetValues->isEnabled());
+
+    escape();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(local(), LocalFile);
+    EXPECT_EQ(t.dialogs.transcript().size(), 0);
+}
+
+TEST_F(SettingsFormTest, ALocalChangeIsSavedOnExitAfterTheQuestion)
+{
+    open();
+    ASSERT_TRUE(form->chkWipSentry->isChecked());
+    click(form->chkWipAlerts);
+    EXPECT_TRUE(form->chkWipAlerts->isChecked());
+    EXPECT_FALSE(form->chkWipSentry->isChecked());  // the two exclude each other
+    click(form->chkFullAddrs);
+    EXPECT_TRUE(form->cmdSaveLclValues->isEnabled());
+
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Do you want to save your changes?"));
+    click(form->cmdCancel);
+    EXPECT_TRUE(closed());
+    const QByteArray saved = local();
+    EXPECT_EQ(saved.count("\r\n"), 18);
+    EXPECT_EQ(lineOf(saved, 5), QByteArray("1"));
+    EXPECT_EQ(lineOf(saved, 8), QByteArray("1"));
+    EXPECT_EQ(lineOf(saved, 10), QByteArray("0"));
+    EXPECT_TRUE(s.local.FullAddressInsertions);  // read again
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(SettingsFormTest, AStationNameWithACommaIsNotSaved)
+{
+    open();
+    QLineEdit* name = form->cboStationNm->lineEdit();
+    name->selectAll();
+    typeInto(name, QStringLiteral("Smith, John"));
+    EXPECT_TRUE(form->cmdSaveLclValues->isEnabled());
+    t.dialogs.answer(Answer::Ok, QStringLiteral("no commas"));
+    click(form->cmdSaveLclValues);
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(local(), LocalFile);
+    EXPECT_TRUE(form->cmdSaveLclValues->isEnabled());
+}
+
+TEST_F(SettingsFormTest, AStationAddedByTypingIsSavedAndSeenByAnotherStation)
+{
+    TestStation secondT(t);
+    Station& second = secondT.station();
+    for (const char* name : {"install/TEST.map", "install/TEST.str", "install/TEST.cty"})
+        secondT.writeFile(QString::fromLatin1(name), "x");
+    secondT.writeFile(QStringLiteral("local/LclData/LclSttng"), QByteArray(LocalFile).replace("John Smith", "Ann Lee"));
+    ASSERT_TRUE(GetLocalValues(second));
+    GetNetValues(second);
+    StampNetSettings(second);
+
+    open();
+    typeInto(form->cboOffcNms->edit, QStringLiteral("carl dunn"));
+    QTest::keyClick(form->cboOffcNms->edit, Qt::Key_Return);
+    EXPECT_EQ(form->cboOffcNms->entries().value(2), QStringLiteral("carl dunn"));
+    form->txtAddrs->selectAll();
+    typeInto(form->txtAddrs, QStringLiteral("99 Elm St"));
+    ASSERT_TRUE(form->cmdSaveNetValues->isEnabled());
+
+    click(form->cmdSaveNetValues);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(lineOf(net(), 1), QByteArray("John Smith, Ann Lee, Carl Dunn"));
+    EXPECT_EQ(lineOf(net(), 3), QByteArray("99 Elm St"));
+    EXPECT_EQ(lineOf(net(), 18), QByteArray("True"));  // kept as the program holds it
+
+    EXPECT_TRUE(RereadNetValuesWhenChanged(second));
+    EXPECT_EQ(second.stations.StationCount, 3);
+    EXPECT_EQ(second.net.BusinessAddress, QStringLiteral("99 Elm St"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(SettingsFormTest, RefusedNetworkValuesLeaveTheFileAndTheFormAsTheyWere)
+{
+    open();
+    // Bill Brown shares the initials BB with Bob Baker.
+    typeInto(form->cboTechNms->edit, QStringLiteral("Bill Brown"));
+    QTest::keyClick(form->cboTechNms->edit, Qt::Key_Return);
+    ASSERT_EQ(form->cboTechNms->entries().size(), 3);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("List of Tech Names"));
+    click(form->cmdSaveNetValues);
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(net(), NetFile);
+    EXPECT_TRUE(form->cmdSaveNetValues->isEnabled());
+
+    // A rate typed as a percentage is refused at its first key beyond 1.
+    form->txtPrtsTax->selectAll();
+    for (int key = 0; key < 4; ++key)
+        t.dialogs.answer(Answer::Ok, QStringLiteral("fractional percentage"));
+    typeInto(form->txtPrtsTax, QStringLiteral("7.75"));
+    EXPECT_FALSE(form->cmdSaveNetValues->isEnabled());
+    form->txtPrtsTax->selectAll();
+    typeInto(form->txtPrtsTax, QStringLiteral(".0775"));
+    EXPECT_TRUE(form->cmdSaveNetValues->isEnabled());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(SettingsFormTest, TheDivergentTaxBoxSavesZeroRates)
+{
+    open();
+    click(form->chkBadSalesTax);
+    EXPECT_FALSE(form->txtPrtsTax->isEnabled());
+    EXPECT_TRUE(form->txtLbrTax->text().isEmpty());
+    click(form->cmdSaveNetValues);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(lineOf(net(), 8), QByteArray("0"));
+    EXPECT_EQ(lineOf(net(), 9), QByteArray("0"));
+    EXPECT_EQ(lineOf(net(), 14), QByteArray("1"));
+}
+
+TEST_F(SettingsFormTest, AnInvoiceNumberAtTheHighestJobIsKeptOutOfInvLogOnOkay)
+{
+    t.writeFile(QStringLiteral("server/Wf/Netdata/InvLog"), QByteArray("\xE8\x03\0\0", 4));  // 1000
+    JobRecord job;
+    job.InvoiceNumber = 1000;
+    t.writeFile(QStringLiteral("server/Wf/Netdata/WipFile"), job.toRecord());
+    open();
+    EXPECT_EQ(form->txtInvNmbr->text(), QStringLiteral("01000"));
+    // Lowered below the number it had: warned, and the save disabled.
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Normally you should not change the InvoiceNumber"));
+    typeOver(form->txtInvNmbr, 1, 1, QStringLiteral("0"));
+    EXPECT_FALSE(form->cmdSaveNetValues->isEnabled());
+    // Back at the highest job's number, which the save then questions.
+    typeOver(form->txtInvNmbr, 1, 1, QStringLiteral("1"));
+    ASSERT_TRUE(form->cmdSaveNetValues->isEnabled());
+
+    t.dialogs.answerOption(1, QStringLiteral("does not sequentially follow"));
+    click(form->cmdSaveNetValues);
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(ReadNextInvoiceNumber(s), 1000);
+    EXPECT_EQ(net(), NetFile);
+    EXPECT_TRUE(form->cmdSaveNetValues->isEnabled());
+    EXPECT_EQ(form->cmdSaveNetValues->text(), QStringLiteral(" Save Net Values"));
+
+    typeOver(form->txtInvNmbr, 4, 1, QStringLiteral("1"));
+    click(form->cmdSaveNetValues);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(ReadNextInvoiceNumber(s), 1001);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(SettingsFormTest, WithAPasswordTheAccountIsMaskedUntilItIsGiven)
+{
+    s.ManagerPassword = MakeManagerPasswordVerifier(QStringLiteral("Secret"), 1000);
+    open();
+    EXPECT_EQ(form->txtAccntNmbr->text(), QStringLiteral("******5678"));
+    EXPECT_TRUE(form->txtAccntNmbr->isReadOnly());
+    t.dialogs.expect(DialogKind::Custom, QString(), DialogReply{0, QStringLiteral("secret"), true});
+    click(form->txtAccntNmbr);
+    EXPECT_EQ(form->txtAccntNmbr->text(), QStringLiteral("0012345678"));
+    EXPECT_FALSE(form->txtAccntNmbr->isReadOnly());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(SettingsFormTest, ClosingWithoutANetworkSettingsFileEndsTheProgram)
+{
+    QFile::remove(s.paths.NetSttngPath);
+    s.net.NetValuesLoaded = false;
+    open();
+    EXPECT_THROW(form->close(), ProgramEnded);
+    EXPECT_EQ(t.ending.endings(), 1);
+
+    t.dialogs.answer(Answer::Cancel, QStringLiteral("You need to save valid information"));
+    EXPECT_THROW(escape(), ProgramEnded);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(SettingsFormTest, TheHookWaitsUntilTheFormHasClosed)
+{
+    bool closedBeforeReturn = false;
+    QTimer::singleShot(0, [&] {
+        form = LoadedSettingsForm(s);
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(s.isSettingsFormShowing());
+        escape();
+    });
+    s.showSettingsForm();
+    closedBeforeReturn = closed();
+    EXPECT_TRUE(closedBeforeReturn);
+    EXPECT_FALSE(s.isSettingsFormShowing());
+}
+
+} // namespace
+} // namespace wf

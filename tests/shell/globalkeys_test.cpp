@@ -201,9 +201,6 @@ protected:
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         set = &InstallCallsheetWindows(*main, s);
-        set->actions.HandleGlobalKeys = [this](int& KeyCode, int Shift) {
-            HandleGlobalKeys(set->activeWindow(), KeyCode, Shift);
-        };
         QApplication::processEvents();
 
         GlobalKeys& keys = main->globalKeys();
@@ -304,15 +301,15 @@ TEST_F(ToolbarTest, ModifiersRelabelOnlyInACallsheetWindow)
     EXPECT_EQ(captions(), layer(KeyLayer::Base));
 
     // Alt then Ctrl: the second selects nothing; releasing either restores.
-    for (int released : {vk::Control, vk::Menu}) {
+    for (Qt::Key released : {Qt::Key_Control, Qt::Key_Alt}) {
         QTest::keyPress(callsheetBox(), Qt::Key_Alt, Qt::AltModifier);
         EXPECT_EQ(captions(), layer(KeyLayer::Alt));
         QTest::keyPress(callsheetBox(), Qt::Key_Control, Qt::AltModifier | Qt::ControlModifier);
         EXPECT_EQ(captions(), layer(KeyLayer::Alt));
-        int code = released;
-        HandleModifierKeyUp(callsheetBox(), code, Al | Ct);
-        EXPECT_EQ(code, 0);
+        const Qt::KeyboardModifiers stillHeld = released == Qt::Key_Alt ? Qt::ControlModifier : Qt::AltModifier;
+        QTest::keyRelease(callsheetBox(), released, stillHeld);
         EXPECT_EQ(captions(), layer(KeyLayer::Base));
+        QTest::keyRelease(callsheetBox(), released == Qt::Key_Alt ? Qt::Key_Control : Qt::Key_Alt);
     }
 
     // Shift relabels the F5 button only; another key's release changes nothing.
@@ -322,6 +319,8 @@ TEST_F(ToolbarTest, ModifiersRelabelOnlyInACallsheetWindow)
     HandleModifierKeyUp(callsheetBox(), other, Sh);
     EXPECT_EQ(other, vk::F5);
     EXPECT_EQ(main->cmdF[5]->text(), QStringLiteral("ZoneSchdlr"));
+    QTest::keyRelease(callsheetBox(), Qt::Key_Shift);
+    EXPECT_EQ(captions(), layer(KeyLayer::Base));
 }
 
 TEST_F(ToolbarTest, ClicksFollowTheToolbarsOwnTable)

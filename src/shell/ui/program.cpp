@@ -1,7 +1,7 @@
 #include "shell/ui/program.h"
 
 #include "callsheets/ui/callsheetwindows.h"
-#include "callsheets/ui/frmcallsheet.h"
+#include "core/passwordgate.h"
 #include "core/station.h"
 #include "core/ui/dialogforms.h"
 #include "platform/clock.h"
@@ -10,12 +10,16 @@
 #include "platform/ticks.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/qtdialogs.h"
-#include "shell/globalkeys.h"
 #include "shell/ui/frmmdimenu.h"
+#include "startup/ui/frmstartup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace wf {
 
@@ -59,15 +63,17 @@ int runProgram(int argc, char** argv)
 
     frmMDIMenu window(env, installFolder);
     dialogs.setDefaultParent(&window);
-    window.show();
-    if (GetLocalValues(station)) {
-        GetNetValues(station);
-        CallsheetWindowSet& callsheets = InstallCallsheetWindows(window, station);
-        // The call sheet windows' keys go to the program-wide function keys first.
-        callsheets.actions.HandleGlobalKeys = [&callsheets](int& KeyCode, int Shift) {
-            HandleGlobalKeys(callsheets.activeWindow(), KeyCode, Shift);
-        };
-    }
+    window.globalKeys().setManagerPasswordGate(
+        [&station](bool allowWhenNoneSet) { return AskManagerPassword(station, allowWhenNoneSet); });
+    StartupValues startup;
+    StartupScreen screen;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    screen.screen = primary ? primary->size() : QSize(1024, 768);
+    screen.workArea = [primary] { return primary ? primary->availableSize() : QSize(1024, 768); };
+    screen.programFolderChanged = QFileInfo(QApplication::applicationDirPath()).lastModified();
+    screen.realNow = [] { return QDateTime::currentDateTime(); };
+    auto* startupForm = new frmStartUp(station, window, startup, std::move(screen));
+    startupForm->Form_Load();
     return app.exec();
 }
 

@@ -14,6 +14,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -72,6 +73,14 @@ bool readsAsPresentRecord(const QByteArray& head)
             return false;
     }
     return true;
+}
+
+// The first bytes of an open schedule file, read as its records (what lies past the
+// end of the file is left off).
+QByteArray scheduleHead(const Catalogue& files, int number)
+{
+    const QByteArray head = files.getRecord(number, 1) + files.getRecord(number, 2);
+    return head.left(int(std::min<qint64>(ScheduleHeadLength, files.lengthOf(number))));
 }
 
 QByteArray readWhole(const QString& path)
@@ -294,10 +303,9 @@ void CheckScheduleListFormat(Station& station, const ConversionStep& step)
     ScheduleFileFormat list = ScheduleFileFormat::Unknown;
     ScheduleFileFormat archive = ScheduleFileFormat::Unknown;
     try {
-        list = ClassifyScheduleFile(files.lengthOf(schdlist::SchdList),
-                                    files.getBytes(schdlist::SchdList, 1, ScheduleHeadLength));
+        list = ClassifyScheduleFile(files.lengthOf(schdlist::SchdList), scheduleHead(files, schdlist::SchdList));
         archive = ClassifyScheduleFile(files.lengthOf(schdlist::SchdListArc),
-                                       files.getBytes(schdlist::SchdListArc, 1, ScheduleHeadLength));
+                                       scheduleHead(files, schdlist::SchdListArc));
     } catch (const FileError&) {
         files.CloseScheduleListFile();
         files.CloseScheduleListAuxiliaryFiles();

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/ui/form.h"
+#include "startup/invoicelayout.h"
+#include "startup/startupsequence.h"
+#include "startup/zonelist.h"
+
+#include <QDateTime>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace wf {
+
+class CallsheetWindowSet;
+class Station;
+class frmMDIMenu;
+
+// What the start-up window measures of this machine: the screen and the desktop
+// work area in pixels (the work area is asked again after the user was advised to
+// change the resolution), when the program's folder last changed, and the real time
+// that file times are compared with.
+struct StartupScreen {
+    QSize screen;
+    std::function<QSize()> workArea;
+    QDateTime programFolderChanged;
+    std::function<QDateTime()> realNow;
+};
+
+// The program-wide values that the start-up sequence fills and the program keeps.
+struct StartupValues {
+    QString ProgramVersionText;
+    InvoiceLayoutFacts invoiceLayout;
+    ZoneTable zones;
+    CallsheetWindowSet* callsheets = nullptr;
+    // This copy's hold on the machine's instance lock, for as long as it runs.
+    std::optional<SingleInstanceLock> instance;
+};
+
+// The start-up window: refuses a second copy on this machine, checks the screen,
+// shows the logo and runs the numbered start-up sequence that brings up the main
+// window with its call sheets. Made with new; it unloads itself at the end.
+class frmStartUp : public Form {
+    Q_OBJECT
+public:
+    frmStartUp(Station& station, frmMDIMenu& main, StartupValues& values, StartupScreen screen);
+
+    // The loading: the checks, the splash, then DoSetup.
+    void Form_Load();
+    // Settles the install folder, the program drive, demonstration mode and the logo.
+    void Form_Activate() override;
+    // The numbered start-up sequence.
+    void DoSetup();
+
+    QString InstallFolder;
+    QString ProgramDrive;
+    bool DemoMode = false;
+    QString LogoPicturePath;
+    QLabel* Image1 = nullptr;
+
+protected:
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void CheckScreenSize(bool& resolutionCorrected);
+    void CheckTaskBar(bool resolutionCorrected);
+    void ShowCallsheetWindows();
+    void FillDropDownLists();
+
+    Station& station_;
+    frmMDIMenu& main_;
+    StartupValues& values_;
+    StartupScreen screen_;
+    QSize measured_;
+};
+
+// The support telephone number that the display advice ends with.
+QString SupportTelephone();
+
+} // namespace wf

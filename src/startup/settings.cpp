@@ -1,5 +1,8 @@
 #include "startup/settings.h"
 
+#include "startup/hvcabbreviations.h"
+#include "startup/managerpassword.h"
+
 #include "core/asking.h"
 #include "core/errors.h"
 #include "core/filelock.h"
@@ -448,6 +451,10 @@ void GetNetValues(Station& station)
     if (!cutShort) {
         ok = readNetLines(station, file, found);
         reportDuplicateInitials(station);
+        // The manager password lives beside the network settings and is read with them;
+        // the quick entries' client abbreviations are rebuilt at every reading.
+        LoadManagerPassword(station);
+        LoadHvcAbbreviations(station);
     }
     station.net.NetValuesLoaded = true;
 

@@ -1,5 +1,6 @@
 #include "callsheets/ui/callsheetwindows.h"
 
+#include "callsheets/ui/callsheetsaving.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "core/errors.h"
 #include "core/numbers.h"
@@ -236,6 +237,9 @@ void CallsheetWindowSet::showSheet(frmCallSheet& w, int n, PageLoadFailures& fai
     w.txtBox[13]->setMaxLength(200);
     w.txtBox[13]->setText(r.Description);
 
+    w.OriginDesk = r.OriginDesk;
+    w.OriginTime = r.OriginTime;
+    w.OriginStamped = true;
     w.Labels[6]->setText(OriginDeskAndTimeText(r.OriginDesk, r.OriginTime));
     w.Labels[7]->setText(OriginDateText(r.OriginTime));
     w.strMoreInfo = r.MoreInfo;
@@ -252,6 +256,9 @@ void CallsheetWindowSet::showUnassigned(frmCallSheet& w)
     w.Options[1]->setText(QStringLiteral("Another's"));
     w.chkSrvd->setChecked(false);
     w.Options[2]->setChecked(true);
+    w.OriginDesk.clear();
+    w.OriginTime = 0;
+    w.OriginStamped = false;
     w.Labels[6]->clear();
     w.Labels[7]->clear();
     w.cmdMoreInfo->setText(QStringLiteral("Empty"));
@@ -415,6 +422,7 @@ void CallsheetWindowSet::colorActiveCallsheetWindow()
 CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
 {
     auto* windows = new CallsheetWindowSet(main, station);
+    InstallCallsheetSave(*windows);
     windows->PlaceCallsheetWindows();
     main.setCallsheetPages(windows);
     windows->page.PageFirstSheet = 0;

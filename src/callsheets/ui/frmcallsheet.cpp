@@ -1,6 +1,7 @@
 #include "callsheets/ui/frmcallsheet.h"
 
 #include "callsheets/callsheetpagestate.h"
+#include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "platform/canvas.h"
 #include "shell/globalkeys.h"
@@ -149,7 +150,12 @@ frmCallSheet::frmCallSheet(CallsheetWindowSet& windows, int number, QWidget* par
     setCaption(CallsheetCaption(0));
 
     setKeyPreview(true);
-    formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    formEvents().keyDown = [this](int& KeyCode, int Shift) {
+        const int pressed = KeyCode;
+        Form_KeyDown(KeyCode, Shift);
+        KeyHandledByWindow = pressed != 0 && KeyCode == 0;
+    };
+    formEvents().keyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
     formEvents().keyUp = [this](int& KeyCode, int Shift) { Form_KeyUp(KeyCode, Shift); };
     ControlEvents& own = on(this);
     own.gotFocus = [this] { Form_GotFocus(); };
@@ -369,10 +375,29 @@ void frmCallSheet::Form_KeyDown(int& KeyCode, int Shift)
 {
     // The key commands decide for themselves where the program-wide keys come in;
     // until they are set, every key goes to the function-key dispatcher.
-    if (windows_.actions.HandleCallsheetKeys)
+    if (KeyCode == vk::Escape && Shift == 0) {
+        KeyCode = 0;
+        // Escape saves at once: an assigned sheet always, a new one when typed in.
+        if (!windows_.DemoRunning() && windows_.actions.WriteFormToFile
+            && (windows_.GetCallsheetNumberOfWindow(number()) != 0 || windows_.page.CallsheetEdited))
+            windows_.actions.WriteFormToFile();
+        return;
+    }
+    if (windows_.actions.HandleCallsheetKeys) {
         windows_.actions.HandleCallsheetKeys(*this, KeyCode, Shift);
-    else
-        HandleGlobalKeys(this, KeyCode, Shift);
+        return;
+    }
+    HandleGlobalKeys(this, KeyCode, Shift);
+    if (KeyCode != 0)
+        HandleCallsheetPageKeys(windows_, KeyCode, Shift);
+}
+
+void frmCallSheet::Form_KeyPress(int& KeyAscii)
+{
+    // Escape types nothing, nor does the character of a key already carried out.
+    if (KeyAscii == 27 || KeyHandledByWindow)
+        KeyAscii = 0;
+    KeyHandledByWindow = false;
 }
 
 void frmCallSheet::Form_KeyUp(int& KeyCode, int Shift)

@@ -58,6 +58,11 @@ public:
     QString strMoreInfo;
     QString HibOpt;
     double HibTime = 0;
+    // The sheet's origin stamp, which the origin labels show: the desk's initials
+    // and the minute of the first save. Not stamped while the sheet is new.
+    QString OriginDesk;
+    double OriginTime = 0;
+    bool OriginStamped = false;
 
     bool FormGrown = false;
     bool ItmDspld = false;
@@ -88,6 +93,7 @@ private:
     void buildControls();
     void setTabOrder();
     void Form_KeyDown(int& KeyCode, int Shift);
+    void Form_KeyPress(int& KeyAscii);
     void Form_KeyUp(int& KeyCode, int Shift);
     void Form_GotFocus();
     void Form_MouseDown(int Button, int Shift, double X, double Y);
@@ -102,6 +108,8 @@ private:
     void switchCapsLockOn();
 
     CallsheetWindowSet& windows_;
+    // The last key down was carried out by the window: its character is not typed.
+    bool KeyHandledByWindow = false;
 };
 
 } // namespace wf

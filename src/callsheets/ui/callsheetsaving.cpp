@@ -1,0 +1,209 @@
+#include "callsheets/ui/callsheetsaving.h"
+
+#include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmcallsheet.h"
+#include "core/errors.h"
+#include "core/records.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "shell/ui/frmmdimenu.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QRadioButton>
+
+namespace wf {
+
+namespace {
+
+constexpr int ExtensionBoxes[4] = {3, 4, 8, 9};
+const QColor SavingColour(0, 0, 128);
+const QColor RestingColour(0, 128, 128);
+
+void colourMainWindow(frmMDIMenu& main, const QColor& colour)
+{
+    main.mdiArea()->setBackground(colour);
+    if (main.Picture1) {
+        QPalette p = main.Picture1->palette();
+        p.setColor(QPalette::Window, colour);
+        main.Picture1->setPalette(p);
+    }
+}
+
+// Holds the call sheet file locked and the main window dark blue for the save,
+// and gives both back on every way out of it.
+class SavingSection {
+public:
+    explicit SavingSection(CallsheetWindowSet& windows)
+        : windows_(windows)
+    {
+        windows_.station().catalogue.OpenCallsheetFile(true);
+        colourMainWindow(windows_.main(), SavingColour);
+    }
+    SavingSection(const SavingSection&) = delete;
+    SavingSection& operator=(const SavingSection&) = delete;
+    ~SavingSection()
+    {
+        if (open_)
+            closeFile();
+        colourMainWindow(windows_.main(), RestingColour);
+    }
+    // Closes the file; a failing close is the caller's to report.
+    void close()
+    {
+        open_ = false;
+        windows_.station().catalogue.CloseCallsheetFile();
+    }
+
+private:
+    void closeFile()
+    {
+        try {
+            close();
+        } catch (const FileError&) {
+            // The number is free all the same, and with it the lock.
+        }
+    }
+    CallsheetWindowSet& windows_;
+    bool open_ = true;
+};
+
+void tellSaveError(DialogHost& dialogs, const FileError& e, const QString& point)
+{
+    dialogs.tell(QStringLiteral("Encountered error # ") + QString::number(e.number()) +
+                 QStringLiteral(" while at Point ") + point + QStringLiteral(" in the 'WriteFormToFile' procedure."));
+}
+
+void renewSnapshot(CallsheetWindowSet& windows, const frmCallSheet& w, const CallsheetRecord& record)
+{
+    const int k = w.number();
+    CallsheetPageState& page = windows.page;
+    page.CallsheetDeskCache[k] = record.ActiveDesk;
+    page.CallsheetStatusCache[k] = record.Status;
+    auto& items = page.CallsheetCache[k];
+    for (int i = 0; i < CallsheetWindowContent::BoxCount; ++i)
+        items[i] = TrimBlanks(w.txtBox[i]->text());
+    items[CallsheetPageState::MoreInfoItem] = TrimBlanks(w.strMoreInfo);
+    for (int i = 0; i < 4; ++i)
+        items[CallsheetPageState::FirstExtensionItem + i] = TrimBlanks(w.txtTelSffx[ExtensionBoxes[i]]->text());
+}
+
+void showAdvisories(CallsheetWindowSet& windows)
+{
+    Station& station = windows.station();
+    DialogHost& dialogs = *station.env.dialogs;
+    const CallsheetPageState& page = windows.page;
+    if (LearningTipDue(page.CallsheetCount, page.ActiveCallsheet, station.folders.InstallFolder,
+                       station.env.clock->today()))
+        dialogs.tell(LearningTipText, Icon::None, LearningTipTitle);
+    if (TooManyCallsheetsDue(page.CallsheetCount, windows.StationCount()))
+        dialogs.tell(TooManyCallsheetsText, Icon::Information, TooManyCallsheetsTitle);
+}
+
+} // namespace
+
+QString GetCallsheetDesk(const CallsheetWindowSet& windows, int window)
+{
+    const frmCallSheet* w = windows.window(window);
+    if (!w || !w->OriginStamped)
+        return windows.station().stations.StationInitials;
+    return w->OriginDesk.left(2);
+}
+
+CallsheetWindowContent ContentOfCallsheetWindow(const CallsheetWindowSet& windows, int window)
+{
+    CallsheetWindowContent c;
+    const frmCallSheet* w = windows.window(window);
+    if (!w)
+        return c;
+    for (int i = 0; i < CallsheetWindowContent::BoxCount; ++i)
+        c.boxes[i] = w->txtBox[i]->text();
+    for (int i = 0; i < 4; ++i)
+        c.extensions[i] = w->txtTelSffx[ExtensionBoxes[i]]->text();
+    c.moreInfo = w->strMoreInfo;
+    c.hibOpt = w->HibOpt;
+    c.hibTime = w->HibTime;
+    c.activeDesk = windows.GetCallsheetActiveDesk(window);
+    c.status = windows.GetCallsheetStatusCode(window);
+    c.surveyed = w->chkSrvd->isChecked();
+    c.originDesk = GetCallsheetDesk(windows, window);
+    c.originTime = w->OriginTime;
+    return c;
+}
+
+bool WriteFormToFile(CallsheetWindowSet& windows)
+{
+    if (windows.DemoRunning())
+        return true;
+    frmCallSheet* w = windows.activeWindow();
+    if (!w)
+        return true;
+    const int k = w->number();
+    Station& station = windows.station();
+    DialogHost& dialogs = *station.env.dialogs;
+    CallsheetPageState& page = windows.page;
+
+    if (IsCallsheetContentBlank(ContentOfCallsheetWindow(windows, k))) {
+        if (windows.GetCallsheetNumberOfWindow(k) == 0)
+            return true;
+        w->txtBox[0]->setText(DiscardedCallsheetName);
+        w->Options[4]->setChecked(true);
+        return true;
+    }
+
+    QString point = QStringLiteral("4");
+    try {
+        SavingSection section(windows);
+        point = QStringLiteral("6");
+        int number = windows.GetCallsheetNumberOfWindow(k);
+        // Counted under the lock: another station's new sheet is already in the file.
+        page.CallsheetCount = CountCallsheetSlots(station.catalogue.lengthOf(callsheetfile::FileNumber));
+
+        point = QStringLiteral("7");
+        if (number == 0 && !w->OriginStamped) {
+            const QDateTime now = station.env.clock->now();
+            w->OriginDesk = station.stations.StationInitials;
+            w->OriginTime = OriginStampOf(now);
+            w->OriginStamped = true;
+            w->Labels[6]->setText(OriginDeskAndTimeText(w->OriginDesk, w->OriginTime));
+            w->Labels[7]->setText(OriginDateText(w->OriginTime));
+        }
+
+        point = QStringLiteral("8");
+        const CallsheetRecord record =
+            BuildCallsheetRecord(ContentOfCallsheetWindow(windows, k), toStoredDate(station.env.clock->now()));
+
+        point = QStringLiteral("10");
+        const bool isNew = number == 0;
+        if (!WriteCllshtInfo(station, number, record))
+            return false;
+        if (isNew) {
+            page.CallsheetCount = number;
+            w->setCaption(CallsheetCaption(number));
+        }
+        page.CallsheetEdited = false;
+        renewSnapshot(windows, *w, record);
+
+        point = QStringLiteral("11");
+        section.close();
+        page.CllShtFlStamp = TakeFileStamp(station.paths.CllShtFlPath);
+    } catch (const FileError& e) {
+        tellSaveError(dialogs, e, point);
+        return false;
+    }
+
+    windows.checkCallsheetAlarms();
+    showAdvisories(windows);
+    return true;
+}
+
+void InstallCallsheetSave(CallsheetWindowSet& windows)
+{
+    windows.actions.WriteFormToFile = [&windows] { return WriteFormToFile(windows); };
+}
+
+} // namespace wf

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "callsheets/callsheetfile.h"
+#include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmcallsheet.h"
+#include "core/records.h"
+#include "core/station.h"
+#include "shell/ui/frmmdimenu.h"
+#include "support/qt_printers.h"
+#include "support/test_station.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace wf::test {
+
+// A sheet of desk 1, Current, named as given.
+inline CallsheetRecord namedSheet(const QString& name, qint16 desk = 1, const QString& status = QStringLiteral("1"))
+{
+    CallsheetRecord r;
+    r.HibernateOption = QStringLiteral("0");
+    r.ActiveDesk = desk;
+    r.Status = status;
+    r.Surveyed = QStringLiteral("0");
+    r.OriginDesk = QStringLiteral("BO");
+    r.OriginTime = toStoredDate(QDateTime(QDate(2026, 4, 15), QTime(14, 5)));
+    r.CustomerName = name;
+    return r;
+}
+
+// One station of three desks (this one desk 1, "AL") with its main window and
+// four call sheet windows over a call sheet file the test writes.
+class CallsheetStation {
+public:
+    explicit CallsheetStation(TestStation& ts)
+        : ts_(ts)
+    {
+        Station& s = ts.station();
+        s.stations.StationCount = 3;
+        s.stations.StationNumber = 1;
+        s.stations.StationInitials = QStringLiteral("AL");
+        const char* captions[] = {"", "Ann's", "Bob's", "Cal's"};
+        for (int i = 1; i <= 3; ++i)
+            s.stations.StationDeskCaptions[i] = QString::fromLatin1(captions[i]);
+        main = std::make_unique<frmMDIMenu>(ts.env, ts.installFolder());
+        main->show();
+        QTest::qWaitForWindowExposed(main.get());
+    }
+    ~CallsheetStation()
+    {
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    CallsheetWindowSet& install()
+    {
+        set = &InstallCallsheetWindows(*main, ts_.station());
+        QApplication::processEvents();
+        return *set;
+    }
+    frmCallSheet& w(int k) const { return *set->window(k); }
+
+    // Makes window k the one in use, as a click into it does.
+    void use(int k)
+    {
+        set->giveFocus(k);
+        QApplication::processEvents();
+        set->page.ActiveCallsheet = qint16(k);
+    }
+    // Types into box i of window k with real keys; the window then has edits.
+    void type(int k, int box, const QString& text)
+    {
+        w(k).txtBox[box]->setFocus();
+        QTest::keyClicks(w(k).txtBox[box], text);
+        set->page.CallsheetEdited = true;
+    }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = &w(set->page.ActiveCallsheet);
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QApplication::processEvents();
+    }
+
+    TestStation& ts_;
+    std::unique_ptr<frmMDIMenu> main;
+    CallsheetWindowSet* set = nullptr;
+};
+
+inline void writeCallsheetFile(TestStation& ts, const QList<CallsheetRecord>& sheets)
+{
+    QByteArray bytes;
+    for (const CallsheetRecord& r : sheets) {
+        QByteArray slot = EncodeCallsheetRecord(r);
+        slot.append(QByteArray(callsheetfile::SlotLength - slot.size(), ' '));
+        bytes += slot;
+    }
+    QFile file(ts.station().paths.CllShtFlPath);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+}
+
+inline QList<CallsheetRecord> namedSheets(int count)
+{
+    QList<CallsheetRecord> sheets;
+    for (int i = 1; i <= count; ++i)
+        sheets.append(namedSheet(QStringLiteral("SHEET %1").arg(i)));
+    return sheets;
+}
+
+// Slot n as another station reads it.
+inline CallsheetRecord readSlot(Station& station, int n)
+{
+    station.catalogue.OpenCallsheetFile(false);
+    CallsheetRecord r = ReadCallsheetRecord(station, n).record;
+    station.catalogue.CloseCallsheetFile();
+    return r;
+}
+
+} // namespace wf::test

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace wf {
 
@@ -327,8 +328,10 @@ void frmCallSheet::MakeSureOfFocus()
     }
     if (!HibernateDialogOpen) {
         windows_.giveFocus(w);
-        DoEvents();
-        JustActivated = false;
+        // The activation may come in the middle of the main window's show, where running
+        // pending events would delete widgets Qt is still walking through; the flag is
+        // cleared once the pending events have run instead.
+        QTimer::singleShot(0, this, [this] { JustActivated = false; });
     }
 }
 

@@ -1,8 +1,13 @@
 #include "core/filenames.h"
 
+#include "core/errors.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <cerrno>
 
 namespace wf {
 
@@ -126,6 +131,18 @@ bool isPlainShortCode(const QString& code)
             return false;
     }
     return true;
+}
+
+QByteArray readWholeFile(const QString& path)
+{
+    QFile file(resolveCaseInsensitive(path));
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(errno ? errorNumberFromErrno(errno) : err::PathFileAccessError, path);
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(err::DeviceIoError, path);
+    return content;
 }
 
 } // namespace wf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace wf {
@@ -24,6 +25,10 @@ QString nameOfPath(const QString& path);
 QString findInFolder(const QString& folder, const QString& name);
 // The whole path resolved component by component the same way.
 QString resolveCaseInsensitive(const QString& path);
+
+// The whole content of a small text or settings file, found without regard to letter
+// case; a file that cannot be opened or read throws FileError with its number.
+QByteArray readWholeFile(const QString& path);
 
 // Existence tests as the folder rules need them: only absolute paths count (a
 // path whose drive is not configured never exists), names matched ignoring case.

@@ -83,24 +83,13 @@ QByteArray scheduleHead(const Catalogue& files, int number)
     return head.left(int(std::min<qint64>(ScheduleHeadLength, files.lengthOf(number))));
 }
 
-QByteArray readWhole(const QString& path)
-{
-    QFile file(resolveCaseInsensitive(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(file.exists() ? err::PermissionDenied : err::FileNotFound, path);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(err::DeviceIoError, path);
-    return bytes;
-}
-
 // Copies a shared file to its saved copy, never over an existing one; returns what
 // was copied.
 QByteArray saveCopy(const QString& from, const QString& to)
 {
     if (fileExists(to))
         throw FileError(err::FileAlreadyExists, to);
-    QByteArray bytes = readWhole(from);
+    QByteArray bytes = readWholeFile(from);
     writeFileAtomically(to, bytes);
     return bytes;
 }

@@ -1,6 +1,7 @@
 #include "startup/invoicelayout.h"
 
 #include "core/errors.h"
+#include "core/filenames.h"
 #include "core/lines.h"
 #include "core/numbers.h"
 #include "core/station.h"
@@ -254,18 +255,6 @@ private:
     QStringList lines_;
     InvoiceLayout layout_;
 };
-
-QByteArray readWholeFile(const QString& path)
-{
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(errno ? errorNumberFromErrno(errno) : err::PathFileAccessError, path);
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(err::DeviceIoError, path);
-    return content;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "startup/zonelist.h"
 
 #include "core/errors.h"
+#include "core/filenames.h"
 #include "core/lines.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -48,18 +49,6 @@ void tellFaulty(DialogHost& dialogs, const QString& zoneListTxtPath, const FileE
                      .arg(error.number())
                      .arg(error.description(), zoneListTxtPath),
                  Icon::Information, QStringLiteral("Faulty ZoneList file"));
-}
-
-QByteArray readWholeFile(const QString& path)
-{
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(errno ? errorNumberFromErrno(errno) : err::PathFileAccessError, path);
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(err::DeviceIoError, path);
-    return content;
 }
 
 // Opens ZoneLoads as the zone scheduler does, which creates it empty when it is missing,

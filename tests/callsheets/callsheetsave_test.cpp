@@ -59,7 +59,7 @@ TEST_F(CallsheetSaveTest, ACallTypedIntoANewWindowAndSavedWithEscapeTakesTheNext
     EXPECT_EQ(r.ItemType, QStringLiteral("WASHER"));
     EXPECT_EQ(r.Make, QStringLiteral("MAYFIELD"));
     EXPECT_EQ(r.Appointment, QStringLiteral("4/20 AM"));
-    EXPECT_EQ(r.Description, QStringLiteral("Drum will not turn"));
+    EXPECT_EQ(r.Description, QStringLiteral("DRUM WILL NOT TURN"));
     EXPECT_EQ(r.OriginDesk, QStringLiteral("AL"));
     EXPECT_DOUBLE_EQ(r.OriginTime, stamp);
     EXPECT_EQ(r.Status, QStringLiteral("1"));
@@ -69,7 +69,7 @@ TEST_F(CallsheetSaveTest, ACallTypedIntoANewWindowAndSavedWithEscapeTakesTheNext
     EXPECT_EQ(test::readSlot(other.station(), 7).CustomerName, QStringLiteral("SHEET 7"));
     // The snapshot holds what was saved, the description's line break included.
     EXPECT_EQ(cs.set->page.CallsheetCache[4][0], QStringLiteral("HARPER, JOAN"));
-    EXPECT_EQ(cs.set->page.CallsheetCache[4][13], QStringLiteral("Drum will not turn\n"));
+    EXPECT_EQ(cs.set->page.CallsheetCache[4][13], QStringLiteral("DRUM WILL NOT TURN\n"));
     EXPECT_EQ(cs.set->page.CallsheetCache[4][CallsheetPageState::FirstExtensionItem], QStringLiteral("12"));
 }
 

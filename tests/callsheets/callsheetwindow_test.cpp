@@ -473,7 +473,7 @@ TEST_F(CallsheetWindowTest, FunctionKeysTypedInASheetReachTheDispatcher)
     QTest::keyClick(w(1).txtBox[0], Qt::Key_F5);
     QTest::keyClick(w(1).txtBox[0], Qt::Key_A);
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(w(1).txtBox[0]->text(), QStringLiteral("a"));
+    EXPECT_EQ(w(1).txtBox[0]->text(), QStringLiteral("A"));
 }
 
 TEST(CallsheetPageStateTest, CaptionsAndNumbers)

@@ -1,6 +1,7 @@
 #include "callsheets/ui/callsheetwindows.h"
 
 #include "callsheets/ui/callsheetsaving.h"
+#include "callsheets/ui/callsheettyping.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "core/errors.h"
 #include "core/numbers.h"
@@ -424,6 +425,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     auto* windows = new CallsheetWindowSet(main, station);
     InstallCallsheetSave(*windows);
     windows->PlaceCallsheetWindows();
+    InstallCallsheetTyping(*windows);
     main.setCallsheetPages(windows);
     windows->page.PageFirstSheet = 0;
     windows->LoadCallsheetPage(false);

@@ -31,6 +31,11 @@ struct CallsheetActions {
     std::function<void(frmCallSheet& window)> ResetCallsheetOrigin;
     std::function<void()> UnloadJobPreview;
     std::function<void(bool on)> SetCapsLock;
+    // The customer-database search on index file 42, 43 or 44, the street match
+    // list, and the quick-entry template of a number.
+    std::function<void(frmCallSheet& window, int indexFile, const QString& target, bool reportNone)> DbaseCheck;
+    std::function<void(frmCallSheet& window, const QString& street)> FillStreetMatchList;
+    std::function<void(frmCallSheet& window, int number)> InsertQuickEntry;
 };
 
 // The four call sheet windows of a main window and the page they show: made once,
@@ -53,6 +58,10 @@ public:
 
     CallsheetPageState page;
     CallsheetActions actions;
+    // The program's own keyboard states: letters typed in capitals, and a full
+    // box overtyped.
+    bool UpperCaseEntry = false;
+    bool Overtype = false;
     // The one-record buffer the page load reads sheets into.
     CallsheetRecord CurrentCallsheetRecord;
 

@@ -2,6 +2,7 @@
 
 #include "callsheets/callsheetpagestate.h"
 #include "callsheets/ui/callsheetnavigation.h"
+#include "callsheets/ui/callsheettyping.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "platform/canvas.h"
 #include "shell/globalkeys.h"
@@ -400,6 +401,8 @@ void frmCallSheet::Form_KeyPress(int& KeyAscii)
     // Escape types nothing, nor does the character of a key already carried out.
     if (KeyAscii == 27 || KeyHandledByWindow)
         KeyAscii = 0;
+    else
+        FilterCallsheetKeyPress(*this, KeyAscii);
     KeyHandledByWindow = false;
 }
 

@@ -72,6 +72,20 @@ public:
     bool JobSaleChangeAllowed = false;
     bool MouseSelecting = false;
 
+    // Typing: the box with the focus (its tab index, 1000 for none), the box last
+    // entered, the description's first display line, the marks of the pick lists
+    // and the match list, the last key down and the last call sheet search target.
+    int FocusedBoxTabIndex = 1000;
+    int PreviousFocusTabIndex = 1000;
+    int LastFocusedBox = 0;
+    int DescriptionLine1Length = 0;
+    bool GoingToPickList = false;
+    bool GoneToListDbase = false;
+    bool ListArrowNavigation = false;
+    bool SuppressListClick = false;
+    int LastKeyCode = 0;
+    QString CallsheetSearchTarget;
+
     // Makes this window the one in use and gives it the focus; new calls are led to
     // the first free window of the page.
     void MakeSureOfFocus();

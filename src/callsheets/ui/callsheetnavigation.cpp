@@ -52,6 +52,16 @@ bool onFreeSheet(const CallsheetWindowSet& windows)
     return w && windows.IsCallsheetEditable(w->number()) && w->txtBox[0]->text().isEmpty();
 }
 
+// Moves the work to the window a step chose, loading its page when the step left the page.
+void takeStep(CallsheetWindowSet& windows, const WindowStep& step)
+{
+    CallsheetPageState& page = windows.page;
+    page.ActiveCallsheet = qint16(step.activeCallsheet);
+    if (step.pageChanged)
+        loadPage(windows, step.pageFirstSheet);
+    windows.giveFocus(page.ActiveCallsheet);
+}
+
 } // namespace
 
 bool ShowNextCallsheetPage(CallsheetWindowSet& windows)
@@ -129,11 +139,7 @@ bool GoToNextCallsheet(CallsheetWindowSet& windows)
     if (onFreeSheet(windows) && !page.CallsheetEdited) {
         refuse();
     } else if (saveFirst(windows)) {
-        const WindowStep step = StepToNextWindow(page.ActiveCallsheet, page.PageFirstSheet);
-        page.ActiveCallsheet = qint16(step.activeCallsheet);
-        if (step.pageChanged)
-            loadPage(windows, step.pageFirstSheet);
-        windows.giveFocus(page.ActiveCallsheet);
+        takeStep(windows, StepToNextWindow(page.ActiveCallsheet, page.PageFirstSheet));
         moved = true;
     }
     windows.ColorAllCallsheetWindows();
@@ -147,11 +153,7 @@ bool GoToPreviousCallsheet(CallsheetWindowSet& windows)
     if (page.CallsheetCount == 0 || windows.GetCallsheetNumberOfWindow(page.ActiveCallsheet) == 1) {
         refuse();
     } else if (saveFirst(windows)) {
-        const WindowStep step = StepToPreviousWindow(page.ActiveCallsheet, page.PageFirstSheet);
-        page.ActiveCallsheet = qint16(step.activeCallsheet);
-        if (step.pageChanged)
-            loadPage(windows, step.pageFirstSheet);
-        windows.giveFocus(page.ActiveCallsheet);
+        takeStep(windows, StepToPreviousWindow(page.ActiveCallsheet, page.PageFirstSheet));
         moved = true;
     }
     windows.ColorAllCallsheetWindows();

@@ -458,6 +458,18 @@ QByteArray Catalogue::getRecord(int number, qint64 recordNumber) const
     return record;
 }
 
+QByteArray Catalogue::getRecordHead(int number, qint64 recordNumber, int count) const
+{
+    const OpenFile& file = bound(number, Access::Records, Access::Records);
+    if (recordNumber < 1 || count < 0)
+        throw FileError(err::BadRecordNumber, file.path);
+    const int length = std::min(count, file.recordLength);
+    QByteArray head(length, '\0');
+    qint64 got = 0;
+    readAt(file.fd, head.data(), length, (recordNumber - 1) * file.recordLength, file.path, &got);
+    return head;
+}
+
 void Catalogue::putRecord(int number, qint64 recordNumber, const QByteArray& record)
 {
     const OpenFile& file = bound(number, Access::Records, Access::Records);

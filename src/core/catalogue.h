@@ -154,6 +154,9 @@ public:
     // A record: always the record length in bytes; what lies past the end of the
     // file reads as zero bytes.
     QByteArray getRecord(int number, qint64 recordNumber) const;
+    // The first `count` bytes of a record (at most its length): searches that halve a
+    // file look only at each probed record's key.
+    QByteArray getRecordHead(int number, qint64 recordNumber, int count) const;
     // Writes a record whole; a shorter one is padded with zero bytes.
     void putRecord(int number, qint64 recordNumber, const QByteArray& record);
     // Up to count bytes from a 1-based position (fewer at the end of the file).

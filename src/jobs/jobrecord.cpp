@@ -163,15 +163,15 @@ FoundJob FindJobRecord(Station& station, qint32 jobNumber, qint64 recordCount)
     qint64 high = recordCount + 1;
     while (high - low >= 2) {
         const qint64 middle = low + (high - low) / 2;
-        const QByteArray slot = files.getRecord(wipfile::WipFile, middle);
-        const qint32 number = RecordReader(slot).int32();
+        // Only the invoice number of a probed slot is read; the whole slot once found.
+        const qint32 number = RecordReader(files.getRecordHead(wipfile::WipFile, middle, 4)).int32();
         if (number < jobNumber) {
             low = middle;
         } else if (number > jobNumber) {
             high = middle;
         } else {
             found.Pointer = qint32(middle);
-            found.Current = JobRecord::fromRecord(slot);
+            found.Current = JobRecord::fromRecord(files.getRecord(wipfile::WipFile, middle));
             return found;
         }
     }

@@ -1,5 +1,6 @@
 #include "callsheets/ui/callsheetwindows.h"
 
+#include "callsheets/ui/callsheetkeys.h"
 #include "callsheets/ui/callsheetsaving.h"
 #include "callsheets/ui/callsheettyping.h"
 #include "callsheets/ui/frmcallsheet.h"
@@ -426,6 +427,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallCallsheetSave(*windows);
     windows->PlaceCallsheetWindows();
     InstallCallsheetTyping(*windows);
+    InstallCallsheetKeys(*windows);
     main.setCallsheetPages(windows);
     windows->page.PageFirstSheet = 0;
     windows->LoadCallsheetPage(false);

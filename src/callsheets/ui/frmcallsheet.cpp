@@ -1,6 +1,7 @@
 #include "callsheets/ui/frmcallsheet.h"
 
 #include "callsheets/callsheetpagestate.h"
+#include "callsheets/ui/callsheetkeys.h"
 #include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheettyping.h"
 #include "callsheets/ui/callsheetwindows.h"
@@ -377,16 +378,10 @@ void frmCallSheet::switchCapsLockOn()
 
 void frmCallSheet::Form_KeyDown(int& KeyCode, int Shift)
 {
-    // The key commands decide for themselves where the program-wide keys come in;
-    // until they are set, every key goes to the function-key dispatcher.
-    if (KeyCode == vk::Escape && Shift == 0) {
-        KeyCode = 0;
-        // Escape saves at once: an assigned sheet always, a new one when typed in.
-        if (!windows_.DemoRunning() && windows_.actions.WriteFormToFile
-            && (windows_.GetCallsheetNumberOfWindow(number()) != 0 || windows_.page.CallsheetEdited))
-            windows_.actions.WriteFormToFile();
+    // Shift-F1, F1 and Escape are the window's own; the other keys go to the
+    // key commands, or, until they are set, to the function-key dispatcher.
+    if (CallsheetWindowKeyDown(*this, KeyCode, Shift))
         return;
-    }
     if (windows_.actions.HandleCallsheetKeys) {
         windows_.actions.HandleCallsheetKeys(*this, KeyCode, Shift);
         return;

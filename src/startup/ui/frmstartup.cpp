@@ -11,6 +11,7 @@
 #include "shell/ui/frmmdimenu.h"
 #include "startup/conversions.h"
 #include "startup/settings.h"
+#include "startup/ui/firstinstall_ui.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -192,7 +193,9 @@ void frmStartUp::DoSetup()
     };
 
     add("1", [this] { values_.ProgramVersionText = ProgramVersionText(RunningProgramVersion()); });
-    add("2", [&s] {
+    add("2", [this, &s, demo] {
+            if (!demo)
+                CheckIfNewInstallation();
             if (GetLocalValues(s))
                 return;
             // The user was handed to the settings form, which reads the local values
@@ -229,6 +232,12 @@ void frmStartUp::DoSetup()
         add("15", [this] { Unload(); });
     }
     RunStartupActions(s.env, actions);
+}
+
+void frmStartUp::CheckIfNewInstallation()
+{
+    SettingsFormGuide guide(station_, *this);
+    values_.InstallDate = wf::CheckIfNewInstallation(station_, InstallFolder, guide);
 }
 
 void frmStartUp::ShowCallsheetWindows()

@@ -37,6 +37,8 @@ struct StartupValues {
     InvoiceLayoutFacts invoiceLayout;
     ZoneTable zones;
     CallsheetWindowSet* callsheets = nullptr;
+    // When this copy was installed (the installation marker's time), for the About box.
+    std::optional<QDateTime> InstallDate;
     // This copy's hold on the machine's instance lock, for as long as it runs.
     std::optional<SingleInstanceLock> instance;
 };
@@ -55,6 +57,9 @@ public:
     void Form_Activate() override;
     // The numbered start-up sequence.
     void DoSetup();
+    // Step 2's first part: marks the installation, or sets up a new one through
+    // the settings form.
+    void CheckIfNewInstallation();
 
     QString InstallFolder;
     QString ProgramDrive;

@@ -1,0 +1,260 @@
+#include "startup/firstinstall.h"
+
+#include "core/station.h"
+#include "startup/ui/firstinstall_ui.h"
+#include "startup/ui/frmsettings.h"
+#include "startup/ui/frmstartup.h"
+#include "shell/ui/frmmdimenu.h"
+#include "support/qt_printers.h"
+#include "support/test_station.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+namespace wf {
+namespace {
+
+using test::TestStation;
+
+const QByteArray NetFile = "John Smith, Ann Lee\r\nBob Baker, Tom Reed 2\r\n12 Main St\r\nMapleton, ST 12345\r\n"
+                           "555-123-4567\r\n555-123-9999\r\n0012345678\r\n .08 \r\n .0775 \r\n 1 \r\n555\r\n 0 \r\n"
+                           " 1 \r\n 0 \r\n 3 \r\n 1 \r\n 0 \r\nTrue\r\n 2 \r\n";
+
+const QString Greeting = QStringLiteral("Since this is a new installation");
+const QString GreenSection = QStringLiteral("First, please enter settings into the Green section");
+const QString PurpleSection = QStringLiteral("Now, you need to enter settings into the PURPLE section");
+const QString Congratulations = QStringLiteral("You've successfully established both local and net-wide settings");
+
+// A station as a new copy of the program starts it: nothing read yet, the install
+// folder holding only the shipped files, the start-up window standing behind.
+struct FirstInstallTest : ::testing::Test {
+    TestStation t;
+    Station s{t.env, t.stationConfig()};
+    QWidget startupWindow;
+    SettingsFormGuide guide{s, startupWindow};
+    // What the person does at the settings form, each when the check waits for a save.
+    std::deque<std::function<void(frmSettings&)>> person;
+    QTimer watcher;
+
+    FirstInstallTest()
+    {
+        for (const char* name : {"install/TEST.map", "install/TEST.str", "install/TEST.cty"})
+            t.writeFile(QString::fromLatin1(name), "x");
+        installSettingsForm(s);
+        startupWindow.resize(1024, 768);
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [this] { actWhenWaitedFor(); });
+        watcher.start();
+    }
+    ~FirstInstallTest() override { delete LoadedSettingsForm(s); }
+
+    // The check waits for a save with the tick timer off and the form showing.
+    void actWhenWaitedFor()
+    {
+        frmSettings* form = guide.form();
+        if (person.empty() || !form || !form->isVisible() || s.wait.WaitDone || t.ticks.isEnabled())
+            return;
+        auto act = std::move(person.front());
+        person.pop_front();
+        act(*form);
+    }
+    static void click(QWidget* widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
+    }
+    // The green section: the server drive chosen by key, the name typed, Save clicked.
+    void fillGreenSection()
+    {
+        person.push_back([](frmSettings& form) {
+            EXPECT_EQ(form.focusWidget(), form.cboStationNm);
+            form.selSrvrDrv->setFocus();
+            QTest::keyClick(form.selSrvrDrv, Qt::Key_Down);
+            EXPECT_EQ(form.selSrvrDrv->currentText(), QStringLiteral("f: [server]"));
+            form.cboStationNm->setFocus();
+            QTest::keyClicks(form.cboStationNm, QStringLiteral("John Smith"));
+            ASSERT_TRUE(form.cmdSaveLclValues->isEnabled());
+            click(form.cmdSaveLclValues);
+        });
+    }
+    QString install(const QString& name) const { return QDir(t.installFolder()).filePath(name); }
+    std::optional<QDateTime> check() { return CheckIfNewInstallation(s, t.installFolder(), guide); }
+};
+
+TEST_F(FirstInstallTest, AnEmptyInstallFolderIsLedThroughBothSectionsToCongratulations)
+{
+    fillGreenSection();
+    person.push_back([](frmSettings& form) {
+        // The station's name is in the purple list already; saving it is enough.
+        EXPECT_EQ(form.cboOffcNms->entries(), QStringList({"John Smith"}));
+        ASSERT_TRUE(form.cmdSaveNetValues->isEnabled());
+        click(form.cmdSaveNetValues);
+    });
+    t.dialogs.answer(Answer::Ok, Greeting)
+        .answer(Answer::Ok, GreenSection)
+        .answer(Answer::Ok, PurpleSection)
+        .answer(Answer::Ok, Congratulations);
+
+    const std::optional<QDateTime> installed = check();
+
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    ASSERT_FALSE(t.dialogs.transcript().isEmpty());
+    EXPECT_EQ(t.dialogs.transcript().last().title, QString::fromLatin1(CongratulationsTitle));
+    for (const QString& folder : InstallationFolderTree())
+        EXPECT_TRUE(QFileInfo(install(folder)).isDir()) << folder.toStdString();
+    EXPECT_EQ(t.readFile(install("InstllDt")), QByteArray("4/15/26\r\n"));
+    ASSERT_TRUE(installed.has_value());
+    EXPECT_EQ(*installed, QFileInfo(install("InstllDt")).lastModified());
+    EXPECT_TRUE(QFileInfo::exists(t.netDataFolder() + "/NetSttng"));
+    EXPECT_TRUE(QFileInfo::exists(t.localDataFolder() + "/LclSttng"));
+    EXPECT_FALSE(s.CreatingNetSettings);
+    EXPECT_TRUE(s.ManagerPassword.isUnset());
+    EXPECT_FALSE(guide.settingsFormShowing());
+    EXPECT_EQ(InstallationStateOf(t.installFolder()), InstallationState::Marked);
+}
+
+TEST_F(FirstInstallTest, AServerWithNetworkSettingsSkipsThePurpleSection)
+{
+    t.writeFile(QStringLiteral("server/Wf/Netdata/NetSttng"), NetFile);
+    fillGreenSection();
+    t.dialogs.answer(Answer::Ok, Greeting)
+        .answer(Answer::Ok, GreenSection)
+        .answer(Answer::Ok, QStringLiteral("A net-wide settings file has been located"))
+        .answer(Answer::Ok, Congratulations);
+
+    const std::optional<QDateTime> installed = check();
+
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_FALSE(t.dialogs.texts().join(QLatin1Char('|')).contains(PurpleSection));
+    EXPECT_EQ(t.dialogs.transcript().last().title, QString::fromLatin1(CongratulationsTitle));
+    EXPECT_TRUE(installed.has_value());
+    EXPECT_TRUE(s.net.NetValuesLoaded);
+    EXPECT_EQ(s.stations.StationCount, 2);
+    EXPECT_EQ(t.readFile(t.netDataFolder() + "/NetSttng"), NetFile);
+    EXPECT_FALSE(s.CreatingNetSettings);
+    EXPECT_FALSE(guide.settingsFormShowing());
+}
+
+TEST_F(FirstInstallTest, AMissingRootIsAnImproperInstallation)
+{
+    const QString missing = t.root() + QStringLiteral("/nowhere/wf");
+    t.dialogs.answer(Answer::Ok, Greeting).answer(Answer::Ok, QStringLiteral("Failed to locate the necessary '\\wf'"));
+    EXPECT_THROW(CheckIfNewInstallation(s, missing, guide), ProgramEnded);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().last().title, QString::fromLatin1(ImproperInstallationTitle));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+// Cancel at each question ends the program, and the next start begins again.
+struct CancelCase {
+    const char* name;
+    std::vector<QString> okFirst;  // answered OK before the one cancelled
+    QString cancelled;
+    bool greenSaved;
+};
+
+class FirstInstallCancel : public FirstInstallTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(FirstInstallCancel, LeavesTheInstallationNew)
+{
+    const CancelCase& c = GetParam();
+    // A folder that was there before is no part of what is taken away.
+    ASSERT_TRUE(QDir().mkpath(install("email")));
+    if (c.greenSaved)
+        fillGreenSection();
+    for (const QString& text : c.okFirst)
+        t.dialogs.answer(Answer::Ok, text);
+    t.dialogs.answer(Answer::Cancel, c.cancelled);
+
+    EXPECT_THROW(check(), ProgramEnded);
+
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(InstallationStateOf(t.installFolder()), InstallationState::New);
+    EXPECT_FALSE(QFileInfo::exists(install("InstllDt")));
+    EXPECT_FALSE(QFileInfo::exists(install("lcldata")));
+    EXPECT_TRUE(QFileInfo(install("email")).isDir());
+    delete LoadedSettingsForm(s);
+
+    // The next start is led from the beginning again.
+    s.CreatingNetSettings = false;
+    t.dialogs.answer(Answer::Cancel, Greeting);
+    EXPECT_THROW(check(), ProgramEnded);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, FirstInstallCancel,
+    ::testing::Values(CancelCase{"Greeting", {}, Greeting, false},
+                      CancelCase{"GreenSection", {Greeting}, GreenSection, false},
+                      CancelCase{"PurpleSection", {Greeting, GreenSection}, PurpleSection, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A copy that is not new never sees the settings form.
+struct NoSettingsForm : FirstInstallationGuide {
+    void showSettingsForm() override { ADD_FAILURE() << "no settings form for a copy that is not new"; }
+    void focusStationName() override {}
+    bool settingsFormShowing() override { return false; }
+};
+
+TEST(InstallationMarkers, TheStateFollowsTheMarkerAndTheLocalDataFolder)
+{
+    TestStation t;
+    Station s{t.env, t.stationConfig()};
+    const QString folder = t.installFolder();
+    EXPECT_EQ(InstallationStateOf(folder), InstallationState::New);
+    t.writeFile(QStringLiteral("install/LclData"), "");  // a file of that name counts too
+    EXPECT_EQ(InstallationStateOf(folder), InstallationState::MarkerMissing);
+
+    // A copied station's folder gets its marker silently, nothing asked.
+    NoSettingsForm guide;
+    const std::optional<QDateTime> installed = CheckIfNewInstallation(s, folder, guide);
+    EXPECT_EQ(t.dialogs.transcript().size(), 0);
+    EXPECT_EQ(t.readFile(folder + "/InstllDt"), QByteArray("4/15/26\r\n"));
+    ASSERT_TRUE(installed.has_value());
+    EXPECT_EQ(InstallationStateOf(folder), InstallationState::Marked);
+}
+
+TEST(InstallationMarkers, AMarkerThatCannotBeWrittenIsToldAndLeavesNoDate)
+{
+    TestStation t;
+    Station s{t.env, t.stationConfig()};
+    ASSERT_TRUE(QDir().mkpath(t.installFolder() + "/LclData"));
+    // Something of the marker's name that no file can replace.
+    ASSERT_TRUE(QDir().mkpath(t.installFolder() + "/InstllDt/inside"));
+    NoSettingsForm guide;
+    t.dialogs.answer(Answer::Ok, QStringLiteral("while running the 'CheckIfNewInstallation' procedure.  Please "
+                                                "inform Harnwick."));
+    EXPECT_FALSE(CheckIfNewInstallation(s, t.installFolder(), guide).has_value());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST(InstallationMarkers, TheStartUpWindowKeepsTheInstallationDate)
+{
+    TestStation t;
+    frmMDIMenu main{t.env, t.installFolder()};
+    StartupValues values;
+    StartupScreen screen;
+    screen.realNow = [] { return TestStation::startMoment(); };
+    auto* form = new frmStartUp(t.station(), main, values, screen);
+    form->InstallFolder = t.installFolder() + QLatin1Char('/');
+    t.writeFile(QStringLiteral("install/InstllDt"), "1/2/25\r\n");
+
+    form->CheckIfNewInstallation();
+
+    ASSERT_TRUE(values.InstallDate.has_value());
+    EXPECT_EQ(*values.InstallDate, QFileInfo(t.installFolder() + "/InstllDt").lastModified());
+    EXPECT_EQ(t.readFile(t.installFolder() + "/InstllDt"), QByteArray("1/2/25\r\n"));  // its text is never rewritten
+    EXPECT_EQ(t.dialogs.transcript().size(), 0);
+    delete form;
+}
+
+} // namespace
+} // namespace wf

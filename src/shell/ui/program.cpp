@@ -11,6 +11,7 @@
 #include "platform/ui/printing.h"
 #include "platform/ui/qtdialogs.h"
 #include "shell/ui/frmmdimenu.h"
+#include "startup/ui/frmsettings.h"
 #include "startup/ui/frmstartup.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ int runProgram(int argc, char** argv)
             config.driveMounts.insert(mount.left(split).toUpper(), QDir(mount.mid(split + 1)).absolutePath());
     }
     Station station(env, config);
+    installSettingsForm(station);
 
     frmMDIMenu window(env, installFolder);
     dialogs.setDefaultParent(&window);

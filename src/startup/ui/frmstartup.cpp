@@ -12,6 +12,7 @@
 #include "startup/conversions.h"
 #include "startup/settings.h"
 #include "startup/ui/firstinstall_ui.h"
+#include "startup/ui/windowlayout.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -213,6 +214,10 @@ void frmStartUp::DoSetup()
     add("2.5", [&s] { s.catalogue.OpenCstmrDbaseFiles(); });
     add("2.5", [&s] { s.catalogue.OpenStreetListFiles(); });
     add("2.5", [this] { values_.callsheets = &InstallCallsheetWindows(main_, station_); });
+    add("2.5", [this] {
+        ArrangeMainWindows(main_, *values_.callsheets, screen_.workArea(), this);
+        FillDeskLists(*values_.callsheets);
+    });
     add("2.5", [this] { ReadInvoiceLayout(station_, values_.invoiceLayout); });
     add("2.5", [this] { Hide(); });
     add("3", [this] { RemoveStaleArchivingNotice(station_, screen_.realNow()); });

@@ -29,7 +29,7 @@ struct Currency {
 class RecordWriter {
 public:
     RecordWriter() = default;
-    // Starts with a record of `size` spaces-free zero bytes to write into at positions.
+    // Starts with a record of `size` zero bytes, to be written into at chosen positions.
     explicit RecordWriter(int size);
 
     RecordWriter& int16(qint16 value);

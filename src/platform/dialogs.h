@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <map>
 #include <optional>
 
 class QObject;

@@ -1,15 +1,16 @@
 #include "shell/installation.h"
 
+#include "core/filenames.h"
 #include "platform/cp1252.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace wf {
 
 QString readBusinessName(const QString& installFolder)
 {
-    QFile file(QDir(installFolder).filePath(QString::fromLatin1(InstallationIniName)));
+    // Found without regard to letter case, as the settings reader finds it.
+    QFile file(findInFolder(installFolder, QString::fromLatin1(InstallationIniName)));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     QByteArray line = file.readLine(4096);

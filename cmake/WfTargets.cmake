@@ -71,6 +71,9 @@ function(wf_test_binary name)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE wf_test_support ${ARG_LIBS})
   target_compile_options(test_${name} PRIVATE -Wall -Wextra)
+  # The shipped sample installation, by absolute path: tests never depend on the
+  # folder they are run from nor on how the compiler spells the source's own path.
+  target_compile_definitions(test_${name} PRIVATE WF_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/sample")
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC")

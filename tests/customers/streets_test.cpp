@@ -361,11 +361,10 @@ TEST(BlockRangeFiles, AMissingBlockFileFindsNoStreet)
 
 // ---- The sample service area through a station ------------------------------------------
 
-// The sample installation's folder, found from this source file's place in the tree so
-// that the test does not depend on the folder it is run from.
+// The shipped sample installation's folder.
 QString sampleFolder()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../sample"));
+    return QStringLiteral(WF_SAMPLE_DIR);
 }
 
 class SampleArea : public ::testing::Test {

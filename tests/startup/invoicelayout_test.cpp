@@ -88,12 +88,10 @@ protected:
     test::TestStation station;
 };
 
-// The sample installation's folder, found from this source file's place in the tree.
+// A file of the shipped sample installation.
 QString sampleFile(const char* name)
 {
-    return QFileInfo(QStringLiteral(__FILE__))
-        .absoluteDir()
-        .absoluteFilePath(QStringLiteral("../../sample/") + QLatin1String(name));
+    return QStringLiteral(WF_SAMPLE_DIR "/") + QLatin1String(name);
 }
 
 } // namespace

@@ -152,6 +152,35 @@ public:
     // Returns nothing when the printer cannot be opened.
     virtual std::unique_ptr<Canvas> startDocument(const QString& deviceName, const QString& documentName,
                                                   const QString& pdfPath = QString()) = 0;
+
+    // The program-wide current printer that printing draws on: the system's default
+    // printer until a printing context makes another one current. Making a printer
+    // current starts it from its own settings (one copy, the canvas's default font);
+    // a document started on it (not into a file) takes its copies and font.
+    QString currentPrinterName() const { return current_.isEmpty() ? defaultPrinterName() : current_; }
+    void setCurrentPrinter(const QString& deviceName)
+    {
+        current_ = deviceName;
+        copies_ = 1;
+        font_ = CanvasFont();
+    }
+    int currentCopies() const { return copies_; }
+    void setCurrentCopies(int copies) { copies_ = copies < 1 ? 1 : copies; }
+    const CanvasFont& currentFont() const { return font_; }
+    void setCurrentFont(const CanvasFont& font) { font_ = font; }
+
+    // Opens the printer's own properties dialog and returns when it is closed; false
+    // when the printer cannot be opened (a service without such a dialog opens none).
+    virtual bool showPrinterProperties(const QString& deviceName)
+    {
+        Q_UNUSED(deviceName);
+        return false;
+    }
+
+private:
+    QString current_;
+    int copies_ = 1;
+    CanvasFont font_;
 };
 
 } // namespace wf

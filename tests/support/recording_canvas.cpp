@@ -114,8 +114,21 @@ std::unique_ptr<Canvas> RecordingPrintService::startDocument(const QString& devi
     doc->deviceName = deviceName;
     doc->documentName = documentName;
     doc->pdfPath = pdfPath;
+    const bool onCurrent = pdfPath.isEmpty() && deviceName == currentPrinterName();
+    doc->copies = onCurrent ? currentCopies() : 1;
     documents_.append(doc);
-    return std::make_unique<RecordingCanvas>(doc);
+    auto canvas = std::make_unique<RecordingCanvas>(doc);
+    if (onCurrent)
+        canvas->setFont(currentFont());
+    return canvas;
+}
+
+bool RecordingPrintService::showPrinterProperties(const QString& deviceName)
+{
+    if (failToOpen || !printers.contains(deviceName))
+        return false;
+    propertiesShown.append(deviceName);
+    return true;
 }
 
 } // namespace wf::test

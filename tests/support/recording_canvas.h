@@ -24,6 +24,8 @@ struct RecordedDocument {
     QString deviceName;
     QString documentName;
     QString pdfPath;
+    // The copies asked of the printer (the current printer's for a document on it).
+    int copies = 1;
     QList<DrawnItem> items;
     bool ended = false;
 
@@ -74,6 +76,10 @@ public:
     QString defaultPrinterName() const override { return defaultPrinter; }
     std::unique_ptr<Canvas> startDocument(const QString& deviceName, const QString& documentName,
                                           const QString& pdfPath = QString()) override;
+    // The properties dialog opens for a printer of the list (unless failToOpen) and is
+    // noted in propertiesShown.
+    bool showPrinterProperties(const QString& deviceName) override;
+    QStringList propertiesShown;
 
     const QList<std::shared_ptr<RecordedDocument>>& documents() const { return documents_; }
     const RecordedDocument* last() const { return documents_.isEmpty() ? nullptr : documents_.last().get(); }

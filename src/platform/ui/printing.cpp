@@ -1,16 +1,20 @@
 #include "platform/ui/printing.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace wf {
 
-PrinterCanvas::PrinterCanvas(const QString& deviceName, const QString& documentName, const QString& pdfPath)
+PrinterCanvas::PrinterCanvas(const QString& deviceName, const QString& documentName, const QString& pdfPath,
+                             int copies)
     : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
     , deviceName_(deviceName)
 {
     printer_->setDocName(documentName);
+    printer_->setCopyCount(copies < 1 ? 1 : copies);
     printer_->setPageSize(QPageSize(QPageSize::Letter));
     if (!pdfPath.isEmpty()) {
         printer_->setOutputFormat(QPrinter::PdfFormat);
@@ -57,10 +61,26 @@ QString QtPrintService::defaultPrinterName() const
 std::unique_ptr<Canvas> QtPrintService::startDocument(const QString& deviceName, const QString& documentName,
                                                       const QString& pdfPath)
 {
-    auto canvas = std::make_unique<PrinterCanvas>(deviceName, documentName, pdfPath);
+    const bool onCurrent = pdfPath.isEmpty() && deviceName == currentPrinterName();
+    auto canvas = std::make_unique<PrinterCanvas>(deviceName, documentName, pdfPath, onCurrent ? currentCopies() : 1);
     if (!canvas->isOpen())
         return nullptr;
+    if (onCurrent)
+        canvas->setFont(currentFont());
     return canvas;
+}
+
+bool QtPrintService::showPrinterProperties(const QString& deviceName)
+{
+    if (deviceName.isEmpty() || !QPrinterInfo::availablePrinterNames().contains(deviceName))
+        return false;
+    QPrinter printer(QPrinterInfo::printerInfo(deviceName), QPrinter::HighResolution);
+    if (!printer.isValid())
+        return false;
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(deviceName);
+    dialog.exec();
+    return true;
 }
 
 } // namespace wf

@@ -12,9 +12,10 @@ namespace wf {
 // PDF file.
 class PrinterCanvas : public PainterCanvas {
 public:
-    // Opens the named printer, or a PDF file when pdfPath is set. isOpen() tells
-    // whether painting could start.
-    PrinterCanvas(const QString& deviceName, const QString& documentName, const QString& pdfPath);
+    // Opens the named printer, or a PDF file when pdfPath is set, for that many copies.
+    // isOpen() tells whether painting could start.
+    PrinterCanvas(const QString& deviceName, const QString& documentName, const QString& pdfPath,
+                  int copies = 1);
     ~PrinterCanvas() override;
     bool isOpen() const { return open_; }
 
@@ -40,6 +41,8 @@ public:
     QString defaultPrinterName() const override;
     std::unique_ptr<Canvas> startDocument(const QString& deviceName, const QString& documentName,
                                           const QString& pdfPath = QString()) override;
+    // The system's print dialog for that printer, over the active window.
+    bool showPrinterProperties(const QString& deviceName) override;
 };
 
 } // namespace wf

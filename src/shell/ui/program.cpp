@@ -11,6 +11,7 @@
 #include "platform/ui/printing.h"
 #include "platform/ui/qtdialogs.h"
 #include "shell/ui/frmmdimenu.h"
+#include "shell/ui/menuhelp.h"
 #include "startup/ui/frmsettings.h"
 #include "startup/ui/frmstartup.h"
 
@@ -67,6 +68,7 @@ int runProgram(int argc, char** argv)
     dialogs.setDefaultParent(&window);
     window.globalKeys().setManagerPasswordGate(
         [&station](bool allowWhenNoneSet) { return AskManagerPassword(station, allowWhenNoneSet); });
+    registerShellHelp(window, station);
     StartupValues startup;
     StartupScreen screen;
     const QScreen* primary = QGuiApplication::primaryScreen();

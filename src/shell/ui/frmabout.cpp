@@ -111,7 +111,7 @@ frmAbout::frmAbout(Station& station, QWidget* parent)
     picIcon->setAlignment(Qt::AlignCenter);
     placeTwips(picIcon, 5220, 990, 585, 570);
 
-    lblRevDt = label(this, "lblRevDt", QString(), 8.25, true);
+    lblRevDt = label(this, "lblRevDt", QString(), 8.25, false);
     lblRevDt->setWordWrap(true);
     lblRevDt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     placeTwips(lblRevDt, 4725, 1575, 1545, 420);

@@ -148,6 +148,17 @@ TEST_F(MoreInfoTest, AltMOpensTheSheetsNotesSplitAndStamped)
     EXPECT_TRUE(f.lblRoom->text().startsWith(QStringLiteral("Room left on this callsheet: ")));
 }
 
+TEST_F(MoreInfoTest, ReleasingTheMoreInfoButtonOpensTheNotesAndExitSetsItsCaption)
+{
+    install(QStringLiteral("abc"));
+    QTest::mouseClick(w(1).cmdMoreInfo, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(notes().isVisible());
+    EXPECT_EQ(notes().caption(), QStringLiteral("Additional Notes on Callsheet # 1"));
+    escape();
+    EXPECT_EQ(w(1).cmdMoreInfo->text(), QStringLiteral("Yes"));
+}
+
 TEST_F(MoreInfoTest, WithoutAnInvoiceNotesBoxTheWholeTextIsNotes)
 {
     install(QStringLiteral("[Gate code needed]Customer prefers mornings"), true, true);

@@ -53,6 +53,8 @@ const std::vector<CatalogueFile> files = {
     {36, "FndsJrnl", &P::FndsJrnlPath, Access::Records, 48, true},
     {37, "PrtsRqst", &P::PrtsRqstPath, Access::Records, 348, false},
     {38, "PrtsPrcs", &P::PrtsPrcsPath, Access::Records, 168, false},
+    {39, "AdList", &P::AdListPath, Access::Records, 45, false},
+    {40, "JobSourc", &P::JobSourcPath, Access::Records, 56, false},
     {41, "JbsCrtdQ", &P::JbsCrtdQPath, Access::TextRead, 0, false},
     {42, "CmbNmNdx", &P::CmbNmNdxPath, Access::Records, 16, false},
     {43, "CmbAdNdx", &P::CmbAdNdxPath, Access::Records, 16, false},

@@ -4,13 +4,13 @@
 #include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
+#include "callsheets/ui/frmmoreinfo.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/dialogs.h"
 #include "shell/globalkeys.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -205,9 +205,7 @@ void pressEscape(frmCallSheet& w, int& KeyCode)
         return;
     }
     if (w.cboAdList->isVisible()) {
-        w.cboAdList->hide();
-        w.txtBox[12]->setFocus();
-        setCaretToEnd(w.txtBox[12]);
+        BackOutOfAdList(w);
         return;
     }
     if (w.lstSlctDsk->isVisible()) {
@@ -405,6 +403,10 @@ void HandleCallsheetKeys(frmCallSheet& w, int& KeyCode, int Shift)
         KeyCode = 0;
         if (windows.actions.ResetCallsheetOrigin)
             windows.actions.ResetCallsheetOrigin(w);
+        return;
+    case 'M':
+        KeyCode = 0;
+        OpenCallsheetNotes(w);
         return;
     default: return;
     }

@@ -1,6 +1,7 @@
 #include "callsheets/ui/callsheettyping.h"
 
 #include "callsheets/callsheetfields.h"
+#include "callsheets/ui/adlist.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/textbox.h"
@@ -94,6 +95,8 @@ void txtBox_Change(frmCallSheet& w, int i)
         return;
     }
     runSearch(w, SearchForChange(i, w.txtBox[i]->text(), w.windowSet().station().local.AutoCstmrDbaseSearch));
+    if (i == 12)
+        StartJobSourceQuestionsWhenDue(w);
 }
 
 void txtBox_GotFocus(frmCallSheet& w, int i)

@@ -10,7 +10,6 @@
 #include "shell/ui/frmmdimenu.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -281,14 +280,14 @@ void frmCallSheet::buildControls()
     // The lists the other parts of the sheet show; the match list and the
     // job-source list get their places when the windows are placed.
     lstDbase = hiddenList(this, "lstDbase", 0, 40, 6100, 4930);
-    cboAdList = new QComboBox(this);
+    cboAdList = new AdListBox(this);
     cboAdList->setObjectName(QStringLiteral("cboAdList"));
-    cboAdList->setEditable(true);
     cboAdList->setFont(fixedsys());
     cboAdList->setEditText(QStringLiteral("Which category is this job?"));
     setColours(cboAdList, QColor(255, 255, 255), Black);
     cboAdList->move(twipsToPixels(700), twipsToPixels(75));
     cboAdList->hide();
+    InstallJobSourceQuestions(*this);
     lstStreets = hiddenList(this, "lstStreets", 225, 1260, 5775, 1860);
     lstTimes = hiddenList(this, "lstTimes", 4995, 2385, 690, 1035);
     lstTypes = hiddenList(this, "lstTypes", 0, 3795, 2055, 1005);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "callsheets/ui/adlist.h"
 #include "callsheets/ui/textbox.h"
 #include "platform/ui/form.h"
 
 #include <QString>
 
 class QCheckBox;
-class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -47,7 +47,7 @@ public:
     QPushButton* cmdMoreInfo = nullptr;
     QCheckBox* chkSrvd = nullptr;
     QListWidget* lstDbase = nullptr;
-    QComboBox* cboAdList = nullptr;
+    AdListBox* cboAdList = nullptr;
     QListWidget* lstStreets = nullptr;
     QListWidget* lstTimes = nullptr;
     QListWidget* lstTypes = nullptr;

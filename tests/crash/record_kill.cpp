@@ -138,6 +138,7 @@ void report(int fd, const std::string& line)
     Station& st = s.station;
     st.catalogue.OpenCallsheetFile(false);
     st.catalogue.OpenScheduleListFile(true);
+    report(ackFd, "R");
     for (qint64 i = 1;; ++i) {
         const qint64 v = base + i;
         int n = SheetSlot;
@@ -307,7 +308,11 @@ void checkRound(const QString& folder, qint64 base, const Acknowledged& ack, Hel
     const QByteArray netSettings = QFile(st.paths.NetSttngPath).exists() ? readWholeFile(st.paths.NetSttngPath)
                                                                            : QByteArray();
     const qint64 settingsOld = expectedOld(ack.settings, held.settings);
-    if (netSettings != settings(settingsOld) && netSettings != settings(inFlight(ack.settings)))
+    // Settings are replaced every eighth save, so the one in flight is any later
+    // version of this round that the file names.
+    const qint64 named = netSettings.mid(8, netSettings.indexOf('\r') - 8).toLongLong();
+    const bool inFlightSettings = named > std::max(settingsOld, base) && named < base + VersionsPerRound;
+    if (netSettings != settings(settingsOld) && !(inFlightSettings && netSettings == settings(named)))
         ++counts.tornSettings;
     held.settings = settingsOld;
     replaceFileAtomically(st, st.paths.NetSttngPath, settings(held.settings));
@@ -332,8 +337,9 @@ Counts runRounds(int rounds, std::mt19937& random, bool unguarded)
         replaceFileAtomically(s.station, s.station.paths.SchdListPath, scheduleFile(0));
         replaceFileAtomically(s.station, s.station.paths.NetSttngPath, settings(0));
     }
-    // Unguarded saves are fast: kills come sooner, so they still land mid-loop.
-    std::uniform_int_distribution<long> delay(200, unguarded ? 3000 : 20000);
+    // A guarded save takes its syncs (milliseconds each), an unguarded one microseconds:
+    // the kills come sooner for the old path, so they still land mid-loop.
+    std::uniform_int_distribution<long> delay(0, unguarded ? 3000 : 80000);
     Counts counts;
     for (int r = 1; r <= rounds; ++r) {
         const qint64 base = qint64(r) * VersionsPerRound;
@@ -351,6 +357,16 @@ Counts runRounds(int rounds, std::mt19937& random, bool unguarded)
         ::close(pipeFds[1]);
         std::string acks;
         char buffer[65536];
+        // The delay counts from the station being ready, however long its start took.
+        while (acks.find("R\n") == std::string::npos) {
+            struct pollfd p{pipeFds[0], POLLIN, 0};
+            if (::poll(&p, 1, 10000) <= 0)
+                break;
+            const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            acks.append(buffer, size_t(n));
+        }
         // Acknowledgements are read while the station runs, so a full pipe never stops it.
         struct timespec start;
         ::clock_gettime(CLOCK_MONOTONIC, &start);
@@ -383,7 +399,7 @@ Counts runRounds(int rounds, std::mt19937& random, bool unguarded)
             ++counts.otherFailures;
         }
         const Acknowledged ack = parseAcks(acks);
-        counts.saves += std::count(acks.begin(), acks.end(), '\n');
+        counts.saves += std::count(acks.begin(), acks.end(), '\n') - 1;
         const int before = counts.faults();
         checkRound(folder, base, ack, held, counts);
         if (counts.faults() > before && !unguarded)

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/filenames.h"
 #include "core/station.h"
+#include "core/writeintent.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
@@ -118,6 +119,47 @@ const std::vector<OpenRule> rules = {
     {OpenGroup::BlackList, "OpenBlackListFile", {84}, 11, 3, false, Access::Records, "BlackList File."},
 };
 
+// Whether other stations read and write the file too: the catalogue locks it, or it
+// lies in the net-data folder.
+bool isSharedFile(const Station& station, const QString& path, bool lockable)
+{
+    if (lockable)
+        return true;
+    const QString netData = station.folders.NetDataFolder;
+    return !netData.isEmpty() &&
+           folderOfPath(path).compare(withTrailingSlash(withForwardSlashes(netData)), Qt::CaseInsensitive) == 0;
+}
+
+// Holds a file exclusively for one write or one recovery, unless the station holds
+// it so already (a locked open or a write section).
+class ExclusiveHoldForWrite {
+public:
+    ExclusiveHoldForWrite(LockTable& locks, const QString& path)
+        : locks_(locks)
+        , path_(path)
+    {
+        if (!locks_.holds(path_, LockMode::Exclusive)) {
+            refused_ = locks_.acquire(path_, LockMode::Exclusive);
+            taken_ = refused_ == 0;
+        }
+    }
+    ~ExclusiveHoldForWrite()
+    {
+        if (taken_)
+            locks_.release(path_, LockMode::Exclusive);
+    }
+    ExclusiveHoldForWrite(const ExclusiveHoldForWrite&) = delete;
+    ExclusiveHoldForWrite& operator=(const ExclusiveHoldForWrite&) = delete;
+    // 0 when the file is held, else the error number of the refusal.
+    int refused() const { return refused_; }
+
+private:
+    LockTable& locks_;
+    QString path_;
+    int refused_ = 0;
+    bool taken_ = false;
+};
+
 QString failureText(int error, const QString& rest)
 {
     return QStringLiteral("Wrenfield generated a -") + errorDescription(error) + QLatin1String(ending) + rest;
@@ -193,6 +235,12 @@ int Catalogue::openOne(int number, const QString& storedPath, Access access, int
         if (::fstat(file.fd, &st) == 0 && S_ISDIR(st.st_mode))
             failure = err::PathFileAccessError;
     }
+    if (!failure && (access == Access::Records || access == Access::Bytes)) {
+        file.shared = isSharedFile(station_, path, lockable);
+        file.guarded = file.shared && !(access == Access::Records && recordsStayWithinPages(recordLength));
+        if (file.shared)
+            failure = recoverAtOpen(file, lockable);
+    }
     if (!failure && access == Access::TextRead) {
         char buffer[65536];
         for (;;) {
@@ -223,6 +271,25 @@ int Catalogue::openOne(int number, const QString& storedPath, Access access, int
         return failure;
     }
     open_.emplace(number, std::move(file));
+    return 0;
+}
+
+int Catalogue::recoverAtOpen(const OpenFile& file, bool lockable)
+{
+    if (!writeIntentPending(file.path))
+        return 0;
+    const ExclusiveHoldForWrite hold(station_.locks, file.path);
+    if (hold.refused()) {
+        // A lockable file is busy at another station: the open is tried again. An
+        // unlocked file's intent belongs to a station writing it at this moment,
+        // which removes the intent itself.
+        return lockable ? hold.refused() : 0;
+    }
+    try {
+        recoverWriteIntent(file.path, file.fd);
+    } catch (const FileError& e) {
+        return e.number();
+    }
     return 0;
 }
 
@@ -434,19 +501,6 @@ void readAt(int fd, char* into, qint64 count, qint64 offset, const QString& path
     *got = done;
 }
 
-void writeAt(int fd, const char* from, qint64 count, qint64 offset, const QString& path)
-{
-    qint64 done = 0;
-    while (done < count) {
-        const ssize_t n = ::pwrite(fd, from + done, size_t(count - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw FileError(errorNumberFromErrno(errno), path);
-        done += n;
-    }
-}
-
 } // namespace
 
 QByteArray Catalogue::getRecord(int number, qint64 recordNumber) const
@@ -481,7 +535,7 @@ void Catalogue::putRecord(int number, qint64 recordNumber, const QByteArray& rec
         throw FileError(err::BadRecordLength, file.path);
     QByteArray whole = record;
     whole.append(QByteArray(file.recordLength - record.size(), '\0'));
-    writeAt(file.fd, whole.constData(), whole.size(), (recordNumber - 1) * file.recordLength, file.path);
+    writeRecordBytes(file, (recordNumber - 1) * file.recordLength, whole);
 }
 
 QByteArray Catalogue::getBytes(int number, qint64 position, int count) const
@@ -502,7 +556,26 @@ void Catalogue::putBytes(int number, qint64 position, const QByteArray& bytes)
     const OpenFile& file = bound(number, Access::Bytes, Access::Bytes);
     if (position < 1)
         throw FileError(err::BadRecordNumber, file.path);
-    writeAt(file.fd, bytes.constData(), bytes.size(), position - 1, file.path);
+    writeRecordBytes(file, position - 1, bytes);
+}
+
+void Catalogue::writeRecordBytes(const OpenFile& file, qint64 offset, const QByteArray& bytes)
+{
+    const bool plain = !file.shared || unguardedRecordWrites() || (!file.guarded && !writeIntentPending(file.path));
+    if (plain) {
+        writeAllAt(file.fd, bytes.constData(), bytes.size(), offset, file.path);
+        return;
+    }
+    // The intent is written, applied and removed under the file's exclusive lock, so
+    // no two stations' intents meet; a write not made under it takes it here.
+    const ExclusiveHoldForWrite hold(station_.locks, file.path);
+    if (hold.refused())
+        throw FileError(hold.refused(), file.path);
+    recoverWriteIntent(file.path, file.fd);
+    if (file.guarded)
+        writeThroughIntent(file.fd, file.path, offset, bytes);
+    else
+        writeAllAt(file.fd, bytes.constData(), bytes.size(), offset, file.path);
 }
 
 qint64 Catalogue::lengthOf(int number) const
@@ -550,7 +623,7 @@ void Catalogue::printLine(int number, const QString& line)
 {
     OpenFile& file = bound(number, Access::TextWrite, Access::TextAppend);
     const QByteArray bytes = toCp1252(line) + "\r\n";
-    writeAt(file.fd, bytes.constData(), bytes.size(), file.textPos, file.path);
+    writeAllAt(file.fd, bytes.constData(), bytes.size(), file.textPos, file.path);
     file.textPos += bytes.size();
 }
 

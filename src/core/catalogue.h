@@ -181,10 +181,16 @@ private:
         LockMode lockMode = LockMode::Shared;
         QByteArray text;
         qint64 textPos = 0;
+        bool shared = false;   // another station may read or write it (net data or lockable)
+        bool guarded = false;  // shared, and its writes may cross a page: written through an intent
     };
     // Opens one number; returns 0 or the error number.
     int openOne(int number, const QString& path, Access access, int recordLength, bool lockable, bool locked);
     int openCatalogueNumber(int number, const OpenRule& rule, bool locked);
+    // Finishes a write intent a killed station left beside a shared file; 0 or the error number.
+    int recoverAtOpen(const OpenFile& file, bool lockable);
+    // Writes a record's bytes at a 0-based offset, all or nothing when the file is guarded.
+    void writeRecordBytes(const OpenFile& file, qint64 offset, const QByteArray& bytes);
     void closeNumbers(const std::vector<int>& numbers);
     void closeHandled(const std::vector<int>& numbers);
     [[noreturn]] void endWithMessage(const QString& text);

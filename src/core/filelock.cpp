@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/filenames.h"
 #include "core/station.h"
+#include "core/writeintent.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,12 +122,49 @@ bool LockTable::holds(const QString& dataPath, LockMode mode) const
                                        : (it->second.shared > 0 || it->second.exclusive > 0);
 }
 
+namespace {
+
+// Whether `entry` is a temporary file of a replacement of `name`: "." + the name +
+// "." + the six letters and digits that mkstemp puts in.
+bool isReplacementTemporary(const QString& entry, const QString& name)
+{
+    const qsizetype stem = name.size() + 2;
+    if (entry.size() != stem + 6 || !entry.startsWith(QLatin1Char('.')) || entry.at(stem - 1) != QLatin1Char('.'))
+        return false;
+    if (QStringView(entry).mid(1, name.size()).compare(name, Qt::CaseInsensitive) != 0)
+        return false;
+    for (qsizetype i = stem; i < entry.size(); ++i) {
+        const QChar c = entry.at(i);
+        if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+              (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+            return false;
+    }
+    return true;
+}
+
+void removeReplacementLeftovers(const QString& target)
+{
+    const QString name = nameOfPath(target);
+    const QDir folder(folderOfPath(target));
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (isReplacementTemporary(entry, name))
+            ::unlink(QFile::encodeName(folder.filePath(entry)).constData());
+}
+
+} // namespace
+
 void writeFileAtomically(const QString& path, const QByteArray& content)
 {
     const QString target = resolveCaseInsensitive(path);
     const QString folder = folderOfPath(target);
     if (!QFileInfo(folder).isDir())
         throw FileError(err::PathNotFound, target);
+    // What a replacement killed before its rename left is removed by the next one,
+    // which holds the same lock. A write intent a killed station left is finished
+    // first: the old file is then whole if this replacement is killed in its turn,
+    // and the intent can never be applied to the new file.
+    removeReplacementLeftovers(target);
+    recoverWriteIntent(target);
     QByteArray pattern = QFile::encodeName(folder + QLatin1Char('.') + nameOfPath(target) + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)

@@ -57,6 +57,9 @@ private:
 // file. Throws FileError on failure, leaving the old file as it was. Callers that
 // share the file hold its exclusive lock (ExclusiveWriteSection::replaceWith), and
 // close it in the catalogue first: an open number keeps reading the old file.
+// Removes the earlier replacements' leftovers first (temporaries of stations killed
+// before their rename, ".<name>.XXXXXX"), and finishes a write intent left beside
+// the file (writeintent.h).
 void writeFileAtomically(const QString& path, const QByteArray& content);
 
 // The exclusive hold of one shared file for a read-modify-write or a whole-file

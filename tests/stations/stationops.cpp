@@ -30,7 +30,7 @@ constexpr int InvLogNumber = 4;
 // another station's write lands between the read and the write.
 void brokenGap()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
 }
 
 CallsheetRecord newSheet(const QString& tag)
@@ -232,13 +232,13 @@ const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
         {"new call sheet", 12, newCallsheet},
-        {"call sheet edit", 16, editCallsheet},
-        {"next invoice number", 16, takeInvoiceNumber},
+        {"call sheet edit", 16, editCallsheet, true},
+        {"next invoice number", 16, takeInvoiceNumber, true},
         {"job history entry", 16, addHistoryLine},
         {"loaded job save", 14, saveLoadedJob},
         {"unit add", 6, addUnit},
         {"unit edit", 6, editUnit},
-        {"network settings save", 6, saveNetSettings},
+        {"network settings save", 6, saveNetSettings, true},
         {"local settings save", 4, saveLocalSettings},
     };
     return table;
@@ -272,17 +272,18 @@ void StationDriver::acknowledge(const QString& line)
 void StationDriver::run(int round, int count)
 {
     const std::vector<OperationEntry>& table = Operations();
+    auto weightOf = [this](const OperationEntry& e) { return broken && !e.hasBrokenForm ? 0 : e.weight; };
     int total = 0;
     for (const OperationEntry& entry : table)
-        total += entry.weight;
+        total += weightOf(entry);
     for (int i = 0; i < count; ++i) {
         int pick = below(total);
         const OperationEntry* entry = &table.front();
         for (const OperationEntry& e : table) {
             entry = &e;
-            if (pick < e.weight)
+            if (pick < weightOf(e))
                 break;
-            pick -= e.weight;
+            pick -= weightOf(e);
         }
         const QString tag = QStringLiteral("%1.%2.%3").arg(process.index()).arg(round).arg(i);
         QString line;

@@ -50,6 +50,7 @@ struct OperationEntry {
     const char* name;
     int weight;
     Operation run;
+    bool hasBrokenForm = false;  // a broken run does only these, so every operation races
 };
 const std::vector<OperationEntry>& Operations();
 

@@ -233,9 +233,15 @@ void checkUnits(const QString& path, const Acknowledged& acks, VerifyReport& rep
             if (!check.exec(QStringLiteral("PRAGMA integrity_check")) || !check.next() ||
                 check.value(0).toString() != QStringLiteral("ok"))
                 report.add(&VerifyReport::unreadable, QStringLiteral("the unit database fails its integrity check"));
+            // A station killed while it made the file leaves it without tables, which the
+            // next open completes: only acknowledged units must be there.
+            QSqlQuery tables(db);
+            const bool haveUnits = tables.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
+                                                              "'table' AND name = 'Units'")) &&
+                                   tables.next() && tables.value(0).toInt() == 1;
             std::map<QString, int> serials;
             QSqlQuery all(db);
-            if (!all.exec(QStringLiteral("SELECT SerialNumber FROM Units")))
+            if (haveUnits && !all.exec(QStringLiteral("SELECT SerialNumber FROM Units")))
                 report.add(&VerifyReport::unreadable, QStringLiteral("the units cannot be read"));
             while (all.next())
                 ++serials[all.value(0).toString()];

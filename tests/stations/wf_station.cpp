@@ -170,7 +170,7 @@ int runCrash(const Options& o)
         for (int i = 0; i < now; ++i) {
             pids.push_back(startStation(o, i, o.seed * 1000003 + std::uint64_t(round * 31 + i), round, 1000000));
             // After start-up (some tens of milliseconds), anywhere in the stations' work.
-            killAt.push_back(40 + int(random() % 400));
+            killAt.push_back(40 + int(random() % 700));
         }
         const auto started = std::chrono::steady_clock::now();
         std::vector<bool> killed(size_t(now), false);

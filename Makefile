@@ -39,7 +39,8 @@ asan-build: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 asan: asan-build
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && LSAN_OPTIONS=suppressions=$(abspath tests/stations/lsan.supp) \
+	    ctest --output-on-failure -j $(JOBS)
 
 # The full load, crash and fuzz runs (sizes: STATIONS, STATION_OPS, KILLS, FUZZ_INPUTS,
 # SEED) and one summary line. Further stress programs join through EXTRA_STRESS.

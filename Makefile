@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test run bench clean asan asan-build stress
 
 all: build
 
@@ -28,5 +28,27 @@ run: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b"; fi; done
 
+# The sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer over everything,
+# the whole suite run on it.
+ASAN_BUILD ?= build-asan
+
+$(ASAN_BUILD)/build.ninja: | deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWF_SANITIZE=ON
+
+asan-build: deps $(ASAN_BUILD)/build.ninja
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+asan: asan-build
+	cd $(ASAN_BUILD) && LSAN_OPTIONS=suppressions=$(abspath tests/stations/lsan.supp) \
+	    ctest --output-on-failure -j $(JOBS)
+
+# The full load, crash and fuzz runs (sizes: STATIONS, STATION_OPS, KILLS, FUZZ_INPUTS,
+# SEED) and one summary line. Further stress programs join through EXTRA_STRESS.
+STRESS_WORK ?= $(BUILD)/stress
+EXTRA_STRESS ?=
+
+stress: build asan-build
+	EXTRA_STRESS="$(EXTRA_STRESS)" tests/stations/run-stress $(BUILD) $(ASAN_BUILD) $(STRESS_WORK)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

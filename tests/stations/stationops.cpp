@@ -1,0 +1,317 @@
+#include "stations/stationops.h"
+
+#include "callsheets/callsheetfile.h"
+#include "core/catalogue.h"
+#include "core/errors.h"
+#include "core/filelock.h"
+#include "core/records.h"
+#include "jobs/jobhistory.h"
+#include "jobs/jobrecord.h"
+#include "jobs/unitdb.h"
+#include "startup/settingssave.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace wf::stations {
+
+namespace {
+
+constexpr int InvLogNumber = 4;
+
+// What the broken paths do in the gap where the lock belongs: a slow share, so that
+// another station's write lands between the read and the write.
+void brokenGap()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+}
+
+CallsheetRecord newSheet(const QString& tag)
+{
+    CallsheetRecord sheet;
+    sheet.HibernateOption = QStringLiteral("0");
+    sheet.Status = QStringLiteral("1");
+    sheet.Surveyed = QStringLiteral("0");
+    sheet.OriginDesk = QStringLiteral("OF");
+    sheet.CustomerName = tag;
+    sheet.Appointment = QStringLiteral("v0");
+    sheet.MoreInfo = SheetMoreInfo(tag);
+    return sheet;
+}
+
+// Closes the call sheet file however the operation leaves.
+struct CallsheetFileOpen {
+    Catalogue& files;
+    CallsheetFileOpen(Catalogue& catalogue, bool locked) : files(catalogue) { files.OpenCallsheetFile(locked); }
+    ~CallsheetFileOpen()
+    {
+        try {
+            files.CloseCallsheetFile();
+        } catch (const FileError&) {
+        }
+    }
+};
+
+QString newCallsheet(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    CallsheetFileOpen open(station.catalogue, true);
+    int n = 0;
+    if (!WriteCllshtInfo(station, n, newSheet(tag)))
+        return {};
+    return QStringLiteral("sheet-new %1 %2").arg(n).arg(tag);
+}
+
+// An edit of a sheet any station may have: its version (the appointment "v<k>") goes
+// up by one and its description becomes the tag, read and written under the lock.
+QString editCallsheet(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    CallsheetFileOpen open(station.catalogue, !d.broken);
+    const int slotCount = CountCallsheetSlots(station.catalogue.lengthOf(callsheetfile::FileNumber));
+    if (slotCount == 0)
+        return {};
+    int n = 1 + d.below(slotCount);
+    CallsheetReadResult read = ReadCallsheetRecord(station, n);
+    if (!read.whole()) {
+        std::fprintf(stderr, "station %d: call sheet %d reads damaged: %s\n", d.process.index(), n,
+                     qPrintable(read.failure));
+        return {};
+    }
+    bool numeric = false;
+    const int version = read.record.Appointment.mid(1).toInt(&numeric);
+    if (!read.record.Appointment.startsWith(QLatin1Char('v')) || !numeric)
+        return {};
+    read.record.Appointment = QStringLiteral("v%1").arg(version + 1);
+    read.record.Description = tag;
+    if (d.broken)
+        brokenGap();
+    if (!WriteCllshtInfo(station, n, read.record))
+        return {};
+    return QStringLiteral("sheet-edit %1 %2 %3").arg(n).arg(version + 1).arg(tag);
+}
+
+// Takes the next invoice number from InvLog: read record 1 and write it back one
+// higher, holding the exclusive write section from the read to the write.
+QString takeInvoiceNumber(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    std::optional<ExclusiveWriteSection> section;
+    if (!d.broken)
+        section.emplace(station, station.paths.InvLogPath);
+    const qint32 number = ReadNextInvoiceNumber(station);
+    if (number <= 0)
+        return {};
+    if (d.broken)
+        brokenGap();
+    Catalogue& files = station.catalogue;
+    files.OpenInvoiceLogFile();
+    try {
+        RecordWriter record;
+        record.int32(number + 1);
+        files.putRecord(InvLogNumber, 1, record.data());
+    } catch (...) {
+        files.CloseInvoiceLogFile();
+        throw;
+    }
+    files.CloseInvoiceLogFile();
+    return QStringLiteral("invoice %1").arg(number);
+}
+
+QString addHistoryLine(StationDriver& d, const QString& tag)
+{
+    const qint32 job = d.randomJob();
+    if (AddJobHistoryEntry(d.process.station(), job, tag, -1, false, QString()) != HistoryEntryResult::Written)
+        return {};
+    return QStringLiteral("history %1 %2").arg(job).arg(tag);
+}
+
+// The JobsCurrent window's save: a field and a history line edited on the job the
+// window holds. Half the time the window keeps the job after saving, so that its next
+// save meets other stations' saves and merges with them.
+QString saveLoadedJob(StationDriver& d, const QString& tag)
+{
+    LoadedJob& job = d.loaded;
+    if (job.RcrdNmbr == 0) {
+        job.RcrdCount = d.jobSlots;
+        job.RcrdNmbr = 1 + d.below(int(d.jobSlots));
+        if (!job.LoadRecord()) {
+            job.RcrdNmbr = 0;
+            return {};
+        }
+    }
+    job.Job.Description = tag;
+    job.Job.History += QStringLiteral("\r\n") + d.process.initials() + QStringLiteral(": ") + tag;
+    job.RcrdChngd = true;
+    const LoadedJob::SaveResult result = job.RecordChanges();
+    const qint32 invoice = job.Job.InvoiceNumber;
+    if (result == LoadedJob::SaveResult::Refused || d.below(2) == 0)
+        job.RcrdNmbr = 0;
+    if (result == LoadedJob::SaveResult::Refused)
+        return {};
+    return QStringLiteral("jobsave %1 %2").arg(invoice).arg(tag);
+}
+
+const QStringList UnitTypes = {QStringLiteral("WASHER"), QStringLiteral("DRYER"), QStringLiteral("RANGE"),
+                               QStringLiteral("REFRIGERATOR")};
+const QStringList UnitMakes = {QStringLiteral("MAYTAG"), QStringLiteral("WHIRLPOOL"), QStringLiteral("AMANA")};
+
+QString addUnit(StationDriver& d, const QString& tag)
+{
+    UnitInfoDatabase db(d.process.station());
+    if (!db.OpenUnitInfoDatabase())
+        return {};
+    const AddedUnit added =
+        db.AddUnitInfoEntry(d.randomJob(), UnitTypes[d.below(int(UnitTypes.size()))],
+                            UnitMakes[d.below(int(UnitMakes.size()))], QStringLiteral("M-") + tag, tag, QString(),
+                            QStringLiteral("Dealer %1").arg(d.below(5)), QStringLiteral("3/14/2019"));
+    db.CloseUnitInfoDatabase();
+    if (added.unitID == 0 || added.alreadyOnFile)
+        return {};
+    return QStringLiteral("unit-add %1").arg(tag);
+}
+
+QString editUnit(StationDriver& d, const QString& tag)
+{
+    UnitInfoDatabase db(d.process.station());
+    if (!db.OpenUnitInfoDatabase())
+        return {};
+    const int count = db.unitCount();
+    std::optional<UnitRecord> unit = count > 0 ? db.unitAt(d.below(count)) : std::nullopt;
+    if (!unit)
+        return {};
+    unit->OtherNumber = tag;
+    const bool written = db.updateUnit(*unit);
+    db.CloseUnitInfoDatabase();
+    if (!written)
+        return {};
+    return QStringLiteral("unit-edit %1 %2").arg(unit->SerialNumber, tag);
+}
+
+// The broken whole-file save: the file emptied and written in two halves in place.
+void writeInPlace(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw FileError(75, path);
+    const qsizetype half = content.size() / 2;
+    file.write(content.left(half));
+    file.flush();
+    brokenGap();
+    file.write(content.mid(half));
+}
+
+QString saveNetSettings(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    if (d.broken)
+        writeInPlace(station.paths.NetSttngPath, NetSettingsText(NetEntriesFor(), NetValuesFor(tag)));
+    else
+        WriteNetSettings(station, NetEntriesFor(), NetValuesFor(tag));
+    return QStringLiteral("net %1").arg(tag);
+}
+
+QString saveLocalSettings(StationDriver& d, const QString& tag)
+{
+    LocalFormValues form{LocalDriveAsShown(), LocalStationName(), LocalValuesFor(tag)};
+    if (!WriteLocalValues(d.process.station(), form))
+        return {};
+    return QStringLiteral("local %1").arg(tag);
+}
+
+} // namespace
+
+const std::vector<OperationEntry>& Operations()
+{
+    static const std::vector<OperationEntry> table = {
+        {"new call sheet", 12, newCallsheet},
+        {"call sheet edit", 16, editCallsheet, true},
+        {"next invoice number", 16, takeInvoiceNumber, true},
+        {"job history entry", 16, addHistoryLine},
+        {"loaded job save", 14, saveLoadedJob},
+        {"unit add", 6, addUnit},
+        {"unit edit", 6, editUnit},
+        {"network settings save", 6, saveNetSettings, true},
+        {"local settings save", 4, saveLocalSettings},
+    };
+    return table;
+}
+
+StationDriver::StationDriver(const WorkFolder& work, int index, std::uint64_t seed, bool brokenPaths)
+    : process(work, index, seed)
+    , random(seed)
+    , broken(brokenPaths)
+    , loaded(process.station())
+{
+    logFd_ = ::open(QFile::encodeName(work.logPath(index)).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (logFd_ < 0)
+        throw std::runtime_error("cannot open the station's log");
+    jobSlots = QFileInfo(process.station().paths.WipFilePath).size() / JobRecord::Length;
+}
+
+StationDriver::~StationDriver()
+{
+    if (logFd_ >= 0)
+        ::close(logFd_);
+}
+
+void StationDriver::acknowledge(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    if (::write(logFd_, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(logFd_) != 0)
+        throw std::runtime_error("cannot write the station's log");
+}
+
+void StationDriver::run(int round, int count)
+{
+    const std::vector<OperationEntry>& table = Operations();
+    auto weightOf = [this](const OperationEntry& e) { return broken && !e.hasBrokenForm ? 0 : e.weight; };
+    int total = 0;
+    for (const OperationEntry& entry : table)
+        total += weightOf(entry);
+    for (int i = 0; i < count; ++i) {
+        int pick = below(total);
+        const OperationEntry* entry = &table.front();
+        for (const OperationEntry& e : table) {
+            entry = &e;
+            if (pick < weightOf(e))
+                break;
+            pick -= weightOf(e);
+        }
+        const QString tag = QStringLiteral("%1.%2.%3").arg(process.index()).arg(round).arg(i);
+        QString line;
+        try {
+            line = entry->run(*this, tag);
+        } catch (const FileError& error) {
+            ++failures;
+            if (failures <= 5)
+                std::fprintf(stderr, "station %d: %s: file error %d %s\n", process.index(), entry->name,
+                             error.number(), qPrintable(error.fileName()));
+        } catch (const UnitDbError& error) {
+            ++failures;
+            if (failures <= 5)
+                std::fprintf(stderr, "station %d: %s: unit database error %d %s\n", process.index(), entry->name,
+                             error.number(), qPrintable(error.description()));
+        } catch (const ProgramEnded&) {
+            ++failures;
+            loaded.RcrdNmbr = 0;
+        } catch (const JobRecordOverflow&) {
+            ++failures;
+        }
+        if (line.isEmpty()) {
+            ++notDone;
+            continue;
+        }
+        acknowledge(line);
+        ++done;
+    }
+}
+
+} // namespace wf::stations

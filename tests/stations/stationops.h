@@ -1,0 +1,57 @@
+#pragma once
+
+#include "jobs/loadedjob.h"
+#include "stations/stationwork.h"
+
+#include <QString>
+
+#include <random>
+#include <vector>
+
+namespace wf::stations {
+
+// One station's run: picks operations from the table by weight, runs each, and after
+// an operation has returned success appends its line to the station's log and
+// flushes it to disk, so that every line of the log is an acknowledged operation.
+class StationDriver {
+public:
+    StationDriver(const WorkFolder& work, int index, std::uint64_t seed, bool broken);
+    ~StationDriver();
+
+    // Runs `count` operations; the tags are "<station>.<round>.<n>".
+    void run(int round, int count);
+
+    StationProcess process;
+    std::mt19937_64 random;
+    // The test-only fault: the read-modify-write paths drop their exclusive lock and
+    // the whole-file saves write in place, so the verifier must find the damage.
+    const bool broken;
+    LoadedJob loaded;  // the job this station's JobsCurrent window holds between saves
+    qint64 jobSlots = 0;
+
+    int done = 0;
+    int notDone = 0;
+    int failures = 0;  // operations that ended with an error (busy files, refused saves)
+
+    // A random number in [0, n).
+    int below(int n) { return n <= 0 ? 0 : int(random() % std::uint64_t(n)); }
+    qint32 randomJob() { return FirstJobInvoice + below(int(jobSlots)); }
+
+private:
+    void acknowledge(const QString& line);
+    int logFd_ = -1;
+};
+
+// An operation runs one write path with a fresh tag and returns the log line of what
+// it did, or nothing when it did nothing. A new write path joins the run with one
+// function and one line of the table.
+using Operation = QString (*)(StationDriver& driver, const QString& tag);
+struct OperationEntry {
+    const char* name;
+    int weight;
+    Operation run;
+    bool hasBrokenForm = false;  // a broken run does only these, so every operation races
+};
+const std::vector<OperationEntry>& Operations();
+
+} // namespace wf::stations

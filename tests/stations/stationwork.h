@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/station.h"
+#include "platform/clock.h"
+#include "platform/ending.h"
+#include "platform/environment.h"
+#include "platform/ticks.h"
+#include "startup/settings.h"
+#include "support/recording_canvas.h"
+#include "support/recording_progress.h"
+#include "support/scripted_dialogs.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <random>
+
+namespace wf::stations {
+
+// The folder one load or crash run works in:
+//   server/             the file-server drive every station shares (Wf/Netdata ...)
+//   station<i>/         station i's install folder and local root
+//   station<i>.log      what station i has done, one line per operation that returned success
+struct WorkFolder {
+    QString root;
+    QString server() const { return root + QStringLiteral("/server"); }
+    QString netData() const { return server() + QStringLiteral("/Wf/Netdata"); }
+    QString stationRoot(int i) const { return root + QStringLiteral("/station%1").arg(i); }
+    QString logPath(int i) const { return root + QStringLiteral("/station%1.log").arg(i); }
+};
+
+// How big the shared files are made before the stations start.
+struct SetupSizes {
+    int jobs = 400;        // job slots in WipFile, invoices from FirstJobInvoice
+    int callsheets = 40;   // call sheets every station may edit
+};
+constexpr qint32 FirstJobInvoice = 10000;
+
+// Ticks that pass in a few milliseconds of real time: the lock retries of the data-file
+// procedures keep their counts, and a station refused by another waits for real while
+// the other finishes, without the 100 ms of a window's tick.
+class ShortTickSource : public TickSource {
+public:
+    explicit ShortTickSource(std::uint64_t seed) : random_(seed) {}
+    void setEnabled(bool on) override { enabled_ = on; }
+    bool isEnabled() const override { return enabled_; }
+    void runPendingEvents() override;
+
+private:
+    bool enabled_ = false;
+    std::mt19937_64 random_;
+};
+
+// A program ending that unwinds back to the operation that caused it, so a station
+// whose retries were all refused counts the operation as not done and goes on.
+class UnwindingEnd : public ProgramEnd {
+protected:
+    void terminate(int exitCode) override { throw ProgramEnded(exitCode); }
+};
+
+// One station as a process of its own: its folders under the work folder, the shared
+// server, dialogs answered by a fallback (questions Yes, everything else OK) and
+// counted.
+class StationProcess {
+public:
+    StationProcess(const WorkFolder& work, int index, std::uint64_t seed);
+    ~StationProcess();
+
+    Station& station() { return *station_; }
+    int index() const { return index_; }
+    QString initials() const;
+    int dialogsShown() const { return dialogsShown_; }
+
+    test::ScriptedDialogHost dialogs;
+    ProgramClock clock;
+    ShortTickSource ticks;
+    UnwindingEnd ending;
+    test::RecordingPrintService printing;
+    test::RecordingProgressGauge progress;
+    Environment env{&dialogs, &clock, &ticks, &ending, &printing, &progress};
+
+private:
+    int index_;
+    int dialogsShown_ = 0;
+    std::unique_ptr<Station> station_;
+};
+
+// The content a tag stands for, so the verifier can rebuild what an operation wrote.
+std::uint64_t TagHash(const QString& tag);
+// A call sheet's more-info text: 0 to 1800 characters, so sheets end anywhere in their slot.
+QString SheetMoreInfo(const QString& tag);
+// The network settings a save with this tag writes (every station writes the same lists).
+NetSettingsEntries NetEntriesFor();
+NetSettings NetValuesFor(const QString& tag);
+// The local settings a save with this tag writes; the tag is the modem port text.
+LocalSettings LocalValuesFor(const QString& tag);
+QString LocalStationName();
+QString LocalDriveAsShown();
+
+// Makes the server folders and the shared files a run starts from: WipFile with its
+// jobs, InvLog, the call sheets, the network settings; and the stations' folders.
+void SetUpWorkFolder(const WorkFolder& work, int stationCount, const SetupSizes& sizes);
+
+} // namespace wf::stations

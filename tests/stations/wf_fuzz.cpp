@@ -1,0 +1,785 @@
+// Every reader of a stored or outside file, run on generated damage.
+//
+//   wf_fuzz [--inputs N] [--seed S] [--jobs J]      every reader, each in a process of its own
+//   wf_fuzz --reader NAME [--inputs N] [--seed S]   one reader in this process
+//   wf_fuzz --list
+//
+// Each reader starts from sound files (the sample installation's, or made by the
+// system's own writers) and reads N damaged versions: bits flipped, bytes set to
+// extremes, the file cut short or lengthened, 16- and 32-bit fields (lengths, counts,
+// pointers) set out of range, numbers in text files made huge or negative, chunks
+// copied, moved or removed. Run under AddressSanitizer and UndefinedBehaviorSanitizer,
+// a read out of bounds or an undefined operation ends the reader's process; a reader
+// that takes longer than its alarm is a hang; an exception the reader does not promise
+// is a crash of the program. Any of them is counted, the process's output says which
+// input, and `--reader NAME --seed S` repeats it.
+
+#include "callsheets/callsheetfile.h"
+#include "core/catalogue.h"
+#include "core/errors.h"
+#include "customers/cstmrdbs.h"
+#include "customers/customersearch.h"
+#include "customers/streets.h"
+#include "jobs/graceperiods.h"
+#include "jobs/jobarchive.h"
+#include "jobs/jobrecord.h"
+#include "jobs/loadedjob.h"
+#include "jobs/unitdb.h"
+#include "schedule/schdlist.h"
+#include "startup/conversions.h"
+#include "startup/folders.h"
+#include "startup/hvcabbreviations.h"
+#include "startup/invoicelayout.h"
+#include "startup/managerpassword.h"
+#include "startup/settings.h"
+#include "startup/zonelist.h"
+#include "support/test_station.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+#include <vector>
+
+using namespace wf;
+using wf::test::TestStation;
+
+namespace {
+
+#ifndef WF_SAMPLE_DIR
+#error "WF_SAMPLE_DIR names the sample installation"
+#endif
+
+QByteArray sampleFile(const char* relative)
+{
+    QFile file(QStringLiteral(WF_SAMPLE_DIR "/") + QLatin1String(relative));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "sample file %s missing\n", relative);
+        std::exit(2);
+    }
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(2);
+    }
+}
+
+QByteArray le32(qint64 value)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((quint64(value) >> (8 * i)) & 0xff);
+    return b;
+}
+
+// A cheap digest of an input, for choosing what to do with it.
+quint32 TagOf(const QByteArray& bytes)
+{
+    return quint32(qHash(bytes));
+}
+
+// ---- The damage ---------------------------------------------------------------------
+
+class Mutator {
+public:
+    explicit Mutator(std::uint64_t seed) : random_(seed) {}
+
+    QByteArray damage(const QByteArray& seed)
+    {
+        if (below(40) == 0)
+            return randomBytes(below(3) == 0 ? 0 : 1 + below(4096));
+        QByteArray b = seed;
+        const int count = 1 + below(below(4) == 0 ? 24 : 4);
+        for (int i = 0; i < count; ++i)
+            once(b);
+        return b;
+    }
+
+private:
+    int below(int n) { return n <= 0 ? 0 : int(random_() % std::uint64_t(n)); }
+    qsizetype at(const QByteArray& b) { return b.isEmpty() ? 0 : qsizetype(random_() % std::uint64_t(b.size())); }
+    QByteArray randomBytes(int n)
+    {
+        QByteArray b(n, '\0');
+        for (char& c : b)
+            c = char(random_());
+        return b;
+    }
+    void put(QByteArray& b, qsizetype where, const QByteArray& bytes)
+    {
+        if (b.isEmpty())
+            return;
+        for (qsizetype i = 0; i < bytes.size() && where + i < b.size(); ++i)
+            b[where + i] = bytes[i];
+    }
+
+    void once(QByteArray& b)
+    {
+        static const qint64 extremes32[] = {0, -1, 1, 0x7fffffff, -0x7fffffff - 1, 0x10000, 0xffff, 4097, 1 << 24};
+        static const qint64 extremes16[] = {0, -1, 0x7fff, -0x8000, 0xff, 0x100, 2192, 4096};
+        static const char* numbers[] = {"99999999999999999999", "-1", "-32769", "32768", "2147483648", "1e308",
+                                        "-1e308", "nan", "inf", "0", "1.5", ",,,,", "\"", ""};
+        switch (below(13)) {
+        case 0: // bit flip
+            if (!b.isEmpty())
+                b[at(b)] = char(b[at(b)] ^ (1 << below(8)));
+            break;
+        case 1: { // a byte set to an extreme
+            static const char bytes[] = {'\0', '\xff', '\x7f', '\x80', '\r', '\n', '\t', '"', ',', ' '};
+            if (!b.isEmpty())
+                b[at(b)] = bytes[below(int(sizeof bytes))];
+            break;
+        }
+        case 2: // cut short
+            b.truncate(at(b));
+            break;
+        case 3: { // a 16-bit field out of range
+            const qint64 v = extremes16[below(int(std::size(extremes16)))];
+            put(b, at(b), le32(v).left(2));
+            break;
+        }
+        case 4: { // a 32-bit field (length, count, pointer) out of range
+            qint64 v = extremes32[below(int(std::size(extremes32)))];
+            if (below(3) == 0)
+                v = b.size() + below(64) - 32;
+            put(b, at(b), le32(v));
+            break;
+        }
+        case 5: // random bytes inserted
+            b.insert(at(b), randomBytes(1 + below(64)));
+            break;
+        case 6: { // a chunk copied elsewhere
+            const qsizetype from = at(b);
+            const QByteArray chunk = b.mid(from, 1 + below(256));
+            put(b, at(b), chunk);
+            break;
+        }
+        case 7: // a range removed
+            b.remove(at(b), 1 + below(512));
+            break;
+        case 8: { // a number of a text file made huge, negative or no number
+            qsizetype where = at(b);
+            while (where < b.size() && !(b[where] >= '0' && b[where] <= '9'))
+                ++where;
+            qsizetype end = where;
+            while (end < b.size() && ((b[end] >= '0' && b[end] <= '9') || b[end] == '.'))
+                ++end;
+            if (where < b.size())
+                b.replace(where, end - where, numbers[below(int(std::size(numbers)))]);
+            break;
+        }
+        case 9: { // line ends and separators
+            static const char* marks[] = {"\r\n", "\n", "\r", "\t", ",", "\"", "\r\n\r\n\r\n"};
+            b.insert(at(b), marks[below(int(std::size(marks)))]);
+            break;
+        }
+        case 10: // lengthened
+            b.append(randomBytes(1 + below(below(40) == 0 ? 70000 : 600)));
+            break;
+        case 11: { // a line repeated many times
+            const qsizetype from = at(b);
+            const qsizetype end = b.indexOf('\n', from);
+            const QByteArray line = b.mid(from, end < 0 ? 40 : end - from + 1);
+            const int times = 1 + below(below(60) == 0 ? 20000 : 50);
+            b.insert(from, line.repeated(times));
+            if (b.size() > (1 << 20))
+                b.truncate(1 << 20);
+            break;
+        }
+        case 12: // the whole file emptied to blanks or zeros
+            if (below(10) == 0)
+                b.fill(below(2) ? ' ' : '\0');
+            break;
+        }
+    }
+
+    std::mt19937_64 random_;
+};
+
+// ---- The readers ----------------------------------------------------------------------
+
+// A station for one reader: the sample installation's files in place, questions
+// answered Yes and everything else OK (so repairs and conversions that readers offer
+// are taken), the ending of the program unwinding back here.
+struct FuzzStation {
+    TestStation t;
+    Station& s = t.station();
+
+    FuzzStation()
+    {
+        t.dialogs.setFallback([](const DialogRequest& request) {
+            const bool question = request.buttons == Buttons::YesNo || request.buttons == Buttons::YesNoCancel;
+            return DialogReply{int(question ? Answer::Yes : Answer::Ok), request.preset, true};
+        });
+        for (const char* name : {"SAMPLE.str", "SAMPLE.cty", "SAMPLE.blk", "SAMPLE.map", "SAMPLE.prg"})
+            t.writeFile(QStringLiteral("install/") + QLatin1String(name), sampleFile(name));
+        t.writeFile(QStringLiteral("install/wrenfeld.ini"), "Test Appliance Service\r\nSAMPLE\r\n");
+        s.MapSetCode = QStringLiteral("SAMPLE");
+        BuildDataFilePaths(s);
+    }
+    // After every input: nothing left open, no growing transcript.
+    void reset()
+    {
+        s.catalogue.closeAll();
+        t.dialogs.clear();
+    }
+};
+
+struct Reader {
+    const char* name;
+    // Sound versions of the file(s) the reader reads.
+    std::function<QList<QByteArray>(FuzzStation&)> seeds;
+    // Puts the damaged bytes in place and reads them as the program does.
+    std::function<void(FuzzStation&, const QByteArray&)> read;
+};
+
+CallsheetRecord sheetWith(const QString& name, int moreInfo)
+{
+    CallsheetRecord r;
+    r.HibernateOption = QStringLiteral("0");
+    r.Status = QStringLiteral("1");
+    r.Surveyed = QStringLiteral("0");
+    r.OriginDesk = QStringLiteral("OF");
+    r.CustomerName = name;
+    r.CustomerAddress = QStringLiteral("12 Elm St");
+    r.MoreInfo = QString(moreInfo, QLatin1Char('m'));
+    return r;
+}
+
+QByteArray callsheetFile()
+{
+    QByteArray file;
+    for (int i = 0; i < 4; ++i) {
+        QByteArray slot = EncodeCallsheetRecord(sheetWith(QStringLiteral("Sheet %1").arg(i), i * 600));
+        if (i < 3)
+            slot = slot.leftJustified(callsheetfile::SlotLength, '\0');
+        file += slot;
+    }
+    return file;
+}
+
+JobRecord jobWith(qint32 invoice)
+{
+    JobRecord job;
+    job.InvoiceNumber = invoice;
+    job.Status = CurrentlyScheduled;
+    job.OriginDate = 46000.5;
+    job.Desk = QStringLiteral("OF");
+    job.CustomerName = QStringLiteral("Harper, Ann");
+    job.History = QStringLiteral("1/2/26 9:05: Job created by OF\r\n1/3/26 10:00 AB: called");
+    return job;
+}
+
+QByteArray wipFile()
+{
+    QByteArray file;
+    for (int i = 0; i < 3; ++i)
+        file += jobWith(500 + i).toRecord();
+    return file;
+}
+
+// The archive and its position log in one input: 4 bytes giving the archive's
+// length, the archive, the log. Damage lands in either.
+QByteArray archiveInput()
+{
+    QByteArray arc;
+    QByteArray log;
+    for (int i = 0; i < 3; ++i) {
+        ArchivedJobRecord job;
+        job.InvoiceNumber = 400 + i;
+        job.OriginDate = 45000.25;
+        job.Desk = QStringLiteral("JB");
+        job.CustomerName = QStringLiteral("Archived %1").arg(i);
+        job.History = QString(100 * i, QLatin1Char('h'));
+        log += le32(arc.size() + 1);
+        arc += job.toBytes();
+    }
+    return le32(arc.size()) + arc + log;
+}
+
+void splitArchiveInput(const QByteArray& input, QByteArray& arc, QByteArray& log)
+{
+    qint64 length = 0;
+    for (int i = 0; i < 4 && i < input.size(); ++i)
+        length |= qint64(quint8(input[i])) << (8 * i);
+    const QByteArray rest = input.mid(4);
+    length = std::clamp<qint64>(length, 0, rest.size());
+    arc = rest.left(length);
+    log = rest.mid(length);
+}
+
+QByteArray customerFile()
+{
+    QByteArray file;
+    for (int i = 0; i < 6; ++i) {
+        CustomerDbaseEntry e;
+        e.Name = QStringLiteral("HARPER %1").arg(i).leftJustified(CustomerDbaseEntry::NameWidth);
+        e.Address = QStringLiteral("%1 ELM ST").arg(i).leftJustified(CustomerDbaseEntry::AddressWidth);
+        e.Telephone = QStringLiteral("805-555-%1").arg(i, 4, 10, QLatin1Char('0'));
+        e.RecordNumber = i + 1;
+        e.Role = i % 2 ? 'L' : 'C';
+        e.Source = i % 3 ? 'C' : 'A';
+        file += e.toRecord();
+    }
+    return file;
+}
+
+QByteArray customerIndex(int which)
+{
+    QByteArray file;
+    for (int i = 0; i < 6; ++i) {
+        if (which == cstmrdbs::InvNdx) {
+            InvoiceIndex e;
+            e.InvoiceNumber = 500 + i;
+            e.Pointer = i % 2 ? i + 1 : -(i + 1);
+            file += e.toRecord();
+        } else {
+            CustomerIndexEntry e;
+            const QString key = which == cstmrdbs::CmbNmNdx   ? QStringLiteral("HARPER %1").arg(i)
+                                : which == cstmrdbs::CmbAdNdx ? QStringLiteral("%1 ELM ST").arg(i)
+                                                              : QStringLiteral("805-555-%1").arg(i);
+            e.Key = key.leftJustified(CustomerIndexEntry::KeyWidth);
+            e.Pointer = i + 1;
+            file += e.toRecord();
+        }
+    }
+    return file;
+}
+
+// The customer database's five files in one input, each after its 4-byte length.
+QByteArray customerInput()
+{
+    QByteArray input;
+    for (const QByteArray& part : {customerFile(), customerIndex(cstmrdbs::CmbNmNdx),
+                                   customerIndex(cstmrdbs::CmbAdNdx), customerIndex(cstmrdbs::CmbTlNdx),
+                                   customerIndex(cstmrdbs::InvNdx)})
+        input += le32(part.size()) + part;
+    return input;
+}
+
+QList<QByteArray> splitParts(const QByteArray& input, int count)
+{
+    QList<QByteArray> parts;
+    qsizetype at = 0;
+    for (int i = 0; i < count; ++i) {
+        qint64 length = 0;
+        for (int k = 0; k < 4 && at + k < input.size(); ++k)
+            length |= qint64(quint8(input[at + k])) << (8 * k);
+        at = std::min<qsizetype>(at + 4, input.size());
+        length = i == count - 1 ? input.size() - at : std::clamp<qint64>(length, 0, input.size() - at);
+        parts.append(input.mid(at, length));
+        at += length;
+    }
+    return parts;
+}
+
+QByteArray scheduleFile()
+{
+    QByteArray file;
+    for (int i = 0; i < 4; ++i) {
+        SchdListEntry e;
+        e.InvoiceNumber = 500 + i;
+        e.AppointmentText = QStringLiteral("12/%1 MON 8-11").arg(i + 1);
+        e.Tech = QStringLiteral("TS");
+        e.Status = schdmark::Scheduled;
+        file += e.toRecord();
+    }
+    return file;
+}
+
+QByteArray quickEntriesFile()
+{
+    const int length = catalogueFile(3)->recordLength;
+    QByteArray file;
+    for (int i = 0; i < 4; ++i) {
+        QByteArray r(length, ' ');
+        const QByteArray name = QByteArray("CLIENT ") + QByteArray::number(i);
+        r.replace(0, name.size(), name);
+        if (i % 2 == 0)
+            r.replace(300, 3, "AB" + QByteArray::number(i));
+        file += r;
+    }
+    return file;
+}
+
+QByteArray unitDatabaseFile()
+{
+    TestStation t;
+    t.dialogs.setFallback([](const DialogRequest&) { return DialogReply{int(Answer::Ok), QString(), true}; });
+    {
+        UnitInfoDatabase db(t.station());
+        db.OpenUnitInfoDatabase();
+        for (int i = 0; i < 5; ++i)
+            db.AddUnitInfoEntry(500 + i, QStringLiteral("WASHER"), QStringLiteral("MAYTAG"), QStringLiteral("M%1").arg(i),
+                                QStringLiteral("SER%1").arg(i), QString(), QStringLiteral("Dealer"),
+                                QStringLiteral("3/4/2019"));
+        db.CloseUnitInfoDatabase();
+    }
+    return t.readFile(t.station().folders.NetDataFolder + QLatin1Char('/') + UnitInfoDatabase::fileName());
+}
+
+QByteArray localSettings()
+{
+    LocalSettings values;
+    values.ModemComPort = QStringLiteral("1");
+    return LocalSettingsText(QStringLiteral("f: [server]"), QStringLiteral("Pat Office"), values);
+}
+
+const std::vector<Reader>& readers()
+{
+    static const std::vector<Reader> table = {
+        {"installation ini",
+         [](FuzzStation&) { return QList<QByteArray>{sampleFile("wrenfeld.ini"), "Test Appliance Service\r\nSAMPLE\r\n"}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             f.t.writeFile(QStringLiteral("install/wrenfeld.ini"), bytes);
+             f.t.writeFile(QStringLiteral("local/LclData/LclSttng"), sampleFile("LclData/LclSttng"));
+             GetLocalValues(f.s);
+         }},
+        {"local settings",
+         [](FuzzStation&) { return QList<QByteArray>{sampleFile("LclData/LclSttng"), localSettings()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             f.t.writeFile(QStringLiteral("install/wrenfeld.ini"), "Test Appliance Service\r\nSAMPLE\r\n");
+             f.t.writeFile(QStringLiteral("local/LclData/LclSttng"), bytes);
+             GetLocalValues(f.s);
+         }},
+        {"network settings",
+         [](FuzzStation&) { return QList<QByteArray>{sampleFile("server/Wf/Netdata/NetSttng")}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             f.t.writeFile(QStringLiteral("install/wrenfeld.ini"), "Test Appliance Service\r\nSAMPLE\r\n");
+             f.t.writeFile(QStringLiteral("local/LclData/LclSttng"), localSettings());
+             if (!GetLocalValues(f.s))
+                 return;
+             writeBytes(f.s.paths.NetSttngPath, bytes);
+             GetNetValues(f.s);
+         }},
+        {"invoice layout", [](FuzzStation&) { return QList<QByteArray>{sampleFile("SAMPLE.prg")}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             ParseInvoiceLayout(bytes, QStringLiteral("SAMPLE.prg"));
+             writeBytes(f.s.paths.InvoiceLayoutPath, bytes);
+             InvoiceLayoutFacts facts;
+             ReadInvoiceLayout(f.s, facts);
+         }},
+        {"zone list",
+         [](FuzzStation&) {
+             return QList<QByteArray>{"93001\t1\r\n93003\t2\r\n93004\t2\r\n" + QByteArray(4 * 28, ' '),
+                                      "93001\t1\r\n" + QByteArray(28, '\0')};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             // The zone list text up to its first NUL or run of blanks, ZoneLoads after it.
+             qsizetype split = bytes.indexOf(QByteArray(28, ' '));
+             if (split < 0)
+                 split = bytes.indexOf('\0');
+             if (split < 0)
+                 split = bytes.size();
+             writeBytes(f.s.paths.ZoneListTxtPath, bytes.left(split));
+             writeBytes(f.s.paths.ZoneLoadsPath, bytes.mid(split));
+             const ZoneListLoad load = LoadZoneList(f.s);
+             load.table.zoneForZip(QStringLiteral("93001"));
+         }},
+        {"quick entries", [](FuzzStation&) { return QList<QByteArray>{quickEntriesFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.QCEFilePath, bytes);
+             LoadHvcAbbreviations(f.s);
+             f.s.catalogue.closeAll();
+             ConvertQuickEntriesFile(f.s);
+         }},
+        {"call sheet file", [](FuzzStation&) { return QList<QByteArray>{callsheetFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.CllShtFlPath, bytes);
+             f.s.catalogue.OpenCallsheetFile(false);
+             const int count = CountCallsheetSlots(f.s.catalogue.lengthOf(callsheetfile::FileNumber));
+             for (int n = 1; n <= std::min(count, 40); ++n)
+                 ReadCallsheetRecord(f.s, n);
+             f.s.catalogue.CloseCallsheetFile();
+         }},
+        {"customer database", [](FuzzStation&) { return QList<QByteArray>{customerInput()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const QList<QByteArray> parts = splitParts(bytes, 5);
+             writeBytes(f.s.paths.CstmrDbsPath, parts[0]);
+             writeBytes(f.s.paths.CmbNmNdxPath, parts[1]);
+             writeBytes(f.s.paths.CmbAdNdxPath, parts[2]);
+             writeBytes(f.s.paths.CmbTlNdxPath, parts[3]);
+             writeBytes(f.s.paths.InvNdxPath, parts[4]);
+             Catalogue& files = f.s.catalogue;
+             files.OpenCstmrDbaseFiles();
+             QStringList list;
+             CustomerMatchMemory memory;
+             for (int index : {cstmrdbs::CmbNmNdx, cstmrdbs::CmbAdNdx, cstmrdbs::CmbTlNdx})
+                 for (const QString& target : {QStringLiteral("H"), QStringLiteral("HARPER 3"), QStringLiteral("8"),
+                                               QStringLiteral("3 ELM"), QStringLiteral("zzz")})
+                     FillCustomerMatchList(list, memory, files, index, target);
+             for (qint32 invoice : {499, 500, 503, 9999})
+                 FindInvoiceIndex(files, invoice, 6, 6);
+             for (int index : {cstmrdbs::CmbNmNdx, cstmrdbs::CmbAdNdx, cstmrdbs::CmbTlNdx, cstmrdbs::InvNdx}) {
+                 FindIndexOrderFault(files, index);
+                 FindIndexRange(files, index, QStringLiteral("HARPER"));
+             }
+             for (qint64 r = 1; r <= std::min<qint64>(files.recordCount(cstmrdbs::CstmrDbs), 50); ++r)
+                 CustomerDbaseEntry::fromRecord(files.getRecord(cstmrdbs::CstmrDbs, r));
+         }},
+        {"street, city and address-block files",
+         [](FuzzStation&) {
+             QByteArray input;
+             for (const char* name : {"SAMPLE.str", "SAMPLE.cty", "SAMPLE.blk"}) {
+                 const QByteArray part = sampleFile(name);
+                 input += le32(part.size()) + part;
+             }
+             const QByteArray states = "CA California          \r\nNV Nevada             \r\n";
+             const QByteArray added = sampleFile("SAMPLE.str").left(3 * StreetRecord::Length);
+             return QList<QByteArray>{input + le32(states.size()) + states + added};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const QList<QByteArray> parts = splitParts(bytes, 5);
+             writeBytes(f.s.paths.StreetFilePath, parts[0]);
+             writeBytes(f.s.paths.CityFilePath, parts[1]);
+             writeBytes(f.s.paths.BlockFilePath, parts[2]);
+             writeBytes(f.s.folders.InstallFolder + QStringLiteral("/wrenfeld.stl"), parts[3]);
+             writeBytes(f.s.paths.AddStrtsPath, parts[4]);
+             f.s.catalogue.OpenStreetListFiles();
+             StationStreetFiles files(f.s);
+             if (const RecordSource* list = files.streetList()) {
+                 FindStreetListOrderFault(*list);
+                 for (qint64 r = 1; r <= list->recordCount(); r += 1 + list->recordCount() / 6) {
+                     const StreetRecord street = StreetRecord::fromBytes(list->record(r));
+                     FindStreetCityAndGrid(files, street.StreetName.trimmed(), street.Zip);
+                     qint32 low = 0;
+                     qint32 high = 0;
+                     CheckAddressBlockRange(files, street.StreetName.trimmed(), street.Zip, QStringLiteral("120"),
+                                            QStringLiteral("[1A1]"), low, high);
+                     GetCityNameForInitials(files, street.City.trimmed());
+                 }
+             }
+             FindStreetCityAndGrid(files, QStringLiteral("MAIN ST"), QStringLiteral("93001"));
+             GetCityInitials(files, QStringLiteral("VENTURA, CA 93001"));
+             GetStateName(files, QStringLiteral("CA"));
+         }},
+        {"schedule list", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.SchdListPath, bytes);
+             CheckScheduleListFormat(f.s);
+             f.s.catalogue.closeAll();
+             Catalogue& files = f.s.catalogue;
+             files.OpenScheduleListFile(false);
+             const int number = 32;
+             for (qint64 r = 1; r <= std::min<qint64>(ScheduleRecordCount(files, number), 60); ++r)
+                 ReadScheduleRecord(files, number, r);
+         }},
+        {"job slots", [](FuzzStation&) { return QList<QByteArray>{wipFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.WipFilePath, bytes);
+             Catalogue& files = f.s.catalogue;
+             files.OpenJobsCurrentFile(false);
+             const qint64 count = JobRecordCount(files);
+             for (qint64 slot = 1; slot <= std::min<qint64>(count, 30); ++slot)
+                 ReadJobRecord(files, slot);
+             for (qint32 invoice : {499, 500, 502, 777})
+                 FindJobRecord(f.s, invoice, count);
+             files.CloseJobsCurrentFile();
+             LoadedJob job(f.s);
+             job.RcrdCount = count;
+             job.RcrdNmbr = count > 0 ? 1 : 0;
+             if (job.LoadRecord())
+                 job.IsMyRecordChanged();
+         }},
+        {"archived jobs", [](FuzzStation&) { return QList<QByteArray>{archiveInput()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             QByteArray arc;
+             QByteArray log;
+             splitArchiveInput(bytes, arc, log);
+             writeBytes(f.s.paths.WipFileArcPath, arc);
+             writeBytes(f.s.paths.WipFileLogPath, log);
+             f.s.catalogue.OpenJobsCurrentAuxiliaryFiles();
+             const qint64 count = ArchivedJobCount(f.s.catalogue);
+             for (qint32 k = 1; k <= std::min<qint64>(count, 20) + 1; ++k) {
+                 qint32 number = k;
+                 ReadArchivedJobRecord(f.s, number);
+             }
+         }},
+        {"date log",
+         [](FuzzStation&) {
+             const ManagerPasswordVerifier verifier = MakeManagerPasswordVerifier(QStringLiteral("secret"), 1000);
+             QByteArray old;
+             for (double d : {45000.5, 45100.25, 0.0, 83.0, 69.0, 89.0})
+                 old.append(reinterpret_cast<const char*>(&d), sizeof d);
+             return QList<QByteArray>{BuildDateLog({45000.5, 45200.75}, verifier), old};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const DateLogContent content = ParseDateLog(bytes);
+             writeBytes(f.s.paths.DateLogPath, bytes);
+             ReadPasswordHistory(f.s);
+             // An old-form file is rewritten with a new slow hash at once: read that way
+             // only now and then, so the other inputs get their turn.
+             if (content.form != DateLogContent::PasswordForm::CharacterCodes || TagOf(bytes) % 16 == 0)
+                 LoadManagerPassword(f.s);
+         }},
+        {"grace periods", [](FuzzStation&) { return QList<QByteArray>{"2\r\n2\r\n3\r\n5\r\n10\r\n3\r\n7\r\n14\r\n30\r\n1\r\n"}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.GracePeriodsPath, bytes);
+             LoadGracePeriods(f.s.paths.GracePeriodsPath, f.t.dialogs);
+         }},
+        {"unit database file", [](FuzzStation&) { return QList<QByteArray>{unitDatabaseFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const QString path = f.s.folders.NetDataFolder + QLatin1Char('/') + UnitInfoDatabase::fileName();
+             QFile::remove(path + QStringLiteral(".bak"));
+             QFile::remove(path + QStringLiteral("-journal"));
+             writeBytes(path, bytes);
+             UnitInfoDatabase db(f.s);
+             if (db.OpenUnitInfoDatabase()) {
+                 try {
+                     db.ListUnitsForJob(500, true);
+                     db.unitCount();
+                     db.findUnitBySerial(QStringLiteral("SER1"));
+                     db.listDescriptions(UnitList::Types);
+                 } catch (const UnitDbError&) {
+                 }
+                 db.CloseUnitInfoDatabase();
+             }
+             db.ReadDropDownLists();
+         }},
+    };
+    return table;
+}
+
+// ---- Running ------------------------------------------------------------------------------
+
+const char* currentReader = "";
+int currentInput = -1;
+
+void onAlarm(int)
+{
+    char text[256];
+    const int n = std::snprintf(text, sizeof text, "HANG: reader '%s', input %d took too long\n", currentReader,
+                                currentInput);
+    if (n > 0)
+        (void)!::write(2, text, size_t(n));
+    ::_exit(4);
+}
+
+// Runs one reader on `inputs` damaged inputs; returns the number of inputs that threw
+// what the reader does not promise (each such is a crash of the program).
+int runReader(const Reader& reader, int inputs, std::uint64_t seed, int onlyInput)
+{
+    FuzzStation station;
+    const QList<QByteArray> seeds = reader.seeds(station);
+    station.reset();
+    Mutator mutator(seed);
+    int crashes = 0;
+    currentReader = reader.name;
+    ::signal(SIGALRM, onAlarm);
+    for (int i = 0; i < inputs; ++i) {
+        const QByteArray input = i < seeds.size() ? seeds[i] : mutator.damage(seeds[i % seeds.size()]);
+        if (onlyInput >= 0 && i != onlyInput)
+            continue;
+        currentInput = i;
+        ::alarm(30);
+        try {
+            reader.read(station, input);
+        } catch (const FileError&) {
+        } catch (const ProgramEnded&) {
+        } catch (const UnitDbError&) {
+        } catch (const std::exception& error) {
+            ++crashes;
+            std::fprintf(stderr, "CRASH: reader '%s', input %d: uncaught %s\n", reader.name, i, error.what());
+        }
+        ::alarm(0);
+        station.reset();
+    }
+    return crashes;
+}
+
+int runAll(int inputs, std::uint64_t seed, int jobs)
+{
+    const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
+    const std::vector<Reader>& table = readers();
+    std::map<pid_t, size_t> running;
+    int crashes = 0;
+    size_t next = 0;
+    auto reap = [&] {
+        int status = 0;
+        const pid_t pid = ::wait(&status);
+        const size_t which = running.at(pid);
+        running.erase(pid);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            ++crashes;
+            std::printf("  %s: FAILED (%s %d)\n", table[which].name, WIFEXITED(status) ? "exit" : "signal",
+                        WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
+        }
+    };
+    while (next < table.size() || !running.empty()) {
+        if (next < table.size() && int(running.size()) < jobs) {
+            std::vector<QByteArray> args = {self, "--reader", table[next].name, "--inputs",
+                                            QByteArray::number(inputs), "--seed", QByteArray::number(quint64(seed))};
+            std::vector<char*> argv;
+            for (QByteArray& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::execv(argv[0], argv.data());
+                ::_exit(127);
+            }
+            running[pid] = next++;
+            continue;
+        }
+        reap();
+    }
+    std::printf("fuzz: %s inputs per reader, %d readers, %d crashes\n",
+                qPrintable(QLocale(QLocale::English, QLocale::UnitedStates).toString(inputs)), int(table.size()),
+                crashes);
+    return crashes == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int inputs = 2000;
+    std::uint64_t seed = 1;
+    int jobs = 3;
+    int onlyInput = -1;
+    QString only;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const QString value = args.value(i + 1);
+        if (a == QLatin1String("--inputs"))
+            inputs = value.toInt(), ++i;
+        else if (a == QLatin1String("--seed"))
+            seed = value.toULongLong(), ++i;
+        else if (a == QLatin1String("--jobs"))
+            jobs = std::max(1, value.toInt()), ++i;
+        else if (a == QLatin1String("--reader"))
+            only = value, ++i;
+        else if (a == QLatin1String("--input"))
+            onlyInput = value.toInt(), ++i;
+        else if (a == QLatin1String("--list")) {
+            for (const Reader& r : readers())
+                std::printf("%s\n", r.name);
+            return 0;
+        } else {
+            std::fprintf(stderr, "usage: wf_fuzz [--inputs N] [--seed S] [--jobs J] [--reader NAME [--input I]] [--list]\n");
+            return 2;
+        }
+    }
+    if (only.isEmpty())
+        return runAll(inputs, seed, jobs);
+    for (const Reader& r : readers())
+        if (only == QLatin1String(r.name))
+            return runReader(r, inputs, seed, onlyInput) == 0 ? 0 : 1;
+    std::fprintf(stderr, "no reader '%s'\n", qPrintable(only));
+    return 2;
+}

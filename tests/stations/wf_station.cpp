@@ -1,0 +1,265 @@
+// Several stations at once on one shared folder, as separate processes.
+//
+//   wf_station load  <work> [--stations N] [--ops M] [--seed S] [--broken] [--expect-faults]
+//   wf_station crash <work> [--stations N] [--kills K] [--seed S] [--broken] [--expect-faults]
+//   wf_station run   <work> <station> <seed> <round> <ops> [--broken]   (one station; what load and crash start)
+//   wf_station verify <work> <stations>
+//
+// load starts N stations of M operations each on a fresh work folder and verifies it
+// when they are done; crash starts them again and again and kills each with SIGKILL
+// at a random moment, verifying the folder after every round of kills. Both print a
+// summary line and end with 0 when the verifier found nothing (with --expect-faults:
+// only when it found something, which is how the broken write paths are shown to be
+// caught).
+
+#include "stations/stationops.h"
+#include "stations/verifier.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+#include <vector>
+
+using namespace wf::stations;
+
+namespace {
+
+struct Options {
+    QString work;
+    int stations = 4;
+    int ops = 10000;
+    int kills = 200;
+    std::uint64_t seed = 1;
+    bool broken = false;
+    bool expectFaults = false;
+};
+
+QString withThousands(qint64 n)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(n);
+}
+
+bool parseOptions(const QStringList& args, Options& options)
+{
+    if (args.size() < 3)
+        return false;
+    options.work = QDir(args[2]).absolutePath();
+    for (int i = 3; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&](auto& out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = decltype(out + 0)(args[++i].toLongLong());
+            return true;
+        };
+        bool ok = true;
+        if (a == QLatin1String("--stations"))
+            ok = value(options.stations);
+        else if (a == QLatin1String("--ops"))
+            ok = value(options.ops);
+        else if (a == QLatin1String("--kills"))
+            ok = value(options.kills);
+        else if (a == QLatin1String("--seed"))
+            ok = value(options.seed);
+        else if (a == QLatin1String("--broken"))
+            options.broken = true;
+        else if (a == QLatin1String("--expect-faults"))
+            options.expectFaults = true;
+        else
+            ok = false;
+        if (!ok)
+            return false;
+    }
+    return options.stations > 0 && options.stations <= 26 && options.ops >= 0 && options.kills >= 0;
+}
+
+// A fresh work folder; an existing one is emptied only when it is one of ours.
+bool freshWorkFolder(const QString& path)
+{
+    QDir dir(path);
+    if (dir.exists() && !dir.isEmpty() && !dir.exists(QStringLiteral("server"))) {
+        std::fprintf(stderr, "%s is not empty and not a work folder of ours\n", qPrintable(path));
+        return false;
+    }
+    dir.removeRecursively();
+    return QDir().mkpath(path);
+}
+
+pid_t startStation(const Options& o, int index, std::uint64_t seed, int round, int ops)
+{
+    const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
+    std::vector<QByteArray> args = {self,
+                                    "run",
+                                    o.work.toLocal8Bit(),
+                                    QByteArray::number(index),
+                                    QByteArray::number(quint64(seed)),
+                                    QByteArray::number(round),
+                                    QByteArray::number(ops)};
+    if (o.broken)
+        args.push_back("--broken");
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+int printVerdict(const Options& o, const VerifyReport& report)
+{
+    for (const QString& problem : report.problems)
+        std::printf("  %s\n", qPrintable(problem));
+    const bool pass = o.expectFaults ? !report.clean() : report.clean();
+    if (o.expectFaults)
+        std::printf("the broken write paths were %s\n", report.clean() ? "NOT caught" : "caught");
+    return pass ? 0 : 1;
+}
+
+int runLoad(const Options& o)
+{
+    if (!freshWorkFolder(o.work))
+        return 2;
+    const WorkFolder work{o.work};
+    SetUpWorkFolder(work, o.stations, SetupSizes{});
+    std::vector<pid_t> pids;
+    for (int i = 0; i < o.stations; ++i)
+        pids.push_back(startStation(o, i, o.seed * 1000 + std::uint64_t(i), 0, o.ops));
+    int failedStations = 0;
+    for (pid_t pid : pids) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            ++failedStations;
+    }
+    const VerifyReport report = VerifyWorkFolder(work, o.stations);
+    std::printf("%d stations x %s operations: %d lost, %d duplicated, %d unreadable (%s acknowledged, %d torn, "
+                "%d stations failed)\n",
+                o.stations, qPrintable(withThousands(o.ops)), report.lost, report.duplicated, report.unreadable,
+                qPrintable(withThousands(report.acknowledged)), report.torn, failedStations);
+    const int verdict = printVerdict(o, report);
+    return failedStations > 0 && !o.expectFaults ? 1 : verdict;
+}
+
+int runCrash(const Options& o)
+{
+    if (!freshWorkFolder(o.work))
+        return 2;
+    const WorkFolder work{o.work};
+    SetUpWorkFolder(work, o.stations, SetupSizes{});
+    std::mt19937_64 random(o.seed);
+    int kills = 0;
+    int round = 0;
+    VerifyReport total;
+    while (kills < o.kills) {
+        const int now = std::min(o.stations, o.kills - kills);
+        std::vector<pid_t> pids;
+        std::vector<int> killAt;
+        for (int i = 0; i < now; ++i) {
+            pids.push_back(startStation(o, i, o.seed * 1000003 + std::uint64_t(round * 31 + i), round, 1000000));
+            // After start-up (some tens of milliseconds), anywhere in the stations' work.
+            killAt.push_back(40 + int(random() % 700));
+        }
+        const auto started = std::chrono::steady_clock::now();
+        std::vector<bool> killed(size_t(now), false);
+        for (int left = now; left > 0;) {
+            const int elapsed = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - started)
+                                        .count());
+            for (int i = 0; i < now; ++i)
+                if (!killed[size_t(i)] && elapsed >= killAt[size_t(i)]) {
+                    ::kill(pids[size_t(i)], SIGKILL);
+                    killed[size_t(i)] = true;
+                    --left;
+                }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        for (pid_t pid : pids) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
+                total.add(&VerifyReport::unreadable, QStringLiteral("round %1: a station ended before its kill").arg(round));
+        }
+        kills += now;
+        const VerifyReport report = VerifyWorkFolder(work, o.stations);
+        if (!report.clean()) {
+            std::printf("after round %d (%d kills):\n", round, kills);
+            for (const QString& problem : report.problems)
+                std::printf("  %s\n", qPrintable(problem));
+        }
+        total.acknowledged = report.acknowledged;
+        // Faults found once stay found: later rounds count only new ones.
+        total.torn = std::max(total.torn, report.torn);
+        total.lost = std::max(total.lost, report.lost);
+        total.duplicated = std::max(total.duplicated, report.duplicated);
+        total.unreadable = std::max(total.unreadable, report.unreadable);
+        ++round;
+        if (o.expectFaults && !total.clean())
+            break;
+    }
+    std::printf("%d kills: %d torn, %d lost (%d duplicated, %d unreadable, %s acknowledged over %d rounds)\n", kills,
+                total.torn, total.lost, total.duplicated, total.unreadable,
+                qPrintable(withThousands(total.acknowledged)), round);
+    total.problems.clear();
+    return printVerdict(o, total);
+}
+
+int runOneStation(const QStringList& args)
+{
+    if (args.size() < 7)
+        return 2;
+    const WorkFolder work{QDir(args[2]).absolutePath()};
+    StationDriver driver(work, args[3].toInt(), args[4].toULongLong(), args.contains(QStringLiteral("--broken")));
+    driver.run(args[5].toInt(), args[6].toInt());
+    return 0;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: wf_station load|crash <work folder> [--stations N] [--ops M] [--kills K] [--seed S] "
+                         "[--broken] [--expect-faults]\n       wf_station verify <work folder> <stations>\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString command = args.value(1);
+    try {
+        if (command == QLatin1String("run"))
+            return runOneStation(args);
+        if (command == QLatin1String("verify") && args.size() == 4) {
+            Options o;
+            const VerifyReport report = VerifyWorkFolder(WorkFolder{QDir(args[2]).absolutePath()}, args[3].toInt());
+            std::printf("%d acknowledged: %d lost, %d duplicated, %d unreadable, %d torn\n", report.acknowledged,
+                        report.lost, report.duplicated, report.unreadable, report.torn);
+            return printVerdict(o, report);
+        }
+        Options options;
+        if (!parseOptions(args, options))
+            return usage();
+        if (command == QLatin1String("load"))
+            return runLoad(options);
+        if (command == QLatin1String("crash"))
+            return runCrash(options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "wf_station %s: %s\n", qPrintable(command), error.what());
+        return 3;
+    }
+    return usage();
+}

@@ -3,6 +3,7 @@
 #include "callsheets/callsheetfields.h"
 #include "callsheets/ui/callsheetkeys.h"
 #include "platform/dialogs.h"
+#include "startup/settings.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -211,6 +212,73 @@ TEST_F(CallsheetKeysTest, EscapeClosesAnOpenTimeListOnlyAndASecondEscapeSaves)
     EXPECT_FALSE(cs.set->page.CallsheetEdited);
     TestStation other(ts);
     EXPECT_EQ(test::readSlot(other.station(), 1).Appointment, QStringLiteral("4/20"));
+}
+
+} // namespace
+} // namespace wf
+
+namespace wf {
+namespace {
+
+// The network settings of three desks: Ann Lee (this station), Bob Orr and Cal Ray.
+const QByteArray ThreeDesks = "Ann Lee, Bob Orr, Cal Ray\r\n"
+                              "Tom Reed 2\r\n"
+                              "12 Main St\r\n"
+                              "Mapleton, ST 12345\r\n"
+                              "555-123-4567\r\n"
+                              "555-123-9999\r\n"
+                              "0012345678\r\n"
+                              " .08 \r\n"
+                              " .0775 \r\n"
+                              " 1 \r\n"
+                              "555\r\n"
+                              " 0 \r\n"
+                              " 1 \r\n"
+                              " 0 \r\n"
+                              " 3 \r\n"
+                              " 1 \r\n"
+                              " 0 \r\n"
+                              "True\r\n"
+                              " 2 \r\n";
+
+class TemporaryDeskTest : public CallsheetKeysTest {
+protected:
+    void SetUp() override
+    {
+        ts.writeFile(QStringLiteral("server/Wf/Netdata/NetSttng"), ThreeDesks);
+        ts.station().local.StationName = QStringLiteral("Ann Lee");
+        GetNetValues(ts.station());
+        install(test::namedSheets(2), 1, 1);
+    }
+    void altK()
+    {
+        int key = 'K';
+        HandleCallsheetKeys(w(1), key, AltMask);
+        EXPECT_EQ(key, 0);
+    }
+};
+
+TEST_F(TemporaryDeskTest, AltKTakesTheDeskOfTheInitialsGiven)
+{
+    ts.dialogs.answerText(QStringLiteral("bo"), QStringLiteral("temporarily, to assign this station to."));
+    altK();
+    EXPECT_EQ(ts.dialogs.transcript().last().title, QStringLiteral("Temporary Desk Reassignment"));
+    EXPECT_EQ(cs.main->values.TemporaryDeskMinutes, 1);
+    EXPECT_EQ(ts.station().local.StationName, QStringLiteral("Bob Orr"));
+    EXPECT_EQ(ts.station().stations.StationNumber, 2);
+    EXPECT_EQ(ts.station().stations.StationInitials, QStringLiteral("BO"));
+}
+
+TEST_F(TemporaryDeskTest, AltKRefusesInitialsOfNoDeskAndIgnoresAnEmptyAnswer)
+{
+    ts.dialogs.answerText(QStringLiteral("ZZ"));
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, that is not a valid DeskName initial"));
+    altK();
+    ts.dialogs.answerText(QString());
+    altK();
+    EXPECT_EQ(cs.main->values.TemporaryDeskMinutes, 0);
+    EXPECT_EQ(ts.station().local.StationName, QStringLiteral("Ann Lee"));
+    EXPECT_EQ(ts.dialogs.pending(), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "callsheets/callsheetfields.h"
 #include "callsheets/ui/callsheettyping.h"
+#include "platform/keyboardstate.h"
 
 #include <QLineEdit>
 #include <QTextCursor>
@@ -267,7 +268,7 @@ TEST_F(CallsheetTypingTest, ACharacterTypedIntoAFullBoxOvertypes)
     QTest::keyClicks(box(0), QStringLiteral("z"));
     EXPECT_EQ(box(0)->text(), QStringLiteral("ABCDEFGHIZ") + QString(40, QLatin1Char('K')));
     EXPECT_EQ(box(0)->textCursor().position(), 10);
-    EXPECT_TRUE(cs.set->Overtype);
+    EXPECT_TRUE(ProgramKeyboardState().Overtype());
     // At the very end there is nothing to replace: the box never grows.
     caretTo(0, 50);
     QTest::keyClicks(box(0), QStringLiteral("Q"));
@@ -275,15 +276,16 @@ TEST_F(CallsheetTypingTest, ACharacterTypedIntoAFullBoxOvertypes)
     // A box with room takes the character as it is.
     typeKeys(2, QStringLiteral("x"));
     EXPECT_EQ(box(2)->text(), QStringLiteral("X"));
-    EXPECT_FALSE(cs.set->Overtype);
+    EXPECT_FALSE(ProgramKeyboardState().Overtype());
 }
 
 TEST_F(CallsheetTypingTest, EnteringABoxSwitchesUpperCaseEntryBackOn)
 {
     install();
-    cs.set->UpperCaseEntry = false;
+    cs.main->MhState1->setValue(false);
     typeKeys(2, QStringLiteral("elmton"));
-    EXPECT_TRUE(cs.set->UpperCaseEntry);
+    EXPECT_TRUE(ProgramKeyboardState().UpperCaseEntry());
+    EXPECT_TRUE(cs.main->MhState1->Value());
     EXPECT_EQ(box(2)->text(), QStringLiteral("ELMTON"));
 }
 

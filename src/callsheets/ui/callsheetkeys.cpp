@@ -1,6 +1,7 @@
 #include "callsheets/ui/callsheetkeys.h"
 
 #include "callsheets/callsheetfields.h"
+#include "callsheets/ui/callsheetdesk.h"
 #include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
@@ -398,6 +399,10 @@ void HandleCallsheetKeys(frmCallSheet& w, int& KeyCode, int Shift)
     case 'S':
         KeyCode = 0;
         switchActiveDesk(w);
+        return;
+    case 'K':
+        KeyCode = 0;
+        TemporaryDeskReassignment(windows);
         return;
     case 'O':
         KeyCode = 0;

@@ -3,10 +3,10 @@
 #include "callsheets/callsheetpaging.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
+#include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "shell/ui/frmmdimenu.h"
 
-#include <QApplication>
 
 namespace wf {
 
@@ -16,7 +16,7 @@ constexpr int Windows = CallsheetPageState::WindowCount;
 
 bool refuse()
 {
-    QApplication::beep();
+    Sound::Beep();
     return false;
 }
 

@@ -6,6 +6,8 @@
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/textbox.h"
 #include "core/station.h"
+#include "platform/sound.h"
+#include "shell/ui/frmmdimenu.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -226,7 +228,7 @@ void descriptionEnter(frmCallSheet& w)
         return;
     }
     if (!DescriptionTakesLineBreak(box->text(), caret)) {
-        QApplication::beep();
+        Sound::Beep();
         return;
     }
     box->textCursor().insertText(QStringLiteral("\n"));
@@ -328,15 +330,16 @@ void FilterCallsheetKeyPress(frmCallSheet& w, int& KeyAscii)
     }
     if (KeyAscii < 32 || KeyAscii > 125)
         return;
-    CallsheetWindowSet& windows = w.windowSet();
+    // The program's Caps Lock and Insert, through the main window's indicators.
+    frmMDIMenu& main = w.windowSet().main();
     QChar ch(KeyAscii);
-    if (windows.UpperCaseEntry && ch.isLetter())
+    if (main.MhState1->Value() && ch.isLetter())
         ch = ch.toUpper();
     KeyAscii = ch.unicode();
     QWidget* focus = QApplication::focusWidget();
     if (auto* box = qobject_cast<TextBox*>(focus); box && box->maxLength() > 0
         && box->text().size() >= box->maxLength()) {
-        windows.Overtype = true;
+        main.MhState3->setValue(false);
         const Overtyped o = OvertypeCharacter(box->text(), caretOf(box), ch);
         box->setPlainText(o.text);
         setCaret(box, o.caret);
@@ -344,14 +347,14 @@ void FilterCallsheetKeyPress(frmCallSheet& w, int& KeyAscii)
         return;
     }
     if (auto* ext = qobject_cast<QLineEdit*>(focus); ext && ext->text().size() >= ext->maxLength()) {
-        windows.Overtype = true;
+        main.MhState3->setValue(false);
         const Overtyped o = OvertypeCharacter(ext->text(), ext->cursorPosition(), ch);
         ext->setText(o.text);
         ext->setCursorPosition(o.caret);
         KeyAscii = 0;
         return;
     }
-    windows.Overtype = false;
+    main.MhState3->setValue(true);
 }
 
 void AppendUpperCaseEntry(TextBox& box, const QString& text)
@@ -361,7 +364,7 @@ void AppendUpperCaseEntry(TextBox& box, const QString& text)
 
 void InstallCallsheetTyping(CallsheetWindowSet& windows)
 {
-    windows.actions.SetCapsLock = [&windows](bool on) { windows.UpperCaseEntry = on; };
+    windows.actions.SetCapsLock = [&windows](bool on) { windows.main().MhState1->setValue(on); };
     for (int k = 1; k <= CallsheetPageState::WindowCount; ++k)
         if (frmCallSheet* w = windows.window(k))
             installWindow(*w);

@@ -58,10 +58,6 @@ public:
 
     CallsheetPageState page;
     CallsheetActions actions;
-    // The program's own keyboard states: letters typed in capitals, and a full
-    // box overtyped.
-    bool UpperCaseEntry = false;
-    bool Overtype = false;
     // The one-record buffer the page load reads sheets into.
     CallsheetRecord CurrentCallsheetRecord;
 
@@ -109,6 +105,9 @@ public:
     void showFirstCallsheetPage() override;
     void checkCallsheetAlarms() override;
     void colorActiveCallsheetWindow() override;
+    void deskAssignmentChanged() override;
+    QLabel* blockCaptionLabel(int index) const override;
+    QByteArray unsavedEditRecord() const override;
 
 private:
     void showSheet(frmCallSheet& w, int n, PageLoadFailures& failures);

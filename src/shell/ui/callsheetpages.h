@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+
+class QLabel;
+
 namespace wf {
 
 class Form;
@@ -7,7 +11,8 @@ class Form;
 // What the main window needs of the call sheet windows: whether the sheet in use
 // has unsaved edits and its save, the four windows of the page, the return to the
 // first page, the overdue check on activation and the refresh of the sheet in use
-// after the separate forms come back. The call sheet subsystem implements it.
+// after the separate forms come back, and what the timers need of the page. The
+// call sheet subsystem implements it.
 class CallsheetPages {
 public:
     virtual ~CallsheetPages() = default;
@@ -28,6 +33,19 @@ public:
     // The call sheet window in use; nullptr leaves the main window to take the
     // active call sheet child.
     virtual Form* activeCallsheetWindow() const { return nullptr; }
+    // The station's desk changed (a temporary desk taken or given up): the desk
+    // lists, the page and the alarms follow it.
+    virtual void deskAssignmentChanged() {}
+    // The caption label of the customer block (0) or the location block (1) of
+    // the call sheet in use, or nullptr.
+    virtual QLabel* blockCaptionLabel(int index) const
+    {
+        (void)index;
+        return nullptr;
+    }
+    // The sheet in use with its unsaved edit as one slot of the call sheet file;
+    // empty when there is nothing to keep.
+    virtual QByteArray unsavedEditRecord() const { return {}; }
 };
 
 } // namespace wf

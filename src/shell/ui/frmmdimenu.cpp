@@ -4,11 +4,14 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
+#include "platform/keyboardstate.h"
+#include "platform/sound.h"
 #include "shell/installation.h"
 #include "shell/mdimenu.h"
 #include "shell/ui/callsheetpages.h"
 #include "shell/ui/frmmdilogo.h"
 #include "shell/ui/globalkeys_ui.h"
+#include "shell/ui/maintimers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +46,12 @@ QFont systemFont()
 
 // Left edges in twips: three groups of four, like the keyboard's function keys.
 const std::array<int, 12> ToolbarLefts = {450, 1455, 2460, 3465, 4815, 5820, 6825, 7830, 9180, 10185, 11190, 12195};
+// The keyboard-state indicators to their right.
+constexpr int KeyStateTop = 30, KeyStateWidth = 405, KeyStateHeight = 390;
+constexpr int MhState2Left = 13680, MhState1Left = 14130, MhState3Left = 14535;
+// How long the toolbar stays lit for a beep or chime.
+constexpr int SoundCueMs = 150;
+const QColor SoundCueColour(255, 255, 0);
 
 // One line of a menu: its caption ("-" a separator) and, for an item that acts,
 // its name.
@@ -108,10 +117,12 @@ frmMDIMenu::frmMDIMenu(Environment& env, const QString& installFolder, QWidget* 
     globalKeys_.registerFunctionKey(vk::F1, 0, [this] { ReturnToCallsheets(); });
     globalKeys_.registerFunctionKey(KeyCodeX, AltMask, [this] { ExitProgram(); });
     resize(twipsToPixels(Form::DesignWidth), twipsToPixels(Form::DesignHeight));
+    Sound::setVisibleCue([this](SoundKind, int) { showSoundCue(); });
 }
 
 frmMDIMenu::~frmMDIMenu()
 {
+    Sound::setVisibleCue({});
     disconnect(mdi_, &QMdiArea::subWindowActivated, this, &frmMDIMenu::subWindowActivated);
 }
 
@@ -134,7 +145,39 @@ void frmMDIMenu::buildToolbar()
         button->setEnabled(false);
         cmdF.set(n, button);
     }
+    KeyboardState& keys = ProgramKeyboardState();
+    auto indicator = [this, &keys](KeyStateIndicator::Key key, const char* name, int left) {
+        auto* state = new KeyStateIndicator(key, keys, Picture1);
+        state->setObjectName(QString::fromLatin1(name));
+        placeTwips(state, left, KeyStateTop, KeyStateWidth, KeyStateHeight);
+        return state;
+    };
+    MhState2 = indicator(KeyStateIndicator::Key::NumLock, "MhState2", MhState2Left);
+    MhState1 = indicator(KeyStateIndicator::Key::CapsLock, "MhState1", MhState1Left);
+    MhState3 = indicator(KeyStateIndicator::Key::Insert, "MhState3", MhState3Left);
     RestoreToolbarCaptions();
+}
+
+void frmMDIMenu::showSoundCue()
+{
+    // The toolbar lights up for a moment and takes back whatever colour it had.
+    if (soundCueShowing_ || !Picture1)
+        return;
+    soundCueShowing_ = true;
+    const QPalette before = Picture1->palette();
+    QPalette lit = before;
+    lit.setColor(QPalette::Window, SoundCueColour);
+    Picture1->setPalette(lit);
+    QTimer::singleShot(SoundCueMs, this, [this, before] {
+        Picture1->setPalette(before);
+        soundCueShowing_ = false;
+    });
+}
+
+void frmMDIMenu::EnableMainTimers(bool on)
+{
+    if (timers_)
+        timers_->EnableMainTimers(on);
 }
 
 void frmMDIMenu::RestoreToolbarCaptions()

@@ -3,6 +3,8 @@
 #include "platform/environment.h"
 #include "platform/ui/form.h"
 #include "shell/globalkeys.h"
+#include "shell/maintimers.h"
+#include "shell/ui/keystate.h"
 #include "shell/ui/frmmdilogo.h"
 
 #include <QDate>
@@ -13,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMdiArea;
@@ -24,6 +27,7 @@ namespace wf {
 
 class CallsheetPages;
 class FKeyToolbar;
+class MainTimers;
 
 // The program-wide values the main window reads: set by start-up, the settings
 // and the demonstration.
@@ -38,6 +42,10 @@ struct MainWindowValues {
     QString LogoPicturePath;
     // The letter key that, held with Shift in the logo window, leaves technician mode.
     int TechModeUnlockKey = 'K';
+    // 0 on the station's own desk; from 1 on a temporary desk, counted up each minute.
+    qint16 TemporaryDeskMinutes = 0;
+    // This desk's call sheet alarms, counted by the alarm check and shown in the caption.
+    CallsheetAlarmCounts alarmCounts;
 };
 
 // The program's multiple-document main window: the call sheets and every screen
@@ -92,6 +100,19 @@ public:
     // The toolbar strip and its twelve buttons cmdF[1] .. cmdF[12].
     QWidget* Picture1 = nullptr;
     ControlArray<QPushButton> cmdF;
+    // The keyboard-state indicators at the toolbar's right: Num Lock, Caps Lock
+    // (upper-case entry) and Insert, showing the program's keyboard state.
+    KeyStateIndicator* MhState2 = nullptr;
+    KeyStateIndicator* MhState1 = nullptr;
+    KeyStateIndicator* MhState3 = nullptr;
+
+    // The timers (none until installed) and the timed work of other parts that
+    // the minute's tick runs.
+    void setMainTimers(MainTimers* timers) { timers_ = timers; }
+    MainTimers* timers() const { return timers_; }
+    MainTimerJobs timerJobs;
+    // Timer1 to Timer4 on or off together; nothing without timers.
+    void EnableMainTimers(bool on);
 
     // The exit dialogue, the return from the demonstration date and the end of the
     // program; returns only when the user declines.
@@ -132,6 +153,7 @@ protected:
 
 private:
     void buildToolbar();
+    void showSoundCue();
     void buildMenus();
     void runMenuItem(const QString& name);
     void MDIForm_Activate();
@@ -145,6 +167,7 @@ private:
     Environment& env_;
     QMdiArea* mdi_;
     CallsheetPages* callsheets_ = nullptr;
+    MainTimers* timers_ = nullptr;
     GlobalKeys globalKeys_;
     FKeyToolbar* fKeyToolbar_ = nullptr;
     std::array<QMenu*, TopMenuCount> topMenus_{};
@@ -162,6 +185,7 @@ private:
     bool restoreFormsPending_ = false;
     bool mapClosedPending_ = false;
     bool refusingState_ = false;
+    bool soundCueShowing_ = false;
 };
 
 // Lets pending window events run (timer ticks and other forms' events included).

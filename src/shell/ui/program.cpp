@@ -6,11 +6,13 @@
 #include "core/ui/dialogforms.h"
 #include "platform/clock.h"
 #include "platform/ending.h"
+#include "platform/sound.h"
 #include "platform/environment.h"
 #include "platform/ticks.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/qtdialogs.h"
 #include "shell/ui/frmmdimenu.h"
+#include "shell/ui/maintimers.h"
 #include "shell/ui/menuhelp.h"
 #include "startup/ui/frmsettings.h"
 #include "startup/ui/frmstartup.h"
@@ -24,6 +26,16 @@
 #include <QScreen>
 
 namespace wf {
+
+namespace {
+
+// The station's speaker: the window system's bell.
+class Speaker : public SoundOutput {
+public:
+    void play(SoundKind) override { QApplication::beep(); }
+};
+
+} // namespace
 
 int runProgram(int argc, char** argv)
 {
@@ -53,6 +65,8 @@ int runProgram(int argc, char** argv)
     PrcntGauge progress;
     Environment env{&dialogs, &clock, &ticks, &ending, &printing, &progress};
     registerDialogForms(dialogs);
+    Speaker speaker;
+    Sound::setOutput(&speaker);
 
     StationConfig config;
     config.installFolder = installFolder;
@@ -66,6 +80,7 @@ int runProgram(int argc, char** argv)
 
     frmMDIMenu window(env, installFolder);
     dialogs.setDefaultParent(&window);
+    InstallMainTimers(window, station);
     window.globalKeys().setManagerPasswordGate(
         [&station](bool allowWhenNoneSet) { return AskManagerPassword(station, allowWhenNoneSet); });
     registerShellHelp(window, station);

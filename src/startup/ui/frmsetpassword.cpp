@@ -5,9 +5,9 @@
 #include "core/text.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
+#include "platform/sound.h"
 #include "startup/managerpassword.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -103,7 +103,7 @@ void frmSetPassword::setFill(int colour)
 
 void frmSetPassword::Timer1_Timer()
 {
-    QApplication::beep();
+    Sound::Beep();
     static const int cycle[] = {15, 9, 10, 11, 12, 13, 14, 15};
     for (int i = 0; i + 1 < int(std::size(cycle)); ++i)
         if (cycle[i] == fillColour_) {
@@ -210,7 +210,7 @@ void frmSetPassword::txtEnter_KeyDown(int& KeyCode, int Shift)
     }
     if (SetPasswordStep == QLatin1String("ConfirmNewPassword")) {
         if (entry.compare(firstEntry_, Qt::CaseInsensitive) != 0) {
-            QApplication::beep();
+            Sound::Beep();
             lblWarning->setText(QStringLiteral(
                 "Sorry, that's not a match.  You may try entering your intended new password again, if wanted."));
             SetPasswordStep = QStringLiteral("GetNewPassword");

@@ -9,7 +9,9 @@
 #include "core/ui/placement.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
+#include "platform/keyboardstate.h"
 #include "platform/ui/keys.h"
+#include "shell/ui/maintimers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -602,6 +604,7 @@ void frmSettings::showEvent(QShowEvent* event)
 
 void frmSettings::firstActivation()
 {
+    ProgramKeyboardState().setUpperCaseEntry(false);
     ValuesShown = true;
     if (station_.local.LocalValuesLoaded)
         LoadLocalValuesToForm();
@@ -837,7 +840,13 @@ bool frmSettings::cmdSaveLclValues_Click()
     }
     const LocalFormValues values = collectLocalValues();
     cmdSaveLclValues->setText(QStringLiteral(" Saving Local Values"));
-    if (!WriteLocalValues(station_, values)) {
+    bool written = false;
+    {
+        // The one-second tick reads what is being written.
+        const Timer1Pause pause(station_);
+        written = WriteLocalValues(station_, values);
+    }
+    if (!written) {
         cmdSaveLclValues->setText(SaveLocalCaption);
         return false;
     }

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/ending.h"
 #include "shell/ui/frmmdimenu.h"
+#include "shell/ui/maintimers.h"
 #include "startup/conversions.h"
 #include "startup/settings.h"
 #include "startup/ui/firstinstall_ui.h"
@@ -222,6 +223,12 @@ void frmStartUp::DoSetup()
     add("2.5", [this] { Hide(); });
     add("3", [this] { RemoveStaleArchivingNotice(station_, screen_.realNow()); });
     add("5", [this] { ShowCallsheetWindows(); });
+    add("8", [this] {
+        if (MainTimers* timers = main_.timers()) {
+            timers->setEnabled(MainTimers::Timer1, true);
+            timers->setEnabled(MainTimers::Timer2, true);
+        }
+    });
     add("9", [this] {
         if (station_.local.TechModeAtStartup)
             main_.EnterZeriDudideMode();
@@ -231,6 +238,11 @@ void frmStartUp::DoSetup()
             FillDropDownLists();
     });
     if (!demo) {
+        add("12", [&s] { s.wait.WaitTicks(3); });
+        add("12", [this] {
+            main_.MhState1->setValue(true);
+            main_.MhState3->setValue(true);
+        });
         add("14", [&s] { s.wait.WaitTicks(3); });
         add("14", [&s] { CheckScheduleListFormat(s); });
         add("14", [this] { values_.zones = LoadZoneList(station_).table; });

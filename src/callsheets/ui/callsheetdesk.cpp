@@ -1,0 +1,80 @@
+#include "callsheets/ui/callsheetdesk.h"
+
+#include "callsheets/callsheetfile.h"
+#include "callsheets/ui/callsheetsaving.h"
+#include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmcallsheet.h"
+#include "core/records.h"
+#include "core/station.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "shell/ui/frmmdimenu.h"
+#include "startup/settings.h"
+#include "startup/stafftables.h"
+#include "startup/ui/windowlayout.h"
+
+#include <QLabel>
+
+namespace wf {
+
+void TemporaryDeskReassignment(CallsheetWindowSet& windows)
+{
+    Station& station = windows.station();
+    DialogHost& dialogs = *station.env.dialogs;
+    qint16& minutes = windows.main().values.TemporaryDeskMinutes;
+    // The sheet in use is written under the desk it was edited at.
+    if (!windows.saveEdits())
+        return;
+    if (minutes < 1) {
+        const QString initials =
+            dialogs
+                .inputBox(QStringLiteral("Enter initials for the DeskName you wish, temporarily, to assign this station to."),
+                          QStringLiteral("Temporary Desk Reassignment"))
+                .value_or(QString())
+                .trimmed();
+        if (initials.isEmpty())
+            return;
+        if (!IsStationInitials(station.stations, initials)) {
+            dialogs.tell(QStringLiteral("Sorry, that is not a valid DeskName initial"));
+            return;
+        }
+        minutes = 1;
+        station.local.StationName = GetStationName(station.stations, initials);
+    } else {
+        dialogs.tell(QStringLiteral("Reverting back to permanent desk assignment."));
+        minutes = 0;
+        // The local settings hold the station's own name.
+        GetLocalValues(station);
+    }
+    windows.deskAssignmentChanged();
+}
+
+void CallsheetWindowSet::deskAssignmentChanged()
+{
+    // The network settings give the station the number and initials of its name.
+    GetNetValues(station_);
+    FillDeskLists(*this);
+    LoadCallsheetPage(false);
+    ColorAllCallsheetWindows();
+    checkCallsheetAlarms();
+}
+
+QLabel* CallsheetWindowSet::blockCaptionLabel(int index) const
+{
+    frmCallSheet* w = activeWindow();
+    return w && (index == 0 || index == 1) ? w->Labels[index] : nullptr;
+}
+
+QByteArray CallsheetWindowSet::unsavedEditRecord() const
+{
+    frmCallSheet* w = activeWindow();
+    if (!page.CallsheetEdited || !w)
+        return {};
+    QByteArray slot = EncodeCallsheetRecord(BuildCallsheetRecord(ContentOfCallsheetWindow(*this, w->number()),
+                                                                 toStoredDate(station_.env.clock->now())));
+    if (slot.size() < callsheetfile::SlotLength)
+        slot.append(QByteArray(callsheetfile::SlotLength - slot.size(), ' '));
+    return slot;
+}
+
+} // namespace wf

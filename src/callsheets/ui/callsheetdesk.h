@@ -1,0 +1,14 @@
+#pragma once
+
+namespace wf {
+
+class CallsheetWindowSet;
+
+// Alt-K in a call sheet: on the station's own desk, asks for the initials of the
+// desk to stand in for and takes it as a temporary desk; on a temporary desk, goes
+// back to the station's own. Either way the desk lists, the page and the alarms
+// follow the new desk. An unsaved edit is saved first; a failed save changes
+// nothing.
+void TemporaryDeskReassignment(CallsheetWindowSet& windows);
+
+} // namespace wf

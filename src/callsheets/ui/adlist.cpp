@@ -8,8 +8,8 @@
 #include "core/station.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/sound.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -137,7 +137,7 @@ void cboAdList_KeyPress(frmCallSheet& w, int& KeyAscii)
     KeyAscii = 0;
     AdListBox& box = *w.cboAdList;
     if (box.AdListStep == WhichAd && box.text().startsWith(QLatin1String("Which ad"), Qt::CaseInsensitive)) {
-        QApplication::beep();
+        Sound::Beep();
         return;
     }
     cboAdList_Click(w);

@@ -8,6 +8,7 @@
 #include "core/ui/placement.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
+#include "platform/keyboardstate.h"
 #include "shell/ui/frmmdimenu.h"
 
 #include <QApplication>
@@ -474,7 +475,7 @@ void frmMoreInfo::Form_KeyPress(int& KeyAscii)
         return;
     }
     // The program's Caps Lock state: on in the printed part, off in the notes.
-    if (windows_.UpperCaseEntry && KeyAscii >= 'a' && KeyAscii <= 'z')
+    if (ProgramKeyboardState().UpperCaseEntry() && KeyAscii >= 'a' && KeyAscii <= 'z')
         KeyAscii = KeyAscii - 'a' + 'A';
 }
 

@@ -214,9 +214,10 @@ void confirmScheduleConversion(Station& station)
 
 QString MergeOldTelephone(const QString& areaCode, const QString& number)
 {
-    const QString digits = TrimBlanks(number);
+    const auto withoutBlanks = [](QString text) { return text.remove(QLatin1Char(' ')); };
+    const QString digits = withoutBlanks(number);
     if (IsNumeric(areaCode))
-        return TrimBlanks(areaCode) + QLatin1Char('-') + digits;
+        return withoutBlanks(areaCode) + QLatin1Char('-') + digits;
     return digits;
 }
 
@@ -277,9 +278,15 @@ ScheduleFileFormat ClassifyScheduleFile(qint64 length, const QByteArray& head)
     return ScheduleFileFormat::Unknown;
 }
 
-bool IsOldQuickEntriesLength(qint64 length)
+bool QuickEntriesLookOld(qint64 length, const QByteArray& head)
 {
-    return length > 0 && length % oldformat::QuickEntryRecordLength == 0 && length % QuickEntryRecordLength != 0;
+    // Where a present record keeps its substitute flag and rates, binary numbers that
+    // nearly always hold a control byte, an old file holds its second record's name.
+    constexpr int numbersAt = 327;
+    constexpr int numbersEnd = 345;
+    if (head.size() >= numbersEnd)
+        return isTextOnly(head, numbersAt, numbersEnd);
+    return length % QuickEntryRecordLength != 0;
 }
 
 void CheckScheduleListFormat(Station& station, const ConversionStep& step)

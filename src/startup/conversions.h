@@ -23,7 +23,8 @@ constexpr int QuickEntryRecordLength = 512;
 // department 0, job count 1, the spare blank.
 SchdListEntry ConvertOldScheduleRecord(const QByteArray& oldRecord);
 // The telephone of an old record: "123-555-0100" when the area code is numeric,
-// else the number alone; blanks around both parts removed.
+// else the number alone; every blank of both parts removed ("555 0104" gives
+// "555-5550104" with area code 555).
 QString MergeOldTelephone(const QString& areaCode, const QString& number);
 // The present 512-byte quick entry made from an old 303-byte one: the eleven fields
 // unchanged, servicer and state identifiers blank, the substitute flag and both
@@ -38,9 +39,13 @@ enum class ScheduleFileFormat { Empty, Present, Old, Unknown };
 // `head`: the file's first 120 bytes (fewer when it is shorter).
 ScheduleFileFormat ClassifyScheduleFile(qint64 length, const QByteArray& head);
 
-// Whether a quick-entries file of this length holds old records: a multiple of the
-// old length and not of the present one. A present file is never converted.
-bool IsOldQuickEntriesLength(qint64 length);
+// Whether a quick-entries file may hold old records, from its length and its first
+// bytes (`head`: the first present record, fewer bytes when the file is shorter).
+// When the head reaches the first record's numbers, they decide: text there is the
+// second old record's name, numbers mean a present file, whatever its length (a
+// present file with a torn last record is never offered the conversion). A shorter
+// file looks old when its length is not a whole number of present records.
+bool QuickEntriesLookOld(qint64 length, const QByteArray& head);
 
 // Called before each converted record is added to the file being made (its path and
 // the record number); throwing FileError there stops the conversion as a failing

@@ -8,6 +8,8 @@
 #include "platform/dialogs.h"
 #include "startup/conversions.h"
 
+#include <algorithm>
+
 namespace wf {
 
 namespace {
@@ -27,8 +29,10 @@ void LoadHvcAbbreviations(Station& station)
     HvcAbbreviationTable table;
     bool blankNameSeen = false;
     qint64 length = 0;
+    QByteArray head;
     try {
         length = files.lengthOf(QuickEntriesFile);
+        head = files.getRecord(QuickEntriesFile, 1).left(int(std::min<qint64>(length, QuickEntryRecordLength)));
         const qint64 count = files.recordCount(QuickEntriesFile);
         for (qint64 i = 1; i <= count; ++i) {
             RecordReader reader(files.getRecord(QuickEntriesFile, i), files.pathOf(QuickEntriesFile));
@@ -51,8 +55,9 @@ void LoadHvcAbbreviations(Station& station)
     station.HvcAbbreviations = table;
 
     // A blank name is how records of the old, shorter layout show when read at the
-    // present length; the length decides, so a present file is never offered.
-    if (!blankNameSeen || !IsOldQuickEntriesLength(length))
+    // present length; the file's length and first bytes tell an old file, also one
+    // with a torn last record, from a present one.
+    if (!blankNameSeen || !QuickEntriesLookOld(length, head))
         return;
     const Answer answer = station.env.dialogs->message(
         QStringLiteral("Since you presently have some blank entries in your QuickEntries list, it suggest you may have "

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUuid>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -142,6 +143,26 @@ DataVersionVerdict ApplyDataVersionGuard(Station& station, const ProgramVersion&
 
 // ---- The archiving notice -----------------------------------------------------------
 
+QString InstallationIdentity(Station& station)
+{
+    const QString path = resolveCaseInsensitive(station.folders.LocalDataFolder + QStringLiteral("InstallId"));
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString kept = QString::fromLatin1(file.readLine()).trimmed();
+        if (!kept.isEmpty())
+            return kept;
+    }
+    file.close();
+    const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    writeFileAtomically(path, made.toLatin1() + "\r\n");
+    return made;
+}
+
+QByteArray ArchivingNoticeText(Station& station)
+{
+    return station.local.StationName.toLatin1() + "\r\n" + InstallationIdentity(station).toLatin1() + "\r\n";
+}
+
 NoticeOutcome RemoveStaleArchivingNotice(Station& station, const QDateTime& realNow)
 {
     const QString path = resolveCaseInsensitive(station.paths.ArchvngNtcPath);
@@ -150,10 +171,14 @@ NoticeOutcome RemoveStaleArchivingNotice(Station& station, const QDateTime& real
         return NoticeOutcome::None;
     QFile file(path);
     QString poster;
-    if (file.open(QIODevice::ReadOnly))
+    QString postedBy;
+    if (file.open(QIODevice::ReadOnly)) {
         poster = QString::fromLatin1(file.readLine()).trimmed();
+        postedBy = QString::fromLatin1(file.readLine()).trimmed();
+    }
     file.close();
-    const bool ours = !poster.isEmpty() && poster.compare(station.local.StationName, Qt::CaseInsensitive) == 0;
+    // The name is for people; two stations can share one, so the identity decides.
+    const bool ours = !postedBy.isEmpty() && postedBy == InstallationIdentity(station);
     bool remove = ours;
     if (!ours && info.lastModified().secsTo(realNow) > StaleArchivingNoticeSeconds) {
         const QString who = poster.isEmpty() ? QStringLiteral("another station") : QStringLiteral("'%1'").arg(poster);

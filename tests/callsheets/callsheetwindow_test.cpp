@@ -255,6 +255,29 @@ TEST_F(CallsheetWindowTest, ASheetShowsEveryFieldInItsPlace)
     EXPECT_TRUE(b.Options[2]->isChecked());
 }
 
+TEST_F(CallsheetWindowTest, EachWindowKeepsTheDeskAndStatusOfWhatItShows)
+{
+    CallsheetRecord others = sheet(QStringLiteral("OTHERS, ANN"));
+    others.ActiveDesk = 3;
+    others.Status = QStringLiteral("3");
+    CallsheetRecord mine = sheet(QStringLiteral("MINE, AL"));
+    mine.Status = QStringLiteral("2");
+    writeSheets({mine, others});
+    install();
+    ASSERT_EQ(set->page.PageFirstSheet, 1);
+    const struct {
+        qint16 desk;
+        const char* status;
+    } expected[5] = {{}, {1, "2"}, {3, "3"}, {1, "1"}, {1, "1"}};
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(set->page.CallsheetDeskCache[k], expected[k].desk);
+        EXPECT_EQ(set->page.CallsheetStatusCache[k], QString::fromLatin1(expected[k].status));
+        EXPECT_EQ(set->page.CallsheetDeskCache[k], set->GetCallsheetActiveDesk(k));
+        EXPECT_EQ(set->page.CallsheetStatusCache[k], set->GetCallsheetStatusCode(k));
+    }
+}
+
 TEST_F(CallsheetWindowTest, RepeatedLoadFailuresAreRetriedNineTimesThenAsked)
 {
     CallsheetRecord bad = sheet(QStringLiteral("BAD DESK"));

@@ -170,6 +170,8 @@ TEST(OldRecords, TelephoneJoinsANumericAreaCodeOnly)
         {" 12", "5550100 ", "12-5550100"},
         {"N/A", "555-0100", "555-0100"},
         {"123", "        ", "123-"},
+        {"555", "555 0104", "555-5550104"},
+        {"   ", "555 0104", "5550104"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.areaCode);
@@ -216,14 +218,29 @@ TEST(ScheduleFormat, LengthAndFirstRecordsDecide)
     }
 }
 
-TEST(QuickEntriesFormat, OnlyALengthOfOldRecordsAloneIsOld)
+TEST(QuickEntriesFormat, TheFirstRecordsNumbersOrElseTheLengthDecide)
 {
-    EXPECT_FALSE(IsOldQuickEntriesLength(0));
-    EXPECT_TRUE(IsOldQuickEntriesLength(303));
-    EXPECT_TRUE(IsOldQuickEntriesLength(3 * 303));
-    EXPECT_FALSE(IsOldQuickEntriesLength(512));
-    EXPECT_FALSE(IsOldQuickEntriesLength(303 * 512));
-    EXPECT_FALSE(IsOldQuickEntriesLength(3 * 303 + 100));
+    const QByteArray old = oldQuickEntry(QStringLiteral("Client"), QStringLiteral("CLI"));
+    const QByteArray present = ConvertOldQuickEntryRecord(old);
+    const struct {
+        const char* what;
+        QByteArray file;
+        bool old;
+    } cases[] = {
+        {"one old record", old, true},
+        {"three old records", old.repeated(3), true},
+        {"old records and a torn one", old.repeated(3) + old.left(100), true},
+        {"old records filling whole present records", old.repeated(512), true},
+        {"old records and a torn one filling whole present records", old.repeated(3) + old.left(115), true},
+        {"one present record", present, false},
+        {"present records", present.repeated(4), false},
+        {"present records and a torn one", present.repeated(2) + present.left(200), false},
+        {"a torn present record short of its numbers", present.left(320), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(QuickEntriesLookOld(c.file.size(), c.file.left(QuickEntryRecordLength)), c.old);
+    }
 }
 
 TEST_F(ConversionTest, OldScheduleFilesAreConvertedWithTheirOldCopiesKept)

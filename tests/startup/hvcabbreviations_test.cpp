@@ -25,6 +25,7 @@ QByteArray quickEntry(const QString& name, const QString& abbreviation, int leng
     w.seek(300), w.fixedText(abbreviation, 3);
     if (length == QuickEntryRecordLength) {
         w.seek(303), w.fixedText(QStringLiteral("SV-1"), 12);
+        w.seek(327), w.int16(0).currency(Currency::fromDouble(65.0)).currency(Currency{});
         w.padTo(QuickEntryRecordLength);
     }
     return w.data();
@@ -96,7 +97,12 @@ TEST_F(HvcAbbreviationsTest, ABlankNameOffersTheConversionOnlyForAFileOfOldRecor
     } cases[] = {
         {"old records", blankNamed + named + named, true},
         {"present records with a blank name", quickEntry(QString(), QStringLiteral("AHW")) + quickEntry(QStringLiteral("X"), QString()), false},
-        {"old records filling a multiple of both lengths", blankNamed.repeated(512), false},
+        {"old records filling a multiple of both lengths", blankNamed.repeated(512), true},
+        {"old records and a torn one", blankNamed + named + named.left(120), true},
+        {"old records and a torn one making whole present records", blankNamed + named + named + named.left(115),
+         true},
+        {"present records with a blank name and a torn one",
+         quickEntry(QString(), QStringLiteral("AHW")) + quickEntry(QStringLiteral("X"), QString()).left(200), false},
         {"old records without a blank name", named + named + blankNamed.left(303).replace(0, 5, "Named"), false},
         {"a blank name without an abbreviation", quickEntry(QString(), QString(), 303).repeated(3), false},
     };

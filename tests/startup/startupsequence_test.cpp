@@ -5,6 +5,7 @@
 #include "support/test_station.h"
 
 #include <QFile>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,7 @@ TEST(StartupFailureRule, AnEndingInsideAStepIsNotReportedAsAFailure)
 struct NoticeCase {
     const char* name;
     const char* poster;
+    bool postedHere;  // the notice carries this installation's identity
     qint64 ageSeconds;
     std::optional<Answer> asked;  // the answer to the question, when it is asked
     NoticeOutcome outcome;
@@ -174,7 +176,10 @@ TEST_P(ArchivingNotice, OnlyOurOwnOrAnAgreedOldNoticeIsRemoved)
     TestStation t;
     Station& station = t.station();
     station.local.StationName = QStringLiteral("FrontDesk");
-    const QString path = t.writeFile(QStringLiteral("server/Wf/Netdata/Archvng.Ntc"), QByteArray(c.poster) + "\r\n");
+    const QByteArray identity = c.postedHere ? InstallationIdentity(station).toLatin1()
+                                             : QByteArray("5f0c7a4e-0000-4000-8000-00000000beef");
+    const QString path = t.writeFile(QStringLiteral("server/Wf/Netdata/Archvng.Ntc"),
+                                     QByteArray(c.poster) + "\r\n" + identity + "\r\n");
     const QDateTime written = QFileInfo(path).lastModified();
     if (c.asked)
         t.dialogs.answer(*c.asked, QStringLiteral("more than two hours ago"));
@@ -186,13 +191,28 @@ TEST_P(ArchivingNotice, OnlyOurOwnOrAnAgreedOldNoticeIsRemoved)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArchivingNotice,
-    testing::Values(NoticeCase{"OursFresh", "FrontDesk", 60, std::nullopt, NoticeOutcome::Removed},
-                    NoticeCase{"OursOtherCase", "frontdesk", 3 * 3600, std::nullopt, NoticeOutcome::Removed},
-                    NoticeCase{"OtherLive", "Office2", 3600, std::nullopt, NoticeOutcome::Kept},
-                    NoticeCase{"OtherOldAgreed", "Office2", 2 * 3600 + 60, Answer::Yes, NoticeOutcome::Removed},
-                    NoticeCase{"OtherOldRefused", "Office2", 2 * 3600 + 60, Answer::No, NoticeOutcome::Kept},
-                    NoticeCase{"NamelessOld", "", 5 * 3600, Answer::Yes, NoticeOutcome::Removed}),
+    testing::Values(NoticeCase{"OursFresh", "FrontDesk", true, 60, std::nullopt, NoticeOutcome::Removed},
+                    NoticeCase{"OursUnderAnotherName", "TempDesk", true, 60, std::nullopt, NoticeOutcome::Removed},
+                    NoticeCase{"SameNameOtherInstallation", "FrontDesk", false, 3600, std::nullopt,
+                               NoticeOutcome::Kept},
+                    NoticeCase{"OtherLive", "Office2", false, 3600, std::nullopt, NoticeOutcome::Kept},
+                    NoticeCase{"OtherOldAgreed", "Office2", false, 2 * 3600 + 60, Answer::Yes, NoticeOutcome::Removed},
+                    NoticeCase{"OtherOldRefused", "Office2", false, 2 * 3600 + 60, Answer::No, NoticeOutcome::Kept},
+                    NoticeCase{"NamelessOld", "", false, 5 * 3600, Answer::Yes, NoticeOutcome::Removed}),
     [](const testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.name); });
+
+TEST(InstallationIdentity, IsMadeOnceAndKeptInTheLocalDataFolder)
+{
+    TestStation t;
+    TestStation other(t);
+    const QString first = InstallationIdentity(t.station());
+    EXPECT_FALSE(QUuid::fromString(first).isNull());
+    EXPECT_EQ(InstallationIdentity(t.station()), first);
+    EXPECT_TRUE(QFile::exists(t.localDataFolder() + QStringLiteral("/InstallId")));
+    EXPECT_NE(InstallationIdentity(other.station()), first);
+    t.station().local.StationName = QStringLiteral("FrontDesk");
+    EXPECT_EQ(ArchivingNoticeText(t.station()), "FrontDesk\r\n" + first.toLatin1() + "\r\n");
+}
 
 TEST(ArchivingNoticeAbsent, NothingToDo)
 {

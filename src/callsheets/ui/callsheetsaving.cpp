@@ -189,8 +189,10 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
         renewSnapshot(windows, *w, record);
 
         point = QStringLiteral("11");
-        section.close();
+        // Taken before the lock is given back: another station's write can only
+        // come after it, and then changes the file's time.
         page.CllShtFlStamp = TakeFileStamp(station.paths.CllShtFlPath);
+        section.close();
     } catch (const FileError& e) {
         tellSaveError(dialogs, e, point);
         return false;

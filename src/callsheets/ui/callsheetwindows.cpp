@@ -188,25 +188,24 @@ void CallsheetWindowSet::LoadCallsheetPage(bool FileIsOpen)
     for (int k = 1; k <= CallsheetPageState::WindowCount; ++k) {
         frmCallSheet* w = window(k);
         if (w) {
-            if (n <= page.CallsheetCount)
-                showSheet(*w, n, failures);
-            else
-                showUnassigned(*w);
-            takeSnapshot(k);
+            const CallsheetRecord shown = n <= page.CallsheetCount ? showSheet(*w, n, failures) : showUnassigned(*w);
+            takeSnapshot(k, shown);
         }
         ++n;
     }
 
+    // Taken while the file is still open, so still held against other stations'
+    // writes: a write that comes after this stamp changes the file's time and is seen.
+    page.CllShtFlStamp = TakeFileStamp(station_.paths.CllShtFlPath);
     if (!FileIsOpen)
         files.CloseCallsheetFile();
     page.CallsheetEdited = false;
     page.CallsheetsLoading = false;
-    page.CllShtFlStamp = TakeFileStamp(station_.paths.CllShtFlPath);
 }
 
-void CallsheetWindowSet::showSheet(frmCallSheet& w, int n, PageLoadFailures& failures)
+CallsheetRecord CallsheetWindowSet::showSheet(frmCallSheet& w, int n, PageLoadFailures& failures)
 {
-    CallsheetRecord& r = CurrentCallsheetRecord;
+    CallsheetRecord r;
     failures.run(n, [&] { r = ReadCallsheetRecord(station_, n).record; });
     w.setCaption(CallsheetCaption(n));
     failures.run(n, [&] {
@@ -249,9 +248,10 @@ void CallsheetWindowSet::showSheet(frmCallSheet& w, int n, PageLoadFailures& fai
     w.chkSrvd->setChecked(r.Surveyed.trimmed().toInt() != 0);
     w.HibOpt = r.HibernateOption;
     w.HibTime = r.WakeUpDate;
+    return r;
 }
 
-void CallsheetWindowSet::showUnassigned(frmCallSheet& w)
+CallsheetRecord CallsheetWindowSet::showUnassigned(frmCallSheet& w)
 {
     w.setCaption(CallsheetCaption(0));
     w.Options[0]->setChecked(true);
@@ -270,13 +270,17 @@ void CallsheetWindowSet::showUnassigned(frmCallSheet& w)
         if (box)
             box->clear();
     w.strMoreInfo.clear();
+    CallsheetRecord shown;
+    shown.ActiveDesk = StationNumber();
+    shown.Status = StatusCodeOfOption(FirstStatusOption);
+    return shown;
 }
 
-void CallsheetWindowSet::takeSnapshot(int k)
+void CallsheetWindowSet::takeSnapshot(int k, const CallsheetRecord& shown)
 {
     const frmCallSheet& w = *window(k);
-    page.CallsheetDeskCache[k] = CurrentCallsheetRecord.ActiveDesk;
-    page.CallsheetStatusCache[k] = CurrentCallsheetRecord.Status;
+    page.CallsheetDeskCache[k] = shown.ActiveDesk;
+    page.CallsheetStatusCache[k] = shown.Status;
     auto& items = page.CallsheetCache[k];
     for (int i = 0; i < 14; ++i)
         items[i] = w.txtBox[i]->text();

@@ -58,9 +58,6 @@ public:
 
     CallsheetPageState page;
     CallsheetActions actions;
-    // The one-record buffer the page load reads sheets into.
-    CallsheetRecord CurrentCallsheetRecord;
-
     // Window 1 to 4, or nullptr.
     frmCallSheet* window(int number) const;
     frmCallSheet* activeWindow() const { return window(page.ActiveCallsheet); }
@@ -110,9 +107,12 @@ public:
     QByteArray unsavedEditRecord() const override;
 
 private:
-    void showSheet(frmCallSheet& w, int n, PageLoadFailures& failures);
-    void showUnassigned(frmCallSheet& w);
-    void takeSnapshot(int k);
+    // Shows sheet n in the window; returns the record as read (an empty one when the
+    // read was skipped), which is the window's own copy.
+    CallsheetRecord showSheet(frmCallSheet& w, int n, PageLoadFailures& failures);
+    // Empties the window; returns the record of what it shows: this desk, Current.
+    CallsheetRecord showUnassigned(frmCallSheet& w);
+    void takeSnapshot(int k, const CallsheetRecord& shown);
 
     frmMDIMenu& main_;
     Station& station_;

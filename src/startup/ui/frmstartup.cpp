@@ -208,6 +208,9 @@ void frmStartUp::DoSetup()
                 s.wait.WaitTicks(1);
             }
         }, true);
+    // An installation without its identity (one made before identities were kept)
+    // gets it now, before any notice of its own is written or compared.
+    add("2", [&s] { InstallationIdentity(s); });
     // The data version is checked before this station writes anything to the server.
     if (!demo)
         add("13", [&s] { ApplyDataVersionGuard(s, RunningProgramVersion(), QStringLiteral("13")); });

@@ -1,4 +1,4 @@
-#include "shell/timedwait.h"
+#include "platform/timedwait.h"
 
 #include "platform/ticks.h"
 

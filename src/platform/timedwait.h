@@ -17,7 +17,8 @@ public:
     explicit TimedWait(TickSource* ticks, QObject* parent = nullptr);
 
     // Waits n ticks (about n x 100 ms) while events run; n of 0 or less waits for
-    // the first tick. Leaves the wait timer off.
+    // the first tick. Each wait counts its own ticks: one started inside another
+    // leaves the other's length as it was. Leaves the wait timer off.
     void WaitTicks(int n);
     // Starts the same count and returns at once: the caller polls WaitDone and
     // switches the wait timer off itself.

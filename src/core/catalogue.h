@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/filelock.h"
-#include "startup/folders.h"
+#include "core/folders.h"
+#include "core/readview.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace wf {
@@ -171,7 +173,20 @@ public:
     // Writes a line and "\r\n".
     void printLine(int number, const QString& line);
 
+    // The bytes of an open record file that is replaced whole and otherwise only
+    // read (the customer-database files, the street, city and block lists), as the
+    // file at the number's path stands now: kept in memory while the file's stamp is
+    // unchanged, read anew after a replacement or a change. Throws FileError as the
+    // reads do (52 for a free number, 54 for a file not opened for records).
+    std::shared_ptr<const ReadView> readView(int number) const;
+    // The version (identity and stamp) of the open file itself (one call to the system).
+    FileVersion versionOf(int number) const;
+    // The views of this station's files, also for files read without a number.
+    ReadViews& readViews() const { return views_; }
+
 private:
+    friend class BlockScan;
+
     struct OpenFile {
         int fd = -1;
         QString path;
@@ -200,6 +215,7 @@ private:
     Station& station_;
     std::map<int, OpenFile> open_;
     int closerHandle_ = 0;
+    mutable ReadViews views_;
 };
 
 } // namespace wf

@@ -3,7 +3,7 @@
 #include "core/station.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "startup/managerpassword.h"
+#include "core/passwordverifier.h"
 
 namespace wf {
 
@@ -50,7 +50,7 @@ bool AskManagerPassword(Station& station, bool allowWhenNoneSet)
     const DialogReply reply = station.env.dialogs->ask(request);
     if (!reply.accepted)
         return false;
-    if (MatchesManagerPassword(station, reply.text)) {
+    if (VerifierMatches(station.ManagerPassword, reply.text)) {
         gate.wrongAnswers = 0;
         return true;
     }

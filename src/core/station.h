@@ -2,14 +2,12 @@
 
 #include "core/catalogue.h"
 #include "core/filelock.h"
+#include "core/folders.h"
 #include "core/passwordgate.h"
+#include "core/passwordverifier.h"
+#include "core/stationvalues.h"
 #include "platform/environment.h"
-#include "shell/timedwait.h"
-#include "startup/folders.h"
-#include "startup/hvcabbreviations.h"
-#include "startup/managerpassword.h"
-#include "startup/settings.h"
-#include "startup/stafftables.h"
+#include "platform/timedwait.h"
 
 #include <QMap>
 #include <QString>

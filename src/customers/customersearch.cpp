@@ -1,5 +1,6 @@
 #include "customers/customersearch.h"
 
+#include "core/blockscan.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/text.h"
@@ -17,12 +18,58 @@ bool isOrderedLeadCharacter(QChar c)
 }
 
 // The key of one index record as the order compares it.
-QString readIndexKey(const Catalogue& files, int indexFileNumber, qint64 recordNumber)
+QString indexKeyOf(int indexFileNumber, const QByteArray& record)
 {
-    const QByteArray record = files.getRecord(indexFileNumber, recordNumber);
     if (indexFileNumber == cstmrdbs::InvNdx)
         return InvoiceIndexKey(InvoiceIndex::fromRecord(record).InvoiceNumber);
     return CustomerIndexEntry::fromRecord(record).Key;
+}
+
+QString readIndexKey(const ReadView& index, int indexFileNumber, qint64 recordNumber)
+{
+    return indexKeyOf(indexFileNumber, index.record(recordNumber));
+}
+
+// The two binary searches of FindIndexRange over a view of the index.
+IndexRange findRange(const ReadView& index, int indexFileNumber, const QString& target)
+{
+    const QString key = target.left(CustomerIndexEntry::KeyWidth);
+    const qint64 n = index.recordCount();
+    IndexRange range;
+
+    qint64 low = 0;
+    qint64 high = n + 1;
+    while (high - low >= 2) {
+        const qint64 middle = low + (high - low) / 2;
+        if (IsIndexKeyBefore(key, readIndexKey(index, indexFileNumber, middle)))
+            high = middle;
+        else
+            low = middle;
+    }
+    range.last = low;
+    if (range.last == 0)
+        return range;
+
+    low = 0;
+    high = range.last;
+    while (high - low >= 2) {
+        const qint64 middle = low + (high - low) / 2;
+        if (IsIndexKeyBefore(readIndexKey(index, indexFileNumber, middle), key))
+            low = middle;
+        else
+            high = middle;
+    }
+    range.first = high;
+
+    range.count = range.last - range.first + 1;
+    if (range.count == 1) {
+        // A lone record is where the searches meet even when no key begins with the
+        // target; only a key that does begin with it counts.
+        const QString found = readIndexKey(index, indexFileNumber, range.first);
+        if (!EqualsNoCase(found.left(key.size()), key))
+            range.count = 0;
+    }
+    return range;
 }
 
 QString separatorFor(char source)
@@ -79,53 +126,18 @@ QString InvoiceIndexKey(qint32 invoiceNumber)
 
 IndexRange FindIndexRange(const Catalogue& files, int indexFileNumber, const QString& target)
 {
-    const QString key = target.left(CustomerIndexEntry::KeyWidth);
-    const qint64 n = files.recordCount(indexFileNumber);
-    IndexRange range;
-
-    qint64 low = 0;
-    qint64 high = n + 1;
-    while (high - low >= 2) {
-        const qint64 middle = low + (high - low) / 2;
-        if (IsIndexKeyBefore(key, readIndexKey(files, indexFileNumber, middle)))
-            high = middle;
-        else
-            low = middle;
-    }
-    range.last = low;
-    if (range.last == 0)
-        return range;
-
-    low = 0;
-    high = range.last;
-    while (high - low >= 2) {
-        const qint64 middle = low + (high - low) / 2;
-        if (IsIndexKeyBefore(readIndexKey(files, indexFileNumber, middle), key))
-            low = middle;
-        else
-            high = middle;
-    }
-    range.first = high;
-
-    range.count = range.last - range.first + 1;
-    if (range.count == 1) {
-        // A lone record is where the searches meet even when no key begins with the
-        // target; only a key that does begin with it counts.
-        const QString found = readIndexKey(files, indexFileNumber, range.first);
-        if (!EqualsNoCase(found.left(key.size()), key))
-            range.count = 0;
-    }
-    return range;
+    return findRange(*files.readView(indexFileNumber), indexFileNumber, target);
 }
 
 std::optional<InvoiceIndexHit> FindInvoiceIndex(const Catalogue& files, qint32 invoiceNumber,
                                                 qint64 jobsCurrentCount, qint64 archivedJobCount)
 {
-    const IndexRange range = FindIndexRange(files, cstmrdbs::InvNdx, InvoiceIndexKey(invoiceNumber));
+    const std::shared_ptr<const ReadView> index = files.readView(cstmrdbs::InvNdx);
+    const IndexRange range = findRange(*index, cstmrdbs::InvNdx, InvoiceIndexKey(invoiceNumber));
     // The run holds the number itself and the longer numbers it begins (12345 and
     // 123450 to 123459), so it is walked for the exact number.
     for (qint64 r = range.first; range.count > 0 && r <= range.last; ++r) {
-        const InvoiceIndex entry = InvoiceIndex::fromRecord(files.getRecord(cstmrdbs::InvNdx, r));
+        const InvoiceIndex entry = InvoiceIndex::fromRecord(index->record(r));
         if (entry.InvoiceNumber != invoiceNumber)
             continue;
         const bool current = entry.Pointer > 0 && entry.Pointer <= jobsCurrentCount;
@@ -138,12 +150,11 @@ std::optional<InvoiceIndexHit> FindInvoiceIndex(const Catalogue& files, qint32 i
 
 qint64 FindIndexOrderFault(const Catalogue& files, int indexFileNumber)
 {
-    const qint64 n = files.recordCount(indexFileNumber);
     QString previous;
-    for (qint64 r = 1; r <= n; ++r) {
-        const QString key = readIndexKey(files, indexFileNumber, r);
-        if (r > 1 && CompareIndexKeys(previous, key) > 0)
-            return r;
+    for (BlockScan scan(files, indexFileNumber); scan.next();) {
+        const QString key = indexKeyOf(indexFileNumber, QByteArray::fromRawData(scan.record().data(), scan.recordLength()));
+        if (scan.recordNumber() > 1 && CompareIndexKeys(previous, key) > 0)
+            return scan.recordNumber();
         previous = key;
     }
     return 0;
@@ -164,26 +175,28 @@ void FillCustomerMatchList(QStringList& listBox, CustomerMatchMemory& memory, co
     const QString searchText = target.left(CustomerDbaseEntry::NameWidth);
 
     IndexRange range;
-    qint64 entryCount = 0;
+    std::shared_ptr<const ReadView> index;
+    std::shared_ptr<const ReadView> entries;
     try {
-        range = FindIndexRange(files, indexFileNumber, searchText);
+        index = files.readView(indexFileNumber);
+        range = findRange(*index, indexFileNumber, searchText);
         if (range.count == 0)
             return;
-        entryCount = files.recordCount(cstmrdbs::CstmrDbs);
+        entries = files.readView(cstmrdbs::CstmrDbs);
     } catch (const FileError&) {
         return;
     }
+    const qint64 entryCount = entries->recordCount();
 
     const qint64 walkEnd = range.count > MaxMatchLines ? range.first + (MaxMatchLines - 1) : range.last;
     int line = 0;
     for (qint64 r = range.first; r <= walkEnd; ++r) {
         try {
-            const CustomerIndexEntry index = CustomerIndexEntry::fromRecord(files.getRecord(indexFileNumber, r));
+            const CustomerIndexEntry pointer = CustomerIndexEntry::fromRecord(index->record(r));
             // A damaged index may point anywhere; only an entry of CstmrDbs is read.
-            if (index.Pointer < 1 || index.Pointer > entryCount)
+            if (pointer.Pointer < 1 || pointer.Pointer > entryCount)
                 continue;
-            const CustomerDbaseEntry entry =
-                CustomerDbaseEntry::fromRecord(files.getRecord(cstmrdbs::CstmrDbs, index.Pointer));
+            const CustomerDbaseEntry entry = CustomerDbaseEntry::fromRecord(entries->record(pointer.Pointer));
             // The index matched at most 12 characters; the field honours all 15 typed.
             if (!EqualsNoCase(IndexedField(entry, indexFileNumber).left(searchText.size()), searchText))
                 continue;

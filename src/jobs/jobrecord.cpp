@@ -1,28 +1,26 @@
 #include "jobs/jobrecord.h"
 
+#include "core/blockscan.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/records.h"
 #include "core/station.h"
-#include "platform/dialogs.h"
 #include "customers/cstmrdbs.h"
 #include "customers/customersearch.h"
 #include "platform/cp1252.h"
 
 #include <QFileInfo>
+#include <QtEndian>
+
+#include <vector>
 
 namespace wf {
 
 namespace {
 
-// The invoice number of a slot, read from its first four bytes.
-qint32 slotInvoiceNumber(const Catalogue& files, qint64 slot)
-{
-    return RecordReader(files.getRecord(wipfile::WipFile, slot)).int32();
-}
-
-// One pass over every slot: where the job stands (0: nowhere) and the first slot
-// whose number is not above the one before it (0: all in order).
+// The order of WipFile as one pass over every slot finds it: where the job stands
+// (0: nowhere) and the first slot whose number is not above the one before it
+// (0: all in order). The pass reads many slots at each call.
 struct SlotScan {
     qint64 at = 0;
     qint64 orderFaultAt = 0;
@@ -32,8 +30,9 @@ SlotScan scanSlots(const Catalogue& files, qint32 jobNumber, qint64 recordCount)
 {
     SlotScan scan;
     qint32 previous = 0;
-    for (qint64 slot = 1; slot <= recordCount; ++slot) {
-        const qint32 number = slotInvoiceNumber(files, slot);
+    for (BlockScan walk(files, wipfile::WipFile, 1, recordCount); walk.next();) {
+        const qint32 number = qFromLittleEndian<qint32>(walk.record().data());
+        const qint64 slot = walk.recordNumber();
         if (slot > 1 && number <= previous && scan.orderFaultAt == 0)
             scan.orderFaultAt = slot;
         if (number == jobNumber && scan.at == 0)
@@ -43,12 +42,104 @@ SlotScan scanSlots(const Catalogue& files, qint32 jobNumber, qint64 recordCount)
     return scan;
 }
 
-void tellOrderFault(Station& station, FoundJob& found, qint64 slot)
+// The order check of this version of WipFile, made once and remembered with it.
+qint64 orderFaultOf(const Catalogue& files, FileNotes& notes, qint32 jobNumber, qint64 recordCount, qint64* at)
 {
-    found.OrderFaultAt = slot;
-    if (slot != 0)
-        station.env.dialogs->tell(JobOrderFaultText(slot), Icon::Exclamation);
+    const SlotScan scan = scanSlots(files, jobNumber, recordCount);
+    if (at)
+        *at = scan.at;
+    notes.orderChecked = true;
+    notes.orderFaultAt = scan.orderFaultAt;
+    return scan.orderFaultAt;
 }
+
+// Hands a known order fault to the caller, marked new the first time this version
+// of the file shows it.
+void noteOrderFault(FoundJob& found, FileNotes& notes)
+{
+    found.OrderFaultAt = notes.orderFaultAt;
+    if (notes.orderFaultAt != 0 && !notes.orderFaultTold) {
+        found.OrderFaultIsNew = true;
+        notes.orderFaultTold = true;
+    }
+}
+
+// Slots stand this close together when the rest of a halving reads them in one call.
+constexpr qint64 ClosingRunSlots = 16;
+
+// The halving over the slots: the slot holding the job, or 0. The invoice numbers of
+// probed slots are remembered with this version of the file, so later searches
+// probe them without reading; the last few slots are read in one call.
+qint64 halveSlots(const Catalogue& files, FileNotes& notes, qint32 jobNumber, qint64 recordCount)
+{
+    qint64 low = 0;
+    qint64 high = recordCount + 1;
+    bool runRead = false;
+    while (high - low >= 2) {
+        if (!runRead && high - low - 1 <= ClosingRunSlots && !notes.leadingNumbers.contains(low + (high - low) / 2)) {
+            runRead = true;
+            for (BlockScan run(files, wipfile::WipFile, low + 1, high - 1); run.next();) {
+                const qint32 number = qFromLittleEndian<qint32>(run.record().data());
+                notes.leadingNumbers[run.recordNumber()] = number;
+            }
+        }
+        const qint64 middle = low + (high - low) / 2;
+        auto known = notes.leadingNumbers.find(middle);
+        if (known == notes.leadingNumbers.end()) {
+            const QByteArray head = files.getRecordHead(wipfile::WipFile, middle, 4);
+            known = notes.leadingNumbers.emplace(middle, qFromLittleEndian<qint32>(head.constData())).first;
+        }
+        const qint32 number = known->second;
+        if (number < jobNumber)
+            low = middle;
+        else if (number > jobNumber)
+            high = middle;
+        else
+            return middle;
+    }
+    return 0;
+}
+
+// The files of the job archive that a lookup needs and the caller has not open,
+// opened for the lookup and closed again when it ends; no waiting and no message,
+// so a timer may look jobs up.
+class ArchiveFilesForLookup {
+public:
+    explicit ArchiveFilesForLookup(Station& station)
+        : files_(station.catalogue)
+    {
+        for (const int number : {wipfile::WipFileArc, wipfile::WipFileLog}) {
+            if (files_.isOpen(number))
+                continue;
+            const CatalogueFile* file = catalogueFile(number);
+            try {
+                files_.openInPlace(number, station.paths.*(file->path), file->access, file->recordLength);
+                opened_.push_back(number);
+            } catch (const FileError&) {
+                ready_ = false;
+                return;
+            }
+        }
+    }
+    ~ArchiveFilesForLookup()
+    {
+        for (const int number : opened_) {
+            try {
+                files_.close(number);
+            } catch (const FileError&) {
+                // The number is free all the same; nothing was written through it.
+            }
+        }
+    }
+    ArchiveFilesForLookup(const ArchiveFilesForLookup&) = delete;
+    ArchiveFilesForLookup& operator=(const ArchiveFilesForLookup&) = delete;
+    bool ready() const { return ready_; }
+
+private:
+    Catalogue& files_;
+    std::vector<int> opened_;
+    bool ready_ = true;
+};
 
 } // namespace
 
@@ -157,23 +248,16 @@ FoundJob FindJobRecord(Station& station, qint32 jobNumber, qint64 recordCount)
 {
     Catalogue& files = station.catalogue;
     FoundJob found;
+    FileNotes& notes = files.readViews().notes(files.pathOf(wipfile::WipFile), files.versionOf(wipfile::WipFile));
 
     // The slots stand in ascending invoice number: halve the range.
-    qint64 low = 0;
-    qint64 high = recordCount + 1;
-    while (high - low >= 2) {
-        const qint64 middle = low + (high - low) / 2;
-        // Only the invoice number of a probed slot is read; the whole slot once found.
-        const qint32 number = RecordReader(files.getRecordHead(wipfile::WipFile, middle, 4)).int32();
-        if (number < jobNumber) {
-            low = middle;
-        } else if (number > jobNumber) {
-            high = middle;
-        } else {
-            found.Pointer = qint32(middle);
-            found.Current = JobRecord::fromRecord(files.getRecord(wipfile::WipFile, middle));
+    if (const qint64 slot = halveSlots(files, notes, jobNumber, recordCount)) {
+        found.Pointer = qint32(slot);
+        found.Current = ReadJobRecord(files, slot);
+        if (found.Current.InvoiceNumber == jobNumber)
             return found;
-        }
+        // The slot changed since its number was read; the version is another one.
+        found = FoundJob();
     }
 
     // The station's invoice index, which may lag behind the files: every hit is
@@ -190,16 +274,22 @@ FoundJob FindJobRecord(Station& station, qint32 jobNumber, qint64 recordCount)
             JobRecord job = ReadJobRecord(files, hit->entry.Pointer);
             if (job.InvoiceNumber == jobNumber) {
                 // A current job that halving passed by stands out of order.
-                tellOrderFault(station, found, scanSlots(files, jobNumber, recordCount).orderFaultAt);
+                if (!notes.orderChecked)
+                    orderFaultOf(files, notes, jobNumber, recordCount, nullptr);
+                noteOrderFault(found, notes);
                 found.Pointer = hit->entry.Pointer;
                 found.Current = std::move(job);
                 return found;
             }
         } else if (hit && hit->entry.Pointer < 0) {
-            files.OpenJobsCurrentAuxiliaryFiles();
-            qint32 k = -hit->entry.Pointer;
-            std::optional<ArchivedJobRecord> archived = ReadArchivedJobRecord(station, k);
-            files.CloseJobsCurrentAuxiliaryFiles();
+            std::optional<ArchivedJobRecord> archived;
+            {
+                ArchiveFilesForLookup archive(station);
+                if (archive.ready()) {
+                    qint32 k = -hit->entry.Pointer;
+                    archived = ReadArchivedJobRecord(station, k);
+                }
+            }
             if (archived && archived->InvoiceNumber == jobNumber) {
                 found.Pointer = hit->entry.Pointer;
                 found.Archived = std::move(*archived);
@@ -208,13 +298,20 @@ FoundJob FindJobRecord(Station& station, qint32 jobNumber, qint64 recordCount)
         }
     }
 
-    // Halving misses a job that stands out of order: read every slot, and tell the
-    // user where the order breaks.
-    const SlotScan scan = scanSlots(files, jobNumber, recordCount);
-    tellOrderFault(station, found, scan.orderFaultAt);
-    if (scan.at != 0) {
-        found.Pointer = qint32(scan.at);
-        found.Current = ReadJobRecord(files, scan.at);
+    // Halving misses a job that stands out of order. A version of the file whose
+    // order was found good holds no such job; any other is read slot by slot once.
+    if (notes.orderChecked && notes.orderFaultAt == 0)
+        return found;
+    qint64 at = 0;
+    if (notes.orderChecked) {
+        at = scanSlots(files, jobNumber, recordCount).at;
+    } else {
+        orderFaultOf(files, notes, jobNumber, recordCount, &at);
+    }
+    noteOrderFault(found, notes);
+    if (at != 0) {
+        found.Pointer = qint32(at);
+        found.Current = ReadJobRecord(files, at);
     }
     return found;
 }

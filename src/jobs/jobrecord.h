@@ -105,20 +105,27 @@ void WriteJobRecord(Catalogue& files, qint64 slot, const JobRecord& record);
 // What FindJobRecord found: Pointer > 0 for JobsCurrent slot n (Current holds the
 // job), < 0 for archived job -n (Archived holds it), 0 when the job is nowhere.
 // OrderFaultAt is the first slot whose invoice number is not above the slot before
-// it, when a search had to fall back to reading every slot (0 otherwise).
+// it, when the search had to look at the file's order (0 otherwise). OrderFaultIsNew
+// is set the first time a version of the file shows its fault: the caller then tells
+// the user (JobOrderFaultText); later searches of the same version stay quiet.
 struct FoundJob {
     qint32 Pointer = 0;
     JobRecord Current;
     ArchivedJobRecord Archived;
     qint64 OrderFaultAt = 0;
+    bool OrderFaultIsNew = false;
 };
 
 // Finds a job by its invoice number. WipFile must be open (either way) and
 // recordCount be its number of slots. The slots are searched by halving first, then
-// the invoice index InvNdx (when open) and, through it, the job archive (whose files
-// it leaves closed), each hit checked against the number found in the record. When
-// all that misses, every slot is read in turn, so a job standing out of order is still
-// found; the order fault is then told to the user and given in OrderFaultAt.
+// the invoice index InvNdx (when open) and, through it, the job archive, each hit
+// checked against the number found in the record. The archive files the caller had
+// open stay open; those it had not are opened without waiting for the lookup alone
+// (a busy or missing file finds no archived job), so a timer may call this. When all
+// that misses and the order of this version of WipFile is not known to be good,
+// every slot is read once (many slots a call), so a job standing out of order is
+// still found; the order found is remembered until the file changes. Nothing is
+// shown to the user: the order fault comes back in OrderFaultAt.
 FoundJob FindJobRecord(Station& station, qint32 jobNumber, qint64 recordCount);
 
 // The user's message about slots out of order.

@@ -1,23 +1,13 @@
 #pragma once
 
+#include "core/stationvalues.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace wf {
 
 class Station;
-
-// The high-volume clients of the quick entries: for every quick entry whose HVC
-// abbreviation is not blank, in the file's order, the first 12 characters of its
-// customer name and its 3-character abbreviation, both as stored (blank padded).
-// Entry k of QuickEntryCount is at index k - 1 of both lists.
-struct HvcAbbreviationTable {
-    int QuickEntryCount = 0;
-    QStringList QuickEntryNames;
-    QStringList QuickEntryCodes;
-
-    bool operator==(const HvcAbbreviationTable&) const = default;
-};
 
 // Rebuilds the station's table from QCEFile (a missing file is created empty);
 // the network-settings reader calls it each time it has read the network settings.

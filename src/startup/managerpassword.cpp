@@ -10,12 +10,9 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPasswordDigestor>
-#include <QRandomGenerator>
 
 #include <cmath>
 #include <optional>
@@ -25,8 +22,8 @@ namespace wf {
 namespace {
 
 constexpr int RecordLength = 8;
-constexpr int SaltLength = 16;
-constexpr int HashLength = 32;
+constexpr int SaltLength = ManagerPasswordVerifier::SaltLength;
+constexpr int HashLength = ManagerPasswordVerifier::HashLength;
 // Iteration counts outside this range are not taken from a file: a damaged or
 // planted DateLog must not make every check run for minutes.
 constexpr int MinIterations = 1000;
@@ -34,34 +31,6 @@ constexpr int MaxIterations = 10'000'000;
 // The first record of the password part in the hashed form; as a double it is no
 // whole number from 1 to 255, so it can never be taken for a character code.
 const QByteArray HashedTag = QByteArrayLiteral("WFPBKDF2");
-
-QByteArray passwordBytes(const QString& password)
-{
-    return password.toUpper().toUtf8();
-}
-
-QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
-{
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, passwordBytes(password), salt, iterations,
-                                              HashLength);
-}
-
-bool equalInConstantTime(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return difference == 0;
-}
-
-QByteArray randomSalt()
-{
-    QByteArray salt(SaltLength, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), SaltLength / 4);
-    return salt;
-}
 
 // The password part of a file, after the separator, as records of 8 bytes.
 void readPasswordPart(DateLogContent& content, const QByteArray& part)
@@ -115,28 +84,6 @@ std::optional<QByteArray> readDateLog(const QString& path)
 }
 
 } // namespace
-
-QString ManagerPasswordVerifier::text() const
-{
-    return set ? QStringLiteral("PBKDF2-SHA256") : UnsetManagerCode;
-}
-
-ManagerPasswordVerifier MakeManagerPasswordVerifier(const QString& password, int iterations)
-{
-    ManagerPasswordVerifier verifier;
-    verifier.set = true;
-    verifier.iterations = iterations;
-    verifier.salt = randomSalt();
-    verifier.hash = derive(password, verifier.salt, iterations);
-    return verifier;
-}
-
-bool VerifierMatches(const ManagerPasswordVerifier& verifier, const QString& entry)
-{
-    if (!verifier.set || verifier.hash.size() != HashLength || verifier.iterations <= 0)
-        return false;
-    return equalInConstantTime(derive(entry, verifier.salt, verifier.iterations), verifier.hash);
-}
 
 DateLogContent ParseDateLog(const QByteArray& bytes)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/stationvalues.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -10,65 +12,6 @@
 namespace wf {
 
 class Station;
-
-// The installation ini beside the program, "wrenfeld.ini": line 1 the business
-// name, line 2 the map-set code (the station keeps it as MapSetCode).
-struct InstallationIni {
-    QString BusinessName;
-};
-
-// This station's own settings, from "LclSttng" in its local data folder (the
-// server drive of line 1 is the station's ServerDrive).
-struct LocalSettings {
-    QString StationName;            // line 3 without its desk number
-    qint16 StationDeskNumber = 0;   // the desk number that may end line 3
-    bool AutoCstmrDbaseSearch = false;
-    bool FullAddressInsertions = false;
-    bool ShowMiniMap = false;
-    bool ShowRangeLines = false;
-    bool WipAlertsHere = false;
-    bool WipAlertSupervisor = false;
-    QString ModemComPort;           // "1" to "4", "0" for none; kept as text
-    bool TechModeAtStartup = false;
-    qint16 CallsheetDropDownLists = 0;
-    bool ShowMileageEstimates = false;
-    bool CallsheetChimes = false;
-    bool NightlyArchive = false;
-    bool FullMonthInAppointments = false;
-
-    bool LocalValuesLoaded = false;
-};
-
-// The values every station shares, from "NetSttng" in the net-data folder (the
-// station and technician tables are the station's StationList and TechList).
-struct NetSettings {
-    QString BusinessAddress;
-    QString BusinessCityState;
-    QString BusinessTelephone;
-    QString OwnAreaCode;            // the first three characters of the voice telephone
-    QString BusinessTelephone2;
-    QString AccountNumber;          // shown only through MaskedBankAccount
-    double PartsTaxRate = 0;
-    float LaborTaxRate = 0;
-    bool SourceSurveyOn = false;
-    QStringList Non1AreaCodes;      // element i - 1 is area code i, three characters each
-    bool Departmentalize = false;
-    qint16 TenDigitDialing = 0;
-    bool AllowDivergentSalesTax = false;
-    qint16 LearningStepLevel = 0;
-    bool ImmediatePostActionReports = false;
-    bool NoSalesFunction = false;
-    bool DisableAutoSort = false;
-    qint16 DefaultInvoiceAction = 0;
-
-    qint16 Non1AreaCodeCount() const { return qint16(Non1AreaCodes.size()); }
-
-    bool NetValuesLoaded = false;
-    // The network settings file's time when this station last wrote it.
-    QDateTime NetSttngStamp;
-    // Its size at that moment (-1 before it was stamped).
-    qint64 NetSttngSize = -1;
-};
 
 // ---- Reading -----------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 #include "startup/settingssave.h"
+#include "startup/stafftables.h"
 
 #include "core/asking.h"
 #include "core/errors.h"

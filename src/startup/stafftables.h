@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/stationvalues.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,34 +9,6 @@
 #include <optional>
 
 namespace wf {
-
-// The desks of the office, from line 1 of the network settings. A desk number is a
-// position in this list, counted from 1; position 0 is never filled.
-struct StationList {
-    static constexpr int MaxStations = 15;
-
-    qint16 StationCount = 0;
-    std::array<QString, MaxStations + 1> StationNames;         // first and last name
-    std::array<QString, MaxStations + 1> StationDeskCaptions;  // "Ann's"
-    std::array<QString, MaxStations + 1> StationInitialsList;  // "AL"
-
-    // This station's place in the list, found by its name.
-    qint16 StationNumber = 0;
-    QString OwnDeskCaption;
-    QString StationInitials;
-};
-
-// The technicians, from line 2 of the network settings. Position 0 is the office:
-// "Unassigned" with the initials "OF".
-struct TechList {
-    static constexpr int MaxTechs = 30;
-
-    qint16 TechCount = 0;
-    std::array<QString, MaxTechs + 1> TechNames;
-    std::array<QString, MaxTechs + 1> TechInitials;
-    std::array<qint16, MaxTechs + 1> TechDeskNumbers{};
-    std::array<QString, MaxTechs + 1> TechPagerIds;
-};
 
 // The two-letter initials of a name: the first letter of its first word and the
 // first letter of its second word, a blank standing in for a missing second word.

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -518,6 +520,47 @@ TEST_F(CustomerSearch, OrderCheckReportsAnIndexOutOfOrder)
 }
 
 // ---- The invoice-number index --------------------------------------------------------
+
+TEST_F(CustomerSearch, AnIndexReplacedByRenameWhileItsViewIsHeldIsReadAnewAtTheNextSearch)
+{
+    files.readViews().setSettleMilliseconds(0);
+    writeCstmrDbase(kSmiths);
+    fill(cstmrdbs::CmbNmNdx, QStringLiteral("adams"));
+    ASSERT_EQ(lines.size(), 1);
+    fill(cstmrdbs::CmbNmNdx, QStringLiteral("adams"));
+    const int loadsWhileUnchanged = files.readViews().loads();
+
+    // A rebuild replaces the index whole, now listing one entry only. The catalogue
+    // still holds the old file open.
+    const QString replacement = station.paths.CmbNmNdxPath + QStringLiteral(".new");
+    writeWhole(replacement, CustomerIndexEntry{QStringLiteral("SMITHSON, JOAN"), 7}.toRecord());
+    ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(),
+                       QFile::encodeName(station.paths.CmbNmNdxPath).constData()),
+              0);
+    fill(cstmrdbs::CmbNmNdx, QStringLiteral("adams"));
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(files.readViews().loads(), loadsWhileUnchanged + 1);
+    fill(cstmrdbs::CmbNmNdx, QStringLiteral("smith"));
+    EXPECT_EQ(lines, QStringList{QStringLiteral("SMITHSON, JOAN     3 LAKE DR          555-0106    ")});
+}
+
+TEST_F(CustomerSearch, AFileChangedInPlaceIsNeverServedFromItsView)
+{
+    // Writes follow reads at once, faster than the file system's clock may tick.
+    writeCstmrDbase(kSmiths);
+    fill(cstmrdbs::CmbTlNdx, QStringLiteral("555-0100"));
+    ASSERT_EQ(memory.CstmrDbaseMatches[0], 11);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        // Another station's write of the same size, at once after the last read.
+        CustomerDbaseEntry entry = entryOf(kSmiths[0]);
+        entry.RecordNumber = 100 + round;
+        files.putRecord(cstmrdbs::CstmrDbs, 1, entry.toRecord());
+        fill(cstmrdbs::CmbTlNdx, QStringLiteral("555-0100"));
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(memory.CstmrDbaseMatches[0], 100 + round);
+    }
+}
 
 class InvoiceSearch : public CustomerSearch {
 protected:

@@ -190,30 +190,61 @@ TEST_F(JobFiles, EveryJobOfTenThousandIsFoundByHalvingWithoutTouchingTheIndex)
     EXPECT_EQ(test.dialogs.transcript().size(), 0);
 }
 
-TEST_F(JobFiles, AJobOutOfOrderIsFoundByReadingEverySlotAndTheFaultIsTold)
+TEST_F(JobFiles, AJobOutOfOrderIsFoundByReadingEverySlotAndTheFaultGoesToTheCallerOncePerVersion)
 {
+    // Nothing else writes these files: what is learned of a version is kept at once.
+    station.catalogue.readViews().setSettleMilliseconds(0);
     std::vector<qint32> numbers;
     for (int i = 0; i < 1000; ++i)
         numbers.push_back(20000 + i);
     numbers[600] = 15000;  // a job whose number was changed in place
     makeWipFile(numbers);
-    test.dialogs.answer(Answer::Ok, QStringLiteral("out of invoice-number order at Record Number 601"));
     const FoundJob found = FindJobRecord(station, 15000, 1000);
     EXPECT_EQ(found.Pointer, 601);
     EXPECT_EQ(found.Current.InvoiceNumber, 15000);
     EXPECT_EQ(found.OrderFaultAt, 601);
-    EXPECT_EQ(test.dialogs.pending(), 0);
+    EXPECT_TRUE(found.OrderFaultIsNew);
+
+    // The same version again: still found, the fault still given, but not as new.
+    const FoundJob again = FindJobRecord(station, 15000, 1000);
+    EXPECT_EQ(again.Pointer, 601);
+    EXPECT_EQ(again.OrderFaultAt, 601);
+    EXPECT_FALSE(again.OrderFaultIsNew);
+    EXPECT_FALSE(FindJobRecord(station, 12345, 1000).OrderFaultIsNew);
+
+    // A changed file is a new version: its fault is new once more.
+    WriteJobRecord(station.catalogue, 1001, JobRecord::fromRecord(handMadeSlot(30000)));
+    const FoundJob changed = FindJobRecord(station, 15000, 1001);
+    EXPECT_EQ(changed.Pointer, 601);
+    EXPECT_TRUE(changed.OrderFaultIsNew);
+    // The lookup itself shows nothing.
+    EXPECT_EQ(test.dialogs.transcript().size(), 0);
 }
 
-TEST_F(JobFiles, AJobOutOfOrderThatTheIndexFindsIsToldAsAnOrderFaultToo)
+TEST_F(JobFiles, AJobOutOfOrderThatTheIndexFindsGivesTheOrderFaultToo)
 {
     makeWipFile({100, 200, 150, 400});
     makeInvoiceIndex({{100, 1}, {200, 2}, {150, 3}, {400, 4}});
-    test.dialogs.answer(Answer::Ok, QStringLiteral("out of invoice-number order at Record Number 3"));
     const FoundJob found = FindJobRecord(station, 150, 4);
     EXPECT_EQ(found.Pointer, 3);
     EXPECT_EQ(found.OrderFaultAt, 3);
-    EXPECT_EQ(test.dialogs.pending(), 0);
+    EXPECT_TRUE(found.OrderFaultIsNew);
+    EXPECT_EQ(test.dialogs.transcript().size(), 0);
+}
+
+TEST_F(JobFiles, TheArchiveFilesTheCallerHadOpenStayOpenAndReadable)
+{
+    makeWipFile({100, 200, 300});
+    makeArchive({50, 60, 70});
+    makeInvoiceIndex({{100, 1}, {200, 2}, {300, 3}, {50, -1}, {60, -2}, {70, -3}});
+    station.catalogue.OpenJobsCurrentAuxiliaryFiles();
+    const FoundJob archived = FindJobRecord(station, 60, 3);
+    EXPECT_EQ(archived.Pointer, -2);
+    for (const int number : {wipfile::WipFileTmp, wipfile::WipFileArc, wipfile::WipFileLog})
+        EXPECT_TRUE(station.catalogue.isOpen(number)) << number;
+    // The caller's next read still works.
+    EXPECT_EQ(ArchivedJobCount(station.catalogue), 3);
+    station.catalogue.CloseJobsCurrentAuxiliaryFiles();
 }
 
 TEST_F(JobFiles, TheIndexFindsArchivedJobsAndAStaleEntryFindsNothing)

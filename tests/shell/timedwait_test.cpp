@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace wf {
@@ -42,17 +44,39 @@ TEST_F(TimedWaitTest, EventsAndOtherTickHandlersRunDuringTheWait)
     EXPECT_EQ(station.clock.now(), test::TestStation::startMoment().addMSecs(300));
 }
 
-TEST_F(TimedWaitTest, AnInnerWaitTakesTheCountOverAndBothEndTogether)
+TEST_F(TimedWaitTest, AnInnerWaitLeavesTheOuterWaitsLengthUnchanged)
 {
-    qint64 innerReturnedAt = -1;
-    QTimer::singleShot(0, [&] {
-        wait.WaitTicks(2);
-        innerReturnedAt = station.ticks.elapsedTicks();
-    });
-    wait.WaitTicks(10);
-    EXPECT_EQ(innerReturnedAt, 2);
-    EXPECT_EQ(station.ticks.elapsedTicks(), 2);
-    EXPECT_FALSE(station.ticks.isEnabled());
+    const struct {
+        int outer;
+        int inner;
+    } cases[] = {{10, 2}, {3, 7}, {4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outer * 100 + c.inner);
+        const qint64 start = station.ticks.elapsedTicks();
+        qint64 innerReturnedAt = -1;
+        QTimer::singleShot(0, [&] {
+            wait.WaitTicks(c.inner);
+            innerReturnedAt = station.ticks.elapsedTicks() - start;
+        });
+        wait.WaitTicks(c.outer);
+        EXPECT_EQ(innerReturnedAt, c.inner);
+        // The outer wait ends after its own ticks, or, when the inner one outlasts
+        // it, as soon as control comes back to it.
+        EXPECT_EQ(station.ticks.elapsedTicks() - start, std::max(c.outer, c.inner));
+        EXPECT_FALSE(station.ticks.isEnabled());
+    }
+}
+
+TEST_F(TimedWaitTest, AWaitLeavesAPolledCountdownRunning)
+{
+    wait.StartTickCountdown(5);
+    wait.WaitTicks(2);
+    EXPECT_FALSE(wait.WaitDone);
+    EXPECT_EQ(wait.WaitTickCount, 2);
+    station.ticks.setEnabled(true);
+    station.ticks.advance(3);
+    EXPECT_TRUE(wait.WaitDone);
+    wait.StopTimer();
 }
 
 TEST_F(TimedWaitTest, CountdownReturnsAtOnceAndIsDoneAfterItsTicks)

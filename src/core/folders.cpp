@@ -1,4 +1,4 @@
-#include "startup/folders.h"
+#include "core/folders.h"
 
 #include "core/errors.h"
 #include "core/filenames.h"

@@ -1,4 +1,4 @@
-#include "shell/timedwait.h"
+#include "platform/timedwait.h"
 
 #include "platform/ticks.h"
 
@@ -36,18 +36,25 @@ void TimedWait::StopTimer()
 
 void TimedWait::WaitTicks(int n)
 {
-    StartTickCountdown(n);
-    if (!ticks_) {
-        WaitDone = true;
+    if (!ticks_)
         return;
-    }
-    while (!WaitDone) {
-        // An inner wait run from an event leaves the timer off; the count it took
-        // over has then already set WaitDone, so this loop ends with it.
+    // This wait counts its own ticks, so a wait started inside it (from an event or
+    // a tick handler) neither ends nor stretches it; the shared countdown of
+    // StartTickCountdown is left as its poller set it.
+    int counted = 0;
+    bool done = false;
+    const QMetaObject::Connection counting = connect(ticks_, &TickSource::tick, this, [&counted, &done, n] {
+        if (++counted >= n)
+            done = true;
+    });
+    ticks_->setEnabled(true);
+    while (!done) {
+        // An inner wait leaves the timer off when it ends; this one still counts.
         if (!ticks_->isEnabled())
             ticks_->setEnabled(true);
         ticks_->runPendingEvents();
     }
+    disconnect(counting);
     ticks_->setEnabled(false);
 }
 

@@ -1,0 +1,61 @@
+#include "core/blockscan.h"
+
+#include "core/catalogue.h"
+#include "core/errors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace wf {
+
+BlockScan::BlockScan(const Catalogue& files, int number, qint64 first, qint64 last)
+    : files_(files)
+    , number_(number)
+{
+    const Catalogue::OpenFile& file = files.bound(number, Access::Records, Access::Records);
+    if (first < 1)
+        throw FileError(err::BadRecordNumber, file.path);
+    fd_ = file.fd;
+    length_ = file.recordLength;
+    last_ = last < 0 ? files.recordCount(number) : last;
+    current_ = first - 1;
+    bufferFirst_ = first;
+    const qint64 perBlock = std::max<qint64>(1, BlockBytes / length_);
+    buffer_.resize(size_t(perBlock * length_));
+}
+
+bool BlockScan::next()
+{
+    if (current_ >= last_)
+        return false;
+    ++current_;
+    if (current_ >= bufferFirst_ + bufferCount_)
+        fill();
+    offset_ = (current_ - bufferFirst_) * length_;
+    return true;
+}
+
+void BlockScan::fill()
+{
+    const qint64 perBlock = qint64(buffer_.size()) / length_;
+    bufferFirst_ = current_;
+    bufferCount_ = std::min(perBlock, last_ - current_ + 1);
+    const qint64 want = bufferCount_ * length_;
+    const off_t offset = off_t((current_ - 1) * length_);
+    qint64 done = 0;
+    while (done < want) {
+        const ssize_t n = ::pread(fd_, buffer_.data() + done, size_t(want - done), offset + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileError(errorNumberFromErrno(errno), files_.pathOf(number_));
+        if (n == 0)
+            break;
+        done += n;
+    }
+    std::memset(buffer_.data() + done, 0, size_t(want - done));
+}
+
+} // namespace wf

@@ -1,0 +1,183 @@
+#include "core/readview.h"
+
+#include "core/catalogue.h"
+#include "core/errors.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace wf {
+
+namespace {
+
+qint64 nanoseconds(const struct timespec& t)
+{
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+FileVersion versionOfStat(const struct stat& st)
+{
+    return FileVersion{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim),
+                     nanoseconds(st.st_ctim)};
+}
+
+qint64 realTimeNs()
+{
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+std::optional<FileVersion> VersionOfFile(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return versionOfStat(st);
+    if (errno == ENOENT || errno == ENOTDIR)
+        return std::nullopt;
+    throw FileError(errorNumberFromErrno(errno), path);
+}
+
+ReadView::ReadView(QByteArray bytes, int recordLength, FileVersion stamp)
+    : bytes_(std::move(bytes))
+    , length_(recordLength)
+    , count_(recordLength > 0 ? bytes_.size() / recordLength : 0)
+    , stamp_(stamp)
+{
+}
+
+QByteArray ReadView::record(qint64 n) const
+{
+    if (n < 1)
+        throw FileError(err::BadRecordNumber);
+    if (n <= count_)
+        return QByteArray::fromRawData(recordData(n), length_);
+    QByteArray padded(length_, '\0');
+    const qint64 start = (n - 1) * length_;
+    if (start < bytes_.size())
+        memcpy(padded.data(), bytes_.constData() + start, size_t(bytes_.size() - start));
+    return padded;
+}
+
+// Whether a version changed long enough ago that a later write must change its stamp.
+bool ReadViews::hasSettled(const FileVersion& stamp) const
+{
+    const qint64 latest = std::max(stamp.modifiedNs, stamp.changedNs);
+    return realTimeNs() - latest >= settleNs_;
+}
+
+FileNotes& ReadViews::notes(const QString& path, const FileVersion& stamp)
+{
+    FileNotes& kept = notes_[path];
+    if (!(kept.stamp == stamp)) {
+        kept = FileNotes();
+        kept.stamp = stamp;
+    } else if (!kept.settled) {
+        const bool told = kept.orderFaultTold;
+        kept = FileNotes();
+        kept.stamp = stamp;
+        kept.orderFaultTold = told;
+    }
+    kept.settled = hasSettled(stamp);
+    return kept;
+}
+
+std::shared_ptr<const ReadView> ReadViews::view(const QString& path, int recordLength)
+{
+    const std::optional<FileVersion> now = VersionOfFile(path);
+    if (!now) {
+        kept_.erase(path);
+        throw FileError(err::FileNotFound, path);
+    }
+    const auto it = kept_.find(path);
+    if (it != kept_.end() && it->second->stamp() == *now && it->second->recordLength() == recordLength)
+        return it->second;
+
+    bool settled = false;
+    std::shared_ptr<const ReadView> fresh = load(path, recordLength, settled);
+    if (settled)
+        kept_[path] = fresh;
+    else
+        kept_.erase(path);
+    return fresh;
+}
+
+std::shared_ptr<const ReadView> ReadViews::load(const QString& path, int recordLength, bool& settled)
+{
+    Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (file.fd() < 0)
+        throw FileError(errno == ENOENT ? err::FileNotFound : errorNumberFromErrno(errno), path);
+
+    // A version that changes while it is read is read again; one that keeps
+    // changing is handed over for this request only.
+    constexpr int Attempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        struct stat before;
+        if (::fstat(file.fd(), &before) != 0)
+            throw FileError(errorNumberFromErrno(errno), path);
+        QByteArray bytes(qsizetype(before.st_size), Qt::Uninitialized);
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pread(file.fd(), bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw FileError(errorNumberFromErrno(errno), path);
+            if (n == 0)
+                break;
+            done += n;
+        }
+        bytes.truncate(done);
+        ++loads_;
+        struct stat after;
+        if (::fstat(file.fd(), &after) != 0)
+            throw FileError(errorNumberFromErrno(errno), path);
+        const FileVersion stamp = versionOfStat(after);
+        const bool steady = stamp == versionOfStat(before) && done == qint64(after.st_size);
+        if (steady || attempt == Attempts) {
+            settled = steady && hasSettled(stamp);
+            return std::make_shared<const ReadView>(std::move(bytes), recordLength, stamp);
+        }
+    }
+}
+
+FileVersion Catalogue::versionOf(int number) const
+{
+    const OpenFile& file = bound(number, Access::Records, Access::Bytes);
+    struct stat st;
+    if (::fstat(file.fd, &st) != 0)
+        throw FileError(errorNumberFromErrno(errno), file.path);
+    return versionOfStat(st);
+}
+
+std::shared_ptr<const ReadView> Catalogue::readView(int number) const
+{
+    const OpenFile& file = bound(number, Access::Records, Access::Records);
+    return views_.view(file.path, file.recordLength);
+}
+
+} // namespace wf

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace wf {
+
+// What tells one version of a file from another: its identity (device and inode,
+// which a replacement by rename changes) and its stamp (size, modification time and
+// status-change time, which a write in place changes; the last cannot be set back).
+struct FileVersion {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+
+    bool operator==(const FileVersion&) const = default;
+};
+
+// The stamp of the file at the path, one call to the system; nothing when there is
+// no such file. Throws FileError for any other failure.
+std::optional<FileVersion> VersionOfFile(const QString& path);
+
+// The bytes of one version of a record file, held in memory.
+class ReadView {
+public:
+    ReadView(QByteArray bytes, int recordLength, FileVersion stamp);
+
+    // Whole records held.
+    qint64 recordCount() const { return count_; }
+    int recordLength() const { return length_; }
+    // Record n, 1 to recordCount(), without copying.
+    const char* recordData(qint64 n) const { return bytes_.constData() + (n - 1) * length_; }
+    // Record n as a single read gives it: the record length in bytes, zero bytes past
+    // the end of the file; FileError 63 below 1. Shares the held bytes when it can.
+    QByteArray record(qint64 n) const;
+    const QByteArray& bytes() const { return bytes_; }
+    const FileVersion& stamp() const { return stamp_; }
+
+private:
+    QByteArray bytes_;
+    int length_;
+    qint64 count_;
+    FileVersion stamp_;
+};
+
+// What searches learned about one version of a file that other stations change in
+// place (WipFile): the result of an order check over it, whether its order fault has
+// been reported, and the leading numbers of records a search probed. Kept while the
+// file's stamp stands; a new version starts with nothing learned.
+struct FileNotes {
+    FileVersion stamp;
+    bool settled = false;
+    bool orderChecked = false;
+    qint64 orderFaultAt = 0;      // 0: in order
+    bool orderFaultTold = false;
+    std::unordered_map<qint64, qint32> leadingNumbers;  // record number -> its first four bytes
+};
+
+// The read views of one station, for files that are replaced whole and otherwise
+// only read. Each request checks the file's stamp with one call to the system and
+// hands back the kept view while the stamp is unchanged; a file replaced or changed
+// since is read anew. A file changed less than SettleMilliseconds before it was read
+// is never kept, since a write in the same tick of the file system's clock could
+// leave its stamp as it was: it is read anew at every request until it has settled.
+class ReadViews {
+public:
+    static constexpr qint64 SettleMilliseconds = 2000;
+
+    // The view of the file as it stands now. Throws FileError: 53 when the file is
+    // missing, the system's error when it cannot be read.
+    std::shared_ptr<const ReadView> view(const QString& path, int recordLength);
+    // How many times a file was read whole: what a test watches.
+    int loads() const { return loads_; }
+    // What was learned about the version of the file with this stamp. A version that
+    // had not settled when its notes were made keeps only whether its fault was told.
+    FileNotes& notes(const QString& path, const FileVersion& stamp);
+    // How long a file must stand unchanged before its view or notes are kept; a test
+    // of files that nothing else writes sets it to 0.
+    void setSettleMilliseconds(qint64 milliseconds) { settleNs_ = milliseconds * 1'000'000; }
+
+private:
+    std::shared_ptr<const ReadView> load(const QString& path, int recordLength, bool& settled);
+
+    bool hasSettled(const FileVersion& stamp) const;
+
+    std::map<QString, std::shared_ptr<const ReadView>> kept_;
+    std::map<QString, FileNotes> notes_;
+    qint64 settleNs_ = SettleMilliseconds * 1'000'000;
+    int loads_ = 0;
+};
+
+} // namespace wf

@@ -1,3 +1,46 @@
+# Precompiled headers. Every logic library shares one of the Qt Core/Gui and standard
+# headers, every forms library one that adds the widgets, and every test binary one that
+# adds GoogleTest and Qt Test. Each is built once by a small object library of its own
+# (the subsystem libraries depend on each other in a cycle, which a library that builds
+# the header for the others may not be part of), with the same Qt libraries, include
+# paths and options as the targets that reuse it. Project headers stay out of them, so a
+# change to one of ours rebuilds only what includes it.
+set(WF_PCH_LOGIC
+  <QByteArray> <QColor> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QFont> <QHash>
+  <QImage> <QList> <QMap> <QObject> <QSet> <QString> <QStringList> <QTimer> <QVariant>
+  <algorithm> <array> <cmath> <functional> <limits> <map> <memory> <optional> <utility>
+  <vector>)
+set(WF_PCH_UI ${WF_PCH_LOGIC}
+  <QApplication> <QCheckBox> <QComboBox> <QFrame> <QKeyEvent> <QLabel> <QLineEdit>
+  <QListWidget> <QMdiArea> <QMdiSubWindow> <QPlainTextEdit> <QPointer> <QPushButton>
+  <QRadioButton> <QWidget>)
+set(WF_PCH_TESTS ${WF_PCH_UI} <QTemporaryDir> <QTest> <gmock/gmock.h> <gtest/gtest.h>)
+
+set(WF_QT_LOGIC Qt6::Core Qt6::Gui Qt6::Sql Qt6::Network)
+set(WF_QT_UI ${WF_QT_LOGIC} Qt6::Widgets Qt6::PrintSupport Qt6::SerialPort)
+set(WF_QT_TESTS ${WF_QT_UI} Qt6::Test GTest::gtest GTest::gmock)
+
+# wf_precompile(<target> <kind>): gives target the shared header of kind LOGIC, UI or TESTS.
+function(wf_precompile target kind)
+  string(TOLOWER "wf_pch_${kind}" owner)
+  if(NOT TARGET ${owner})
+    set(source "${PROJECT_BINARY_DIR}/${owner}.cpp")
+    if(NOT EXISTS "${source}")
+      file(WRITE "${source}" "// builds the precompiled header that the other targets reuse\n")
+    endif()
+    add_library(${owner} OBJECT "${source}")
+    set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+    target_include_directories(${owner} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${owner} PRIVATE ${WF_QT_${kind}})
+    target_compile_options(${owner} PRIVATE -Wall -Wextra)
+    if(kind STREQUAL "TESTS")
+      target_compile_definitions(${owner} PRIVATE WF_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/sample")
+    endif()
+    target_precompile_headers(${owner} PRIVATE ${WF_PCH_${kind}})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
 # Helpers that give every subsystem folder the same shape.
 #
 # wf_subsystem(<name>)
@@ -25,10 +68,12 @@ function(wf_subsystem name)
   target_include_directories(wf_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(wf_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Sql Qt6::Network)
   target_compile_options(wf_${name} PRIVATE -Wall -Wextra)
+  wf_precompile(wf_${name} LOGIC)
 
   add_library(wf_${name}_ui STATIC ${ui_sources})
   target_link_libraries(wf_${name}_ui PUBLIC wf_${name} Qt6::Widgets Qt6::PrintSupport Qt6::SerialPort)
   target_compile_options(wf_${name}_ui PRIVATE -Wall -Wextra)
+  wf_precompile(wf_${name}_ui UI)
 
   set_property(GLOBAL APPEND PROPERTY WF_LOGIC_LIBS wf_${name})
   set_property(GLOBAL APPEND PROPERTY WF_UI_LIBS wf_${name}_ui)
@@ -74,6 +119,7 @@ function(wf_test_binary name)
   # The shipped sample installation, by absolute path: tests never depend on the
   # folder they are run from nor on how the compiler spells the source's own path.
   target_compile_definitions(test_${name} PRIVATE WF_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/sample")
+  wf_precompile(test_${name} TESTS)
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC")

@@ -1,5 +1,6 @@
 #include "core/dates.h"
 
+#include "core/format.h"
 #include "core/numbers.h"
 #include "core/records.h"
 #include "core/text.h"
@@ -174,24 +175,7 @@ QString resolvedText(const QDate& date)
 {
     if (!date.isValid())
         return NoDateText;
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(((date.year() % 100) + 100) % 100, 2, 10, QLatin1Char('0'));
-}
-
-QString twoDigitYear(int year)
-{
-    return QStringLiteral("%1").arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0'));
-}
-
-// A stored date with its time rounded to the nearest second, as the stored value's
-// display has always shown it.
-QDateTime storedMoment(double date)
-{
-    QDateTime moment = fromStoredDate(date);
-    const int ms = moment.time().msec();
-    return moment.addMSecs(ms >= 500 ? 1000 - ms : -ms);
+    return FormatDate(date, QStringLiteral("mm/dd/yy"));
 }
 
 bool endIsAcceptable(const QString& end)
@@ -417,27 +401,20 @@ QString FormatShortDate(double date)
 {
     if (date <= 0)
         return QString();
-    const QDate day = storedMoment(date).date();
-    return QStringLiteral("%1/%2/%3").arg(day.month()).arg(day.day()).arg(twoDigitYear(day.year()));
+    return FormatDate(date, QStringLiteral("m/d/yy"));
 }
 
 QString FormatShortDateTime(double date)
 {
     if (date <= 0)
         return QString();
-    const QTime time = storedMoment(date).time();
-    const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return FormatShortDate(date) + QStringLiteral(" %1:%2 %3")
-                                       .arg(hour12)
-                                       .arg(time.minute(), 2, 10, QLatin1Char('0'))
-                                       .arg(time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
+    return FormatDate(date, QStringLiteral("m/d/yy h:nn am/pm"));
 }
 
 QString FormatMinutesAsHours(int minutes)
 {
-    return QStringLiteral("%1:%2")
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return FormatNumber(minutes / 60, QStringLiteral("00")) + QLatin1Char(':')
+           + FormatNumber(minutes % 60, QStringLiteral("00"));
 }
 
 QString GetElapsedTimeText(const QString& from, const QString& to)

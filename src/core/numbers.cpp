@@ -1,5 +1,6 @@
 #include "core/numbers.h"
 
+#include "core/format.h"
 #include "core/text.h"
 #include "platform/clock.h"
 
@@ -124,8 +125,7 @@ QString FormatInvoiceNumber(qint64 number)
 {
     if (number == 0)
         return QString();
-    const QString digits = QString::number(number < 0 ? -number : number).rightJustified(5, QLatin1Char('0'));
-    return number < 0 ? QLatin1Char('-') + digits : digits;
+    return FormatNumber(double(number), QStringLiteral("00000"));
 }
 
 qint32 RoundUp(double number)
@@ -164,7 +164,7 @@ double ConvertHoursMinutesToDecimal(double hoursMinutes)
 
 QString FormatNowStamp(const ProgramClock& clock)
 {
-    return clock.now().toString(QStringLiteral("M/d/yy H:mm"));
+    return FormatDate(clock.now(), QStringLiteral("m/d/yy h:nn"));
 }
 
 QString GetOrdinalSuffix(const QString& value)

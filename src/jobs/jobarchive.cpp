@@ -1,11 +1,11 @@
 #include "jobs/jobarchive.h"
 
+#include "core/archivetext.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/records.h"
 #include "core/station.h"
 #include "platform/dialogs.h"
-#include "platform/cp1252.h"
 
 namespace wf {
 
@@ -47,10 +47,8 @@ QByteArray ArchivedJobRecord::toBytes() const
 {
     RecordWriter writer;
     writer.int32(InvoiceNumber).date(OriginDate).fixedText(Desk, 2);
-    for (int i = 0; i < 16; ++i) {
-        const QByteArray bytes = toCp1252(text(i));
-        writer.int16(LengthTag).int32(qint32(bytes.size())).bytes(bytes);
-    }
+    for (int i = 0; i < 16; ++i)
+        ArchiveText::write(writer, text(i));
     return writer.data();
 }
 
@@ -58,7 +56,7 @@ qint64 ArchivedJobRecord::storedLength() const
 {
     qint64 length = FixedBytes;
     for (int i = 0; i < 16; ++i)
-        length += TextHeaderBytes + toCp1252(text(i)).size();
+        length += ArchiveText::storedLength(text(i));
     return length;
 }
 
@@ -131,18 +129,17 @@ std::optional<ArchivedJobRecord> ReadArchivedJobRecord(Station& station, qint32&
                 errors.meet(pastEnd, true);
                 return fail();
             }
-            RecordReader header(tagged);
-            const qint16 tag = header.int16();
-            const qint32 length = header.int32();
+            const ArchiveText::Header header = ArchiveText::readHeader(tagged);
+            const qint32 length = header.length;
             p += ArchivedJobRecord::TextHeaderBytes;
-            if (tag != ArchivedJobRecord::LengthTag && errors.meet(errorDescription(err::TypeMismatch), false))
+            if (!header.hasTextTag() && errors.meet(errorDescription(err::TypeMismatch), false))
                 return fail();
             // The length is checked against what the file holds before anything is read for it.
             if (length < 0 || length > fileLength - (p - 1)) {
                 errors.meet(pastEnd, true);
                 return fail();
             }
-            record.text(i) = fromCp1252(files.getBytes(wipfile::WipFileArc, p, length));
+            record.text(i) = ArchiveText::decode(files.getBytes(wipfile::WipFileArc, p, length));
             p += length;
         }
         return record;

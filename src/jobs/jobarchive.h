@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/archivetext.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -51,8 +53,8 @@ constexpr int WipFileLog = 22;
 // (2 bytes), its length (4 bytes) and its bytes. 110 bytes plus the text lengths.
 struct ArchivedJobRecord {
     static constexpr int FixedBytes = 14;      // invoice number, origin date, desk
-    static constexpr int TextHeaderBytes = 6;  // type tag and length
-    static constexpr qint16 LengthTag = 3;
+    static constexpr int TextHeaderBytes = ArchiveText::HeaderBytes;
+    static constexpr qint16 LengthTag = ArchiveText::Tag;
 
     qint32 InvoiceNumber = 0;
     double OriginDate = 0;

@@ -23,6 +23,7 @@ QString mapFontFamily(const QString& windowsName)
         {QStringLiteral("courier"), QStringLiteral("Liberation Mono")},
         {QStringLiteral("fixedsys"), QStringLiteral("Liberation Mono")},
         {QStringLiteral("lucida console"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("terminal"), QStringLiteral("Liberation Mono")},
     };
     const QString key = windowsName.trimmed().toLower();
     return table.value(key, key.isEmpty() ? QStringLiteral("Liberation Sans") : windowsName.trimmed());
@@ -75,11 +76,22 @@ void Canvas::print(const QString& text, bool newLine)
 {
     drawTextAt(x_, y_, text);
     if (newLine) {
-        x_ = 0;
+        x_ = origin_;
         y_ += textHeight(text);
     } else {
         x_ += textWidth(text);
     }
+}
+
+void Canvas::tab(int column)
+{
+    x_ = origin_ + qMax(0, column - 1) * textWidth(QStringLiteral("0"));
+}
+
+void Canvas::printAtColumn(int column, const QString& text, bool newLine)
+{
+    tab(column);
+    print(text, newLine);
 }
 
 void Canvas::line(double x1, double y1, double x2, double y2, qint64 colour)
@@ -103,15 +115,52 @@ void Canvas::newPage()
 {
     startNewPage();
     ++page_;
-    moveTo(0, 0);
+    moveTo(origin_, 0);
 }
 
-void Canvas::endDoc()
+bool Canvas::endDoc()
 {
     if (ended_)
-        return;
+        return finished_;
     ended_ = true;
-    finish();
+    finished_ = finish();
+    return finished_;
+}
+
+PageFlow::PageFlow(Canvas& canvas, double bottomLimit, Header header)
+    : canvas_(canvas)
+    , bottom_(bottomLimit)
+    , header_(std::move(header))
+{
+}
+
+void PageFlow::start()
+{
+    if (header_)
+        header_(canvas_, canvas_.pageNumber());
+}
+
+void PageFlow::ensureRoom(double height)
+{
+    if (canvas_.currentY() + height <= bottom_)
+        return;
+    canvas_.newPage();
+    start();
+}
+
+void PageFlow::printLine(const QString& text)
+{
+    ensureRoom(canvas_.textHeight(text));
+    canvas_.setCurrentX(canvas_.leftOrigin());
+    canvas_.print(text);
+}
+
+void PageFlow::printColumns(const QList<std::pair<int, QString>>& columns)
+{
+    ensureRoom(canvas_.textHeight());
+    for (const auto& [column, text] : columns)
+        canvas_.printAtColumn(column, text);
+    canvas_.print(QString());
 }
 
 PainterCanvas::~PainterCanvas()
@@ -128,11 +177,13 @@ void PainterCanvas::beginPainting(QPaintDevice* device, double pixelsPerTwip)
     painter_->scale(pixelsPerTwip, pixelsPerTwip);
 }
 
-void PainterCanvas::endPainting()
+bool PainterCanvas::endPainting()
 {
+    bool ended = true;
     if (painter_ && painter_->isActive())
-        painter_->end();
+        ended = painter_->end();
     painter_.reset();
+    return ended;
 }
 
 double PainterCanvas::textWidth(const QString& text) const

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -47,6 +48,16 @@ public:
     void setCurrentY(double y) { y_ = y; }
     void moveTo(double x, double y) { x_ = x; y_ = y; }
 
+    // The left edge that a printed line returns to and that character columns count
+    // from (0, the page's edge, unless an indented form moves it).
+    double leftOrigin() const { return origin_; }
+    void setLeftOrigin(double x) { origin_ = x; }
+    // Moves to character column n of the current line (1 is the left edge), each column
+    // as wide as a "0" of the current font: the old Tab(n) of fixed-pitch printing.
+    void tab(int column);
+    // Prints text starting at character column n of the current line.
+    void printAtColumn(int column, const QString& text, bool newLine = false);
+
     const CanvasFont& font() const { return font_; }
     void setFont(const CanvasFont& font) { font_ = font; }
     void setFontName(const QString& name) { font_.name = name; }
@@ -72,7 +83,9 @@ public:
     virtual void box(double x1, double y1, double x2, double y2, qint64 colour, bool filled);
     virtual void picture(const QImage& image, double x, double y, double width, double height);
     virtual void newPage();
-    virtual void endDoc();
+    // Ends the document; true when it was finished (handed to the printer or file).
+    // A second call gives the first call's answer.
+    virtual bool endDoc();
 
     virtual QString deviceName() const = 0;
     // Printable width and height in twips.
@@ -87,7 +100,8 @@ protected:
                          int width) = 0;
     virtual void drawPicture(const QImage& image, double x, double y, double width, double height) = 0;
     virtual void startNewPage() = 0;
-    virtual void finish() = 0;
+    // True when the document could be finished.
+    virtual bool finish() = 0;
 
 private:
     double x_ = 0;
@@ -96,7 +110,31 @@ private:
     qint64 foreColor_ = 0;
     int drawWidth_ = 1;
     int page_ = 1;
+    double origin_ = 0;
     bool ended_ = false;
+    bool finished_ = false;
+};
+
+// Pages that run over: before each line the flow checks that it fits above the bottom
+// limit; when it does not, a new page is started and the caller's header routine prints
+// the page's heading again. The header is printed on the first page by start().
+class PageFlow {
+public:
+    using Header = std::function<void(Canvas&, int page)>;
+    PageFlow(Canvas& canvas, double bottomLimit, Header header);
+
+    void start();
+    // Starts a new page (with its header) unless `height` twips fit below the current Y.
+    void ensureRoom(double height);
+    // One line of text at the left origin, or at character columns (column, text) pairs.
+    void printLine(const QString& text);
+    void printColumns(const QList<std::pair<int, QString>>& columns);
+    Canvas& canvas() { return canvas_; }
+
+private:
+    Canvas& canvas_;
+    double bottom_;
+    Header header_;
 };
 
 // Draws with a QPainter on any paint device: the base of the printer canvas and of
@@ -110,7 +148,8 @@ public:
 protected:
     // Starts painting on device; pixelsPerTwip converts twips to the device's units.
     void beginPainting(QPaintDevice* device, double pixelsPerTwip);
-    void endPainting();
+    // False when the painter could not end its work (a printer that failed).
+    bool endPainting();
     QPainter* painter() const { return painter_.get(); }
     void drawTextAt(double x, double y, const QString& text) override;
     void drawLine(double x1, double y1, double x2, double y2, const QColor& colour, int width) override;
@@ -136,7 +175,7 @@ public:
 
 protected:
     void startNewPage() override;
-    void finish() override {}
+    bool finish() override { return true; }
 
 private:
     QImage image_;

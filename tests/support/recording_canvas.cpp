@@ -99,10 +99,13 @@ void RecordingCanvas::startNewPage()
     doc_->items.append(item(DrawnItem::NewPage));
 }
 
-void RecordingCanvas::finish()
+bool RecordingCanvas::finish()
 {
+    if (failToFinish)
+        return false;
     doc_->items.append(item(DrawnItem::EndDoc));
     doc_->ended = true;
+    return true;
 }
 
 std::unique_ptr<Canvas> RecordingPrintService::startDocument(const QString& deviceName, const QString& documentName,

@@ -48,6 +48,8 @@ public:
     QString deviceName() const override { return doc_->deviceName; }
     double pageWidth() const override { return width_; }
     double pageHeight() const override { return height_; }
+    // When set, ending the document fails as a printer that went wrong does.
+    bool failToFinish = false;
 
 protected:
     void drawTextAt(double x, double y, const QString& text) override;
@@ -55,7 +57,7 @@ protected:
     void drawBox(double x1, double y1, double x2, double y2, const QColor& colour, bool filled, int width) override;
     void drawPicture(const QImage& image, double x, double y, double width, double height) override;
     void startNewPage() override;
-    void finish() override;
+    bool finish() override;
 
 private:
     DrawnItem item(DrawnItem::Kind kind) const;

@@ -43,9 +43,9 @@ void PrinterCanvas::startNewPage()
         printer_->newPage();
 }
 
-void PrinterCanvas::finish()
+bool PrinterCanvas::finish()
 {
-    endPainting();
+    return endPainting() && open_;
 }
 
 QStringList QtPrintService::printerNames() const

@@ -25,7 +25,7 @@ public:
 
 protected:
     void startNewPage() override;
-    void finish() override;
+    bool finish() override;
 
 private:
     std::unique_ptr<QPrinter> printer_;

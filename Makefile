@@ -42,7 +42,8 @@ asan: asan-build
 	cd $(ASAN_BUILD) && LSAN_OPTIONS=suppressions=$(abspath tests/stations/lsan.supp) \
 	    ctest --output-on-failure -j $(JOBS)
 
-# The full load, crash and fuzz runs (sizes: STATIONS, STATION_OPS, KILLS, FUZZ_INPUTS,
+# The full load, crash, torn-record and fuzz runs (sizes: STATIONS, STATION_OPS, KILLS,
+# FUZZ_INPUTS, TORN_ROUNDS,
 # SEED) and one summary line. Further stress programs join through EXTRA_STRESS.
 STRESS_WORK ?= $(BUILD)/stress
 EXTRA_STRESS ?=

@@ -20,8 +20,15 @@ set(WF_QT_LOGIC Qt6::Core Qt6::Gui Qt6::Sql Qt6::Network)
 set(WF_QT_UI ${WF_QT_LOGIC} Qt6::Widgets Qt6::PrintSupport Qt6::SerialPort)
 set(WF_QT_TESTS ${WF_QT_UI} Qt6::Test GTest::gtest GTest::gmock)
 
-# wf_precompile(<target> <kind>): gives target the shared header of kind LOGIC, UI or TESTS.
+# wf_precompile(<target> <kind>): gives target the shared header of kind LOGIC, UI or TESTS
+# when WF_PCH is on. It is off by default: on the project's virtual machines loading a
+# header of 170-290 MB (with debug information) into every compile cost more system time
+# than the parsing it saved, and a clean build took longer than without.
+option(WF_PCH "Compile with shared precompiled headers" OFF)
 function(wf_precompile target kind)
+  if(NOT WF_PCH)
+    return()
+  endif()
   string(TOLOWER "wf_pch_${kind}" owner)
   if(NOT TARGET ${owner})
     set(source "${PROJECT_BINARY_DIR}/${owner}.cpp")

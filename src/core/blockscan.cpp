@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "core/fileio.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,17 +45,7 @@ void BlockScan::fill()
     bufferCount_ = std::min(perBlock, last_ - current_ + 1);
     const qint64 want = bufferCount_ * length_;
     const off_t offset = off_t((current_ - 1) * length_);
-    qint64 done = 0;
-    while (done < want) {
-        const ssize_t n = ::pread(fd_, buffer_.data() + done, size_t(want - done), offset + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw FileError(errorNumberFromErrno(errno), files_.pathOf(number_));
-        if (n == 0)
-            break;
-        done += n;
-    }
+    const qint64 done = readAllAt(fd_, buffer_.data(), want, offset, files_.pathOf(number_));
     std::memset(buffer_.data() + done, 0, size_t(want - done));
 }
 

@@ -1,6 +1,7 @@
 #include "core/catalogue.h"
 
 #include "core/errors.h"
+#include "core/fileio.h"
 #include "core/filenames.h"
 #include "core/station.h"
 #include "core/writeintent.h"
@@ -483,34 +484,13 @@ Catalogue::OpenFile& Catalogue::bound(int number, Access a, Access b)
     return const_cast<OpenFile&>(std::as_const(*this).bound(number, a, b));
 }
 
-namespace {
-
-void readAt(int fd, char* into, qint64 count, qint64 offset, const QString& path, qint64* got)
-{
-    qint64 done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(fd, into + done, size_t(count - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw FileError(errorNumberFromErrno(errno), path);
-        if (n == 0)
-            break;
-        done += n;
-    }
-    *got = done;
-}
-
-} // namespace
-
 QByteArray Catalogue::getRecord(int number, qint64 recordNumber) const
 {
     const OpenFile& file = bound(number, Access::Records, Access::Records);
     if (recordNumber < 1)
         throw FileError(err::BadRecordNumber, file.path);
     QByteArray record(file.recordLength, '\0');
-    qint64 got = 0;
-    readAt(file.fd, record.data(), file.recordLength, (recordNumber - 1) * file.recordLength, file.path, &got);
+    const qint64 got = readAllAt(file.fd, record.data(), file.recordLength, (recordNumber - 1) * file.recordLength, file.path);
     return record;
 }
 
@@ -521,8 +501,7 @@ QByteArray Catalogue::getRecordHead(int number, qint64 recordNumber, int count) 
         throw FileError(err::BadRecordNumber, file.path);
     const int length = std::min(count, file.recordLength);
     QByteArray head(length, '\0');
-    qint64 got = 0;
-    readAt(file.fd, head.data(), length, (recordNumber - 1) * file.recordLength, file.path, &got);
+    const qint64 got = readAllAt(file.fd, head.data(), length, (recordNumber - 1) * file.recordLength, file.path);
     return head;
 }
 
@@ -545,8 +524,7 @@ QByteArray Catalogue::getBytes(int number, qint64 position, int count) const
         throw FileError(err::BadRecordNumber, file.path);
     const qint64 available = std::max<qint64>(0, lengthOf(number) - (position - 1));
     QByteArray bytes(int(std::min<qint64>(count, available)), '\0');
-    qint64 got = 0;
-    readAt(file.fd, bytes.data(), bytes.size(), position - 1, file.path, &got);
+    const qint64 got = readAllAt(file.fd, bytes.data(), bytes.size(), position - 1, file.path);
     bytes.truncate(int(got));
     return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "core/fileio.h"
 
 #include <QFile>
 
@@ -140,17 +141,7 @@ std::shared_ptr<const ReadView> ReadViews::load(const QString& path, int recordL
         if (::fstat(file.fd(), &before) != 0)
             throw FileError(errorNumberFromErrno(errno), path);
         QByteArray bytes(qsizetype(before.st_size), Qt::Uninitialized);
-        qint64 done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::pread(file.fd(), bytes.data() + done, size_t(bytes.size() - done), off_t(done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throw FileError(errorNumberFromErrno(errno), path);
-            if (n == 0)
-                break;
-            done += n;
-        }
+        const qint64 done = readAllAt(file.fd(), bytes.data(), bytes.size(), 0, path);
         bytes.truncate(done);
         ++loads_;
         struct stat after;

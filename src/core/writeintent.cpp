@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/filenames.h"
+#include "core/fileio.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -99,19 +100,6 @@ bool writeIntentPending(const QString& dataPath)
 {
     struct stat st;
     return ::stat(QFile::encodeName(writeIntentPath(dataPath)).constData(), &st) == 0;
-}
-
-void writeAllAt(int fd, const char* from, qint64 count, qint64 offset, const QString& path)
-{
-    qint64 done = 0;
-    while (done < count) {
-        const ssize_t n = ::pwrite(fd, from + done, size_t(count - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw FileError(errorNumberFromErrno(errno), path);
-        done += n;
-    }
 }
 
 IntentRecovery recoverWriteIntent(const QString& dataPath, int dataFd)

@@ -50,9 +50,6 @@ IntentRecovery recoverWriteIntent(const QString& dataPath, int dataFd = -1);
 // FileError; when the intent could not be written the data file is untouched.
 void writeThroughIntent(int dataFd, const QString& dataPath, qint64 offset, const QByteArray& bytes);
 
-// Plain positioned write of all the bytes (retried on EINTR); throws FileError.
-void writeAllAt(int fd, const char* from, qint64 count, qint64 offset, const QString& path);
-
 // The write path before intents existed (one unsynced write), kept only so the
 // crash tests can show what it tears. Never set outside those tests.
 void setUnguardedRecordWritesForTesting(bool unguarded);

@@ -33,6 +33,7 @@
 #include "startup/managerpassword.h"
 #include "startup/settings.h"
 #include "startup/zonelist.h"
+#include "stations/spawn.h"
 #include "support/test_station.h"
 
 #include <QCoreApplication>
@@ -720,17 +721,9 @@ int runAll(int inputs, std::uint64_t seed, int jobs)
     };
     while (next < table.size() || !running.empty()) {
         if (next < table.size() && int(running.size()) < jobs) {
-            std::vector<QByteArray> args = {self, "--reader", table[next].name, "--inputs",
-                                            QByteArray::number(inputs), "--seed", QByteArray::number(quint64(seed))};
-            std::vector<char*> argv;
-            for (QByteArray& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                ::execv(argv[0], argv.data());
-                ::_exit(127);
-            }
+            const pid_t pid = stations::spawnProgram({self, "--reader", table[next].name, "--inputs",
+                                                      QByteArray::number(inputs), "--seed",
+                                                      QByteArray::number(quint64(seed))});
             running[pid] = next++;
             continue;
         }

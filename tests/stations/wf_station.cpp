@@ -12,6 +12,7 @@
 // only when it found something, which is how the broken write paths are shown to be
 // caught).
 
+#include "stations/spawn.h"
 #include "stations/stationops.h"
 #include "stations/verifier.h"
 
@@ -106,16 +107,7 @@ pid_t startStation(const Options& o, int index, std::uint64_t seed, int round, i
                                     QByteArray::number(ops)};
     if (o.broken)
         args.push_back("--broken");
-    std::vector<char*> argv;
-    for (QByteArray& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return pid;
+    return spawnProgram(std::move(args));
 }
 
 int printVerdict(const Options& o, const VerifyReport& report)

@@ -9,6 +9,8 @@
 #include "platform/dialogs.h"
 #include "platform/ending.h"
 
+#include <QDir>
+
 #include <optional>
 
 namespace wf {
@@ -191,14 +193,21 @@ bool WriteCllshtInfo(Station& station, int& n, const CallsheetRecord& record)
             if (step < 4)
                 dialogs.tell(QStringLiteral("Encountered error # ") + QString::number(e.number()) +
                              QStringLiteral(" while at Point ") + QString::number(step) +
-                             QStringLiteral(" in the 'WriteCllshtInfo' procedure.  Please inform Harnwick."));
+                             QStringLiteral(" in the 'WriteCllshtInfo' procedure.  Please inform Harnwick.") +
+                             CallsheetFileNamed(station.paths.CllShtFlPath));
             else
                 dialogs.tell(QStringLiteral("Encountered a '") + e.description() +
                              QStringLiteral("' while attempting to record your callsheet.  Presently, it is not "
-                                            "recorded."));
+                                            "recorded.") +
+                             CallsheetFileNamed(station.paths.CllShtFlPath));
             return false;
         }
     }
+}
+
+QString CallsheetFileNamed(const QString& path)
+{
+    return QStringLiteral("  (File: '") + QDir::toNativeSeparators(path) + QStringLiteral("')");
 }
 
 QString JoinTelephoneAndExtension(const QString& telephone, const QString& extension)

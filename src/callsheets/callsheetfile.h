@@ -98,6 +98,9 @@ CallsheetReadResult ReadCallsheetRecord(Station& station, int n);
 // the user. Returns false when the sheet was not recorded; n is then as passed.
 bool WriteCllshtInfo(Station& station, int& n, const CallsheetRecord& record);
 
+// The sentence a call sheet write-failure message ends with: the file's name.
+QString CallsheetFileNamed(const QString& path);
+
 // The stored form of a telephone with an extension: the telephone without its
 // trailing blanks, "|" and the trimmed extension; the telephone alone (trailing
 // blanks removed, leading ones kept) when the extension is blank.

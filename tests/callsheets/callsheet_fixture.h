@@ -93,7 +93,8 @@ public:
     CallsheetWindowSet* set = nullptr;
 };
 
-inline void writeCallsheetFile(TestStation& ts, const QList<CallsheetRecord>& sheets)
+// A call sheet file of these sheets, each slot padded to its full length.
+inline QByteArray callsheetFileBytes(const QList<CallsheetRecord>& sheets)
 {
     QByteArray bytes;
     for (const CallsheetRecord& r : sheets) {
@@ -101,9 +102,14 @@ inline void writeCallsheetFile(TestStation& ts, const QList<CallsheetRecord>& sh
         slot.append(QByteArray(callsheetfile::SlotLength - slot.size(), ' '));
         bytes += slot;
     }
+    return bytes;
+}
+
+inline void writeCallsheetFile(TestStation& ts, const QList<CallsheetRecord>& sheets)
+{
     QFile file(ts.station().paths.CllShtFlPath);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
+    file.write(callsheetFileBytes(sheets));
 }
 
 inline QList<CallsheetRecord> namedSheets(int count)

@@ -187,7 +187,11 @@ TEST_F(CallsheetSaveTest, TwoStationsSavingNewSheetsTakeDifferentSlots)
     ASSERT_TRUE(WriteFormToFile(*second.set));
 
     EXPECT_EQ(cs.w(4).caption(), CallsheetCaption(4));
-    EXPECT_EQ(second.w(4).caption(), CallsheetCaption(5));
+    // The second save first takes in the first one's sheet 4, which ends its page:
+    // its new sheet moves to the first window of the next page.
+    EXPECT_EQ(second.set->page.PageFirstSheet, 5);
+    EXPECT_EQ(second.set->page.ActiveCallsheet, 1);
+    EXPECT_EQ(second.w(1).caption(), CallsheetCaption(5));
     EXPECT_EQ(second.set->page.CallsheetCount, 5);
     EXPECT_EQ(test::readSlot(station(), 4).CustomerName, QStringLiteral("FIRST CALLER"));
     EXPECT_EQ(test::readSlot(station(), 5).CustomerName, QStringLiteral("SECOND CALLER"));

@@ -1,5 +1,6 @@
 #include "callsheets/ui/callsheetsaving.h"
 
+#include "callsheets/ui/callsheetrefresh.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "core/errors.h"
@@ -72,10 +73,11 @@ private:
     bool open_ = true;
 };
 
-void tellSaveError(DialogHost& dialogs, const FileError& e, const QString& point)
+void tellSaveError(DialogHost& dialogs, const FileError& e, const QString& point, const QString& path)
 {
     dialogs.tell(QStringLiteral("Encountered error # ") + QString::number(e.number()) +
-                 QStringLiteral(" while at Point ") + point + QStringLiteral(" in the 'WriteFormToFile' procedure."));
+                 QStringLiteral(" while at Point ") + point + QStringLiteral(" in the 'WriteFormToFile' procedure.") +
+                 CallsheetFileNamed(path));
 }
 
 void renewSnapshot(CallsheetWindowSet& windows, const frmCallSheet& w, const CallsheetRecord& record)
@@ -142,7 +144,7 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
     frmCallSheet* w = windows.activeWindow();
     if (!w)
         return true;
-    const int k = w->number();
+    int k = w->number();
     Station& station = windows.station();
     DialogHost& dialogs = *station.env.dialogs;
     CallsheetPageState& page = windows.page;
@@ -158,6 +160,13 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
     QString point = QStringLiteral("4");
     try {
         SavingSection section(windows);
+        // What other stations wrote comes in first, under the lock, so that none can
+        // write between this check and the save. It may move the edit to another window.
+        UpDateCllshtDsply(windows, true);
+        w = windows.activeWindow();
+        k = w->number();
+        if (IsCallsheetContentBlank(ContentOfCallsheetWindow(windows, k)) && windows.GetCallsheetNumberOfWindow(k) == 0)
+            return true;
         point = QStringLiteral("6");
         int number = windows.GetCallsheetNumberOfWindow(k);
         // Counted under the lock: another station's new sheet is already in the file.
@@ -194,7 +203,7 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
         page.CllShtFlStamp = TakeFileStamp(station.paths.CllShtFlPath);
         section.close();
     } catch (const FileError& e) {
-        tellSaveError(dialogs, e, point);
+        tellSaveError(dialogs, e, point, station.paths.CllShtFlPath);
         return false;
     }
 

@@ -1,6 +1,7 @@
 #include "callsheets/ui/callsheetwindows.h"
 
 #include "callsheets/ui/callsheetkeys.h"
+#include "callsheets/ui/callsheetrefresh.h"
 #include "callsheets/ui/callsheetsaving.h"
 #include "callsheets/ui/callsheettyping.h"
 #include "callsheets/ui/frmcallsheet.h"
@@ -412,6 +413,11 @@ void CallsheetWindowSet::showFirstCallsheetPage()
     LoadCallsheetPage(false);
     ColorAllCallsheetWindows();
     giveFocus(page.ActiveCallsheet);
+}
+
+void CallsheetWindowSet::refreshFromOtherStations()
+{
+    UpDateCllshtDsply(*this, false);
 }
 
 void CallsheetWindowSet::checkCallsheetAlarms()

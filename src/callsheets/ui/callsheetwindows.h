@@ -105,6 +105,7 @@ public:
     void deskAssignmentChanged() override;
     QLabel* blockCaptionLabel(int index) const override;
     QByteArray unsavedEditRecord() const override;
+    void refreshFromOtherStations() override;
 
 private:
     // Shows sheet n in the window; returns the record as read (an empty one when the

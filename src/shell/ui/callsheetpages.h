@@ -46,6 +46,9 @@ public:
     // The sheet in use with its unsaved edit as one slot of the call sheet file;
     // empty when there is nothing to keep.
     virtual QByteArray unsavedEditRecord() const { return {}; }
+    // Takes in what other stations wrote to the call sheet file since this station
+    // last loaded or saved the page; the one-second tick calls it.
+    virtual void refreshFromOtherStations() {}
 };
 
 } // namespace wf

@@ -282,6 +282,10 @@ void MainTimers::Timer1PartB()
         if (!main_.cmdF[1]->isVisible() || station_.BackupViewMode)
             return;
 
+        point = QStringLiteral("2");
+        if (pages && station_.stations.StationCount > 1)
+            pages->refreshFromOtherStations();
+
         point = QStringLiteral("3");
         if (pages && pages->hasUnsavedEdits() && ++EditSaveTicks > EditSaveAfterTicks && TimedSave())
             EditSaveTicks = 0;

@@ -33,10 +33,13 @@ public:
     int alarmChecks = 0;
     int deskChanges = 0;
     QByteArray record;
+    int refreshes = 0;
+    QStringList calls;
 
     bool hasUnsavedEdits() const override { return edited; }
     bool saveEdits() override
     {
+        calls.append(QStringLiteral("save"));
         ++saves;
         edited = false;
         return true;
@@ -47,6 +50,11 @@ public:
     void colorActiveCallsheetWindow() override {}
     void deskAssignmentChanged() override { ++deskChanges; }
     QByteArray unsavedEditRecord() const override { return record; }
+    void refreshFromOtherStations() override
+    {
+        calls.append(QStringLiteral("refresh"));
+        ++refreshes;
+    }
 };
 
 // A dialog host that, at its first question, lets another tick of Timer1 run
@@ -176,6 +184,19 @@ TEST_F(MainTimersTest, AnEditIsSavedOnThe31stEditedTickCountingEarlierEdits)
     seconds(1);
     EXPECT_EQ(pages.saves, 1);
     EXPECT_EQ(timers->EditSaveTicks, 0);
+}
+
+TEST_F(MainTimersTest, EveryTickTakesInOtherStationsChangesBeforeTheTimedSaveOnlyWithSeveralStations)
+{
+    pages.edited = true;
+    seconds(31);
+    EXPECT_EQ(pages.refreshes, 31);
+    ASSERT_GE(pages.calls.size(), 2);
+    EXPECT_EQ(pages.calls.mid(pages.calls.size() - 2), QStringList({"refresh", "save"}));
+
+    ts.station().stations.StationCount = 1;
+    seconds(3);
+    EXPECT_EQ(pages.refreshes, 31) << "a single station has nobody else's changes to take in";
 }
 
 TEST_F(MainTimersTest, ABusyCallsheetFileSkipsTheTimedSaveWithoutEnding)

@@ -4,6 +4,7 @@
 #include "callsheets/ui/callsheetrefresh.h"
 #include "callsheets/ui/frmmoreinfo.h"
 #include "core/filelock.h"
+#include "platform/ending.h"
 #include "shell/ui/maintimers.h"
 
 #include <QFileInfo>
@@ -365,6 +366,19 @@ TEST_F(ChangesFromOtherStationsTest, ABusyFileSkipsTheTickAndTheNextOneCatchesUp
     other.station().catalogue.CloseCallsheetFile();
     tick();
     EXPECT_EQ(here.w(1).txtBox[0]->text(), QStringLiteral("CHANGED ELSEWHERE"));
+}
+
+TEST_F(ChangesFromOtherStationsTest, InsideASaveAFileThatCannotBeMeasuredEndsTheProgramWithTheCriticalFileMessage)
+{
+    start(2);
+    otherSaves(1, test::namedSheet(QStringLiteral("CHANGED ELSEWHERE"), 2));
+    // The save's open file is gone: the connection to it was lost.
+    ASSERT_FALSE(ts.station().catalogue.isOpen(callsheetfile::FileNumber));
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("Until then, Wrenfield operation must terminate"));
+    EXPECT_THROW(UpDateCllshtDsply(*here.set, true), ProgramEnded);
+    ASSERT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(ts.dialogs.transcript().last().title, QStringLiteral("Unable to Access a Critical File"));
+    EXPECT_TRUE(ts.dialogs.lastText().contains(QStringLiteral("-52- error while attempting to read from your '") + path()));
 }
 
 TEST_F(ChangesFromOtherStationsTest, LostConnectionsAreRetriedThriceAndTheFourthIsToldWithTheFileName)

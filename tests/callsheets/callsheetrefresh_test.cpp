@@ -251,9 +251,7 @@ TEST_F(ChangesFromOtherStationsTest, TheOtherStationSavingTheSheetInUseReplacesT
         EXPECT_EQ(here.w(2).txtBox[0]->text(), theirs);
         EXPECT_EQ(here.w(2).txtBox[1]->text(), QString());
         EXPECT_FALSE(page().CallsheetEdited);
-        const CallsheetRecord stored = test::readSlot(other.station(), 2);
-        EXPECT_EQ(stored.CustomerName, theirs);
-        EXPECT_EQ(stored.CustomerAddress, QString());
+        EXPECT_EQ(test::readSlot(other.station(), 2), test::namedSheet(theirs, 1)) << "their version stands as written";
         EXPECT_FALSE(ts.station().catalogue.isOpen(callsheetfile::FileNumber));
         ts.dialogs.clear();
     }

@@ -162,7 +162,12 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
         SavingSection section(windows);
         // What other stations wrote comes in first, under the lock, so that none can
         // write between this check and the save. It may move the edit to another window.
+        const bool edited = page.CallsheetEdited;
         UpDateCllshtDsply(windows, true);
+        // Another station saved this very sheet: its version replaced the edit, and
+        // there is nothing of this station's left to write over it.
+        if (edited && !page.CallsheetEdited)
+            return true;
         w = windows.activeWindow();
         k = w->number();
         if (IsCallsheetContentBlank(ContentOfCallsheetWindow(windows, k)) && windows.GetCallsheetNumberOfWindow(k) == 0)

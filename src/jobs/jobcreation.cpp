@@ -288,7 +288,8 @@ JobRecordResult CreateJobRecord(Station& station, NewJob& job)
     const QByteArray bytes = record.toRecord();
     const qint32 number = record.InvoiceNumber;
 
-    ExclusiveWriteSection counter(station, station.paths.InvLogPath);
+    // The number was handed out under InvLog's section; what can still clash is a
+    // typed number another station wrote meanwhile, which WipFile's section settles.
     ExclusiveWriteSection jobs(station, station.paths.WipFilePath);
     Catalogue& files = station.catalogue;
     const bool openBefore = files.isOpen(wipfile::WipFile);
@@ -298,7 +299,6 @@ JobRecordResult CreateJobRecord(Station& station, NewJob& job)
     if (invoiceInUse(station, number, count, last)) {
         open.closeNow();
         jobs.release();
-        counter.release();
         station.env.dialogs->tell(numberInUseText(number), Icon::Exclamation);
         return JobRecordResult::NumberInUse;
     }

@@ -73,9 +73,9 @@ enum class JobRecordResult {
     Written,      // the job is in slot NewRcrdNmbr
     NumberInUse,  // another job holds the number: nothing written, the user told
 };
-// The new job's record with its first history line, written under the exclusive
-// write sections of InvLog and WipFile at the slot that keeps WipFile in ascending
-// invoice order: the end for a number above the last job's, else its place, the
+// The new job's record with its first history line, written under WipFile's
+// exclusive write section, the number checked there to be no other job's, at the
+// slot that keeps WipFile in ascending invoice order: the end for a number above the last job's, else its place, the
 // later jobs moving up one slot. A number box without a number above 0 is told
 // ("MESSAGE 5440") and the job gets a freshly pulled number, shown in the box.
 // Throws FileError when WipFile cannot be written (nothing is written then).

@@ -243,6 +243,25 @@ QString createJob(StationDriver& d, const QString& tag)
     return QStringLiteral("jobnew %1 %2 %3").arg(job.invoiceNumber()).arg(tag, job.Dept);
 }
 
+// A job given a typed number below the last job's, which goes in its place with the
+// later jobs one slot up; a number another job holds is refused and not done.
+QString createTypedJob(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const qint32 next = ReadNextInvoiceNumber(station);
+    if (next <= FirstJobInvoice)
+        return {};
+    NewJob job;
+    job.InvNmbr = QString::number(FirstJobInvoice + d.below(int(next - FirstJobInvoice)));
+    job.Boxes[0] = tag + QStringLiteral("           PO# ") + tag;
+    job.Desk = d.process.initials();
+    job.Dept = JobDepartments()[d.below(int(JobDepartments().size()))];
+    const JobCreationOutcome outcome = CreateNewJobRecords(station, job, false, true, {});
+    if (!outcome.jobRecord)
+        return {};
+    return QStringLiteral("jobtyped %1 %2 %3").arg(job.invoiceNumber()).arg(tag, job.Dept);
+}
+
 QString countJobCreated(StationDriver& d, const QString&)
 {
     CountJobCreated(d.process.station());
@@ -271,6 +290,7 @@ const std::vector<OperationEntry>& Operations()
         {"network settings save", 6, saveNetSettings, true},
         {"local settings save", 4, saveLocalSettings},
         {"job creation", 10, createJob},
+        {"typed job number", 3, createTypedJob},
         {"jobs-created count", 4, countJobCreated},
     };
     return table;

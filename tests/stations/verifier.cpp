@@ -92,9 +92,12 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.sheetEdits[e[1].toInt()][e[2].toInt()].push_back(e[3]);
             else if (op == QLatin1String("invoice") && e.size() == 2)
                 ++acks.invoices[e[1].toInt()];
-            else if (op == QLatin1String("jobnew") && e.size() == 4) {
-                ++acks.invoices[e[1].toInt()];
-                acks.newJobs[e[1].toInt()] = {e[2], e[3]};
+            else if ((op == QLatin1String("jobnew") || op == QLatin1String("jobtyped")) && e.size() == 4) {
+                // A typed number is not handed out by InvLog; a pulled one is.
+                if (op == QLatin1String("jobnew"))
+                    ++acks.invoices[e[1].toInt()];
+                if (!acks.newJobs.emplace(e[1].toInt(), std::pair{e[2], e[3]}).second)
+                    report.add(&VerifyReport::duplicated, QStringLiteral("invoice %1 was given to two new jobs").arg(e[1]));
             } else if (op == QLatin1String("jobcount") && e.size() == 1)
                 ++acks.jobsCounted;
             else if ((op == QLatin1String("history") || op == QLatin1String("jobsave")) && e.size() == 3)

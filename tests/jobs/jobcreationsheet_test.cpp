@@ -37,6 +37,7 @@ TEST_F(JobCreationSheet, TheSheetInUseBecomesTheJobAndIsMarkedJobSaleOnceTheJobE
     EXPECT_EQ(job.Boxes[0], QStringLiteral("SHEET 2"));
     EXPECT_EQ(job.Boxes[11], QStringLiteral("GE"));
     EXPECT_EQ(job.Desk, QStringLiteral("BO"));
+    EXPECT_DOUBLE_EQ(job.OriginTime, test::namedSheet(QString()).OriginTime);
 
     const JobCreationOutcome outcome =
         CreateNewJobRecords(station(), job, true, false, [this] { return SetCallsheetStatus(*cs.set, 5); });
@@ -54,6 +55,8 @@ TEST_F(JobCreationSheet, TheSheetInUseBecomesTheJobAndIsMarkedJobSaleOnceTheJobE
     station().catalogue.CloseJobsCurrentFile();
     EXPECT_EQ(TrimBlanks(created.CustomerName), QStringLiteral("SHEET 2"));
     EXPECT_EQ(TrimBlanks(created.Make), QStringLiteral("GE"));
+    EXPECT_DOUBLE_EQ(created.OriginDate, test::namedSheet(QString()).OriginTime);
+    EXPECT_EQ(created.Desk, QStringLiteral("BO"));
 }
 
 TEST_F(JobCreationSheet, ASheetWhoseJobCouldNotBeWrittenKeepsItsStatus)

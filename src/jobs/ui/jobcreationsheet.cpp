@@ -3,7 +3,10 @@
 #include "callsheets/ui/callsheetsaving.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
+#include "core/records.h"
+#include "core/station.h"
 #include "jobs/jobcreation.h"
+#include "platform/clock.h"
 
 #include <QRadioButton>
 
@@ -16,6 +19,9 @@ void TakeCallsheetIntoNewJob(const CallsheetWindowSet& windows, NewJob& job)
     const CallsheetWindowContent content = ContentOfCallsheetWindow(windows, windows.page.ActiveCallsheet);
     job.Boxes = content.boxes;
     job.MoreInfo = content.moreInfo;
+    // A sheet not yet stamped with its origin started today.
+    job.OriginTime = content.originTime != 0 ? content.originTime
+                                             : toStoredDate(windows.station().env.clock->now().date());
     job.Desk = GetCallsheetDesk(windows, windows.page.ActiveCallsheet);
 }
 

@@ -6,7 +6,8 @@ class CallsheetWindowSet;
 struct NewJob;
 
 // Puts what the call sheet in use holds into the job being created: its fourteen
-// boxes, its more-info text and the desk where it originated.
+// boxes, its more-info text, when and at which desk it originated (a sheet not yet
+// stamped: this station's desk, today without a time).
 void TakeCallsheetIntoNewJob(const CallsheetWindowSet& windows, NewJob& job);
 
 // Selects status option n of the call sheet in use (5 "Job/Sale", 2 "Current")

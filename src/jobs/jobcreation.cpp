@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace wf {
@@ -168,17 +169,24 @@ JobRecord newJobRecord(Station& station, const NewJob& job)
     return record;
 }
 
-// Inserts one record before record `at` (1-based) of an open record file, returning
-// the whole new content.
+// The whole content of an open record file with one record inserted before record
+// `at` (1-based; past the last record, at the end).
 QByteArray contentWithInsertion(const Catalogue& files, int number, qint64 at, const QByteArray& record)
 {
-    QByteArray content;
-    content.reserve(files.lengthOf(number) + record.size());
-    for (BlockScan scan(files, number); scan.next();) {
-        if (scan.recordNumber() == at)
-            content += record;
-        content += scan.record();
+    BlockScan scan(files, number);
+    const qint64 length = scan.recordLength();
+    QByteArray content(qsizetype(scan.last() * length) + record.size(), Qt::Uninitialized);
+    char* out = content.data();
+    while (scan.next()) {
+        if (scan.recordNumber() == at) {
+            std::memcpy(out, record.constData(), size_t(record.size()));
+            out += record.size();
+        }
+        std::memcpy(out, scan.record().data(), size_t(length));
+        out += length;
     }
+    if (at > scan.last())
+        std::memcpy(out, record.constData(), size_t(record.size()));
     return content;
 }
 

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/records.h"
+#include "jobs/jobcreation.h"
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
 #include "jobs/unitdb.h"
@@ -226,7 +227,55 @@ QString saveLocalSettings(StationDriver& d, const QString& tag)
     return QStringLiteral("local %1").arg(tag);
 }
 
+// A job created from a call sheet: its number pulled, its record appended, its
+// department assigned and its P.O. number (the tag) listed. The customer name begins
+// with the tag; the department is one of JobDepartments().
+QString createJob(StationDriver& d, const QString& tag)
+{
+    NewJob job;
+    job.Boxes[0] = tag + QStringLiteral("           PO# ") + tag;
+    job.Boxes[13] = QStringLiteral("Created by the station driver");
+    job.Desk = d.process.initials();
+    job.Dept = JobDepartments()[d.below(int(JobDepartments().size()))];
+    const JobCreationOutcome outcome = CreateNewJobRecords(d.process.station(), job, true, true, {});
+    if (!outcome.jobRecord)
+        return {};
+    return QStringLiteral("jobnew %1 %2 %3").arg(job.invoiceNumber()).arg(tag, job.Dept);
+}
+
+// A job given a typed number below the last job's, which goes in its place with the
+// later jobs one slot up; a number another job holds is refused and not done.
+QString createTypedJob(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const qint32 next = ReadNextInvoiceNumber(station);
+    if (next <= FirstJobInvoice)
+        return {};
+    NewJob job;
+    job.InvNmbr = QString::number(FirstJobInvoice + d.below(int(next - FirstJobInvoice)));
+    job.Boxes[0] = tag + QStringLiteral("           PO# ") + tag;
+    job.Desk = d.process.initials();
+    job.Dept = JobDepartments()[d.below(int(JobDepartments().size()))];
+    const JobCreationOutcome outcome = CreateNewJobRecords(station, job, false, true, {});
+    if (!outcome.jobRecord)
+        return {};
+    return QStringLiteral("jobtyped %1 %2 %3").arg(job.invoiceNumber()).arg(tag, job.Dept);
+}
+
+QString countJobCreated(StationDriver& d, const QString&)
+{
+    CountJobCreated(d.process.station());
+    return QStringLiteral("jobcount");
+}
+
 } // namespace
+
+const QStringList& JobDepartments()
+{
+    static const QStringList names = {QStringLiteral("SERVICE"), QStringLiteral("PARTS"),
+                                      QStringLiteral("SALES")};
+    return names;
+}
 
 const std::vector<OperationEntry>& Operations()
 {
@@ -240,6 +289,9 @@ const std::vector<OperationEntry>& Operations()
         {"unit edit", 6, editUnit},
         {"network settings save", 6, saveNetSettings, true},
         {"local settings save", 4, saveLocalSettings},
+        {"job creation", 10, createJob},
+        {"typed job number", 3, createTypedJob},
+        {"jobs-created count", 4, countJobCreated},
     };
     return table;
 }

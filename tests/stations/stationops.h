@@ -4,6 +4,7 @@
 #include "stations/stationwork.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <random>
 #include <vector>
@@ -53,5 +54,8 @@ struct OperationEntry {
     bool hasBrokenForm = false;  // a broken run does only these, so every operation races
 };
 const std::vector<OperationEntry>& Operations();
+
+// The department names the job creations of the run choose from.
+const QStringList& JobDepartments();
 
 } // namespace wf::stations

@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -74,6 +75,8 @@ struct Acknowledged {
     std::map<qint32, std::vector<QString>> historyLines;            // job -> tags
     std::vector<QString> unitsAdded;
     std::map<int, QString> lastLocal;                               // station -> tag
+    std::map<qint32, std::pair<QString, QString>> newJobs;          // invoice -> tag, department
+    int jobsCounted = 0;
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& report)
@@ -89,6 +92,14 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.sheetEdits[e[1].toInt()][e[2].toInt()].push_back(e[3]);
             else if (op == QLatin1String("invoice") && e.size() == 2)
                 ++acks.invoices[e[1].toInt()];
+            else if ((op == QLatin1String("jobnew") || op == QLatin1String("jobtyped")) && e.size() == 4) {
+                // A typed number is not handed out by InvLog; a pulled one is.
+                if (op == QLatin1String("jobnew"))
+                    ++acks.invoices[e[1].toInt()];
+                if (!acks.newJobs.emplace(e[1].toInt(), std::pair{e[2], e[3]}).second)
+                    report.add(&VerifyReport::duplicated, QStringLiteral("invoice %1 was given to two new jobs").arg(e[1]));
+            } else if (op == QLatin1String("jobcount") && e.size() == 1)
+                ++acks.jobsCounted;
             else if ((op == QLatin1String("history") || op == QLatin1String("jobsave")) && e.size() == 3)
                 acks.historyLines[e[1].toInt()].push_back(e[2]);
             else if (op == QLatin1String("unit-add") && e.size() == 2)
@@ -156,6 +167,7 @@ void checkJobs(const QString& path, const Acknowledged& acks, VerifyReport& repo
     if (bytes.size() % JobRecord::Length != 0)
         report.add(&VerifyReport::unreadable, QStringLiteral("WipFile is %1 bytes, not whole slotCount").arg(bytes.size()));
     std::map<qint32, std::map<QString, int>> linesOfJob;
+    std::map<qint32, QString> nameOfJob;
     qint32 previous = 0;
     for (qsizetype at = 0; at + JobRecord::Length <= bytes.size(); at += JobRecord::Length) {
         JobRecord job;
@@ -168,6 +180,7 @@ void checkJobs(const QString& path, const Acknowledged& acks, VerifyReport& repo
         if (job.InvoiceNumber <= previous)
             report.add(&VerifyReport::unreadable, QStringLiteral("job slot %1 is out of order").arg(at / JobRecord::Length + 1));
         previous = job.InvoiceNumber;
+        nameOfJob[job.InvoiceNumber] = job.CustomerName;
         for (const QString& line : TrimBlanks(job.History).split(QStringLiteral("\r\n")))
             ++linesOfJob[job.InvoiceNumber][line.section(QLatin1Char(' '), -1)];
     }
@@ -179,6 +192,78 @@ void checkJobs(const QString& path, const Acknowledged& acks, VerifyReport& repo
             else if (times > 1)
                 report.add(&VerifyReport::duplicated, QStringLiteral("history line %1 is in job %2 %3 times").arg(tag).arg(invoice).arg(times));
         }
+    for (const auto& [invoice, created] : acks.newJobs) {
+        const auto found = nameOfJob.find(invoice);
+        if (found == nameOfJob.end() || !found->second.startsWith(created.first + QLatin1Char(' ')))
+            report.add(&VerifyReport::lost, QStringLiteral("new job %1 (%2) is not in WipFile").arg(invoice).arg(created.first));
+    }
+}
+
+// DeptAsnd stands in ascending invoice order and holds one assignment of each new
+// job, with the first eight characters of its department.
+void checkDepartments(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    const QByteArray bytes = readAll(path);
+    if (bytes.size() % 12 != 0)
+        report.add(&VerifyReport::torn, QStringLiteral("DeptAsnd is %1 bytes, not whole records").arg(bytes.size()));
+    std::map<qint32, std::vector<QString>> codes;
+    qint32 previous = std::numeric_limits<qint32>::min();
+    for (qsizetype at = 0; at + 12 <= bytes.size(); at += 12) {
+        const qint32 invoice = qint32(quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 |
+                                      quint32(quint8(bytes[at + 2])) << 16 | quint32(quint8(bytes[at + 3])) << 24);
+        if (invoice < previous)
+            report.add(&VerifyReport::unreadable, QStringLiteral("DeptAsnd record %1 is out of order").arg(at / 12 + 1));
+        previous = invoice;
+        codes[invoice].push_back(fromCp1252(bytes.mid(at + 4, 8)));
+    }
+    for (const auto& [invoice, created] : acks.newJobs) {
+        const std::vector<QString>& found = codes[invoice];
+        const QString code = (created.second + QString(8, QLatin1Char(' '))).left(8);
+        if (found.empty() || found.front() != code)
+            report.add(&VerifyReport::lost, QStringLiteral("job %1's department %2 is not in DeptAsnd").arg(invoice).arg(code));
+        else if (found.size() > 1)
+            report.add(&VerifyReport::duplicated, QStringLiteral("job %1 has %2 department assignments").arg(invoice).arg(found.size()));
+    }
+}
+
+// POList holds whole records, no more than the 501 of a list about to be cut back,
+// each P.O. number once; while fewer jobs than the kept 301 were made, all of them.
+void checkPoList(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    const QByteArray bytes = readAll(path);
+    if (bytes.size() % 12 != 0 || bytes.size() / 12 > 501)
+        report.add(&VerifyReport::torn, QStringLiteral("POList is %1 bytes").arg(bytes.size()));
+    std::map<QString, int> entries;
+    for (qsizetype at = 0; at + 12 <= bytes.size(); at += 12)
+        ++entries[TrimBlanks(fromCp1252(bytes.mid(at, 12)))];
+    for (const auto& [po, times] : entries)
+        if (times > 1)
+            report.add(&VerifyReport::duplicated, QStringLiteral("P.O. %1 is listed %2 times").arg(po).arg(times));
+    if (acks.newJobs.size() > 301)
+        return;
+    for (const auto& [invoice, created] : acks.newJobs)
+        if (!entries.count(created.first.left(12)))
+            report.add(&VerifyReport::lost, QStringLiteral("job %1's P.O. %2 is not listed").arg(invoice).arg(created.first));
+}
+
+// Every acknowledged count is in field 1 of JbsCrtdQ (a killed station may have
+// counted one more without saying so); the other six fields stay empty.
+void checkJobsCreated(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    bool exists = false;
+    const QByteArray bytes = readAll(path, &exists);
+    if (!exists) {
+        if (acks.jobsCounted > 0)
+            report.add(&VerifyReport::lost, QStringLiteral("JbsCrtdQ is missing"));
+        return;
+    }
+    const QStringList fields = QString::fromLatin1(bytes).chopped(bytes.endsWith("\r\n") ? 2 : 0).split(QLatin1Char(','));
+    if (!bytes.endsWith("\r\n") || fields.size() != 7 || fields.mid(1) != QStringList(6, QString())) {
+        report.add(&VerifyReport::torn, QStringLiteral("JbsCrtdQ holds %1").arg(QString::fromLatin1(bytes)));
+        return;
+    }
+    if (fields[0].toInt() < acks.jobsCounted)
+        report.add(&VerifyReport::lost, QStringLiteral("JbsCrtdQ counts %1 jobs, %2 were counted").arg(fields[0]).arg(acks.jobsCounted));
 }
 
 void checkInvoiceLog(const QString& path, const Acknowledged& acks, VerifyReport& report)
@@ -269,6 +354,9 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkCallsheets(paths.CllShtFlPath, acks, report);
     checkJobs(paths.WipFilePath, acks, report);
     checkInvoiceLog(paths.InvLogPath, acks, report);
+    checkDepartments(paths.DeptAsndPath, acks, report);
+    checkPoList(paths.POListPath, acks, report);
+    checkJobsCreated(paths.JbsCrtdQPath, acks, report);
     checkReplacedFile(paths.NetSttngPath, 2,
                       [](const QString& tag) { return NetSettingsText(NetEntriesFor(), NetValuesFor(tag)); },
                       report, nullptr);

@@ -21,7 +21,9 @@
 #include "customers/customersearch.h"
 #include "customers/streets.h"
 #include "jobs/graceperiods.h"
+#include "jobs/departments.h"
 #include "jobs/jobarchive.h"
+#include "jobs/jobcreation.h"
 #include "jobs/jobrecord.h"
 #include "jobs/loadedjob.h"
 #include "jobs/unitdb.h"
@@ -607,6 +609,67 @@ const std::vector<Reader>& readers()
              for (qint32 k = 1; k <= std::min<qint64>(count, 20) + 1; ++k) {
                  qint32 number = k;
                  ReadArchivedJobRecord(f.s, number);
+             }
+         }},
+        {"department files",
+         [](FuzzStation&) {
+             QByteArray assigned;
+             for (qint32 invoice : {500, 500, 501, 503})
+                 assigned += DepartmentAssignment{invoice, QStringLiteral("SERVICE")}.toRecord();
+             const QByteArray names = QByteArray("SERVICE DEPARTMENT      PARTS COUNTER           ");
+             return QList<QByteArray>{le32(assigned.size()) + assigned + names};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             QByteArray assigned;
+             QByteArray names;
+             splitArchiveInput(bytes, assigned, names);
+             writeBytes(f.s.paths.DeptAsndPath, assigned);
+             writeBytes(f.s.paths.DeptListPath, names);
+             f.s.catalogue.OpenDepartmentFiles();
+             for (qint32 invoice : {-1, 0, 500, 502, 503, 99999})
+                 for (bool full : {false, true})
+                     GetDepartmentForInvoice(f.s, invoice, full);
+             f.s.catalogue.CloseDepartmentFiles();
+             ReadDepartmentList(f.s);
+             NewJob job;
+             job.InvNmbr = QStringLiteral("502");
+             job.Dept = QStringLiteral("PARTS");
+             RecordDepartmentAssignment(f.s, job);
+         }},
+        {"job creation files",
+         [](FuzzStation&) {
+             // InvLog, then POList, then JbsCrtdQ, each behind its length.
+             const QByteArray invLog = le32(502);
+             const QByteArray poList = QByteArray("20417       4471        ");
+             const QByteArray counts = QByteArray("7,3,2,1,1,0,\r\n");
+             return QList<QByteArray>{le32(invLog.size()) + invLog + le32(poList.size()) + poList + counts};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             QByteArray invLog;
+             QByteArray rest;
+             QByteArray poList;
+             QByteArray counts;
+             splitArchiveInput(bytes, invLog, rest);
+             splitArchiveInput(rest, poList, counts);
+             writeBytes(f.s.paths.InvLogPath, invLog);
+             writeBytes(f.s.paths.WipFilePath, wipFile());
+             writeBytes(f.s.paths.POListPath, poList);
+             writeBytes(f.s.paths.JbsCrtdQPath, counts);
+             NewJob job;
+             job.Boxes[0] = QStringLiteral("BARLOW, MARY     PO# 20417");
+             job.InvNmbr = QString::number(PullInvoiceNumber(f.s));
+             CreateJobRecord(f.s, job);
+             UpdatePOList(f.s, job);
+             CountJobCreated(f.s);
+         }},
+        {"job slots for a new job", [](FuzzStation&) { return QList<QByteArray>{wipFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.WipFilePath, bytes);
+             writeBytes(f.s.paths.InvLogPath, le32(501));
+             for (const char* typed : {"501", "0", "499", "100000"}) {
+                 NewJob job;
+                 job.InvNmbr = QString::fromLatin1(typed);
+                 CreateJobRecord(f.s, job);
              }
          }},
         {"date log",

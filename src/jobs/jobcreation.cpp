@@ -1,0 +1,516 @@
+#include "jobs/jobcreation.h"
+
+#include "core/blockscan.h"
+#include "core/catalogue.h"
+#include "core/errors.h"
+#include "core/filelock.h"
+#include "core/filenames.h"
+#include "core/numbers.h"
+#include "core/records.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "jobs/departments.h"
+#include "jobs/jobrecord.h"
+#include "jobs/ponumber.h"
+#include "jobs/uislink.h"
+#include "jobs/unitdb.h"
+#include "platform/cp1252.h"
+#include "platform/dialogs.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace wf {
+
+using namespace jobcreation;
+
+namespace {
+
+// A data file open for a scope and closed at its end, unless the station had it
+// open already (then it stays open).
+class OpenForScope {
+public:
+    template <typename Open, typename Close>
+    OpenForScope(Catalogue& files, int number, Open open, Close close)
+        : close_(std::move(close)), opened_(!files.isOpen(number))
+    {
+        if (opened_)
+            open();
+    }
+    ~OpenForScope() { closeNow(); }
+    // Closes the file before the scope ends (a file about to be replaced whole).
+    void closeNow()
+    {
+        if (!opened_)
+            return;
+        opened_ = false;
+        try {
+            close_();
+        } catch (const FileError&) {
+        }
+    }
+    OpenForScope(const OpenForScope&) = delete;
+    OpenForScope& operator=(const OpenForScope&) = delete;
+
+private:
+    std::function<void()> close_;
+    bool opened_;
+};
+
+OpenForScope wipFileForScope(Catalogue& files)
+{
+    return OpenForScope(files, wipfile::WipFile, [&files] { files.OpenJobsCurrentFile(false); },
+                        [&files] { files.CloseJobsCurrentFile(); });
+}
+
+// The invoice number of a slot, read from its first four bytes.
+qint32 slotInvoice(const Catalogue& files, qint64 slot)
+{
+    return RecordReader(files.getRecordHead(wipfile::WipFile, slot, 4)).int32();
+}
+
+// The first slot whose invoice number is above `number` (count + 1 when none is).
+qint64 slotAfter(const Catalogue& files, qint32 number, qint64 count)
+{
+    qint64 lo = 1;
+    qint64 hi = count + 1;
+    while (lo < hi) {
+        const qint64 mid = lo + (hi - lo) / 2;
+        if (slotInvoice(files, mid) <= number)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// Whether a job holds the number. WipFile is open with `count` slots whose last
+// holds `last`. Slots stand in ascending invoice number, so a number above the last
+// job's is held by no current job and needs no search.
+bool invoiceInUse(Station& station, qint32 number, qint64 count, qint32 last)
+{
+    if (count == 0 || number > last)
+        return false;
+    return FindJobRecord(station, number, count).Pointer != 0;
+}
+
+// The number InvLog hands out, passed over the numbers in use, with InvLog advanced
+// past it. The caller holds the sections of InvLog and WipFile.
+qint32 pullHeld(Station& station)
+{
+    Catalogue& files = station.catalogue;
+    const bool exists = fileExists(station.paths.InvLogPath);
+    qint32 number = 1;
+    {
+        OpenForScope counter(files, InvLog, [&files] { files.OpenInvoiceLogFile(); },
+                             [&files] { files.CloseInvoiceLogFile(); });
+        if (exists)
+            number = std::max<qint32>(1, RecordReader(files.getRecord(InvLog, 1)).int32());
+    }
+    if (fileExists(station.paths.WipFilePath)) {
+        OpenForScope jobs = wipFileForScope(files);
+        const qint64 count = JobRecordCount(files);
+        const qint32 last = count > 0 ? slotInvoice(files, count) : 0;
+        while (invoiceInUse(station, number, count, last))
+            ++number;
+    }
+    OpenForScope counter(files, InvLog, [&files] { files.OpenInvoiceLogFile(); },
+                         [&files] { files.CloseInvoiceLogFile(); });
+    RecordWriter next;
+    next.int32(number + 1);
+    files.putRecord(InvLog, 1, next.data());
+    return number;
+}
+
+QString message5440Text()
+{
+    return QStringLiteral(
+        "Harnwick has been trying to nail down a very rare, intermittent problem wherein sometimes a job record "
+        "gets created with no invoice number.  It appears that was about to happen here.  Please note if there "
+        "was anything unusual in the sequence of tasks leading to this event, and inform Harnwick.  Hopefully, "
+        "your report will provide the clues to help them hunt down the cause.  Thank you.");
+}
+
+QString numberInUseText(qint32 number)
+{
+    return QStringLiteral("Invoice # %1 already belongs to another job, so this job has not been created.  "
+                          "Please give it another number.")
+        .arg(number);
+}
+
+const QString UisTail = QStringLiteral(
+    "  For this reason, no UIS-Link has been created for this new job.  If you want such a link, be sure to "
+    "create it separately, from the item's JobRecord.");
+
+JobRecord newJobRecord(Station& station, const NewJob& job)
+{
+    JobRecord record;
+    record.InvoiceNumber = job.invoiceNumber();
+    record.Status = job.ScheduleWanted ? CurrentlyScheduled : WorkingToSchedule;
+    record.OriginDate = job.OriginTime;
+    record.Desk = job.Desk;
+    record.CustomerName = job.Boxes[0];
+    record.CustomerAddress = job.Boxes[1];
+    record.CustomerCity = job.Boxes[2];
+    record.CustomerTel1 = job.Boxes[3];
+    record.CustomerTel2 = job.Boxes[4];
+    record.LocationName = job.Boxes[5];
+    record.LocationAddress = job.Boxes[6];
+    record.LocationCity = job.Boxes[7];
+    record.LocationTel1 = job.Boxes[8];
+    record.LocationTel2 = job.Boxes[9];
+    record.Appointment = job.Boxes[12];
+    record.ItemType = job.Boxes[10];
+    record.Make = job.UisMake.isEmpty() ? job.Boxes[11] : job.UisMake;
+    record.Description = job.Boxes[13];
+    record.MoreInfo = job.MoreInfo.left(JobRecord::TextWidths[14]);
+    record.History = JobCreatedLine(station, job);
+    return record;
+}
+
+// The whole content of an open record file with one record inserted before record
+// `at` (1-based; past the last record, at the end).
+QByteArray contentWithInsertion(const Catalogue& files, int number, qint64 at, const QByteArray& record)
+{
+    BlockScan scan(files, number);
+    const qint64 length = scan.recordLength();
+    QByteArray content(qsizetype(scan.last() * length) + record.size(), Qt::Uninitialized);
+    char* out = content.data();
+    while (scan.next()) {
+        if (scan.recordNumber() == at) {
+            std::memcpy(out, record.constData(), size_t(record.size()));
+            out += record.size();
+        }
+        std::memcpy(out, scan.record().data(), size_t(length));
+        out += length;
+    }
+    if (at > scan.last())
+        std::memcpy(out, record.constData(), size_t(record.size()));
+    return content;
+}
+
+} // namespace
+
+qint32 NewJob::invoiceNumber() const
+{
+    const double value = ConvertToNumber(InvNmbr).value_or(0);
+    if (!(value > 0))
+        return 0;
+    if (value >= double(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    return qint32(std::nearbyint(value));
+}
+
+void TellRecordWriteFailure(Station& station, const QString& path, const FileError& error)
+{
+    station.env.dialogs->tell(QStringLiteral("Unable to write '%1': error # %2 (%3).")
+                                  .arg(error.fileName().isEmpty() ? path : error.fileName())
+                                  .arg(error.number())
+                                  .arg(error.description()),
+                              Icon::Exclamation);
+}
+
+qint32 PullInvoiceNumber(Station& station)
+{
+    ExclusiveWriteSection counter(station, station.paths.InvLogPath);
+    ExclusiveWriteSection jobs(station, station.paths.WipFilePath);
+    return pullHeld(station);
+}
+
+void AddScheduleEntry(Station& station, const NewJob& job)
+{
+    if (!job.ScheduleWanted)
+        return;
+    Catalogue& files = station.catalogue;
+    ExclusiveWriteSection section(station, station.paths.SchdListPath);
+    OpenForScope list(files, schdlist::SchdList, [&files] { files.OpenScheduleListFile(true); },
+                      [&files] { files.CloseScheduleListFile(); });
+    WriteScheduleRecord(files, schdlist::SchdList, ScheduleRecordCount(files, schdlist::SchdList) + 1,
+                        job.Schedule);
+}
+
+void CreateUnitInfoLink(Station& station, NewJob& job)
+{
+    job.UisMake.clear();
+    const QString& makeBox = job.Boxes[11];
+    const qint32 unit = ExtractUisNumber(makeBox);
+    DialogHost& dialogs = *station.env.dialogs;
+    if (unit == 0) {
+        if (EqualsNoCase(makeBox.left(4), QStringLiteral("[UIS"))) {
+            dialogs.tell(QStringLiteral("While it appears there was an intent to attach your Callsheet to a "
+                                        "UnitInfo item, there was a problem in format, making it impossible for "
+                                        "Wrenfield to extract the linking number.") +
+                         UisTail);
+            job.UisMake = QStringLiteral("[UIS FAILED]");
+        }
+        return;
+    }
+    UnitInfoDatabase db(station);
+    if (!db.OpenUnitInfoDatabase()) {
+        dialogs.tell(QStringLiteral("Unable to open the UnitInfo Database.") + UisTail);
+        job.UisMake = QStringLiteral("[UIS FAILED]");
+        return;
+    }
+    try {
+        const std::optional<UnitRecord> found = db.findUnit(unit);
+        if (!found) {
+            db.CloseUnitInfoDatabase();
+            dialogs.tell(QStringLiteral("There is no UnitInfo item under ID # %1.").arg(unit) + UisTail);
+            return;
+        }
+        job.UisMake = found->MakeID ? db.listDescription(UnitList::Makes, found->MakeID).value_or(QString())
+                                    : QString();
+        db.addLink(unit, job.invoiceNumber());
+    } catch (const UnitDbError& error) {
+        db.CloseUnitInfoDatabase();
+        dialogs.tell(QStringLiteral("Error # %1 (%2) in the UnitInfo Database.").arg(error.number()).arg(error.description()) +
+                     UisTail);
+        return;
+    }
+    db.CloseUnitInfoDatabase();
+}
+
+QString JobCreatedLine(Station& station, const NewJob& job)
+{
+    QString line = FormatNowStamp(*station.env.clock) + QStringLiteral(": Job created by ") +
+                   station.stations.StationInitials;
+    if (job.ScheduleWanted) {
+        line += QStringLiteral(", Schdld for ") + TrimBlanks(job.Boxes[12]);
+        const QString tech = TrimBlanks(job.Tech);
+        if (!tech.isEmpty())
+            line += QLatin1Char(' ') + tech;
+    }
+    return line;
+}
+
+JobRecordResult CreateJobRecord(Station& station, NewJob& job)
+{
+    if (job.invoiceNumber() <= 0) {
+        station.env.dialogs->tell(message5440Text(), Icon::None, QStringLiteral("MESSAGE 5440"));
+        const qint32 fresh = PullInvoiceNumber(station);
+        job.NextInvNmbr = fresh;
+        job.InvNmbr = QString::number(fresh);
+    }
+    const JobRecord record = newJobRecord(station, job);
+    const QByteArray bytes = record.toRecord();
+    const qint32 number = record.InvoiceNumber;
+
+    // The number was handed out under InvLog's section; what can still clash is a
+    // typed number another station wrote meanwhile, which WipFile's section settles.
+    ExclusiveWriteSection jobs(station, station.paths.WipFilePath);
+    Catalogue& files = station.catalogue;
+    const bool openBefore = files.isOpen(wipfile::WipFile);
+    OpenForScope open = wipFileForScope(files);
+    const qint64 count = JobRecordCount(files);
+    const qint32 last = count > 0 ? slotInvoice(files, count) : 0;
+    if (invoiceInUse(station, number, count, last)) {
+        open.closeNow();
+        jobs.release();
+        station.env.dialogs->tell(numberInUseText(number), Icon::Exclamation);
+        return JobRecordResult::NumberInUse;
+    }
+    if (count == 0 || number > last) {
+        files.putRecord(wipfile::WipFile, count + 1, bytes);
+        job.NewRcrdNmbr = count + 1;
+        return JobRecordResult::Written;
+    }
+    // A number below the last job's goes in its place, the later jobs one slot up:
+    // the file is replaced whole so that no reader sees a job twice or not at all.
+    const qint64 slot = slotAfter(files, number, count);
+    const QByteArray content = contentWithInsertion(files, wipfile::WipFile, slot, bytes);
+    open.closeNow();
+    files.CloseJobsCurrentFile();
+    jobs.replaceWith(content);
+    if (openBefore)
+        files.OpenJobsCurrentFile(false);
+    job.NewRcrdNmbr = slot;
+    return JobRecordResult::Written;
+}
+
+void RecordDepartmentAssignment(Station& station, const NewJob& job)
+{
+    DepartmentAssignment assignment;
+    assignment.InvoiceNumber = job.invoiceNumber();
+    assignment.Code = PadToLength(job.Dept, departments::CodeWidth);
+    const QByteArray bytes = assignment.toRecord();
+
+    ExclusiveWriteSection section(station, station.paths.DeptAsndPath);
+    Catalogue& files = station.catalogue;
+    OpenForScope open(files, departments::DeptAsnd, [&files] { files.OpenDepartmentFiles(); },
+                      [&files] { files.CloseDepartmentFiles(); });
+    const qint64 count = files.recordCount(departments::DeptAsnd);
+    auto invoiceAt = [&files](qint64 n) {
+        return RecordReader(files.getRecordHead(departments::DeptAsnd, n, 4)).int32();
+    };
+    if (count == 0 || invoiceAt(count) <= assignment.InvoiceNumber) {
+        files.putRecord(departments::DeptAsnd, count + 1, bytes);
+        return;
+    }
+    // After every record whose number is not above this one.
+    qint64 lo = 1;
+    qint64 hi = count + 1;
+    while (lo < hi) {
+        const qint64 mid = lo + (hi - lo) / 2;
+        if (invoiceAt(mid) <= assignment.InvoiceNumber)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const QByteArray content = contentWithInsertion(files, departments::DeptAsnd, lo, bytes);
+    ReplaceDepartmentFile(station, section, content);
+}
+
+void UpdatePOList(Station& station, const NewJob& job)
+{
+    const QString po = TrimBlanks(TrimBlanks(ExtractPoNumber(job.Boxes[0])).left(POListLength));
+    if (po.isEmpty())
+        return;
+    const QString& path = station.paths.POListPath;
+    ExclusiveWriteSection section(station, path);
+    Catalogue& files = station.catalogue;
+    OpenForScope open(files, POList, [&files, &path] { files.openInPlace(POList, path, Access::Records, POListLength); },
+                      [&files] { files.close(POList); });
+    const qint64 before = files.recordCount(POList);
+    RecordWriter entry;
+    entry.fixedText(po, POListLength);
+    files.putRecord(POList, before + 1, entry.data());
+    if (before <= PoListTrimAbove)
+        return;
+    QByteArray whole;
+    QByteArray kept;
+    for (BlockScan scan(files, POList, 1, before + 1); scan.next();) {
+        whole += scan.record();
+        if (scan.recordNumber() > before + 1 - KeptPoEntries)
+            kept += scan.record();
+    }
+    open.closeNow();
+    files.close(POList);
+    writeFileAtomically(station.folders.LocalDataFolder + QStringLiteral("polist.tmp"), whole);
+    section.replaceWith(kept);
+}
+
+void CountJobCreated(Station& station)
+{
+    const QString& path = station.paths.JbsCrtdQPath;
+    ExclusiveWriteSection section(station, path);
+    Catalogue& files = station.catalogue;
+    QStringList fields;
+    if (fileExists(path)) {
+        files.OpenJbsCrtdQtyForInput();
+        QString line;
+        try {
+            if (!files.atEnd(JbsCrtdQ))
+                line = files.lineInput(JbsCrtdQ);
+        } catch (...) {
+            files.CloseJbsCrtdQtyFile();
+            throw;
+        }
+        files.CloseJbsCrtdQtyFile();
+        fields = line.split(QLatin1Char(','));
+    }
+    while (fields.size() < JbsCrtdQFields)
+        fields.append(QString());
+    fields = fields.mid(0, JbsCrtdQFields);
+    const double created = ConvertToNumber(TrimBlanks(fields[0])).value_or(0);
+    fields[0] = QString::number(qint64(std::nearbyint(created)) + 1);
+    section.replaceWith(toCp1252(fields.join(QLatin1Char(',')) + QStringLiteral("\r\n")));
+}
+
+namespace {
+
+// The records a job needs, in the order they are written.
+enum class Step { Number, Schedule, JobRecord, Department, PoEntry, Callsheet };
+
+QString writtenList(const JobCreationOutcome& outcome)
+{
+    QStringList written;
+    if (outcome.scheduleEntry)
+        written << QStringLiteral("the schedule entry");
+    if (outcome.jobRecord)
+        written << QStringLiteral("the job record");
+    if (outcome.departmentAssignment)
+        written << QStringLiteral("the department assignment");
+    if (outcome.poEntry)
+        written << QStringLiteral("the P.O. list entry");
+    if (outcome.callsheetMarked)
+        written << QStringLiteral("the call sheet's Job/Sale status");
+    return written.isEmpty() ? QStringLiteral("nothing") : written.join(QStringLiteral(", "));
+}
+
+QString stepName(Step step)
+{
+    switch (step) {
+    case Step::Number: return QStringLiteral("the invoice number");
+    case Step::Schedule: return QStringLiteral("the schedule entry");
+    case Step::JobRecord: return QStringLiteral("the job record");
+    case Step::Department: return QStringLiteral("the department assignment");
+    case Step::PoEntry: return QStringLiteral("the P.O. list entry");
+    case Step::Callsheet: return QStringLiteral("the call sheet's Job/Sale status");
+    }
+    return QString();
+}
+
+void tellPartlyWritten(Station& station, Step failed, const QString& cause, const JobCreationOutcome& outcome)
+{
+    station.env.dialogs->tell(QStringLiteral("The new job was not completely recorded: %1 could not be written "
+                                             "(%2).  Written so far: %3.")
+                                  .arg(stepName(failed), cause, writtenList(outcome)),
+                              Icon::Exclamation);
+}
+
+QString causeOf(const FileError& error)
+{
+    return QStringLiteral("'%1', error # %2, %3").arg(error.fileName()).arg(error.number()).arg(error.description());
+}
+
+} // namespace
+
+JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullNumber, bool departmentalize,
+                                       const std::function<bool()>& markCallsheet)
+{
+    JobCreationOutcome outcome;
+    Step step = Step::Number;
+    try {
+        if (pullNumber)
+            job.InvNmbr = QString::number(PullInvoiceNumber(station));
+        step = Step::Schedule;
+        job.Schedule.InvoiceNumber = job.invoiceNumber();
+        AddScheduleEntry(station, job);
+        outcome.scheduleEntry = job.ScheduleWanted;
+        CreateUnitInfoLink(station, job);
+        step = Step::JobRecord;
+        if (CreateJobRecord(station, job) != JobRecordResult::Written) {
+            if (outcome.scheduleEntry)
+                tellPartlyWritten(station, step, QStringLiteral("its number is taken"), outcome);
+            return outcome;
+        }
+        outcome.jobRecord = true;
+    } catch (const FileError& error) {
+        tellPartlyWritten(station, step, causeOf(error), outcome);
+        return outcome;
+    }
+    // From here on the job exists: a record that cannot be written is told and the
+    // others are still written, and the call sheet is marked so that no second job
+    // is made from it.
+    bool failed = false;
+    auto attempt = [&](Step which, bool& done, const std::function<void()>& write) {
+        try {
+            write();
+            done = true;
+        } catch (const FileError& error) {
+            failed = true;
+            tellPartlyWritten(station, which, causeOf(error), outcome);
+        }
+    };
+    if (departmentalize)
+        attempt(Step::Department, outcome.departmentAssignment, [&] { RecordDepartmentAssignment(station, job); });
+    bool poWritten = false;
+    attempt(Step::PoEntry, poWritten, [&] { UpdatePOList(station, job); });
+    outcome.poEntry = poWritten && !TrimBlanks(ExtractPoNumber(job.Boxes[0])).isEmpty();
+    outcome.callsheetMarked = markCallsheet ? markCallsheet() : true;
+    outcome.complete = !failed && outcome.callsheetMarked;
+    return outcome;
+}
+
+} // namespace wf

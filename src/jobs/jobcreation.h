@@ -1,0 +1,122 @@
+#pragma once
+
+#include "schedule/schdlist.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace wf {
+
+class FileError;
+class Station;
+
+// The files job creation writes besides WipFile, SchdList and DeptAsnd.
+namespace jobcreation {
+constexpr int InvLog = 4;
+constexpr int JbsCrtdQ = 41;
+constexpr int POList = 75;
+constexpr int POListLength = 12;
+// Above this many entries the P.O. list is cut back to its newest KeptPoEntries.
+constexpr int PoListTrimAbove = 500;
+constexpr int KeptPoEntries = 301;
+constexpr int JbsCrtdQFields = 7;
+} // namespace jobcreation
+
+// The job being created, as the Create Job/Sale window builds it from its boxes and
+// the call sheet in use, and what the operations set on it as they go.
+struct NewJob {
+    // The window.
+    QString InvNmbr;              // the number box as typed
+    QString Tech;                 // the technician box
+    QString Dept;                 // the department box's text
+    bool ScheduleWanted = false;  // the job gets an appointment in the schedule list
+    qint32 NextInvNmbr = 0;       // the number InvLog held when the window activated
+
+    // The call sheet in use: its boxes 0 (customer name) to 13 (description), its
+    // more-info text, when and at which desk it originated.
+    std::array<QString, 14> Boxes;
+    QString MoreInfo;
+    double OriginTime = 0;
+    QString Desk;
+    // The schedule entry the setup check and OK filled.
+    SchdListEntry Schedule;
+
+    // Set by the operations.
+    qint64 NewRcrdNmbr = 0;  // the slot the job record was written to
+    QString UisMake;         // the make the unit link supplies, or "[UIS FAILED]"
+
+    // The number box's value rounded to a whole number (0 when it holds no number).
+    qint32 invoiceNumber() const;
+};
+
+// Hands out the next invoice number: record 1 of InvLog, which is written back one
+// higher; a missing InvLog hands out 1 and is created holding 2. A number already
+// in use in JobsCurrent or the archive is passed over. InvLog and WipFile are held
+// under their exclusive write sections from the read to the write, so no two
+// stations ever receive one number. Throws FileError when InvLog cannot be written.
+qint32 PullInvoiceNumber(Station& station);
+
+// Appends the job's schedule entry to SchdList when the job wants an appointment;
+// the list stays as it was otherwise. Throws FileError.
+void AddScheduleEntry(Station& station, const NewJob& job);
+
+// Links the unit that the make box's link text names to the job: the job's make
+// becomes the unit's make and a JobToUnit row is added. A box that plainly meant a
+// link but names no unit, a database that does not open, and a unit that is not on
+// file are told to the user; the job is created all the same, without the link.
+void CreateUnitInfoLink(Station& station, NewJob& job);
+
+// What CreateJobRecord did.
+enum class JobRecordResult {
+    Written,      // the job is in slot NewRcrdNmbr
+    NumberInUse,  // another job holds the number: nothing written, the user told
+};
+// The new job's record with its first history line, written under WipFile's
+// exclusive write section, the number checked there to be no other job's, at the
+// slot that keeps WipFile in ascending invoice order: the end for a number above the last job's, else its place, the
+// later jobs moving up one slot. A number box without a number above 0 is told
+// ("MESSAGE 5440") and the job gets a freshly pulled number, shown in the box.
+// Throws FileError when WipFile cannot be written (nothing is written then).
+JobRecordResult CreateJobRecord(Station& station, NewJob& job);
+
+// The first history line of a new job.
+QString JobCreatedLine(Station& station, const NewJob& job);
+
+// Records the job's department (the first eight characters of the department box)
+// in DeptAsnd, in ascending invoice order after any records of the same number.
+// Throws FileError.
+void RecordDepartmentAssignment(Station& station, const NewJob& job);
+
+// Adds the P.O. number of the customer name to POList, the newest last; a list of
+// more than 500 entries before the addition is cut to the newest 301 (the new one
+// last), the whole list kept in the local data folder's polist.tmp. No P.O. number:
+// nothing is done. Throws FileError.
+void UpdatePOList(Station& station, const NewJob& job);
+
+// Adds 1 to field 1 of JbsCrtdQ ("1,,,,,," for a new file). Throws FileError.
+void CountJobCreated(Station& station);
+
+// What CreateNewJobRecords wrote.
+struct JobCreationOutcome {
+    bool scheduleEntry = false;
+    bool jobRecord = false;
+    bool departmentAssignment = false;
+    bool poEntry = false;
+    bool callsheetMarked = false;
+    bool complete = false;  // every record the job needed is written
+};
+
+// The records a new job writes, in order: the number (when `pullNumber`, put in the
+// number box), the schedule entry, the unit link, the job record, the department
+// assignment (with `departmentalize`), the P.O. entry, and last `markCallsheet`
+// (the call sheet's Job/Sale status), which runs only once the job record exists. A
+// failure part-way is told, naming which of the records were written.
+JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullNumber, bool departmentalize,
+                                       const std::function<bool()>& markCallsheet);
+
+// Tells the user that a file could not be written, naming it.
+void TellRecordWriteFailure(Station& station, const QString& path, const FileError& error);
+
+} // namespace wf

@@ -1,0 +1,391 @@
+#include "core/catalogue.h"
+#include "core/errors.h"
+#include "core/filelock.h"
+#include "core/records.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "jobs/jobcreation.h"
+#include "jobs/jobrecord.h"
+#include "jobs/ponumber.h"
+#include "jobs/unitdb.h"
+#include "platform/cp1252.h"
+#include "support/qt_printers.h"
+#include "support/test_station.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace wf;
+using wf::test::TestStation;
+
+namespace {
+
+QByteArray int32Bytes(qint32 value)
+{
+    RecordWriter w;
+    w.int32(value);
+    return w.data();
+}
+
+QByteArray padded(const QByteArray& text, int width)
+{
+    return text.left(width) + QByteArray(std::max<qsizetype>(0, width - text.size()), ' ');
+}
+
+JobRecord storedJob(qint32 invoice)
+{
+    JobRecord job;
+    job.InvoiceNumber = invoice;
+    job.Status = WorkingToSchedule;
+    job.CustomerName = QStringLiteral("Job %1").arg(invoice);
+    return job;
+}
+
+// Two stations on one server; the program clock stands at 3/14/02 14:05.
+class JobCreation : public ::testing::Test {
+protected:
+    TestStation first;
+    TestStation second{first};
+    Station& here = first.station();
+    Station& there = second.station();
+
+    void SetUp() override
+    {
+        first.clock.setFixed(QDateTime(QDate(2002, 3, 14), QTime(14, 5)));
+        second.clock.setFixed(QDateTime(QDate(2002, 3, 14), QTime(14, 6)));
+        here.stations.StationInitials = QStringLiteral("AB");
+        there.stations.StationInitials = QStringLiteral("CD");
+    }
+    void writeInvLog(qint32 next) { writeBytes(here.paths.InvLogPath, int32Bytes(next)); }
+    qint32 invLog() { return RecordReader(first.readFile(here.paths.InvLogPath)).int32(); }
+    void writeJobs(std::initializer_list<qint32> invoices)
+    {
+        QByteArray bytes;
+        for (qint32 invoice : invoices)
+            bytes += storedJob(invoice).toRecord();
+        writeBytes(here.paths.WipFilePath, bytes);
+    }
+    static void writeBytes(const QString& path, const QByteArray& bytes)
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    }
+    std::vector<qint32> slotInvoices()
+    {
+        const QByteArray bytes = first.readFile(here.paths.WipFilePath);
+        std::vector<qint32> invoices;
+        for (qsizetype at = 0; at + JobRecord::Length <= bytes.size(); at += JobRecord::Length)
+            invoices.push_back(RecordReader(bytes.mid(at, 4)).int32());
+        return invoices;
+    }
+    qint32 foundAt(Station& station, qint32 invoice)
+    {
+        station.catalogue.OpenJobsCurrentFile(false);
+        const qint32 pointer = FindJobRecord(station, invoice, JobRecordCount(station.catalogue)).Pointer;
+        station.catalogue.CloseJobsCurrentFile();
+        return pointer;
+    }
+    static NewJob sheetJob(const QString& name)
+    {
+        NewJob job;
+        job.Boxes[0] = name;
+        job.Boxes[1] = QStringLiteral("12 Elm St");
+        job.Boxes[10] = QStringLiteral("WASHER");
+        job.Boxes[11] = QStringLiteral("MAYTAG");
+        job.Boxes[12] = QStringLiteral("15 FRI 8-12");
+        job.Boxes[13] = QStringLiteral("Leaks");
+        job.Desk = QStringLiteral("OF");
+        job.OriginTime = 37329.4375;  // 3/14/02 10:30
+        return job;
+    }
+};
+
+TEST_F(JobCreation, PullHandsOutRecordOneAndAdvancesIt)
+{
+    EXPECT_EQ(PullInvoiceNumber(here), 1);
+    EXPECT_EQ(first.readFile(here.paths.InvLogPath), int32Bytes(2));
+
+    writeInvLog(1234);
+    EXPECT_EQ(PullInvoiceNumber(here), 1234);
+    EXPECT_EQ(first.readFile(here.paths.InvLogPath), int32Bytes(1235));
+    EXPECT_FALSE(QFileInfo::exists(here.paths.WipFilePath));
+}
+
+TEST_F(JobCreation, PullPassesOverNumbersJobsAlreadyHold)
+{
+    writeJobs({1230, 1234, 1235});
+    writeInvLog(1234);
+    EXPECT_EQ(PullInvoiceNumber(here), 1236);
+    EXPECT_EQ(invLog(), 1237);
+}
+
+TEST_F(JobCreation, AnotherStationsSectionHoldsThePullBack)
+{
+    writeInvLog(500);
+    {
+        ExclusiveWriteSection busy(there, there.paths.InvLogPath);
+        try {
+            PullInvoiceNumber(here);
+            ADD_FAILURE() << "pulled while the other station held InvLog";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.number(), 70);
+        }
+    }
+    EXPECT_EQ(invLog(), 500);
+    EXPECT_EQ(PullInvoiceNumber(here), 500);
+}
+
+TEST_F(JobCreation, TwoStationsCreatingJobsGetDifferentIncreasingNumbersAndBothAreFound)
+{
+    writeJobs({999});
+    writeInvLog(1000);
+    std::vector<qint32> numbers;
+    for (int round = 0; round < 3; ++round) {
+        NewJob a = sheetJob(QStringLiteral("Ames"));
+        NewJob b = sheetJob(QStringLiteral("Bork"));
+        // Both take their numbers before either writes its job.
+        a.InvNmbr = QString::number(PullInvoiceNumber(here));
+        b.InvNmbr = QString::number(PullInvoiceNumber(there));
+        ASSERT_EQ(CreateJobRecord(there, b), JobRecordResult::Written);
+        ASSERT_EQ(CreateJobRecord(here, a), JobRecordResult::Written);
+        numbers.push_back(a.invoiceNumber());
+        numbers.push_back(b.invoiceNumber());
+    }
+    EXPECT_EQ(numbers, (std::vector<qint32>{1000, 1001, 1002, 1003, 1004, 1005}));
+    EXPECT_EQ(slotInvoices(), (std::vector<qint32>{999, 1000, 1001, 1002, 1003, 1004, 1005}));
+    for (qint32 n : numbers) {
+        EXPECT_GT(foundAt(here, n), 0) << n;
+        EXPECT_GT(foundAt(there, n), 0) << n;
+    }
+    EXPECT_EQ(invLog(), 1006);
+}
+
+TEST_F(JobCreation, TheJobRecordIsWrittenAsItsLayoutSays)
+{
+    writeJobs({1233});
+    NewJob job = sheetJob(QStringLiteral("Barlow, Mary"));
+    job.InvNmbr = QStringLiteral("1234");
+    job.ScheduleWanted = true;
+    job.Tech = QStringLiteral(" cd ");
+    job.MoreInfo = QString(600, QLatin1Char('m'));
+    ASSERT_EQ(CreateJobRecord(here, job), JobRecordResult::Written);
+    EXPECT_EQ(job.NewRcrdNmbr, 2);
+
+    QByteArray expected(JobRecord::Length, ' ');
+    auto put = [&expected](int at, const QByteArray& bytes) { expected.replace(at, bytes.size(), bytes); };
+    RecordWriter head;
+    head.int32(1234).int16(0).int16(2).date(37329.4375);
+    put(0, head.data());
+    put(16, "OF");
+    put(18, "Barlow, Mary");
+    put(68, "12 Elm St");
+    put(318, "15 FRI 8-12");
+    put(334, "WASHER");
+    put(350, "MAYTAG");
+    put(366, "Leaks");
+    put(466, QByteArray(558, 'm'));
+    put(1024, "3/14/02 14:05: Job created by AB, Schdld for 15 FRI 8-12 cd");
+    EXPECT_EQ(first.readFile(here.paths.WipFilePath).mid(JobRecord::Length), expected);
+
+    NewJob unscheduled = sheetJob(QStringLiteral("Lee"));
+    unscheduled.InvNmbr = QStringLiteral("1235");
+    unscheduled.Tech = QStringLiteral("CD");
+    CreateJobRecord(here, unscheduled);
+    const QByteArray slot3 = first.readFile(here.paths.WipFilePath).mid(2 * JobRecord::Length);
+    EXPECT_EQ(RecordReader(slot3.mid(6, 2)).int16(), 1);
+    EXPECT_EQ(slot3.mid(1024, 40), padded("3/14/02 14:05: Job created by AB", 40));
+}
+
+TEST_F(JobCreation, ATypedNumberBetweenTwoJobsTakesItsPlace)
+{
+    writeJobs({1000, 1002, 1003});
+    NewJob job = sheetJob(QStringLiteral("Between"));
+    job.InvNmbr = QStringLiteral("1001");
+    job.Dept = QStringLiteral("SERVICE");
+    ASSERT_EQ(CreateJobRecord(here, job), JobRecordResult::Written);
+    EXPECT_EQ(job.NewRcrdNmbr, 2);
+    EXPECT_EQ(slotInvoices(), (std::vector<qint32>{1000, 1001, 1002, 1003}));
+    EXPECT_EQ(foundAt(there, 1001), 2);
+    EXPECT_EQ(foundAt(there, 1003), 4);
+    EXPECT_EQ(first.readFile(here.paths.WipFilePath).mid(JobRecord::Length + 18, 7), "Between");
+}
+
+TEST_F(JobCreation, ANumberAnotherJobHoldsIsRefusedAndNothingWritten)
+{
+    writeJobs({1000, 1001});
+    const QByteArray before = first.readFile(here.paths.WipFilePath);
+    NewJob job = sheetJob(QStringLiteral("Twice"));
+    job.InvNmbr = QStringLiteral("1001");
+    first.dialogs.answer(Answer::Ok, QStringLiteral("Invoice # 1001 already belongs to another job"));
+    EXPECT_EQ(CreateJobRecord(here, job), JobRecordResult::NumberInUse);
+    EXPECT_EQ(first.readFile(here.paths.WipFilePath), before);
+}
+
+TEST_F(JobCreation, ANumberBoxOfZeroIsToldAndTheJobGetsAFreshNumber)
+{
+    writeJobs({1233});
+    writeInvLog(1234);
+    NewJob job = sheetJob(QStringLiteral("Zero"));
+    job.InvNmbr = QStringLiteral("0");
+    first.dialogs.answer(Answer::Ok, QStringLiteral("sometimes a job record gets created with no invoice number"));
+    ASSERT_EQ(CreateJobRecord(here, job), JobRecordResult::Written);
+    EXPECT_EQ(first.dialogs.transcript().back().title, QStringLiteral("MESSAGE 5440"));
+    EXPECT_EQ(job.InvNmbr, QStringLiteral("1234"));
+    EXPECT_EQ(slotInvoices(), (std::vector<qint32>{1233, 1234}));
+    // The next job does not get the same number.
+    EXPECT_EQ(PullInvoiceNumber(here), 1235);
+}
+
+TEST_F(JobCreation, TheScheduleEntryIsAppendedOnlyWhenAnAppointmentIsWanted)
+{
+    SchdListEntry existing;
+    existing.InvoiceNumber = 900;
+    writeBytes(here.paths.SchdListPath, existing.toRecord());
+    NewJob job = sheetJob(QStringLiteral("Sched"));
+    job.Schedule.InvoiceNumber = 1234;
+    job.Schedule.Name = QStringLiteral("SCHED");
+    job.Schedule.AppointmentText = QStringLiteral("15 FRI 8-12");
+    job.Schedule.Tech = QStringLiteral("CD");
+    AddScheduleEntry(here, job);
+    EXPECT_EQ(first.readFile(here.paths.SchdListPath), existing.toRecord());
+
+    job.ScheduleWanted = true;
+    AddScheduleEntry(here, job);
+    const QByteArray list = first.readFile(here.paths.SchdListPath);
+    ASSERT_EQ(list.size(), 2 * SchdListEntry::Length);
+    EXPECT_EQ(list.mid(96, 4), int32Bytes(1234));
+    EXPECT_EQ(list.mid(100, 12), padded("SCHED", 12));
+    EXPECT_EQ(list.mid(96), job.Schedule.toRecord());
+}
+
+TEST_F(JobCreation, TheUnitLinkFollowsTheMakeBox)
+{
+    {
+        UnitInfoDatabase db(here);
+        ASSERT_TRUE(db.OpenUnitInfoDatabase());
+        const qint32 whirlpool = db.addListEntry(UnitList::Makes, QStringLiteral("WHIRLPOOL"));
+        for (int i = 1; i <= 12; ++i) {
+            UnitRecord unit;
+            unit.MakeID = whirlpool;
+            unit.SerialNumber = QStringLiteral("S%1").arg(i);
+            ASSERT_EQ(db.addUnit(unit), i);
+        }
+        db.CloseUnitInfoDatabase();
+    }
+    NewJob job = sheetJob(QStringLiteral("Unit"));
+    job.InvNmbr = QStringLiteral("5000");
+    job.Boxes[11] = QStringLiteral("[UIS # 12]");
+    CreateUnitInfoLink(here, job);
+    EXPECT_EQ(job.UisMake, QStringLiteral("WHIRLPOOL"));
+    CreateJobRecord(here, job);
+    EXPECT_EQ(first.readFile(here.paths.WipFilePath).mid(350, 16), padded("WHIRLPOOL", 16));
+
+    NewJob missing = sheetJob(QStringLiteral("Missing"));
+    missing.InvNmbr = QStringLiteral("5001");
+    missing.Boxes[11] = QStringLiteral("[UIS # 13]");
+    first.dialogs.answer(Answer::Ok, QStringLiteral("There is no UnitInfo item under ID # 13.  For this reason, "
+                                                    "no UIS-Link has been created for this new job."));
+    CreateUnitInfoLink(here, missing);
+    EXPECT_EQ(missing.UisMake, QString());
+
+    NewJob badFormat = sheetJob(QStringLiteral("Format"));
+    badFormat.Boxes[11] = QStringLiteral("[uis 12");
+    first.dialogs.answer(Answer::Ok, QStringLiteral("there was a problem in format"));
+    CreateUnitInfoLink(here, badFormat);
+    EXPECT_EQ(badFormat.UisMake, QStringLiteral("[UIS FAILED]"));
+    EXPECT_EQ(first.dialogs.pending(), 0);
+
+    UnitInfoDatabase db(here);
+    ASSERT_TRUE(db.OpenUnitInfoDatabase());
+    EXPECT_EQ(db.jobsForUnit(12), QList<qint32>{5000});
+    EXPECT_EQ(db.jobsForUnit(13), QList<qint32>{});
+    db.CloseUnitInfoDatabase();
+}
+
+TEST_F(JobCreation, APlainMakeNeitherTellsNorOpensTheUnitDatabase)
+{
+    NewJob job = sheetJob(QStringLiteral("Plain"));
+    job.Boxes[11] = QStringLiteral("GE");
+    CreateUnitInfoLink(here, job);
+    EXPECT_EQ(job.UisMake, QString());
+    EXPECT_TRUE(first.dialogs.transcript().empty());
+    EXPECT_FALSE(UnitInfoDatabase(here).fileExists());
+}
+
+TEST_F(JobCreation, ThePoListKeepsItsNewest301AfterPassing500)
+{
+    EXPECT_EQ(ExtractPoNumber(QStringLiteral("BARLOW, MARY     PO# 20417")), QStringLiteral("20417"));
+    NewJob none = sheetJob(QStringLiteral("#1 BARLOW"));
+    UpdatePOList(here, none);
+    EXPECT_FALSE(QFileInfo::exists(here.paths.POListPath));
+
+    auto listOf = [](int from, int to) {
+        QByteArray bytes;
+        for (int i = from; i <= to; ++i)
+            bytes += padded("P" + QByteArray::number(i), 12);
+        return bytes;
+    };
+    NewJob job = sheetJob(QStringLiteral("TALBOT, ROBERTA #4471-AB-99-LONGER"));
+    writeBytes(here.paths.POListPath, listOf(1, 500));
+    UpdatePOList(here, job);
+    EXPECT_EQ(first.readFile(here.paths.POListPath), listOf(1, 500) + "4471-AB-99-L");
+
+    writeBytes(here.paths.POListPath, listOf(1, 501));
+    UpdatePOList(here, job);
+    EXPECT_EQ(first.readFile(here.paths.POListPath), listOf(202, 501) + "4471-AB-99-L");
+    EXPECT_EQ(first.readFile(here.folders.LocalDataFolder + "polist.tmp"), listOf(1, 501) + "4471-AB-99-L");
+}
+
+TEST_F(JobCreation, TheJobsCreatedCountAddsToItsFirstField)
+{
+    CountJobCreated(here);
+    EXPECT_EQ(first.readFile(here.paths.JbsCrtdQPath), "1,,,,,,\r\n");
+    writeBytes(here.paths.JbsCrtdQPath, "7,3,2,1,1,0,\r\n");
+    CountJobCreated(there);
+    EXPECT_EQ(first.readFile(here.paths.JbsCrtdQPath), "8,3,2,1,1,0,\r\n");
+}
+
+TEST_F(JobCreation, TheWholeRunWritesEveryRecordAndMarksTheSheetLast)
+{
+    writeInvLog(1234);
+    NewJob job = sheetJob(QStringLiteral("BARLOW, MARY     PO# 20417"));
+    job.ScheduleWanted = true;
+    job.Dept = QStringLiteral("SERVICE DEPARTMENT");
+    bool marked = false;
+    const JobCreationOutcome outcome = CreateNewJobRecords(here, job, true, true, [&] {
+        marked = QFileInfo(here.paths.WipFilePath).size() == JobRecord::Length;
+        return true;
+    });
+    EXPECT_TRUE(outcome.complete);
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(job.InvNmbr, QStringLiteral("1234"));
+    EXPECT_EQ(first.readFile(here.paths.SchdListPath).left(4), int32Bytes(1234));
+    EXPECT_EQ(first.readFile(here.paths.DeptAsndPath), int32Bytes(1234) + "SERVICE ");
+    EXPECT_EQ(first.readFile(here.paths.POListPath), padded("20417", 12));
+    EXPECT_EQ(slotInvoices(), std::vector<qint32>{1234});
+}
+
+TEST_F(JobCreation, AFailurePartWayNamesWhatWasWrittenAndTheSheetWaitsForTheJob)
+{
+    writeInvLog(1234);
+    NewJob job = sheetJob(QStringLiteral("Busy"));
+    job.ScheduleWanted = true;
+    bool marked = false;
+    {
+        // Another station holds WipFile: the schedule entry is written, the job is not.
+        ExclusiveWriteSection busy(there, there.paths.WipFilePath);
+        job.InvNmbr = QStringLiteral("1234");
+        first.dialogs.answer(Answer::Ok, QStringLiteral("the job record could not be written"));
+        const JobCreationOutcome outcome = CreateNewJobRecords(here, job, false, false, [&] { return marked = true; });
+        EXPECT_TRUE(outcome.scheduleEntry);
+        EXPECT_FALSE(outcome.jobRecord);
+        EXPECT_FALSE(marked);
+        EXPECT_TRUE(first.dialogs.transcript().back().text.contains("Written so far: the schedule entry."));
+    }
+    EXPECT_EQ(QFileInfo(here.paths.WipFilePath).size(), 0);
+}
+
+} // namespace

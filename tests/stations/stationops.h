@@ -54,4 +54,10 @@ struct OperationEntry {
 };
 const std::vector<OperationEntry>& Operations();
 
+// Where station i notes each advisory it is about to delete, one tag a line.
+inline QString AdvisoryDeletionIntentPath(const QString& netDataFolder, int station)
+{
+    return netDataFolder + QStringLiteral("/advisory-deleting.%1").arg(station);
+}
+
 } // namespace wf::stations

@@ -8,6 +8,7 @@
 #include "shell/ui/frmmdimenu.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -107,6 +108,10 @@ TEST_F(BlackListFormTest, EmptyFileOpensANewItemOnAltF11AndPageUpDoesNothing)
     EXPECT_FALSE(f().cmdAction[1]->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), f().txtBox[0]);
     EXPECT_EQ(f().txtBox[0]->backColor(), QColor(255, 255, 255));
+    // Every control fits inside the window.
+    for (QWidget* control : {static_cast<QWidget*>(f().txtBox[0]), static_cast<QWidget*>(f().optStatus[3]),
+                             static_cast<QWidget*>(f().cmdAction[2]), static_cast<QWidget*>(f().Frame1)})
+        EXPECT_TRUE(f().rect().contains(control->geometry())) << control->objectName().toStdString();
 
     key(Qt::Key_PageUp);
     EXPECT_TRUE(f().isNewItem());

@@ -20,6 +20,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace wf {
 
@@ -65,6 +67,34 @@ const char* const ButtonCaptions[3] = {"Save", "Delete", "Exit"};
 // lower row of call sheet windows.
 constexpr double LowestBottom = 2.0 * CallsheetWindowSet::WindowHeight + 45;
 
+// A status option whose caption wraps onto a second line within its place, as the
+// narrow column of options needs.
+class WrappingOption : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        const QRect indicator = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+        option.rect = indicator;
+        painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, option);
+        const QRect textArea = rect().adjusted(indicator.right() + 4, 0, 0, 0);
+        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = painter.boundingRect(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 QString boxForm(const QString& stored)
 {
     return QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -83,6 +113,9 @@ frmBlackList::frmBlackList(Station& station, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmBlackList"));
     setCaption(BaseCaption);
+    QFont font(mapFontFamily(QStringLiteral("MS Sans Serif")));
+    font.setPointSizeF(8.25);
+    setFont(font);
     buildControls();
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
@@ -125,7 +158,7 @@ void frmBlackList::buildControls()
     txtBox.set(6, date);
 
     for (int i = 0; i < BlackListRecord::StatusCount; ++i) {
-        auto* option = new QRadioButton(StatusCaptions[i], this);
+        auto* option = new WrappingOption(StatusCaptions[i], this);
         option->setObjectName(QStringLiteral("optStatus_%1").arg(i));
         placeTwips(option, 4860, StatusTops[i], 1185, 600);
         optStatus.set(i, option);
@@ -565,8 +598,10 @@ frmBlackList& BlackListFormOf(frmMDIMenu& main, Station& station)
     sub->setObjectName(QStringLiteral("frmBlackList_frame"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(advisory, &Form::unloaded, sub, &QObject::deleteLater);
-    advisory->setTwipsGeometry(0, 0, frmBlackList::FormWidth, frmBlackList::FormHeight);
-    sub->setFixedSize(sub->size());
+    // The controls' places fill the design size: the window's inside gets it whole,
+    // its frame and caption come on top.
+    advisory->setFixedSize(twipsToPixels(frmBlackList::FormWidth), twipsToPixels(frmBlackList::FormHeight));
+    sub->setFixedSize(sub->minimumSizeHint());
     advisory->Hide();
     return *advisory;
 }

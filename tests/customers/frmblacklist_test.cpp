@@ -2,6 +2,8 @@
 
 #include "callsheets/callsheet_fixture.h"
 #include "callsheets/ui/textbox.h"
+#include "core/filelock.h"
+#include "core/text.h"
 #include "core/passwordverifier.h"
 #include "customers/ui/frmblacklist.h"
 #include "platform/dialogs.h"
@@ -359,6 +361,35 @@ TEST_F(BlackListFormTest, BadRequestsAndBadDatesAreRefusedWithAMessage)
     ts.dialogs.answer(Answer::Ok, QStringLiteral("The notes are 136 characters too long"));
     save();
     EXPECT_EQ(test::blackListBytes(ts), before);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+TEST_F(BlackListFormTest, TheToolbarsAltButtonOpensTheReview)
+{
+    test::writeBlackList(ts, numberedAdvisories(2));
+    main->globalKeys().runToolbarClick(11, AltMask);
+    ASSERT_NE(form(), nullptr);
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_EQ(f().currentItem(), 2);
+}
+
+TEST_F(BlackListFormTest, ASaveRefusedByAnotherStationsLockIsToldAndKept)
+{
+    test::writeBlackList(ts, numberedAdvisories(2));
+    altF11();
+    type(0, QStringLiteral("X"));
+    TestStation other(ts);
+    {
+        ExclusiveWriteSection held(other.station(), test::blackListPath(ts));
+        ts.dialogs.answer(Answer::Ok, QStringLiteral("could not be saved to the file"));
+        save();
+    }
+    EXPECT_TRUE(ts.dialogs.lastText().contains(test::blackListPath(ts)));
+    EXPECT_EQ(test::blackListBytes(ts), numberedAdvisories(2).join());
+    EXPECT_TRUE(saveEnabled());
+    EXPECT_EQ(f().txtBox[0]->text(), QStringLiteral("CUSTOMER 2X"));
+    save();
+    EXPECT_EQ(TrimBlanks(BlackListRecord::fromRecord(test::storedAdvisory(ts, 2)).Nm), QStringLiteral("CUSTOMER 2X"));
     EXPECT_EQ(ts.dialogs.pending(), 0);
 }
 

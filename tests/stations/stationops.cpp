@@ -5,6 +5,8 @@
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/records.h"
+#include "core/text.h"
+#include "customers/blacklist.h"
 #include "jobs/jobcreation.h"
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
@@ -268,6 +270,60 @@ QString countJobCreated(StationDriver& d, const QString&)
     return QStringLiteral("jobcount");
 }
 
+// Problem-customer advisories: each added under its tag as name and notes; an edit
+// appends its tag to the notes of the record it read, a deletion removes it, both
+// only while the record still holds what was read.
+QString addAdvisory(StationDriver& d, const QString& tag)
+{
+    BlackListRecord r;
+    r.Nm = QStringLiteral("ADV ") + tag;
+    r.Notes = r.Nm;
+    r.Status = qint16(d.below(4));
+    AppendBlackListRecord(d.process.station(), r);
+    return QStringLiteral("advisory-add %1").arg(r.Nm.mid(4));
+}
+
+// An advisory of the file as it stands, picked at random; not found when there is none.
+BlackListRead randomAdvisory(StationDriver& d)
+{
+    const qint64 count = BlackListCount(d.process.station());
+    return ReadBlackListRecord(d.process.station(), count == 0 ? -1 : 1 + d.below(int(count)));
+}
+
+QString editAdvisory(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const BlackListRead read = randomAdvisory(d);
+    if (!read.found())
+        return {};
+    BlackListRecord r = BlackListRecord::fromRecord(read.bytes);
+    r.Notes = TrimBlanks(r.Notes) + QLatin1Char(' ') + tag;
+    if (r.Notes.size() > BlackListRecord::NotesWidth)
+        r.Notes = TrimBlanks(r.Nm) + QLatin1Char(' ') + tag;
+    if (!RewriteBlackListRecord(station, read.number, read.bytes, r))
+        return {};
+    return QStringLiteral("advisory-edit %1 %2").arg(TrimBlanks(r.Nm).mid(4), tag);
+}
+
+QString deleteAdvisory(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const BlackListRead read = randomAdvisory(d);
+    if (!read.found())
+        return {};
+    const QString name = TrimBlanks(BlackListRecord::fromRecord(read.bytes).Nm);
+    // A kill between the deletion and its log line must not read as a lost advisory:
+    // the advisory about to be deleted is noted first, synced.
+    QFile intent(AdvisoryDeletionIntentPath(station.folders.NetDataFolder, d.process.index()));
+    if (!intent.open(QIODevice::WriteOnly | QIODevice::Append) || intent.write((name.mid(4) + '\n').toUtf8()) < 0
+        || !intent.flush() || ::fsync(intent.handle()) != 0)
+        throw std::runtime_error("cannot note the advisory deletion");
+    intent.close();
+    if (!DeleteBlackListRecord(station, read.number, read.bytes))
+        return {};
+    return QStringLiteral("advisory-delete %1").arg(name.mid(4));
+}
+
 } // namespace
 
 const QStringList& JobDepartments()
@@ -292,6 +348,9 @@ const std::vector<OperationEntry>& Operations()
         {"job creation", 10, createJob},
         {"typed job number", 3, createTypedJob},
         {"jobs-created count", 4, countJobCreated},
+        {"advisory add", 5, addAdvisory},
+        {"advisory edit", 4, editAdvisory},
+        {"advisory delete", 2, deleteAdvisory},
     };
     return table;
 }

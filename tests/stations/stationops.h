@@ -57,5 +57,10 @@ const std::vector<OperationEntry>& Operations();
 
 // The department names the job creations of the run choose from.
 const QStringList& JobDepartments();
+// Where station i notes each advisory it is about to delete, one tag a line.
+inline QString AdvisoryDeletionIntentPath(const QString& netDataFolder, int station)
+{
+    return netDataFolder + QStringLiteral("/advisory-deleting.%1").arg(station);
+}
 
 } // namespace wf::stations

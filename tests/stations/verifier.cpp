@@ -1,7 +1,10 @@
 #include "stations/verifier.h"
 
+#include "stations/stationops.h"
+
 #include "callsheets/callsheetfile.h"
 #include "core/text.h"
+#include "customers/blacklist.h"
 #include "jobs/jobrecord.h"
 #include "jobs/unitdb.h"
 #include "platform/cp1252.h"
@@ -77,6 +80,7 @@ struct Acknowledged {
     std::map<int, QString> lastLocal;                               // station -> tag
     std::map<qint32, std::pair<QString, QString>> newJobs;          // invoice -> tag, department
     int jobsCounted = 0;
+    std::set<QString> advisoriesAdded, advisoriesDeleted, advisoriesEdited;  // by tag of the addition
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& report)
@@ -104,6 +108,12 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.historyLines[e[1].toInt()].push_back(e[2]);
             else if (op == QLatin1String("unit-add") && e.size() == 2)
                 acks.unitsAdded.push_back(e[1]);
+            else if (op == QLatin1String("advisory-add") && e.size() == 2)
+                acks.advisoriesAdded.insert(e[1]);
+            else if (op == QLatin1String("advisory-delete") && e.size() == 2)
+                acks.advisoriesDeleted.insert(e[1]);
+            else if (op == QLatin1String("advisory-edit") && e.size() == 3)
+                acks.advisoriesEdited.insert(e[1]);
             else if (op == QLatin1String("local") && e.size() == 2) {
                 QString& last = acks.lastLocal[i];
                 if (last.isEmpty() || tagOrder(e[1]) > tagOrder(last))
@@ -343,6 +353,41 @@ void checkUnits(const QString& path, const Acknowledged& acks, VerifyReport& rep
     QSqlDatabase::removeDatabase(name);
 }
 
+// Every advisory added and not deleted is in BlackList once, every deleted one is
+// gone, each record's notes begin with its own name, and an advisory whose edit was
+// acknowledged no longer holds its notes as added.
+void checkBlackList(const QString& path, const Acknowledged& acks, const std::set<QString>& mayBeDeleted,
+                    VerifyReport& report)
+{
+    const QByteArray bytes = readAll(path);
+    if (bytes.size() % BlackListRecord::Length != 0)
+        report.add(&VerifyReport::torn, QStringLiteral("BlackList is %1 bytes, not whole records").arg(bytes.size()));
+    std::map<QString, int> stored;
+    for (qsizetype at = 0; at + BlackListRecord::Length <= bytes.size(); at += BlackListRecord::Length) {
+        const BlackListRecord r = BlackListRecord::fromRecord(bytes.mid(at, BlackListRecord::Length));
+        const QString name = TrimBlanks(r.Nm);
+        const QString notes = TrimBlanks(r.Notes);
+        const QString tag = name.mid(4);
+        ++stored[tag];
+        if (!name.startsWith(QLatin1String("ADV ")) || (notes != name && !notes.startsWith(name + QLatin1Char(' '))))
+            report.add(&VerifyReport::torn, QStringLiteral("advisory %1 holds the notes %2").arg(name, notes.left(40)));
+        else if (notes == name && acks.advisoriesEdited.count(tag))
+            report.add(&VerifyReport::lost, QStringLiteral("the edit of advisory %1 is lost").arg(tag));
+    }
+    for (const QString& tag : acks.advisoriesAdded) {
+        const int times = stored.count(tag) ? stored.at(tag) : 0;
+        if (acks.advisoriesDeleted.count(tag)) {
+            if (times > 0)
+                report.add(&VerifyReport::lost, QStringLiteral("the deletion of advisory %1 is lost").arg(tag));
+        } else if (times == 0 && !mayBeDeleted.count(tag)) {
+            report.add(&VerifyReport::lost, QStringLiteral("advisory %1 is lost").arg(tag));
+        }
+    }
+    for (const auto& [tag, times] : stored)
+        if (times > 1)
+            report.add(&VerifyReport::duplicated, QStringLiteral("advisory %1 is stored %2 times").arg(tag).arg(times));
+}
+
 } // namespace
 
 VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
@@ -357,6 +402,11 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkDepartments(paths.DeptAsndPath, acks, report);
     checkPoList(paths.POListPath, acks, report);
     checkJobsCreated(paths.JbsCrtdQPath, acks, report);
+    std::set<QString> mayBeDeleted;
+    for (int i = 0; i < stationCount; ++i)
+        for (const QString& tag : textLines(readAll(AdvisoryDeletionIntentPath(work.netData(), i))))
+            mayBeDeleted.insert(tag);
+    checkBlackList(paths.BlackListPath, acks, mayBeDeleted, report);
     checkReplacedFile(paths.NetSttngPath, 2,
                       [](const QString& tag) { return NetSettingsText(NetEntriesFor(), NetValuesFor(tag)); },
                       report, nullptr);

@@ -17,6 +17,7 @@
 #include "callsheets/callsheetfile.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "customers/blacklist.h"
 #include "customers/cstmrdbs.h"
 #include "customers/customersearch.h"
 #include "customers/streets.h"
@@ -48,6 +49,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <vector>
@@ -403,6 +405,23 @@ QByteArray scheduleFile()
     return file;
 }
 
+// Three advisories as the system writes them, one with a status outside the options
+// and one whose date is no number.
+QByteArray blackListFile()
+{
+    QByteArray file;
+    for (int i = 0; i < 3; ++i) {
+        BlackListRecord r;
+        r.Nm = QStringLiteral("Problem Customer %1").arg(i);
+        r.Tel1 = QStringLiteral("805-555-010%1").arg(i);
+        r.Status = qint16(i == 1 ? 9 : i);
+        r.Created = i == 2 ? std::numeric_limits<double>::quiet_NaN() : 46127.5;
+        r.Notes = QStringLiteral("First line\r\nSecond line");
+        file += r.toRecord();
+    }
+    return file;
+}
+
 QByteArray quickEntriesFile()
 {
     const int length = catalogueFile(3)->recordLength;
@@ -507,6 +526,21 @@ const std::vector<Reader>& readers()
              for (int n = 1; n <= std::min(count, 40); ++n)
                  ReadCallsheetRecord(f.s, n);
              f.s.catalogue.CloseCallsheetFile();
+         }},
+        {"problem-customer advisories", [](FuzzStation&) { return QList<QByteArray>{blackListFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.BlackListPath, bytes);
+             const qint64 count = BlackListCount(f.s);
+             for (qint64 n = 0; n <= std::min<qint64>(count, 40); ++n) {
+                 const BlackListRead read = ReadBlackListRecord(f.s, n);
+                 if (!read.found())
+                     continue;
+                 const BlackListRecord r = BlackListRecord::fromRecord(read.bytes);
+                 CreatedDateText(r.Created);
+                 FindBlackListRecord(f.s, read.bytes);
+             }
+             IsNameOnBlackList(f.s, QStringLiteral("problem customer 1"));
+             BlackListRecordsNamed(f.s, QStringLiteral("Problem Customer 2"));
          }},
         {"customer database", [](FuzzStation&) { return QList<QByteArray>{customerInput()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -4,6 +4,7 @@
 #include "core/passwordgate.h"
 #include "core/station.h"
 #include "core/ui/dialogforms.h"
+#include "customers/ui/frmblacklist.h"
 #include "platform/clock.h"
 #include "platform/ending.h"
 #include "platform/sound.h"
@@ -84,6 +85,7 @@ int runProgram(int argc, char** argv)
     window.globalKeys().setManagerPasswordGate(
         [&station](bool allowWhenNoneSet) { return AskManagerPassword(station, allowWhenNoneSet); });
     registerShellHelp(window, station);
+    InstallBlackList(window, station);
     StartupValues startup;
     StartupScreen screen;
     const QScreen* primary = QGuiApplication::primaryScreen();

@@ -1,3 +1,5 @@
+#include "quickentry_fixture.h"
+
 #include "callsheets/highvolume.h"
 #include "callsheets/insertkind.h"
 #include "callsheets/quickentries.h"
@@ -6,41 +8,14 @@
 #include "startup/hvcabbreviations.h"
 #include "support/test_station.h"
 
-#include <QFile>
-#include <QtEndian>
-
 #include <gtest/gtest.h>
 
 namespace wf {
 namespace {
 
 using test::TestStation;
-
-// One stored template built from the layout: the ten texts at their offsets, the
-// abbreviation at 300, the ids at 303 and 315, the flag at 327 and the amounts (in
-// ten-thousandths) at 329 and 337, all blank-filled around them.
-QByteArray templateBytes(const QStringList& texts, const QByteArray& hvc = {}, const QByteArray& servicer = {},
-                         const QByteArray& state = {}, qint16 flag = 0, qint64 scall = 0, qint64 labor = 0)
-{
-    const int offsets[] = {0, 50, 88, 126, 138, 150, 200, 238, 276, 288};
-    QByteArray r(512, ' ');
-    for (int i = 0; i < texts.size(); ++i)
-        r.replace(offsets[i], texts[i].size(), texts[i].toLatin1());
-    r.replace(300, hvc.size(), hvc);
-    r.replace(303, servicer.size(), servicer);
-    r.replace(315, state.size(), state);
-    qToLittleEndian<qint16>(flag, r.data() + 327);
-    qToLittleEndian<qint64>(scall, r.data() + 329);
-    qToLittleEndian<qint64>(labor, r.data() + 337);
-    return r;
-}
-
-void writeQceFile(TestStation& ts, const QByteArray& bytes)
-{
-    QFile file(ts.station().paths.QCEFilePath);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using test::templateBytes;
+using test::writeQceFile;
 
 QString padded(const QString& text, int width)
 {
@@ -148,11 +123,8 @@ class QuickEntryFileTest : public ::testing::Test {
 protected:
     TestStation ts;
     Station& station() { return ts.station(); }
-    QByteArray file() { return ts.readFile(ts.station().paths.QCEFilePath); }
-    static QByteArray named(const char* name, const QByteArray& hvc = {})
-    {
-        return templateBytes({QString::fromLatin1(name)}, hvc);
-    }
+    QByteArray file() { return test::readQceFile(ts); }
+    static QByteArray named(const char* name, const QByteArray& hvc = {}) { return test::namedTemplate(name, hvc); }
 };
 
 TEST_F(QuickEntryFileTest, AnEmptyOrMissingFileHoldsNoTemplates)

@@ -143,8 +143,9 @@ void frmQCEList::buildControls()
     Label2->setWordWrap(true);
     placeTwips(Label2, 120, 4200, 6360, 1200);
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    // A row chosen by mouse or arrow key; the focus alone does not choose one.
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (selectedRow() >= 0)
             List1_Click();
     });
     connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace wf {
@@ -227,8 +229,11 @@ TEST_F(QuickEntryFormsTest, EditingKeepsEveryStoredAmountAndOvertypesFullBoxes)
     typeIn(list.editor()->txtCstmrNm, QStringLiteral("CHANGED"));
     keyInFocus(Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
     EXPECT_EQ(list.editor(), nullptr);
     EXPECT_EQ(test::readQceFile(ts).left(512), namedTemplate("FIRST"));
+    // The list beneath is the active window again.
+    EXPECT_EQ(cs.main->mdiArea()->activeSubWindow(), list.parentWidget());
 }
 
 TEST_F(QuickEntryFormsTest, DeletingAndMovingTemplatesRenumbersTheFile)

@@ -27,8 +27,6 @@ const QColor AbbreviationText(0, 128, 0);
 const QString BoxFontName = QStringLiteral("Courier New");
 constexpr double BoxFontSize = 9.75;
 constexpr double AbbreviationFontSize = 18;
-constexpr int FormWidth = 8640;
-constexpr int FormHeight = 6720;
 constexpr double HighestAmount = 500;
 
 const QString HvcCaption = QStringLiteral(
@@ -111,40 +109,40 @@ void frmQCEEdit::buildControls()
     lblHWA = new QLabel(HvcCaption, this);
     lblHWA->setObjectName(QStringLiteral("lblHWA"));
     lblHWA->setWordWrap(true);
-    placeTwips(lblHWA, 120, 2880, 7000, 1080);
+    placeTwips(lblHWA, 120, 2820, 7000, 1440);
     txtHWA = new QLineEdit(this);
     txtHWA->setObjectName(QStringLiteral("txtHWA"));
     txtHWA->setMaxLength(QuickEntryRecord::HvcAbbreviationWidth);
     txtHWA->setFont(fixedFont(AbbreviationFontSize));
     setTextColour(txtHWA, AbbreviationText);
-    placeTwips(txtHWA, 7320, 3000, 1080, 560);
+    placeTwips(txtHWA, 7320, 3240, 1080, 560);
 
     lblServicerID = new QLabel(QStringLiteral("Servicer ID Number (i.e., the number or code, if any, by which this "
                                               "client identifies you)"),
                                this);
     lblServicerID->setObjectName(QStringLiteral("lblServicerID"));
     lblServicerID->setWordWrap(true);
-    placeTwips(lblServicerID, 120, 4080, 5800, 420);
+    placeTwips(lblServicerID, 120, 4380, 5800, 420);
     txtServicerID = new QLineEdit(this);
     txtServicerID->setObjectName(QStringLiteral("txtServicerID"));
-    placeTwips(txtServicerID, 6060, 4140, 2340, 300);
+    placeTwips(txtServicerID, 6060, 4440, 2340, 300);
     lblStateID = new QLabel(QStringLiteral("Servicer State Number (i.e., the number or code, if any, by which this "
                                            "client identifies your region)"),
                             this);
     lblStateID->setObjectName(QStringLiteral("lblStateID"));
     lblStateID->setWordWrap(true);
-    placeTwips(lblStateID, 120, 4560, 5800, 420);
+    placeTwips(lblStateID, 120, 4860, 5800, 420);
     txtStateID = new QLineEdit(this);
     txtStateID->setObjectName(QStringLiteral("txtStateID"));
-    placeTwips(txtStateID, 6060, 4620, 2340, 300);
+    placeTwips(txtStateID, 6060, 4920, 2340, 300);
 
     chkSubstitute = new QCheckBox(QStringLiteral("Substitute this name for Own company name in Narda form"), this);
     chkSubstitute->setObjectName(QStringLiteral("chkSubstitute"));
-    placeTwips(chkSubstitute, 120, 5040, 7000, 300);
+    placeTwips(chkSubstitute, 120, 5340, 7000, 300);
 
     Frame1 = new QGroupBox(QStringLiteral("Default amounts, if any, for S.Call and Labor amount"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    placeTwips(Frame1, 120, 5460, 4800, 780);
+    placeTwips(Frame1, 120, 5760, 4800, 780);
     txtScall = new QLineEdit(Frame1);
     txtScall->setObjectName(QStringLiteral("txtScall"));
     placeTwips(txtScall, 240, 330, 1800, 300);
@@ -154,13 +152,12 @@ void frmQCEEdit::buildControls()
 
     Command1 = new QPushButton(QStringLiteral("Okay"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    placeTwips(Command1, 5160, 5640, 1500, 480);
+    placeTwips(Command1, 5160, 5940, 1500, 480);
     Command2 = new QPushButton(QStringLiteral("Cancel"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    placeTwips(Command2, 6840, 5640, 1500, 480);
+    placeTwips(Command2, 6840, 5940, 1500, 480);
     on(Command1).click = [this] { Command1_Click(); };
     on(Command2).click = [this] { Command2_Click(); };
-    setTwipsGeometry(0, 0, FormWidth, FormHeight);
 }
 
 std::vector<QLineEdit*> frmQCEEdit::blockBoxes() const

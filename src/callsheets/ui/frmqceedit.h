@@ -24,6 +24,9 @@ class Station;
 class frmQCEEdit : public Form {
     Q_OBJECT
 public:
+    static constexpr int FormWidth = 8640;
+    static constexpr int FormHeight = 7020;
+
     // `written` runs after every successful write.
     frmQCEEdit(Station& station, qint64 editRecord, std::function<void()> written, QWidget* parent = nullptr);
 

@@ -25,8 +25,6 @@ namespace wf {
 
 namespace {
 
-constexpr int FormWidth = 6600;
-constexpr int FormHeight = 5880;
 constexpr int ListRowWidth = 20;  // characters of the name each row shows
 constexpr int NumberedRows = 10;
 const QColor BandColour(144, 238, 144);
@@ -45,7 +43,7 @@ QString notSelectedText(const char* verb)
         .arg(QString::fromLatin1(verb));
 }
 
-void addSubWindowOf(CallsheetWindowSet& windows, Form* form, bool controlBox)
+void addSubWindowOf(CallsheetWindowSet& windows, Form* form, bool controlBox, double width, double height)
 {
     Qt::WindowFlags flags = Qt::SubWindow;
     if (!controlBox)
@@ -56,6 +54,8 @@ void addSubWindowOf(CallsheetWindowSet& windows, Form* form, bool controlBox)
     QObject::connect(form, &Form::unloaded, sub, &QObject::deleteLater);
     if (!controlBox)
         sub->setSystemMenu(nullptr);
+    // Sized in the frame, now that the form has one.
+    form->setTwipsGeometry(0, 0, width, height);
 }
 
 } // namespace
@@ -158,7 +158,6 @@ void frmQCEList::buildControls()
     on(cmdInsert).click = [this] { cmdInsert_Click(); };
     on(Command1).click = [this] { Command1_Click(); };
     on(cmdExit).click = [this] { cmdExit_Click(); };
-    setTwipsGeometry(0, 0, FormWidth, FormHeight);
 }
 
 int frmQCEList::selectedRow() const
@@ -275,7 +274,18 @@ void frmQCEList::showEditor(qint64 record)
     }
     auto* editor = new frmQCEEdit(windows_.station(), record, [this] { RefreshQuickEntryList(); });
     editor_ = editor;
-    addSubWindowOf(windows_, editor, false);
+    addSubWindowOf(windows_, editor, false, frmQCEEdit::FormWidth, frmQCEEdit::FormHeight);
+    // The list beneath becomes the active window again once the editor's frame is gone
+    // (the area activates the next window in its own order when a frame goes).
+    connect(editor->parentWidget(), &QObject::destroyed, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                windows_.main().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(parentWidget()));
+                List1->setFocus();
+            },
+            Qt::QueuedConnection);
+    });
     CenterForm(*editor, nullptr, 0);
     cmdExit->setFocus();
     editor->LoadTemplate();
@@ -374,7 +384,7 @@ frmQCEList& ShowQuickEntryList(CallsheetWindowSet& windows)
             list = l;
     if (!list) {
         list = new frmQCEList(windows);
-        addSubWindowOf(windows, list, true);
+        addSubWindowOf(windows, list, true, frmQCEList::FormWidth, frmQCEList::FormHeight);
         CenterForm(*list, nullptr, 0);
     }
     list->Show();

@@ -21,6 +21,9 @@ class CallsheetWindowSet;
 class frmQCEList : public Form {
     Q_OBJECT
 public:
+    static constexpr int FormWidth = 6600;
+    static constexpr int FormHeight = 5880;
+
     explicit frmQCEList(CallsheetWindowSet& windows, QWidget* parent = nullptr);
 
     CallsheetWindowSet& windowSet() const { return windows_; }

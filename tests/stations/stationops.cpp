@@ -1,6 +1,7 @@
 #include "stations/stationops.h"
 
 #include "callsheets/callsheetfile.h"
+#include "callsheets/quickentries.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filelock.h"
@@ -324,6 +325,73 @@ QString deleteAdvisory(StationDriver& d, const QString&)
     return QStringLiteral("advisory-delete %1").arg(name.mid(4));
 }
 
+// A quick-entry template named by the tag, its servicer id the tag again, so that a
+// record written partly by two writes shows.
+QuickEntryRecord quickEntryOf(StationDriver& d, const QString& tag)
+{
+    QuickEntryRecord record;
+    record.CustomerName = tag;
+    record.ServicerId = tag;
+    if (d.below(3) == 0)
+        record.HvcAbbreviation = QStringLiteral("H%1").arg(d.process.index());
+    record.ServiceCallAmount = Currency{10000 * qint64(d.below(500))};
+    return record;
+}
+
+// Adds a template after the last one; the broken form takes the count unlocked.
+QString addQuickEntry(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const QuickEntryRecord record = quickEntryOf(d, tag);
+    if (!d.broken) {
+        const qint64 n = AddQuickEntry(station, record);
+        return QStringLiteral("qce-add %1 %2").arg(n).arg(tag);
+    }
+    Catalogue& files = station.catalogue;
+    files.OpenQuickEntriesFile();
+    try {
+        const qint64 n = files.recordCount(quickentries::FileNumber) + 1;
+        brokenGap();
+        files.putRecord(quickentries::FileNumber, n, EncodeQuickEntryRecord(record));
+        files.CloseQuickEntriesFile();
+        return QStringLiteral("qce-add %1 %2").arg(n).arg(tag);
+    } catch (...) {
+        files.CloseQuickEntriesFile();
+        throw;
+    }
+}
+
+// Moves a template one place, as the list's band does; the broken form rewrites the
+// file in place from an unlocked read.
+QString moveQuickEntry(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    if (!d.broken) {
+        const qint64 count = QuickEntryTemplateCount(station);
+        if (count < 2)
+            return {};
+        const qint64 a = 1 + d.below(int(count - 1));
+        if (!SwapQuickEntries(station, a, a + 1))
+            return {};
+        return QStringLiteral("qce-move %1").arg(a);
+    }
+    QFile file(station.paths.QCEFilePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray content = file.readAll();
+    file.close();
+    const qint64 count = content.size() / QuickEntryRecord::Length;
+    if (count < 2)
+        return {};
+    const qint64 a = d.below(int(count - 1));
+    const QByteArray first = content.mid(a * QuickEntryRecord::Length, QuickEntryRecord::Length);
+    content.replace(a * QuickEntryRecord::Length, QuickEntryRecord::Length,
+                    content.mid((a + 1) * QuickEntryRecord::Length, QuickEntryRecord::Length));
+    content.replace((a + 1) * QuickEntryRecord::Length, QuickEntryRecord::Length, first);
+    writeInPlace(station.paths.QCEFilePath, content);
+    return QStringLiteral("qce-move %1").arg(a + 1);
+}
+
 } // namespace
 
 const QStringList& JobDepartments()
@@ -351,6 +419,8 @@ const std::vector<OperationEntry>& Operations()
         {"advisory add", 5, addAdvisory},
         {"advisory edit", 4, editAdvisory},
         {"advisory delete", 2, deleteAdvisory},
+        {"quick entry add", 6, addQuickEntry, true},
+        {"quick entry move", 4, moveQuickEntry, true},
     };
     return table;
 }

@@ -3,6 +3,7 @@
 #include "stations/stationops.h"
 
 #include "callsheets/callsheetfile.h"
+#include "callsheets/quickentries.h"
 #include "core/text.h"
 #include "customers/blacklist.h"
 #include "jobs/jobrecord.h"
@@ -77,6 +78,7 @@ struct Acknowledged {
     std::map<qint32, int> invoices;                                 // number -> times given
     std::map<qint32, std::vector<QString>> historyLines;            // job -> tags
     std::vector<QString> unitsAdded;
+    std::vector<QString> quickEntriesAdded;
     std::map<int, QString> lastLocal;                               // station -> tag
     std::map<qint32, std::pair<QString, QString>> newJobs;          // invoice -> tag, department
     int jobsCounted = 0;
@@ -114,11 +116,14 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.advisoriesDeleted.insert(e[1]);
             else if (op == QLatin1String("advisory-edit") && e.size() == 3)
                 acks.advisoriesEdited.insert(e[1]);
+            else if (op == QLatin1String("qce-add") && e.size() == 3)
+                acks.quickEntriesAdded.push_back(e[2]);
             else if (op == QLatin1String("local") && e.size() == 2) {
                 QString& last = acks.lastLocal[i];
                 if (last.isEmpty() || tagOrder(e[1]) > tagOrder(last))
                     last = e[1];
-            } else if (op != QLatin1String("unit-edit") && op != QLatin1String("net"))
+            } else if (op != QLatin1String("unit-edit") && op != QLatin1String("net") &&
+                       op != QLatin1String("qce-move"))
                 report.add(&VerifyReport::unreadable, QStringLiteral("station %1's log line: %2").arg(i).arg(e.join(' ')));
         }
     }
@@ -388,6 +393,31 @@ void checkBlackList(const QString& path, const Acknowledged& acks, const std::se
             report.add(&VerifyReport::duplicated, QStringLiteral("advisory %1 is stored %2 times").arg(tag).arg(times));
 }
 
+// Every acknowledged template is in QCEFile exactly once, whatever moves came after,
+// and every record is wholly one write (its servicer id is its name).
+void checkQuickEntries(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    const QByteArray bytes = readAll(path);
+    if (bytes.size() % QuickEntryRecord::Length != 0)
+        report.add(&VerifyReport::torn, QStringLiteral("QCEFile is %1 bytes, not whole records").arg(bytes.size()));
+    std::map<QString, int> names;
+    for (qsizetype at = 0; at + QuickEntryRecord::Length <= bytes.size(); at += QuickEntryRecord::Length) {
+        const QuickEntryRecord record = DecodeQuickEntryRecord(bytes.mid(at, QuickEntryRecord::Length));
+        const QString name = TrimBlanks(record.CustomerName);
+        if (TrimBlanks(record.ServicerId) != name.left(QuickEntryRecord::IdWidth))
+            report.add(&VerifyReport::torn, QStringLiteral("quick entry %1 (%2) holds another one's id")
+                                                .arg(at / QuickEntryRecord::Length + 1).arg(name));
+        ++names[name];
+    }
+    for (const QString& tag : acks.quickEntriesAdded) {
+        const int times = names[tag];
+        if (times == 0)
+            report.add(&VerifyReport::lost, QStringLiteral("quick entry %1 is lost").arg(tag));
+        else if (times > 1)
+            report.add(&VerifyReport::duplicated, QStringLiteral("quick entry %1 is stored %2 times").arg(tag).arg(times));
+    }
+}
+
 } // namespace
 
 VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
@@ -407,6 +437,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
         for (const QString& tag : textLines(readAll(AdvisoryDeletionIntentPath(work.netData(), i))))
             mayBeDeleted.insert(tag);
     checkBlackList(paths.BlackListPath, acks, mayBeDeleted, report);
+    checkQuickEntries(paths.QCEFilePath, acks, report);
     checkReplacedFile(paths.NetSttngPath, 2,
                       [](const QString& tag) { return NetSettingsText(NetEntriesFor(), NetValuesFor(tag)); },
                       report, nullptr);

@@ -15,6 +15,8 @@
 // input, and `--reader NAME --seed S` repeats it.
 
 #include "callsheets/callsheetfile.h"
+#include "callsheets/highvolume.h"
+#include "callsheets/quickentries.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "customers/blacklist.h"
@@ -517,6 +519,18 @@ const std::vector<Reader>& readers()
              LoadHvcAbbreviations(f.s);
              f.s.catalogue.closeAll();
              ConvertQuickEntriesFile(f.s);
+         }},
+        {"quick-entry templates", [](FuzzStation&) { return QList<QByteArray>{quickEntriesFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.QCEFilePath, bytes);
+             const qint64 count = QuickEntryTemplateCount(f.s);
+             ReadQuickEntryTemplates(f.s);
+             ReadQuickEntry(f.s, count);
+             QString servicer, state, scall = QStringLiteral("45"), labor;
+             GetQuickEntryClientDefaults(f.s, QStringLiteral("CLIENT 0").leftJustified(20), servicer, state, scall,
+                                         labor);
+             if (count >= 2)
+                 SwapQuickEntries(f.s, 1, count);
          }},
         {"call sheet file", [](FuzzStation&) { return QList<QByteArray>{callsheetFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -6,6 +6,7 @@
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/frmmoreinfo.h"
+#include "callsheets/ui/frmqcelist.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/dialogs.h"
@@ -412,6 +413,10 @@ void HandleCallsheetKeys(frmCallSheet& w, int& KeyCode, int Shift)
     case 'M':
         KeyCode = 0;
         OpenCallsheetNotes(w);
+        return;
+    case 'Q':
+        KeyCode = 0;
+        ShowQuickEntryList(windows);
         return;
     default: return;
     }

@@ -5,6 +5,7 @@
 #include "callsheets/ui/callsheetsaving.h"
 #include "callsheets/ui/callsheettyping.h"
 #include "callsheets/ui/frmcallsheet.h"
+#include "callsheets/ui/quickentryinsert.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/station.h"
@@ -438,6 +439,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     windows->PlaceCallsheetWindows();
     InstallCallsheetTyping(*windows);
     InstallCallsheetKeys(*windows);
+    InstallQuickEntries(*windows);
     main.setCallsheetPages(windows);
     windows->page.PageFirstSheet = 0;
     windows->LoadCallsheetPage(false);

@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/errors.h"
 #include "core/filelock.h"
+#include "core/format.h"
 #include "core/numbers.h"
 #include "core/records.h"
 #include "core/station.h"
@@ -196,7 +197,7 @@ QString GetLastHistoryDate(const QString& history, double originDate, const Prog
         second.chop(1);
     if (ParseDateText(first, clock).isValid())
         return IsTimeOfDay(second) ? first + QLatin1Char(' ') + second : first;
-    return fromStoredDate(originDate).toString(QStringLiteral("MM/dd/yy"));
+    return FormatDate(fromStoredDate(originDate), QStringLiteral("mm/dd/yy"));
 }
 
 bool ConfirmWorkOnRecordedJob(DialogHost& dialogs)

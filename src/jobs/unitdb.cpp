@@ -3,6 +3,7 @@
 #include "core/station.h"
 #include "core/dates.h"
 #include "core/filenames.h"
+#include "core/format.h"
 #include "core/text.h"
 #include "jobs/uislink.h"
 #include "platform/clock.h"
@@ -138,7 +139,7 @@ QVariant textValue(const QString& text)
 
 QVariant dateOrNull(const QDate& date)
 {
-    return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(QMetaType::fromType<QString>());
+    return date.isValid() ? QVariant(FormatDate(date, QStringLiteral("yyyy-mm-dd"))) : QVariant(QMetaType::fromType<QString>());
 }
 
 UnitRecord unitFrom(const QSqlQuery& query)
@@ -511,7 +512,7 @@ bool UnitInfoDatabase::GetUnitInfoEntry(qint32 unitID, UnitInfoEntry& entry)
             filled.serial = unit->SerialNumber;
             filled.otherNumber = unit->OtherNumber;
             filled.purchaseDate =
-                unit->PurchaseDate.isValid() ? unit->PurchaseDate.toString(QStringLiteral("MM/dd/yy")) : QString();
+                unit->PurchaseDate.isValid() ? FormatDate(unit->PurchaseDate, QStringLiteral("mm/dd/yy")) : QString();
             described(UnitList::Dealers, unit->DealerID, filled.dealer);
             entry = filled;
             found = true;

@@ -94,12 +94,14 @@ Pass writeEntry(Station& station, qint32 jobNumber, const QString& text, int new
                 const QString& appointment, std::optional<bool> moveOutAnswer)
 {
     Pass pass;
-    qint32 slot = 0;
+    FoundJob found;
     {
         // Found without the lock; checked again under it.
         WipOpenForScope open(station.catalogue);
-        slot = FindJobRecord(station, jobNumber, JobRecordCount(station.catalogue)).Pointer;
+        found = FindJobRecord(station, jobNumber, JobRecordCount(station.catalogue));
     }
+    TellNewJobOrderFault(*station.env.dialogs, found);
+    const qint64 slot = found.Pointer;
     if (slot <= 0)
         return pass;
 

@@ -210,6 +210,10 @@ bool MainTimers::Timer1PartA()
     case ServerProbe::Result::Empty:
         return true;
     }
+    // The notice closes and reopens the customer files: not while the code that
+    // this tick interrupts is waiting for a file.
+    if (station_.wait.FileWaitRunning())
+        return true;
     // Nothing of the notice's handling may stop the tick.
     try {
         ArchivingNotice();
@@ -283,7 +287,8 @@ void MainTimers::Timer1PartB()
             return;
 
         point = QStringLiteral("3");
-        if (pages && pages->hasUnsavedEdits() && ++EditSaveTicks > EditSaveAfterTicks && TimedSave())
+        if (pages && pages->hasUnsavedEdits() && ++EditSaveTicks > EditSaveAfterTicks
+            && !station_.wait.FileWaitRunning() && TimedSave())
             EditSaveTicks = 0;
 
         if (main_.restoreFormsPending()) {
@@ -365,7 +370,9 @@ bool MainTimers::TimedSave()
 void MainTimers::Timer2_Timer()
 {
     Timer& t = timers_[Timer2];
-    if (t.busy)
+    // Every step of the minute may write: a tick that comes while a write waits for
+    // its file (events run during the wait) is skipped as a busy one is.
+    if (t.busy || station_.wait.FileWaitRunning())
         return;
     BusyMark busy(t.busy);
     const MainTimerJobs& jobs = main_.timerJobs;

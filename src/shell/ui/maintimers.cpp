@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/filenames.h"
 #include "core/station.h"
+#include "jobs/unitdb.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
@@ -422,6 +423,11 @@ void MainTimers::Timer2_Timer()
             if (jobs.WriteWebReports)
                 jobs.WriteWebReports();
         }
+
+        point = QStringLiteral("8");
+        // The day's check of the unit database and its kept copy: here, between the
+        // user's operations, rather than at an open inside one.
+        KeepUnitInfoCopy(station_);
     } catch (const FileError& e) {
         tellTickError(QString::number(e.number()), e.description(), point, "frmMdiMenu_Timer2");
     }

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/station.h"
+#include "jobs/unitdb.h"
 #include "platform/ending.h"
 #include "platform/keyboardstate.h"
 #include "platform/ui/keys.h"
@@ -225,6 +226,25 @@ TEST_F(MainTimersTest, TicksDuringAWaitedForWriteSectionStartNoWrite)
     EXPECT_EQ(pages.saves, 1);
     seconds(60);
     EXPECT_EQ(webReports, 1);
+}
+
+// The unit database's whole-file check and its kept copy come from the minute's tick,
+// once a day, not from the opens of the user's operations.
+TEST_F(MainTimersTest, TheMinutesTickKeepsTheUnitDatabasesCopyOnceADay)
+{
+    Station& s = ts.station();
+    UnitInfoDatabase db(s);
+    ASSERT_TRUE(db.OpenUnitInfoDatabase());
+    db.AddUnitInfoEntry(7, QStringLiteral("WASHER"), QStringLiteral("GE"), QStringLiteral("M"),
+                        QStringLiteral("S1"), QString(), QString(), QString());
+    db.CloseUnitInfoDatabase();
+    EXPECT_FALSE(QFile::exists(UnitInfoCheckPath(s)));
+
+    timers->Timer2_Timer();
+    EXPECT_TRUE(QFile::exists(UnitInfoCheckPath(s)));
+    EXPECT_EQ(db.CheckAndKeepCopy(), UnitInfoDatabase::CopyUpkeep::Unchanged);
+    EXPECT_FALSE(KeepUnitInfoCopy(s));
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
 }
 
 TEST_F(MainTimersTest, AnotherStationsArchivingNoticeSuspendsAndItsRemovalResumes)

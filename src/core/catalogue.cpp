@@ -329,7 +329,7 @@ void Catalogue::openGroup(OpenGroup group, bool locked)
                     return;
                 if (++failures > rule.attempts - 1)
                     break;
-                station_.wait.WaitTicks(rule.ticksBetween);
+                station_.wait.WaitTicksForFile(rule.ticksBetween);
             }
             const QString start = failureText(error, QStringLiteral("Callsheet File.  "));
             if (error == err::PermissionDenied)
@@ -366,7 +366,7 @@ void Catalogue::openGroup(OpenGroup group, bool locked)
         }
         if (++failures > rule.attempts - 1)
             endWithMessage(failureText(error, QLatin1String(rule.failureEnding)));
-        station_.wait.WaitTicks(rule.ticksBetween);
+        station_.wait.WaitTicksForFile(rule.ticksBetween);
     }
 }
 

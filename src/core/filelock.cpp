@@ -225,7 +225,7 @@ ExclusiveWriteSection::ExclusiveWriteSection(Station& station, const QString& da
         }
         if (result != err::PermissionDenied || attempt >= attempts)
             break;
-        station.wait.WaitTicks(ticksBetween);
+        station.wait.WaitTicksForFile(ticksBetween);
     }
     throw FileError(result, path_);
 }

@@ -1,6 +1,7 @@
 #include "customers/cstmrdbs.h"
 
 #include "core/filelock.h"
+#include "core/format.h"
 #include "core/records.h"
 
 #include <cstdlib>
@@ -103,7 +104,7 @@ int IndexedFieldWidth(int indexFileNumber)
 
 QString IndexStampLine(const QDateTime& moment)
 {
-    return QLatin1Char('#') + moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('#');
+    return QLatin1Char('#') + FormatDate(moment, QStringLiteral("yyyy-mm-dd hh:nn:ss")) + QLatin1Char('#');
 }
 
 void WriteIndexStamp(const QString& path, const QDateTime& moment)

@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/errors.h"
 #include "core/filelock.h"
+#include "core/format.h"
 #include "core/numbers.h"
 #include "core/records.h"
 #include "core/station.h"
@@ -93,12 +94,14 @@ Pass writeEntry(Station& station, qint32 jobNumber, const QString& text, int new
                 const QString& appointment, std::optional<bool> moveOutAnswer)
 {
     Pass pass;
-    qint32 slot = 0;
+    FoundJob found;
     {
         // Found without the lock; checked again under it.
         WipOpenForScope open(station.catalogue);
-        slot = FindJobRecord(station, jobNumber, JobRecordCount(station.catalogue)).Pointer;
+        found = FindJobRecord(station, jobNumber, JobRecordCount(station.catalogue));
     }
+    TellNewJobOrderFault(*station.env.dialogs, found);
+    const qint64 slot = found.Pointer;
     if (slot <= 0)
         return pass;
 
@@ -196,7 +199,7 @@ QString GetLastHistoryDate(const QString& history, double originDate, const Prog
         second.chop(1);
     if (ParseDateText(first, clock).isValid())
         return IsTimeOfDay(second) ? first + QLatin1Char(' ') + second : first;
-    return fromStoredDate(originDate).toString(QStringLiteral("MM/dd/yy"));
+    return FormatDate(fromStoredDate(originDate), QStringLiteral("mm/dd/yy"));
 }
 
 bool ConfirmWorkOnRecordedJob(DialogHost& dialogs)

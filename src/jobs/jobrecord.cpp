@@ -8,6 +8,7 @@
 #include "customers/cstmrdbs.h"
 #include "customers/customersearch.h"
 #include "platform/cp1252.h"
+#include "platform/dialogs.h"
 
 #include <QFileInfo>
 #include <QtEndian>
@@ -242,6 +243,12 @@ QString JobOrderFaultText(qint64 slot)
                           "still be found, but only slowly, and some searches may miss them.  Please tell the "
                           "person who looks after the system.")
         .arg(slot);
+}
+
+void TellNewJobOrderFault(DialogHost& dialogs, const FoundJob& found)
+{
+    if (found.OrderFaultIsNew && found.OrderFaultAt > 0)
+        dialogs.tell(JobOrderFaultText(found.OrderFaultAt), Icon::Exclamation);
 }
 
 FoundJob FindJobRecord(Station& station, qint32 jobNumber, qint64 recordCount)

@@ -11,6 +11,7 @@
 namespace wf {
 
 class Catalogue;
+class DialogHost;
 class Station;
 
 // The JobsCurrent file WipFile and its catalogue number.
@@ -130,5 +131,8 @@ FoundJob FindJobRecord(Station& station, qint32 jobNumber, qint64 recordCount);
 
 // The user's message about slots out of order.
 QString JobOrderFaultText(qint64 slot);
+// What a caller of FindJobRecord does with its result: tells the order fault when it is
+// new, so each version of the file is told once. Call it with no file held.
+void TellNewJobOrderFault(DialogHost& dialogs, const FoundJob& found);
 
 } // namespace wf

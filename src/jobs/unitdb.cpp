@@ -1,8 +1,11 @@
 #include "jobs/unitdb.h"
 
-#include "core/station.h"
 #include "core/dates.h"
+#include "core/errors.h"
+#include "core/filelock.h"
+#include "core/station.h"
 #include "core/filenames.h"
+#include "core/format.h"
 #include "core/text.h"
 #include "jobs/uislink.h"
 #include "platform/clock.h"
@@ -11,6 +14,7 @@
 
 #include <QAtomicInt>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -138,7 +142,7 @@ QVariant textValue(const QString& text)
 
 QVariant dateOrNull(const QDate& date)
 {
-    return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(QMetaType::fromType<QString>());
+    return date.isValid() ? QVariant(FormatDate(date, QStringLiteral("yyyy-mm-dd"))) : QVariant(QMetaType::fromType<QString>());
 }
 
 UnitRecord unitFrom(const QSqlQuery& query)
@@ -223,6 +227,7 @@ QString UnitInfoDatabase::fileName()
 UnitInfoDatabase::UnitInfoDatabase(Station& station)
     : UnitInfoDatabase(station.env, [&station] { return station.folders.NetDataFolder; })
 {
+    station_ = &station;
 }
 
 UnitInfoDatabase::UnitInfoDatabase(Environment& env, const QString& netDataFolder)
@@ -233,6 +238,7 @@ UnitInfoDatabase::UnitInfoDatabase(Environment& env, const QString& netDataFolde
 UnitInfoDatabase::UnitInfoDatabase(Environment& env, std::function<QString()> netDataFolder)
     : env_(env)
     , netDataFolder_(std::move(netDataFolder))
+    , locks_(std::make_unique<LockTable>())
     , path_(UnitInfoDbPath())
     , connectionName_(QStringLiteral("wf.unitinfo.%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
 {
@@ -280,39 +286,103 @@ UnitInfoDatabase::OpenOutcome UnitInfoDatabase::tryOpen()
     path_ = UnitInfoDbPath();
     const bool missing = !QFileInfo::exists(path_);
     const bool haveCopy = QFileInfo::exists(keptCopyPath());
-    // The kept copy carries the modification time the file had when it was checked
-    // and copied; while the two agree the file has not been written since, and the
-    // check is not needed again.
-    const QDateTime stamp = modifiedAt(path_);
-    const bool changed = missing || !haveCopy || !stamp.isValid() || stamp != modifiedAt(keptCopyPath());
+    bool created = false;
     try {
         // A file gone while its copy is there is lost data, not a new installation.
         if (missing && haveCopy)
             throw UnitDbError(UnitDbError::Corrupt, QStringLiteral("The database file is missing."));
         openConnection();
-        if (changed)
-            requireIntegrity(QSqlDatabase::database(connectionName_, false));
-        createTablesWhenMissing(haveCopy);
+        const int held = locks_->acquire(path_, LockMode::Shared);
+        if (held != 0) {
+            closeConnection();
+            env_.dialogs->tell(held == err::PermissionDenied
+                                   ? QStringLiteral("The UnitInfo database '") + path_ +
+                                         QStringLiteral("' is being repaired at another station.  Please try again "
+                                                        "in a moment.")
+                                   : FileError(held, lockSidecarPath(path_)).description(),
+                               Icon::Exclamation);
+            return OpenOutcome::Failed;
+        }
+        lockHeld_ = true;
+        created = createTablesWhenMissing(haveCopy);
     } catch (const UnitDbError& error) {
         closeConnection();
         if (error.number() != UnitDbError::Corrupt) {
             env_.dialogs->tell(error.description());
             return OpenOutcome::Failed;
         }
-        if (!askRepair())
-            return OpenOutcome::Failed;
-        if (!restoreKeptCopy()) {
-            env_.dialogs->tell(QStringLiteral("Sorry, the system failed to repair your '") + path_ +
-                               QStringLiteral("' file.  We suggest replacing it with the most recent backup."));
-            return OpenOutcome::Failed;
-        }
-        env_.dialogs->tell(QStringLiteral("Good news.  The repair was successful."));
-        return OpenOutcome::Retry;
+        return repair() ? OpenOutcome::Retry : OpenOutcome::Failed;
     }
     open_ = true;
-    if (changed)
+    // A new file is small: its first copy is made at once, so that a file found gone
+    // later is known to have been there.
+    if (created && !haveCopy)
         refreshKeptCopy();
     return OpenOutcome::Open;
+}
+
+bool UnitInfoDatabase::repair()
+{
+    if (!askRepair())
+        return false;
+    switch (restoreKeptCopy()) {
+    case Restore::Done:
+        env_.dialogs->tell(QStringLiteral("Good news.  The repair was successful."));
+        noteCheckDue();
+        return true;
+    case Restore::Busy:
+        env_.dialogs->tell(QStringLiteral("The UnitInfo database '") + path_ +
+                               QStringLiteral("' is open at another station, so it cannot be repaired now.  Please "
+                                              "close the unit windows at the other stations and try again."),
+                           Icon::Exclamation);
+        return false;
+    case Restore::Failed:
+        break;
+    }
+    env_.dialogs->tell(QStringLiteral("Sorry, the system failed to repair your '") + path_ +
+                       QStringLiteral("' file.  We suggest replacing it with the most recent backup."));
+    return false;
+}
+
+UnitInfoDatabase::CopyUpkeep UnitInfoDatabase::CheckAndKeepCopy()
+{
+    if (!fileExists() && !QFileInfo::exists(keptCopyPath()))
+        return CopyUpkeep::NoFile;
+    const bool wasOpen = open_;
+    if (!OpenUnitInfoDatabase())
+        return CopyUpkeep::Failed;
+    CopyUpkeep outcome = CopyUpkeep::Unchanged;
+    try {
+        requireIntegrity(QSqlDatabase::database(connectionName_, false));
+    } catch (const UnitDbError& error) {
+        closeConnection();
+        if (error.number() != UnitDbError::Corrupt) {
+            env_.dialogs->tell(error.description());
+            return CopyUpkeep::Failed;
+        }
+        if (!repair())
+            return CopyUpkeep::Damaged;
+        if (!OpenUnitInfoDatabase())
+            return CopyUpkeep::Failed;
+        outcome = CopyUpkeep::Repaired;
+    }
+    // The kept copy carries the modification time the file had when it was copied;
+    // while the two agree the file has not been written since.
+    const QDateTime stamp = modifiedAt(path_);
+    const bool changed = !stamp.isValid() || stamp != modifiedAt(keptCopyPath());
+    if (changed && !refreshKeptCopy())
+        outcome = CopyUpkeep::Failed;
+    else if (changed && outcome == CopyUpkeep::Unchanged)
+        outcome = CopyUpkeep::Refreshed;
+    if (!wasOpen)
+        closeConnection();
+    return outcome;
+}
+
+void UnitInfoDatabase::noteCheckDue()
+{
+    if (station_)
+        QFile::remove(UnitInfoCheckPath(*station_));
 }
 
 void UnitInfoDatabase::openConnection()
@@ -324,14 +394,14 @@ void UnitInfoDatabase::openConnection()
     run(db, QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
 }
 
-void UnitInfoDatabase::createTablesWhenMissing(bool haveCopy)
+bool UnitInfoDatabase::createTablesWhenMissing(bool haveCopy)
 {
     const QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     QSqlQuery count = run(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN "
                                              "('Units', 'TypesList', 'MakesList', 'DealerList', 'JobToUnit')"));
     const int tables = count.next() ? count.value(0).toInt() : 0;
     if (tables == 5)
-        return;
+        return false;
     // An emptied file beside a kept copy has lost its data: offer the repair instead.
     if (tables == 0 && haveCopy)
         throw UnitDbError(UnitDbError::Corrupt, QStringLiteral("The database file holds no tables."));
@@ -345,11 +415,12 @@ void UnitInfoDatabase::createTablesWhenMissing(bool haveCopy)
         rollback.exec(QStringLiteral("ROLLBACK"));
         throw;
     }
+    return true;
 }
 
 // Brings the safety copy up to date with a consistent snapshot written beside it and
 // renamed into place, so a reader never finds half a copy.
-void UnitInfoDatabase::refreshKeptCopy()
+bool UnitInfoDatabase::refreshKeptCopy()
 {
     const QString copy = keptCopyPath();
     const QString temp = QStringLiteral("%1.%2.%3.tmp").arg(copy).arg(::getpid()).arg(connectionCounter.fetchAndAddRelaxed(1));
@@ -366,16 +437,19 @@ void UnitInfoDatabase::refreshKeptCopy()
         env_.dialogs->tell(QStringLiteral("The safety copy of the UnitInfo database could not be written to '") +
                                copy + QStringLiteral("': ") + error.description(),
                            Icon::Exclamation);
+        return false;
     }
+    return true;
 }
 
 // Puts the kept copy in place of the damaged file, after making sure the copy itself
-// is sound.
-bool UnitInfoDatabase::restoreKeptCopy()
+// is sound, under the file's exclusive lock: while another connection has the file
+// open the lock is refused and nothing is replaced.
+UnitInfoDatabase::Restore UnitInfoDatabase::restoreKeptCopy()
 {
     const QString copy = keptCopyPath();
     if (!QFileInfo::exists(copy))
-        return false;
+        return Restore::Failed;
 
     bool sound = false;
     const QString checkName = connectionName_ + QStringLiteral(".check");
@@ -395,22 +469,29 @@ bool UnitInfoDatabase::restoreKeptCopy()
     }
     QSqlDatabase::removeDatabase(checkName);
     if (!sound)
-        return false;
+        return Restore::Failed;
 
+    const int held = locks_->acquire(path_, LockMode::Exclusive);
+    if (held != 0)
+        return held == err::PermissionDenied ? Restore::Busy : Restore::Failed;
+    const auto done = [this](Restore result) {
+        locks_->release(path_, LockMode::Exclusive);
+        return result;
+    };
     QFile in(copy);
     QSaveFile out(path_);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return false;
+        return done(Restore::Failed);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 16);
         if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
             out.cancelWriting();
-            return false;
+            return done(Restore::Failed);
         }
     }
     // A journal left by the damaged file would be played back into the restored one.
     QFile::remove(path_ + QStringLiteral("-journal"));
-    return out.commit();
+    return done(out.commit() ? Restore::Done : Restore::Failed);
 }
 
 bool UnitInfoDatabase::askRepair()
@@ -434,6 +515,9 @@ void UnitInfoDatabase::closeConnection()
     if (db.isValid())
         db.close();
     open_ = false;
+    if (lockHeld_)
+        locks_->release(path_, LockMode::Shared);
+    lockHeld_ = false;
 }
 
 void UnitInfoDatabase::requireOpen() const
@@ -445,7 +529,14 @@ void UnitInfoDatabase::requireOpen() const
 QSqlQuery UnitInfoDatabase::query(const QString& sql, std::initializer_list<QVariant> values)
 {
     requireOpen();
-    return run(QSqlDatabase::database(connectionName_, false), sql, values);
+    try {
+        return run(QSqlDatabase::database(connectionName_, false), sql, values);
+    } catch (const UnitDbError& error) {
+        // Damage met in use: the station's next idle check looks at the whole file.
+        if (error.number() == UnitDbError::Corrupt)
+            noteCheckDue();
+        throw;
+    }
 }
 
 // ---- The shared operations -------------------------------------------------------------
@@ -511,7 +602,7 @@ bool UnitInfoDatabase::GetUnitInfoEntry(qint32 unitID, UnitInfoEntry& entry)
             filled.serial = unit->SerialNumber;
             filled.otherNumber = unit->OtherNumber;
             filled.purchaseDate =
-                unit->PurchaseDate.isValid() ? unit->PurchaseDate.toString(QStringLiteral("MM/dd/yy")) : QString();
+                unit->PurchaseDate.isValid() ? FormatDate(unit->PurchaseDate, QStringLiteral("mm/dd/yy")) : QString();
             described(UnitList::Dealers, unit->DealerID, filled.dealer);
             entry = filled;
             found = true;
@@ -760,6 +851,34 @@ std::optional<UnitDropDownLists> UnitInfoDatabase::ReadDropDownLists()
     }
     CloseUnitInfoDatabase();
     return lists;
+}
+
+QString UnitInfoCheckPath(const Station& station)
+{
+    return QDir(station.folders.LocalDataFolder).filePath(QStringLiteral("UnitInfo.Chk"));
+}
+
+bool KeepUnitInfoCopy(Station& station)
+{
+    const QString mark = UnitInfoCheckPath(station);
+    const QDate today = station.env.clock->today();
+    QFile file(mark);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString line = QString::fromLatin1(file.read(64)).section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (QDate::fromString(line, QStringLiteral("M/d/yyyy")) == today)
+            return false;
+        file.close();
+    }
+    UnitInfoDatabase database(station);
+    if (database.CheckAndKeepCopy() == UnitInfoDatabase::CopyUpkeep::NoFile)
+        return true;
+    // Noted whatever came of it: a failure has been told, and is tried again tomorrow
+    // or at the next damage an operation meets.
+    try {
+        writeFileAtomically(mark, FormatDate(today, QStringLiteral("m/d/yyyy")).toLatin1() + "\r\n");
+    } catch (const FileError&) {
+    }
+    return true;
 }
 
 std::optional<QDate> ReadPurchaseDate(const QString& text, const QDate& today)

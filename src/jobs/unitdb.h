@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -16,13 +17,16 @@ class QSqlQuery;
 namespace wf {
 
 struct Environment;
+class LockTable;
 class Station;
 
 // The unit information database: the appliance units the business services, the
 // type, make and dealer lists they refer to, and the links between units and jobs.
 // One SQLite file in the net-data folder, shared by every station; SQLite's file
 // locks do the locking between stations, so the folder must sit on a share whose
-// locks work.
+// locks work. Besides, every open connection holds a shared lock on the file's sidecar
+// ("unitinfo.db.lck", core/filelock.h), and a repair takes it exclusively, so a repair
+// never replaces the file under a connection of another station.
 //
 // Tables (the table order that "first" and "last" speak of is the order of
 // addition: the counter keys of Units and the lists, the row order of JobToUnit):
@@ -109,16 +113,18 @@ public:
 
     // The file's full path in the net-data folder as it stands now.
     QString UnitInfoDbPath() const;
-    // The safety copy beside the file, brought up to date at each good open.
+    // The safety copy beside the file, brought up to date by CheckAndKeepCopy.
     QString keptCopyPath() const;
     bool fileExists() const;
     bool isOpen() const { return open_; }
 
     // ---- The connection -------------------------------------------------------------
     // True when the connection is (or already was) open. A missing file is created with
-    // its empty tables; a damaged one offers the repair, which puts the copy kept at the
-    // last good open in its place. After a good open the copy is brought up to date.
-    // Failures are told to the user and give false.
+    // its empty tables (and its first kept copy); a file that is gone beside its copy or
+    // cannot be read as a database offers the repair, which puts the kept copy in its
+    // place. Opening reads nothing more of the file: the whole-file check is
+    // CheckAndKeepCopy's. Failures (also a repair under way at another station) are
+    // told to the user and give false.
     bool OpenUnitInfoDatabase();
     // Closes the connection; harmless when it is not open.
     void CloseUnitInfoDatabase();
@@ -176,6 +182,21 @@ public:
     // Adds a row with the description as given and returns its number.
     qint32 addListEntry(UnitList list, const QString& description);
 
+    // ---- The kept copy -----------------------------------------------------------------
+    enum class CopyUpkeep {
+        NoFile,     // no database yet: nothing to check
+        Unchanged,  // sound, and the copy is of this very file
+        Refreshed,  // sound, and a fresh copy was written
+        Repaired,   // damaged, put right from the copy, and copied again
+        Damaged,    // damaged and not repaired (declined, refused or failed; told)
+        Failed,     // not opened or not copied (told)
+    };
+    // Checks the whole file and, when it is sound and changed since the copy was made,
+    // writes a fresh copy (a consistent snapshot renamed into place, carrying the file's
+    // time). A damaged file offers the repair. This reads the whole file: it is run at
+    // most once a day, from KeepUnitInfoCopy, never inside a user's operation.
+    CopyUpkeep CheckAndKeepCopy();
+
     // ---- Start-up -------------------------------------------------------------------
     // The call sheets' type and make lists: opens, selects both lists and closes again.
     // Nothing when the database cannot be opened or read (the user has been told).
@@ -195,10 +216,15 @@ private:
     enum class OpenOutcome { Open, Retry, Failed };
     OpenOutcome tryOpen();
     void openConnection();
-    void createTablesWhenMissing(bool haveCopy);
-    void refreshKeptCopy();
-    bool restoreKeptCopy();
+    bool createTablesWhenMissing(bool haveCopy);
+    bool refreshKeptCopy();
+    enum class Restore { Done, Busy, Failed };
+    Restore restoreKeptCopy();
+    // Asks, restores and tells how it went; true when the file was put right.
+    bool repair();
     bool askRepair();
+    // The station's daily check is made due again (after a repair, or a damage seen).
+    void noteCheckDue();
     void closeConnection();
     void requireOpen() const;
     // Runs one statement with its values bound; throws UnitDbError on failure.
@@ -208,11 +234,21 @@ private:
     UnitInfoDatabase(Environment& env, std::function<QString()> netDataFolder);
 
     Environment& env_;
+    Station* station_ = nullptr;  // the station whose daily check this object resets
     std::function<QString()> netDataFolder_;
+    std::unique_ptr<LockTable> locks_;  // this connection's own sidecar lock
+    bool lockHeld_ = false;
     QString path_;  // the path of the present connection
     QString connectionName_;
     bool open_ = false;
 };
+
+// The station's upkeep of the unit database's kept copy, for an idle point (the minute's
+// timer): once a day by the program clock, and again after a repair, runs
+// CheckAndKeepCopy and notes the day in the station's local data folder
+// (UnitInfoCheckPath). False when it was not due.
+bool KeepUnitInfoCopy(Station& station);
+QString UnitInfoCheckPath(const Station& station);
 
 // A purchase date as typed or imported: m/d/y or m-d-y with a two- or four-digit year
 // (two digits resolved against today), or yyyy-mm-dd. Nothing when it is no date.

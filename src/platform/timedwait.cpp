@@ -58,4 +58,14 @@ void TimedWait::WaitTicks(int n)
     ticks_->setEnabled(false);
 }
 
+void TimedWait::WaitTicksForFile(int n)
+{
+    struct Mark {
+        int& count;
+        explicit Mark(int& c) : count(c) { ++count; }
+        ~Mark() { --count; }
+    } mark(fileWaits_);
+    WaitTicks(n);
+}
+
 } // namespace wf

@@ -20,6 +20,12 @@ public:
     // the first tick. Each wait counts its own ticks: one started inside another
     // leaves the other's length as it was. Leaves the wait timer off.
     void WaitTicks(int n);
+    // WaitTicks for a file that another station holds (a write section or an open
+    // retried). While such a wait runs FileWaitRunning() is true: a timer tick that
+    // arrives meanwhile starts no write of its own, since the code waiting is in the
+    // middle of one.
+    void WaitTicksForFile(int n);
+    bool FileWaitRunning() const { return fileWaits_ > 0; }
     // Starts the same count and returns at once: the caller polls WaitDone and
     // switches the wait timer off itself.
     void StartTickCountdown(int n);
@@ -37,6 +43,7 @@ public:
 
 private:
     TickSource* ticks_;
+    int fileWaits_ = 0;
 };
 
 } // namespace wf

@@ -2,6 +2,7 @@
 
 #include "core/filelock.h"
 #include "core/filenames.h"
+#include "core/format.h"
 #include "core/station.h"
 #include "core/text.h"
 
@@ -18,9 +19,6 @@ namespace wf {
 
 namespace {
 
-const char* const DayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-const char* const MonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr qint64 ScheduleRecordLength = 96;
 constexpr int ReminderDays = 3;
 const QTime NightlyArchiveTime(0, 30);
@@ -47,7 +45,7 @@ std::optional<QDate> parseStoredDate(const QByteArray& content)
 
 QByteArray dateLine(const QDate& day)
 {
-    return day.toString(QStringLiteral("M/d/yyyy")).toLatin1() + "\r\n";
+    return FormatDate(day, QStringLiteral("m/d/yyyy")).toLatin1() + "\r\n";
 }
 
 bool replaceUnderTryLock(Station& station, const QString& path, const QByteArray& content)
@@ -65,17 +63,12 @@ bool replaceUnderTryLock(Station& station, const QString& path, const QByteArray
 
 QString ClockText(const QDateTime& now)
 {
-    const QTime t = now.time();
-    const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    return QString::fromLatin1(DayNames[now.date().dayOfWeek() - 1]) + QStringLiteral(", ") + QString::number(hour12)
-           + QLatin1Char(':') + QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'))
-           + (t.hour() < 12 ? QStringLiteral(" am") : QStringLiteral(" pm"));
+    return FormatDate(now, QStringLiteral("ddd, h:nn am/pm"));
 }
 
 QString DayText(const QDate& day)
 {
-    return QString::fromLatin1(MonthNames[day.month() - 1]) + QLatin1Char(' ') + QString::number(day.day())
-           + QStringLiteral(", ") + QString::number(day.year());
+    return FormatDate(day, QStringLiteral("mmm d, yyyy"));
 }
 
 QString ClockMinuteOf(const QDateTime& now)

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
+#include "core/format.h"
 #include "core/records.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -177,7 +178,7 @@ PasswordHistory ReadPasswordHistory(const Station& station)
 
 QString FormatPasswordHistoryDate(const QDateTime& moment)
 {
-    return moment.toString(QStringLiteral("MM/dd/yy HH:mm"));
+    return FormatDate(moment, QStringLiteral("mm/dd/yy hh:nn"));
 }
 
 PasswordSave SaveManagerPassword(Station& station, const QString& entry)

@@ -243,6 +243,30 @@ TEST_F(JobHistory, TheJobsCurrentWindowIsSavedFirstAndReloadedAfter)
     EXPECT_EQ(window.Job.History, TrimBlanks(job.History));
 }
 
+// A job whose number was changed in place stands out of order: the entry still reaches
+// it, and the order fault is told once for this version of the file.
+TEST_F(JobHistory, AJobOutOfOrderGetsItsEntryAndTheOrderFaultIsToldOnce)
+{
+    here.catalogue.readViews().setSettleMilliseconds(0);
+    QFile out(here.paths.WipFilePath);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(makeJob(1000).toRecord() + makeJob(1001).toRecord() + makeJob(900).toRecord() +
+              makeJob(1003).toRecord());
+    out.close();
+
+    first.dialogs.answer(Answer::Ok, JobOrderFaultText(3));
+    EXPECT_EQ(AddJobHistoryEntry(here, 900, QStringLiteral("Called"), -1, false, QString()),
+              HistoryEntryResult::Written);
+    EXPECT_TRUE(TrimBlanks(stored(3).History).endsWith(QStringLiteral("AB: Called")));
+    ASSERT_EQ(first.dialogs.transcript().size(), 1);
+    EXPECT_EQ(first.dialogs.transcript().first().icon, Icon::Exclamation);
+
+    // A job that halving finds needs no look at the order: nothing more is told.
+    EXPECT_EQ(AddJobHistoryEntry(here, 1003, QStringLiteral("Parts in"), -1, false, QString()),
+              HistoryEntryResult::Written);
+    EXPECT_EQ(first.dialogs.transcript().size(), 1);
+}
+
 TEST(LastHistoryDate, DateOfTheLastLinesFirstEntry)
 {
     ProgramClock clock;

@@ -398,12 +398,14 @@ protected:
             add(90000 + i, QStringLiteral("TYPE%1").arg(i % 7), QStringLiteral("MAKE%1").arg(i % 5),
                 serialOf(i));
         db.CloseUnitInfoDatabase();
-        // The next good open checks the grown file and keeps its copy.
-        ASSERT_TRUE(db.OpenUnitInfoDatabase());
-        db.CloseUnitInfoDatabase();
+        // The check finds the grown file sound and keeps its copy; a second finds
+        // nothing new to copy.
+        ASSERT_EQ(db.CheckAndKeepCopy(), UnitInfoDatabase::CopyUpkeep::Refreshed);
+        ASSERT_EQ(db.CheckAndKeepCopy(), UnitInfoDatabase::CopyUpkeep::Unchanged);
     }
 
-    // Overwrites a page in the middle of the file with garbage.
+    // Overwrites a page in the middle of the file with garbage, as a station shut down
+    // while writing would.
     void damage()
     {
         QFile file(db.UnitInfoDbPath());
@@ -412,11 +414,6 @@ protected:
         ASSERT_GT(pages, 4);
         ASSERT_TRUE(file.seek((pages / 2) * 4096));
         ASSERT_EQ(file.write(QByteArray(4096, char(0xA5))), 4096);
-        ASSERT_TRUE(file.flush());
-        // The damage comes later than the last good open, as it would on a station
-        // shut down while writing; a file time of the same instant would not tell.
-        ASSERT_TRUE(file.setFileTime(QFileInfo(db.keptCopyPath()).lastModified().addSecs(60),
-                                     QFileDevice::FileModificationTime));
     }
 };
 
@@ -424,13 +421,18 @@ TEST_F(DamagedUnitDb, IsRepairedFromTheKeptCopy)
 {
     damage();
     station.dialogs.answer(Answer::Yes, RepairQuestion).answer(Answer::Ok, QStringLiteral("Good news."));
-    ASSERT_TRUE(db.OpenUnitInfoDatabase());
+    EXPECT_EQ(db.CheckAndKeepCopy(), UnitInfoDatabase::CopyUpkeep::Repaired);
     EXPECT_EQ(station.dialogs.transcript().first().title, QStringLiteral("Warning: Corrupted Database"));
+    EXPECT_FALSE(db.isOpen());
+    ASSERT_TRUE(db.OpenUnitInfoDatabase());
     EXPECT_EQ(db.unitCount(), UnitCount);
-    EXPECT_EQ(db.jobsForUnit(db.findUnitBySerial(serialOf(UnitCount - 1))->unitID),
-              QList<qint32>{90000 + UnitCount - 1});
+    const auto last = db.findUnitBySerial(serialOf(UnitCount - 1));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(db.jobsForUnit(last->unitID), QList<qint32>{90000 + UnitCount - 1});
     db.CloseUnitInfoDatabase();
     EXPECT_EQ(rowsIn(QStringLiteral("Units")), UnitCount);
+    // The repaired file was copied again: the next check has nothing to do.
+    EXPECT_EQ(db.CheckAndKeepCopy(), UnitInfoDatabase::CopyUpkeep::Unchanged);
 }
 
 TEST_F(DamagedUnitDb, DecliningTheRepairLeavesItClosed)
@@ -438,7 +440,7 @@ TEST_F(DamagedUnitDb, DecliningTheRepairLeavesItClosed)
     damage();
     for (Answer answer : {Answer::No, Answer::Cancel}) {
         station.dialogs.answer(answer, RepairQuestion);
-        EXPECT_FALSE(db.OpenUnitInfoDatabase());
+        EXPECT_EQ(db.CheckAndKeepCopy(), UnitInfoDatabase::CopyUpkeep::Damaged);
         EXPECT_FALSE(db.isOpen());
     }
     EXPECT_EQ(station.dialogs.transcript().size(), 2);
@@ -454,8 +456,29 @@ TEST_F(DamagedUnitDb, WithoutASoundCopyTheRepairFails)
     station.dialogs.answer(Answer::Yes, RepairQuestion)
         .answer(Answer::Ok, QStringLiteral("Sorry, the system failed to repair your '") + db.UnitInfoDbPath() +
                                 QStringLiteral("' file.  We suggest replacing it with the most recent backup."));
-    EXPECT_FALSE(db.OpenUnitInfoDatabase());
+    EXPECT_EQ(db.CheckAndKeepCopy(), UnitInfoDatabase::CopyUpkeep::Damaged);
     EXPECT_FALSE(db.isOpen());
+}
+
+// Another station's connection is open on the file: the repair does not replace the
+// file under it, and is made once that connection has closed.
+TEST_F(DamagedUnitDb, ARepairWaitsForAnotherStationsConnectionToClose)
+{
+    TestStation second(station);
+    UnitInfoDatabase other(second.env, second.netDataFolder());
+    ASSERT_TRUE(other.OpenUnitInfoDatabase());
+    damage();
+    const QByteArray damaged = station.readFile(db.UnitInfoDbPath());
+    station.dialogs.answer(Answer::Yes, RepairQuestion).answer(Answer::Ok, QStringLiteral("is open at another station"));
+    EXPECT_EQ(db.CheckAndKeepCopy(), UnitInfoDatabase::CopyUpkeep::Damaged);
+    EXPECT_EQ(station.readFile(db.UnitInfoDbPath()), damaged);
+
+    other.CloseUnitInfoDatabase();
+    station.dialogs.answer(Answer::Yes, RepairQuestion).answer(Answer::Ok, QStringLiteral("Good news."));
+    EXPECT_EQ(db.CheckAndKeepCopy(), UnitInfoDatabase::CopyUpkeep::Repaired);
+    ASSERT_TRUE(other.OpenUnitInfoDatabase());
+    EXPECT_EQ(other.unitCount(), UnitCount);
+    EXPECT_EQ(station.dialogs.pending(), 0);
 }
 
 TEST_F(DamagedUnitDb, AMissingFileIsBroughtBackRatherThanStartedEmpty)
@@ -464,6 +487,64 @@ TEST_F(DamagedUnitDb, AMissingFileIsBroughtBackRatherThanStartedEmpty)
     station.dialogs.answer(Answer::Yes, RepairQuestion).answer(Answer::Ok, QStringLiteral("Good news."));
     ASSERT_TRUE(db.OpenUnitInfoDatabase());
     EXPECT_EQ(db.unitCount(), UnitCount);
+}
+
+// Opens and writes all day make no copy; the station's check makes one a day, and one
+// again after a repair.
+TEST(UnitDbUpkeep, TheKeptCopyIsMadeOnceADayAndAfterARepair)
+{
+    TestStation test;
+    Station& station = test.station();
+    test.clock.setFixed(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    UnitInfoDatabase db(station);
+    const auto unitsInCopy = [&db] {
+        int units = -1;
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
+            raw.setDatabaseName(db.keptCopyPath());
+            raw.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            EXPECT_TRUE(raw.open());
+            QSqlQuery count(raw);
+            if (count.exec(QStringLiteral("SELECT COUNT(*) FROM Units")) && count.next())
+                units = count.value(0).toInt();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+        return units;
+    };
+    int added = 0;
+    const auto addOne = [&] {
+        ASSERT_TRUE(db.OpenUnitInfoDatabase());
+        ++added;
+        db.AddUnitInfoEntry(500 + added, QStringLiteral("WASHER"), QStringLiteral("GE"), QStringLiteral("M"),
+                            QStringLiteral("S%1").arg(added), QString(), QString(), QString());
+        db.CloseUnitInfoDatabase();
+    };
+
+    addOne();
+    EXPECT_EQ(unitsInCopy(), 0);  // the new file's first copy, made empty
+    EXPECT_TRUE(KeepUnitInfoCopy(station));
+    EXPECT_EQ(unitsInCopy(), 1);
+    for (int i = 0; i < 5; ++i) {
+        addOne();
+        test.clock.setFixed(QDateTime(QDate(2026, 12, 14), QTime(10 + i, 0)));
+        EXPECT_FALSE(KeepUnitInfoCopy(station));
+    }
+    EXPECT_EQ(unitsInCopy(), 1);
+    EXPECT_EQ(test.readFile(UnitInfoCheckPath(station)), QByteArray("12/14/2026\r\n"));
+
+    test.clock.setFixed(QDateTime(QDate(2026, 12, 15), QTime(0, 1)));
+    EXPECT_TRUE(KeepUnitInfoCopy(station));
+    EXPECT_EQ(unitsInCopy(), 6);
+    EXPECT_FALSE(KeepUnitInfoCopy(station));
+
+    // A repair at an open makes the check due again the same day.
+    ASSERT_TRUE(QFile::remove(db.UnitInfoDbPath()));
+    test.dialogs.answer(Answer::Yes, RepairQuestion).answer(Answer::Ok, QStringLiteral("Good news."));
+    ASSERT_TRUE(db.OpenUnitInfoDatabase());
+    db.CloseUnitInfoDatabase();
+    EXPECT_TRUE(KeepUnitInfoCopy(station));
+    EXPECT_FALSE(KeepUnitInfoCopy(station));
+    EXPECT_EQ(test.dialogs.transcript().size(), 2);
 }
 
 TEST(PurchaseDate, ReadsTypedAndImportedDates)

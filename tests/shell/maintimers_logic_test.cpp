@@ -190,6 +190,10 @@ TEST(NightlyArchive, OneStationClaimsTheNight)
     EXPECT_EQ(ReadNightlyArchiveDate(second.station()), monday);
     EXPECT_FALSE(ClaimNightlyArchive(second.station(), monday));
     EXPECT_TRUE(ClaimNightlyArchive(second.station(), monday.addDays(1)));
+    EXPECT_EQ(first.readFile(NightlyArchiveLogPath(first.station())), QByteArray("12/15/2026\r\n"));
+    // The schedule archiving log holds its date the same way, without leading zeros.
+    ASSERT_TRUE(WriteScheduleArchiveDate(first.station(), QDate(2027, 1, 5)));
+    EXPECT_EQ(first.readFile(first.station().paths.SchdArcdLogPath), QByteArray("1/5/2027\r\n"));
 }
 
 TEST(ScheduleReminder, DependsOnTheLogsAgeAndTheListsRecords)

@@ -1,6 +1,9 @@
 #include "shell/ui/maintimers.h"
 
+#include "core/errors.h"
+#include "core/filelock.h"
 #include "core/station.h"
+#include "jobs/unitdb.h"
 #include "platform/ending.h"
 #include "platform/keyboardstate.h"
 #include "platform/ui/keys.h"
@@ -211,6 +214,58 @@ TEST_F(MainTimersTest, ABusyCallsheetFileSkipsTheTimedSaveWithoutEnding)
     other.station().catalogue.CloseCallsheetFile();
     seconds(1);
     EXPECT_EQ(pages.saves, 1);
+}
+
+// A write waiting for a file another station holds lets events run; the ticks that
+// come meanwhile start no write, and the writes are made at the first tick after.
+TEST_F(MainTimersTest, TicksDuringAWaitedForWriteSectionStartNoWrite)
+{
+    int webReports = 0;
+    main->timerJobs.WriteWebReports = [&webReports] { ++webReports; };
+    timers->setEnabled(MainTimers::Timer2, true);
+    timers->WebReportMinutes = 100;  // due at the next minute
+    pages.edited = true;
+    timers->EditSaveTicks = 40;      // due at the next second
+
+    TestStation other(ts);
+    const QString path = ts.station().paths.WipFilePath;
+    std::optional<ExclusiveWriteSection> held(std::in_place, other.station(), path);
+    const qint64 start = ts.ticks.elapsedTicks();
+    try {
+        ExclusiveWriteSection waiting(ts.station(), path, 2, 650);
+        FAIL() << "the section was taken while another station held it";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.number(), 70);
+    }
+    ASSERT_GE(ts.ticks.elapsedTicks() - start, 650);  // a minute's tick came in the wait
+    EXPECT_EQ(pages.saves, 0);
+    EXPECT_EQ(webReports, 0);
+    EXPECT_FALSE(ts.station().wait.FileWaitRunning());
+
+    held.reset();
+    seconds(1);
+    EXPECT_EQ(pages.saves, 1);
+    seconds(60);
+    EXPECT_EQ(webReports, 1);
+}
+
+// The unit database's whole-file check and its kept copy come from the minute's tick,
+// once a day, not from the opens of the user's operations.
+TEST_F(MainTimersTest, TheMinutesTickKeepsTheUnitDatabasesCopyOnceADay)
+{
+    Station& s = ts.station();
+    UnitInfoDatabase db(s);
+    ASSERT_TRUE(db.OpenUnitInfoDatabase());
+    db.AddUnitInfoEntry(7, QStringLiteral("WASHER"), QStringLiteral("GE"), QStringLiteral("M"),
+                        QStringLiteral("S1"), QString(), QString(), QString());
+    db.CloseUnitInfoDatabase();
+    EXPECT_FALSE(QFile::exists(UnitInfoCheckPath(s)));
+
+    timers->Timer2_Timer();
+    EXPECT_TRUE(QFile::exists(UnitInfoCheckPath(s)));
+    EXPECT_EQ(db.CheckAndKeepCopy(), UnitInfoDatabase::CopyUpkeep::Unchanged);
+    EXPECT_FALSE(KeepUnitInfoCopy(s));
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
 }
 
 TEST_F(MainTimersTest, AnotherStationsArchivingNoticeSuspendsAndItsRemovalResumes)

@@ -199,6 +199,16 @@ QString editUnit(StationDriver& d, const QString& tag)
     return QStringLiteral("unit-edit %1 %2").arg(unit->SerialNumber, tag);
 }
 
+// The station's check of the unit database and the refresh of its kept copy.
+QString keepUnitCopy(StationDriver& d, const QString& tag)
+{
+    UnitInfoDatabase db(d.process.station());
+    const UnitInfoDatabase::CopyUpkeep outcome = db.CheckAndKeepCopy();
+    if (outcome != UnitInfoDatabase::CopyUpkeep::Refreshed && outcome != UnitInfoDatabase::CopyUpkeep::Unchanged)
+        return {};
+    return QStringLiteral("unit-copy %1").arg(tag);
+}
+
 // The broken whole-file save: the file emptied and written in two halves in place.
 void writeInPlace(const QString& path, const QByteArray& content)
 {
@@ -411,6 +421,7 @@ const std::vector<OperationEntry>& Operations()
         {"loaded job save", 14, saveLoadedJob},
         {"unit add", 6, addUnit},
         {"unit edit", 6, editUnit},
+        {"unit copy check", 2, keepUnitCopy},
         {"network settings save", 6, saveNetSettings, true},
         {"local settings save", 4, saveLocalSettings},
         {"job creation", 10, createJob},

@@ -122,7 +122,7 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 QString& last = acks.lastLocal[i];
                 if (last.isEmpty() || tagOrder(e[1]) > tagOrder(last))
                     last = e[1];
-            } else if (op != QLatin1String("unit-edit") && op != QLatin1String("net") &&
+            } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
                        op != QLatin1String("qce-move"))
                 report.add(&VerifyReport::unreadable, QStringLiteral("station %1's log line: %2").arg(i).arg(e.join(' ')));
         }
@@ -352,6 +352,22 @@ void checkUnits(const QString& path, const Acknowledged& acks, VerifyReport& rep
                 else if (times > 1)
                     report.add(&VerifyReport::duplicated, QStringLiteral("unit %1 is stored %2 times").arg(serial).arg(times));
             }
+            db.close();
+        }
+        // The kept copy is replaced only by a rename of a whole snapshot: it is always
+        // a sound database.
+        const QString copy = path + QStringLiteral(".bak");
+        if (QFileInfo::exists(copy)) {
+            db.setDatabaseName(copy);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            bool sound = db.open();
+            if (sound) {
+                QSqlQuery check(db);
+                sound = check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next() &&
+                        check.value(0).toString() == QStringLiteral("ok");
+            }
+            if (!sound)
+                report.add(&VerifyReport::unreadable, QStringLiteral("the unit database's kept copy is damaged"));
             db.close();
         }
     }

@@ -760,6 +760,12 @@ const std::vector<Reader>& readers()
                  db.CloseUnitInfoDatabase();
              }
              db.ReadDropDownLists();
+             db.CheckAndKeepCopy();
+         }},
+        {"unit database check day", [](FuzzStation&) { return QList<QByteArray>{"12/14/2026\r\n"}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(UnitInfoCheckPath(f.s), bytes);
+             KeepUnitInfoCopy(f.s);
          }},
     };
     return table;

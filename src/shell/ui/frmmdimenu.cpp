@@ -1,5 +1,7 @@
 #include "shell/ui/frmmdimenu.h"
 
+#include "core/format.h"
+
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -700,7 +702,7 @@ void frmMDIMenu::ExitProgram()
             restore = ParseRestoreDate(dialogs.inputBox(QStringLiteral("Please enter the correct date")).value_or(QString()));
         if (restore.isValid()) {
             if (!values.DemoMode)
-                dialogs.tell(QStringLiteral("Changing your system date back to ") + restore.toString(QStringLiteral("M/d/yyyy"))
+                dialogs.tell(QStringLiteral("Changing your system date back to ") + FormatDate(restore, QStringLiteral("m/d/yyyy"))
                              + QLatin1Char('.'));
             env_.clock->clearOffset();
         }

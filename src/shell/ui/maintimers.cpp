@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/filenames.h"
 #include "core/station.h"
+#include "jobs/unitdb.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
@@ -210,6 +211,10 @@ bool MainTimers::Timer1PartA()
     case ServerProbe::Result::Empty:
         return true;
     }
+    // The notice closes and reopens the customer files: not while the code that
+    // this tick interrupts is waiting for a file.
+    if (station_.wait.FileWaitRunning())
+        return true;
     // Nothing of the notice's handling may stop the tick.
     try {
         ArchivingNotice();
@@ -287,7 +292,8 @@ void MainTimers::Timer1PartB()
             pages->refreshFromOtherStations();
 
         point = QStringLiteral("3");
-        if (pages && pages->hasUnsavedEdits() && ++EditSaveTicks > EditSaveAfterTicks && TimedSave())
+        if (pages && pages->hasUnsavedEdits() && ++EditSaveTicks > EditSaveAfterTicks
+            && !station_.wait.FileWaitRunning() && TimedSave())
             EditSaveTicks = 0;
 
         if (main_.restoreFormsPending()) {
@@ -369,7 +375,9 @@ bool MainTimers::TimedSave()
 void MainTimers::Timer2_Timer()
 {
     Timer& t = timers_[Timer2];
-    if (t.busy)
+    // Every step of the minute may write: a tick that comes while a write waits for
+    // its file (events run during the wait) is skipped as a busy one is.
+    if (t.busy || station_.wait.FileWaitRunning())
         return;
     BusyMark busy(t.busy);
     const MainTimerJobs& jobs = main_.timerJobs;
@@ -419,6 +427,11 @@ void MainTimers::Timer2_Timer()
             if (jobs.WriteWebReports)
                 jobs.WriteWebReports();
         }
+
+        point = QStringLiteral("8");
+        // The day's check of the unit database and its kept copy: here, between the
+        // user's operations, rather than at an open inside one.
+        KeepUnitInfoCopy(station_);
     } catch (const FileError& e) {
         tellTickError(QString::number(e.number()), e.description(), point, "frmMdiMenu_Timer2");
     }

@@ -28,7 +28,9 @@ enum class TimerDrive { Real, Ticks };
 // backup view), Timer5 (60 ms, the street-insertion notice) and Timer6 (500 ms,
 // the demonstration's menu tour); Timer3 is the station's wait tick. Every
 // handler is public so it can be run tick by tick, and skips a tick that arrives
-// while its previous tick is still running (in a question, say).
+// while its previous tick is still running (in a question, say). While a write
+// waits for its file (TimedWait::FileWaitRunning) the ticks start no write: Timer2
+// skips the minute, Timer1 its timed save and the archiving notice.
 class MainTimers : public QObject {
     Q_OBJECT
 public:

@@ -1,7 +1,8 @@
 // Times searches of the customer database over fixture files of a million entries:
 // by name, address and telephone through the match list, and by invoice number
-// through InvNdx. Prints searches per second and the slowest search of each kind;
-// every search is meant to answer in under a millisecond.
+// through InvNdx. Prints the time the fixture files took to build, and for each kind
+// of search the median and 99th percentile beside those of a plain binary search
+// over the same bytes in memory.
 
 #include "core/catalogue.h"
 #include "core/station.h"
@@ -16,8 +17,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <tuple>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -71,14 +77,17 @@ void writeIndex(const QString& path, const std::vector<CustomerDbaseEntry>& entr
     writeWhole(path, bytes);
 }
 
-// The figures of one kind of search. The slowest single search on a busy machine is
-// often a preemption rather than the search, so the slowest one is timed again and the
-// 99.9th percentile is shown beside it.
+// The figures of one kind of search: the median and the 99th percentile, and beside
+// them the same figures of a plain binary search over the same bytes in memory. The
+// slowest single search on a busy machine is often a preemption rather than the
+// search, so the slowest one is timed again.
 struct Timing {
     const char* kind;
     std::vector<qint64> ns;
+    std::vector<qint64> plainNs;
     qint64 slowestIndex = 0;
     qint64 found = 0;
+    qint64 plainFound = 0;
 
     void add(qint64 elapsed, bool hit)
     {
@@ -87,18 +96,94 @@ struct Timing {
         ns.push_back(elapsed);
         found += hit ? 1 : 0;
     }
+    void addPlain(qint64 elapsed, bool hit)
+    {
+        plainNs.push_back(elapsed);
+        plainFound += hit ? 1 : 0;
+    }
+    static qint64 at(std::vector<qint64> values, int permille)
+    {
+        std::sort(values.begin(), values.end());
+        return values[values.size() * size_t(permille) / 1000];
+    }
     void print(qint64 slowestAgainNs) const
     {
-        std::vector<qint64> sorted = ns;
-        std::sort(sorted.begin(), sorted.end());
-        const qint64 total = std::accumulate(sorted.begin(), sorted.end(), qint64(0));
-        std::printf("%-10s %6zu searches  %8.0f searches/s  median %6.3f ms  99.9%% %6.3f ms  slowest %6.3f ms"
-                    " (again %6.3f ms)  %5lld with matches\n",
-                    kind, sorted.size(), sorted.size() / (total / 1e9), sorted[sorted.size() / 2] / 1e6,
-                    sorted[sorted.size() * 999 / 1000] / 1e6, sorted.back() / 1e6, slowestAgainNs / 1e6,
-                    static_cast<long long>(found));
+        const qint64 median = at(ns, 500);
+        const qint64 p99 = at(ns, 990);
+        const qint64 plainMedian = at(plainNs, 500);
+        const qint64 plainP99 = at(plainNs, 990);
+        std::printf("%-10s %6zu searches  median %6.2f us (target 10)  99%% %6.2f us (target 50)  slowest %8.2f us"
+                    " (again %6.2f us)  | plain in memory: median %5.2f us  99%% %5.2f us  ratio %4.1fx / %4.1fx"
+                    "  | %lld with matches (plain %lld)\n",
+                    kind, ns.size(), median / 1e3, p99 / 1e3, *std::max_element(ns.begin(), ns.end()) / 1e3,
+                    slowestAgainNs / 1e3, plainMedian / 1e3, plainP99 / 1e3, double(median) / double(plainMedian),
+                    double(p99) / double(plainP99), static_cast<long long>(found),
+                    static_cast<long long>(plainFound));
     }
 };
+
+// The whole bytes of a fixture file.
+QByteArray readWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    return file.readAll();
+}
+
+// What a search costs with nothing but memory: two binary searches over the index
+// bytes with a plain byte comparison (the fixture's keys are upper-case ASCII, so a
+// blank key, standing in the tail, is the only exception to byte order), then the
+// candidates' entries read and copied as the list lines would be. Returns the lines
+// found.
+int plainSearch(const QByteArray& index, const QByteArray& entries, const QByteArray& typed, int fieldOffset,
+                int fieldWidth)
+{
+    constexpr int L = CustomerIndexEntry::Length;
+    const qint64 n = index.size() / L;
+    const QByteArray key = typed.left(CustomerIndexEntry::KeyWidth);
+    const auto record = [&](qint64 r) { return index.constData() + r * L; };
+    const auto order = [&](const char* a, const char* b, size_t width) {
+        const bool aTail = a[0] == ' ';
+        const bool bTail = b[0] == ' ';
+        if (aTail != bTail)
+            return aTail ? 1 : -1;
+        return std::memcmp(a, b, width);
+    };
+    const size_t width = size_t(key.size());
+    qint64 low = 0;
+    qint64 high = n;
+    while (low < high) {  // first record not before the key
+        const qint64 middle = (low + high) / 2;
+        if (order(record(middle), key.constData(), width) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const qint64 first = low;
+    high = n;
+    while (low < high) {  // first record after the key
+        const qint64 middle = (low + high) / 2;
+        if (order(record(middle), key.constData(), width) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const qint64 end = std::min(low, first + MaxMatchLines);
+    int lines = 0;
+    char line[CustomerDbaseEntry::Length];
+    for (qint64 r = first; r < end; ++r) {
+        const qint32 pointer = qFromLittleEndian<qint32>(record(r) + CustomerIndexEntry::KeyWidth);
+        const char* entry = entries.constData() + qint64(pointer - 1) * CustomerDbaseEntry::Length;
+        if (typed.size() > fieldWidth || std::memcmp(entry + fieldOffset, typed.constData(), size_t(typed.size())) != 0)
+            continue;
+        std::memcpy(line, entry, sizeof line);
+        lines += line[0] != 0 ? 1 : 0;
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -180,11 +265,21 @@ int main()
         return field.left(length);
     };
 
+    // Nothing else writes the fixture files, so their views are kept at once; the
+    // first search of each index loads its view and is timed apart.
+    files.readViews().setSettleMilliseconds(0);
+    const QByteArray entryBytes = readWhole(dir + QStringLiteral("CstmrDbs"));
+
     CustomerMatchMemory memory;
     QStringList lines;
     QElapsedTimer timer;
-    for (const auto& [number, kind] : {std::pair{cstmrdbs::CmbNmNdx, "name"}, std::pair{cstmrdbs::CmbAdNdx, "address"},
-                                       std::pair{cstmrdbs::CmbTlNdx, "telephone"}}) {
+    for (const auto& [number, kind, name, offset] :
+         {std::tuple{cstmrdbs::CmbNmNdx, "name", "CmbNmNdx", 0}, std::tuple{cstmrdbs::CmbAdNdx, "address", "CmbAdNdx", 15},
+          std::tuple{cstmrdbs::CmbTlNdx, "telephone", "CmbTlNdx", 30}}) {
+        const QByteArray indexBytes = readWhole(dir + QString::fromLatin1(name));
+        timer.start();
+        FillCustomerMatchList(lines, memory, files, number, QStringLiteral("A"));
+        const qint64 loadNs = timer.nsecsElapsed();
         Timing timing{kind};
         QStringList targets;
         for (int s = 0; s < kSearches; ++s) {
@@ -193,19 +288,72 @@ int main()
             FillCustomerMatchList(lines, memory, files, number, targets.last());
             timing.add(timer.nsecsElapsed(), !lines.isEmpty());
         }
+        // The plain searches run after, over the same targets: one right after each
+        // search would find its bytes already in the processor's cache.
+        for (const QString& target : targets) {
+            const QByteArray typed = target.toLatin1();
+            timer.start();
+            const int plainLines = plainSearch(indexBytes, entryBytes, typed, offset, IndexedFieldWidth(number));
+            timing.addPlain(timer.nsecsElapsed(), plainLines > 0);
+        }
         timer.start();
         FillCustomerMatchList(lines, memory, files, number, targets.at(timing.slowestIndex));
         timing.print(timer.nsecsElapsed());
+        std::printf("%-10s first search, loading the views: %.1f ms\n", kind, loadNs / 1e6);
     }
 
+    // The plain invoice search: the same two binary searches over the digits of each
+    // probed number, then the run walked for the number itself.
+    const QByteArray invoiceBytes = readWhole(dir + QStringLiteral("InvNdx"));
+    const auto plainInvoice = [&](qint32 invoice) {
+        constexpr int L = InvoiceIndex::Length;
+        const qint64 n = invoiceBytes.size() / L;
+        char key[16];
+        const size_t width = size_t(std::to_chars(key, key + sizeof key, invoice).ptr - key);
+        const auto compare = [&](qint64 r) {
+            char digits[16];
+            const qint32 number = qFromLittleEndian<qint32>(invoiceBytes.constData() + r * L);
+            const size_t length = size_t(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+            const int c = std::memcmp(digits, key, std::min(length, width));
+            return c != 0 ? c : (length < width ? -1 : 0);
+        };
+        qint64 low = 0;
+        qint64 high = n;
+        while (low < high) {
+            const qint64 middle = (low + high) / 2;
+            if (compare(middle) < 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        for (qint64 r = low; r < n && compare(r) == 0; ++r)
+            if (qFromLittleEndian<qint32>(invoiceBytes.constData() + r * L) == invoice)
+                return true;
+        return false;
+    };
+    {
+        std::vector<qint64> viewNs;
+        for (int s = 0; s < kSearches; ++s) {
+            timer.start();
+            files.readView(cstmrdbs::InvNdx);
+            viewNs.push_back(timer.nsecsElapsed());
+        }
+        std::printf("the view's check alone (one stat): median %.2f us\n", Timing::at(viewNs, 500) / 1e3);
+    }
     Timing timing{"invoice"};
     std::vector<qint32> numbers;
     const auto findInvoice = [&](qint32 invoice) { return FindInvoiceIndex(files, invoice, 3000, kJobs - 3000); };
+    findInvoice(10000);
     for (int s = 0; s < kSearches; ++s) {
         numbers.push_back(std::uniform_int_distribution<qint32>(10000, 10000 + kJobs + kJobs / 10)(random));
         timer.start();
         const auto hit = findInvoice(numbers.back());
         timing.add(timer.nsecsElapsed(), hit.has_value());
+    }
+    for (const qint32 number : numbers) {
+        timer.start();
+        const bool plainHit = plainInvoice(number);
+        timing.addPlain(timer.nsecsElapsed(), plainHit);
     }
     timer.start();
     findInvoice(numbers[size_t(timing.slowestIndex)]);

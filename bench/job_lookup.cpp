@@ -1,6 +1,6 @@
 // Looks up 100,000 jobs by invoice number in a JobsCurrent file of 100,000 jobs
 // through FindJobRecord, in a shuffled order, and prints the median and the slowest
-// lookup (the target is at most 20 microseconds each).
+// lookup (the median is to be at most 15 microseconds).
 
 #include "core/catalogue.h"
 #include "core/station.h"
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
 
     std::sort(nanos.begin(), nanos.end());
     std::printf("%d lookups over %lld jobs: median %.2f us, 99th percentile %.2f us, slowest %.2f us "
-                "(target 20 us); %d not found, %d messages\n",
+                "(median target 15 us); %d not found, %d messages\n",
                 Lookups, static_cast<long long>(count), nanos[nanos.size() / 2] / 1e3,
                 nanos[nanos.size() * 99 / 100] / 1e3, nanos.back() / 1e3, misses, dialogs.shown);
     return misses == 0 && dialogs.shown == 0 ? 0 : 1;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +51,18 @@ public:
 private:
     int fd_;
 };
+
+// Searches touch a few records spread over the whole of a large view; with large
+// pages their addresses mostly stay in the processor's translation cache. The advice
+// is given before the bytes are read in, while no page of the range is mapped yet.
+void adviseLargePages(QByteArray& bytes)
+{
+    constexpr quintptr LargePage = 2 * 1024 * 1024;
+    const quintptr begin = (quintptr(bytes.data()) + LargePage - 1) & ~(LargePage - 1);
+    const quintptr end = (quintptr(bytes.data()) + quintptr(bytes.size())) & ~(LargePage - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 } // namespace
 
@@ -141,6 +154,7 @@ std::shared_ptr<const ReadView> ReadViews::load(const QString& path, int recordL
         if (::fstat(file.fd(), &before) != 0)
             throw FileError(errorNumberFromErrno(errno), path);
         QByteArray bytes(qsizetype(before.st_size), Qt::Uninitialized);
+        adviseLargePages(bytes);
         const qint64 done = readAllAt(file.fd(), bytes.data(), bytes.size(), 0, path);
         bytes.truncate(done);
         ++loads_;

@@ -1,9 +1,11 @@
 #include "customers/streets.h"
 
+#include "core/blockscan.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filenames.h"
 #include "core/station.h"
+#include "core/readview.h"
 #include "core/records.h"
 #include "core/text.h"
 #include "customers/grid.h"
@@ -139,34 +141,52 @@ QString cityKeyOf(const QString& cityLine)
     return GetTextBeforeDoubleBlank(cityLine);
 }
 
-// The records of a file the catalogue holds open under a number. A source that
-// opened the file for one lookup closes it again when it goes away.
-class CatalogueRecords : public RecordSource {
+// The records of one version of a file held in a read view. Each record handed out
+// is a copy of its own, so it outlives the source.
+class ViewRecords : public RecordSource {
 public:
-    CatalogueRecords(Catalogue& catalogue, int number, bool closeAtEnd)
-        : catalogue_(catalogue)
-        , number_(number)
-        , closeAtEnd_(closeAtEnd)
+    explicit ViewRecords(std::shared_ptr<const ReadView> view)
+        : view_(std::move(view))
     {
     }
-    ~CatalogueRecords() override
+    qint64 recordCount() const override { return view_->recordCount(); }
+    QByteArray record(qint64 recordNumber) const override
     {
-        if (!closeAtEnd_)
-            return;
-        try {
-            catalogue_.close(number_);
-        } catch (const FileError&) {
-            // The file was only read, and its number is free again all the same.
-        }
+        QByteArray record = view_->record(recordNumber);
+        record.detach();
+        return record;
     }
-    qint64 recordCount() const override { return catalogue_.recordCount(number_); }
-    QByteArray record(qint64 recordNumber) const override { return catalogue_.getRecord(number_, recordNumber); }
 
 private:
-    Catalogue& catalogue_;
-    int number_;
-    bool closeAtEnd_;
+    std::shared_ptr<const ReadView> view_;
 };
+
+// Every whole record of a file another station adds to in place, read as it stands
+// now under a free file number, many records a call.
+std::unique_ptr<RecordSource> readWholeRecords(Catalogue& catalogue, const QString& path, int length)
+{
+    const int number = catalogue.FreeFile();
+    catalogue.openInPlace(number, path, Access::Records, length);
+    struct Closer {
+        Catalogue& catalogue;
+        int number;
+        ~Closer()
+        {
+            try {
+                catalogue.close(number);
+            } catch (const FileError&) {
+                // The file was only read, and its number is free again all the same.
+            }
+        }
+    } closer{catalogue, number};
+    QByteArray bytes;
+    for (BlockScan scan(catalogue, number); scan.next();) {
+        if (bytes.isEmpty())
+            bytes.reserve(qsizetype(scan.last()) * length);
+        bytes.append(scan.record());
+    }
+    return std::make_unique<RecordBytes>(std::move(bytes), length);
+}
 
 constexpr int StreetListFileNumber = 30;
 
@@ -302,10 +322,12 @@ StationStreetFiles::~StationStreetFiles() = default;
 
 const RecordSource* StationStreetFiles::streetList()
 {
-    if (!station_.catalogue.isOpen(StreetListFileNumber))
+    Catalogue& catalogue = station_.catalogue;
+    if (!catalogue.isOpen(StreetListFileNumber))
         return nullptr;
-    if (!list_)
-        list_ = std::make_unique<CatalogueRecords>(station_.catalogue, StreetListFileNumber, false);
+    // The list as its path holds it now: a sort-in or a copy that replaced it is read
+    // at the next lookup, and an unchanged list is not read again.
+    list_ = std::make_unique<ViewRecords>(catalogue.readView(StreetListFileNumber));
     return list_.get();
 }
 
@@ -334,10 +356,17 @@ std::unique_ptr<RecordSource> StationStreetFiles::open(StreetFile which)
     // A missing file holds nothing; opening it for records would create it.
     if (!fileExists(path))
         return nullptr;
-    Catalogue& catalogue = station_.catalogue;
-    const int number = catalogue.FreeFile();
-    catalogue.openInPlace(number, path, Access::Records, length);
-    return std::make_unique<CatalogueRecords>(catalogue, number, true);
+    // The additions grow in place as streets are added; the other files are only
+    // ever replaced whole, so they are read through their views.
+    if (which == StreetFile::Additions)
+        return readWholeRecords(station_.catalogue, path, length);
+    try {
+        return std::make_unique<ViewRecords>(station_.catalogue.readViews().view(path, length));
+    } catch (const FileError& error) {
+        if (error.number() == err::FileNotFound)
+            return nullptr;
+        throw;
+    }
 }
 
 ZoneOfZip ZonesOf(const ZoneTable& zones)

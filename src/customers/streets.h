@@ -106,22 +106,26 @@ private:
 // Which of the files a lookup opens for itself.
 enum class StreetFile { Additions, Cities, States, Blocks };
 
-// Where the lookups find the files: the street list, which stays open for the life
-// of the program, and the other files, each opened for one lookup and closed when the
-// returned source goes away.
+// Where the lookups find the files: the street list and the other files, each as it
+// stands at the lookup; a source stays valid until it goes away (the street list's
+// until the next call of streetList()).
 class StreetFiles {
 public:
     virtual ~StreetFiles() = default;
-    // The open street list, or nullptr when it is not open.
+    // The street list, or nullptr when it is not open. Throws FileError when it
+    // cannot be read.
     virtual const RecordSource* streetList() = 0;
-    // The file opened for one lookup; nullptr when it does not exist. Throws
-    // FileError when it exists but cannot be opened.
+    // The file as it stands now; nullptr when it does not exist. Throws FileError
+    // when it exists but cannot be read.
     virtual std::unique_ptr<RecordSource> open(StreetFile which) = 0;
 };
 
-// A station's files, through its catalogue: the street list as the file the start-up
-// opened with OpenStreetListFiles, the others each under a free file number for one
-// lookup, found in their folder without regard to case.
+// A station's files: the street list at the path of the file the start-up opened
+// with OpenStreetListFiles, read through the station's read view of it, so a list
+// replaced by a sort-in or a copy is read anew at the next lookup; the city, state
+// and block files through their views too; the additions, which grow in place, read
+// whole at each lookup under a free file number. Files are found in their folder
+// without regard to case.
 class StationStreetFiles : public StreetFiles {
 public:
     explicit StationStreetFiles(Station& station);

@@ -51,10 +51,18 @@ QByteArray toCp1252(const QString& text)
 
 QString fromCp1252(const char* bytes, qsizetype length)
 {
-    QString out;
-    out.resize(length);
-    for (qsizetype i = 0; i < length; ++i)
-        out[i] = cp1252Char(static_cast<unsigned char>(bytes[i]));
+    // Latin-1 for every byte, then the few bytes 0x80 to 0x9F put right: a record of
+    // thousands of characters is read without a call per character.
+    QString out = QString::fromLatin1(bytes, length);
+    QChar* chars = nullptr;
+    for (qsizetype i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80 && byte <= 0x9F) {
+            if (!chars)
+                chars = out.data();
+            chars[i] = QChar(High[byte - 0x80]);
+        }
+    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "startup/conversions.h"
 
+#include "core/blockscan.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filelock.h"
@@ -75,11 +76,13 @@ bool readsAsPresentRecord(const QByteArray& head)
     return true;
 }
 
-// The first bytes of an open schedule file, read as its records (what lies past the
-// end of the file is left off).
+// The first bytes of an open schedule file, read as its first two records in one
+// call (what lies past the end of the file is left off).
 QByteArray scheduleHead(const Catalogue& files, int number)
 {
-    const QByteArray head = files.getRecord(number, 1) + files.getRecord(number, 2);
+    QByteArray head;
+    for (BlockScan scan(files, number, 1, 2); scan.next();)
+        head.append(scan.record());
     return head.left(int(std::min<qint64>(ScheduleHeadLength, files.lengthOf(number))));
 }
 

@@ -126,11 +126,16 @@ TEST(IndexKeyOrder, WholeKeysAndCutKeys)
         {"123456", "12346", -1, true},
         {"  smith     ", "SMITH       ", 0, false},   // placed by the trimmed text
         {"SMI", "  SMITH     ", -1, false},
+        {"éclair", "ÉCLAIR      ", 0, false},         // letters beyond A to Z compare as their upper case
+        {"ÉCLAIR", "ZEBRA", 1, false},                // ... and stand in the tail
+        {"ÿVES", "ŸVONNE", -1, true},
+        {"µ", "Ω", -1, true},                         // the upper case of µ is Greek
+        {"STRAßE", "STRASSE", 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " | " + c.b);
-        EXPECT_EQ(CompareIndexKeys(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.order);
-        EXPECT_EQ(IsIndexKeyBefore(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.before);
+        EXPECT_EQ(CompareIndexKeys(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.order);
+        EXPECT_EQ(IsIndexKeyBefore(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.before);
     }
 }
 
@@ -171,9 +176,9 @@ protected:
     static CustomerDbaseEntry entryOf(const Customer& c)
     {
         CustomerDbaseEntry e;
-        e.Name = QString::fromLatin1(c.name);
-        e.Address = QString::fromLatin1(c.address);
-        e.Telephone = QString::fromLatin1(c.telephone);
+        e.Name = QString::fromUtf8(c.name);
+        e.Address = QString::fromUtf8(c.address);
+        e.Telephone = QString::fromUtf8(c.telephone);
         e.RecordNumber = c.recordNumber;
         e.Role = c.source == 'B' ? 'X' : 'C';
         e.Source = c.source;
@@ -286,6 +291,55 @@ TEST_F(CustomerSearch, NameSearchListsEveryEntryBeginningWithTheTargetWhateverIt
         EXPECT_EQ(memory.CstmrDbaseMatches[size_t(k)], records[k]);
         EXPECT_EQ(memory.CstmrDbaseMatchKinds[size_t(k)], kinds[k]);
     }
+}
+
+TEST_F(CustomerSearch, StoredCharactersBeyondAsciiMatchAsTheTextRulesSay)
+{
+    // Each list must be the entries of the index's run for the first 12 characters
+    // whose field begins with all that was typed, compared as texts ignoring case.
+    const std::vector<Customer> customers = {
+        {"ÉCLAIR CAFE", "1 RUE ÉTOILE", "", 1, 'A'},  {"éclair bistro", "2 rue étoile", "", 2, 'C'},
+        {"ÿVES PLUMBING", "3 ÿ ST", "", 3, 'A'},       {"ŸVONNE", "4 Ÿ ST", "", 4, 'B'},
+        {"µ-TECH", "5 µ WAY", "", 5, 'A'},             {"STRAßE BAU", "6 STRAßE", "", 6, 'A'},
+        {"STRASSE BAU", "7 STRASSE", "", 7, 'C'},      {"  LEADING CO", "  8 GAP RD", "", 8, 'A'},
+        {"œUVRE", "9 œ LN", "", 9, 'A'},               {"ŒUVRE LTD", "10 Œ LN", "", 10, 'A'},
+        {"šKODA", "11 Š RD", "", 11, 'A'},             {"ŠTEFAN", "12 š RD", "", 12, 'C'},
+        {"#1 PLUMBING", "13 MAIN", "", 13, 'A'},      {"ZEBRA", "14 MAIN", "", 14, 'A'},
+    };
+    writeCstmrDbase(customers);
+    std::vector<CustomerDbaseEntry> entries;
+    for (const Customer& c : customers)
+        entries.push_back(entryOf(c));
+
+    const char* const targets[] = {"éclair", "ÉCL", "éclair b", "ÿ", "Ÿv", "µ", "straß", "strasse", "  lead",
+                                   "lead", "œu", "ŒUVRE L", "ŠK", "š", "#1", "z", "3 ÿ", "1 rue é", "  8"};
+    for (const int index : {cstmrdbs::CmbNmNdx, cstmrdbs::CmbAdNdx}) {
+        const std::vector<qint32> order = orderOf(entries, index, Layout::KeyOrder);
+        for (const char* typed : targets) {
+            const QString target = QString::fromUtf8(typed);
+            SCOPED_TRACE(std::string(typed) + " in " + std::to_string(index));
+            const QString key = target.left(CustomerIndexEntry::KeyWidth);
+            QStringList expected;
+            for (const qint32 r : order) {
+                const QString field = IndexedField(entries[size_t(r - 1)], index);
+                const QString stored = field.left(CustomerIndexEntry::KeyWidth);
+                const bool inRun = !IsIndexKeyBefore(key, stored) && !IsIndexKeyBefore(stored, key);
+                if (inRun && field.left(target.size()).compare(target, Qt::CaseInsensitive) == 0)
+                    expected.append(field.leftJustified(15, QLatin1Char(' ')));
+            }
+            fill(index, target);
+            QStringList listed;
+            for (const QString& line : lines)
+                listed.append(index == cstmrdbs::CmbNmNdx ? line.left(15) : line.mid(19, 15));
+            EXPECT_EQ(listed, expected);
+        }
+    }
+    // The cases above are not all empty.
+    fill(cstmrdbs::CmbNmNdx, QString::fromUtf8("éclair"));
+    EXPECT_EQ(lines.size(), 2);
+    fill(cstmrdbs::CmbNmNdx, QString::fromUtf8("Šk"));
+    EXPECT_EQ(lines.size(), 1);
+    EXPECT_EQ(memory.CstmrDbaseMatches[0], 11);
 }
 
 TEST_F(CustomerSearch, AddressAndTelephoneSearchesUseTheirOwnIndexes)

@@ -439,6 +439,41 @@ TEST_F(SampleArea, OneNameInTwoTownsAPrefixAndTheAdditions)
     EXPECT_EQ(station.station().catalogue.FreeFile(), 1);
 }
 
+TEST_F(SampleArea, AStreetListOrCityListReplacedByRenameIsReadAtTheNextLookup)
+{
+    Station& s = station.station();
+    s.catalogue.readViews().setSettleMilliseconds(0);
+    StationStreetFiles files(s);
+    ASSERT_EQ(FindStreetCityAndGrid(files, "MAIN ST", "00120").GridText, "[103B2]");
+    ASSERT_EQ(FindStreetCityAndGrid(files, "ZEPHYR CT", "00120").GridText, "");
+
+    // A sort-in writes the new list beside the old one and renames it over it, while
+    // the start-up's open of the old list stands; the city list is replaced the same way.
+    const auto replace = [&](const QString& path, const QByteArray& bytes) {
+        const QString fresh = path + QStringLiteral(".new");
+        QFile file(fresh);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".old")));
+        ASSERT_TRUE(QFile::rename(fresh, path));
+    };
+    replace(s.paths.StreetFilePath, makeStreet("MAIN ST", "00120", "QM", "7", "A", "1").toBytes()
+                                        + makeStreet("ZEPHYR CT", "00120", "QM", "8", "B", "2").toBytes());
+    CityRecord city;
+    city.Initials = QStringLiteral("QM");
+    city.CityName = QStringLiteral("NEW QUILLMERE, WF");
+    replace(s.paths.CityFilePath, city.toBytes());
+
+    EXPECT_EQ(FindStreetCityAndGrid(files, "MAIN ST", "00120").GridText, "[7A1]");
+    const StreetCityAndGrid found = FindStreetCityAndGrid(files, "ZEPHYR CT", "00120");
+    EXPECT_EQ(found.GridText, "[8B2]");
+    EXPECT_EQ(found.CityName, "NEW QUILLMERE, WF");
+    EXPECT_EQ(FindStreetCityAndGrid(files, "MAIN ST", "00110").GridText, "");
+    ASSERT_NE(files.streetList(), nullptr);
+    EXPECT_EQ(files.streetList()->recordCount(), 2);
+}
+
 TEST_F(SampleArea, CitiesAndAddressBlocksOfTheSampleTowns)
 {
     StationStreetFiles files(station.station());

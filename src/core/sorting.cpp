@@ -152,16 +152,18 @@ void SortArrays::release()
 
 void SortKeyTable::clear()
 {
-    chars_.clear();
+    leads_.clear();
+    blocks_.clear();
+    used_ = BlockChars;
     starts_.clear();
     lengths_.clear();
 }
 
 void SortKeyTable::reserve(int count)
 {
+    leads_.reserve(size_t(count));
     starts_.reserve(size_t(count));
     lengths_.reserve(size_t(count));
-    chars_.reserve(size_t(count) * 12);
 }
 
 void SortKeyTable::append(const QString& key)
@@ -173,10 +175,29 @@ void SortKeyTable::append(const QString& key)
         ++first;
     while (last > first && isBlank(key.at(last - 1)))
         --last;
-    starts_.push_back(quint32(chars_.size()));
-    lengths_.push_back(quint8(last - first));
-    for (qsizetype i = first; i < last; ++i)
-        chars_.push_back(key.at(i).toUpper().unicode());
+    // Upper case as QChar gives it, without the call for ASCII.
+    const auto upper = [&key](qsizetype i) {
+        const char16_t c = key.at(i).unicode();
+        if (c < 0x80)
+            return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+        return key.at(i).toUpper().unicode();
+    };
+    const int length = int(last - first);
+    quint64 lead = 0;
+    for (int i = 0; i < LeadChars; ++i)
+        lead = lead << 16 | (i < length ? upper(first + i) : 0);
+    leads_.push_back(lead);
+    lengths_.push_back(quint8(length));
+    const quint32 restLength = quint32(std::max(length - LeadChars, 0));
+    if (used_ + restLength > BlockChars) {
+        blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(BlockChars));
+        used_ = 0;
+    }
+    starts_.push_back(quint32(blocks_.size() - 1) << BlockBits | used_);
+    char16_t* out = blocks_.empty() ? nullptr : blocks_.back().get() + used_;
+    for (qsizetype i = first + LeadChars; i < last; ++i)
+        *out++ = upper(i);
+    used_ += restLength;
 }
 
 std::vector<qint32> OrderKeysWithProgress(const SortKeyTable& keys, double base, double span, const QString& label,

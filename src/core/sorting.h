@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -50,22 +51,48 @@ double LeadingNumberValue(const QString& text);
 
 // Keys held as the text comparison sees them: the first 30 characters, trimmed of
 // blanks, each character in upper case. Two keys order as CompareCharByChar orders the
-// keys they came from, by a plain comparison of these forms.
+// keys they came from, by a plain comparison of these forms. The first four characters
+// of each key are packed in one number, so most comparisons compare two numbers; the
+// rest stand in blocks of a fixed size that are never moved, so a growing table
+// copies nothing and holds little more than its keys.
 class SortKeyTable {
 public:
     void clear();
     void reserve(int count);
     void append(const QString& key);
     int size() const { return int(lengths_.size()); }
-    std::u16string_view at(int index) const
+    bool less(int a, int b) const
     {
-        return std::u16string_view(chars_.data() + starts_[index], lengths_[index]);
+        const quint64 leadA = leads_[size_t(a)];
+        const quint64 leadB = leads_[size_t(b)];
+        if (leadA != leadB)
+            return leadA < leadB;
+        const int order = rest(a).compare(rest(b));
+        if (order != 0)
+            return order < 0;
+        return lengths_[size_t(a)] < lengths_[size_t(b)];
     }
-    bool less(int a, int b) const { return at(a) < at(b); }
 
 private:
-    std::vector<char16_t> chars_;
-    std::vector<quint32> starts_;
+    static constexpr int LeadChars = 4;
+    static constexpr int BlockBits = 14;
+    static constexpr quint32 BlockChars = 1u << BlockBits;
+
+    // The characters after the first four.
+    std::u16string_view rest(int index) const
+    {
+        const int length = lengths_[size_t(index)];
+        if (length <= LeadChars)
+            return {};
+        const quint32 start = starts_[size_t(index)];
+        return std::u16string_view(blocks_[start >> BlockBits].get() + (start & (BlockChars - 1)),
+                                   size_t(length - LeadChars));
+    }
+
+    std::vector<quint64> leads_;  // the first four characters, the first highest, 0 for none
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    quint32 used_ = BlockChars;  // characters taken in the last block
+    std::vector<quint32> starts_;  // block number and place in it
     std::vector<quint8> lengths_;
 };
 

@@ -149,6 +149,8 @@ public:
         : view_(std::move(view))
     {
     }
+    // The source reads another version of the file from now on.
+    void setView(std::shared_ptr<const ReadView> view) { view_ = std::move(view); }
     qint64 recordCount() const override { return view_->recordCount(); }
     QByteArray record(qint64 recordNumber) const override
     {
@@ -327,7 +329,12 @@ const RecordSource* StationStreetFiles::streetList()
         return nullptr;
     // The list as its path holds it now: a sort-in or a copy that replaced it is read
     // at the next lookup, and an unchanged list is not read again.
-    list_ = std::make_unique<ViewRecords>(catalogue.readView(StreetListFileNumber));
+    std::shared_ptr<const ReadView> view = catalogue.readView(StreetListFileNumber);
+    // The source handed out before stays valid and reads the list as it stands now.
+    if (auto* held = dynamic_cast<ViewRecords*>(list_.get()))
+        held->setView(std::move(view));
+    else
+        list_ = std::make_unique<ViewRecords>(std::move(view));
     return list_.get();
 }
 

@@ -107,8 +107,8 @@ private:
 enum class StreetFile { Additions, Cities, States, Blocks };
 
 // Where the lookups find the files: the street list and the other files, each as it
-// stands at the lookup; a source stays valid until it goes away (the street list's
-// until the next call of streetList()).
+// stands at the lookup; the street list's source stays valid as long as the files
+// object, the others' until they go away.
 class StreetFiles {
 public:
     virtual ~StreetFiles() = default;

@@ -4,6 +4,7 @@
 #include "callsheets/ui/callsheetsaving.h"
 #include "callsheets/ui/callsheettyping.h"
 #include "callsheets/ui/frmcallsheet.h"
+#include "callsheets/ui/statusoptions.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/station.h"
@@ -432,6 +433,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     windows->PlaceCallsheetWindows();
     InstallCallsheetTyping(*windows);
     InstallCallsheetKeys(*windows);
+    InstallCallsheetStatus(*windows);
     main.setCallsheetPages(windows);
     windows->page.PageFirstSheet = 0;
     windows->LoadCallsheetPage(false);

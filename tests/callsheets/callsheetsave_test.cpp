@@ -108,13 +108,18 @@ TEST_F(CallsheetSaveTest, BlankWindowsWriteNothing)
     EXPECT_TRUE(cs.w(2).txtBox[0]->text().isEmpty());
     EXPECT_TRUE(cs.set->page.CallsheetEdited);
 
-    // A blank assigned window is marked discarded and deLete, and not written here.
+    // A blank assigned window is marked discarded and deLete; the deLete option's
+    // action is what records it.
     cs.use(1);
     cs.w(1).txtBox[0]->clear();
     EXPECT_TRUE(WriteFormToFile(*cs.set));
     EXPECT_EQ(cs.w(1).txtBox[0]->text(), QStringLiteral("Callsheet discarded"));
     EXPECT_TRUE(cs.w(1).Options[4]->isChecked());
-    EXPECT_EQ(ts.readFile(station().paths.CllShtFlPath), before);
+    EXPECT_EQ(QFileInfo(station().paths.CllShtFlPath).size(), before.size());
+    TestStation other(ts);
+    const CallsheetRecord stored = test::readSlot(other.station(), 1);
+    EXPECT_EQ(stored.CustomerName, QStringLiteral("Callsheet discarded"));
+    EXPECT_EQ(stored.Status, QStringLiteral("3"));
     EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
 }
 

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -195,4 +196,28 @@ TEST(FormLifecycle, ModalShowReturnsWhenHiddenAndUnloadCanBeCancelled)
     EXPECT_EQ(Form::findLoaded(QStringLiteral("frmRefusing")), nullptr) << "an unloaded form leaves the collection";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
+}
+
+// A list filled and cleared before its form is first shown: the form watches every
+// child for its key preview, the list's own viewport and scroll bars included.
+TEST(FormLifecycle, AListClearedBeforeTheFirstShowStillShowsAndTakesKeys)
+{
+    Form form;
+    form.setKeyPreview(true);
+    QStringList keys;
+    form.formEvents().keyDown = [&keys](int& KeyCode, int) { keys << QString::number(KeyCode); };
+    auto* list = new QListWidget(&form);
+    list->addItems({QStringLiteral("Ann's"), QStringLiteral("Bob's")});
+    form.on(list->viewport()).click = [&keys] { keys << QStringLiteral("click"); };
+    list->clear();
+    list->addItems({QStringLiteral("Cal's"), QStringLiteral("Dee's")});
+    list->clear();
+    list->addItem(QStringLiteral("Eve's"));
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(keys, QStringList({"40", "click"}));
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Eve's"));
 }

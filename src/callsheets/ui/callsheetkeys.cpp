@@ -7,6 +7,7 @@
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/frmmoreinfo.h"
 #include "callsheets/ui/frmqcelist.h"
+#include "callsheets/ui/statusoptions.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/dialogs.h"
@@ -222,9 +223,7 @@ void pressEscape(frmCallSheet& w, int& KeyCode)
 
 void switchActiveDesk(frmCallSheet& w)
 {
-    QRadioButton* other = w.Options[0]->isChecked() ? w.Options[1] : w.Options[0];
-    other->setChecked(true);
-    emit other->clicked(true);
+    w.SelectOptionByKey(w.Options[0]->isChecked() ? 1 : 0);
 }
 
 } // namespace
@@ -418,7 +417,10 @@ void HandleCallsheetKeys(frmCallSheet& w, int& KeyCode, int Shift)
         KeyCode = 0;
         ShowQuickEntryList(windows);
         return;
-    default: return;
+    default:
+        if (SelectStatusByAccessKey(w, key))
+            KeyCode = 0;
+        return;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "callsheets/ui/callsheettyping.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/quickentryinsert.h"
+#include "callsheets/ui/statusoptions.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/station.h"
@@ -440,6 +441,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallCallsheetTyping(*windows);
     InstallCallsheetKeys(*windows);
     InstallQuickEntries(*windows);
+    InstallCallsheetStatus(*windows);
     main.setCallsheetPages(windows);
     windows->page.PageFirstSheet = 0;
     windows->LoadCallsheetPage(false);

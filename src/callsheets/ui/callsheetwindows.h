@@ -10,6 +10,8 @@
 #include <array>
 #include <functional>
 
+class QWidget;
+
 namespace wf {
 
 class Station;
@@ -36,6 +38,12 @@ struct CallsheetActions {
     std::function<void(frmCallSheet& window, int indexFile, const QString& target, bool reportNone)> DbaseCheck;
     std::function<void(frmCallSheet& window, const QString& street)> FillStreetMatchList;
     std::function<void(frmCallSheet& window, int number)> InsertQuickEntry;
+    // The hibernation dialog and the job creation window for a call sheet window:
+    // each shows its window modeless and returns it (nullptr when none opened); the
+    // status action waits until it is hidden. Set through SetHibernateDialog and
+    // SetJobCreationWindow, which enable their options.
+    std::function<QWidget*(frmCallSheet& window)> LoadHibernateDialog;
+    std::function<QWidget*(frmCallSheet& window)> ShowJobCreation;
 };
 
 // The four call sheet windows of a main window and the page they show: made once,
@@ -58,6 +66,10 @@ public:
 
     CallsheetPageState page;
     CallsheetActions actions;
+    // What those two windows report back: the hibernation dialog was left without
+    // a choice; the job creation window was left without creating.
+    bool HibernationCancelled = false;
+    bool InvoiceWindowDone = false;
     // Window 1 to 4, or nullptr.
     frmCallSheet* window(int number) const;
     frmCallSheet* activeWindow() const { return window(page.ActiveCallsheet); }

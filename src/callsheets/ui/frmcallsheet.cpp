@@ -150,6 +150,7 @@ frmCallSheet::frmCallSheet(CallsheetWindowSet& windows, int number, QWidget* par
     buildControls();
     setTabOrder();
     setCaption(CallsheetCaption(0));
+    installStatusOptions();
 
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) {
@@ -408,13 +409,13 @@ void frmCallSheet::Form_KeyUp(int& KeyCode, int Shift)
 void frmCallSheet::ResetOptions(int Index)
 {
     if (Index == 0) {
-        Options[0]->setText(OptionCaption(0));
+        setOptionCaption(0, OptionCaption(0));
         txtBox[0]->setFocus();
     } else if (Index == 1 && windows_.StationCount() < 3) {
         txtBox[0]->setFocus();
     }
     for (int i = FirstStatusOption; i <= LastStatusOption; ++i)
-        Options[i]->setText(OptionCaption(i));
+        setOptionCaption(i, OptionCaption(i));
     for (int i = 0; i <= LastStatusOption; ++i)
         setColours(Options[i], Grey, FrameText);
 }

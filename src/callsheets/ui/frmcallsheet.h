@@ -103,6 +103,22 @@ public:
     // A double-click on box Index, as the mouse actions of the window raise it.
     void txtBox_DblClick(int Index);
 
+    // The desk and status options and the desk list (statusoptions.cpp). The action
+    // of an option is its DblClick; the release of the mouse and a selection from
+    // the keyboard lead to it too.
+    void Options_MouseDown(int Index, int Button, int Shift, double X, double Y);
+    void Options_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void Options_MouseUp(int Index, int Button, int Shift, double X, double Y);
+    void Options_Click(int Index);
+    void Options_DblClick(int Index);
+    void Options_GotFocus(int Index);
+    void lstSlctDsk_Click();
+    void lstSlctDsk_KeyPress(int& KeyAscii);
+    // An option's access key: selects it as the user does, so that its Click runs.
+    void SelectOptionByKey(int Index);
+    // The status option set before the selection being acted on (2 to 6).
+    int StatusOptionBefore = 2;
+
 private:
     void buildControls();
     void setTabOrder();
@@ -120,6 +136,18 @@ private:
     void shiftSheetControls(int dx);
     // Switches the program's Caps Lock state on, as at every focus entry.
     void switchCapsLockOn();
+    // The status options' wiring, their captions and the quiet selection and save
+    // of the status actions (statusoptions.cpp).
+    void installStatusOptions();
+    void setOptionCaption(int Index, const QString& caption);
+    void selectQuietly(int Index);
+    int checkedStatusOption() const;
+    void saveStatus();
+    bool OkayToLeaveJobSaleStatus();
+    void deskAction(int Index);
+    void hibernateAction();
+    void deleteAction();
+    void jobSaleAction();
 
     CallsheetWindowSet& windows_;
     // The last key down was carried out by the window: its character is not typed.

@@ -78,10 +78,7 @@ void FillDeskLists(CallsheetWindowSet& callsheets)
         if (!window)
             continue;
         QListWidget* list = window->lstSlctDsk;
-        // Emptied item by item: clear() on these lists before the main window was first
-        // shown makes the showing crash.
-        while (list->count() > 0)
-            delete list->takeItem(0);
+        list->clear();
         list->resize(list->width(), twipsToPixels(DeskListRowHeight * stations.StationCount));
         list->addItems(*captions);
     }

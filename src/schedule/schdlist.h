@@ -92,10 +92,16 @@ void WriteScheduleRecord(Catalogue& files, int fileNumber, qint64 recordNumber, 
 // What a station remembers of a shared file when it loads from it (SchdList, and
 // WipFile for the loaded job), to tell later whether another station (or another
 // window) has written it since: the modification time and the size, from a freshly
-// read file status.
+// read file status, with the file's identity and its status-change time to the
+// nanosecond, so that a rewrite of the same size within the modification time's
+// resolution, or a file put in its place by rename, still shows as a change.
 struct FileStamp {
     QDateTime modified;
     qint64 size = -1;  // -1: the file did not exist
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp TakeFileStamp(const QString& path);

@@ -6,6 +6,9 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
 
 #include <cmath>
 
@@ -186,6 +189,30 @@ TEST(ScheduleFiles, AnEmptyFileHoldsNoRecordsAndAWriteChangesTheStamp)
     // The size alone tells the change even where the file system's times are coarse.
     EXPECT_TRUE(IsFileChangedSince(path, loaded));
     EXPECT_FALSE(IsFileChangedSince(path, TakeFileStamp(path)));
+
+    // A rewrite of the same size whose modification time is put back, and a file of
+    // the same size and time put in its place by rename, are still changes.
+    const FileStamp before = TakeFileStamp(path);
+    const QDateTime modified = QFileInfo(path).lastModified();
+    {
+        QFile same(path);
+        ASSERT_TRUE(same.open(QIODevice::ReadWrite));
+        ASSERT_EQ(same.write(QByteArray(10, 'x')), 10);
+        ASSERT_TRUE(same.flush());
+        ASSERT_TRUE(same.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(QFileInfo(path).lastModified(), modified);
+    EXPECT_TRUE(IsFileChangedSince(path, before));
+    const FileStamp rewritten = TakeFileStamp(path);
+    const QString other = path + QStringLiteral(".new");
+    ASSERT_TRUE(QFile::copy(path, other));
+    {
+        QFile copy(other);
+        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(copy.setFileTime(QFileInfo(path).lastModified(), QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_TRUE(IsFileChangedSince(path, rewritten));
 }
 
 } // namespace

@@ -90,6 +90,9 @@ void SerialConnection::close()
 
 void SerialConnection::noteError()
 {
+    // Clearing reports NoError through the same signal.
+    if (port_->error() == QSerialPort::NoError)
+        return;
     if (const int n = errorNumber(port_->error()); n != 0)
         lastError_ = n;
     port_->clearError();

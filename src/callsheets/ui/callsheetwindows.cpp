@@ -3,6 +3,7 @@
 #include "callsheets/ui/callsheetkeys.h"
 #include "callsheets/ui/callsheetsaving.h"
 #include "callsheets/ui/callsheettyping.h"
+#include "callsheets/ui/frmdialer.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "core/errors.h"
 #include "core/numbers.h"
@@ -432,6 +433,9 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     windows->PlaceCallsheetWindows();
     InstallCallsheetTyping(*windows);
     InstallCallsheetKeys(*windows);
+    windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
+        ShowDialer(windows->station(), windows, number);
+    };
     main.setCallsheetPages(windows);
     windows->page.PageFirstSheet = 0;
     windows->LoadCallsheetPage(false);

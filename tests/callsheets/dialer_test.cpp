@@ -1,3 +1,4 @@
+#include "callsheet_fixture.h"
 #include "callsheets/ui/frmdialer.h"
 #include "platform/serialservice.h"
 #include "support/scripted_modem.h"
@@ -187,6 +188,24 @@ TEST_F(DialerTest, AnEmptyNumberWaitsForTyping)
     QTimer::singleShot(0, [] { QTest::keyClick(dialer()->txtTelNmbr, Qt::Key_Escape); });
     dial(QString());
     EXPECT_EQ(dialer(), nullptr);
+    EXPECT_EQ(sent().size(), 3);
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
+}
+
+TEST_F(DialerTest, ARightClickOnACallSheetTelephoneDialsIt)
+{
+    test::CallsheetStation desk(ts);
+    test::writeCallsheetFile(ts, test::namedSheets(1));
+    desk.install();
+    frmCallSheet& sheet = desk.w(1);
+    sheet.txtBox[8]->setText(QStringLiteral("212-555-1234"));
+    QTest::mouseClick(sheet.txtBox[8]->viewport(), Qt::RightButton);
+    EXPECT_EQ(sent(), (QList<QByteArray>{"ATDT1-212-555-1234;", "ATH", "AT H0 S0=0 Z"}));
+    EXPECT_EQ(dialer(), nullptr);
+
+    // An empty telephone box opens nothing.
+    sheet.txtBox[3]->setText(QString());
+    QTest::mouseClick(sheet.txtBox[3]->viewport(), Qt::RightButton);
     EXPECT_EQ(sent().size(), 3);
     EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
 }

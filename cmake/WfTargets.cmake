@@ -16,8 +16,8 @@ set(WF_PCH_UI ${WF_PCH_LOGIC}
   <QRadioButton> <QWidget>)
 set(WF_PCH_TESTS ${WF_PCH_UI} <QTemporaryDir> <QTest> <gmock/gmock.h> <gtest/gtest.h>)
 
-set(WF_QT_LOGIC Qt6::Core Qt6::Gui Qt6::Sql Qt6::Network)
-set(WF_QT_UI ${WF_QT_LOGIC} Qt6::Widgets Qt6::PrintSupport Qt6::SerialPort)
+set(WF_QT_LOGIC Qt6::Core Qt6::Gui Qt6::Sql Qt6::Network Qt6::SerialPort)
+set(WF_QT_UI ${WF_QT_LOGIC} Qt6::Widgets Qt6::PrintSupport)
 set(WF_QT_TESTS ${WF_QT_UI} Qt6::Test GTest::gtest GTest::gmock)
 
 # wf_precompile(<target> <kind>): gives target the shared header of kind LOGIC, UI or TESTS
@@ -73,7 +73,7 @@ function(wf_subsystem name)
 
   add_library(wf_${name} STATIC ${logic_sources})
   target_include_directories(wf_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-  target_link_libraries(wf_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Sql Qt6::Network)
+  target_link_libraries(wf_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Sql Qt6::Network Qt6::SerialPort)
   target_compile_options(wf_${name} PRIVATE -Wall -Wextra)
   wf_precompile(wf_${name} LOGIC)
 

@@ -435,10 +435,18 @@ TEST_F(CallsheetWindowTest, RightClicksBelowATelephoneActOnThatTelephone)
     writeSheets({});
     install();
     frmCallSheet& f = w(1);
+    // Each telephone holds its own box number; the dialer is opened with it.
+    for (int i : {3, 4, 8, 9})
+        f.txtBox[i]->setText(QStringLiteral("555-000%1").arg(i));
     QList<int> clicked;
+    QStringList dialled;
     set->actions.txtBoxDblClick = [&](frmCallSheet& window, int index) {
         EXPECT_EQ(&window, &f);
         clicked.append(index);
+    };
+    set->actions.ShowDialer = [&](frmCallSheet& window, const QString& number) {
+        EXPECT_EQ(&window, &f);
+        dialled.append(number);
     };
     const struct {
         int x, y;
@@ -451,20 +459,24 @@ TEST_F(CallsheetWindowTest, RightClicksBelowATelephoneActOnThatTelephone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        clicked.clear();
+        dialled.clear();
         QTest::mouseClick(&f, c.button, {}, QPoint(twipsToPixels(c.x), twipsToPixels(c.y)));
-        EXPECT_EQ(clicked, c.box < 0 ? QList<int>() : QList<int>{c.box});
+        EXPECT_EQ(dialled, c.box < 0 ? QStringList() : QStringList{QStringLiteral("555-000%1").arg(c.box)});
     }
+    // An empty telephone opens nothing.
+    f.txtBox[3]->setText(QString());
+    dialled.clear();
+    QTest::mouseClick(&f, Qt::RightButton, {}, QPoint(twipsToPixels(600), twipsToPixels(1500)));
+    EXPECT_TRUE(dialled.isEmpty());
+    EXPECT_TRUE(clicked.isEmpty());
 
-    // The block captions: left opens the dialer, another button the address on the map.
-    int dialers = 0;
-    set->actions.ShowDialer = [&](frmCallSheet&) { ++dialers; };
-    clicked.clear();
+    // The block captions: left opens the dialer without a number, another button
+    // the address on the map.
     QTest::mouseClick(f.Labels[1], Qt::LeftButton);
     QTest::mouseClick(f.Labels[0], Qt::RightButton);
     QTest::mouseClick(f.Labels[1], Qt::RightButton);
     QTest::mouseClick(f.Labels[2], Qt::RightButton);
-    EXPECT_EQ(dialers, 1);
+    EXPECT_EQ(dialled, QStringList{QString()});
     EXPECT_EQ(clicked, QList<int>({1, 6}));
 }
 

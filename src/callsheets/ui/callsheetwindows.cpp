@@ -4,6 +4,7 @@
 #include "callsheets/ui/callsheetrefresh.h"
 #include "callsheets/ui/callsheetsaving.h"
 #include "callsheets/ui/callsheettyping.h"
+#include "callsheets/ui/frmdialer.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/quickentryinsert.h"
 #include "callsheets/ui/statusoptions.h"
@@ -442,6 +443,9 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallCallsheetKeys(*windows);
     InstallQuickEntries(*windows);
     InstallCallsheetStatus(*windows);
+    windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
+        ShowDialer(windows->station(), windows, number);
+    };
     main.setCallsheetPages(windows);
     windows->page.PageFirstSheet = 0;
     windows->LoadCallsheetPage(false);

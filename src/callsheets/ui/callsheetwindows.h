@@ -29,7 +29,8 @@ struct CallsheetActions {
     std::function<void()> CheckCallsheetAlarms;
     std::function<void(frmCallSheet& window, int& KeyCode, int Shift)> HandleCallsheetKeys;
     std::function<void(frmCallSheet& window, int Index)> txtBoxDblClick;
-    std::function<void(frmCallSheet& window)> ShowDialer;
+    // Opens the dialer with a number to dial (empty: the user types one).
+    std::function<void(frmCallSheet& window, const QString& number)> ShowDialer;
     std::function<void(frmCallSheet& window)> ResetCallsheetOrigin;
     std::function<void()> UnloadJobPreview;
     std::function<void(bool on)> SetCapsLock;

@@ -10,6 +10,7 @@
 #include "shell/ui/frmmdimenu.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -171,6 +172,17 @@ frmCallSheet::frmCallSheet(CallsheetWindowSet& windows, int number, QWidget* par
         on(Labels[i]).mouseDown = [this, i](int Button, int Shift, double X, double Y) {
             Labels_MouseDown(i, Button, Shift, X, Y);
         };
+    // A right click on a telephone box acts as a double click on it (dials it).
+    for (int i : {3, 4, 8, 9}) {
+        txtBox[i]->setContextMenuPolicy(Qt::NoContextMenu);
+        on(txtBox[i]->viewport()).mouseDown = [this, i](int Button, int, double, double) {
+            if (Button != 2)
+                return;
+            MakeSureOfFocus();
+            QCoreApplication::processEvents();
+            txtBox_DblClick(i);
+        };
+    }
     ControlEvents& more = on(cmdMoreInfo);
     more.gotFocus = [this] { cmdMoreInfo_GotFocus(); };
     more.mouseDown = [this](int Button, int Shift, double X, double Y) { cmdMoreInfo_MouseDown(Button, Shift, X, Y); };
@@ -481,6 +493,12 @@ void frmCallSheet::FormShrink(int CSNmbr)
 
 void frmCallSheet::txtBox_DblClick(int Index)
 {
+    if (Index == 3 || Index == 4 || Index == 8 || Index == 9) {
+        const QString number = txtBox[Index]->text().trimmed();
+        if (!number.isEmpty() && windows_.actions.ShowDialer)
+            windows_.actions.ShowDialer(*this, number);
+        return;
+    }
     if (windows_.actions.txtBoxDblClick)
         windows_.actions.txtBoxDblClick(*this, Index);
 }
@@ -528,7 +546,7 @@ void frmCallSheet::Labels_MouseDown(int Index, int Button, int Shift, double X, 
         return;
     if (Button == 1) {
         if (windows_.actions.ShowDialer)
-            windows_.actions.ShowDialer(*this);
+            windows_.actions.ShowDialer(*this, QString());
         return;
     }
     txtBox_DblClick(Index == 0 ? 1 : 6);

@@ -9,6 +9,7 @@
 #include "platform/ending.h"
 #include "platform/sound.h"
 #include "platform/environment.h"
+#include "platform/serialservice.h"
 #include "platform/ticks.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/qtdialogs.h"
@@ -51,6 +52,11 @@ int runProgram(int argc, char** argv)
         QStringLiteral("A drive letter of the settings and the folder it is mounted at (F:=/mnt/server)."),
         QStringLiteral("letter=folder"));
     parser.addOption(driveOption);
+    const QCommandLineOption serialOption(
+        QStringLiteral("serial"),
+        QStringLiteral("A COM port of the settings and the serial device it stands for (COM1=/dev/ttyS0)."),
+        QStringLiteral("port=device"));
+    parser.addOption(serialOption);
     parser.addPositionalArgument(QStringLiteral("install-folder"),
                                  QStringLiteral("The installation folder (default: the program's folder)."));
     parser.process(app);
@@ -64,7 +70,8 @@ int runProgram(int argc, char** argv)
     ProcessEnd ending;
     QtPrintService printing;
     PrcntGauge progress;
-    Environment env{&dialogs, &clock, &ticks, &ending, &printing, &progress};
+    SerialService serial;
+    Environment env{&dialogs, &clock, &ticks, &ending, &printing, &progress, &serial};
     registerDialogForms(dialogs);
     Speaker speaker;
     Sound::setOutput(&speaker);
@@ -76,6 +83,9 @@ int runProgram(int argc, char** argv)
         if (split > 0)
             config.driveMounts.insert(mount.left(split).toUpper(), QDir(mount.mid(split + 1)).absolutePath());
     }
+    for (const QString& mapping : parser.values(serialOption))
+        if (!serial.addMapping(mapping))
+            qWarning("Ignored --serial %s: expected COM1 to COM9, \"=\" and a device.", qPrintable(mapping));
     Station station(env, config);
     installSettingsForm(station);
 

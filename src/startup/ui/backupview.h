@@ -30,3 +30,13 @@ void EnterBackupView(Station& station, const BackupViewHost& host, const QString
 void ToggleBackupView(Station& station, const BackupViewHost& host);
 
 } // namespace wf
+
+namespace wf {
+
+class frmMDIMenu;
+
+// Gives the main window backup view: Alt-F1, the "View Backups" item after its
+// help box, and the minute's reminder. `showLastCallsheetPage` reloads the page.
+void registerBackupView(frmMDIMenu& window, Station& station, std::function<void()> showLastCallsheetPage);
+
+} // namespace wf

@@ -31,6 +31,7 @@
 #include "jobs/loadedjob.h"
 #include "jobs/unitdb.h"
 #include "schedule/schdlist.h"
+#include "startup/copyupdates.h"
 #include "startup/conversions.h"
 #include "startup/folders.h"
 #include "startup/hvcabbreviations.h"
@@ -488,6 +489,16 @@ const std::vector<Reader>& readers()
                  return;
              writeBytes(f.s.paths.NetSttngPath, bytes);
              GetNetValues(f.s);
+         }},
+        {"backup location and another station's local settings",
+         [](FuzzStation&) { return QList<QByteArray>{"\"F:\\Wf\\Backups\\Day1\"\r\n", localSettings()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.folders.LocalDataFolder + QStringLiteral("bckuploc"), bytes);
+             BackupFolderProblem(ReadBackupLocation(f.s));
+             f.t.writeFile(QStringLiteral("other/wf/LclData/LclSttng"), bytes);
+             f.s.config.driveMounts.insert(QStringLiteral("G:"), f.t.root() + QStringLiteral("/other"));
+             StationDrives(f.s);
+             f.s.config.driveMounts.remove(QStringLiteral("G:"));
          }},
         {"invoice layout", [](FuzzStation&) { return QList<QByteArray>{sampleFile("SAMPLE.prg")}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -1,5 +1,6 @@
 #include "shell/ui/program.h"
 
+#include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "core/passwordgate.h"
 #include "core/station.h"
@@ -16,6 +17,7 @@
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/maintimers.h"
 #include "shell/ui/menuhelp.h"
+#include "startup/ui/backupview.h"
 #include "startup/ui/frmsettings.h"
 #include "startup/ui/frmstartup.h"
 
@@ -96,6 +98,10 @@ int runProgram(int argc, char** argv)
         [&station](bool allowWhenNoneSet) { return AskManagerPassword(station, allowWhenNoneSet); });
     registerShellHelp(window, station);
     InstallBlackList(window, station);
+    registerBackupView(window, station, [&window] {
+        if (auto* windows = dynamic_cast<CallsheetWindowSet*>(window.callsheetPages()))
+            ShowLastCallsheetPage(*windows);
+    });
     StartupValues startup;
     StartupScreen screen;
     const QScreen* primary = QGuiApplication::primaryScreen();

@@ -1,0 +1,57 @@
+#include "core/station.h"
+#include "platform/ui/keys.h"
+#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/maintimers.h"
+#include "startup/ui/backupview.h"
+#include "support/test_station.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace wf;
+using test::TestStation;
+
+namespace {
+
+TEST(BackupViewWiring, AltF1EntersAndTheRemindersYesReturns)
+{
+    TestStation ts;
+    ts.writeFile("local/LclData/LclSttng", "F:\r\nx\r\nAnn Lee\r\n 0 \r\n");
+    for (const char* name : {"install/TEST.map", "install/TEST.cty", "install/TEST.str", "server/Wf/Netdata/NetSttng",
+                             "server/Wf/Backups/Day1/NetSttng"})
+        ts.writeFile(name, "x");
+    Station& s = ts.station();
+    auto main = std::make_unique<frmMDIMenu>(ts.env, ts.installFolder());
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    MainTimers& timers = InstallMainTimers(*main, s, TimerDrive::Ticks);
+    int reloads = 0;
+    registerBackupView(*main, s, [&reloads] { ++reloads; });
+
+    ts.dialogs.answerText("F:\\Wf\\Backups", "Select the drive and folder");
+    ts.dialogs.answer(Answer::Ok, "categorizational sub-folders");
+    ts.dialogs.answerText("F:\\Wf\\Backups\\Day1", "Select the drive and folder");
+    QTest::keyClick(main.get(), Qt::Key_F1, Qt::AltModifier);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    ASSERT_TRUE(s.BackupViewMode);
+    EXPECT_TRUE(s.paths.CllShtFlPath.startsWith(ts.serverRoot() + "/Wf/Backups/Day1/")) << s.paths.CllShtFlPath.toStdString();
+    EXPECT_EQ(main->mdiArea()->background().color(), QColor(255, 0, 0));
+    EXPECT_TRUE(timers.isEnabled(MainTimers::Timer4));
+    timers.Timer4_Timer();
+    const QString first = main->windowTitle();
+    timers.Timer4_Timer();
+    EXPECT_NE(first, main->windowTitle());
+    EXPECT_EQ(reloads, 1);
+
+    ts.dialogs.answer(Answer::Yes, "Do you wish to return now, back to your regular files?");
+    timers.Timer2_Timer();
+    EXPECT_FALSE(s.BackupViewMode);
+    EXPECT_TRUE(s.paths.CllShtFlPath.startsWith(ts.netDataFolder()));
+    EXPECT_EQ(main->mdiArea()->background().color(), QColor(0, 128, 128));
+    EXPECT_EQ(reloads, 2);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 // under 100 ms), and with a typed number at the middle of the file, where both go in
 // their places (target under 2 seconds); then times the department look-up.
 
+#include "benchdialogs.h"
 #include "core/catalogue.h"
 #include "core/records.h"
 #include "core/station.h"
@@ -10,7 +11,6 @@
 #include "jobs/jobcreation.h"
 #include "jobs/jobrecord.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 #include "platform/ending.h"
 #include "platform/environment.h"
 #include "platform/ticks.h"
@@ -26,16 +26,7 @@
 
 namespace {
 
-class CountingDialogs : public wf::DialogHost {
-public:
-    wf::DialogReply ask(const wf::DialogRequest& request) override
-    {
-        ++shown;
-        std::fprintf(stderr, "dialog: %s\n", qPrintable(request.text));
-        return {int(wf::Answer::Ok), {}, true};
-    }
-    int shown = 0;
-};
+using wf::bench::CountingDialogs;
 
 double median(std::vector<double> values)
 {

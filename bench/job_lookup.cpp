@@ -2,11 +2,11 @@
 // through FindJobRecord, in a shuffled order, and prints the median and the slowest
 // lookup (the median is to be at most 15 microseconds).
 
+#include "benchdialogs.h"
 #include "core/catalogue.h"
 #include "core/station.h"
 #include "jobs/jobrecord.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 #include "platform/ending.h"
 #include "platform/environment.h"
 #include "platform/ticks.h"
@@ -21,21 +21,7 @@
 #include <random>
 #include <vector>
 
-namespace {
-
-// Any message of a lookup would be a fault of the file: it is printed and counted.
-class CountingDialogs : public wf::DialogHost {
-public:
-    wf::DialogReply ask(const wf::DialogRequest& request) override
-    {
-        ++shown;
-        std::fprintf(stderr, "dialog: %s\n", qPrintable(request.text));
-        return {int(wf::Answer::Ok), {}, true};
-    }
-    int shown = 0;
-};
-
-} // namespace
+using wf::bench::CountingDialogs;
 
 int main(int argc, char** argv)
 {

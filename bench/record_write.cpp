@@ -3,13 +3,13 @@
 // WriteScheduleRecord, each across a page boundary, with the old single unsynced
 // write and with the write intent (intent synced, record synced, intent removed).
 
+#include "benchdialogs.h"
 #include "callsheets/callsheetfile.h"
 #include "core/catalogue.h"
 #include "core/filenames.h"
 #include "core/station.h"
 #include "core/writeintent.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 #include "platform/ending.h"
 #include "platform/environment.h"
 #include "platform/ticks.h"
@@ -27,14 +27,7 @@
 
 namespace {
 
-class CountingDialogs : public wf::DialogHost {
-public:
-    wf::DialogReply ask(const wf::DialogRequest& request) override
-    {
-        std::fprintf(stderr, "dialog: %s\n", qPrintable(request.text));
-        return {int(wf::Answer::Ok), {}, true};
-    }
-};
+using wf::bench::CountingDialogs;
 
 // Median and slowest of `runs` timed calls, in microseconds.
 void measure(const char* what, int runs, const std::function<void(int)>& save)

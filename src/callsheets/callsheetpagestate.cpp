@@ -1,6 +1,7 @@
 #include "callsheets/callsheetpagestate.h"
 
 #include "core/errors.h"
+#include "core/format.h"
 #include "core/records.h"
 #include "core/station.h"
 #include "platform/dialogs.h"
@@ -71,21 +72,12 @@ QString OptionCaption(int optionIndex)
 
 QString OriginDeskAndTimeText(const QString& originDesk, double originTime)
 {
-    const QTime time = fromStoredDate(originTime).time();
-    const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return originDesk + QLatin1Char(' ') +
-           QStringLiteral("%1:%2 %3")
-               .arg(hour12)
-               .arg(time.minute(), 2, 10, QLatin1Char('0'))
-               .arg(time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
+    return originDesk + QLatin1Char(' ') + FormatDate(originTime, QStringLiteral("h:nn am/pm"));
 }
 
 QString OriginDateText(double originTime)
 {
-    static const char* const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    const QDate date = fromStoredDate(originTime).date();
-    return QString::fromLatin1(days[date.dayOfWeek() - 1]) +
-           QStringLiteral(" %1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year() % 100, 2, 10, QLatin1Char('0'));
+    return FormatDate(originTime, QStringLiteral("ddd m/d/yy"));
 }
 
 PageLoadFailures::PageLoadFailures(Station& station)

@@ -3,6 +3,7 @@
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filelock.h"
+#include "core/format.h"
 #include "core/records.h"
 #include "core/station.h"
 
@@ -118,7 +119,7 @@ QByteArray EncodeJobSourceAnswer(const JobSourceAnswer& a)
 
 QString JobSourceDate(const QDate& day)
 {
-    return day.toString(QStringLiteral("MMddyy"));
+    return FormatDate(day, QStringLiteral("mmddyy"));
 }
 
 void AppendJobSourceAnswer(Station& station, const JobSourceAnswer& answer)

@@ -18,6 +18,25 @@ namespace {
 using test::CallsheetStation;
 using test::TestStation;
 
+TEST(CallsheetOriginTexts, DeskWithTwelveHourTimeAndDayWithShortDate)
+{
+    struct Case {
+        QDateTime moment;
+        const char* deskAndTime;
+        const char* day;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2026, 12, 15), QTime(9, 5)), "AL 9:05 am", "Tue 12/15/26"},
+        {QDateTime(QDate(2026, 12, 20), QTime(12, 0)), "AL 12:00 pm", "Sun 12/20/26"},
+        {QDateTime(QDate(2009, 1, 5), QTime(0, 30)), "AL 12:30 am", "Mon 1/5/09"},
+        {QDateTime(QDate(2026, 7, 4), QTime(23, 59)), "AL 11:59 pm", "Sat 7/4/26"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OriginDeskAndTimeText(QStringLiteral("AL"), toStoredDate(c.moment)), QString::fromLatin1(c.deskAndTime));
+        EXPECT_EQ(OriginDateText(toStoredDate(c.moment)), QString::fromLatin1(c.day));
+    }
+}
+
 class CallsheetSaveTest : public ::testing::Test {
 protected:
     TestStation ts;

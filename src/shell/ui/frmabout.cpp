@@ -1,5 +1,6 @@
 #include "shell/ui/frmabout.h"
 
+#include "core/format.h"
 #include "core/station.h"
 #include "core/ui/placement.h"
 #include "platform/canvas.h"
@@ -59,16 +60,7 @@ QString FormatProgramFileStamp(const QDateTime& stamp)
 {
     if (!stamp.isValid())
         return QStringLiteral("unknown");
-    const QDate date = stamp.date();
-    const QTime time = stamp.time();
-    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return QStringLiteral("%1/%2/%3 %4:%5 %6")
-        .arg(date.month())
-        .arg(date.day())
-        .arg(date.year() % 100, 2, 10, QLatin1Char('0'))
-        .arg(hour)
-        .arg(time.minute(), 2, 10, QLatin1Char('0'))
-        .arg(time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
+    return FormatDate(stamp, QStringLiteral("m/d/yy h:nn am/pm"));
 }
 
 frmAbout::frmAbout(Station& station, QWidget* parent)

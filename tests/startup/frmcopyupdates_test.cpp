@@ -1,0 +1,177 @@
+#include "startup/ui/frmcopyupdates.h"
+
+#include "copyupdates_fixture.h"
+#include "core/filelock.h"
+#include "startup/startupsequence.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace wf::test {
+namespace {
+
+// The copy window over the copy fixture's three stations, opened in a mode and
+// driven with keys.
+class FrmCopyUpdatesTest : public CopyUpdatesTest {
+protected:
+    void SetUp() override
+    {
+        CopyUpdatesTest::SetUp();
+        a.writeFile("install/TEST.str", "streets");
+        a.writeFile("install/TEST.cty", "cities");
+        a.station().resolveFoldersAndPaths();
+        for (const QString& name : CstmrDbsNames)
+            a.writeFile("wf/CstmrDbs/" + name, "own drive");
+    }
+    void TearDown() override
+    {
+        if (form)
+            delete form.data();
+    }
+    frmCopyUpdates& open(const QString& mode, const QString& firstBox)
+    {
+        a.dialogs.answer(Answer::Ok, firstBox);
+        form = new frmCopyUpdates(a.station(), nullptr);
+        form->setCaption(mode);
+        form->Show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(a.dialogs.pending(), 0);
+        return *form;
+    }
+    // Moves Drive1 to the drive with the arrow keys, as a user picks it.
+    void choose(const QString& letter)
+    {
+        form->Drive1->setFocus();
+        const int wanted = form->Drive1->findText(letter, Qt::MatchFixedString);
+        ASSERT_GE(wanted, 0) << letter.toStdString();
+        if (form->Drive1->currentIndex() < 0)
+            QTest::keyClick(form->Drive1, Qt::Key_Down);
+        while (form->Drive1->currentIndex() < wanted)
+            QTest::keyClick(form->Drive1, Qt::Key_Down);
+        while (form->Drive1->currentIndex() > wanted)
+            QTest::keyClick(form->Drive1, Qt::Key_Up);
+    }
+    void pressEnterOnUpdate()
+    {
+        ASSERT_TRUE(form->cmdUpdate->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), form->cmdUpdate);
+        QTest::keyClick(form->cmdUpdate, Qt::Key_Return);
+    }
+    void escape() { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.data(), Qt::Key_Escape); }
+
+    QPointer<frmCopyUpdates> form;
+};
+
+TEST_F(FrmCopyUpdatesTest, CopiesTheCustomerDatabaseToTwoDrivesThenExits)
+{
+    Station& s = a.station();
+    frmCopyUpdates& f = open("CstmrDbase", "these other stations will need their copies updated as well.");
+    EXPECT_EQ(f.caption(), "Transfer Updated Files to Other Stations");
+    EXPECT_FALSE(a.dialogs.lastText().contains("terminate the operation"));
+    EXPECT_EQ(a.dialogs.transcript().last().title, "-----More work to do-----");
+    EXPECT_TRUE(f.lblInstrct->text().endsWith("presently updated CstmrDbase files copied onto it."));
+    EXPECT_TRUE(a.readFile(s.paths.ArchvngNtcPath).startsWith("Ann Lee\r\n"));
+    EXPECT_EQ(f.Drive1->count(), 3);
+
+    choose("c:");
+    EXPECT_EQ(f.lblStatus->text(), "Can't copy to your own drive.");
+    EXPECT_FALSE(f.cmdUpdate->isVisible());
+
+    for (const QString& name : CstmrDbsNames)
+        stamp(c.writeFile("local/CstmrDbs/" + name, "older"), now.addDays(-2));
+    choose("g:");
+    EXPECT_TRUE(f.lblStatus->text().startsWith("Drive G: shows CustomerDbase files that were last updated on"));
+    EXPECT_EQ(f.cmdUpdate->text(), "Update from C: to G:");
+    pressEnterOnUpdate();
+    EXPECT_EQ(b.readFile(b.cstmrDbaseFolder() + "/InvNdx"), "new InvNdx");
+    EXPECT_EQ(f.lblStatus->text(), "");
+    EXPECT_FALSE(f.cmdUpdate->isVisible());
+
+    choose("h:");
+    pressEnterOnUpdate();
+    EXPECT_EQ(c.readFile(c.cstmrDbaseFolder() + "/CstmrDbs"), "new CstmrDbs");
+    EXPECT_EQ(f.lblInstrct->text(), "Drives Updated:\r\nG:\r\nH:");
+
+    a.dialogs.answer(Answer::No, "Have you copied updates to all other Wrenfield stations");
+    escape();
+    EXPECT_EQ(a.dialogs.transcript().last().title, "-----CAUTION-----");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(QFile::exists(s.paths.ArchvngNtcPath));
+
+    a.dialogs.answer(Answer::Yes, "Have you copied updates");
+    escape();
+    EXPECT_EQ(a.dialogs.pending(), 0);
+    EXPECT_FALSE(QFile::exists(s.paths.ArchvngNtcPath));
+    EXPECT_TRUE(f.isHidden());
+}
+
+TEST_F(FrmCopyUpdatesTest, SameAndNewerStampsOfferNoCopy)
+{
+    frmCopyUpdates& f = open("CstmrDbase", "these other stations will need");
+    stamp(b.cstmrDbaseFolder() + "/CstmrDbs", now);
+    choose("g:");
+    EXPECT_TRUE(f.lblStatus->text().contains("having the same update stamp as your own drive C:"));
+    EXPECT_FALSE(f.cmdUpdate->isVisible());
+
+    for (const QString& name : CstmrDbsNames)
+        stamp(c.writeFile("local/CstmrDbs/" + name, "newer"), now.addSecs(5));
+    a.dialogs.answer(Answer::Ok, "Better consult with the Sysop.");
+    choose("h:");
+    EXPECT_EQ(a.dialogs.pending(), 0);
+    EXPECT_EQ(a.dialogs.transcript().last().title, "-----VERY STRANGE-----");
+    EXPECT_FALSE(f.cmdUpdate->isVisible());
+    EXPECT_EQ(c.readFile(c.cstmrDbaseFolder() + "/CstmrDbs"), "newer");
+}
+
+TEST_F(FrmCopyUpdatesTest, PermissionDeniedOffersTheCopyAgain)
+{
+    frmCopyUpdates& f = open("CstmrDbase", "these other stations will need");
+    const QString held = b.cstmrDbaseFolder() + "/CmbAdNdx";
+    ASSERT_EQ(b.station().locks.acquire(held, LockMode::Shared), 0);
+    choose("g:");
+    a.dialogs.answer(Answer::Ok, "A 'Permission denied' error was encountered when attempting to write to Drive G:.");
+    pressEnterOnUpdate();
+    EXPECT_EQ(a.dialogs.pending(), 0);
+    EXPECT_EQ(a.dialogs.transcript().last().title, "-----ERROR-----");
+    EXPECT_EQ(f.lblStatus->text(), "Press Enter when ready to try again.");
+    EXPECT_EQ(b.readFile(b.cstmrDbaseFolder() + "/CstmrDbs"), "old CstmrDbs");
+
+    b.station().locks.release(held, LockMode::Shared);
+    pressEnterOnUpdate();
+    EXPECT_EQ(b.readFile(b.cstmrDbaseFolder() + "/CmbAdNdx"), "new CmbAdNdx");
+    EXPECT_EQ(f.lblInstrct->text(), "Drives Updated:\r\nG:");
+}
+
+TEST_F(FrmCopyUpdatesTest, StreetListPlusCopiesTheCityListAndLeavesAnotherStationsNotice)
+{
+    Station& s = a.station();
+    stamp(b.writeFile("local/TEST.str", "old streets"), now.addDays(-1));
+    stamp(s.paths.StreetFilePath, now);
+    frmCopyUpdates& f = open("StreetList+", "Please go to those stations now and terminate Wrenfield, then return here.");
+    choose("g:");
+    EXPECT_TRUE(f.lblStatus->text().startsWith("Drive G: shows a StreetList file that was last updated on"));
+    pressEnterOnUpdate();
+    EXPECT_EQ(b.readFile(b.localRoot() + "/TEST.str"), "streets");
+    EXPECT_EQ(b.readFile(b.localRoot() + "/TEST.cty"), "cities");
+
+    b.station().local.StationName = "Bob Jones";
+    const QByteArray theirs = ArchivingNoticeText(b.station());
+    QFile notice(s.paths.ArchvngNtcPath);
+    ASSERT_TRUE(notice.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    notice.write(theirs);
+    notice.close();
+    a.dialogs.answer(Answer::Yes, "Have you copied updates");
+    escape();
+    EXPECT_TRUE(f.isHidden());
+    EXPECT_EQ(a.readFile(s.paths.ArchvngNtcPath), theirs);
+}
+
+} // namespace
+} // namespace wf::test

@@ -3,6 +3,7 @@
 #include "copyupdates_fixture.h"
 #include "core/filelock.h"
 #include "startup/startupsequence.h"
+#include "support/folder_list_keys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -171,6 +172,52 @@ TEST_F(FrmCopyUpdatesTest, StreetListPlusCopiesTheCityListAndLeavesAnotherStatio
     escape();
     EXPECT_TRUE(f.isHidden());
     EXPECT_EQ(a.readFile(s.paths.ArchvngNtcPath), theirs);
+}
+
+TEST_F(FrmCopyUpdatesTest, ViewBackupsRefusesFoldersWithoutABackupAndRemembersTheChoice)
+{
+    const QString day1 = a.writeFile("server/Wf/Backups/Day1/NetSttng", "x").chopped(9);
+    stamp(a.writeFile("server/Wf/Backups/Day1/log", "x"), now);
+    QDir().mkpath(a.serverRoot() + "/Wf/Backups/Empty");
+    QString entered;
+    const auto openBackups = [&] {
+        form = new frmCopyUpdates(a.station(), nullptr);
+        form->enterBackupView = [&entered](const QString& folder) { entered = folder; };
+        form->setCaption("View Backups");
+        form->Show();
+        QApplication::processEvents();
+    };
+    openBackups();
+    EXPECT_EQ(form->cmdUpdate->text(), "Okay");
+    EXPECT_EQ(form->cmdExit->text(), "Cancel");
+    EXPECT_TRUE(form->lblInstrct->text().endsWith("(HINT: Double-Click on a folder to exand its contents)"));
+    choose("f:");
+    pickFolderWithKeys(form->Dir1, "Wf", true);
+    pickFolderWithKeys(form->Dir1, "Backups", true);
+    pickFolderWithKeys(form->Dir1, "Empty", false);
+    EXPECT_EQ(form->caption(), "Select a backup drive and directory for viewing");
+    a.dialogs.answer(Answer::Ok, "It does not appear you've selected a folder that immediately contains valid backup");
+    form->cmdUpdate->setFocus();
+    QTest::keyClick(form->cmdUpdate, Qt::Key_Return);
+    EXPECT_EQ(a.dialogs.pending(), 0);
+    EXPECT_TRUE(form->cmdUpdate->isVisible());
+
+    pickFolderWithKeys(form->Dir1, "Day1", false);
+    EXPECT_EQ(form->caption(), "Shows backup as of 4/15/2026 9:30:00 AM");
+    ASSERT_EQ(QApplication::focusWidget(), form->cmdUpdate);
+    QTest::keyClick(form->cmdUpdate, Qt::Key_Return);
+    EXPECT_EQ(QDir(entered).canonicalPath(), QDir(day1).canonicalPath());
+    EXPECT_TRUE(form->isHidden());
+    QApplication::processEvents();
+
+    entered.clear();
+    openBackups();
+    EXPECT_EQ(form->Drive1->currentText(), "f:");
+    EXPECT_EQ(form->dirPath(), "F:\\Wf\\Backups\\Day1");
+    escape();
+    EXPECT_TRUE(form->isHidden());
+    EXPECT_EQ(entered, "");
+    EXPECT_EQ(a.dialogs.pending(), 0);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "copyupdates_fixture.h"
 #include "core/filelock.h"
+#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/maintimers.h"
 #include "startup/startupsequence.h"
 #include "support/folder_list_keys.h"
 
@@ -13,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace wf::test {
 namespace {
@@ -172,6 +175,40 @@ TEST_F(FrmCopyUpdatesTest, StreetListPlusCopiesTheCityListAndLeavesAnotherStatio
     escape();
     EXPECT_TRUE(f.isHidden());
     EXPECT_EQ(a.readFile(s.paths.ArchvngNtcPath), theirs);
+}
+
+TEST_F(FrmCopyUpdatesTest, TheOpenerWaitsWhileTheWindowKeepsTheFocus)
+{
+    Station& s = a.station();
+    auto main = std::make_unique<frmMDIMenu>(a.env, a.installFolder());
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    MainTimers& timers = InstallMainTimers(*main, s, TimerDrive::Ticks);
+    a.dialogs.answer(Answer::Ok, "these other stations will need");
+    bool archivingWhileShown = false;
+    bool focusTakenBack = false;
+    QTimer::singleShot(0, [&] {
+        QApplication::processEvents();
+        form = qobject_cast<frmCopyUpdates*>(Form::findLoaded("frmCopyUpdates"));
+        if (!form) {
+            ADD_FAILURE() << "the copy window is not showing";
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return a.dialogs.pending() == 0; }));
+        archivingWhileShown = timers.ArchivingInProgress;
+        main->activateWindow();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        focusTakenBack = QApplication::activeWindow() == form.data();
+        a.dialogs.answer(Answer::Yes, "Have you copied updates");
+        escape();
+    });
+    ShowCopyUpdates(s, &timers, "CstmrDbase", main.get());
+    EXPECT_EQ(a.dialogs.pending(), 0);
+    EXPECT_TRUE(archivingWhileShown);
+    EXPECT_TRUE(focusTakenBack);
+    EXPECT_FALSE(timers.ArchivingInProgress);
+    EXPECT_FALSE(QFile::exists(s.paths.ArchvngNtcPath));
 }
 
 TEST_F(FrmCopyUpdatesTest, ViewBackupsRefusesFoldersWithoutABackupAndRemembersTheChoice)

@@ -25,9 +25,9 @@ namespace wf {
 
 namespace {
 
-const QString CopyCaption = QStringLiteral("Transfer Updated Files to Other Stations");
+const QString CopyWindowCaption = QStringLiteral("Transfer Updated Files to Other Stations");
 const QString ViewBackupsMode = QStringLiteral("View Backups");
-const QString BackupCaption = QStringLiteral("Select a backup drive and directory for viewing");
+const QString BackupChooserCaption = QStringLiteral("Select a backup drive and directory for viewing");
 
 QFont copyWindowFont()
 {
@@ -37,7 +37,7 @@ QFont copyWindowFont()
     return font;
 }
 
-QLabel* centredLabel(QWidget* parent, const char* name, double left, double top, double width, double height)
+QLabel* copyWindowLabel(QWidget* parent, const char* name, double left, double top, double width, double height)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
@@ -56,7 +56,7 @@ QPushButton* copyWindowButton(QWidget* parent, const char* name, const QString& 
 }
 
 // The shown folder with its separator trimmed, "G:\" kept as the drive's root.
-QString withoutTrailingSeparator(QString shown)
+QString shownFolderTrimmed(QString shown)
 {
     while (shown.size() > 3 && shown.endsWith(QLatin1Char('\\')))
         shown.chop(1);
@@ -75,7 +75,7 @@ frmCopyUpdates::frmCopyUpdates(Station& station, MainTimers* timers, QWidget* pa
     setTwipsGeometry(0, 0, 7710, 3600);
     setFont(copyWindowFont());
 
-    lblInstrct = centredLabel(this, "lblInstrct", 135, 90, 3435, 2220);
+    lblInstrct = copyWindowLabel(this, "lblInstrct", 135, 90, 3435, 2220);
 
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
@@ -86,7 +86,7 @@ frmCopyUpdates::frmCopyUpdates(Station& station, MainTimers* timers, QWidget* pa
     placeTwips(Dir1, 3735, 675, 3840, 2790);
     Dir1->hide();
 
-    lblStatus = centredLabel(this, "lblStatus", 3780, 2160, 3705, 1365);
+    lblStatus = copyWindowLabel(this, "lblStatus", 3780, 2160, 3705, 1365);
 
     cmdUpdate = copyWindowButton(this, "cmdUpdate", QString(), 2430);
     cmdUpdate->hide();
@@ -157,7 +157,7 @@ void frmCopyUpdates::firstActivation()
     mode_ = CopyModeNamed(UpdateMode);
     DialogHost& dialogs = *station_.env.dialogs;
     if (mode_) {
-        setCaption(CopyCaption);
+        setCaption(CopyWindowCaption);
         const QString word = CopyModeWord(*mode_);
         QString text = QStringLiteral(
                            "To facilate the fastest possible search time within the StreetList and the CustomerDbase "
@@ -190,7 +190,7 @@ void frmCopyUpdates::firstActivation()
         return;
     }
 
-    setCaption(BackupCaption);
+    setCaption(BackupChooserCaption);
     lblInstrct->setText(QStringLiteral("Select the drive and folder from which you want Wrenfield to temporarily read "
                                        "its data (these should be the backup files, in other words, of the same data "
                                        "that would normally be found at '") +
@@ -257,13 +257,13 @@ QString frmCopyUpdates::realPath(const QString& shown) const
 
 void frmCopyUpdates::setDirPath(const QString& shown)
 {
-    dirShown_ = withoutTrailingSeparator(shown);
+    dirShown_ = shownFolderTrimmed(shown);
     const QSignalBlocker quiet(Dir1);
     Dir1->clear();
     const QStringList parts = dirShown_.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     QString path;
     for (int i = 0; i < parts.size(); ++i) {
-        path = i == 0 ? parts[0] + QLatin1Char('\\') : withoutTrailingSeparator(path) + QLatin1Char('\\') + parts[i];
+        path = i == 0 ? parts[0] + QLatin1Char('\\') : shownFolderTrimmed(path) + QLatin1Char('\\') + parts[i];
         auto* item = new QListWidgetItem(QString(i * 2, QLatin1Char(' ')) + (i == 0 ? path : parts[i]), Dir1);
         item->setData(Qt::UserRole, path);
     }
@@ -274,7 +274,7 @@ void frmCopyUpdates::setDirPath(const QString& shown)
             QDir(real).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QString& child : children) {
             auto* item = new QListWidgetItem(QString(parts.size() * 2, QLatin1Char(' ')) + child, Dir1);
-            item->setData(Qt::UserRole, withoutTrailingSeparator(dirShown_) +
+            item->setData(Qt::UserRole, shownFolderTrimmed(dirShown_) +
                                             (dirShown_.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) +
                                             child);
         }
@@ -300,7 +300,7 @@ void frmCopyUpdates::Dir1_Select()
                    StampText(log.lastModified()));
         cmdUpdate->setFocus();
     } else {
-        setCaption(BackupCaption);
+        setCaption(BackupChooserCaption);
     }
 }
 
@@ -357,7 +357,7 @@ void frmCopyUpdates::copyToTarget()
 
 void frmCopyUpdates::chooseBackup()
 {
-    const QString folder = withoutTrailingSeparator(selectedFolder());
+    const QString folder = shownFolderTrimmed(selectedFolder());
     WriteBackupLocation(station_, folder);
     const QString real = realPath(folder);
     const QString problem = BackupFolderProblem(real.isEmpty() ? folder : real);

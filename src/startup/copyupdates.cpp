@@ -112,6 +112,16 @@ QString writeTemporary(const CopyItem& item)
 
 } // namespace
 
+QString ProgramDrive(const Station& station)
+{
+    return programDrive(station);
+}
+
+QString StampText(const QDateTime& moment)
+{
+    return generalDate(moment);
+}
+
 std::optional<CopyMode> CopyModeNamed(const QString& name)
 {
     if (name == QLatin1String("CstmrDbase"))

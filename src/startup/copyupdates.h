@@ -41,6 +41,11 @@ struct CopyItem {
 // spells them; the city list goes under the street list's base name with "cty".
 QList<CopyItem> CopyItems(const Station& station, CopyMode mode, const StationDrive& drive);
 
+// The configured drive letter ("C:") that holds this station's install folder.
+QString ProgramDrive(const Station& station);
+// A file's stamp as the copy window shows it (the general date-and-time form).
+QString StampText(const QDateTime& moment);
+
 // The comparison of this station's stamp with the drive's.
 struct StampComparison {
     enum Kind { OwnDrive, NoFiles, NoLocalFile, Older, Same, Newer };

@@ -3,10 +3,14 @@
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/maintimers.h"
 #include "startup/ui/backupview.h"
+#include "startup/ui/frmcopyupdates.h"
+#include "support/folder_list_keys.h"
 #include "support/test_station.h"
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -31,11 +35,22 @@ TEST(BackupViewWiring, AltF1EntersAndTheRemindersYesReturns)
     int reloads = 0;
     registerBackupView(*main, s, [&reloads] { ++reloads; });
 
-    ts.dialogs.answerText("F:\\Wf\\Backups", "Select the drive and folder");
-    ts.dialogs.answer(Answer::Ok, "categorizational sub-folders");
-    ts.dialogs.answerText("F:\\Wf\\Backups\\Day1", "Select the drive and folder");
     QTest::keyClick(main.get(), Qt::Key_F1, Qt::AltModifier);
+    QApplication::processEvents();
+    QPointer<frmCopyUpdates> chooser = qobject_cast<frmCopyUpdates*>(Form::findLoaded("frmCopyUpdates"));
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->caption(), "Select a backup drive and directory for viewing");
+    test::pickFolderWithKeys(chooser->Dir1, "Wf", true);
+    test::pickFolderWithKeys(chooser->Dir1, "Backups", true);
+    ts.dialogs.answer(Answer::Ok, "categorizational sub-folders");
+    QTest::keyClick(chooser->cmdUpdate, Qt::Key_Return);
     EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_FALSE(s.BackupViewMode);
+    test::pickFolderWithKeys(chooser->Dir1, "Day1", false);
+    chooser->cmdUpdate->setFocus();
+    QTest::keyClick(chooser->cmdUpdate, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(!chooser || chooser->isHidden());
     ASSERT_TRUE(s.BackupViewMode);
     EXPECT_TRUE(s.paths.CllShtFlPath.startsWith(ts.serverRoot() + "/Wf/Backups/Day1/")) << s.paths.CllShtFlPath.toStdString();
     EXPECT_EQ(main->mdiArea()->background().color(), QColor(255, 0, 0));

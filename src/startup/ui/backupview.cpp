@@ -1,13 +1,12 @@
 #include "startup/ui/backupview.h"
 
-#include "core/folders.h"
 #include "core/station.h"
-#include "platform/dialogs.h"
 #include "platform/ui/keys.h"
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/maintimers.h"
 #include "shell/ui/menuhelp.h"
 #include "startup/copyupdates.h"
+#include "startup/ui/frmcopyupdates.h"
 
 #include <memory>
 
@@ -50,31 +49,14 @@ void ToggleBackupView(Station& station, const BackupViewHost& host)
 
 namespace {
 
-// The folder chooser of backup view: the folder last chosen is offered, and a
-// folder that holds no backup is refused with its reason and asked for again.
-void chooseBackupFolder(Station& station, const BackupViewHost& host)
+// The folder chooser of backup view: the copy window in its "View Backups" mode,
+// shown without waiting; a folder it accepts enters backup view.
+void chooseBackupFolder(frmMDIMenu& window, Station& station, const std::shared_ptr<BackupViewHost>& host)
 {
-    DialogHost& dialogs = *station.env.dialogs;
-    QString folder = ReadBackupLocation(station);
-    for (;;) {
-        const auto chosen = dialogs.inputBox(
-            QStringLiteral("Select the drive and folder from which you want Wrenfield to temporarily read its data "
-                           "(these should be the backup files, in other words, of the same data that would normally "
-                           "be found at '") +
-                station.folders.NetDataFolder + QStringLiteral("'"),
-            QStringLiteral("Select a backup drive and directory for viewing"), folder);
-        if (!chosen || chosen->trimmed().isEmpty())
-            return;
-        folder = chosen->trimmed();
-        const QString path = mountedPath(station, folder).isEmpty() ? folder : mountedPath(station, folder);
-        WriteBackupLocation(station, folder);
-        const QString problem = BackupFolderProblem(path);
-        if (problem.isEmpty()) {
-            EnterBackupView(station, host, path);
-            return;
-        }
-        dialogs.tell(problem);
-    }
+    auto* form = new frmCopyUpdates(station, window.timers(), &window);
+    form->setCaption(QStringLiteral("View Backups"));
+    form->enterBackupView = [&station, host](const QString& folder) { EnterBackupView(station, *host, folder); };
+    form->Show();
 }
 
 } // namespace
@@ -90,9 +72,9 @@ void registerBackupView(frmMDIMenu& window, Station& station, std::function<void
             window.setWindowTitle(QString());
     };
     host->showLastCallsheetPage = std::move(showLastCallsheetPage);
-    host->chooseBackupFolder = [&station, host = std::weak_ptr<BackupViewHost>(host)] {
+    host->chooseBackupFolder = [&window, &station, host = std::weak_ptr<BackupViewHost>(host)] {
         if (auto h = host.lock())
-            chooseBackupFolder(station, *h);
+            chooseBackupFolder(window, station, h);
     };
     const auto toggle = [&station, host] { ToggleBackupView(station, *host); };
     window.timerJobs.ToggleBackupView = toggle;

@@ -227,10 +227,7 @@ void frmCopyUpdates::Drive1_Change()
         return;
     }
     cmdUpdate->hide();
-    const StationDrive* drive = nullptr;
-    for (const StationDrive& d : drives_)
-        if (d.letter.compare(TargetDrive, Qt::CaseInsensitive) == 0)
-            drive = &d;
+    const StationDrive* drive = targetStationDrive();
     if (!drive)
         return;
     const StampComparison cmp = CompareStamps(station_, *mode_, *drive);
@@ -313,12 +310,18 @@ void frmCopyUpdates::cmdUpdate_Click()
         chooseBackup();
 }
 
-void frmCopyUpdates::copyToTarget()
+const StationDrive* frmCopyUpdates::targetStationDrive() const
 {
     const StationDrive* drive = nullptr;
     for (const StationDrive& d : drives_)
         if (d.letter.compare(TargetDrive, Qt::CaseInsensitive) == 0)
             drive = &d;
+    return drive;
+}
+
+void frmCopyUpdates::copyToTarget()
+{
+    const StationDrive* drive = targetStationDrive();
     if (!drive)
         return;
     const QList<CopyItem> items = CopyItems(station_, *mode_, *drive);

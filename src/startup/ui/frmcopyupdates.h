@@ -57,6 +57,8 @@ private:
     void Dir1_Select();
     void cmdUpdate_Click();
     void copyToTarget();
+    // The station drive of the chosen letter, or null when none is listed.
+    const StationDrive* targetStationDrive() const;
     void chooseBackup();
     void cmdExit_Click();
     QString realPath(const QString& shown) const;

@@ -2,13 +2,11 @@
 
 #include "core/catalogue.h"
 #include "core/dates.h"
+#include "core/errors.h"
 #include "core/records.h"
 #include "core/text.h"
 #include "platform/clock.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
 
 namespace wf {
 
@@ -106,17 +104,11 @@ void WriteScheduleRecord(Catalogue& files, int fileNumber, qint64 recordNumber, 
 
 FileStamp TakeFileStamp(const QString& path)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    try {
+        return VersionOfFile(path).value_or(FileStamp{});
+    } catch (const FileError&) {
         return {};
-    FileStamp stamp;
-    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    stamp.modified = QDateTime::fromMSecsSinceEpoch(stamp.modifiedNs / 1000000);
-    stamp.size = qint64(st.st_size);
-    stamp.device = quint64(st.st_dev);
-    stamp.inode = quint64(st.st_ino);
-    return stamp;
+    }
 }
 
 bool IsFileChangedSince(const QString& path, const FileStamp& remembered)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/readview.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QDateTime>
@@ -91,19 +93,12 @@ void WriteScheduleRecord(Catalogue& files, int fileNumber, qint64 recordNumber, 
 
 // What a station remembers of a shared file when it loads from it (SchdList, and
 // WipFile for the loaded job), to tell later whether another station (or another
-// window) has written it since: the modification time and the size, from a freshly
-// read file status, with the file's identity and its status-change time to the
-// nanosecond, so that a rewrite of the same size within the modification time's
-// resolution, or a file put in its place by rename, still shows as a change.
-struct FileStamp {
-    QDateTime modified;
-    qint64 size = -1;  // -1: the file did not exist
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
-    bool operator==(const FileStamp&) const = default;
-};
+// window) has written it since: the file's version as the read views take it
+// (identity, size, modification and status-change times to the nanosecond), so
+// that a rewrite of the same size within the modification time's resolution, or a
+// file put in its place by rename, still shows as a change. A missing or unreadable
+// file has the empty version (size -1).
+using FileStamp = FileVersion;
 FileStamp TakeFileStamp(const QString& path);
 // True when the file's stamp is no longer the one remembered.
 bool IsFileChangedSince(const QString& path, const FileStamp& remembered);

@@ -3,17 +3,13 @@
 // under 100 ms), and with a typed number at the middle of the file, where both go in
 // their places (target under 2 seconds); then times the department look-up.
 
-#include "benchdialogs.h"
+#include "benchstation.h"
 #include "core/catalogue.h"
 #include "core/records.h"
 #include "core/station.h"
 #include "jobs/departments.h"
 #include "jobs/jobcreation.h"
 #include "jobs/jobrecord.h"
-#include "platform/clock.h"
-#include "platform/ending.h"
-#include "platform/environment.h"
-#include "platform/ticks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,13 +40,10 @@ int main(int argc, char** argv)
     constexpr int Rounds = 5;
     constexpr qint32 First = 100000;
 
-    QTemporaryDir folder;
-    CountingDialogs dialogs;
-    wf::ProgramClock clock;
-    wf::ManualTickSource ticks(&clock);
-    wf::ProcessEnd ending;
-    wf::Environment env{&dialogs, &clock, &ticks, &ending, nullptr, nullptr};
-    wf::Station station(env, wf::StationConfig{folder.path(), QString(), {}});
+    wf::bench::BenchStation bench;
+    const QTemporaryDir& folder = bench.folder;
+    const CountingDialogs& dialogs = bench.dialogs;
+    wf::Station& station = bench.station;
     station.stations.StationInitials = QStringLiteral("OF");
     station.paths.WipFilePath = folder.filePath(QStringLiteral("WipFile"));
     station.paths.WipFileLogPath = folder.filePath(QStringLiteral("WipFile.Log"));

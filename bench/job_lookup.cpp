@@ -2,14 +2,10 @@
 // through FindJobRecord, in a shuffled order, and prints the median and the slowest
 // lookup (the median is to be at most 15 microseconds).
 
-#include "benchdialogs.h"
+#include "benchstation.h"
 #include "core/catalogue.h"
 #include "core/station.h"
 #include "jobs/jobrecord.h"
-#include "platform/clock.h"
-#include "platform/ending.h"
-#include "platform/environment.h"
-#include "platform/ticks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,13 +25,10 @@ int main(int argc, char** argv)
     constexpr int Jobs = 100000;
     constexpr int Lookups = 100000;
 
-    QTemporaryDir folder;
-    CountingDialogs dialogs;
-    wf::ProgramClock clock;
-    wf::ManualTickSource ticks(&clock);
-    wf::ProcessEnd ending;
-    wf::Environment env{&dialogs, &clock, &ticks, &ending, nullptr, nullptr};
-    wf::Station station(env, wf::StationConfig{folder.path(), QString(), {}});
+    wf::bench::BenchStation bench;
+    const QTemporaryDir& folder = bench.folder;
+    const CountingDialogs& dialogs = bench.dialogs;
+    wf::Station& station = bench.station;
     station.paths.WipFilePath = folder.filePath(QStringLiteral("WipFile"));
     station.paths.WipFileLogPath = folder.filePath(QStringLiteral("WipFile.Log"));
 

@@ -3,16 +3,12 @@
 // WriteScheduleRecord, each across a page boundary, with the old single unsynced
 // write and with the write intent (intent synced, record synced, intent removed).
 
-#include "benchdialogs.h"
+#include "benchstation.h"
 #include "callsheets/callsheetfile.h"
 #include "core/catalogue.h"
 #include "core/filenames.h"
 #include "core/station.h"
 #include "core/writeintent.h"
-#include "platform/clock.h"
-#include "platform/ending.h"
-#include "platform/environment.h"
-#include "platform/ticks.h"
 #include "schedule/schdlist.h"
 
 #include <QCoreApplication>
@@ -50,13 +46,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     constexpr int Runs = 200;
-    QTemporaryDir folder;
-    CountingDialogs dialogs;
-    wf::ProgramClock clock;
-    wf::ManualTickSource ticks(&clock);
-    wf::ProcessEnd ending;
-    wf::Environment env{&dialogs, &clock, &ticks, &ending, nullptr, nullptr};
-    wf::Station station(env, wf::StationConfig{folder.path(), QString(), {}});
+    wf::bench::BenchStation bench;
+    const QTemporaryDir& folder = bench.folder;
+    const CountingDialogs& dialogs = bench.dialogs;
+    wf::Station& station = bench.station;
     station.folders.NetDataFolder = wf::withTrailingSlash(folder.path());
     station.paths.CllShtFlPath = folder.filePath(QStringLiteral("CllShtFl"));
     station.paths.SchdListPath = folder.filePath(QStringLiteral("SchdList"));

@@ -4,6 +4,7 @@
 #include "callsheets/ui/callsheetrefresh.h"
 #include "callsheets/ui/callsheetsaving.h"
 #include "callsheets/ui/callsheettyping.h"
+#include "callsheets/ui/customerinsert.h"
 #include "callsheets/ui/frmdialer.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/quickentryinsert.h"
@@ -442,6 +443,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallCallsheetTyping(*windows);
     InstallCallsheetKeys(*windows);
     InstallQuickEntries(*windows);
+    InstallCustomerInsertion(*windows);
     InstallCallsheetStatus(*windows);
     windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
         ShowDialer(windows->station(), windows, number);

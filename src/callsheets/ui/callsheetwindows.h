@@ -33,6 +33,12 @@ struct CallsheetActions {
     std::function<void(frmCallSheet& window, const QString& number)> ShowDialer;
     std::function<void(frmCallSheet& window)> ResetCallsheetOrigin;
     std::function<void()> UnloadJobPreview;
+    // Shows job `recordNumber` of JobsCurrent ('C') or of the archive ('A') beside the
+    // window without taking the focus, as the preview of a match-list line.
+    std::function<void(frmCallSheet& window, char source, qint32 recordNumber)> ShowJobPreview;
+    // Offers to bring this station's customer database up to date, after a match-list
+    // line was found to name a job that no longer matches it.
+    std::function<void(frmCallSheet& window)> OfferCustomerDbaseRebuild;
     std::function<void(bool on)> SetCapsLock;
     // The customer-database search on index file 42, 43 or 44, the street match
     // list, and the quick-entry template of a number.

@@ -2,6 +2,7 @@
 
 #include "callsheets/ui/adlist.h"
 #include "callsheets/ui/textbox.h"
+#include "customers/customersearch.h"
 #include "platform/ui/form.h"
 
 #include <QString>
@@ -83,6 +84,11 @@ public:
     bool GoneToListDbase = false;
     bool ListArrowNavigation = false;
     bool SuppressListClick = false;
+    // The customer match list's lines: where each line's job or advisory lies, and
+    // the request marks of an insertion (a recall; the name and telephones only).
+    CustomerMatchMemory DbaseMatches;
+    bool RecallRequested = false;
+    bool NameAndTelephonesOnly = false;
     int LastKeyCode = 0;
     QString CallsheetSearchTarget;
 

@@ -324,10 +324,11 @@ void installMatchList(frmCallSheet& w)
     list.keyDown = [&w](int& KeyCode, int Shift) { lstDbase_KeyDown(w, KeyCode, Shift); };
     list.keyPress = [&w](int& KeyAscii) { lstDbase_KeyPress(w, KeyAscii); };
     list.keyUp = [&w](int& KeyCode, int Shift) { lstDbase_KeyUp(w, KeyCode, Shift); };
-    w.on(w.lstDbase->viewport()).mouseDown = [&w](int Button, int Shift, double X, double Y) {
-        lstDbase_MouseDown(w, Button, Shift, X, Y);
-    };
-    QObject::connect(w.lstDbase, &QListWidget::currentRowChanged, &w, [&w] { lstDbase_Click(w); });
+    // A line chosen with the left button is previewed; the program's own changes of
+    // the selection (F1 into the list, a new search) preview nothing.
+    ControlEvents& lines = w.on(w.lstDbase->viewport());
+    lines.mouseDown = [&w](int Button, int Shift, double X, double Y) { lstDbase_MouseDown(w, Button, Shift, X, Y); };
+    lines.click = [&w] { lstDbase_Click(w); };
 }
 
 } // namespace

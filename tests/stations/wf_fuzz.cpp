@@ -15,6 +15,7 @@
 // input, and `--reader NAME --seed S` repeats it.
 
 #include "callsheets/callsheetfile.h"
+#include "callsheets/customerinsertion.h"
 #include "callsheets/highvolume.h"
 #include "callsheets/quickentries.h"
 #include "core/catalogue.h"
@@ -655,6 +656,16 @@ const std::vector<Reader>& readers()
              job.RcrdNmbr = count > 0 ? 1 : 0;
              if (job.LoadRecord())
                  job.IsMyRecordChanged();
+         }},
+        {"jobs of the customer match list", [](FuzzStation&) { return QList<QByteArray>{wipFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.WipFilePath, bytes);
+             const QString line = QStringLiteral("SMITH, JOHN");
+             for (qint32 slot = 0; slot <= 32; ++slot) {
+                 MatchedJob job;
+                 if (ReadMatchedJob(f.s, 'C', slot, job) == MatchedJobRead::Read)
+                     CustomerDataSetOf(job, BlockNamedBy(job, line));
+             }
          }},
         {"archived jobs", [](FuzzStation&) { return QList<QByteArray>{archiveInput()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -353,6 +353,10 @@ void DbaseCheck(frmCallSheet& w, int indexFile, const QString& target, bool repo
     if (!w.FormGrown)
         w.FormGrow();
     w.lstDbase->show();
+    // The widened window opens over its neighbour: it comes to the front.
+    if (QWidget* frame = w.parentWidget())
+        frame->raise();
+    w.raise();
 }
 
 void InsertCustomerDataSet(frmCallSheet& w, int line, bool nameAndTelephonesOnly)

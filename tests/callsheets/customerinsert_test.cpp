@@ -699,5 +699,44 @@ TEST_F(CustomerInsertion, ASheetOfAnotherDeskTakesNoInsertion)
     }
 }
 
+// The sample's customer database, made by scripts/make-sample-customers, is searchable
+// and names the jobs of the sample's JobsCurrent file.
+TEST(SampleCustomers, IndexesAreInOrderAndEveryLineNamesItsJob)
+{
+    TestStation ts;
+    Station& station = ts.station();
+    const QString sample = QStringLiteral(WF_SAMPLE_DIR);
+    const std::pair<QString, QString> copies[] = {
+        {sample + QStringLiteral("/server/Wf/Netdata/WipFile"), station.paths.WipFilePath},
+        {sample + QStringLiteral("/CstmrDbs/CstmrDbs"), station.paths.CstmrDbsPath},
+        {sample + QStringLiteral("/CstmrDbs/CmbNmNdx"), station.paths.CmbNmNdxPath},
+        {sample + QStringLiteral("/CstmrDbs/CmbAdNdx"), station.paths.CmbAdNdxPath},
+        {sample + QStringLiteral("/CstmrDbs/CmbTlNdx"), station.paths.CmbTlNdxPath},
+        {sample + QStringLiteral("/CstmrDbs/InvNdx"), station.paths.InvNdxPath},
+    };
+    for (const auto& [from, to] : copies) {
+        QFile::remove(to);
+        ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString() << ": run scripts/make-sample-customers";
+    }
+    Catalogue& files = station.catalogue;
+    files.OpenCstmrDbaseFiles();
+    for (int index : {cstmrdbs::CmbNmNdx, cstmrdbs::CmbAdNdx, cstmrdbs::CmbTlNdx, cstmrdbs::InvNdx})
+        EXPECT_EQ(FindIndexOrderFault(files, index), 0) << index;
+    QStringList lines;
+    CustomerMatchMemory memory;
+    FillCustomerMatchList(lines, memory, files, cstmrdbs::CmbNmNdx, QStringLiteral("holl"));
+    EXPECT_EQ(lines.size(), 3);
+    FillCustomerMatchList(lines, memory, files, cstmrdbs::CmbNmNdx, QString());
+    ASSERT_FALSE(lines.isEmpty());
+    for (int i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].toStdString());
+        MatchedJob job;
+        ASSERT_EQ(ReadMatchedJob(station, memory.CstmrDbaseMatchKinds[size_t(i)], memory.CstmrDbaseMatches[size_t(i)], job),
+                  MatchedJobRead::Read);
+        EXPECT_NE(BlockNamedBy(job, lines[i]), JobBlock::Neither);
+    }
+    files.CloseCstmrDbaseFiles();
+}
+
 } // namespace
 } // namespace wf

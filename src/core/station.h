@@ -66,6 +66,9 @@ public:
     // The high-volume clients of the quick entries, rebuilt by LoadHvcAbbreviations
     // at every reading of the network settings.
     HvcAbbreviationTable HvcAbbreviations;
+    // The time frame the date picker appends to a picked date: the one entry of a
+    // one-line TimeFrms.Lst, set whenever the time-frame list is loaded from the file.
+    QString DefaultTimeFrame;
 
     // The settings form, as the folder checks hand the user to it; the settings
     // form's own code sets these.

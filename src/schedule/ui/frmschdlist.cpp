@@ -163,8 +163,8 @@ frmSchdList::frmSchdList(Station& station, QWidget* parent)
         frmDatePicker::ForRequest(station_, links).ShowForRequest(box);
     };
     // The job-count and zone columns show only where zones are planned.
-    const bool zones = fileExists(station_.paths.ZoneListTxtPath);
-    setWidthTwips(zones ? 9540 : 8580);
+    designWidth_ = fileExists(station_.paths.ZoneListTxtPath) ? 9540 : 8580;
+    setWidthTwips(designWidth_);
     setHeightTwips(FormHeight);
 }
 
@@ -715,9 +715,13 @@ SchdListEntry frmSchdList::SetRecordVariablesPerTextBoxes()
             grid.chop(1);
         boxes[Grd]->setText(grid);
     }
+    // A text the installation's map-book format does not split leaves blank parts, not
+    // the parts the line had before.
     GridReport quiet;
-    if (SplitGridReference(grid, GridFormat, record.GridPage, record.GridColumn, record.GridRow, quiet) ==
-        GridSplitResult::Refused) {
+    const GridSplitResult split =
+        SplitGridReference(grid, station_.map.GridFormat, record.GridPage, record.GridColumn, record.GridRow, quiet);
+    if (split == GridSplitResult::Refused || split == GridSplitResult::UnknownFormat) {
+        record.GridPage.clear();
         record.GridColumn.clear();
         record.GridRow.clear();
     }
@@ -1165,7 +1169,7 @@ frmSchdList& SchdListFormOf(frmMDIMenu& main, Station& station)
     sub->setObjectName(QStringLiteral("frmSchdList_frame"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(list, &Form::unloaded, sub, &QObject::deleteLater);
-    list->setFixedSize(twipsToPixels(list->Width()), twipsToPixels(frmSchdList::FormHeight));
+    list->setFixedSize(twipsToPixels(list->designWidth()), twipsToPixels(frmSchdList::FormHeight));
     sub->setFixedSize(sub->minimumSizeHint());
     CenterForm(*list, nullptr, 0);
     return *list;

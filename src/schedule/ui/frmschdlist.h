@@ -80,12 +80,12 @@ public:
     bool FocusIntoList = false;
     // Set by other forms' requests; empty when the user opened the window.
     QString CallerMode;
-    // The map-book format grid texts are split by.
-    QString GridFormat;
 
     // The drawing behind the list area.
     const ImageCanvas& listImage() const { return *canvas_; }
     QWidget* listArea() const { return listArea_; }
+    // The width the window takes at load: the zone columns show only with a zone list.
+    int designWidth() const { return designWidth_; }
 
     QGroupBox* Frame1 = nullptr;
     QRadioButton* optCurrent = nullptr;
@@ -143,6 +143,7 @@ private:
     QWidget* listArea_ = nullptr;
     QWidget* panel_ = nullptr;
     int textRecordPoint_ = 0;
+    int designWidth_ = 8580;
 };
 
 // The schedule list window of the main window: the loaded one, else a new child.

@@ -37,6 +37,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -253,8 +254,6 @@ void frmSchdList::buildEditBoxes()
         auto* box = new QLineEdit(this);
         box->setObjectName(QString::fromLatin1(BoxSpecs[i].name));
         box->setFont(boxFont);
-        if (BoxSpecs[i].maxLength > 0)
-            box->setMaxLength(BoxSpecs[i].maxLength);
         if (BoxSpecs[i].tip)
             box->setToolTip(QString::fromLatin1(BoxSpecs[i].tip));
         if (i == JbCnt || i == Zn)
@@ -264,7 +263,7 @@ void frmSchdList::buildEditBoxes()
         boxes[i] = box;
         ControlEvents& events = on(box);
         events.keyDown = [this, i](int& KeyCode, int Shift) { box_KeyDown(i, KeyCode, Shift); };
-        events.keyPress = [this](int& KeyAscii) { box_KeyPress(KeyAscii); };
+        events.keyPress = [this, i](int& KeyAscii) { box_KeyPress(i, KeyAscii); };
         events.change = [this, i] { box_Change(i); };
         events.gotFocus = [this, i] { box_GotFocus(i); };
         events.lostFocus = [this, i] { box_LostFocus(i); };
@@ -446,6 +445,9 @@ void frmSchdList::Form_Activate()
 void frmSchdList::Form_KeyDown(int& KeyCode, int Shift)
 {
     QWidget* focus = QApplication::focusWidget();
+    const int pressed = KeyCode;
+    // A key this window takes does not type its character anywhere either.
+    const auto taken = qScopeGuard([this, pressed, &KeyCode] { swallowChar_ = pressed != 0 && KeyCode == 0; });
     if (KeyCode == vk::F1 && (focus == boxes[DtTm] || focus == boxes[Tech] || focus == boxes[DefOrTnt])) {
         box_DblClick(focus == boxes[DtTm] ? DtTm : focus == boxes[Tech] ? Tech : DefOrTnt);
         KeyCode = 0;
@@ -509,8 +511,9 @@ void frmSchdList::Form_KeyDown(int& KeyCode, int Shift)
 void frmSchdList::Form_KeyPress(int& KeyAscii)
 {
     // The Enter character is always swallowed, so that no box beeps.
-    if (KeyAscii == 13)
+    if (KeyAscii == 13 || swallowChar_)
         KeyAscii = 0;
+    swallowChar_ = false;
 }
 
 void frmSchdList::listArea_MouseDown(int Button, int Shift, double X, double Y)
@@ -939,8 +942,16 @@ void frmSchdList::box_KeyDown(int index, int& KeyCode, int Shift)
     }
 }
 
-void frmSchdList::box_KeyPress(int& KeyAscii)
+void frmSchdList::box_KeyPress(int index, int& KeyAscii)
 {
+    // Typing stops at the box's longest text; a text put in by the window itself (the
+    // F3 expansions) may be longer and is cut to its field when recorded.
+    const QLineEdit* box = boxes[index];
+    const int most = BoxSpecs[index].maxLength;
+    if (most > 0 && KeyAscii >= 32 && box->text().size() - box->selectedText().size() >= most) {
+        KeyAscii = 0;
+        return;
+    }
     if (ProgramKeyboardState().UpperCaseEntry() && KeyAscii >= 'a' && KeyAscii <= 'z')
         KeyAscii -= 'a' - 'A';
 }

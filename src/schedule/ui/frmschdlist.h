@@ -118,7 +118,7 @@ private:
     void Form_KeyPress(int& KeyAscii);
     void listArea_MouseDown(int Button, int Shift, double X, double Y);
     void box_KeyDown(int index, int& KeyCode, int Shift);
-    void box_KeyPress(int& KeyAscii);
+    void box_KeyPress(int index, int& KeyAscii);
     void box_Change(int index);
     void box_GotFocus(int index);
     void box_LostFocus(int index);
@@ -144,6 +144,7 @@ private:
     QWidget* panel_ = nullptr;
     int textRecordPoint_ = 0;
     int designWidth_ = 8580;
+    bool swallowChar_ = false;
 };
 
 // The schedule list window of the main window: the loaded one, else a new child.

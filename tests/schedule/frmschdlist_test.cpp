@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "jobs/jobrecord.h"
 #include "schedule/schdlist.h"
+#include "schedule/schedulelines.h"
 #include "schedule/ui/frmschdlist.h"
 #include "shell/ui/frmmdimenu.h"
 #include "support/qt_printers.h"
@@ -308,11 +309,8 @@ TEST_F(SchdListFormTest, ANewLineIsWrittenAsTheLayoutHoldsItAfterAnotherStations
                 QStringLiteral("LO"), QStringLiteral("[103C4]"));
     // Meanwhile another station appends a line.
     TestStation other(ts);
-    {
-        QFile out(ts.station().paths.SchdListPath);
-        ASSERT_TRUE(out.open(QIODevice::Append));
-        out.write(recordOf(job(1003, "4/20 MON 8-11")));
-    }
+    WriteScheduleLine(other.station(), SchdListEntry::fromRecord(recordOf(job(1003, "4/20 MON 8-11"))), 0,
+                      FileStamp{});
     enter();
     EXPECT_FALSE(f().editing());
     ASSERT_EQ(schedule().size(), 3 * 96);

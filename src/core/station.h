@@ -66,6 +66,12 @@ public:
     // The high-volume clients of the quick entries, rebuilt by LoadHvcAbbreviations
     // at every reading of the network settings.
     HvcAbbreviationTable HvcAbbreviations;
+    // The time frame the date picker appends to a picked date: the one entry of a
+    // one-line TimeFrms.Lst, set whenever the time-frame list is loaded from the file.
+    QString DefaultTimeFrame;
+    // The values the last good reading of the map instruction file set
+    // (LoadMapInstrctns, map/mapinstructions.h).
+    MapValues map;
 
     // The settings form, as the folder checks hand the user to it; the settings
     // form's own code sets these.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -108,6 +110,30 @@ struct HvcAbbreviationTable {
     QStringList QuickEntryCodes;
 
     bool operator==(const HvcAbbreviationTable&) const = default;
+};
+
+// The service-call rates by mileage, from "MileageRates" in the net-data folder: the
+// miles the base amount covers, the base amount and the amount for each further mile.
+struct MileageRateSet {
+    qint16 MilesIncluded = 0;
+    Currency BaseAmount;
+    Currency PerMileAmount;
+
+    bool operator==(const MileageRateSet&) const = default;
+};
+
+// What the reading of the area's map instruction file (and of MileageRates beside it)
+// gives the rest of the system: the map-book format typed grid references split by,
+// the street insertion's mode, whether letters count rows, the client an example map
+// was made for (empty for the installation's own map), and the mileage rates.
+// GridFormat is empty until a map file named one.
+struct MapValues {
+    QString GridFormat;
+    qint16 StreetInsertionMode = 0;
+    bool LettersDown = false;
+    QString MapClientName;
+    bool MileageRatesLoaded = false;
+    MileageRateSet MileageRates;
 };
 
 } // namespace wf

@@ -12,6 +12,8 @@
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
 #include "jobs/unitdb.h"
+#include "platform/clock.h"
+#include "schedule/schedulelines.h"
 #include "startup/settingssave.h"
 
 #include <QFile>
@@ -411,6 +413,73 @@ const QStringList& JobDepartments()
     return names;
 }
 
+// The schedule list's writers. Every line the run adds carries its tag as telephone
+// and "SL " + tag as name, so the verifier tells a torn record and finds each line.
+QString tomorrowsAppointment(Station& station)
+{
+    static const char* const days[] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
+    const QDate day = station.env.clock->today().addDays(1);
+    return QStringLiteral("%1/%2 %3 8-11").arg(day.month()).arg(day.day()).arg(QLatin1String(days[day.dayOfWeek() - 1]));
+}
+
+QString addScheduleLine(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    SchdListEntry line;
+    line.Name = QStringLiteral("SL ") + tag;
+    line.Telephone = tag;
+    line.AppointmentText = tomorrowsAppointment(station);
+    // Some lines wait for their report, which the size guard's removal may drop.
+    const bool waiting = d.below(4) == 0;
+    line.Status = waiting ? schdmark::Waiting : schdmark::Scheduled;
+    WriteScheduleLine(station, line, 0, FileStamp{});
+    return QStringLiteral("schedule-add %1 %2").arg(tag, waiting ? QStringLiteral("W") : QStringLiteral("C"));
+}
+
+// A line of the list as it stands, picked at random, with the stamp it was read under.
+std::optional<std::pair<ScheduleLine, FileStamp>> randomScheduleLine(StationDriver& d)
+{
+    const ScheduleListRead read = ReadScheduleList(d.process.station(), DisplayOption::All, QString());
+    if (read.lines.isEmpty())
+        return std::nullopt;
+    return std::pair{read.lines.at(d.below(int(read.lines.size()))), read.stamp};
+}
+
+QString editScheduleLine(StationDriver& d, const QString&)
+{
+    const auto picked = randomScheduleLine(d);
+    if (!picked)
+        return {};
+    SchdListEntry line = picked->first.entry;
+    line.JobCount = qint16(line.JobCount + 1);
+    if (WriteScheduleLine(d.process.station(), line, picked->first.RecordNumber, picked->second).listChanged)
+        return {};
+    return QStringLiteral("schedule-edit %1").arg(TrimBlanks(line.Telephone));
+}
+
+QString moveScheduleLine(StationDriver& d, const QString&)
+{
+    const ScheduleListRead read = ReadScheduleList(d.process.station(), DisplayOption::All, QString());
+    if (read.lines.size() < 2)
+        return {};
+    const int a = d.below(int(read.lines.size() - 1));
+    const ScheduleLine& edited = read.lines.at(a);
+    if (SwapScheduleLines(d.process.station(), edited.RecordNumber, edited.entry, read.lines.at(a + 1).RecordNumber,
+                          read.stamp)
+            .listChanged)
+        return {};
+    return QStringLiteral("schedule-move %1").arg(a + 1);
+}
+
+QString guardScheduleSize(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const OversizeRemoval removal = RemoveWaitingScheduleLines(station, TakeFileStamp(station.paths.SchdListPath));
+    if (removal.listChanged)
+        return {};
+    return QStringLiteral("schedule-guard %1").arg(removal.kept);
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -432,6 +501,10 @@ const std::vector<OperationEntry>& Operations()
         {"advisory delete", 2, deleteAdvisory},
         {"quick entry add", 6, addQuickEntry, true},
         {"quick entry move", 4, moveQuickEntry, true},
+        {"schedule line add", 6, addScheduleLine},
+        {"schedule line edit", 3, editScheduleLine},
+        {"schedule line move", 3, moveScheduleLine},
+        {"schedule size guard", 1, guardScheduleSize},
     };
     return table;
 }

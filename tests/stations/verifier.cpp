@@ -8,6 +8,7 @@
 #include "customers/blacklist.h"
 #include "jobs/jobrecord.h"
 #include "jobs/unitdb.h"
+#include "schedule/schdlist.h"
 #include "platform/cp1252.h"
 
 #include <QFile>
@@ -83,6 +84,7 @@ struct Acknowledged {
     std::map<qint32, std::pair<QString, QString>> newJobs;          // invoice -> tag, department
     int jobsCounted = 0;
     std::set<QString> advisoriesAdded, advisoriesDeleted, advisoriesEdited;  // by tag of the addition
+    std::map<QString, bool> scheduleLinesAdded;  // tag -> added waiting for its report
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& report)
@@ -116,6 +118,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.advisoriesDeleted.insert(e[1]);
             else if (op == QLatin1String("advisory-edit") && e.size() == 3)
                 acks.advisoriesEdited.insert(e[1]);
+            else if (op == QLatin1String("schedule-add") && e.size() == 3)
+                acks.scheduleLinesAdded[e[1]] = e[2] == QLatin1String("W");
             else if (op == QLatin1String("qce-add") && e.size() == 3)
                 acks.quickEntriesAdded.push_back(e[2]);
             else if (op == QLatin1String("local") && e.size() == 2) {
@@ -123,7 +127,9 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 if (last.isEmpty() || tagOrder(e[1]) > tagOrder(last))
                     last = e[1];
             } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
-                       op != QLatin1String("qce-move"))
+                       op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
+                       op != QLatin1String("schedule-edit") &&
+                       op != QLatin1String("schedule-guard"))
                 report.add(&VerifyReport::unreadable, QStringLiteral("station %1's log line: %2").arg(i).arg(e.join(' ')));
         }
     }
@@ -434,6 +440,32 @@ void checkQuickEntries(const QString& path, const Acknowledged& acks, VerifyRepo
     }
 }
 
+// SchdList holds whole records, each wholly one write (its name is "SL " and its
+// telephone); every line added is there exactly once whatever moves and rewrites came
+// after, except a line added waiting for its report, which the size guard may drop.
+void checkSchedule(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    const QByteArray bytes = readAll(path);
+    if (bytes.size() % SchdListEntry::Length != 0)
+        report.add(&VerifyReport::torn, QStringLiteral("SchdList is %1 bytes, not whole records").arg(bytes.size()));
+    std::map<QString, int> stored;
+    for (qsizetype at = 0; at + SchdListEntry::Length <= bytes.size(); at += SchdListEntry::Length) {
+        const SchdListEntry line = SchdListEntry::fromRecord(bytes.mid(at, SchdListEntry::Length));
+        const QString tag = TrimBlanks(line.Telephone);
+        if (TrimBlanks(line.Name) != QStringLiteral("SL ") + tag)
+            report.add(&VerifyReport::torn, QStringLiteral("schedule line %1 is named %2 for %3")
+                                                .arg(at / SchdListEntry::Length + 1).arg(TrimBlanks(line.Name), tag));
+        ++stored[tag];
+    }
+    for (const auto& [tag, waiting] : acks.scheduleLinesAdded) {
+        const int times = stored.count(tag) ? stored.at(tag) : 0;
+        if (times > 1)
+            report.add(&VerifyReport::duplicated, QStringLiteral("schedule line %1 is stored %2 times").arg(tag).arg(times));
+        else if (times == 0 && !waiting)
+            report.add(&VerifyReport::lost, QStringLiteral("schedule line %1 is lost").arg(tag));
+    }
+}
+
 } // namespace
 
 VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
@@ -454,6 +486,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
             mayBeDeleted.insert(tag);
     checkBlackList(paths.BlackListPath, acks, mayBeDeleted, report);
     checkQuickEntries(paths.QCEFilePath, acks, report);
+    checkSchedule(paths.SchdListPath, acks, report);
     checkReplacedFile(paths.NetSttngPath, 2,
                       [](const QString& tag) { return NetSettingsText(NetEntriesFor(), NetValuesFor(tag)); },
                       report, nullptr);

@@ -32,6 +32,8 @@
 #include "jobs/loadedjob.h"
 #include "jobs/unitdb.h"
 #include "schedule/schdlist.h"
+#include "schedule/schedulelines.h"
+#include "schedule/timeframes.h"
 #include "startup/copyupdates.h"
 #include "startup/conversions.h"
 #include "startup/folders.h"
@@ -788,6 +790,37 @@ const std::vector<Reader>& readers()
          [](FuzzStation& f, const QByteArray& bytes) {
              writeBytes(UnitInfoCheckPath(f.s), bytes);
              KeepUnitInfoCopy(f.s);
+         }},
+        {"time frames", [](FuzzStation&) { return QList<QByteArray>{"7-10\r\n  8-12  \r\n\r\nAny-Tm\r\n", "8-5"}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.TimeFrmsLstPath, bytes);
+             QStringList list;
+             LoadTimeFrames(list, f.s);
+         }},
+        {"schedule list",
+         [](FuzzStation&) {
+             SchdListEntry line;
+             line.InvoiceNumber = 2101;
+             line.Name = QStringLiteral("Hartley/Elm");
+             line.AppointmentText = QStringLiteral("4/16 THU 8-11");
+             line.Tech = QStringLiteral("RM");
+             line.GridPage = QStringLiteral("103");
+             line.GridColumn = QStringLiteral("D");
+             line.GridRow = QStringLiteral("5");
+             SchdListEntry waiting = line;
+             waiting.Status = schdmark::Waiting;
+             waiting.AppointmentText = QStringLiteral("4/14 TUE !");
+             return QList<QByteArray>{line.toRecord() + waiting.toRecord() + line.toRecord()};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.SchdListPath, bytes);
+             const ScheduleListRead read = ReadScheduleList(f.s, DisplayOption::Waiting, QStringLiteral("RM"));
+             test::RecordingCanvas canvas;
+             for (int n = 1; n <= read.lines.size(); ++n)
+                 PrintScheduleLine(canvas, n, read.lines.at(n - 1));
+             for (const ScheduleLine& line : read.lines)
+                 DtTmVal(line.entry.AppointmentText, *f.s.env.clock);
+             RemoveWaitingScheduleLines(f.s, TakeFileStamp(f.s.paths.SchdListPath));
          }},
     };
     return table;

@@ -14,6 +14,7 @@
 #include "platform/ticks.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/qtdialogs.h"
+#include "schedule/ui/frmschdlist.h"
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/maintimers.h"
 #include "shell/ui/menuhelp.h"
@@ -98,6 +99,7 @@ int runProgram(int argc, char** argv)
         [&station](bool allowWhenNoneSet) { return AskManagerPassword(station, allowWhenNoneSet); });
     registerShellHelp(window, station);
     InstallBlackList(window, station);
+    InstallSchdList(window, station);
     registerBackupView(window, station, [&window] {
         if (auto* windows = dynamic_cast<CallsheetWindowSet*>(window.callsheetPages()))
             ShowLastCallsheetPage(*windows);

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "platform/ui/form.h"
+#include "schedule/schedulelines.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace wf {
+
+class ImageCanvas;
+class Station;
+class frmMDIMenu;
+
+// The schedule list window, a child of the main window: SchdList (or the part of it
+// a display option chooses) 25 lines a page, drawn on an image behind the window, with
+// a row of edit boxes laid over the line being edited or added, and the buttons for a
+// new line, sorting, archiving and leaving.
+class frmSchdList : public Form {
+    Q_OBJECT
+public:
+    static constexpr int FormWidth = 9465;
+    static constexpr int FormHeight = 6540;
+    static constexpr int ListAreaHeight = ScheduleLinesPerPage * ScheduleLineHeight;
+    static constexpr int HeaderTop = 4905;
+
+    // The edit boxes, in column order.
+    enum Box { Inv, Nm, Tel, City, DtTm, Tech, DefOrTnt, Grd, JbCnt, Zn, Dept, BoxCount };
+
+    explicit frmSchdList(Station& station, QWidget* parent = nullptr);
+    ~frmSchdList() override;
+
+    // ---- The list ----
+    void LoadScheduleList(bool keepOpen);
+    bool ItemPassesFilter(const QString& status, const QString& tech) const;
+    bool HandleOversize();
+    void ShowListPage();
+    void PrintLineOfText(int n);
+    // Chooses a display option (as a click or its key): reloads and shows page 1.
+    void ChooseDisplayOption(DisplayOption option);
+
+    // ---- The edit boxes ----
+    void LoadTextBoxes(int LnNmbr);
+    void PlaceEditBoxes(int line, double x);
+    void ShowNewItemBoxes(bool clear);
+    void HideEditBoxes();
+    SchdListEntry SetRecordVariablesPerTextBoxes();
+    void RecordTextBoxes();
+    void RecordEditedLine(int offset);
+    void ShowListTimes();
+    bool editing() const;
+
+    // The line table (line n at index n - 1) and the window state.
+    QList<ScheduleLine> LineTable;
+    ScheduleLine NewLineSlot;  // the slot LinesShown + 1 of a line being added
+    int LinesShown = 0;
+    int PageCount = 1;
+    int CurrentPage = 0;
+    int CurrentLine = 0;
+    int LineOnPage = 0;
+    qint64 FileRecordCount = 0;
+    FileStamp LoadedListStamp;
+    DisplayOption CurrentOption = DisplayOption::None;
+    QString WaitingTechFilter;
+    bool ListLoading = false;
+    bool LineEdited = false;
+    QString AppointmentAsLoaded;
+    bool FocusIntoList = false;
+    // Set by other forms' requests; empty when the user opened the window.
+    QString CallerMode;
+
+    // The drawing behind the list area.
+    const ImageCanvas& listImage() const { return *canvas_; }
+    QWidget* listArea() const { return listArea_; }
+    // The width the window takes at load: the zone columns show only with a zone list.
+    int designWidth() const { return designWidth_; }
+
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* optCurrent = nullptr;
+    QRadioButton* optWaiting = nullptr;
+    QRadioButton* optAll = nullptr;
+    QCheckBox* chkDontSort = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdSort = nullptr;
+    QPushButton* cmdPurge = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QLabel* lblHeader = nullptr;
+    std::array<QLineEdit*, BoxCount> boxes{};
+    QListWidget* lstTimes = nullptr;
+    QListWidget* lstTechs = nullptr;
+    QListWidget* lstDorT = nullptr;
+
+    // Opens the date picker on the appointment box (the shared picker; a test may
+    // watch the request instead).
+    std::function<void(QWidget* box)> openDatePicker;
+
+    void Form_Activate() override;
+
+protected:
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+private:
+    void buildControls();
+    void buildEditBoxes();
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void Form_KeyPress(int& KeyAscii);
+    void listArea_MouseDown(int Button, int Shift, double X, double Y);
+    void box_KeyDown(int index, int& KeyCode, int Shift);
+    void box_KeyPress(int index, int& KeyAscii);
+    void box_Change(int index);
+    void box_GotFocus(int index);
+    void box_LostFocus(int index);
+    void box_MouseDown(int index);
+    void box_DblClick(int index);
+    void list_KeyDown(QListWidget* list, int& KeyCode);
+    void takeListItem(QListWidget* list);
+    void dropTechList();
+    void dropDorTList();
+    void chkDontSort_Click();
+    void cmdExit_Click();
+    void closeDatePicker();
+    void focusBox(int index, bool selectAll = false);
+    void reloadAndShow();
+    void recordingDone();
+    ScheduleLine& lineAt(int n);
+    bool anyListShowing() const;
+    void tellWriteFailure(const QString& what);
+
+    Station& station_;
+    std::unique_ptr<ImageCanvas> canvas_;
+    QWidget* listArea_ = nullptr;
+    QWidget* panel_ = nullptr;
+    int textRecordPoint_ = 0;
+    int designWidth_ = 8580;
+    bool swallowChar_ = false;
+};
+
+// The schedule list window of the main window: the loaded one, else a new child.
+frmSchdList& SchdListFormOf(frmMDIMenu& main, Station& station);
+// F6, the toolbar's button and the menu item open it.
+void InstallSchdList(frmMDIMenu& main, Station& station);
+
+} // namespace wf

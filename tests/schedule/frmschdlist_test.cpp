@@ -1,0 +1,587 @@
+#include "core/catalogue.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "jobs/jobrecord.h"
+#include "schedule/schdlist.h"
+#include "schedule/schedulelines.h"
+#include "schedule/ui/frmschdlist.h"
+#include "shell/ui/frmmdimenu.h"
+#include "support/qt_printers.h"
+#include "support/recording_sound.h"
+#include "support/test_station.h"
+#include "platform/cp1252.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+using test::RecordingSound;
+using test::TestStation;
+
+// A schedule record laid out by hand at the layout's offsets, independent of the codec.
+struct Line {
+    qint32 invoice = 0;
+    QByteArray name, telephone, city, appointment, tech, dort, page, column, row;
+    char status = ' ';
+    qint16 zone = 0, department = 0, jobCount = 1;
+};
+QByteArray recordOf(const Line& l)
+{
+    QByteArray r(96, ' ');
+    const auto put = [&](int offset, int width, const QByteArray& text) { r.replace(offset, qMin(width, int(text.size())), text.left(width)); };
+    const auto putInt = [&](int offset, qint64 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            r[offset + i] = char((value >> (8 * i)) & 0xFF);
+    };
+    putInt(0, l.invoice, 4);
+    put(4, 12, l.name);
+    put(16, 12, l.telephone);
+    put(28, 3, l.city);
+    put(31, 16, l.appointment);
+    put(47, 2, l.tech);
+    put(49, 1, l.dort);
+    put(50, 4, l.page);
+    put(54, 3, l.column);
+    put(57, 3, l.row);
+    r[60] = l.status;
+    putInt(61, l.zone, 2);
+    putInt(63, l.department, 2);
+    putInt(65, l.jobCount, 2);
+    return r;
+}
+Line job(qint32 invoice, const char* appointment, const char* tech = "JB", char status = ' ')
+{
+    Line l;
+    l.invoice = invoice;
+    l.name = "Cust/" + QByteArray::number(invoice);
+    l.telephone = "555-0100";
+    l.city = "QM";
+    l.appointment = appointment;
+    l.tech = tech;
+    l.dort = "D";
+    l.page = "103";
+    l.column = "D";
+    l.row = "5";
+    l.status = status;
+    return l;
+}
+
+JobRecord makeJob(qint32 invoice)
+{
+    JobRecord j;
+    j.InvoiceNumber = invoice;
+    j.Status = 1;
+    j.OriginDate = 46125;
+    j.Desk = QStringLiteral("AB");
+    j.CustomerName = QStringLiteral("Customer ") + QString::number(invoice);
+    j.History = QStringLiteral("4/13/26 9:00 AB: Job created");
+    return j;
+}
+
+class SchdListFormTest : public ::testing::Test {
+protected:
+    SchdListFormTest()
+    {
+        Station& s = ts.station();
+        s.stations.StationInitials = QStringLiteral("AB");
+        s.techs.TechCount = 2;
+        s.techs.TechInitials[1] = QStringLiteral("JB");
+        s.techs.TechInitials[2] = QStringLiteral("LO");
+        s.map.GridFormat = QStringLiteral("ThomasG");
+        QFile jobs(s.paths.WipFilePath);
+        EXPECT_TRUE(jobs.open(QIODevice::WriteOnly));
+        jobs.write(makeJob(1001).toRecord() + makeJob(1002).toRecord() + makeJob(1003).toRecord());
+        jobs.close();
+        writeSchedule({});
+        main = std::make_unique<frmMDIMenu>(ts.env, ts.installFolder());
+        main->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        InstallSchdList(*main, s);
+    }
+    ~SchdListFormTest() override
+    {
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void writeSchedule(const QList<Line>& lines)
+    {
+        QByteArray bytes;
+        for (const Line& l : lines)
+            bytes += recordOf(l);
+        writeScheduleBytes(bytes);
+    }
+    void writeScheduleBytes(const QByteArray& bytes)
+    {
+        QFile out(ts.station().paths.SchdListPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    QByteArray schedule() { return ts.readFile(ts.station().paths.SchdListPath); }
+    QByteArray recordAt(int n) { return schedule().mid((n - 1) * 96, 96); }
+    QString history(qint32 invoice)
+    {
+        Catalogue& files = ts.station().catalogue;
+        files.OpenJobsCurrentFile(false);
+        const JobRecord j = ReadJobRecord(files, invoice - 1000);
+        files.CloseJobsCurrentFile();
+        return RTrimBlanks(j.History);
+    }
+    QString lastHistoryLine(qint32 invoice) { return history(invoice).split(QStringLiteral("\r\n")).constLast(); }
+
+    // F6 from the main window.
+    void open()
+    {
+        QTest::keyClick(main.get(), Qt::Key_F6);
+        QApplication::processEvents();
+        ASSERT_NE(form(), nullptr);
+        form()->openDatePicker = [this](QWidget*) { ++pickerRequests; };
+    }
+    frmSchdList* form() const
+    {
+        for (Form* f : Form::loadedForms())
+            if (auto* list = qobject_cast<frmSchdList*>(f))
+                return list;
+        return nullptr;
+    }
+    frmSchdList& f() const { return *form(); }
+    QLineEdit* box(int b) const { return f().boxes[size_t(b)]; }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : static_cast<QWidget*>(&f()), k, m);
+        QApplication::processEvents();
+    }
+    // Clicks line n of the page shown, at x twips.
+    void clickLine(int n, int x = 600, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(f().listArea(), button, Qt::NoModifier,
+                          QPoint(twipsToPixels(x), twipsToPixels(195 * (n - 1) + 90)));
+        QApplication::processEvents();
+    }
+    void typeInto(int b, const QString& text)
+    {
+        box(b)->setFocus();
+        box(b)->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box(b), Qt::Key_Delete);
+        QTest::keyClicks(box(b), text);
+        QApplication::processEvents();
+    }
+    void enter(int b = frmSchdList::Nm)
+    {
+        box(b)->setFocus();
+        QTest::keyClick(box(b), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    void fillNewLine(const QString& invoice, const QString& name, const QString& appointment, const QString& tech,
+                     const QString& grid)
+    {
+        typeInto(frmSchdList::Inv, invoice);
+        typeInto(frmSchdList::Nm, name);
+        typeInto(frmSchdList::Tel, QStringLiteral("555-0199"));
+        typeInto(frmSchdList::City, QStringLiteral("QM"));
+        typeInto(frmSchdList::DtTm, appointment);
+        typeInto(frmSchdList::Tech, tech);
+        typeInto(frmSchdList::DefOrTnt, QStringLiteral("D"));
+        typeInto(frmSchdList::Grd, grid);
+        typeInto(frmSchdList::JbCnt, QStringLiteral("1"));
+    }
+
+    // Escape until the boxes close, answering the leaving question with "Esc without saving".
+    void leaveWithoutSaving()
+    {
+        while (f().lstTimes->isVisible() || f().lstTechs->isVisible() || f().lstDorT->isVisible())
+            key(Qt::Key_Escape);
+        if (f().editing() && f().LineEdited)
+            ts.dialogs.answerOption(1, QStringLiteral("Esc without saving"));
+        key(Qt::Key_Escape);
+    }
+
+    TestStation ts;
+    std::unique_ptr<frmMDIMenu> main;
+    RecordingSound sound;
+    int pickerRequests = 0;
+};
+
+TEST_F(SchdListFormTest, AnEmptyListShowsOnePageAndAClickOnItsFirstLineOpensANewLine)
+{
+    open();
+    EXPECT_EQ(f().caption(), QStringLiteral("Schedule List (Page 1 of 1)"));
+    EXPECT_EQ(f().LinesShown, 0);
+    EXPECT_TRUE(f().optCurrent->isChecked());
+    EXPECT_FALSE(f().editing());
+    key(Qt::Key_PageUp);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(sound.beeps, 2);
+
+    clickLine(1);
+    EXPECT_TRUE(f().editing());
+    EXPECT_EQ(f().CurrentLine, 1);
+    EXPECT_EQ(QApplication::focusWidget(), box(frmSchdList::Inv));
+    EXPECT_EQ(box(frmSchdList::Inv)->y(), twipsToPixels(-40));
+    // A click further down does nothing while the list is this short.
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(f().editing());
+    clickLine(3);
+    EXPECT_FALSE(f().editing());
+    EXPECT_EQ(ts.dialogs.transcript().size(), 0);
+}
+
+TEST_F(SchdListFormTest, PagesOfTwentyFiveLinesAndTheirColoursByStatus)
+{
+    QList<Line> lines;
+    for (int i = 1; i <= 30; ++i)
+        lines << job(1001, "4/16 THU 8-11");
+    lines[0].status = 'W';
+    writeSchedule(lines);
+    open();
+    EXPECT_EQ(f().LinesShown, 29) << "the current lines leave the waiting one out";
+    EXPECT_EQ(f().caption(), QStringLiteral("Schedule List (Page 1 of 2)"));
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(f().caption(), QStringLiteral("Schedule List (Page 2 of 2)"));
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(sound.beeps, 1);
+    key(Qt::Key_A);
+    EXPECT_TRUE(f().optAll->isChecked());
+    EXPECT_EQ(f().LinesShown, 30);
+    EXPECT_EQ(f().CurrentPage, 1);
+    // The waiting line prints grey, the others black.
+    const QImage& image = f().listImage().image();
+    // The darkest ink of a line.
+    const auto inkOf = [&](int line) {
+        QColor darkest(Qt::white);
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = (line - 1) * 13; y < line * 13; ++y)
+                if (image.pixelColor(x, y).lightness() < darkest.lightness())
+                    darkest = image.pixelColor(x, y);
+        return darkest;
+    };
+    EXPECT_EQ(inkOf(1), QColor(128, 128, 128));
+    EXPECT_EQ(inkOf(2), QColor(0, 0, 0));
+    key(Qt::Key_PageUp, Qt::NoModifier);
+    EXPECT_EQ(sound.beeps, 2);
+}
+
+TEST_F(SchdListFormTest, WaitingShowsTheTechniciansWaitingLinesByTheInitialsTyped)
+{
+    writeSchedule({job(1001, "4/14 TUE 8-11", "JB", 'W'), job(1002, "4/14 TUE 9-12", "LO", 'w'),
+                   job(1003, "4/16 THU 8-11", "JB")});
+    open();
+    const struct {
+        const char* reply;  // nullptr: cancelled
+        int lines;
+    } cases[] = {{"jb", 1}, {"J", 0}, {"", 2}, {nullptr, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply ? c.reply : "cancelled");
+        if (c.reply)
+            ts.dialogs.answerText(QString::fromLatin1(c.reply), QStringLiteral("TechCode"));
+        else
+            ts.dialogs.cancelText(QStringLiteral("TechCode"));
+        key(Qt::Key_W);
+        EXPECT_EQ(f().LinesShown, c.lines);
+        EXPECT_TRUE(f().optWaiting->isChecked());
+    }
+    key(Qt::Key_C);
+    EXPECT_EQ(f().LinesShown, 1);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+TEST_F(SchdListFormTest, ANewLineIsWrittenAsTheLayoutHoldsItAfterAnotherStationsLineWithItsHistory)
+{
+    writeSchedule({job(1001, "4/16 THU 8-11")});
+    open();
+    key(Qt::Key_N);
+    ASSERT_TRUE(f().editing());
+    EXPECT_EQ(f().CurrentLine, 2);
+    fillNewLine(QStringLiteral("1002"), QStringLiteral("Harper/Elm"), QStringLiteral("4/17  FRI   1-4"),
+                QStringLiteral("LO"), QStringLiteral("[103C4]"));
+    // Meanwhile another station appends a line.
+    TestStation other(ts);
+    WriteScheduleLine(other.station(), SchdListEntry::fromRecord(recordOf(job(1003, "4/20 MON 8-11"))), 0,
+                      FileStamp{});
+    enter();
+    EXPECT_FALSE(f().editing());
+    ASSERT_EQ(schedule().size(), 3 * 96);
+    Line expected;
+    expected.invoice = 1002;
+    expected.name = "HARPER/ELM";
+    expected.telephone = "555-0199";
+    expected.city = "QM";
+    expected.appointment = "4/17 FRI 1-4";
+    expected.tech = "LO";
+    expected.dort = "D";
+    expected.page = "103";
+    expected.column = "C";
+    expected.row = "4";
+    EXPECT_EQ(recordAt(3), recordOf(expected));
+    EXPECT_EQ(recordAt(2), recordOf(job(1003, "4/20 MON 8-11")));
+    EXPECT_EQ(lastHistoryLine(1002), QStringLiteral("4/15/26 9:30 AB: schdld for 4/17 FRI 1-4 LO"));
+    EXPECT_EQ(f().LinesShown, 3);
+    EXPECT_EQ(ts.dialogs.transcript().size(), 0);
+}
+
+TEST_F(SchdListFormTest, RecordingChecksTheLineAndWritesHistoryOnlyForARealChangeOfAJob)
+{
+    const Line dispatched = job(1001, "4/16 THU 8-11", "JB", char(0xD6));
+    const Line waiting = job(1002, "4/14 TUE 8-11", "JB", 'W');
+    const Line scheduled = job(1003, "4/16 THU 1-4");
+    const QString created = history(1001);
+    struct Case {
+        const char* what;
+        int line;            // 0: a new line
+        const char* name;    // nullptr: as loaded
+        const char* appointment;
+        std::function<void(test::ScriptedDialogHost&)> script;
+        bool written;
+        char status;           // the mark written
+        const char* historyOf;  // the job's new history line, nullptr for none
+        qint32 invoice;
+    };
+    const Case cases[] = {
+        {"a helping line writes no history", 0, "hlpng jb", "4/16 THU 8-11", {}, true, ' ', nullptr, 1001},
+        {"the same appointment with other blanks", 1, nullptr, "4/16  THU 8-11", {}, true, char(0xD6), nullptr, 1001},
+        {"a dispatched line answered No", 1, nullptr, "4/17 FRI 8-11",
+         [](test::ScriptedDialogHost& d) { d.answer(Answer::No, QStringLiteral("already been dispatched")); },
+         false, char(0xD6), nullptr, 1001},
+        {"a dispatched line answered Yes", 1, nullptr, "4/17 FRI 8-11",
+         [](test::ScriptedDialogHost& d) { d.answer(Answer::Yes, QStringLiteral("already been dispatched")); },
+         true, ' ', "chngd appmnt to 4/17 FRI 8-11", 1001},
+        {"a waiting line changed", 2, nullptr, "4/16 THU 9-12", {}, true, ' ', "chngd appmnt to 4/16 THU 9-12", 1002},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSchedule({dispatched, waiting, scheduled});
+        const QByteArray before = schedule();
+        const QString historyBefore = history(c.invoice);
+        open();
+        key(Qt::Key_A);
+        if (c.line == 0) {
+            key(Qt::Key_N);
+            fillNewLine(QString::number(c.invoice), QString::fromLatin1(c.name), QString::fromLatin1(c.appointment),
+                        QStringLiteral("JB"), QStringLiteral("103D5"));
+        } else {
+            clickLine(c.line);
+            typeInto(frmSchdList::DtTm, QString::fromLatin1(c.appointment));
+        }
+        if (c.script)
+            c.script(ts.dialogs);
+        enter();
+        EXPECT_FALSE(f().editing());
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        const int n = c.line == 0 ? 4 : c.line;
+        if (!c.written) {
+            EXPECT_EQ(schedule(), before);
+        } else {
+            ASSERT_EQ(schedule().size(), c.line == 0 ? 4 * 96 : 3 * 96);
+            EXPECT_EQ(recordAt(n).at(60), c.status);
+            EXPECT_EQ(TrimBlanks(fromCp1252(recordAt(n).mid(31, 16))), CollapseBlanks(QString::fromLatin1(c.appointment)));
+        }
+        if (c.historyOf)
+            EXPECT_TRUE(lastHistoryLine(c.invoice).endsWith(QString::fromLatin1(c.historyOf)))
+                << lastHistoryLine(c.invoice).toStdString();
+        else
+            EXPECT_EQ(history(c.invoice), historyBefore);
+        f().Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ts.dialogs.clear();
+    }
+    EXPECT_EQ(created, QStringLiteral("4/13/26 9:00 AB: Job created"));
+}
+
+TEST_F(SchdListFormTest, RefusedEntriesKeepTheBoxesAndWriteNothing)
+{
+    QFile zones(ts.station().paths.ZoneListTxtPath);
+    ASSERT_TRUE(zones.open(QIODevice::WriteOnly));
+    zones.write("00120\t1\r\n");
+    zones.close();
+    QFile loads(ts.station().paths.ZoneLoadsPath);
+    ASSERT_TRUE(loads.open(QIODevice::WriteOnly));
+    loads.write(QByteArray(3 * 28, '\0'));
+    loads.close();
+    open();
+    const struct {
+        const char* what;
+        const char* appointment;
+        const char* tech;
+        const char* zone;
+        const char* message;
+        int focus;
+    } cases[] = {
+        {"no appointment reference", "4/16 THU", "JB", "2", "not being interpreted as a valid appointment",
+         frmSchdList::DtTm},
+        {"an unlisted technician", "4/16 THU 8-11", "ZZ", "2", "do not fit with any tech", frmSchdList::Tech},
+        {"zone 0", "4/16 THU 8-11", "JB", "0", "any of 1 through 3", frmSchdList::Zn},
+        {"a zone past the last", "4/16 THU 8-11", "JB", "4", "any of 1 through 3", frmSchdList::Zn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        key(Qt::Key_N);
+        fillNewLine(QStringLiteral("1001"), QStringLiteral("Smith"), QString::fromLatin1(c.appointment),
+                    QString::fromLatin1(c.tech), QStringLiteral("103D5"));
+        typeInto(frmSchdList::Zn, QString::fromLatin1(c.zone));
+        ts.dialogs.answer(Answer::Ok, QString::fromLatin1(c.message));
+        enter();
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        EXPECT_TRUE(f().editing());
+        EXPECT_EQ(QApplication::focusWidget(), box(c.focus));
+        EXPECT_EQ(schedule().size(), 0);
+        leaveWithoutSaving();
+        EXPECT_FALSE(f().editing());
+        ts.dialogs.clear();
+    }
+    // A job without a usable grid reference is written with a warning.
+    key(Qt::Key_N);
+    fillNewLine(QStringLiteral("1001"), QStringLiteral("Smith"), QStringLiteral("4/16 THU 8-11"), QStringLiteral("JB"),
+                QStringLiteral("QQQ"));
+    typeInto(frmSchdList::Zn, QStringLiteral("3"));
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("GridReference was not in an acceptable format"));
+    enter();
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    ASSERT_EQ(schedule().size(), 96);
+    EXPECT_EQ(recordAt(1).mid(50, 10), QByteArray(10, ' '));
+    EXPECT_EQ(recordAt(1).at(61), 3);
+}
+
+TEST_F(SchdListFormTest, UpAndDownMoveTheEditedLineOrBeepAtTheEnds)
+{
+    writeSchedule({job(1001, "4/16 THU 8-11"), job(1002, "4/16 THU 9-12")});
+    open();
+    clickLine(1);
+    key(Qt::Key_Up);
+    EXPECT_EQ(sound.beeps, 1);
+    key(Qt::Key_Down);
+    EXPECT_EQ(f().CurrentLine, 2);
+    EXPECT_EQ(recordAt(1), recordOf(job(1002, "4/16 THU 9-12")));
+    EXPECT_EQ(recordAt(2), recordOf(job(1001, "4/16 THU 8-11")));
+    EXPECT_TRUE(f().editing());
+    key(Qt::Key_Down);
+    EXPECT_EQ(sound.beeps, 2);
+
+    // Up on a new line appends the last listed line's record behind it.
+    leaveWithoutSaving();
+    key(Qt::Key_N);
+    fillNewLine(QStringLiteral("1003"), QStringLiteral("New"), QStringLiteral("4/17 FRI 8-11"), QStringLiteral("JB"),
+                QStringLiteral("103D5"));
+    box(frmSchdList::Inv)->setFocus();
+    key(Qt::Key_Up);
+    ASSERT_EQ(schedule().size(), 3 * 96);
+    EXPECT_EQ(recordAt(3), recordOf(job(1001, "4/16 THU 8-11")));
+    EXPECT_EQ(recordAt(2).left(4), QByteArray("\xEB\x03\x00\x00", 4));
+    EXPECT_EQ(f().CurrentLine, 2);
+
+    // A move after another station's change is refused.
+    writeSchedule({job(1001, "4/16 THU 8-11"), job(1002, "4/16 THU 9-12")});
+    const QByteArray other = schedule();
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("altered copy"));
+    key(Qt::Key_Up);
+    EXPECT_EQ(schedule(), other);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+TEST_F(SchdListFormTest, TheNameBoxExpandsTheUnavailableShortcutsWithF3)
+{
+    open();
+    key(Qt::Key_N);
+    const struct {
+        const char* typed;
+        const char* expanded;
+    } cases[] = {{"u", "Unvlbl "}, {"UU", "Unvlbl Until "}, {"ua", "Unvlbl After "}, {"UX", "UX"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box(frmSchdList::Nm)->setFocus();
+        box(frmSchdList::Nm)->setText(QString::fromLatin1(c.typed));
+        key(Qt::Key_F3);
+        EXPECT_EQ(box(frmSchdList::Nm)->text(), QString::fromLatin1(c.expanded));
+        EXPECT_EQ(box(frmSchdList::Nm)->cursorPosition(), box(frmSchdList::Nm)->text().size());
+    }
+}
+
+TEST_F(SchdListFormTest, ADateWithoutATimeDropsTheTimeFramesAndAPickedFrameIsAppended)
+{
+    writeSchedule({job(1001, "4/16 THU 8-11")});
+    open();
+    clickLine(1);
+    typeInto(frmSchdList::DtTm, QStringLiteral("4/17 FRI"));
+    ASSERT_TRUE(f().lstTimes->isVisible());
+    EXPECT_EQ(f().lstTimes->count(), 13);
+    EXPECT_EQ(f().lstTimes->item(6)->text(), QStringLiteral("Any-Tm"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), f().lstTimes);
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(box(frmSchdList::DtTm)->text(), QStringLiteral("4/17 FRI !"));
+    EXPECT_FALSE(f().lstTimes->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), box(frmSchdList::Tech));
+    EXPECT_TRUE(f().lstTechs->isVisible());
+    EXPECT_EQ(f().lstTechs->count(), 2);
+}
+
+TEST_F(SchdListFormTest, TheSizeGuardLoadsQuietlyAsksOrRemovesByTheCount)
+{
+    struct Case {
+        const char* what;
+        int current;
+        int waiting;
+        std::function<void(test::ScriptedDialogHost&)> script;
+        int beeps;
+        int records;  // in SchdList afterwards
+    };
+    const Case cases[] = {
+        {"1700 load quietly", 1700, 0, {}, 0, 1700},
+        {"1701 ask, No loads them all", 1690, 11,
+         [](test::ScriptedDialogHost& d) { d.answer(Answer::No, QStringLiteral("1701 items to accumulate")); }, 0,
+         1701},
+        {"1701 ask, Yes removes the waiting lines", 1690, 11,
+         [](test::ScriptedDialogHost& d) {
+             d.answer(Answer::Yes, QStringLiteral("1701 items to accumulate"));
+             d.answer(Answer::Ok, QStringLiteral("reduced by only 11 records, from 1701 items, down to 1690"));
+             d.answer(Answer::Ok, QStringLiteral("lines removed"));
+         },
+         0, 1690},
+        {"1800 beep and remove without asking", 1000, 800,
+         [](test::ScriptedDialogHost& d) {
+             d.answer(Answer::Ok, QStringLiteral("grow to 1800 items"));
+             d.answer(Answer::Ok, QStringLiteral("reduced by 800 records, from 1800 items, down to 1000"));
+             d.answer(Answer::Ok, QStringLiteral("lines removed"));
+         },
+         40, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes;
+        for (int i = 0; i < c.current; ++i)
+            bytes += recordOf(job(1001, "4/16 THU 8-11"));
+        for (int i = 0; i < c.waiting; ++i)
+            bytes += recordOf(job(1002, "4/14 TUE 8-11", "JB", 'W'));
+        writeScheduleBytes(bytes);
+        sound.beeps = 0;
+        if (c.script)
+            c.script(ts.dialogs);
+        open();
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        EXPECT_EQ(sound.beeps, c.beeps);
+        EXPECT_EQ(schedule().size(), qint64(c.records) * 96);
+        EXPECT_EQ(f().LinesShown, c.current);
+        if (c.records < c.current + c.waiting)
+            EXPECT_EQ(ts.readFile(ts.station().paths.SchdListBakPath), bytes);
+        f().Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ts.dialogs.clear();
+    }
+}
+
+} // namespace
+} // namespace wf

@@ -217,27 +217,17 @@ void caption(ProgressGauge* gauge, const QString& text)
         gauge->setCaption(text);
 }
 
-// Archived job n, or nothing when it cannot be read (the reader has told why).
-std::optional<ArchivedJobRecord> readArchived(Station& station, qint64 n)
-{
-    qint32 k = qint32(n);
-    return ReadArchivedJobRecord(station, k);
-}
-
 void appendArchivedJobs(Station& station, qint64 from, qint64 to, QByteArray& entries,
                         std::vector<InvoiceIndex>* invoices, PassGauge* gauge)
 {
-    for (qint64 n = from; n <= to; ++n) {
+    ScanArchivedJobs(station, from, to, [&](qint64 n, const ArchivedJobRecord& job) {
         if (gauge)
             gauge->at(n);
-        const std::optional<ArchivedJobRecord> job = readArchived(station, n);
-        if (!job)
-            continue;
-        const JobDigestFields fields = digestOf(*job);
+        const JobDigestFields fields = digestOf(job);
         AppendJobEntries(entries, station.HvcAbbreviations, fields, qint32(n), 'A', LocationEntryRule::GridReference);
         if (invoices)
             invoices->push_back({fields.InvoiceNumber, -qint32(n)});
-    }
+    });
 }
 
 // Every slot of the open JobsCurrent, in slot order.
@@ -270,12 +260,10 @@ std::vector<InvoiceIndex> invoicesOfJobs(Station& station, qint64 archived, Pass
                                          const std::function<void(qint64)>& beforeSlots)
 {
     std::vector<InvoiceIndex> invoices;
-    for (qint64 n = 1; n <= archived; ++n) {
-        if (archiveGauge)
-            archiveGauge->at(n);
-        if (const auto job = readArchived(station, n))
-            invoices.push_back({job->InvoiceNumber, -qint32(n)});
-    }
+    ScanArchivedJobs(station, 1, archived, [&](qint64 n, const ArchivedJobRecord& job) {
+        archiveGauge->at(n);
+        invoices.push_back({job.InvoiceNumber, -qint32(n)});
+    });
     const qint64 slotCount = JobRecordCount(station.catalogue);
     if (beforeSlots)
         beforeSlots(slotCount);

@@ -326,11 +326,6 @@ void installFiles(Station& station, const QList<BuiltFile>& files, const Install
     removeWorking();
 }
 
-QByteArray fileBytes(const Catalogue& files, int number)
-{
-    return files.readView(number)->bytes();
-}
-
 void writeStamp(Station& station)
 {
     WriteIndexStamp(stampPath(station), station.env.clock->now());
@@ -660,9 +655,11 @@ void UpdateCustomerDbaseAfterArchive(Station& station, bool& errorFlag,
         station.wait.WaitTicks(1);
 
         Catalogue& catalogue = station.catalogue;
-        if (!catalogue.isOpen(cstmrdbs::CstmrDbs))
-            catalogue.OpenCstmrDbaseFiles();
-        const QByteArray oldEntries = fileBytes(catalogue, cstmrdbs::CstmrDbs);
+        // The old files as one set: a copy from another station may replace them
+        // meanwhile, and entries of one set merged with indexes of another would
+        // name the wrong entries.
+        const QList<CstmrDbaseFileRead> old = ReadCstmrDbaseSet(station);
+        const QByteArray& oldEntries = old[0].bytes;
         const qint64 e0 = oldEntries.size() / EntryLength;
 
         // The last archived entry: Q its position, R the last archived job represented.
@@ -700,7 +697,7 @@ void UpdateCustomerDbaseAfterArchive(Station& station, bool& errorFlag,
                                  "Updating the 'Telephone #' Index"};
         for (size_t i = 0; i < CustomerIndexes.size(); ++i) {
             say(QString::fromLatin1(labels[i]));
-            merged[i] = MergeIntoCustomerIndex(fileBytes(catalogue, CustomerIndexes[i]), entries, q, CustomerIndexes[i]);
+            merged[i] = MergeIntoCustomerIndex(old[qsizetype(i) + 1].bytes, entries, q, CustomerIndexes[i]);
         }
         say(QStringLiteral("Updating the 'Invoice #' Index"));
         const QByteArray invoiceIndex = buildInvNmbrIndex(station);

@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "core/filelock.h"
 #include "core/filenames.h"
 #include "core/station.h"
 #include "customers/cstmrdbs.h"
@@ -10,9 +11,11 @@
 #include "startup/copyupdates.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
+#include <vector>
 
 namespace wf {
 
@@ -24,9 +27,34 @@ constexpr int StationTickTicks = 10;
 // Attempts at a target whose files its station still holds open.
 constexpr int HeldTargetAttempts = 3;
 
-void copyToTarget(Station& station, const StationDrive& drive)
+// The copy sends a snapshot of this station's set, so that a copy arriving here from
+// another station meanwhile cannot mix two sets on the way out.
+QStringList writeSnapshot(Station& station)
 {
-    const QList<CopyItem> items = CopyItems(station, CopyMode::CstmrDbase, drive);
+    QStringList paths;
+    try {
+        for (const CstmrDbaseFileRead& file : ReadCstmrDbaseSet(station)) {
+            const QString path = station.folders.LocalDataFolder + QFileInfo(file.path).fileName() +
+                                 QStringLiteral(".Snd");
+            paths.append(path);
+            writeFileAtomically(path, file.bytes);
+            QFile written(path);
+            if (file.modified.isValid() && written.open(QIODevice::ReadWrite))
+                written.setFileTime(file.modified, QFileDevice::FileModificationTime);
+        }
+    } catch (...) {
+        for (const QString& path : paths)
+            QFile::remove(path);
+        throw;
+    }
+    return paths;
+}
+
+void copyToTarget(Station& station, const StationDrive& drive, const QStringList& snapshot)
+{
+    QList<CopyItem> items = CopyItems(station, CopyMode::CstmrDbase, drive);
+    for (int i = 0; i < items.size() && i < snapshot.size(); ++i)
+        items[i].source = snapshot[i];
     for (int attempt = 1;; ++attempt) {
         try {
             CopySet(station, items);
@@ -41,7 +69,7 @@ void copyToTarget(Station& station, const StationDrive& drive)
 
 // The per-target work over the configured drives in letter order: this station's
 // own drive and drives of no listed station are passed over.
-void copyToEveryStation(Station& station, QString& successes, QString& failures)
+void copyToEveryStation(Station& station, const QStringList& snapshot, QString& successes, QString& failures)
 {
     const QList<StationDrive> drives = StationDrives(station);
     const QString own = ProgramDrive(station);
@@ -64,7 +92,7 @@ void copyToEveryStation(Station& station, QString& successes, QString& failures)
             continue;
         }
         try {
-            copyToTarget(station, *drive);
+            copyToTarget(station, *drive, snapshot);
             successes += CopySuccessLine(letter);
         } catch (const FileError& e) {
             failures += CopyFailureLine(letter, e.description());
@@ -73,6 +101,21 @@ void copyToEveryStation(Station& station, QString& successes, QString& failures)
 }
 
 } // namespace
+
+QList<CstmrDbaseFileRead> ReadCstmrDbaseSet(Station& station)
+{
+    const DataFilePaths& p = station.paths;
+    std::vector<ExclusiveWriteSection> held;
+    QList<CstmrDbaseFileRead> files;
+    for (const QString& path : {p.CstmrDbsPath, p.CmbNmNdxPath, p.CmbAdNdxPath, p.CmbTlNdxPath, p.InvNdxPath}) {
+        const QString live = resolveCaseInsensitive(path);
+        held.emplace_back(station, live);
+        const QFileInfo info(live);
+        files.append({live, info.isFile() ? readWholeFile(live) : QByteArray(),
+                      info.isFile() ? info.lastModified() : QDateTime()});
+    }
+    return files;
+}
 
 QString CopySuccessLine(const QString& drive)
 {
@@ -141,7 +184,16 @@ void CopyCstmrDbaseToStations(Station& station, QString& successes, QString& fai
             station.wait.WaitTicks(StationTickTicks);
         }
         station.catalogue.CloseCstmrDbaseFiles();
-        copyToEveryStation(station, successes, failures);
+        const QStringList snapshot = writeSnapshot(station);
+        struct RemoveSnapshot {
+            const QStringList& paths;
+            ~RemoveSnapshot()
+            {
+                for (const QString& path : paths)
+                    QFile::remove(path);
+            }
+        } removeSnapshot{snapshot};
+        copyToEveryStation(station, snapshot, successes, failures);
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {

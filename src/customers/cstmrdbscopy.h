@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -17,6 +20,18 @@ struct CstmrDbaseCopyWindows {
     std::function<void()> removeBanner;
     std::function<void(bool)> setArchivingInProgress;
 };
+
+// One file of this station's customer database as read, with its modification time.
+struct CstmrDbaseFileRead {
+    QString path;
+    QByteArray bytes;
+    QDateTime modified;
+};
+// This station's five files read as one set, in the order CstmrDbs, CmbNmNdx,
+// CmbAdNdx, CmbTlNdx, InvNdx: each file's write section is held until all five are
+// read, so another station's copy into this folder lands wholly before or wholly
+// after. A missing file reads empty. Throws FileError (70 when a file stays busy).
+QList<CstmrDbaseFileRead> ReadCstmrDbaseSet(Station& station);
 
 // The line of one target in the successes text ("     G:") and in the failures text
 // ("     G: (path not found)"), each ending in CR LF.

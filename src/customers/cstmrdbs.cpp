@@ -102,6 +102,18 @@ int IndexedFieldWidth(int indexFileNumber)
     }
 }
 
+int IndexedFieldOffset(int indexFileNumber)
+{
+    switch (indexFileNumber) {
+    case cstmrdbs::CmbAdNdx:
+        return CustomerDbaseEntry::NameWidth;
+    case cstmrdbs::CmbTlNdx:
+        return CustomerDbaseEntry::NameWidth + CustomerDbaseEntry::AddressWidth;
+    default:
+        return 0;
+    }
+}
+
 QString IndexStampLine(const QDateTime& moment)
 {
     return QLatin1Char('#') + FormatDate(moment, QStringLiteral("yyyy-mm-dd hh:nn:ss")) + QLatin1Char('#');

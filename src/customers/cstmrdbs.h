@@ -75,6 +75,8 @@ struct InvoiceIndex {
 QString IndexedField(const CustomerDbaseEntry& entry, int indexFileNumber);
 // The width of that field (15, 15 or 12; 0 for any other number).
 int IndexedFieldWidth(int indexFileNumber);
+// Where that field starts in a 48-byte CstmrDbs record (0 for any other number).
+int IndexedFieldOffset(int indexFileNumber);
 
 // The stamp DtLstIndxd in the net-data folder, rewritten whole at the end of every
 // build and update of the indexes: one line "#yyyy-mm-dd hh:mm:ss#" and a line end.

@@ -296,19 +296,6 @@ QString matchLine(const char* entry)
     return line;
 }
 
-// Where the field an index is made over starts in a CstmrDbs record.
-int indexedFieldOffset(int indexFileNumber)
-{
-    switch (indexFileNumber) {
-    case cstmrdbs::CmbAdNdx:
-        return CustomerDbaseEntry::NameWidth;
-    case cstmrdbs::CmbTlNdx:
-        return CustomerDbaseEntry::NameWidth + CustomerDbaseEntry::AddressWidth;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 bool IsTailKey(const QString& key)
@@ -425,7 +412,7 @@ void FillCustomerMatchList(QStringList& listBox, CustomerMatchMemory& memory, co
     // Records too short for an entry hold none.
     const qint64 entryCount = entries->recordLength() >= CustomerDbaseEntry::Length ? entries->recordCount() : 0;
     const FoldedText typed(searchText);
-    const int fieldOffset = indexedFieldOffset(indexFileNumber);
+    const int fieldOffset = IndexedFieldOffset(indexFileNumber);
 
     const qint64 walkEnd = range.count > MaxMatchLines ? range.first + (MaxMatchLines - 1) : range.last;
     // The candidates' entries lie anywhere in CstmrDbs: all are asked of memory at

@@ -1,11 +1,17 @@
 #include "jobs/jobarchive.h"
 
 #include "core/archivetext.h"
+#include "core/blockscan.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/records.h"
 #include "core/station.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
+
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace wf {
 
@@ -146,6 +152,92 @@ std::optional<ArchivedJobRecord> ReadArchivedJobRecord(Station& station, qint32&
     } catch (const FileError& error) {
         errors.meet(error.description(), true);
         return fail();
+    }
+}
+
+namespace {
+
+// A span of WipFile.Arc held in memory, read again further on when a record reaches
+// past it.
+class ArchiveSpan {
+public:
+    static constexpr qint64 SpanBytes = 1024 * 1024;
+
+    ArchiveSpan(const Catalogue& files, qint64 fileLength) : files_(files), fileLength_(fileLength) {}
+    // The bytes from 1-based position p on, at least `count` of them; null when the
+    // file holds fewer.
+    const char* at(qint64 p, qint64 count)
+    {
+        if (p < 1 || count < 0 || p - 1 + count > fileLength_)
+            return nullptr;
+        if (p < start_ || p + count > start_ + bytes_.size()) {
+            const qint64 want = std::min(std::max(count, SpanBytes), fileLength_ - (p - 1));
+            bytes_ = files_.getBytes(wipfile::WipFileArc, p, int(want));
+            start_ = p;
+            if (bytes_.size() < count)
+                return nullptr;
+        }
+        return bytes_.constData() + (p - start_);
+    }
+
+private:
+    const Catalogue& files_;
+    qint64 fileLength_;
+    qint64 start_ = 0;
+    QByteArray bytes_;
+};
+
+// Decodes the job at position p; nothing when a header or length does not hold.
+std::optional<ArchivedJobRecord> decodeArchived(ArchiveSpan& span, qint64 p)
+{
+    const char* fixed = span.at(p, ArchivedJobRecord::FixedBytes);
+    if (!fixed)
+        return std::nullopt;
+    ArchivedJobRecord record;
+    RecordReader head(QByteArray::fromRawData(fixed, ArchivedJobRecord::FixedBytes));
+    record.InvoiceNumber = head.int32();
+    record.OriginDate = head.date();
+    record.Desk = head.fixedText(2);
+    p += ArchivedJobRecord::FixedBytes;
+    for (int i = 0; i < 16; ++i) {
+        const char* tagged = span.at(p, ArchivedJobRecord::TextHeaderBytes);
+        if (!tagged)
+            return std::nullopt;
+        const ArchiveText::Header header =
+            ArchiveText::readHeader(QByteArray::fromRawData(tagged, ArchivedJobRecord::TextHeaderBytes));
+        p += ArchivedJobRecord::TextHeaderBytes;
+        if (!header.hasTextTag() || header.length < 0)
+            return std::nullopt;
+        const char* text = span.at(p, header.length);
+        if (!text)
+            return std::nullopt;
+        record.text(i) = fromCp1252(text, header.length);
+        p += header.length;
+    }
+    return record;
+}
+
+} // namespace
+
+void ScanArchivedJobs(Station& station, qint64 first, qint64 last,
+                      const std::function<void(qint64, const ArchivedJobRecord&)>& use)
+{
+    const Catalogue& files = station.catalogue;
+    first = std::max<qint64>(first, 1);
+    last = std::min(last, ArchivedJobCount(files));
+    if (first > last)
+        return;
+    ArchiveSpan span(files, files.lengthOf(wipfile::WipFileArc));
+    for (BlockScan log(files, wipfile::WipFileLog, first, last); log.next();) {
+        const qint64 n = log.recordNumber();
+        const qint64 p = qFromLittleEndian<qint32>(log.record().data());
+        std::optional<ArchivedJobRecord> job = p >= 1 ? decodeArchived(span, p) : std::nullopt;
+        if (!job) {
+            qint32 k = qint32(n);
+            job = ReadArchivedJobRecord(station, k);
+        }
+        if (job)
+            use(n, *job);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace wf {
@@ -98,6 +99,14 @@ qint64 ArchivedJobCount(const Catalogue& files);
 // ends the call: nothing is allocated for it. On failure k is set to 0 and nothing
 // is returned. The record's position is given in `position` when it is not null.
 std::optional<ArchivedJobRecord> ReadArchivedJobRecord(Station& station, qint32& k, qint64* position = nullptr);
+
+// Reads archived jobs first to last in order, as ReadArchivedJobRecord reads each,
+// with few calls to the system: the positions of WipFile.Log in blocks and WipFile.Arc
+// in large spans. `use` gets each job with its number. A job this pass cannot read
+// whole is read by ReadArchivedJobRecord, which tells why, and is passed over when
+// that fails too. The archive files must be open. Throws FileError as the reads do.
+void ScanArchivedJobs(Station& station, qint64 first, qint64 last,
+                      const std::function<void(qint64, const ArchivedJobRecord&)>& use);
 
 // Writes the record at a 1-based byte position of WipFile.Arc (open); nothing after
 // it is touched and WipFile.Log is left alone. Throws FileError.

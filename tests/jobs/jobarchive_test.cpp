@@ -155,4 +155,38 @@ TEST_F(JobArchive, AWrongTagIsToldOnceAndTheReadGoesOnASecondEndsIt)
     EXPECT_EQ(test.dialogs.transcript().size(), 2);
 }
 
+TEST_F(JobArchive, AScanReadsWhatTheSingleReadsReadAndLeavesSpoiltJobsToThem)
+{
+    // Job 2 has a wrong tag (the single read tells it and goes on), job 3 a length
+    // past the end of the file (told, and passed over); a span boundary falls inside
+    // a record of job 4's size.
+    QByteArray big = handMadeArchived(503);
+    big.replace(big.size() - qsizetype(std::strlen(Texts[15])), qsizetype(std::strlen(Texts[15])),
+                QByteArray(1500000, 'h'));
+    big.replace(big.size() - 1500000 - 4, 4, le(1500000, 4));
+    makeArchive({handMadeArchived(500), handMadeArchived(501, 4, 2), handMadeArchived(502, 1, 3, 0x7FFFFFF0), big,
+                 handMadeArchived(504)});
+    test.dialogs.answer(Answer::Ok, QStringLiteral("'Type mismatch' while attempting to load archived JobRecord # 2."));
+    test.dialogs.answer(Answer::Ok, QStringLiteral("while attempting to load archived JobRecord # 3."));
+    QList<qint64> numbers;
+    QList<qint32> invoices;
+    ScanArchivedJobs(station, 1, 99, [&](qint64 n, const ArchivedJobRecord& job) {
+        numbers << n;
+        invoices << job.InvoiceNumber;
+        qint32 k = qint32(n);
+        if (n != 2)
+            EXPECT_EQ(job, ReadArchivedJobRecord(station, k).value()) << n;
+    });
+    EXPECT_EQ(numbers, (QList<qint64>{1, 2, 4, 5}));
+    EXPECT_EQ(invoices, (QList<qint32>{500, 501, 503, 504}));
+    EXPECT_EQ(test.dialogs.pending(), 0);
+
+    numbers.clear();
+    ScanArchivedJobs(station, 4, 4, [&](qint64 n, const ArchivedJobRecord& job) {
+        numbers << n;
+        EXPECT_EQ(job.History.size(), 1500000);
+    });
+    EXPECT_EQ(numbers, (QList<qint64>{4}));
+}
+
 } // namespace

@@ -8,6 +8,8 @@
 #include "core/records.h"
 #include "core/text.h"
 #include "customers/blacklist.h"
+#include "customers/cstmrdbsbuild.h"
+#include "customers/cstmrdbscopy.h"
 #include "jobs/jobcreation.h"
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
@@ -16,6 +18,7 @@
 #include "schedule/schedulelines.h"
 #include "startup/settingssave.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -337,6 +340,49 @@ QString deleteAdvisory(StationDriver& d, const QString&)
     return QStringLiteral("advisory-delete %1").arg(name.mid(4));
 }
 
+// This station's customer database: a full build from the shared job files and
+// advisories, an update after archiving, and a copy of its five files to the other
+// stations, each of which replaces a whole set of five.
+QString buildCstmrDbase(StationDriver& d, const QString&)
+{
+    if (!MakeNewCstmrDbaseIndex(d.process.station()))
+        return {};
+    return QStringLiteral("cstmrdbs-build");
+}
+
+QString updateCstmrDbase(StationDriver& d, const QString&)
+{
+    bool failed = false;
+    UpdateCustomerDbaseAfterArchive(d.process.station(), failed);
+    return failed ? QString() : QStringLiteral("cstmrdbs-update");
+}
+
+// The other stations of the work folder are mounted as G:, H: ... and their local
+// settings' station name is listed for the copy, so every station that has saved its
+// local settings is a target.
+QString copyCstmrDbase(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const QDir work = QFileInfo(QFileInfo(station.config.fixedLocalRoot).absolutePath()).absoluteDir();
+    const QString own = QFileInfo(QFileInfo(station.config.fixedLocalRoot).absolutePath()).fileName();
+    char letter = 'G';
+    for (const QString& other : work.entryList({QStringLiteral("station*")}, QDir::Dirs, QDir::Name))
+        if (other != own && letter <= 'Z')
+            station.config.driveMounts.insert(QStringLiteral("%1:").arg(QChar(QLatin1Char(letter++))),
+                                              work.filePath(other) + QStringLiteral("/local"));
+    const StationList listed = station.stations;
+    station.stations.StationCount = 1;
+    station.stations.StationNames[1] = LocalStationName();
+    QString successes;
+    QString failures;
+    QString errorLog;
+    CopyCstmrDbaseToStations(station, successes, failures, errorLog, false);
+    station.stations = listed;
+    if (!errorLog.isEmpty())
+        return {};
+    return QStringLiteral("cstmrdbs-copy");
+}
+
 // A quick-entry template named by the tag, its servicer id the tag again, so that a
 // record written partly by two writes shows.
 QuickEntryRecord quickEntryOf(StationDriver& d, const QString& tag)
@@ -505,6 +551,9 @@ const std::vector<OperationEntry>& Operations()
         {"schedule line edit", 3, editScheduleLine},
         {"schedule line move", 3, moveScheduleLine},
         {"schedule size guard", 1, guardScheduleSize},
+        {"customer database build", 1, buildCstmrDbase},
+        {"customer database update", 2, updateCstmrDbase},
+        {"customer database copy", 2, copyCstmrDbase},
     };
     return table;
 }

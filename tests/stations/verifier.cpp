@@ -6,6 +6,8 @@
 #include "callsheets/quickentries.h"
 #include "core/text.h"
 #include "customers/blacklist.h"
+#include "customers/cstmrdbs.h"
+#include "customers/customersearch.h"
 #include "jobs/jobrecord.h"
 #include "jobs/unitdb.h"
 #include "schedule/schdlist.h"
@@ -13,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -129,7 +132,7 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
             } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
                        op != QLatin1String("schedule-edit") &&
-                       op != QLatin1String("schedule-guard"))
+                       op != QLatin1String("schedule-guard") && !op.startsWith(QLatin1String("cstmrdbs-")))
                 report.add(&VerifyReport::unreadable, QStringLiteral("station %1's log line: %2").arg(i).arg(e.join(' ')));
         }
     }
@@ -321,6 +324,61 @@ void checkReplacedFile(const QString& path, int tagLine, Build build, VerifyRepo
         *tagFound = tag;
 }
 
+// A station's customer database is one whole set: each customer index holds one
+// record for every entry of CstmrDbs, its key the first 12 characters of that entry's
+// field, in the index order; InvNdx is in the order of its invoice numbers' digits.
+void checkCstmrDbase(const DataFilePaths& paths, int station, VerifyReport& report)
+{
+    bool anyExists = false;
+    const auto read = [&anyExists](const QString& path) {
+        bool exists = false;
+        QByteArray bytes = readAll(path, &exists);
+        anyExists = anyExists || exists;
+        return bytes;
+    };
+    const QByteArray entries = read(paths.CstmrDbsPath);
+    const QByteArray indexes[3] = {read(paths.CmbNmNdxPath), read(paths.CmbAdNdxPath), read(paths.CmbTlNdxPath)};
+    const QByteArray invoices = read(paths.InvNdxPath);
+    if (!anyExists)
+        return;
+    const auto problem = [&](const QString& what) {
+        report.add(&VerifyReport::torn, QStringLiteral("station %1's customer database: %2").arg(station).arg(what));
+    };
+    if (entries.size() % CustomerDbaseEntry::Length != 0 || invoices.size() % InvoiceIndex::Length != 0)
+        return problem(QStringLiteral("a file is not whole records"));
+    const qint64 count = entries.size() / CustomerDbaseEntry::Length;
+    const int numbers[3] = {cstmrdbs::CmbNmNdx, cstmrdbs::CmbAdNdx, cstmrdbs::CmbTlNdx};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray& index = indexes[i];
+        if (index.size() != count * CustomerIndexEntry::Length)
+            return problem(QStringLiteral("index %1 has %2 bytes for %3 entries").arg(numbers[i]).arg(index.size()).arg(count));
+        std::vector<bool> named(size_t(count) + 1, false);
+        QString previous;
+        for (qint64 r = 0; r < count; ++r) {
+            const char* record = index.constData() + r * CustomerIndexEntry::Length;
+            const qint32 pointer = qFromLittleEndian<qint32>(record + CustomerIndexEntry::KeyWidth);
+            if (pointer < 1 || pointer > count || named[size_t(pointer)])
+                return problem(QStringLiteral("index %1 record %2 names entry %3").arg(numbers[i]).arg(r + 1).arg(pointer));
+            named[size_t(pointer)] = true;
+            const QString key = fromCp1252(record, CustomerIndexEntry::KeyWidth);
+            const char* entry = entries.constData() + (pointer - 1) * CustomerDbaseEntry::Length;
+            const QString field = fromCp1252(entry + IndexedFieldOffset(numbers[i]), IndexedFieldWidth(numbers[i]));
+            if (key != field.left(CustomerIndexEntry::KeyWidth).leftJustified(CustomerIndexEntry::KeyWidth))
+                return problem(QStringLiteral("index %1 record %2 is not its entry's key").arg(numbers[i]).arg(r + 1));
+            if (r > 0 && CompareIndexKeys(previous, key) > 0)
+                return problem(QStringLiteral("index %1 is out of order at record %2").arg(numbers[i]).arg(r + 1));
+            previous = key;
+        }
+    }
+    QString previous;
+    for (qsizetype at = 0; at < invoices.size(); at += InvoiceIndex::Length) {
+        const QString key = QString::number(qFromLittleEndian<qint32>(invoices.constData() + at));
+        if (at > 0 && CompareIndexKeys(previous, key) > 0)
+            return problem(QStringLiteral("InvNdx is out of order at record %1").arg(at / InvoiceIndex::Length + 1));
+        previous = key;
+    }
+}
+
 void checkUnits(const QString& path, const Acknowledged& acks, VerifyReport& report)
 {
     if (!QFileInfo::exists(path)) {
@@ -492,6 +550,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
                       report, nullptr);
     for (int i = 0; i < stationCount; ++i) {
         StationProcess station(work, i, 1);
+        checkCstmrDbase(station.station().paths, i, report);
         QString stored;
         checkReplacedFile(station.station().paths.LclSttngPath, 10,
                           [](const QString& tag) {

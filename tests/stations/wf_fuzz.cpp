@@ -682,6 +682,7 @@ const std::vector<Reader>& readers()
                  qint32 number = k;
                  ReadArchivedJobRecord(f.s, number);
              }
+             ScanArchivedJobs(f.s, 1, 20, [](qint64, const ArchivedJobRecord&) {});
          }},
         {"department files",
          [](FuzzStation&) {

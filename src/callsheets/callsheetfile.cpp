@@ -55,14 +55,20 @@ QString DecodeCallsheetRecord(const QByteArray& slotBytes, CallsheetRecord& reco
     record.Surveyed = r.fixedText(1);
     record.OriginDesk = r.fixedText(2);
     record.OriginTime = r.date();
+    return DecodeCallsheetTexts(r, record, QStringLiteral("slot"));
+}
+
+QString DecodeCallsheetTexts(RecordReader& r, CallsheetRecord& record, const QString& container)
+{
     for (int i = 0; i < cs::TextCount; ++i) {
         if (r.remaining() < 2)
             return QStringLiteral("the record ends before the length of text %1").arg(i + 1);
         const int length = r.int16();
         if (length < 0 || length > cs::MaxTextLength || length > r.remaining())
-            return QStringLiteral("text %1 is given a length of %2 bytes, which runs past the slot")
+            return QStringLiteral("text %1 is given a length of %2 bytes, which runs past the %3")
                 .arg(i + 1)
-                .arg(length);
+                .arg(length)
+                .arg(container);
         record.*CallsheetRecord::Texts[i] = fromCp1252(r.bytes(length));
     }
     return QString();

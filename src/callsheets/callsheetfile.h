@@ -7,6 +7,7 @@
 
 namespace wf {
 
+class RecordReader;
 class Station;
 
 // The call sheet file CllShtFl in the net-data folder: a row of 2192-byte slots,
@@ -66,6 +67,11 @@ QByteArray EncodeCallsheetRecord(const CallsheetRecord& record);
 // (a length that is negative, larger than a slot allows or runs past the slot's
 // bytes) and leaves the fields from the damaged one on empty.
 QString DecodeCallsheetRecord(const QByteArray& slotBytes, CallsheetRecord& record);
+
+// Reads the 15 texts, each after its 2-byte length, into the record; an empty text
+// when they are whole, else what is damaged (a length that is negative, longer than
+// a slot allows or running past the end of the container: "slot", "record").
+QString DecodeCallsheetTexts(RecordReader& reader, CallsheetRecord& record, const QString& container);
 
 // The number of slots of a file of that length: the length / 2192, rounded up.
 int CountCallsheetSlots(qint64 length);

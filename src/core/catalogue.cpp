@@ -417,7 +417,9 @@ void Catalogue::close(int number)
     OpenFile file = std::move(it->second);
     open_.erase(it);
     const int result = ::close(file.fd);
-    const int error = result != 0 && errno != EINTR ? errorNumberFromErrno(errno) : 0;
+    int error = result != 0 && errno != EINTR ? errorNumberFromErrno(errno) : 0;
+    if (!error && closeFault)
+        error = closeFault(number);
     if (file.lockHeld)
         station_.locks.release(file.path, file.lockMode);
     if (error)
@@ -554,6 +556,15 @@ void Catalogue::writeRecordBytes(const OpenFile& file, qint64 offset, const QByt
         writeThroughIntent(file.fd, file.path, offset, bytes);
     else
         writeAllAt(file.fd, bytes.constData(), bytes.size(), offset, file.path);
+}
+
+void Catalogue::setLength(int number, qint64 length)
+{
+    const OpenFile& file = bound(number, Access::Records, Access::Bytes);
+    if (length < 0)
+        throw FileError(err::BadRecordNumber, file.path);
+    if (::ftruncate(file.fd, off_t(length)) != 0)
+        throw FileError(errorNumberFromErrno(errno), file.path);
 }
 
 qint64 Catalogue::lengthOf(int number) const

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -164,6 +165,9 @@ public:
     // Up to count bytes from a 1-based position (fewer at the end of the file).
     QByteArray getBytes(int number, qint64 position, int count) const;
     void putBytes(int number, qint64 position, const QByteArray& bytes);
+    // Cuts (or extends with zero bytes) an open record or byte file to `length` bytes:
+    // what a failed append takes back.
+    void setLength(int number, qint64 length);
     // The length of the file in bytes, and in whole records.
     qint64 lengthOf(int number) const;
     qint64 recordCount(int number) const;
@@ -183,6 +187,10 @@ public:
     FileVersion versionOf(int number) const;
     // The views of this station's files, also for files read without a number.
     ReadViews& readViews() const { return views_; }
+
+    // For tests: asked at every close with the file number; a result other than 0 is
+    // the error number the close then reports, as if the system had refused it.
+    std::function<int(int number)> closeFault;
 
 private:
     friend class BlockScan;

@@ -1,5 +1,6 @@
 #include "stations/stationops.h"
 
+#include "callsheets/callsheetarchive.h"
 #include "callsheets/callsheetfile.h"
 #include "callsheets/quickentries.h"
 #include "core/catalogue.h"
@@ -526,11 +527,23 @@ QString guardScheduleSize(StationDriver& d, const QString&)
     return QStringLiteral("schedule-guard %1").arg(removal.kept);
 }
 
+// The archiving run over the whole call sheet file; the run's sheets are all Current,
+// so it rewrites the file whole under its lock while the other stations save.
+QString archiveCallsheets(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const CallsheetArchiveOutcome outcome = ArchiveCallsheetFile(station, station.env.clock->today());
+    if (!outcome.done)
+        return {};
+    return QStringLiteral("sheet-archive %1 %2").arg(outcome.kept).arg(tag);
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
         {"new call sheet", 12, newCallsheet},
         {"call sheet edit", 16, editCallsheet, true},
+        {"call sheet archive", 2, archiveCallsheets},
         {"next invoice number", 16, takeInvoiceNumber, true},
         {"job history entry", 16, addHistoryLine},
         {"loaded job save", 14, saveLoadedJob},

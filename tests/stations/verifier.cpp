@@ -2,6 +2,7 @@
 
 #include "stations/stationops.h"
 
+#include "callsheets/callsheetarchive.h"
 #include "callsheets/callsheetfile.h"
 #include "callsheets/quickentries.h"
 #include "core/text.h"
@@ -19,6 +20,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <cstring>
 #include <limits>
 #include <map>
 #include <set>
@@ -131,8 +133,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                     last = e[1];
             } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
-                       op != QLatin1String("schedule-edit") &&
-                       op != QLatin1String("schedule-guard") && !op.startsWith(QLatin1String("cstmrdbs-")))
+                       op != QLatin1String("schedule-edit") && op != QLatin1String("schedule-guard") &&
+                       op != QLatin1String("sheet-archive") && !op.startsWith(QLatin1String("cstmrdbs-")))
                 report.add(&VerifyReport::unreadable, QStringLiteral("station %1's log line: %2").arg(i).arg(e.join(' ')));
         }
     }
@@ -182,6 +184,32 @@ void checkCallsheets(const QString& path, const Acknowledged& acks, VerifyReport
         if (stored < latest || (stored == latest && sheet.Description != tags.front()))
             report.add(&VerifyReport::lost, QStringLiteral("call sheet %1 holds version %2, the edit to version %3 is lost")
                                                 .arg(slot).arg(stored).arg(latest));
+    }
+}
+
+// Every log entry of the call sheet archive points at a whole record that ends before
+// the next entry's, and no sheet is archived twice.
+void checkCallsheetArchive(const QString& archivePath, const QString& logPath, VerifyReport& report)
+{
+    const QByteArray archive = readAll(archivePath);
+    const QByteArray log = readAll(logPath);
+    std::set<QString> names;
+    qint64 end = 0;
+    for (qint64 k = 1; k <= CountArchivedCallsheets(log.size()); ++k) {
+        qint32 position = 0;
+        std::memcpy(&position, log.constData() + (k - 1) * callsheetarchive::LogRecordLength, sizeof position);
+        CallsheetRecord sheet;
+        int length = 0;
+        const QString damage = position > end && position <= archive.size()
+                                   ? DecodeCallsheetArchiveRecord(archive.mid(position - 1), sheet, length)
+                                   : QStringLiteral("position %1 is outside the archive or before the previous record's end").arg(position);
+        if (!damage.isEmpty()) {
+            report.add(&VerifyReport::torn, QStringLiteral("archived call sheet %1: %2").arg(k).arg(damage));
+            return;
+        }
+        end = position - 1 + length;
+        if (!names.insert(sheet.CustomerName).second)
+            report.add(&VerifyReport::duplicated, QStringLiteral("call sheet %1 is archived twice").arg(sheet.CustomerName));
     }
 }
 
@@ -533,6 +561,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     StationProcess reader(work, 0, 1);
     const DataFilePaths& paths = reader.station().paths;
     checkCallsheets(paths.CllShtFlPath, acks, report);
+    checkCallsheetArchive(paths.CllShtFlArcPath, paths.CllshtLgArcPath, report);
     checkJobs(paths.WipFilePath, acks, report);
     checkInvoiceLog(paths.InvLogPath, acks, report);
     checkDepartments(paths.DeptAsndPath, acks, report);

@@ -14,6 +14,7 @@
 // is a crash of the program. Any of them is counted, the process's output says which
 // input, and `--reader NAME --seed S` repeats it.
 
+#include "callsheets/callsheetarchive.h"
 #include "callsheets/callsheetfile.h"
 #include "callsheets/customerinsertion.h"
 #include "callsheets/highvolume.h"
@@ -53,7 +54,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -280,6 +283,22 @@ QByteArray callsheetFile()
         file += slot;
     }
     return file;
+}
+
+// The call sheet archive and its log as an archiving run writes them, one input: the
+// log's length (4 bytes), the log, then the archive.
+QByteArray callsheetArchiveFiles(FuzzStation& f)
+{
+    QByteArray file;
+    for (int i = 0; i < 5; ++i) {
+        CallsheetRecord r = sheetWith(QStringLiteral("Done %1").arg(i), i * 300);
+        r.Status = i % 2 ? QStringLiteral("5") : QStringLiteral("4");
+        file += EncodeCallsheetRecord(r).leftJustified(callsheetfile::SlotLength, '\0');
+    }
+    writeBytes(f.s.paths.CllShtFlPath, file);
+    ArchiveCallsheetFile(f.s, f.t.clock.today());
+    const QByteArray log = f.t.readFile(f.s.paths.CllshtLgArcPath);
+    return le32(log.size()) + log + f.t.readFile(f.s.paths.CllShtFlArcPath);
 }
 
 JobRecord jobWith(qint32 invoice)
@@ -554,6 +573,21 @@ const std::vector<Reader>& readers()
              for (int n = 1; n <= std::min(count, 40); ++n)
                  ReadCallsheetRecord(f.s, n);
              f.s.catalogue.CloseCallsheetFile();
+         }},
+        {"call sheet archive", [](FuzzStation& f) { return QList<QByteArray>{callsheetArchiveFiles(f)}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             qint32 logLength = 0;
+             if (bytes.size() >= 4)
+                 std::memcpy(&logLength, bytes.constData(), 4);
+             const qsizetype rest = qMax<qsizetype>(0, bytes.size() - 4);
+             const qsizetype split = std::clamp<qsizetype>(logLength, 0, rest);
+             writeBytes(f.s.paths.CllshtLgArcPath, bytes.mid(4, split));
+             writeBytes(f.s.paths.CllShtFlArcPath, bytes.mid(4 + split));
+             f.s.catalogue.OpenCallsheetArchiveFiles();
+             const qint64 count = CountArchivedCallsheets(f.s.catalogue.lengthOf(callsheetarchive::LogFileNumber));
+             for (qint64 k = 0; k <= std::min<qint64>(count + 1, 40); ++k)
+                 ReadArchivedCallsheet(f.s, k);
+             f.s.catalogue.CloseCallsheetArchiveFiles();
          }},
         {"problem-customer advisories", [](FuzzStation&) { return QList<QByteArray>{blackListFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -1,6 +1,7 @@
 #include "callsheets/ui/callsheetkeys.h"
 
 #include "callsheets/callsheetfields.h"
+#include "callsheets/ui/callsheetarchiving.h"
 #include "callsheets/ui/callsheetdesk.h"
 #include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
@@ -379,6 +380,11 @@ void HandleCallsheetKeys(frmCallSheet& w, int& KeyCode, int Shift)
         return;
     }
     switch (key) {
+    case 'A':
+        KeyCode = 0;
+        ArchiveCallsheets(windows);
+        windows.LoadCallsheetPage(false);
+        return;
     case 'E':
         KeyCode = 0;
         EraseCallsheet(windows);

@@ -1,5 +1,6 @@
 #include "callsheets/ui/callsheetwindows.h"
 
+#include "callsheets/ui/callsheetarchiving.h"
 #include "callsheets/ui/callsheetkeys.h"
 #include "callsheets/ui/callsheetrefresh.h"
 #include "callsheets/ui/callsheetsaving.h"
@@ -435,6 +436,11 @@ void CallsheetWindowSet::colorActiveCallsheetWindow()
     ColorCallsheetWindow(page.ActiveCallsheet);
 }
 
+void CallsheetWindowSet::archiveCallsheets()
+{
+    ArchiveCallsheets(*this);
+}
+
 CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
 {
     auto* windows = new CallsheetWindowSet(main, station);
@@ -445,6 +451,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallQuickEntries(*windows);
     InstallCustomerInsertion(*windows);
     InstallCallsheetStatus(*windows);
+    InstallCallsheetArchiving(*windows);
     windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
         ShowDialer(windows->station(), windows, number);
     };

@@ -125,6 +125,7 @@ public:
     QLabel* blockCaptionLabel(int index) const override;
     QByteArray unsavedEditRecord() const override;
     void refreshFromOtherStations() override;
+    void archiveCallsheets() override;
 
 private:
     // Shows sheet n in the window; returns the record as read (an empty one when the

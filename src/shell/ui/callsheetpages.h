@@ -49,6 +49,9 @@ public:
     // Takes in what other stations wrote to the call sheet file since this station
     // last loaded or saved the page; the one-second tick calls it.
     virtual void refreshFromOtherStations() {}
+    // Archives the finished call sheets; without a question or closing notice while
+    // the station's ArchivingInProgress is set (the nightly run).
+    virtual void archiveCallsheets() {}
 };
 
 } // namespace wf

@@ -1,0 +1,55 @@
+#include "callsheets/ui/callsheetarchiving.h"
+
+#include "callsheets/callsheetarchive.h"
+#include "callsheets/ui/callsheetnavigation.h"
+#include "callsheets/ui/callsheetwindows.h"
+#include "core/station.h"
+#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/maintimers.h"
+#include "shell/ui/menuhelp.h"
+
+namespace wf {
+
+namespace {
+
+constexpr int ArchiveHelpBox = 27;
+
+} // namespace
+
+void ArchiveCallsheets(CallsheetWindowSet& windows)
+{
+    Station& station = windows.station();
+    DialogHost& dialogs = *station.env.dialogs;
+    const MainTimers* timers = MainTimersOf(station);
+    const bool unattended = timers && timers->ArchivingInProgress;
+    if (!unattended
+        && dialogs.message(ArchiveConfirmText, Buttons::OkCancel, Icon::None, ArchiveConfirmTitle) != Answer::Ok)
+        return;
+    // The edit in use goes into its own slot before the slots are numbered anew.
+    if (windows.hasUnsavedEdits() && !windows.saveEdits())
+        return;
+
+    frmMDIMenu& main = windows.main();
+    main.EnableMainTimers(false);
+    struct TimersBackOn {
+        frmMDIMenu& main;
+        ~TimersBackOn() { main.EnableMainTimers(true); }
+    } timersBack{main};
+    const CallsheetArchiveOutcome outcome = ArchiveCallsheetFile(station, station.env.clock->today());
+    if (!outcome.done)
+        return;
+    ShowLastCallsheetPage(windows);
+    if (outcome.oldNotices > 0 && !unattended)
+        dialogs.tell(OldNoticesText(outcome.oldNotices), Icon::Information, OldNoticesTitle);
+}
+
+void InstallCallsheetArchiving(CallsheetWindowSet& windows)
+{
+    windows.main().setMenuAction(QStringLiteral("mnuARcCllshts"), [&windows] {
+        ShowMenuHelp(*windows.station().env.dialogs, ArchiveHelpBox);
+        ArchiveCallsheets(windows);
+        windows.LoadCallsheetPage(false);
+    });
+}
+
+} // namespace wf

@@ -1,5 +1,6 @@
 #include "callsheets/ui/callsheetwindows.h"
 
+#include "callsheets/ui/callsheetalarmwatch.h"
 #include "callsheets/ui/callsheetkeys.h"
 #include "callsheets/ui/callsheetrefresh.h"
 #include "callsheets/ui/callsheetsaving.h"
@@ -443,6 +444,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallCallsheetKeys(*windows);
     InstallQuickEntries(*windows);
     InstallCallsheetStatus(*windows);
+    InstallCallsheetAlarms(*windows);
     windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
         ShowDialer(windows->station(), windows, number);
     };

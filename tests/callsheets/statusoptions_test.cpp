@@ -250,10 +250,8 @@ TEST_F(StatusOptionsTest, AccessKeysSelectTheirStatusAndTheUnbuiltWindowsStayDis
     altKey(1, Qt::Key_L);
     EXPECT_EQ(stored(1).Status, QStringLiteral("3"));
 
-    // Hibernate and Job/Sale wait for their windows.
-    EXPECT_FALSE(w(1).Options[3]->isEnabled());
+    // Job/Sale waits for its window.
     EXPECT_FALSE(w(1).Options[5]->isEnabled());
-    altKey(1, Qt::Key_H);
     altKey(1, Qt::Key_J);
     click(1, 5);
     EXPECT_EQ(checkedStatus(1), 4);

@@ -1,6 +1,7 @@
 #include "stations/stationops.h"
 
 #include "callsheets/callsheetarchive.h"
+#include "callsheets/callsheetalarms.h"
 #include "callsheets/callsheetfile.h"
 #include "callsheets/quickentries.h"
 #include "core/catalogue.h"
@@ -8,6 +9,7 @@
 #include "core/filelock.h"
 #include "core/records.h"
 #include "core/text.h"
+#include "platform/clock.h"
 #include "customers/blacklist.h"
 #include "customers/cstmrdbsbuild.h"
 #include "customers/cstmrdbscopy.h"
@@ -106,6 +108,35 @@ QString editCallsheet(StationDriver& d, const QString& tag)
     if (!WriteCllshtInfo(station, n, read.record))
         return {};
     return QStringLiteral("sheet-edit %1 %2 %3").arg(n).arg(version + 1).arg(tag);
+}
+
+// Puts a sheet to sleep on this station's desk with a wake-up time already past
+// (read and written under the lock, as the hibernation dialog's save does), then
+// runs the alarm check, which wakes it by rewriting the first 12 bytes of its slot.
+QString wakeCallsheet(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const qint16 desk = qint16(d.process.index() + 1);
+    {
+        CallsheetFileOpen open(station.catalogue, true);
+        const int slotCount = CountCallsheetSlots(station.catalogue.lengthOf(callsheetfile::FileNumber));
+        if (slotCount == 0)
+            return {};
+        int n = 1 + d.below(slotCount);
+        CallsheetReadResult read = ReadCallsheetRecord(station, n);
+        if (!read.whole())
+            return {};
+        read.record.Status = QStringLiteral("2");
+        read.record.HibernateOption = QStringLiteral("1");
+        read.record.ActiveDesk = desk;
+        read.record.WakeUpDate = toStoredDate(station.env.clock->now().addSecs(-60));
+        if (!WriteCllshtInfo(station, n, read.record))
+            return {};
+    }
+    CallsheetAlarmCounts counts;
+    std::vector<WokenCallsheet> woken;
+    CheckCallsheetAlarms(station, desk, counts, woken);
+    return {};
 }
 
 // Takes the next invoice number from InvLog: read record 1 and write it back one
@@ -544,6 +575,7 @@ const std::vector<OperationEntry>& Operations()
         {"new call sheet", 12, newCallsheet},
         {"call sheet edit", 16, editCallsheet, true},
         {"call sheet archive", 2, archiveCallsheets},
+        {"call sheet wake", 4, wakeCallsheet},
         {"next invoice number", 16, takeInvoiceNumber, true},
         {"job history entry", 16, addHistoryLine},
         {"loaded job save", 14, saveLoadedJob},

@@ -1,6 +1,7 @@
 #include "callsheets/ui/callsheetwindows.h"
 
 #include "callsheets/ui/callsheetarchiving.h"
+#include "callsheets/ui/callsheetalarmwatch.h"
 #include "callsheets/ui/callsheetkeys.h"
 #include "callsheets/ui/callsheetrefresh.h"
 #include "callsheets/ui/callsheetsaving.h"
@@ -452,6 +453,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallCustomerInsertion(*windows);
     InstallCallsheetStatus(*windows);
     InstallCallsheetArchiving(*windows);
+    InstallCallsheetAlarms(*windows);
     windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
         ShowDialer(windows->station(), windows, number);
     };

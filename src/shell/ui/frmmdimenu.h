@@ -36,6 +36,8 @@ struct MainWindowValues {
     int LearningStepLevel = 0;
     bool DemoMode = false;
     bool DemoRunning = false;
+    // The demonstration has announced the hibernation dialog it is about to show.
+    bool DemoHibernateShown = false;
     bool StartupFormActive = false;
     // The real date asked for when the demonstration began; invalid when not known.
     QDate DateToRestoreOnExit;

@@ -32,6 +32,9 @@
 #include "jobs/jobrecord.h"
 #include "jobs/loadedjob.h"
 #include "jobs/unitdb.h"
+#include "map/gridplacement.h"
+#include "map/mapinstructions.h"
+#include "map/mileage.h"
 #include "schedule/schdlist.h"
 #include "schedule/schedulelines.h"
 #include "schedule/timeframes.h"
@@ -820,6 +823,42 @@ const std::vector<Reader>& readers()
              }
              db.ReadDropDownLists();
              db.CheckAndKeepCopy();
+         }},
+        {"map instruction file and mileage rates",
+         [](FuzzStation&) {
+             const QByteArray map = sampleFile("SAMPLE.map");
+             const QByteArray extra = "MappedArea 3 Acme Appliance\r\nTitle Old Mill Rd 2.5 3\r\n"
+                                      "WndwPosCntrl 0 0 Hrz 0 9 18 Vrt 0 7 TchPg 2 1\r\n";
+             const QByteArray rates = sampleFile("server/Wf/Netdata/MileageRates");
+             return QList<QByteArray>{le32(map.size()) + map + rates,
+                                      le32(map.size() + extra.size()) + map + extra + "10,35,1.5"};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             QByteArray map;
+             QByteArray rates;
+             splitArchiveInput(bytes, map, rates);
+             writeBytes(f.s.paths.MapFilePath, map);
+             writeBytes(f.s.paths.MileageRatesPath, rates);
+             ParseMileageRates(rates);
+             MapGeometry geometry;
+             LoadMapInstrctns(f.s, geometry);
+             LoadMapInstrctns(f.s, geometry);
+             std::vector<MapPoint> placed;
+             for (const char* page : {"101", "107", "", "999", "12.5", "-3", "1e9"})
+                 for (const char* letters : {"A", "f", "*", "Q"})
+                     if (const std::optional<MapPoint> point = GridToMapPosition(geometry, page, letters, "7", placed))
+                         placed.push_back(*point);
+             qint16 hrz = geometry.HomeHrz;
+             qint16 vrt = geometry.HomeVrt;
+             for (const MapPoint& point : placed) {
+                 BringPointIntoView(geometry, point, hrz, vrt);
+                 if (const std::optional<qint32> d = RoundedDistance(
+                         DstncBtwnPnts(double(geometry.HQX) - point.x, double(geometry.HQY) - point.y)))
+                     if (const std::optional<QString> miles = CnvrtDstncToShwMiles(geometry, *d))
+                         SCallRateForThisDistance(f.s.map, *miles);
+             }
+             SCallRateForThisGridRef(geometry, f.s.map, "101", "C", "4");
+             EstimateTechRoute(geometry, 1, placed);
          }},
         {"unit database check day", [](FuzzStation&) { return QList<QByteArray>{"12/14/2026\r\n"}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -236,6 +236,8 @@ void frmStartUp::DoSetup()
         if (station_.local.TechModeAtStartup)
             main_.EnterZeriDudideMode();
     });
+    // The map reading reports its own failures, and start-up goes on.
+    add("10", [this] { LoadMapInstrctns(station_, values_.mapGeometry); });
     add("11", [this] {
         if (station_.local.CallsheetDropDownLists != 0)
             FillDropDownLists();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/mapinstructions.h"
 #include "platform/ui/form.h"
 #include "startup/invoicelayout.h"
 #include "startup/startupsequence.h"
@@ -36,6 +37,8 @@ struct StartupValues {
     QString ProgramVersionText;
     InvoiceLayoutFacts invoiceLayout;
     ZoneTable zones;
+    // The area's map as step 10 read it, until the dispatch map window holds it.
+    MapGeometry mapGeometry;
     CallsheetWindowSet* callsheets = nullptr;
     // When this copy was installed (the installation marker's time), for the About box.
     std::optional<QDateTime> InstallDate;

@@ -6,6 +6,7 @@
 #include "callsheets/ui/callsheettyping.h"
 #include "callsheets/ui/frmdialer.h"
 #include "callsheets/ui/frmcallsheet.h"
+#include "callsheets/ui/frmcmmnctns.h"
 #include "callsheets/ui/quickentryinsert.h"
 #include "callsheets/ui/statusoptions.h"
 #include "core/errors.h"
@@ -443,6 +444,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallCallsheetKeys(*windows);
     InstallQuickEntries(*windows);
     InstallCallsheetStatus(*windows);
+    InstallAnsweringService(*windows);
     windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
         ShowDialer(windows->station(), windows, number);
     };

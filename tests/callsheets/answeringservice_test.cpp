@@ -235,7 +235,7 @@ TEST(AnsweringServiceLines, PrintedLinesFollowTheBoxAndRunOverPages)
     EXPECT_EQ(printed, lines.join(QString()));
     EXPECT_EQ(items[0].text, lines[0]);
     EXPECT_EQ(items[140].text + items[141].text, lines[140]);
-    EXPECT_EQ(items[201].text, lines[199]);
+    EXPECT_EQ(items[200].text, lines[199]);
     EXPECT_GT(canvas.document().pageCount(), 1);
 }
 

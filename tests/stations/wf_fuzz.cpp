@@ -14,6 +14,7 @@
 // is a crash of the program. Any of them is counted, the process's output says which
 // input, and `--reader NAME --seed S` repeats it.
 
+#include "callsheets/answeringservice.h"
 #include "callsheets/callsheetfile.h"
 #include "callsheets/highvolume.h"
 #include "callsheets/quickentries.h"
@@ -551,6 +552,23 @@ const std::vector<Reader>& readers()
              for (int n = 1; n <= std::min(count, 40); ++n)
                  ReadCallsheetRecord(f.s, n);
              f.s.catalogue.CloseCallsheetFile();
+         }},
+        {"answering-service transmission",
+         [](FuzzStation&) {
+             return QList<QByteArray>{"RING\r\nCONNECT 1200\r\nIn: 9:05a Mon 2/15/94\r\nNm: JOHN SMITH\r\n"
+                                      "Telephone Number........: 303 555-1234\r\nAdr: 1 ELM\r\nPrblm/Rqst: LEAKS\r\n"
+                                      "MORE\r\n-----\r\nIn: 12:40p Tue 2/16 /94\r\rNO CARRIER\r\n+++\r\n"};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             ServiceLineAssembler assembler;
+             for (const ServiceLineAssembler::Line& line : assembler.feed(bytes)) {
+                 if (line.text.size() > ServiceLineAssembler::MaxLineLength)
+                     std::abort();
+                 ClassifyModemLine(line.text);
+                 const ServiceLineAction action = ClassifyAnsweringServiceLine(line.text, QStringLiteral("303"));
+                 if (action.kind == ServiceLineAction::Origin)
+                     ReadServiceCallOrigin(action.value, f.t.clock);
+             }
          }},
         {"problem-customer advisories", [](FuzzStation&) { return QList<QByteArray>{blackListFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

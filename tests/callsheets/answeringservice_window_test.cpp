@@ -7,6 +7,7 @@
 #include "support/recording_canvas.h"
 #include "support/scripted_modem.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -391,6 +392,21 @@ TEST_F(AnsweringServiceWindowTest, TheCommandKeysActFromTheMessageBox)
     QTest::keyClick(w.txtDsplyMssgs, Qt::Key_C);
     EXPECT_EQ(w.txtDsplyMssgs->toPlainText(), QString());
     EXPECT_EQ(ts.dialogs.transcript().last().title, QStringLiteral("-----ARE YOU SURE-----"));
+}
+
+TEST_F(AnsweringServiceWindowTest, TheMenuShowsItsHelpBoxBeforeTheWindow)
+{
+    cs.install();
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("It's easy with Wrenfield to directly receive messages"));
+    ASSERT_NE(cs.main->menuItem(QStringLiteral("mnuAnsSrvc")), nullptr);
+    ASSERT_TRUE(cs.main->menuItem(QStringLiteral("mnuAnsSrvc"))->isEnabled());
+    cs.main->menuItem(QStringLiteral("mnuAnsSrvc"))->trigger();
+    for (int i = 0; i < 20 && (!window() || window()->status().isEmpty()); ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(ts.dialogs.transcript().first().title, QStringLiteral("Receive Messages From Answering Service (Alt-R)"));
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->status(), st::PortOpen);
 }
 
 TEST_F(AnsweringServiceWindowTest, PrintPrintsTheWholeBoxOnThePrinterOfItsContext)

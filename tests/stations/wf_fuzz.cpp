@@ -15,6 +15,7 @@
 // input, and `--reader NAME --seed S` repeats it.
 
 #include "callsheets/callsheetarchive.h"
+#include "callsheets/answeringservice.h"
 #include "callsheets/callsheetfile.h"
 #include "callsheets/customerinsertion.h"
 #include "callsheets/highvolume.h"
@@ -591,6 +592,23 @@ const std::vector<Reader>& readers()
              for (qint64 k = 0; k <= std::min<qint64>(count + 1, 40); ++k)
                  ReadArchivedCallsheet(f.s, k);
              f.s.catalogue.CloseCallsheetArchiveFiles();
+         }},
+        {"answering-service transmission",
+         [](FuzzStation&) {
+             return QList<QByteArray>{"RING\r\nCONNECT 1200\r\nIn: 9:05a Mon 2/15/94\r\nNm: JOHN SMITH\r\n"
+                                      "Telephone Number........: 303 555-1234\r\nAdr: 1 ELM\r\nPrblm/Rqst: LEAKS\r\n"
+                                      "MORE\r\n-----\r\nIn: 12:40p Tue 2/16 /94\r\rNO CARRIER\r\n+++\r\n"};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             ServiceLineAssembler assembler;
+             for (const ServiceLineAssembler::Line& line : assembler.feed(bytes)) {
+                 if (line.text.size() > ServiceLineAssembler::MaxLineLength)
+                     std::abort();
+                 ClassifyModemLine(line.text);
+                 const ServiceLineAction action = ClassifyAnsweringServiceLine(line.text, QStringLiteral("303"));
+                 if (action.kind == ServiceLineAction::Origin)
+                     ReadServiceCallOrigin(action.value, f.t.clock);
+             }
          }},
         {"problem-customer advisories", [](FuzzStation&) { return QList<QByteArray>{blackListFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -27,6 +27,14 @@ ScriptedModem::~ScriptedModem()
         ::close(master_);
 }
 
+void ScriptedModem::send(const QByteArray& bytes)
+{
+    if (master_ < 0)
+        return;
+    const ssize_t written = ::write(master_, bytes.constData(), size_t(bytes.size()));
+    (void)written;
+}
+
 void ScriptedModem::pump(int settleMs)
 {
     if (master_ < 0)

@@ -29,6 +29,9 @@ public:
     // came) and answers each completed command line.
     void pump(int settleMs = 20);
 
+    // Sends bytes to the program as the modem (its responses, the far side's lines).
+    void send(const QByteArray& bytes);
+
     // Every command line received, without its carriage return.
     QList<QByteArray> commands() const { return commands_; }
 

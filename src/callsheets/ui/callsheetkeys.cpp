@@ -6,6 +6,7 @@
 #include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
+#include "callsheets/ui/frmcmmnctns.h"
 #include "callsheets/ui/frmmoreinfo.h"
 #include "callsheets/ui/frmqcelist.h"
 #include "callsheets/ui/statusoptions.h"
@@ -422,6 +423,10 @@ void HandleCallsheetKeys(frmCallSheet& w, int& KeyCode, int Shift)
     case 'Q':
         KeyCode = 0;
         ShowQuickEntryList(windows);
+        return;
+    case 'R':
+        KeyCode = 0;
+        ShowAnsweringService(windows);
         return;
     default:
         if (SelectStatusByAccessKey(w, key))

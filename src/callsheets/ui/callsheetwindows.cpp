@@ -9,6 +9,7 @@
 #include "callsheets/ui/customerinsert.h"
 #include "callsheets/ui/frmdialer.h"
 #include "callsheets/ui/frmcallsheet.h"
+#include "callsheets/ui/frmcmmnctns.h"
 #include "callsheets/ui/quickentryinsert.h"
 #include "callsheets/ui/statusoptions.h"
 #include "core/errors.h"
@@ -454,6 +455,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallCallsheetStatus(*windows);
     InstallCallsheetArchiving(*windows);
     InstallCallsheetAlarms(*windows);
+    InstallAnsweringService(*windows);
     windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
         ShowDialer(windows->station(), windows, number);
     };

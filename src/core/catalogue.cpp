@@ -543,6 +543,10 @@ void Catalogue::putBytes(int number, qint64 position, const QByteArray& bytes)
 
 void Catalogue::writeRecordBytes(const OpenFile& file, qint64 offset, const QByteArray& bytes)
 {
+    // Backup view shows a backup's shared files for reading only: a save that came
+    // past its own refusal still changes nothing in them.
+    if (station_.BackupViewMode && file.shared)
+        throw FileError(err::PermissionDenied, file.path, BackupViewSaveRefusal());
     const bool plain = !file.shared || unguardedRecordWrites() || (!file.guarded && !writeIntentPending(file.path));
     if (plain) {
         writeAllAt(file.fd, bytes.constData(), bytes.size(), offset, file.path);

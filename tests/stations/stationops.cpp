@@ -12,8 +12,10 @@
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
 #include "jobs/unitdb.h"
+#include "startup/copyupdates.h"
 #include "startup/settingssave.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -411,6 +413,34 @@ const QStringList& JobDepartments()
     return names;
 }
 
+// A set of files copied whole to the shared target folder, each holding the tag: the
+// target's set must be all one copy's. A target busy with another station's copy
+// is passed over, as the copy window asks the user to try again.
+QString copyFileSet(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const QString target = CopySetFolder(station.folders.NetDataFolder);
+    QDir().mkpath(target);
+    QList<CopyItem> items;
+    for (const QString& name : CopySetNames()) {
+        const QString source = station.folders.LocalDataFolder + QStringLiteral("copyset-") + name;
+        QFile file(source);
+        const QByteArray content = (tag + QLatin1Char(' ') + name).toLatin1();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+            return {};
+        file.close();
+        items.append({source, name, target + QLatin1Char('/') + name});
+    }
+    try {
+        CopySet(station, items);
+    } catch (const FileError& error) {
+        if (error.number() == err::PermissionDenied)
+            return {};
+        throw;
+    }
+    return QStringLiteral("copy %1").arg(tag);
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -432,6 +462,7 @@ const std::vector<OperationEntry>& Operations()
         {"advisory delete", 2, deleteAdvisory},
         {"quick entry add", 6, addQuickEntry, true},
         {"quick entry move", 4, moveQuickEntry, true},
+        {"copy of a file set", 3, copyFileSet},
     };
     return table;
 }

@@ -54,23 +54,29 @@ void KeyBuckets::AddKeyToBucket(const QString& key, qint32 recordNumber)
 void KeyBuckets::WriteBucketIndex(const QString& label, const QString& outputPath, ProgressGauge* gauge)
 {
     recordsWritten_ = 0;
-    RecordWriter out(int(keyCount_) * OutputRecordLength);
-    for (const Bucket& bucket : buckets_) {
+    // The work file is this station's own, so it needs no lock; it is replaced whole,
+    // so it holds exactly this build's records. Each bucket is written as soon as it is
+    // sorted and then let go, so the keys and the output are never held at once.
+    std::size_t next = 0;
+    writeFileAtomically(outputPath, [&]() -> QByteArray {
+        while (next < buckets_.size() && buckets_[next].keys.size() == 0)
+            ++next;
+        if (next == buckets_.size())
+            return QByteArray();
+        Bucket& bucket = buckets_[next++];
         const int n = bucket.keys.size();
-        if (n == 0)
-            continue;
         const double base = double(recordsWritten_) / double(keyCount_);
         const double span = double(n) / double(keyCount_);
         const std::vector<qint32> order = OrderKeysWithProgress(bucket.keys, base, span, label, gauge);
+        RecordWriter out(n * OutputRecordLength);
         for (int p = 0; p < n; ++p) {
-            out.seek((recordsWritten_ + p) * OutputRecordLength);
+            out.seek(p * OutputRecordLength);
             out.int32(bucket.records[size_t(order[size_t(p)])]);
         }
+        bucket = Bucket();
         recordsWritten_ += n;
-    }
-    // The work file is this station's own, so it needs no lock; it is replaced whole,
-    // so it holds exactly this build's records.
-    writeFileAtomically(outputPath, out.data());
+        return out.data();
+    });
 }
 
 } // namespace wf

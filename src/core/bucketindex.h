@@ -35,8 +35,9 @@ public:
     // file at outputPath: record r holds, in its first four bytes (little-endian), the
     // record number of the r-th key in order. The file is replaced as a whole, so it
     // holds exactly those records. One gauge covers the whole run (caption: label,
-    // " Sorting is ", the percent, " % done."). Throws FileError when the file cannot
-    // be written. gauge may be nullptr.
+    // " Sorting is ", the percent, " % done."). Each bucket is written and emptied as
+    // soon as it is sorted, so the buckets are empty afterwards. Throws FileError when
+    // the file cannot be written. gauge may be nullptr.
     void WriteBucketIndex(const QString& label, const QString& outputPath, ProgressGauge* gauge);
 
     qint32 BucketKeyCount() const { return keyCount_; }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -491,8 +492,10 @@ QByteArray Catalogue::getRecord(int number, qint64 recordNumber) const
     const OpenFile& file = bound(number, Access::Records, Access::Records);
     if (recordNumber < 1)
         throw FileError(err::BadRecordNumber, file.path);
-    QByteArray record(file.recordLength, '\0');
+    // Only the part past the end of the file is zeroed: a whole record is not written twice.
+    QByteArray record(file.recordLength, Qt::Uninitialized);
     const qint64 got = readAllAt(file.fd, record.data(), file.recordLength, (recordNumber - 1) * file.recordLength, file.path);
+    std::memset(record.data() + got, 0, size_t(file.recordLength - got));
     return record;
 }
 
@@ -502,8 +505,9 @@ QByteArray Catalogue::getRecordHead(int number, qint64 recordNumber, int count) 
     if (recordNumber < 1 || count < 0)
         throw FileError(err::BadRecordNumber, file.path);
     const int length = std::min(count, file.recordLength);
-    QByteArray head(length, '\0');
+    QByteArray head(length, Qt::Uninitialized);
     const qint64 got = readAllAt(file.fd, head.data(), length, (recordNumber - 1) * file.recordLength, file.path);
+    std::memset(head.data() + got, 0, size_t(length - got));
     return head;
 }
 
@@ -541,6 +545,10 @@ void Catalogue::putBytes(int number, qint64 position, const QByteArray& bytes)
 
 void Catalogue::writeRecordBytes(const OpenFile& file, qint64 offset, const QByteArray& bytes)
 {
+    // Backup view shows a backup's shared files for reading only: a save that came
+    // past its own refusal still changes nothing in them.
+    if (station_.BackupViewMode && file.shared)
+        throw FileError(err::PermissionDenied, file.path, BackupViewSaveRefusal());
     const bool plain = !file.shared || unguardedRecordWrites() || (!file.guarded && !writeIntentPending(file.path));
     if (plain) {
         writeAllAt(file.fd, bytes.constData(), bytes.size(), offset, file.path);

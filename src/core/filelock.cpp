@@ -155,6 +155,17 @@ void removeReplacementLeftovers(const QString& target)
 
 void writeFileAtomically(const QString& path, const QByteArray& content)
 {
+    bool given = false;
+    writeFileAtomically(path, [&]() -> QByteArray {
+        if (given)
+            return QByteArray();
+        given = true;
+        return content;
+    });
+}
+
+void writeFileAtomically(const QString& path, const std::function<QByteArray()>& nextPart)
+{
     const QString target = resolveCaseInsensitive(path);
     const QString folder = folderOfPath(target);
     if (!QFileInfo(folder).isDir())
@@ -174,15 +185,28 @@ void writeFileAtomically(const QString& path, const QByteArray& content)
         ::unlink(pattern.constData());
         throw FileError(errorNumberFromErrno(e), target);
     };
-    qint64 done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
+    // A part that cannot be made leaves no temporary file behind.
+    for (;;) {
+        QByteArray part;
+        try {
+            part = nextPart();
+        } catch (...) {
+            ::close(fd);
+            ::unlink(pattern.constData());
+            throw;
         }
-        done += n;
+        if (part.isEmpty())
+            break;
+        qint64 done = 0;
+        while (done < part.size()) {
+            const ssize_t n = ::write(fd, part.constData() + done, size_t(part.size() - done));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail(errno);
+            }
+            done += n;
+        }
     }
     struct stat old;
     // The new file keeps the old one's permissions (mkstemp makes it private).

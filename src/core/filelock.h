@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -61,6 +62,10 @@ private:
 // before their rename, ".<name>.XXXXXX"), and finishes a write intent left beside
 // the file (writeintent.h).
 void writeFileAtomically(const QString& path, const QByteArray& content);
+// The same with the content made in parts: nextPart is called until it gives an empty
+// part, and each part is written as it comes, so the whole content is never held at
+// once. What nextPart throws leaves the old file as it was and is thrown on.
+void writeFileAtomically(const QString& path, const std::function<QByteArray()>& nextPart);
 
 // The exclusive hold of one shared file for a read-modify-write or a whole-file
 // replacement, from the read to the write: taking the next number, appending at the

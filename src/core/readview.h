@@ -3,10 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 namespace wf {
 
@@ -51,17 +52,25 @@ private:
 };
 
 // What searches learned about one version of a file that other stations change in
-// place (WipFile): the result of an order check over it, whether its order fault has
-// been reported, and the leading numbers of records a search probed. Kept while the
-// file's stamp stands; a new version starts with nothing learned.
+// place (WipFile): the result of an order check over it and whether its order fault
+// has been reported. Kept while the file's stamp stands; a new version starts with
+// nothing learned.
 struct FileNotes {
     FileVersion stamp;
     bool settled = false;
     bool orderChecked = false;
     qint64 orderFaultAt = 0;      // 0: in order
     bool orderFaultTold = false;
-    std::unordered_map<qint64, qint32> leadingNumbers;  // record number -> its first four bytes
 };
+
+// The leading numbers a search last read from the records of a file that other
+// stations change in place, by record number (position 0 unused), NoProbeHint where
+// none was read. They are kept across the file's versions, without a look at its
+// stamp: they only steer a search, which reads what it finds from the file and
+// confirms it there, so a number gone stale costs a search more reads, never a wrong
+// answer.
+using ProbeHints = std::vector<qint64>;
+constexpr qint64 NoProbeHint = std::numeric_limits<qint64>::min();
 
 // The read views of one station, for files that are replaced whole and otherwise
 // only read. Each request checks the file's stamp with one call to the system and
@@ -81,6 +90,8 @@ public:
     // What was learned about the version of the file with this stamp. A version that
     // had not settled when its notes were made keeps only whether its fault was told.
     FileNotes& notes(const QString& path, const FileVersion& stamp);
+    // The probe hints kept for the file; empty at first.
+    ProbeHints& probeHints(const QString& path) { return hints_[path]; }
     // How long a file must stand unchanged before its view or notes are kept; a test
     // of files that nothing else writes sets it to 0.
     void setSettleMilliseconds(qint64 milliseconds) { settleNs_ = milliseconds * 1'000'000; }
@@ -92,6 +103,7 @@ private:
 
     std::map<QString, std::shared_ptr<const ReadView>> kept_;
     std::map<QString, FileNotes> notes_;
+    std::map<QString, ProbeHints> hints_;
     qint64 settleNs_ = SettleMilliseconds * 1'000'000;
     int loads_ = 0;
 };

@@ -87,4 +87,11 @@ public:
     void resolveFoldersAndPaths();
 };
 
+// The message that refuses a save while backup view is on.
+QString BackupViewSaveRefusal();
+// Whether a save must be refused because the station shows a backup, whose files
+// would be changed and whose work would be lost on return: tells the user
+// BackupViewSaveRefusal and gives true; gives false and tells nothing otherwise.
+bool SaveRefusedInBackupView(Station& station);
+
 } // namespace wf

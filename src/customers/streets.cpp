@@ -327,9 +327,12 @@ const RecordSource* StationStreetFiles::streetList()
     Catalogue& catalogue = station_.catalogue;
     if (!catalogue.isOpen(StreetListFileNumber))
         return nullptr;
-    // The list as its path holds it now: a sort-in or a copy that replaced it is read
-    // at the next lookup, and an unchanged list is not read again.
-    std::shared_ptr<const ReadView> view = catalogue.readView(StreetListFileNumber);
+    // The list the station's paths name now, as that path holds it now, like the city
+    // and block files: a sort-in or a copy that replaced it, or a new map set, is read
+    // at the next lookup, and an unchanged list is not read again. The open file only
+    // tells that the list is not given up for an archiving run.
+    std::shared_ptr<const ReadView> view =
+        catalogue.readViews().view(station_.paths.StreetFilePath, StreetRecord::Length);
     // The source handed out before stays valid and reads the list as it stands now.
     if (auto* held = dynamic_cast<ViewRecords*>(list_.get()))
         held->setView(std::move(view));

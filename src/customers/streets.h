@@ -120,9 +120,10 @@ public:
     virtual std::unique_ptr<RecordSource> open(StreetFile which) = 0;
 };
 
-// A station's files: the street list at the path of the file the start-up opened
-// with OpenStreetListFiles, read through the station's read view of it, so a list
-// replaced by a sort-in or a copy is read anew at the next lookup; the city, state
+// A station's files: the street list at the station's StreetFilePath while the list
+// is open (OpenStreetListFiles, done at start-up), read through the station's read
+// view of that path, so a list replaced by a sort-in or a copy, or the list of a new
+// map set, is read anew at the next lookup; the city, state
 // and block files through their views too; the additions, which grow in place, read
 // whole at each lookup under a free file number. Files are found in their folder
 // without regard to case.

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace wf {
@@ -65,40 +67,60 @@ void noteOrderFault(FoundJob& found, FileNotes& notes)
     }
 }
 
-// Slots stand this close together when the rest of a halving reads them in one call.
-constexpr qint64 ClosingRunSlots = 16;
+// One halving over the slots: the slot whose invoice number is the job's, or 0. A
+// probe steered by the hints takes a slot's kept number without reading it; any other
+// reads the slot's first four bytes and keeps them as its hint. A steered halving
+// tells whether it took any kept number. A reading one that finds a number other than
+// its hint (the file changed since) drops every hint, since the others are as likely
+// to be stale.
+struct Halving {
+    qint64 slot = 0;
+    bool steered = false;
+};
 
-// The halving over the slots: the slot holding the job, or 0. The invoice numbers of
-// probed slots are remembered with this version of the file, so later searches
-// probe them without reading; the last few slots are read in one call.
-qint64 halveSlots(const Catalogue& files, FileNotes& notes, qint32 jobNumber, qint64 recordCount)
+Halving halveSlots(const Catalogue& files, ProbeHints& hints, qint32 jobNumber, qint64 recordCount, bool steer)
 {
+    if (qint64(hints.size()) < recordCount + 1)
+        hints.resize(size_t(recordCount + 1), NoProbeHint);
+    Halving halving;
+    bool staleHint = false;
     qint64 low = 0;
     qint64 high = recordCount + 1;
-    bool runRead = false;
     while (high - low >= 2) {
-        if (!runRead && high - low - 1 <= ClosingRunSlots && !notes.leadingNumbers.contains(low + (high - low) / 2)) {
-            runRead = true;
-            for (BlockScan run(files, wipfile::WipFile, low + 1, high - 1); run.next();) {
-                const qint32 number = qFromLittleEndian<qint32>(run.record().data());
-                notes.leadingNumbers[run.recordNumber()] = number;
-            }
-        }
         const qint64 middle = low + (high - low) / 2;
-        auto known = notes.leadingNumbers.find(middle);
-        if (known == notes.leadingNumbers.end()) {
+        qint64& hint = hints[size_t(middle)];
+        qint64 number = hint;
+        if (steer && number != NoProbeHint) {
+            halving.steered = true;
+        } else {
             const QByteArray head = files.getRecordHead(wipfile::WipFile, middle, 4);
-            known = notes.leadingNumbers.emplace(middle, qFromLittleEndian<qint32>(head.constData())).first;
+            number = qFromLittleEndian<qint32>(head.constData());
+            if (!steer && hint != NoProbeHint && hint != number && !staleHint) {
+                staleHint = true;
+                std::fill(hints.begin(), hints.end(), NoProbeHint);
+            }
+            hint = number;
         }
-        const qint32 number = known->second;
         if (number < jobNumber)
             low = middle;
         else if (number > jobNumber)
             high = middle;
-        else
-            return middle;
+        else {
+            halving.slot = middle;
+            return halving;
+        }
     }
-    return 0;
+    return halving;
+}
+
+// The job in the slot as the file holds it now, when the slot holds that job; the
+// rest of the slot is decoded only then.
+std::optional<JobRecord> jobInSlot(const Catalogue& files, qint64 slot, qint32 jobNumber)
+{
+    const QByteArray record = files.getRecord(wipfile::WipFile, slot);
+    if (qFromLittleEndian<qint32>(record.constData()) != jobNumber)
+        return std::nullopt;
+    return JobRecord::fromRecord(record);
 }
 
 // The files of the job archive that a lookup needs and the caller has not open,
@@ -255,17 +277,32 @@ FoundJob FindJobRecord(Station& station, qint32 jobNumber, qint64 recordCount)
 {
     Catalogue& files = station.catalogue;
     FoundJob found;
-    FileNotes& notes = files.readViews().notes(files.pathOf(wipfile::WipFile), files.versionOf(wipfile::WipFile));
+    const QString path = files.pathOf(wipfile::WipFile);
+    ProbeHints& hints = files.readViews().probeHints(path);
 
-    // The slots stand in ascending invoice number: halve the range.
-    if (const qint64 slot = halveSlots(files, notes, jobNumber, recordCount)) {
-        found.Pointer = qint32(slot);
-        found.Current = ReadJobRecord(files, slot);
-        if (found.Current.InvoiceNumber == jobNumber)
-            return found;
-        // The slot changed since its number was read; the version is another one.
-        found = FoundJob();
-    }
+    // The slots stand in ascending invoice number: halve the range, steered by the
+    // numbers earlier searches read. What it finds is read from the file and counts
+    // only when the slot holds the job now.
+    auto holdsTheJob = [&](const Halving& halving) {
+        if (halving.slot == 0)
+            return false;
+        std::optional<JobRecord> job = jobInSlot(files, halving.slot, jobNumber);
+        if (!job)
+            return false;
+        found.Pointer = qint32(halving.slot);
+        found.Current = std::move(*job);
+        return true;
+    };
+    const Halving steered = halveSlots(files, hints, jobNumber, recordCount, true);
+    if (holdsTheJob(steered))
+        return found;
+    // A kept number may have gone stale: halve again reading every probe.
+    if (steered.steered && holdsTheJob(halveSlots(files, hints, jobNumber, recordCount, false)))
+        return found;
+
+    // The slot changed since its number was read, or the job is not where halving
+    // looks; the order check and its notes belong to the version of the file now.
+    FileNotes& notes = files.readViews().notes(path, files.versionOf(wipfile::WipFile));
 
     // The station's invoice index, which may lag behind the files: every hit is
     // checked against the job it points at.

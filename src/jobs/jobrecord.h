@@ -120,7 +120,11 @@ struct FoundJob {
 // Finds a job by its invoice number. WipFile must be open (either way) and
 // recordCount be its number of slots. The slots are searched by halving first, then
 // the invoice index InvNdx (when open) and, through it, the job archive, each hit
-// checked against the number found in the record. The archive files the caller had
+// checked against the number found in the record. The halving takes the numbers of
+// slots earlier lookups read and reads only the others; the slot it ends at is read
+// whole and counts only when it holds the job, and a halving that missed is made
+// again reading every slot it probes, so a change in place by another station is
+// seen at once and a found job costs one read of the file when its way is known. The archive files the caller had
 // open stay open; those it had not are opened without waiting for the lookup alone
 // (a busy or missing file finds no archived job), so a timer may call this. When all
 // that misses and the order of this version of WipFile is not known to be good,

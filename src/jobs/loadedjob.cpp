@@ -133,6 +133,8 @@ QString historyTooLongText(int bytes)
 
 LoadedJob::SaveResult LoadedJob::RecordChanges()
 {
+    if (SaveRefusedInBackupView(station_))
+        return SaveResult::Refused;
     Job.History = DropTrailingLineEnd(Job.History);
     const QString myHistory = TrimBlanks(Job.History);
     if (HistoryBytes(myHistory) > JobRecord::HistoryWidth)

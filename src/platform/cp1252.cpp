@@ -1,6 +1,7 @@
 #include "platform/cp1252.h"
 
 #include <array>
+#include <cstring>
 
 namespace wf {
 
@@ -14,6 +15,30 @@ constexpr std::array<char16_t, 32> High = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+// Whether any byte lies in 0x80 to 0x9F, eight bytes at a time: such a byte has 100
+// in its top three bits, so masking and flipping them leaves it zero, and a word with
+// a zero byte is told by the usual borrow test.
+bool hasHighBytes(const char* bytes, qsizetype length)
+{
+    constexpr quint64 TopThree = 0xE0E0E0E0E0E0E0E0ull;
+    constexpr quint64 Highs = 0x8080808080808080ull;
+    constexpr quint64 Ones = 0x0101010101010101ull;
+    qsizetype i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        const quint64 flipped = (word & TopThree) ^ Highs;
+        if ((flipped - Ones) & ~flipped & Highs)
+            return true;
+    }
+    for (; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80 && byte <= 0x9F)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -54,14 +79,13 @@ QString fromCp1252(const char* bytes, qsizetype length)
     // Latin-1 for every byte, then the few bytes 0x80 to 0x9F put right: a record of
     // thousands of characters is read without a call per character.
     QString out = QString::fromLatin1(bytes, length);
-    QChar* chars = nullptr;
+    if (!hasHighBytes(bytes, length))
+        return out;
+    QChar* chars = out.data();
     for (qsizetype i = 0; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte >= 0x80 && byte <= 0x9F) {
-            if (!chars)
-                chars = out.data();
+        if (byte >= 0x80 && byte <= 0x9F)
             chars[i] = QChar(High[byte - 0x80]);
-        }
     }
     return out;
 }

@@ -320,10 +320,4 @@ void SetBackupView(Station& station, bool on, const QString& folder)
     GetLocalValues(station);
 }
 
-QString BackupViewSaveRefusal()
-{
-    return QStringLiteral("Backup view is on: these are backup files, shown for reading only, and nothing can be "
-                          "saved into them.  Return to your regular files (Alt-F1) to save.");
-}
-
 } // namespace wf

@@ -85,7 +85,5 @@ QString BackupViewCaption(const QString& folder);
 // Switches the station's net-data folder to the backup folder (on) or back to the
 // live one, rebuilding the folders and paths from the local settings.
 void SetBackupView(Station& station, bool on, const QString& folder = {});
-// The message that refuses a save while backup view is on.
-QString BackupViewSaveRefusal();
 
 } // namespace wf

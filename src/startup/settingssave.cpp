@@ -298,6 +298,8 @@ QString InvoiceNumberMessage(InvoiceNumberCheck check)
 
 bool WriteLocalValues(Station& station, const LocalFormValues& form)
 {
+    if (SaveRefusedInBackupView(station))
+        return false;
     if (station.paths.LclSttngPath.isEmpty())
         FindLocalDataFolder(station);
     try {
@@ -312,6 +314,8 @@ bool WriteLocalValues(Station& station, const LocalFormValues& form)
 NetSaveResult SaveNetValues(Station& station, const NetFormValues& form, bool passwordGiven, QObject* owner)
 {
     DialogHost& dialogs = *station.env.dialogs;
+    if (SaveRefusedInBackupView(station))
+        return NetSaveResult::Refused;
     if (!station.local.LocalValuesLoaded) {
         dialogs.tell(QStringLiteral("You must create and save Local Settings, before attempting to save Network "
                                     "Values."));

@@ -2,7 +2,9 @@
 
 #include "callsheets/callsheetsave.h"
 #include "callsheets/ui/callsheetsaving.h"
+#include "core/errors.h"
 #include "core/filelock.h"
+#include "core/station.h"
 #include "support/qt_printers.h"
 
 #include <QCheckBox>
@@ -109,6 +111,36 @@ TEST_F(CallsheetSaveTest, ALaterSaveRewritesTheSlotAndKeepsTheOriginOfTheFirst)
     EXPECT_EQ(r.Surveyed, QStringLiteral("1"));
     EXPECT_EQ(cs.w(2).caption(), CallsheetCaption(2));
     EXPECT_EQ(QFileInfo(station().paths.CllShtFlPath).size(), 2 * callsheetfile::SlotLength);
+}
+
+TEST_F(CallsheetSaveTest, InBackupViewASaveIsRefusedAndTheBackupLeftAsItWasUntilTheReturn)
+{
+    test::writeCallsheetFile(ts, test::namedSheets(2));
+    cs.install();
+    const QByteArray before = ts.readFile(station().paths.CllShtFlPath);
+    cs.use(2);
+    cs.type(2, 1, QStringLiteral("12 ELM ST"));
+
+    station().BackupViewMode = true;
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("Backup view is on"));
+    EXPECT_FALSE(WriteFormToFile(*cs.set));
+    EXPECT_EQ(ts.readFile(station().paths.CllShtFlPath), before);
+    // A write that passes no refusal of its own changes nothing either.
+    station().catalogue.openInPlace(callsheetfile::FileNumber, station().paths.CllShtFlPath, Access::Bytes, 0);
+    try {
+        station().catalogue.putBytes(callsheetfile::FileNumber, 1, QByteArray("X"));
+        ADD_FAILURE() << "wrote into the backup";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.number(), err::PermissionDenied);
+        EXPECT_EQ(e.detail(), BackupViewSaveRefusal());
+    }
+    station().catalogue.close(callsheetfile::FileNumber);
+    EXPECT_EQ(ts.readFile(station().paths.CllShtFlPath), before);
+
+    station().BackupViewMode = false;
+    ASSERT_TRUE(WriteFormToFile(*cs.set));
+    EXPECT_EQ(test::readSlot(station(), 2).CustomerAddress, QStringLiteral("12 ELM ST"));
+    EXPECT_EQ(ts.dialogs.pending(), 0);
 }
 
 TEST_F(CallsheetSaveTest, BlankWindowsWriteNothing)

@@ -163,5 +163,30 @@ TEST_F(FileLockTest, AReplacementThatCannotBeDoneKeepsTheOldFile)
     EXPECT_EQ(one.readFile(path), QByteArray("old"));
 }
 
+TEST_F(FileLockTest, AFileWrittenInPartsHoldsThemInOrderAndAFailedPartKeepsTheOldFile)
+{
+    const QString path = a.paths.DeptListPath;
+    one.writeFile(path, "old");
+    const QStringList before = QDir(one.netDataFolder()).entryList(QDir::Files | QDir::Hidden);
+    const std::vector<QByteArray> parts = {"one ", "two ", "three"};
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "the last part fails" : "every part made");
+        std::size_t next = 0;
+        auto nextPart = [&]() -> QByteArray {
+            if (next == parts.size())
+                return QByteArray();
+            if (fails && next == parts.size() - 1)
+                throw FileError(err::DiskFull, path);
+            return parts[next++];
+        };
+        if (fails)
+            EXPECT_THROW(writeFileAtomically(path, nextPart), FileError);
+        else
+            writeFileAtomically(path, nextPart);
+        EXPECT_EQ(one.readFile(path), fails ? QByteArray("old") : QByteArray("one two three"));
+        EXPECT_EQ(QDir(one.netDataFolder()).entryList(QDir::Files | QDir::Hidden), before);
+    }
+}
+
 } // namespace
 } // namespace wf

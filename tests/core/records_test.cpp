@@ -77,6 +77,22 @@ TEST(Records, CharacterWithoutCp1252ByteIsStoredAsQuestionMark)
     }
 }
 
+TEST(Records, EveryByteReadsAsItsCharacterAtEveryPlaceOfALongText)
+{
+    // Long texts are read many bytes at a time: each byte value at each place of a
+    // text longer than two such steps, among plain letters, reads as it reads alone.
+    constexpr int Length = 19;
+    for (int b = 0; b < 256; ++b) {
+        for (int at = 0; at < Length; ++at) {
+            QByteArray bytes(Length, 'a');
+            bytes[at] = char(b);
+            QString expected(Length, QLatin1Char('a'));
+            expected[at] = cp1252Char(static_cast<unsigned char>(b));
+            ASSERT_EQ(fromCp1252(bytes), expected) << "byte " << b << " at " << at;
+        }
+    }
+}
+
 TEST(Records, ReadingPastTheEndIsErrorSixtyTwo)
 {
     RecordReader r(hex("0100"), QStringLiteral("SchdList"));

@@ -474,6 +474,21 @@ TEST_F(SampleArea, AStreetListOrCityListReplacedByRenameIsReadAtTheNextLookup)
     EXPECT_EQ(files.streetList()->recordCount(), 2);
 }
 
+TEST_F(SampleArea, ANewMapSetsStreetListIsReadWhileTheStartUpsOpenOfTheOldStands)
+{
+    Station& s = station.station();
+    StationStreetFiles files(s);
+    ASSERT_EQ(FindStreetCityAndGrid(files, "MAIN ST", "00120").GridText, "[103B2]");
+    station.writeFile(QStringLiteral("install/OTHER.str"), makeStreet("ZEPHYR CT", "00120", "QM", "8", "B", "2").toBytes());
+    s.MapSetCode = QStringLiteral("OTHER");
+    BuildDataFilePaths(s);
+    EXPECT_EQ(FindStreetCityAndGrid(files, "ZEPHYR CT", "00120").GridText, "[8B2]");
+    EXPECT_EQ(FindStreetCityAndGrid(files, "MAIN ST", "00120").GridText, "");
+    // Given up for an archiving run, the list answers nothing.
+    s.catalogue.CloseStreetListFiles();
+    EXPECT_EQ(files.streetList(), nullptr);
+}
+
 TEST_F(SampleArea, CitiesAndAddressBlocksOfTheSampleTowns)
 {
     StationStreetFiles files(station.station());

@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,62 @@ TEST_F(JobFiles, EveryJobOfTenThousandIsFoundByHalvingWithoutTouchingTheIndex)
     for (const qint32 missing : {9001, 8999, 9000 + 3 * 10000}) {
         SCOPED_TRACE(missing);
         EXPECT_EQ(FindJobRecord(station, missing, count).Pointer, 0);
+    }
+    EXPECT_EQ(test.dialogs.transcript().size(), 0);
+}
+
+TEST_F(JobFiles, AChangeInPlaceByAnotherStationIsSeenByTheNextLookup)
+{
+    // The other station shares the server folder and writes WipFile through its own
+    // descriptor, within the same tick of the file system's clock as the lookups.
+    TestStation otherTest(test);
+    Station& other = otherTest.station();
+    ASSERT_EQ(other.paths.WipFilePath, station.paths.WipFilePath);
+    constexpr int Count = 1000;
+    std::vector<qint32> numbers;
+    for (int i = 0; i < Count; ++i)
+        numbers.push_back(5000 + 2 * i);
+    auto slotOf = [](qint32 number, const QByteArray& customer) {
+        JobRecord job = JobRecord::fromRecord(handMadeSlot(number));
+        job.CustomerName = QString::fromLatin1(customer);
+        return job;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void(Catalogue&)> change;
+        qint32 lookedUp;
+        qint32 pointer;  // 0: nowhere
+        const char* customer;
+    };
+    const std::vector<Case> cases = {
+        {"a job's texts rewritten", [&](Catalogue& files) { WriteJobRecord(files, 300, slotOf(numbers[299], "Changed")); },
+         numbers[299], 300, "Changed"},
+        {"every job moved down a slot, as when the first is taken out",
+         [&](Catalogue& files) {
+             for (int slot = 1; slot < Count; ++slot)
+                 WriteJobRecord(files, slot, slotOf(numbers[size_t(slot)], "Moved"));
+             WriteJobRecord(files, Count, slotOf(numbers.back() + 2, "Moved"));
+         },
+         numbers[500], 500, "Moved"},
+        {"a job's number changed", [&](Catalogue& files) { WriteJobRecord(files, 700, slotOf(numbers[699] + 1, "Other")); },
+         numbers[699], 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeWipFile(numbers);
+        other.catalogue.OpenJobsCurrentFile(false);
+        // Every job looked up once: this station has read the number of every slot.
+        for (int slot = 1; slot <= Count; ++slot)
+            ASSERT_EQ(FindJobRecord(station, numbers[size_t(slot - 1)], Count).Pointer, slot);
+        c.change(other.catalogue);
+        const FoundJob found = FindJobRecord(station, c.lookedUp, Count);
+        EXPECT_EQ(found.Pointer, c.pointer);
+        if (c.pointer != 0) {
+            EXPECT_EQ(found.Current.InvoiceNumber, c.lookedUp);
+            EXPECT_EQ(found.Current.CustomerName.trimmed(), QString::fromLatin1(c.customer));
+        }
+        other.catalogue.CloseJobsCurrentFile();
     }
     EXPECT_EQ(test.dialogs.transcript().size(), 0);
 }

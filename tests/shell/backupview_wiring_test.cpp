@@ -69,4 +69,30 @@ TEST(BackupViewWiring, AltF1EntersAndTheRemindersYesReturns)
     EXPECT_EQ(reloads, 2);
 }
 
+TEST(BackupViewWiring, TheF1ButtonClickedWithAltHeldOpensTheChooser)
+{
+    TestStation ts;
+    ts.writeFile("local/LclData/LclSttng", "F:\r\nx\r\nAnn Lee\r\n 0 \r\n");
+    for (const char* name : {"install/TEST.map", "install/TEST.cty", "install/TEST.str", "server/Wf/Netdata/NetSttng"})
+        ts.writeFile(name, "x");
+    Station& s = ts.station();
+    auto main = std::make_unique<frmMDIMenu>(ts.env, ts.installFolder());
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    InstallMainTimers(*main, s, TimerDrive::Ticks);
+    registerBackupView(*main, s, [] {});
+
+    ASSERT_TRUE(main->cmdF[1]->isEnabled());
+    QTest::mouseClick(main->cmdF[1], Qt::LeftButton, Qt::AltModifier);
+    QApplication::processEvents();
+    QPointer<frmCopyUpdates> chooser = qobject_cast<frmCopyUpdates*>(Form::findLoaded("frmCopyUpdates"));
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->caption(), "Select a backup drive and directory for viewing");
+    QTest::mouseClick(chooser->cmdExit, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(!chooser || chooser->isHidden());
+    EXPECT_FALSE(s.BackupViewMode);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
 } // namespace

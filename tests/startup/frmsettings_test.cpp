@@ -176,6 +176,30 @@ TEST_F(SettingsFormTest, AStationAddedByTypingIsSavedAndSeenByAnotherStation)
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
+TEST_F(SettingsFormTest, InBackupViewBothSavesAreRefusedUntilTheReturn)
+{
+    Station& s = t.station();
+    open();
+    form->txtAddrs->selectAll();
+    typeInto(form->txtAddrs, QStringLiteral("99 Elm St"));
+    ASSERT_TRUE(form->cmdSaveNetValues->isEnabled());
+
+    s.BackupViewMode = true;
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Backup view is on"));
+    click(form->cmdSaveNetValues);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Backup view is on"));
+    EXPECT_FALSE(WriteLocalValues(s, LocalFormValues{}));
+    EXPECT_EQ(net(), NetFile);
+    EXPECT_EQ(local(), LocalFile);
+    EXPECT_FALSE(closed());
+
+    s.BackupViewMode = false;
+    click(form->cmdSaveNetValues);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(lineOf(net(), 3), QByteArray("99 Elm St"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
 TEST_F(SettingsFormTest, RefusedNetworkValuesLeaveTheFileAndTheFormAsTheyWere)
 {
     open();

@@ -19,6 +19,7 @@
 #include "jobs/unitdb.h"
 #include "platform/clock.h"
 #include "schedule/schedulelines.h"
+#include "startup/copyupdates.h"
 #include "startup/settingssave.h"
 
 #include <QDir>
@@ -569,6 +570,34 @@ QString archiveCallsheets(StationDriver& d, const QString& tag)
     return QStringLiteral("sheet-archive %1 %2").arg(outcome.kept).arg(tag);
 }
 
+// A set of files copied whole to the shared target folder, each holding the tag: the
+// target's set must be all one copy's. A target busy with another station's copy
+// is passed over, as the copy window asks the user to try again.
+QString copyFileSet(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const QString target = CopySetFolder(station.folders.NetDataFolder);
+    QDir().mkpath(target);
+    QList<CopyItem> items;
+    for (const QString& name : CopySetNames()) {
+        const QString source = station.folders.LocalDataFolder + QStringLiteral("copyset-") + name;
+        QFile file(source);
+        const QByteArray content = (tag + QLatin1Char(' ') + name).toLatin1();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+            return {};
+        file.close();
+        items.append({source, name, target + QLatin1Char('/') + name});
+    }
+    try {
+        CopySet(station, items);
+    } catch (const FileError& error) {
+        if (error.number() == err::PermissionDenied)
+            return {};
+        throw;
+    }
+    return QStringLiteral("copy %1").arg(tag);
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -599,6 +628,7 @@ const std::vector<OperationEntry>& Operations()
         {"customer database build", 1, buildCstmrDbase},
         {"customer database update", 2, updateCstmrDbase},
         {"customer database copy", 2, copyCstmrDbase},
+        {"copy of a file set", 3, copyFileSet},
     };
     return table;
 }

@@ -55,6 +55,18 @@ struct OperationEntry {
 };
 const std::vector<OperationEntry>& Operations();
 
+// The folder the stations' copies of a file set go to, as the copy window sends the
+// customer database to another station's drive, and the names of the set's files.
+inline QString CopySetFolder(const QString& netDataFolder)
+{
+    return netDataFolder + QStringLiteral("/CopyTarget");
+}
+inline const QStringList& CopySetNames()
+{
+    static const QStringList names = {QStringLiteral("CmbNmNdx"), QStringLiteral("CmbAdNdx"), QStringLiteral("CstmrDbs")};
+    return names;
+}
+
 // The department names the job creations of the run choose from.
 const QStringList& JobDepartments();
 // Where station i notes each advisory it is about to delete, one tag a line.

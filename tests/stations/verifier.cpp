@@ -82,6 +82,7 @@ struct Acknowledged {
     std::map<int, std::vector<QString>> newSheets;                 // slot -> tags
     std::map<int, std::map<int, std::vector<QString>>> sheetEdits;  // slot -> version -> tags
     std::map<qint32, int> invoices;                                 // number -> times given
+    int copies = 0;                                                 // copies of the file set
     std::map<qint32, std::vector<QString>> historyLines;            // job -> tags
     std::vector<QString> unitsAdded;
     std::vector<QString> quickEntriesAdded;
@@ -127,6 +128,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.scheduleLinesAdded[e[1]] = e[2] == QLatin1String("W");
             else if (op == QLatin1String("qce-add") && e.size() == 3)
                 acks.quickEntriesAdded.push_back(e[2]);
+            else if (op == QLatin1String("copy") && e.size() == 2)
+                ++acks.copies;
             else if (op == QLatin1String("local") && e.size() == 2) {
                 QString& last = acks.lastLocal[i];
                 if (last.isEmpty() || tagOrder(e[1]) > tagOrder(last))
@@ -554,6 +557,27 @@ void checkSchedule(const QString& path, const Acknowledged& acks, VerifyReport& 
 
 } // namespace
 
+// The copied set is whole: every file of it from the same copy, or none copied yet
+// when no copy was acknowledged.
+void checkCopySet(const QString& folder, const Acknowledged& acks, VerifyReport& report)
+{
+    QStringList tags;
+    for (const QString& name : CopySetNames()) {
+        bool exists = false;
+        const QByteArray content = readAll(folder + QLatin1Char('/') + name, &exists);
+        const QString text = QString::fromLatin1(content);
+        if (exists && !text.endsWith(QLatin1Char(' ') + name)) {
+            report.add(&VerifyReport::unreadable, QStringLiteral("copied %1 holds \"%2\"").arg(name, text));
+            return;
+        }
+        tags.append(exists ? text.section(QLatin1Char(' '), 0, 0) : QString());
+    }
+    if (tags.count(tags.first()) != tags.size())
+        report.add(&VerifyReport::torn, QStringLiteral("the copied set mixes copies: ") + tags.join(QStringLiteral(", ")));
+    else if (acks.copies > 0 && tags.first().isEmpty())
+        report.add(&VerifyReport::lost, QStringLiteral("%1 copies of the file set were made, and none is there").arg(acks.copies));
+}
+
 VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
 {
     VerifyReport report;
@@ -590,6 +614,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
         if (last != acks.lastLocal.end() && (stored.isEmpty() || tagOrder(stored) < tagOrder(last->second)))
             report.add(&VerifyReport::lost, QStringLiteral("station %1's local settings save %2 is lost").arg(i).arg(last->second));
     }
+    checkCopySet(CopySetFolder(reader.station().folders.NetDataFolder), acks, report);
     checkUnits(reader.station().folders.NetDataFolder + QLatin1Char('/') + UnitInfoDatabase::fileName(), acks, report);
     return report;
 }

@@ -157,6 +157,8 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
         return true;
     }
 
+    if (SaveRefusedInBackupView(station))
+        return false;
     QString point = QStringLiteral("4");
     try {
         SavingSection section(windows);

@@ -18,6 +18,7 @@
 #include "platform/ui/keys.h"
 
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 namespace wf {

@@ -30,8 +30,8 @@ namespace {
 const QString ServiceLineSettings = QStringLiteral("1200,E,7,2");
 const QString PrintContext = QStringLiteral("PrintMessagesFromService");
 constexpr int AnsweringServiceHelpBox = 26;
-constexpr int FormWidth = 7320;
-constexpr int FormHeight = 6120;
+constexpr int CmmnctnsWidth = 7320;
+constexpr int CmmnctnsHeight = 6120;
 
 QString portErrorDescription(int error)
 {
@@ -470,7 +470,7 @@ frmCmmnctns& ShowAnsweringService(CallsheetWindowSet& windows, bool showHelp)
     QMdiSubWindow* sub = windows.main().mdiArea()->addSubWindow(form, Qt::SubWindow);
     sub->setObjectName(QStringLiteral("frmCmmnctns_frame"));
     QObject::connect(form, &Form::unloaded, sub, &QObject::deleteLater);
-    form->setTwipsGeometry(0, 0, FormWidth, FormHeight);
+    form->setTwipsGeometry(0, 0, CmmnctnsWidth, CmmnctnsHeight);
     form->Form_Load();
     form->Show();
     windows.main().mdiArea()->setActiveSubWindow(sub);

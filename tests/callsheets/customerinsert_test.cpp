@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "support/recording_sound.h"
 
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -528,7 +529,7 @@ TEST_F(CustomerInsertion, ALineThatNoLongerNamesItsJobInsertsNothingAndSaysWhy)
         if (c.told.isEmpty())
             ts.dialogs.answer(Answer::Ok, BadArchiveRecordNumberText(1));
         else
-            ts.dialogs.answer(Answer::Ok, c.told);
+            ts.dialogs.answer(Answer::Ok, c.told).answer(Answer::No, QStringLiteral("make a new CustomerDbase"));
         enterOn(0);
         EXPECT_EQ(ts.dialogs.pending(), 0);
         EXPECT_EQ(box(0), c.search);
@@ -537,6 +538,27 @@ TEST_F(CustomerInsertion, ALineThatNoLongerNamesItsJobInsertsNothingAndSaysWhy)
         ts.dialogs.clear();
         cs.press(Qt::Key_Escape);
     }
+}
+
+TEST_F(CustomerInsertion, AnOutOfDateLineOffersTheRebuildAndAfterItTheSearchFindsTheJob)
+{
+    writeSmiths();
+    writeCurrentJobs({job(1003, QStringLiteral("JONES, AL"), QStringLiteral("8 FIR LN"))});
+    writeWhole(station.paths.WipFileLogPath, QByteArray());
+    searchFrom(0, QStringLiteral("SMITH, JOHN"));
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("customer database is out of date"))
+        .answer(Answer::Yes, QStringLiteral("make a new CustomerDbase"))
+        .answer(Answer::Ok, QStringLiteral("brought its CstmrDbase indexes up-to-date"));
+    enterOn(0);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(box(1), QString());
+
+    // The rebuilt database names the job slot 1 now holds, and no longer the job gone.
+    QFile rebuilt(station.paths.CstmrDbsPath);
+    ASSERT_TRUE(rebuilt.open(QIODevice::ReadOnly));
+    const QByteArray entries = rebuilt.readAll();
+    EXPECT_TRUE(entries.contains("JONES, AL"));
+    EXPECT_FALSE(entries.contains("SMYTHE"));
 }
 
 TEST_F(CustomerInsertion, AdvisoryAndOverflowLinesAreNotInserted)
@@ -580,7 +602,8 @@ TEST_F(CustomerInsertion, AnAdvisoryThatMovedIsNotShown)
     writeSmiths();
     writeAdvisories({QStringLiteral("SOMEONE ELSE")});  // the advisory of record 1 was deleted
     searchFrom(0, QStringLiteral("SMITH HOMES"));
-    ts.dialogs.answer(Answer::Ok, QStringLiteral("customer database is out of date"));
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("customer database is out of date"))
+        .answer(Answer::Cancel, QStringLiteral("make a new CustomerDbase"));
     cs.press(Qt::Key_Space);
     EXPECT_EQ(ts.dialogs.pending(), 0);
     EXPECT_EQ(Form::findLoaded(QStringLiteral("frmBlackList")), nullptr);
@@ -605,7 +628,8 @@ TEST_F(CustomerInsertion, JobPreviewsAreShownOnlyForLinesThatStillNameTheirJob)
     EXPECT_EQ(shown.last().first, 'C');
 
     writeCurrentJobs({job(1003, QStringLiteral("JONES, AL"), QStringLiteral("8 FIR LN"))});
-    ts.dialogs.answer(Answer::Ok, QStringLiteral("customer database is out of date"));
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("customer database is out of date"))
+        .answer(Answer::No, QStringLiteral("make a new CustomerDbase"));
     leftClick(rowNamed(QStringLiteral("SMITH, JOHN")));
     EXPECT_EQ(ts.dialogs.pending(), 0);
     EXPECT_EQ(shown.size(), 2);

@@ -9,7 +9,9 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "customers/blacklist.h"
+#include "customers/cstmrdbsbuild.h"
 #include "customers/customersearch.h"
+#include "customers/ui/cstmrdbswindows.h"
 #include "customers/ui/frmblacklist.h"
 #include "jobs/uislink.h"
 #include "jobs/unitdb.h"
@@ -447,6 +449,10 @@ void InstallCustomerInsertion(CallsheetWindowSet& windows)
     for (int k = 1; k <= CallsheetPageState::WindowCount; ++k)
         if (frmCallSheet* w = windows.window(k))
             installMatchList(*w);
+    // An out-of-date line offers the full rebuild, which asks its own question first.
+    windows.actions.OfferCustomerDbaseRebuild = [&windows](frmCallSheet&) {
+        MakeNewCstmrDbaseIndex(windows.station(), MainWindowCopyLinks(windows.main(), windows.station()));
+    };
 }
 
 } // namespace wf

@@ -234,9 +234,16 @@ ScheduleWrite SwapScheduleLines(Station& station, qint64 editedRecord, const Sch
         write.listChanged = true;
         return write;
     }
-    const SchdListEntry other = ReadScheduleRecord(station.catalogue, schdlist::SchdList, otherRecord);
-    WriteScheduleRecord(station.catalogue, schdlist::SchdList, editedRecord, other);
-    WriteScheduleRecord(station.catalogue, schdlist::SchdList, otherRecord, edited);
+    // Both records change in one replacement of the file, so a station stopped half way
+    // never leaves one line twice and the other gone.
+    QByteArray content = readWholeFile(station.paths.SchdListPath);
+    const qsizetype length = SchdListEntry::Length;
+    if (content.size() < editedRecord * length)
+        content.resize(editedRecord * length, ' ');
+    const QByteArray other = content.mid((otherRecord - 1) * length, length);
+    content.replace((editedRecord - 1) * length, length, other);
+    content.replace((otherRecord - 1) * length, length, edited.toRecord());
+    writeFileAtomically(station.paths.SchdListPath, content);
     write.recordNumber = otherRecord;
     write.fileRecordCount = std::max(count, editedRecord);
     return write;

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 
 namespace wf {
@@ -337,6 +338,11 @@ frmHibernate* ShowHibernateDialog(CallsheetWindowSet& windows, frmCallSheet& cal
     sub->setOption(QMdiSubWindow::RubberBandMove, false);
     QObject::connect(dialog, &Form::unloaded, sub, &QObject::deleteLater);
     dialog->setTwipsGeometry(0, 0, frmHibernate::FormWidth, frmHibernate::FormHeight);
+    // The frame's title bar and borders take more room than the design left for them:
+    // the frame grows by them, so the wake-up box and "Okay" stay in view.
+    const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    sub->resize(sub->width(), twipsToPixels(frmHibernate::FormHeight) + title + 2 * border);
     // Hidden once it is done with: the next opening starts afresh.
     QObject::connect(dialog, &Form::hidden, dialog, [dialog] {
         QTimer::singleShot(0, dialog, [dialog] { dialog->Unload(); });

@@ -8,6 +8,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "customers/blacklist.h"
+#include "customers/customersearch.h"
 #include "jobs/jobarchive.h"
 #include "jobs/jobrecord.h"
 #include "platform/clock.h"
@@ -40,25 +41,8 @@ constexpr int EntryLength = CustomerDbaseEntry::Length;
 // keys after the ordered run, a key before the longer keys it begins.
 using OrderedKey = std::array<char16_t, KeyWidth + 1>;
 
-const std::array<char16_t, 256>& upperTable()
-{
-    static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> t{};
-        for (int b = 0; b < 256; ++b)
-            t[size_t(b)] = cp1252Char(static_cast<unsigned char>(b)).toUpper().unicode();
-        return t;
-    }();
-    return table;
-}
-
-bool isOrderedLead(unsigned char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 OrderedKey orderedKeyOf(const char* bytes, int width)
 {
-    const auto& upper = upperTable();
     OrderedKey key{};
     int first = 0;
     while (first < width && bytes[first] == ' ')
@@ -66,9 +50,9 @@ OrderedKey orderedKeyOf(const char* bytes, int width)
     int end = width;
     while (end > first && bytes[end - 1] == ' ')
         --end;
-    key[0] = first == width || !isOrderedLead(static_cast<unsigned char>(bytes[first])) ? 1 : 0;
+    key[0] = first == width || !IsIndexOrderLeadByte(static_cast<unsigned char>(bytes[first])) ? 1 : 0;
     for (int i = first; i < end; ++i)
-        key[size_t(1 + i - first)] = upper[static_cast<unsigned char>(bytes[i])];
+        key[size_t(1 + i - first)] = IndexOrderUpperOfByte(static_cast<unsigned char>(bytes[i]));
     return key;
 }
 

@@ -313,6 +313,16 @@ int CompareIndexKeys(const QString& a, const QString& b)
                        isTailText(b, bBlanks));
 }
 
+char16_t IndexOrderUpperOfByte(unsigned char byte)
+{
+    return byteTables().upper[byte];
+}
+
+bool IsIndexOrderLeadByte(unsigned char byte)
+{
+    return isOrderedLeadCharacter(byteTables().character[byte]);
+}
+
 bool IsIndexKeyBefore(const QString& a, const QString& b)
 {
     const qsizetype n = std::min(a.size(), b.size());

@@ -30,6 +30,11 @@ bool IsTailKey(const QString& key);
 // -1, 0 or 1: the order of whole keys, the one the index builders sort by (keys that
 // compare 0 keep the order they were added in).
 int CompareIndexKeys(const QString& a, const QString& b);
+// The order above seen from one stored byte: the character it stands for in upper
+// case, and whether a key whose first non-blank byte it is stands in the ordered run
+// (not the tail). The builders that sort stored keys read the order through these.
+char16_t IndexOrderUpperOfByte(unsigned char byte);
+bool IsIndexOrderLeadByte(unsigned char byte);
 // The key rule of the searches: both texts cut to the length of the shorter of the two
 // as passed, then a sorts before b in the order above. Texts equal over that length
 // (and any text against an empty one) do not sort before each other. Leading blanks

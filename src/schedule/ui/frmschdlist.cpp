@@ -1,5 +1,8 @@
 #include "schedule/ui/frmschdlist.h"
 
+#include "callsheets/ui/callsheetnavigation.h"
+#include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmcallsheet.h"
 #include "core/asking.h"
 #include "core/dates.h"
 #include "core/errors.h"
@@ -13,14 +16,19 @@
 #include "core/ui/placement.h"
 #include "customers/grid.h"
 #include "jobs/jobhistory.h"
+#include "jobs/jobrecord.h"
+#include "journals/salesjournal.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/keyboardstate.h"
 #include "platform/sound.h"
+#include "schedule/appointmentdeletion.h"
+#include "schedule/schedulearchive.h"
 #include "schedule/timeframes.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/frmmdimenu.h"
+#include "shell/ui/maintimers.h"
 #include "startup/settings.h"
 #include "startup/stafftables.h"
 #include "startup/zonelist.h"
@@ -92,6 +100,21 @@ const QString AutoSortNoteTitle = QStringLiteral("Note: Generally this is not re
 const QString LeaveQuestion = QStringLiteral(
     "Do you want to . . . |&Esc without saving (hit Esc a second time);|&Save the entry as presently edited (could "
     "have hit Enter from boxes and avoided this message); or|&Return to the editing boxes.");
+
+const QString ArchiveConfirmation = QStringLiteral(
+    "This procedure will copy all items into the ScheduleArchive which precede today's date.  It will keep "
+    "duplicate copies of items which have not yet been reported on via the PostActionReporting process (to help "
+    "you monitor for items that may have been missed through that process).  These latter items are viewable when "
+    "you select either the 'Waiting for Tech's Report' or 'All Items in File' viewing options.");
+const QString ReasonQuestion = QStringLiteral(
+    "Are you deleting this appointment because . . . |the reference itself was in &Error;|the appointment was "
+    "&Canceled (though the overall job is still pending); or|the JobOrder itself was &Terminated?");
+const QString ZeroSaleQuestion = QStringLiteral(
+    "Would you like Wrenfield to go ahead and make an entry in the SalesJournal indicating this job was completed "
+    "as a -0- sale?");
+
+// Light red of the 16-colour palette, as a Windows colour number.
+constexpr qint64 DeletionColour = 0x0000FF;
 
 constexpr int BoxHeight = 285;
 constexpr int ListGap = 300;
@@ -238,9 +261,9 @@ void frmSchdList::buildControls()
         (*b.button)->setFocusPolicy(Qt::NoFocus);
         placeTwips(*b.button, b.left, 600, 1020, 450);
     }
-    // Sorting and archiving come with their own parts of the schedule.
+    // Sorting comes with its own part of the schedule.
     cmdSort->setEnabled(false);
-    cmdPurge->setEnabled(false);
+    on(cmdPurge).click = [this] { cmdPurge_Click(); };
     on(cmdAdd).mouseDown = [this](int, int, double, double) { cmdAdd->setText(QStringLiteral("Ctrl-PgDn")); };
     on(cmdAdd).mouseUp = [this](int, int, double, double) { cmdAdd->setText(QStringLiteral("&New Item")); };
     on(cmdAdd).click = [this] { ShowNewItemBoxes(true); };
@@ -494,6 +517,7 @@ void frmSchdList::Form_KeyDown(int& KeyCode, int Shift)
         case vk::keyA + ('C' - 'A'): ChooseDisplayOption(DisplayOption::Current); KeyCode = 0; break;
         case vk::keyA + ('W' - 'A'): ChooseDisplayOption(DisplayOption::Waiting); KeyCode = 0; break;
         case vk::keyA + ('N' - 'A'): ShowNewItemBoxes(true); KeyCode = 0; break;
+        case vk::keyA + ('R' - 'A'): KeyCode = 0; cmdPurge_Click(); break;
         default: break;
         }
     } else if (Shift == CtrlMask) {
@@ -533,10 +557,12 @@ void frmSchdList::listArea_MouseDown(int Button, int Shift, double X, double Y)
             PlaceEditBoxes(CurrentLine, X);
         return;
     }
-    // The right button's deletion and Ctrl's look-up of the job come with their own parts.
+    // Ctrl's look-up of the job comes with its own part.
     if (Button == 1) {
         LoadTextBoxes(CurrentLine);
         PlaceEditBoxes(CurrentLine, X);
+    } else if (Button == 2) {
+        DeleteItem();
     }
 }
 
@@ -1167,6 +1193,171 @@ void frmSchdList::closeDatePicker()
         picker->Hide();
 }
 
+// ---- Archiving ------------------------------------------------------------------------
+
+void frmSchdList::cmdPurge_Click()
+{
+    DialogHost& dialogs = *station_.env.dialogs;
+    MainTimers* timers = MainTimersOf(station_);
+    const bool unattended = timers && timers->ArchivingInProgress;
+    if (!unattended && dialogs.message(ArchiveConfirmation, Buttons::OkCancel, Icon::None,
+                                       QStringLiteral("For your information . . .")) != Answer::Ok)
+        return;
+    ScheduleArchiveOutcome outcome;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        outcome = ArchiveScheduleList(station_, archiveAppended);
+        QApplication::restoreOverrideCursor();
+    } catch (const FileError& error) {
+        QApplication::restoreOverrideCursor();
+        const QString description =
+            error.description() +
+            (error.fileName().isEmpty() ? QString() : QStringLiteral(" '") + error.fileName() + QLatin1Char('\''));
+        if (unattended) {
+            timers->ScheduleArchiveNote += QStringLiteral("Within frmSchdList.cmdPurge:  ") +
+                                           QString::number(error.number()) + QStringLiteral("   ") + description +
+                                           QStringLiteral("\r\n");
+        } else {
+            dialogs.message(QStringLiteral("Encountered error # ") + QString::number(error.number()) +
+                                QStringLiteral(" (") + description +
+                                QStringLiteral(") while in the cmdPurge procedure of the ScheduleList form.  Some of "
+                                               "your work may not be properly saved."),
+                            Buttons::Ok);
+        }
+        return;
+    }
+    if (!unattended)
+        reloadAndShow();
+    const QDate today = station_.env.clock->today();
+    if (outcome.unreported > 0)
+        MakeNoticeSheet(UnreportedNoticeText(outcome.unreported, outcome.unreportedListing, today));
+    if (outcome.unusable > 0)
+        MakeNoticeSheet(DataRepairNoticeText(outcome.unusable));
+}
+
+void frmSchdList::MakeNoticeSheet(const NoticeSheetText& notice)
+{
+    if (isVisible())
+        Hide();
+    auto* main = qobject_cast<frmMDIMenu*>(window());
+    auto* windows = main ? dynamic_cast<CallsheetWindowSet*>(main->callsheetPages()) : nullptr;
+    if (!windows)
+        return;
+    ShowLastCallsheetPage(*windows);
+    station_.wait.WaitTicks(1);
+    CallsheetPageState& page = windows->page;
+    frmCallSheet* sheet = windows->activeWindow();
+    // A sheet whose edit could not be saved, or a window that holds a sheet, is
+    // never written over.
+    if (!sheet || page.CallsheetEdited || !TrimBlanks(sheet->txtBox[0]->text()).isEmpty())
+        return;
+    page.CallsheetsLoading = true;
+    const std::pair<int, const QString*> boxes[] = {
+        {0, &notice.customerName},   {1, &notice.customerAddress}, {5, &notice.locationName},
+        {6, &notice.locationAddress}, {7, &notice.locationCity},    {13, &notice.description}};
+    for (const auto& [box, text] : boxes)
+        if (!text->isEmpty())
+            sheet->txtBox[box]->setText(*text);
+    sheet->strMoreInfo = notice.moreInfo;
+    if (!notice.moreInfo.isEmpty())
+        sheet->cmdMoreInfo->setText(QStringLiteral("Yes"));
+    page.CallsheetsLoading = false;
+    page.CallsheetEdited = true;
+    windows->ColorCallsheetWindow(page.ActiveCallsheet);
+}
+
+// ---- Deletion ---------------------------------------------------------------------------
+
+void frmSchdList::DeleteItem()
+{
+    DialogHost& dialogs = *station_.env.dialogs;
+    if (CurrentLine < 1 || CurrentLine > LinesShown)
+        return;
+    const auto refusedAsChanged = [&] {
+        if (!IsFileChangedSince(station_.paths.SchdListPath, LoadedListStamp))
+            return false;
+        dialogs.message(AlteredCopyBeforeMove, Buttons::Ok, Icon::None, SorryTitle);
+        return true;
+    };
+    const auto reprint = [this](qint64 colour) {
+        canvas_->setForeColor(colour);
+        canvas_->moveTo(0, double(ScheduleLineHeight) * (LineOnPage - 1));
+        PrintLineOfText(CurrentLine);
+        canvas_->setForeColor(0);
+        listArea_->update();
+    };
+    try {
+        if (refusedAsChanged())
+            return;
+        reprint(DeletionColour);
+        const ScheduleLine line = lineAt(CurrentLine);
+        if (HasScheduleMark(line.entry, schdmark::Deleted)) {
+            dialogs.message(QStringLiteral("This item is already marked for deletion."), Buttons::Ok);
+            return;
+        }
+        const int reason = AskMultipleChoice(dialogs, ReasonQuestion, this, 1, QStringLiteral("Reason for Deletion?"));
+        if (reason < 1 || reason > 3) {
+            reprint(0);
+            return;
+        }
+        if (refusedAsChanged())
+            return;
+        const ScheduleLineDeletion deletion = MarkScheduleLineDeleted(station_, line.RecordNumber, LoadedListStamp);
+        if (deletion.listChanged) {
+            dialogs.message(AlteredCopyBeforeMove, Buttons::Ok, Icon::None, SorryTitle);
+            return;
+        }
+        reloadAndShow();
+        if (DeletionAsksForHistory(deletion.before)) {
+            const qint32 invoice = deletion.before.InvoiceNumber;
+            int newStatus = WorkingToSchedule;
+            bool sold = false;
+            if (reason == int(DeletionReason::Terminated) &&
+                dialogs.message(ZeroSaleQuestion, Buttons::YesNo, Icon::None,
+                                QStringLiteral("Approve auto-SalesJournal entry on canceled job?")) == Answer::Yes)
+                sold = WriteZeroSale(deletion.before);
+            if (sold)
+                newStatus = RecordedToSalesJournal;
+            ProgramKeyboardState().setUpperCaseEntry(false);
+            const QString answer =
+                dialogs
+                    .inputBox(QStringLiteral("Add the following entry to the JobRecord's History?"), QString(),
+                              DeletionHistoryText(DeletionReason(reason)))
+                    .value_or(QString());
+            if (!answer.isEmpty())
+                AddJobHistoryEntry(station_, invoice, answer, newStatus, false, QStringLiteral("NONE"));
+            else if (sold)
+                // The sale is in the journal, so the job is recorded to it all the same.
+                SetJobRecordedToSalesJournal(station_, invoice);
+        }
+        if (CallerMode == QLatin1String("FromWipReview"))
+            Unload();
+    } catch (const FileError& error) {
+        dialogs.message(QStringLiteral("Encountered error # ") + QString::number(error.number()) + QStringLiteral(" (") +
+                            error.description() +
+                            (error.fileName().isEmpty() ? QString() : QStringLiteral(" '") + error.fileName() + QLatin1Char('\'')) +
+                            QStringLiteral(") while in the DeleteItem procedure (of the SchdeuleList form).  Some of "
+                                           "your work may not be properly saved."),
+                        Buttons::Ok);
+    }
+}
+
+bool frmSchdList::WriteZeroSale(const SchdListEntry& line)
+{
+    const QList<SalesJournalEntry> earlier = FindSalesOfInvoice(station_, line.InvoiceNumber);
+    if (!earlier.isEmpty() &&
+        station_.env.dialogs->message(
+            QStringLiteral("The SalesJournal already holds a sale for job # ") +
+                FormatInvoiceNumber(line.InvoiceNumber) + QStringLiteral(" (entered ") +
+                TrimBlanks(earlier.constLast().DateRecorded) +
+                QStringLiteral(").  Do you still want a -0- sale entered for it?"),
+            Buttons::YesNo, Icon::None, QStringLiteral("Sale Already Recorded")) != Answer::Yes)
+        return false;
+    AppendSalesJournalEntry(station_,
+                            ZeroSaleEntry(station_.env.clock->today(), line.Name, line.InvoiceNumber));
+    return true;
+}
+
 // ---- The window in the main window -------------------------------------------------
 
 frmSchdList& SchdListFormOf(frmMDIMenu& main, Station& station)
@@ -1195,6 +1386,23 @@ void InstallSchdList(frmMDIMenu& main, Station& station)
     };
     main.globalKeys().registerFunctionKey(vk::F6, 0, open);
     main.setMenuAction(QStringLiteral("mnuSchdList"), open);
+    // The reminder's Yes: the window shown with its archive button in focus, the
+    // button pressed (it asks its own confirmation), the window unloaded.
+    main.timerJobs.ArchiveScheduleList = [&main, &station] {
+        frmSchdList& list = SchdListFormOf(main, station);
+        list.Show();
+        list.cmdPurge->setFocus();
+        station.wait.WaitTicks(3);
+        list.cmdPurge_Click();
+        list.Unload();
+    };
+}
+
+void ArchiveScheduleListUnattended(frmMDIMenu& main, Station& station)
+{
+    frmSchdList& list = SchdListFormOf(main, station);
+    list.cmdPurge_Click();
+    list.Unload();
 }
 
 } // namespace wf

@@ -23,6 +23,8 @@ namespace wf {
 class ImageCanvas;
 class Station;
 class frmMDIMenu;
+struct NoticeSheetText;
+struct SchdListEntry;
 
 // The schedule list window, a child of the main window: SchdList (or the part of it
 // a display option chooses) 25 lines a page, drawn on an image behind the window, with
@@ -61,6 +63,18 @@ public:
     void RecordEditedLine(int offset);
     void ShowListTimes();
     bool editing() const;
+
+    // ---- Archiving and deletion ----
+    // The archive button: past lines into the archive, waiting copies kept, the
+    // notices of unreported and of unusable lines; without a question and with its
+    // errors collected in the station's ScheduleArchiveNote during the nightly run.
+    void cmdPurge_Click();
+    // Marks the selected line (CurrentLine, LineOnPage) deleted, asking the reason,
+    // and offers the job's history line and, for a terminated job, its -0- sale.
+    void DeleteItem();
+    // For tests: called in the archiving run between the archive's append and the
+    // replacement of the list.
+    std::function<void()> archiveAppended;
 
     // The line table (line n at index n - 1) and the window state.
     QList<ScheduleLine> LineTable;
@@ -137,6 +151,8 @@ private:
     ScheduleLine& lineAt(int n);
     bool anyListShowing() const;
     void tellWriteFailure(const QString& what);
+    void MakeNoticeSheet(const NoticeSheetText& notice);
+    bool WriteZeroSale(const SchdListEntry& line);
 
     Station& station_;
     std::unique_ptr<ImageCanvas> canvas_;
@@ -149,7 +165,12 @@ private:
 
 // The schedule list window of the main window: the loaded one, else a new child.
 frmSchdList& SchdListFormOf(frmMDIMenu& main, Station& station);
-// F6, the toolbar's button and the menu item open it.
+// F6, the toolbar's button and the menu item open it; the main window's archiving
+// reminder archives through it.
 void InstallSchdList(frmMDIMenu& main, Station& station);
+// The schedule step of the nightly auto-archive: loads the window, archives (the
+// caller has set the station's ArchivingInProgress, so nothing is asked and errors go
+// to its ScheduleArchiveNote) and unloads it.
+void ArchiveScheduleListUnattended(frmMDIMenu& main, Station& station);
 
 } // namespace wf

@@ -60,6 +60,8 @@ public:
     bool SuspendedForArchiving = false;
     // This station is the one archiving: its own notice does not suspend it.
     bool ArchivingInProgress = false;
+    // The error notes of the nightly auto-archive's steps, shown in its final report.
+    QString ScheduleArchiveNote;
     CaptionSteps caption;
     qint16 WebReportMinutes = 0;
     QString StreetInsertionState;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace wf {
+
+class Station;
+
+// The sales journal SlsJrnl: one 44-byte record per sales event, only ever appended.
+namespace salesjournal {
+constexpr int SlsJrnl = 10;  // the catalogue's number of the shared journal
+} // namespace salesjournal
+
+// One entry: the date it was entered ("mmddyy"), the technician's initials, the
+// customer's short name, the invoice number, the four amounts and the total of the
+// sale (single precision, tax implied by the total) and the kind of entry.
+struct SalesJournalEntry {
+    static constexpr int Length = 44;
+    static constexpr int DateWidth = 6;
+    static constexpr int TechnicianWidth = 2;
+    static constexpr int CustomerNameWidth = 10;
+
+    // The kinds of entry.
+    enum PayCodes : qint16 {
+        PaidAtCompletion = 1,
+        BilledAtCompletion = 2,
+        FinalPayment = 3,
+        BadDebtWriteOff = 4,
+        Discount = 5,
+        FundsWriteOff = 6,
+    };
+
+    QString DateRecorded;
+    QString Technician;
+    QString CustomerName;
+    qint32 InvoiceNumber = 0;
+    float MerchandiseSold = 0;
+    float PartsSold = 0;
+    float SCallSold = 0;
+    float LaborSold = 0;
+    float TotalSale = 0;
+    qint16 PayCode = PaidAtCompletion;
+
+    QByteArray toRecord() const;
+    // Reads a record of at least Length bytes; throws FileError 62 on a short one.
+    static SalesJournalEntry fromRecord(const QByteArray& record);
+};
+
+// The entry for a job closed as a sale of nothing: today, "OF", the name's first 10
+// characters, the invoice, all amounts 0, paid at completion.
+SalesJournalEntry ZeroSaleEntry(const QDate& today, const QString& name, qint32 invoiceNumber);
+
+// Appends the entry after the last whole record of SlsJrnl, the count taken under
+// the journal's exclusive write section; returns its record number. Throws FileError.
+qint64 AppendSalesJournalEntry(Station& station, const SalesJournalEntry& entry);
+
+// The completed sales (paid or billed) of an invoice that the journal holds, in
+// record order. Throws FileError.
+QList<SalesJournalEntry> FindSalesOfInvoice(Station& station, qint32 invoiceNumber);
+
+} // namespace wf

@@ -1,0 +1,109 @@
+#include "schedule/appointmentdeletion.h"
+
+#include "core/catalogue.h"
+#include "core/errors.h"
+#include "core/filelock.h"
+#include "core/station.h"
+#include "jobs/jobrecord.h"
+
+namespace wf {
+
+namespace {
+
+// WipFile open for one piece of work and closed however it ends, unless the station
+// had it open already.
+class OpenForDeletion {
+public:
+    explicit OpenForDeletion(Catalogue& files) : files_(files), opened_(!files.isOpen(wipfile::WipFile))
+    {
+        if (opened_)
+            files_.OpenJobsCurrentFile(false);
+    }
+    ~OpenForDeletion()
+    {
+        if (!opened_)
+            return;
+        try {
+            files_.CloseJobsCurrentFile();
+        } catch (const FileError&) {
+        }
+    }
+    OpenForDeletion(const OpenForDeletion&) = delete;
+    OpenForDeletion& operator=(const OpenForDeletion&) = delete;
+
+private:
+    Catalogue& files_;
+    bool opened_;
+};
+
+// SchdList held locked for one write.
+struct LockedScheduleList {
+    Catalogue& files;
+    explicit LockedScheduleList(Catalogue& catalogue) : files(catalogue) { files.OpenScheduleListFile(true); }
+    ~LockedScheduleList()
+    {
+        try {
+            files.CloseScheduleListFile();
+        } catch (const FileError&) {
+        }
+    }
+    LockedScheduleList(const LockedScheduleList&) = delete;
+    LockedScheduleList& operator=(const LockedScheduleList&) = delete;
+};
+
+} // namespace
+
+QString DeletionHistoryText(DeletionReason reason)
+{
+    switch (reason) {
+    case DeletionReason::InError: return QStringLiteral("deleted appmnt");
+    case DeletionReason::Canceled: return QStringLiteral("cncld appmnt");
+    case DeletionReason::Terminated: return QStringLiteral("job canceled, 0 sale");
+    }
+    return {};
+}
+
+ScheduleLineDeletion MarkScheduleLineDeleted(Station& station, qint64 recordNumber, const FileStamp& loaded)
+{
+    ScheduleLineDeletion deletion;
+    Catalogue& files = station.catalogue;
+    LockedScheduleList open(files);
+    if (IsFileChangedSince(station.paths.SchdListPath, loaded) ||
+        recordNumber > ScheduleRecordCount(files, schdlist::SchdList)) {
+        deletion.listChanged = true;
+        return deletion;
+    }
+    deletion.before = ReadScheduleRecord(files, schdlist::SchdList, recordNumber);
+    SchdListEntry marked = deletion.before;
+    marked.Status = schdmark::Deleted;
+    WriteScheduleRecord(files, schdlist::SchdList, recordNumber, marked);
+    return deletion;
+}
+
+bool DeletionAsksForHistory(const SchdListEntry& before)
+{
+    return !HasScheduleMark(before, schdmark::Arrived) && !HasScheduleMark(before, schdmark::Waiting) &&
+           !HasScheduleMark(before, schdmark::Reported);
+}
+
+bool SetJobRecordedToSalesJournal(Station& station, qint32 jobNumber)
+{
+    Catalogue& files = station.catalogue;
+    FoundJob found;
+    {
+        OpenForDeletion open(files);
+        found = FindJobRecord(station, jobNumber, JobRecordCount(files));
+    }
+    if (found.Pointer <= 0)
+        return false;
+    ExclusiveWriteSection section(station, station.paths.WipFilePath);
+    OpenForDeletion open(files);
+    JobRecord job = ReadJobRecord(files, found.Pointer);
+    if (job.InvoiceNumber != jobNumber)
+        return false;
+    job.Status = RecordedToSalesJournal;
+    WriteJobRecord(files, found.Pointer, job);
+    return true;
+}
+
+} // namespace wf

@@ -18,6 +18,9 @@
 #include "jobs/jobrecord.h"
 #include "jobs/unitdb.h"
 #include "platform/clock.h"
+#include "journals/salesjournal.h"
+#include "schedule/appointmentdeletion.h"
+#include "schedule/schedulearchive.h"
 #include "schedule/schedulelines.h"
 #include "startup/copyupdates.h"
 #include "startup/settingssave.h"
@@ -559,6 +562,37 @@ QString guardScheduleSize(StationDriver& d, const QString&)
     return QStringLiteral("schedule-guard %1").arg(removal.kept);
 }
 
+// The schedule archiving run: the run's lines are all for tomorrow, so every one stays
+// in the list, which is replaced whole under its lock while other stations append.
+QString archiveSchedule(StationDriver& d, const QString&)
+{
+    const ScheduleArchiveOutcome outcome = ArchiveScheduleList(d.process.station());
+    return QStringLiteral("schedule-archive %1 %2").arg(outcome.kept).arg(outcome.archived);
+}
+
+// Marks a line deleted; only lines added waiting for their report, which the
+// verifier already lets go, so archiving them away loses nothing it counts.
+QString deleteScheduleLine(StationDriver& d, const QString&)
+{
+    const ScheduleListRead read = ReadScheduleList(d.process.station(), DisplayOption::Waiting, QString());
+    if (read.lines.isEmpty())
+        return {};
+    const ScheduleLine& line = read.lines.at(d.below(int(read.lines.size())));
+    if (MarkScheduleLineDeleted(d.process.station(), line.RecordNumber, read.stamp).listChanged)
+        return {};
+    return QStringLiteral("schedule-delete %1").arg(TrimBlanks(line.entry.Telephone));
+}
+
+// A zero sale appended to the sales journal, its tag as customer name.
+QString appendZeroSale(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    if (tag.size() > SalesJournalEntry::CustomerNameWidth)
+        return {};
+    AppendSalesJournalEntry(station, ZeroSaleEntry(station.env.clock->today(), tag, 0));
+    return QStringLiteral("sale %1").arg(tag);
+}
+
 // The archiving run over the whole call sheet file; the run's sheets are all Current,
 // so it rewrites the file whole under its lock while the other stations save.
 QString archiveCallsheets(StationDriver& d, const QString& tag)
@@ -625,6 +659,9 @@ const std::vector<OperationEntry>& Operations()
         {"schedule line edit", 3, editScheduleLine},
         {"schedule line move", 3, moveScheduleLine},
         {"schedule size guard", 1, guardScheduleSize},
+        {"schedule archive", 1, archiveSchedule},
+        {"schedule line delete", 2, deleteScheduleLine},
+        {"zero sale", 4, appendZeroSale},
         {"customer database build", 1, buildCstmrDbase},
         {"customer database update", 2, updateCstmrDbase},
         {"customer database copy", 2, copyCstmrDbase},

@@ -11,6 +11,7 @@
 #include "customers/customersearch.h"
 #include "jobs/jobrecord.h"
 #include "jobs/unitdb.h"
+#include "journals/salesjournal.h"
 #include "schedule/schdlist.h"
 #include "platform/cp1252.h"
 
@@ -91,6 +92,7 @@ struct Acknowledged {
     int jobsCounted = 0;
     std::set<QString> advisoriesAdded, advisoriesDeleted, advisoriesEdited;  // by tag of the addition
     std::map<QString, bool> scheduleLinesAdded;  // tag -> added waiting for its report
+    std::vector<QString> salesAdded;
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& report)
@@ -126,6 +128,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.advisoriesEdited.insert(e[1]);
             else if (op == QLatin1String("schedule-add") && e.size() == 3)
                 acks.scheduleLinesAdded[e[1]] = e[2] == QLatin1String("W");
+            else if (op == QLatin1String("sale") && e.size() == 2)
+                acks.salesAdded.push_back(e[1]);
             else if (op == QLatin1String("qce-add") && e.size() == 3)
                 acks.quickEntriesAdded.push_back(e[2]);
             else if (op == QLatin1String("copy") && e.size() == 2)
@@ -137,6 +141,7 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
             } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
                        op != QLatin1String("schedule-edit") && op != QLatin1String("schedule-guard") &&
+                       op != QLatin1String("schedule-archive") && op != QLatin1String("schedule-delete") &&
                        op != QLatin1String("sheet-archive") && !op.startsWith(QLatin1String("cstmrdbs-")))
                 report.add(&VerifyReport::unreadable, QStringLiteral("station %1's log line: %2").arg(i).arg(e.join(' ')));
         }
@@ -555,6 +560,33 @@ void checkSchedule(const QString& path, const Acknowledged& acks, VerifyReport& 
     }
 }
 
+// The schedule archive holds whole records of the run's lines (the run archives none
+// of its own, whose days lie ahead, but a file left by an earlier run is read too).
+void checkScheduleArchive(const QString& path, VerifyReport& report)
+{
+    const qint64 size = readAll(path).size();
+    if (size % SchdListEntry::Length != 0)
+        report.add(&VerifyReport::torn, QStringLiteral("SchdList.Arc is %1 bytes, not whole records").arg(size));
+}
+
+// The sales journal holds whole records, every acknowledged sale exactly once.
+void checkSalesJournal(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    const QByteArray bytes = readAll(path);
+    if (bytes.size() % SalesJournalEntry::Length != 0)
+        report.add(&VerifyReport::torn, QStringLiteral("SlsJrnl is %1 bytes, not whole records").arg(bytes.size()));
+    std::map<QString, int> stored;
+    for (qsizetype at = 0; at + SalesJournalEntry::Length <= bytes.size(); at += SalesJournalEntry::Length)
+        ++stored[TrimBlanks(SalesJournalEntry::fromRecord(bytes.mid(at, SalesJournalEntry::Length)).CustomerName)];
+    for (const QString& tag : acks.salesAdded) {
+        const int times = stored.count(tag) ? stored.at(tag) : 0;
+        if (times == 0)
+            report.add(&VerifyReport::lost, QStringLiteral("sale %1 is lost").arg(tag));
+        else if (times > 1)
+            report.add(&VerifyReport::duplicated, QStringLiteral("sale %1 is stored %2 times").arg(tag).arg(times));
+    }
+}
+
 } // namespace
 
 // The copied set is whole: every file of it from the same copy, or none copied yet
@@ -598,6 +630,8 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkBlackList(paths.BlackListPath, acks, mayBeDeleted, report);
     checkQuickEntries(paths.QCEFilePath, acks, report);
     checkSchedule(paths.SchdListPath, acks, report);
+    checkScheduleArchive(paths.SchdListArcPath, report);
+    checkSalesJournal(paths.SlsJrnlPath, acks, report);
     checkReplacedFile(paths.NetSttngPath, 2,
                       [](const QString& tag) { return NetSettingsText(NetEntriesFor(), NetValuesFor(tag)); },
                       report, nullptr);

@@ -36,7 +36,9 @@
 #include "map/gridplacement.h"
 #include "map/mapinstructions.h"
 #include "map/mileage.h"
+#include "journals/salesjournal.h"
 #include "schedule/schdlist.h"
+#include "schedule/schedulearchive.h"
 #include "schedule/schedulelines.h"
 #include "schedule/timeframes.h"
 #include "startup/copyupdates.h"
@@ -434,6 +436,18 @@ QByteArray scheduleFile()
     return file;
 }
 
+// Sales of two invoices, one billed, one with amounts that are no numbers.
+QByteArray salesJournalFile()
+{
+    SalesJournalEntry paid = ZeroSaleEntry(QDate(2026, 4, 1), QStringLiteral("Paid Cust"), 700);
+    paid.TotalSale = 120.5f;
+    SalesJournalEntry billed = paid;
+    billed.InvoiceNumber = 701;
+    billed.PayCode = SalesJournalEntry::BilledAtCompletion;
+    billed.LaborSold = std::numeric_limits<float>::quiet_NaN();
+    return paid.toRecord() + billed.toRecord();
+}
+
 // Three advisories as the system writes them, one with a status outside the options
 // and one whose date is no number.
 QByteArray blackListFile()
@@ -696,6 +710,18 @@ const std::vector<Reader>& readers()
              const int number = 32;
              for (qint64 r = 1; r <= std::min<qint64>(ScheduleRecordCount(files, number), 60); ++r)
                  ReadScheduleRecord(files, number, r);
+         }},
+        {"schedule archiving", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.SchdListPath, bytes);
+             writeBytes(f.s.paths.SchdListArcPath, bytes.left(bytes.size() / 2));
+             ArchiveScheduleList(f.s);
+         }},
+        {"sales journal", [](FuzzStation&) { return QList<QByteArray>{salesJournalFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.SlsJrnlPath, bytes);
+             FindSalesOfInvoice(f.s, 700);
+             AppendSalesJournalEntry(f.s, ZeroSaleEntry(QDate(2026, 4, 15), QStringLiteral("FUZZ"), 700));
          }},
         {"job slots", [](FuzzStation&) { return QList<QByteArray>{wipFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

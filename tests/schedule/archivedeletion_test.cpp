@@ -246,13 +246,31 @@ TEST_F(ArchiveDeletionTest, UnusableLinesAreDroppedAndReportedInTheSingularOrPlu
     }
 }
 
+TEST_F(ArchiveDeletionTest, BothNoticesInOneRunTheFirstSavedAsANewSheetWhenTheSecondStarts)
+{
+    test::writeCallsheetFile(ts, test::namedSheets(3));
+    sheets.set->LoadCallsheetPage(false);
+    writeSchedule({withStatus(job(1002, "4/8 WED 9-12"), 'W'), job(1003, "GARBAGE")});
+    open();
+    archiveThroughTheButton();
+    EXPECT_EQ(schedule(), QByteArray());
+    EXPECT_EQ(TrimBlanks(test::readSlot(station(), 4).CustomerName),
+              QStringLiteral("Notice re Unreported Dispatch(s): 1 item(s)"));
+    EXPECT_EQ(activeSheet().txtBox[0]->text(), QStringLiteral("Notice re SCHEDULE-LIST DATA REPAIR"));
+    EXPECT_EQ(sheets.set->page.PageFirstSheet, 5);
+}
+
 TEST_F(ArchiveDeletionTest, CancelTouchesNoFileAndASecondRunTheSameDayChangesNothing)
 {
     const QList<Line> lines = {job(1001, "4/14 TUE 8-11"), withStatus(job(1002, "4/13 MON 8-11"), 'X'),
                                job(1003, "4/16 THU 8-11", "LO")};
     writeSchedule(lines);
     open();
-    archiveThroughTheButton(false);
+    // The plain key R is the button's.
+    ts.dialogs.answer(Answer::Cancel, Confirmation);
+    QTest::keyClick(form(), Qt::Key_R);
+    QApplication::processEvents();
+    EXPECT_EQ(ts.dialogs.pending(), 0);
     EXPECT_EQ(schedule(), records(lines));
     for (const QString& path : {station().paths.SchdArcdLogPath, station().paths.SchdListBakPath,
                                 station().paths.SchdListArcPath})

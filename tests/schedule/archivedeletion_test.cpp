@@ -384,6 +384,33 @@ TEST_F(ArchiveDeletionTest, AListChangedSinceLoadingOrALineAlreadyDeletedIsRefus
     EXPECT_EQ(ts.dialogs.pending(), 0);
 }
 
+TEST_F(ArchiveDeletionTest, TheLineShowsRedWhileTheReasonIsAskedAndAChangeMeanwhileRefusesTheDeletion)
+{
+    const Line line = job(1001, "4/16 THU 8-11");
+    writeSchedule({line});
+    open();
+    const QByteArray changed = records({line, job(1002, "4/16 THU 9-12")});
+    bool redWhileAsked = false;
+    QStringList titles;
+    ts.dialogs.setFallback([&](const DialogRequest& request) {
+        titles << request.title;
+        if (request.kind != DialogKind::Options)
+            return DialogReply{int(Answer::Ok), QString(), true};
+        const QImage& image = form()->listImage().image();
+        for (int x = 0; x < image.width() && !redWhileAsked; ++x)
+            for (int y = 0; y < 13; ++y)
+                if (image.pixelColor(x, y) == QColor(255, 0, 0))
+                    redWhileAsked = true;
+        // Another station saves the list while the question is open.
+        writeBytes(station().paths.SchdListPath, changed);
+        return DialogReply{2, QString(), true};
+    });
+    rightClickLine(1);
+    EXPECT_TRUE(redWhileAsked);
+    EXPECT_EQ(titles, QStringList({QStringLiteral("Reason for Deletion?"), QStringLiteral("------SORRY------")}));
+    EXPECT_EQ(schedule(), changed);
+}
+
 TEST_F(ArchiveDeletionTest, ACanceledAppointmentOffersItsHistoryLineWithStatusOneAndNoAppointment)
 {
     writeSchedule({job(1001, "4/16 THU 8-11")});

@@ -3,12 +3,14 @@
 #include "core/station.h"
 #include "map/gridplacement.h"
 #include "platform/canvas.h"
+#include "platform/ui/printing.h"
 #include "startup/settings.h"
 #include "startup/stafftables.h"
 #include "startup/ui/frmsettings.h"
 #include "support/test_station.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -146,6 +148,24 @@ TEST_F(MapWindowTest, TheSampleAreaRendersItsStreetsRingsAndMarkers)
     EXPECT_NE(map.mapImage().image(), shown);
 }
 
+TEST_F(MapWindowTest, TheSameDrawingGoesToAPrinterPage)
+{
+    writeTo(s.paths.MapFilePath, sampleBytes("SAMPLE.map"));
+    s.local.ShowRangeLines = true;
+    frmMap map(s);
+    ASSERT_TRUE(map.LoadMapInstrctns());
+    const QString pdf = t.root() + QStringLiteral("/map.pdf");
+    PrinterCanvas printer(QStringLiteral("PDF"), QStringLiteral("Dispatch map"), pdf);
+    ASSERT_TRUE(printer.isOpen());
+    MapSurface page(printer);
+    MapLayerCache layer;
+    layer.draw(page, map.geometry(), true);
+    DrawJobMarkers(page, map.roster(), SetRGBcolors());
+    EXPECT_FALSE(layer.valid());  // a printer is drawn on directly
+    ASSERT_TRUE(printer.endDoc());
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}
+
 TEST_F(MapWindowTest, EightTechniciansMakeTheListTallEnoughForNine)
 {
     ASSERT_TRUE(FillTechList(s.techs, QStringLiteral("Al Ames, Bo Burr, Cy Coe, Di Dunn, Ed Eck, Flo Fay, Gus Gill, Hal Hu")));
@@ -157,9 +177,9 @@ TEST_F(MapWindowTest, EightTechniciansMakeTheListTallEnoughForNine)
     EXPECT_EQ(map.lstTechs->height(), qRound(1850 / 15.0));
 }
 
-const QByteArray LocalFile = "f: [server]\r\nc:\r\nJohn Smith 2\r\n 1 \r\n 0 \r\n 1 \r\n 1 \r\n 0 \r\nGraphic\r\n 1 \r\n"
+const QByteArray DeskTwoLocalFile = "f: [server]\r\nc:\r\nJohn Smith 2\r\n 1 \r\n 0 \r\n 1 \r\n 1 \r\n 0 \r\nGraphic\r\n 1 \r\n"
                              "2\r\n 0 \r\n 1 \r\n 1 \r\nGraphic\r\n 0 \r\n 1 \r\n 0 \r\n";
-const QByteArray NetFile = "John Smith, Ann Lee\r\nBob Baker 2, Tom Reed 3\r\n12 Main St\r\nMapleton, ST 12345\r\n"
+const QByteArray DeskTechsNetFile = "John Smith, Ann Lee\r\nBob Baker 2, Tom Reed 3\r\n12 Main St\r\nMapleton, ST 12345\r\n"
                            "555-123-4567\r\n555-123-9999\r\n0012345678\r\n .08 \r\n .0775 \r\n 1 \r\n555\r\n 0 \r\n"
                            " 1 \r\n 0 \r\n 3 \r\n 1 \r\n 0 \r\nTrue\r\n 2 \r\n";
 
@@ -167,8 +187,8 @@ TEST_F(MapWindowTest, SavingTheNetworkSettingsReloadsTheTechnicianColours)
 {
     for (const char* name : {"install/TEST.map", "install/TEST.str", "install/TEST.cty"})
         t.writeFile(QString::fromLatin1(name), "x");
-    t.writeFile(QStringLiteral("local/LclData/LclSttng"), LocalFile);
-    t.writeFile(QStringLiteral("server/Wf/Netdata/NetSttng"), NetFile);
+    t.writeFile(QStringLiteral("local/LclData/LclSttng"), DeskTwoLocalFile);
+    t.writeFile(QStringLiteral("server/Wf/Netdata/NetSttng"), DeskTechsNetFile);
     ASSERT_TRUE(GetLocalValues(s));
     GetNetValues(s);
     ASSERT_EQ(s.local.StationDeskNumber, 2);

@@ -78,7 +78,7 @@ QList<DrawnItem> textsEqual(const RecordedDocument& doc, const QString& text)
     return out;
 }
 
-MapEntry entry(const char* text, qint32 v1 = 0, qint32 v2 = 0, qint32 v3 = 0, qint32 v4 = 0)
+MapEntry mapEntry(const char* text, qint32 v1 = 0, qint32 v2 = 0, qint32 v3 = 0, qint32 v4 = 0)
 {
     return MapEntry{QString::fromLatin1(text), v1, v2, v3, v4};
 }
@@ -94,13 +94,13 @@ MapGeometry geometryOf(std::initializer_list<MapEntry> entries)
 }
 
 // A recording surface of the window's size with the map's white background.
-struct Recording {
+struct RecordedMap {
     RecordingCanvas canvas{std::make_shared<RecordedDocument>(), 15360, 11520};
     MapSurface surface{canvas};
     const RecordedDocument& doc() const { return canvas.document(); }
 };
 
-RosterEntry job(const char* name, const char* appointment, qint32 x, qint32 y, qint16 colour = 1)
+RosterEntry rosterJob(const char* name, const char* appointment, qint32 x, qint32 y, qint16 colour = 1)
 {
     RosterEntry e;
     e.RstrInv = 1234;
@@ -133,8 +133,8 @@ TEST(MapColours, ColorEntriesArePaletteNumbersUnlessTheSecondValueIsSetAndAreCla
         {300, -5, 999, QColor(255, 0, 255)},
     };
     for (const Case& c : cases) {
-        Recording r;
-        const MapGeometry g = geometryOf({entry("Color", c.a, c.b, c.c), entry("LnStart", 800, 640)});
+        RecordedMap r;
+        const MapGeometry g = geometryOf({mapEntry("Color", c.a, c.b, c.c), mapEntry("LnStart", 800, 640)});
         DrawMapInstructions(r.surface, g, false);
         const QList<DrawnItem> dots = itemsOf(r.doc(), DrawnItem::Box);
         ASSERT_EQ(dots.size(), 1);
@@ -149,12 +149,12 @@ TEST(MapColours, ColorEntriesArePaletteNumbersUnlessTheSecondValueIsSetAndAreCla
 
 TEST(MapInstructionsDrawing, LinesBoxesAndTitlesDrawAtTheViewOriginWithTheFontOfAnEarlierFontSize)
 {
-    Recording r;
+    RecordedMap r;
     r.surface.setOrigin(4000, 1000);
     const MapGeometry g = geometryOf({
-        entry("Color", 12, 0, 0), entry("width", 3), entry("LnStart", 4400, 1320), entry("LNTO", 6000, 1320),
-        entry("Box", 4000, 2000, 4800, 2640), entry("FontSize", 14), entry("Color", 0, 0, 0),
-        entry("Title", 5200, 1640), entry("Circle", 6000, 3000, 7, 9),
+        mapEntry("Color", 12, 0, 0), mapEntry("width", 3), mapEntry("LnStart", 4400, 1320), mapEntry("LNTO", 6000, 1320),
+        mapEntry("Box", 4000, 2000, 4800, 2640), mapEntry("FontSize", 14), mapEntry("Color", 0, 0, 0),
+        mapEntry("Title", 5200, 1640), mapEntry("Circle", 6000, 3000, 7, 9),
     });
     // The title's text stands in EntryText.
     MapGeometry titled = g;
@@ -199,8 +199,8 @@ TEST(MapInstructionsDrawing, HeadquartersRingsAreLabelledOnEvenRingsOnlyWithRang
     // Three rings: three rings, the second drawn again 15 out, eight "10 mi " labels.
     const Case cases[] = {{3, true, 2 + 3 + 1, 8}, {1, true, 2 + 1, 0}, {3, false, 2, 0}};
     for (const Case& c : cases) {
-        Recording r;
-        MapGeometry g = geometryOf({entry("HQ", 4000, 2880, 1200, c.rings), entry("Title", 100, 100)});
+        RecordedMap r;
+        MapGeometry g = geometryOf({mapEntry("HQ", 4000, 2880, 1200, c.rings), mapEntry("Title", 100, 100)});
         g.entries[1].EntryText = QStringLiteral("After");
         g.RingMiles = 5;
         DrawMapInstructions(r.surface, g, c.rangeLines);
@@ -238,14 +238,14 @@ TEST(MapInstructionsDrawing, HeadquartersRingsAreLabelledOnEvenRingsOnlyWithRang
 
 TEST(JobMarkers, MarksTentativeTimesAndTheRequestedLocationDrawAsTheyShould)
 {
-    Recording r;
+    RecordedMap r;
     DayRoster roster;
-    roster.entries[1] = job("Smith", "TUE 4/18 8-12", 1000, 1000, 2);
+    roster.entries[1] = rosterJob("Smith", "TUE 4/18 8-12", 1000, 1000, 2);
     roster.entries[1].RstrMark = QStringLiteral("X");
-    roster.entries[2] = job("Jones/Barrington", "TUE 4/18 1-5", 3000, 1000, 5);
+    roster.entries[2] = rosterJob("Jones/Barrington", "TUE 4/18 1-5", 3000, 1000, 5);
     roster.entries[2].RstrMark = QString(QChar(ArrivedMark));
     roster.entries[2].RstrDefOrTnt = QStringLiteral("T");
-    roster.entries[3] = job("Lee", "TUE 4/18 9-11", 5000, 1000);
+    roster.entries[3] = rosterJob("Lee", "TUE 4/18 9-11", 5000, 1000);
     roster.entries[3].RstrIsJob = false;  // a schedule line without a job gets no marker
     roster.RstrQty = 3;
     roster.RqstdLocationShown = true;
@@ -369,9 +369,9 @@ TEST(TechnicianColumns, OtherDesksAreLightGreyAndColumnZeroKeepsItsRed)
 
 TEST(Overview, TheWidthDecidesTheScaleAndAJobWithoutPositionHangsATriangle)
 {
-    MapGeometry g = geometryOf({entry("Color", 12, 0, 0), entry("LnStart", 10000, 10000), entry("LnTo", 20000, 10000),
-                                entry("HQ", 15000, 10000, 2000, 2), entry("FontSize", 30),
-                                entry("Title", 100, 100)});
+    MapGeometry g = geometryOf({mapEntry("Color", 12, 0, 0), mapEntry("LnStart", 10000, 10000), mapEntry("LnTo", 20000, 10000),
+                                mapEntry("HQ", 15000, 10000, 2000, 2), mapEntry("FontSize", 30),
+                                mapEntry("Title", 100, 100)});
     g.entries[5].EntryText = QStringLiteral("Quillmere");
     g.MapW = 30000;
     g.MapH = 20000;
@@ -388,11 +388,11 @@ TEST(Overview, TheWidthDecidesTheScaleAndAJobWithoutPositionHangsATriangle)
     roster.TchIntls[1] = QStringLiteral("BB");
     roster.TchNm[1] = QStringLiteral("Bob Baker");
     roster.TchColor[1] = 1;
-    roster.entries[1] = job("Smith", "TUE 4/18 8-12", 8000, 6000);
-    roster.entries[2] = job("Jones", "TUE 4/18 1-5", 0, 0);
+    roster.entries[1] = rosterJob("Smith", "TUE 4/18 8-12", 8000, 6000);
+    roster.entries[2] = rosterJob("Jones", "TUE 4/18 1-5", 0, 0);
     roster.RstrQty = 2;
 
-    Recording r;
+    RecordedMap r;
     r.surface.setOrigin(7200, 0);
     const OverviewScale drawn = PaintOverview(r.surface, g, roster, SetRGBcolors(), true);
     EXPECT_DOUBLE_EQ(drawn.factor, 0.512);
@@ -455,8 +455,8 @@ TEST(Overview, TheHeightDecidesForATallMap)
 
 TEST(MiniMap, DrawsAtOneSixteenthAndHidesAboveTheMap)
 {
-    MapGeometry g = geometryOf({entry("Color", 2, 0, 0), entry("LnStart", 1600, 1600), entry("LnTo", 3200, 1600),
-                                entry("Title", 800, 800), entry("Width", 6)});
+    MapGeometry g = geometryOf({mapEntry("Color", 2, 0, 0), mapEntry("LnStart", 1600, 1600), mapEntry("LnTo", 3200, 1600),
+                                mapEntry("Title", 800, 800), mapEntry("Width", 6)});
     g.MapW = 32000;
     g.MapH = 16000;
     g.MiniMapX = 160;
@@ -467,7 +467,7 @@ TEST(MiniMap, DrawsAtOneSixteenthAndHidesAboveTheMap)
         bool drawn;
     };
     for (const Case& c : {Case{true, 0, true}, Case{true, -320, false}, Case{false, 0, false}}) {
-        Recording r;
+        RecordedMap r;
         r.surface.setOrigin(7200, c.top);
         EXPECT_EQ(DrawMiniMap(r.surface, g, DayRoster{}, c.shown), c.drawn);
         EXPECT_DOUBLE_EQ(r.surface.originX(), 7200);
@@ -506,7 +506,7 @@ TEST(GridLines, EveryCellLineAndItsNumbersEveryTenCells)
     g.RowQty = 3;
     g.MapW = 4800;
     g.MapH = 960;
-    Recording r;
+    RecordedMap r;
     DrawGridLines(r.surface, g);
     const QList<DrawnItem> lines = itemsOf(r.doc(), DrawnItem::Line);
     EXPECT_EQ(lines.size(), 12 + 3);
@@ -528,8 +528,8 @@ TEST(GridLines, EveryCellLineAndItsNumbersEveryTenCells)
 
 TEST(MapLayer, TheCachedLayerPaintsWhatADirectDrawingPaintsAndFollowsChanges)
 {
-    MapGeometry g = geometryOf({entry("Color", 9, 0, 0), entry("Width", 3), entry("LnStart", 4000, 1000),
-                                entry("LnTo", 9000, 5000), entry("FontSize", 12), entry("Title", 5000, 2000)});
+    MapGeometry g = geometryOf({mapEntry("Color", 9, 0, 0), mapEntry("Width", 3), mapEntry("LnStart", 4000, 1000),
+                                mapEntry("LnTo", 9000, 5000), mapEntry("FontSize", 12), mapEntry("Title", 5000, 2000)});
     g.entries[5].EntryText = QStringLiteral("Quillmere");
     const auto direct = [](const MapGeometry& geometry) {
         ImageCanvas image(15360, 11520);
@@ -575,13 +575,22 @@ TEST(MapLayer, TheCachedLayerPaintsWhatADirectDrawingPaintsAndFollowsChanges)
     surface.setOrigin(4000, 0);
     cache.draw(surface, moved, false);
     EXPECT_EQ(cache.layerDraws(), 3);
-    cache.invalidate();
     repaint(cache, moved);
     EXPECT_EQ(cache.layerDraws(), 4);
+    surface.clear();
+    surface.setForeColor(0);
+    surface.setDrawWidth(1);
+    image.setFont(CanvasFont());
+    surface.moveTo(2000, 0);
+    cache.draw(surface, moved, true);
+    EXPECT_EQ(cache.layerDraws(), 5);
+    cache.invalidate();
+    repaint(cache, moved);
+    EXPECT_EQ(cache.layerDraws(), 6);
 
     // A printer or a recording is drawn on directly.
-    Recording r;
+    RecordedMap r;
     cache.draw(r.surface, g, false);
     EXPECT_EQ(itemsOf(r.doc(), DrawnItem::Line).size(), 1);
-    EXPECT_EQ(cache.layerDraws(), 4);
+    EXPECT_EQ(cache.layerDraws(), 6);
 }

@@ -173,17 +173,9 @@ MapSurface::MapSurface(Canvas& canvas, qint64 backColour)
 
 void MapSurface::clear()
 {
+    // Clearing keeps the pen, the font and the current point, as on the window.
     if (auto* image = dynamic_cast<ImageCanvas*>(&canvas_)) {
-        const CanvasFont font = canvas_.font();
-        const qint64 fore = canvas_.foreColor();
-        const int width = canvas_.drawWidth();
-        const double x = canvas_.currentX();
-        const double y = canvas_.currentY();
         image->clear(back_);
-        canvas_.setFont(font);
-        canvas_.setForeColor(fore);
-        canvas_.setDrawWidth(width);
-        canvas_.moveTo(x, y);
         return;
     }
     const double x = canvas_.currentX();

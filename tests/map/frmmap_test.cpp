@@ -9,6 +9,7 @@
 #include "startup/ui/frmsettings.h"
 #include "support/test_station.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -183,7 +184,7 @@ const QByteArray DeskTechsNetFile = "John Smith, Ann Lee\r\nBob Baker 2, Tom Ree
                            "555-123-4567\r\n555-123-9999\r\n0012345678\r\n .08 \r\n .0775 \r\n 1 \r\n555\r\n 0 \r\n"
                            " 1 \r\n 0 \r\n 3 \r\n 1 \r\n 0 \r\nTrue\r\n 2 \r\n";
 
-TEST_F(MapWindowTest, SavingTheNetworkSettingsReloadsTheTechnicianColours)
+TEST_F(MapWindowTest, SavingTheSettingsReloadsTheTechnicianColours)
 {
     for (const char* name : {"install/TEST.map", "install/TEST.str", "install/TEST.cty"})
         t.writeFile(QString::fromLatin1(name), "x");
@@ -216,6 +217,24 @@ TEST_F(MapWindowTest, SavingTheNetworkSettingsReloadsTheTechnicianColours)
     EXPECT_EQ(map->roster().TchColor[3], 2);
     EXPECT_EQ(map->lstTechs->count(), 4);
     EXPECT_EQ(map->lstTechs->item(3)->text(), QStringLiteral("Carl Dunn"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    delete form.data();
+
+    // This station moves to desk 3: Tom Reed takes his colour, Bob Baker and Carl Dunn grey.
+    form = ShowSettingsForm(s, SettingsFormWait::NoWait);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data()));
+    QLineEdit* name = form->cboStationNm->lineEdit();
+    name->selectAll();
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("John Smith 3"));
+    ASSERT_TRUE(form->cmdSaveLclValues->isEnabled());
+    QTest::mouseClick(form->cmdSaveLclValues, Qt::LeftButton, {}, QPoint(8, form->cmdSaveLclValues->height() / 2));
+    EXPECT_EQ(s.local.StationDeskNumber, 3);
+    EXPECT_EQ(map->roster().TchColor[0], 4);
+    EXPECT_EQ(map->roster().TchColor[1], 7);
+    EXPECT_EQ(map->roster().TchColor[2], 5);
+    EXPECT_EQ(map->roster().TchColor[3], 7);
     EXPECT_EQ(t.dialogs.pending(), 0);
     delete form.data();
     delete map;

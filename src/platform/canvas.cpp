@@ -24,6 +24,7 @@ QString mapFontFamily(const QString& windowsName)
         {QStringLiteral("fixedsys"), QStringLiteral("Liberation Mono")},
         {QStringLiteral("lucida console"), QStringLiteral("Liberation Mono")},
         {QStringLiteral("terminal"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("small fonts"), QStringLiteral("Liberation Sans")},
     };
     const QString key = windowsName.trimmed().toLower();
     return table.value(key, key.isEmpty() ? QStringLiteral("Liberation Sans") : windowsName.trimmed());

@@ -7,6 +7,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/ui/placement.h"
+#include "map/ui/frmmap.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
 #include "platform/keyboardstate.h"
@@ -897,6 +898,7 @@ bool frmSettings::cmdSaveLclValues_Click()
             station_.wait.WaitDone = true;
         }
     }
+    ReloadMapTechValues();
     if (station_.net.NetValuesLoaded)
         cmdCancel_Click();
     return true;
@@ -919,6 +921,7 @@ bool frmSettings::cmdSaveNetValues_Click()
     GetNetValues(station_);
     if (!self)
         return true;
+    ReloadMapTechValues();
     if (station_.CreatingNetSettings)
         station_.wait.WaitDone = true;
     cmdCancel_Click();

@@ -1,0 +1,37 @@
+#include "shell/ui/invoiceprinting.h"
+
+#include "core/filenames.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "platform/dialogs.h"
+#include "shell/ui/frmsetprinter.h"
+
+namespace wf {
+
+bool PrintInvoice(Station& station, const InvoiceCaller& callingForm, const JobPrintSource& source,
+                  const JobPrintSettings& settings)
+{
+    const QString layoutPath = station.paths.InvoiceLayoutPath;
+    if (layoutPath.isEmpty() || !fileExists(layoutPath)) {
+        const bool whileCreatingJob = callingForm.jobCreationWindow && !callingForm.optPrintOnly;
+        station.env.dialogs->tell(MissingInvoiceLayoutText(layoutPath, whileCreatingJob));
+        return false;
+    }
+
+    const JobPrintData data = GatherJobPrintData(station, source, settings);
+    const QString context = InvoicePrintContext(callingForm);
+    if (EqualsNoCase(GetPrinter(station, context, context, false, false), QStringLiteral("Abort")))
+        return false;
+
+    // The layout is read at every print, and its header says whether the location
+    // goes first before the values are listed.
+    const InvoicePrintLayout reading = ReadInvoicePrintLayout(resolveCaseInsensitive(layoutPath), callingForm);
+    if (!reading.layout) {
+        station.env.dialogs->tell(reading.failure);
+        return false;
+    }
+    const InvoiceBoxValues values = ListInvoiceBoxValues(data, reading.LocationFirstOption());
+    return PrintGraphicInvoice(station, values, *reading.layout, callingForm);
+}
+
+} // namespace wf

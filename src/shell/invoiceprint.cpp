@@ -10,6 +10,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <cmath>
+
 namespace wf {
 
 namespace {
@@ -60,6 +62,15 @@ bool boxPrints(const InvoiceLayout& layout, int box)
 bool logoPrints(const InvoiceLayout& layout)
 {
     return layout.hasHeader && layout.LogoLeft < layout.RightLimit - LogoAndNotesMargin;
+}
+
+// What the printer would refuse as an invalid property value: a place that is no
+// number, or a font size beyond the largest a printer font takes.
+constexpr double LargestFontSize = 2048;
+bool printableBox(const InvoiceLayoutBox& box)
+{
+    return std::isfinite(box.Left) && std::isfinite(box.Top) && std::isfinite(box.FontSize) && box.FontSize <= LargestFontSize &&
+           FontIsAvailable(box.FontName);
 }
 
 } // namespace
@@ -234,13 +245,19 @@ std::optional<GraphicInvoicePage> PrepareGraphicInvoice(const InvoiceLayout& lay
     GraphicInvoicePage page;
     page.layout = layout;
     for (int box = 1; box <= InvoiceLayoutBoxCount; ++box) {
-        if (boxPrints(layout, box) && !FontIsAvailable(layout.box(box).FontName)) {
+        if (boxPrints(layout, box) && !printableBox(layout.box(box))) {
             failure = InvoicePrinterErrorText(InvalidPropertyValue, true, caller);
             return std::nullopt;
         }
     }
     if (logoPrints(layout) && !invcLogoPath.isEmpty() && fileExists(invcLogoPath)) {
         QImage logo(resolveCaseInsensitive(invcLogoPath));
+        const bool placeable = std::isfinite(layout.LogoLeft) && std::isfinite(layout.LogoTop) &&
+                               std::isfinite(layout.LogoWidth) && std::isfinite(layout.LogoHeight);
+        if (!placeable) {
+            failure = InvoicePrinterErrorText(InvalidPropertyValue, true, caller);
+            return std::nullopt;
+        }
         if (logo.isNull()) {
             failure = InvoiceLogoErrorText(InvalidPicture, invcLogoPath);
             return std::nullopt;

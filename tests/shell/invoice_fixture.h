@@ -4,6 +4,7 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "jobs/jobrecord.h"
+#include "jobs/uislink.h"
 #include "jobs/unitdb.h"
 #include "map/mapinstructions.h"
 #include "shell/jobprintdata.h"

@@ -1,6 +1,5 @@
 #include "shell/jobprintdata.h"
 
-#include "jobs/uislink.h"
 #include "shell/invoice_fixture.h"
 
 #include <gtest/gtest.h>

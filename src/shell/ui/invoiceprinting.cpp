@@ -1,5 +1,6 @@
 #include "shell/ui/invoiceprinting.h"
 
+#include "core/errors.h"
 #include "core/filenames.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -18,7 +19,16 @@ bool PrintInvoice(Station& station, const InvoiceCaller& callingForm, const JobP
         return false;
     }
 
-    const JobPrintData data = GatherJobPrintData(station, source, settings);
+    // A file the gathering could not read is told here, where the print was asked
+    // for; nothing is printed then.
+    JobPrintData data;
+    try {
+        data = GatherJobPrintData(station, source, settings);
+    } catch (const FileError& error) {
+        station.env.dialogs->tell(
+            procedureErrorText(QStringLiteral("PrintInvoice"), 2, error.number(), error.description()));
+        return false;
+    }
     const QString context = InvoicePrintContext(callingForm);
     if (EqualsNoCase(GetPrinter(station, context, context, false, false), QStringLiteral("Abort")))
         return false;

@@ -11,7 +11,8 @@ class Station;
 // station has no layout file; otherwise the job's values are gathered, the printer is
 // asked for in the caller's printing context (Cancel prints nothing and leaves the
 // layout unread), the layout is read afresh, its header deciding whether the
-// location comes first, and the page is printed. True when the invoice was printed.
+// location comes first, and the page is printed. A data file the gathering cannot
+// read is told and prints nothing. True when the invoice was printed.
 bool PrintInvoice(Station& station, const InvoiceCaller& callingForm, const JobPrintSource& source,
                   const JobPrintSettings& settings);
 

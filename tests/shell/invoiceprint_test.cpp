@@ -293,6 +293,23 @@ TEST(InvoiceDrawing, BoxesPrintAtTheirPlaceAndFontOnlyLeftOfThePageLimit)
         EXPECT_NE(item.kind, DrawnItem::Picture);
 }
 
+TEST(InvoiceDrawing, TheLogoIsDrawnOnlyWhereTheHeaderPlacesIt)
+{
+    QString failure;
+    const std::optional<GraphicInvoicePage> withHeader =
+        PrepareGraphicInvoice(parse(layoutBytes(2)), sampleFile("InvcLogo.bmp"), InvoiceCaller(), failure);
+    ASSERT_TRUE(withHeader);
+    EXPECT_TRUE(withHeader->logo);
+    const std::optional<GraphicInvoicePage> without =
+        PrepareGraphicInvoice(parse(layoutBytes(2, {}, false)), sampleFile("InvcLogo.bmp"), InvoiceCaller(), failure);
+    ASSERT_TRUE(without);
+    EXPECT_FALSE(without->logo) << "an older layout has no place for the logo";
+    const std::optional<GraphicInvoicePage> noFile =
+        PrepareGraphicInvoice(parse(layoutBytes(2)), sampleFile("NoSuchLogo.bmp"), InvoiceCaller(), failure);
+    ASSERT_TRUE(noFile);
+    EXPECT_FALSE(noFile->logo);
+}
+
 TEST(InvoiceDrawing, AFontTheSystemDoesNotHaveStopsThePrintWithTheFontMessage)
 {
     EXPECT_TRUE(FontIsAvailable(QStringLiteral("Arial")));

@@ -6,6 +6,7 @@
 #include "shell/ui/frmsetprinter.h"
 #include "shell/ui/invoiceprinting.h"
 #include "startup/invoicelayout.h"
+#include "startup/ui/frmstartup.h"
 
 #include <QDir>
 #include <QFile>
@@ -452,20 +453,26 @@ TEST_F(InvoicePrinting, TheFirstPrintAfterStartUpHonoursTheLocationFirstOption)
 {
     write(layoutPath(), layoutBytes(36, {}, true, 1));
     s.resolveFoldersAndPaths();
-    // Start-up reads the layout for its own facts only.
-    InvoiceLayoutFacts facts;
-    ReadInvoiceLayout(s, facts);
-    ASSERT_TRUE(facts.InvoiceLayoutGraphic);
+    // Start-up reads the layout for its own facts only; the gathering takes boxes 29
+    // and 30 from them.
+    StartupValues startup;
+    ReadInvoiceLayout(s, startup.invoiceLayout);
+    ASSERT_TRUE(startup.invoiceLayout.InvoiceLayoutGraphic);
+    startup.mapGeometry = map;
+    settings = JobPrintSettingsOf(startup);
 
     ASSERT_TRUE(print({}, currentJob()));
     const RecordedDocument* doc = t.printing.last();
     ASSERT_TRUE(doc);
-    const DrawnItem* box3 = doc->findText(currentJob().LocationName);
+    const DrawnItem* box3 = doc->findText(QStringLiteral("Mae Holt"));
     ASSERT_TRUE(box3) << describe(*doc).toStdString();
-    EXPECT_EQ(box3->y, 600) << "box 3 shows the location";
-    const DrawnItem* box8 = doc->findText(currentJob().CustomerName);
+    EXPECT_EQ(box3->y, 600) << "box 3 shows the location, its name cut before the contract number";
+    const DrawnItem* box8 = doc->findText(Client);
     ASSERT_TRUE(box8);
-    EXPECT_EQ(box8->y, 1600) << "box 8 shows the customer";
+    EXPECT_EQ(box8->y, 1600) << "box 8 shows the customer, cut before the P.O. number";
+    const DrawnItem* box29 = doc->findText(QStringLiteral("PO-5521"));
+    ASSERT_TRUE(box29);
+    EXPECT_EQ(box29->y, 29 * 200);
 }
 
 TEST_F(InvoicePrinting, WithoutALayoutFileOnlyTheMessageShows)

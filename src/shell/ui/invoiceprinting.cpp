@@ -6,8 +6,18 @@
 #include "core/text.h"
 #include "platform/dialogs.h"
 #include "shell/ui/frmsetprinter.h"
+#include "startup/ui/frmstartup.h"
 
 namespace wf {
+
+JobPrintSettings JobPrintSettingsOf(const StartupValues& startup)
+{
+    JobPrintSettings settings;
+    settings.mapGeometry = &startup.mapGeometry;
+    settings.InvoiceBox29Used = startup.invoiceLayout.InvoiceBox29Used;
+    settings.InvoiceBox30Used = startup.invoiceLayout.InvoiceBox30Used;
+    return settings;
+}
 
 bool PrintInvoice(Station& station, const InvoiceCaller& callingForm, const JobPrintSource& source,
                   const JobPrintSettings& settings)

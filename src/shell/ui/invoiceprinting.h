@@ -6,6 +6,11 @@
 namespace wf {
 
 class Station;
+struct StartupValues;
+
+// What the gathering needs of the start-up's readings: the area's map and whether the
+// invoice layout places boxes 29 and 30.
+JobPrintSettings JobPrintSettingsOf(const StartupValues& startup);
 
 // Prints a job's invoice in the graphic layout: nothing but the message when the
 // station has no layout file; otherwise the job's values are gathered, the printer is

@@ -41,6 +41,7 @@
 #include "schedule/schedulearchive.h"
 #include "schedule/schedulelines.h"
 #include "schedule/timeframes.h"
+#include "shell/invoiceprint.h"
 #include "startup/copyupdates.h"
 #include "startup/conversions.h"
 #include "startup/folders.h"
@@ -546,6 +547,7 @@ const std::vector<Reader>& readers()
              writeBytes(f.s.paths.InvoiceLayoutPath, bytes);
              InvoiceLayoutFacts facts;
              ReadInvoiceLayout(f.s, facts);
+             ReadInvoicePrintLayout(f.s.paths.InvoiceLayoutPath, InvoiceCaller());
          }},
         {"zone list",
          [](FuzzStation&) {

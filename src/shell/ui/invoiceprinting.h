@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/invoiceprint.h"
+#include "shell/jobprintdata.h"
+
+namespace wf {
+
+class Station;
+struct StartupValues;
+
+// What the gathering needs of the start-up's readings: the area's map and whether the
+// invoice layout places boxes 29 and 30.
+JobPrintSettings JobPrintSettingsOf(const StartupValues& startup);
+
+// Prints a job's invoice in the graphic layout: nothing but the message when the
+// station has no layout file; otherwise the job's values are gathered, the printer is
+// asked for in the caller's printing context (Cancel prints nothing and leaves the
+// layout unread), the layout is read afresh, its header deciding whether the
+// location comes first, and the page is printed. A data file the gathering cannot
+// read is told and prints nothing. True when the invoice was printed.
+bool PrintInvoice(Station& station, const InvoiceCaller& callingForm, const JobPrintSource& source,
+                  const JobPrintSettings& settings);
+
+} // namespace wf

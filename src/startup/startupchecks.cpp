@@ -27,14 +27,14 @@ namespace wf {
 namespace {
 
 // The description and number of whatever left a check, for its failure message.
-struct CaughtFailure {
+struct StartupCheckFailure {
     int number = err::DeviceIoError;
     QString description;
 };
 
-CaughtFailure describeCurrentFailure()
+StartupCheckFailure describeStartupCheckFailure()
 {
-    CaughtFailure failure;
+    StartupCheckFailure failure;
     try {
         throw;
     } catch (const FileError& e) {
@@ -48,14 +48,14 @@ CaughtFailure describeCurrentFailure()
     return failure;
 }
 
-bool isFile(const QString& path)
+bool isFileAt(const QString& path)
 {
     return QFileInfo(path).isFile();
 }
 
 // Writes the bytes whole to `target` and gives it `modified`, so that the next
 // comparison of times sees the copy as old as its source.
-void writeKeepingTime(const QString& target, const QByteArray& bytes, const QDateTime& modified)
+void writeCopyKeepingTime(const QString& target, const QByteArray& bytes, const QDateTime& modified)
 {
     writeFileAtomically(target, bytes);
     QFile written(target);
@@ -70,35 +70,32 @@ QString serverProgramCandidate(const QString& mount)
     const QString wf = findInFolder(root, QStringLiteral("wf"));
     if (QFileInfo(wf).isDir()) {
         const QString inWf = findInFolder(withTrailingSlash(wf), QString::fromLatin1(ProgramFileName));
-        if (isFile(inWf))
+        if (isFileAt(inWf))
             return inWf;
     }
     const QString atRoot = findInFolder(root, QString::fromLatin1(ProgramFileName));
-    return isFile(atRoot) ? atRoot : QString();
+    return isFileAt(atRoot) ? atRoot : QString();
 }
 
 // Minute boundaries from `from` to `to`: positive when `to` is later.
-int signedMinuteBoundaries(const QDateTime& from, const QDateTime& to)
+int minuteBoundariesForward(const QDateTime& from, const QDateTime& to)
 {
     const int boundaries = MinuteBoundariesBetween(from, to);
     return from.secsTo(to) < 0 ? -boundaries : boundaries;
 }
 
-QString pointText(float point)
+QString newerExePointText(float point)
 {
     return QString::number(double(point), 'g', 6);
 }
 
-const QStringList& cstmrDbaseNames()
+const QStringList& fetchedCstmrDbaseNames()
 {
     static const QStringList names = {QStringLiteral("CstmrDbs"), QStringLiteral("CmbNmNdx"),
                                       QStringLiteral("CmbAdNdx"), QStringLiteral("CmbTlNdx"),
                                       QStringLiteral("InvNdx")};
     return names;
 }
-
-constexpr qint64 CstmrDbsEntryLength = 48;
-constexpr qint64 IndexRecordLength = 16;
 
 QString indexFailureText(const QString& description, int point)
 {
@@ -107,7 +104,7 @@ QString indexFailureText(const QString& description, int point)
            QStringLiteral(" in the 'CheckOnCstmrDbaseIndexes' procedure.  Please inform Harnwick.");
 }
 
-QString outOfDateStampsText(const FresherCstmrDbase& found)
+QString indexStampsText(const FresherCstmrDbase& found)
 {
     return QStringLiteral("The CstmrDbase indexes at this station are dated \r\n\r\n") + IndexStampText(found.local) +
            QStringLiteral("\r\n\r\nwhile the last index-updating event reportedly ran at \r\n\r\n") +
@@ -214,7 +211,7 @@ void CheckForNewerExe(Station& station, NewerProgramCheck& check)
             throw FileError(err::FileNotFound, own);
         const QDateTime ownTime = ownInfo.lastModified();
         const QDateTime candidateTime = QFileInfo(candidate).lastModified();
-        if (signedMinuteBoundaries(ownTime, candidateTime) <= 20)
+        if (minuteBoundariesForward(ownTime, candidateTime) <= 20)
             return;
         const ChecksumVerdict verdict = CheckPublishedChecksum(candidate);
         if (verdict != ChecksumVerdict::Matches) {
@@ -225,7 +222,7 @@ void CheckForNewerExe(Station& station, NewerProgramCheck& check)
                              candidate + QString::fromLatin1(ChecksumSuffix) +
                              QStringLiteral("') vouches for it, so it will not be used.  Please have the program "
                                             "file published on the server again."),
-                         Icon::Exclamation, QStringLiteral("Update Wrenfield?"));
+                         Icon::Exclamation);
             return;
         }
         check.NewerExeCheckPoint = 4.5f;
@@ -239,7 +236,7 @@ void CheckForNewerExe(Station& station, NewerProgramCheck& check)
             return;
         const QString folder = withTrailingSlash(check.installFolder);
         const QString updater = findInFolder(folder, QString::fromLatin1(UpdaterFileName));
-        if (!isFile(updater)) {
+        if (!isFileAt(updater)) {
             dialogs.tell(QStringLiteral("Sorry, but the utility that's needed for this operation, '") + updater +
                          QStringLiteral("', cannot be found."));
             return;
@@ -253,9 +250,9 @@ void CheckForNewerExe(Station& station, NewerProgramCheck& check)
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
-        const CaughtFailure failure = describeCurrentFailure();
+        const StartupCheckFailure failure = describeStartupCheckFailure();
         dialogs.tell(QStringLiteral("Encountered error # ") + QString::number(failure.number) + QStringLiteral(" (") +
-                     failure.description + QStringLiteral(") while in step ") + pointText(check.NewerExeCheckPoint) +
+                     failure.description + QStringLiteral(") while in step ") + newerExePointText(check.NewerExeCheckPoint) +
                      QStringLiteral(" of the 'CheckForNewerExe' procedure.  At the time, the drive under examination "
                                     "was '") +
                      check.NewerExeCheckDrive +
@@ -338,23 +335,21 @@ void FetchCstmrDbaseSet(Station& station, const QString& sourceFolder,
         // The source's station, or a third station copying to it, replaces the set
         // under these locks: holding all five while reading gives one whole set.
         std::vector<ExclusiveWriteSection> held;
-        for (const QString& name : cstmrDbaseNames()) {
+        for (const QString& name : fetchedCstmrDbaseNames()) {
             point = 9;
             const QString source = findInFolder(withTrailingSlash(sourceFolder), name);
-            if (!isFile(source))
+            if (!isFileAt(source))
                 throw FileError(err::FileNotFound, source);
-            auto section = ExclusiveWriteSection::tryTake(station, source);
-            if (!section)
-                throw FileError(err::PermissionDenied, source);
-            held.push_back(std::move(*section));
+            held.emplace_back(station, source);
             fetched.push_back({source, readWholeFile(source), QFileInfo(source).lastModified()});
         }
     }
-    const qint64 entries = fetched[0].bytes.size() / CstmrDbsEntryLength;
+    const qint64 entries = fetched[0].bytes.size() / CustomerDbaseEntry::Length;
     for (std::size_t i = 0; i < fetched.size(); ++i) {
         const qint64 size = fetched[i].bytes.size();
-        const bool whole = i == 0 ? size % CstmrDbsEntryLength == 0
-                                  : (i == 4 ? size % IndexRecordLength == 0 : size == entries * IndexRecordLength);
+        const bool whole = i == 0 ? size % CustomerDbaseEntry::Length == 0
+                           : i == 4 ? size % InvoiceIndex::Length == 0
+                                    : size == entries * CustomerIndexEntry::Length;
         if (!whole)
             throw FileError(err::BadRecordLength, fetched[i].source);
     }
@@ -366,9 +361,9 @@ void FetchCstmrDbaseSet(Station& station, const QString& sourceFolder,
     });
     QList<CopyItem> items;
     for (std::size_t i = 0; i < fetched.size(); ++i) {
-        const QString kept = station.folders.LocalDataFolder + cstmrDbaseNames()[int(i)] + QStringLiteral(".Rcv");
+        const QString kept = station.folders.LocalDataFolder + fetchedCstmrDbaseNames()[int(i)] + QStringLiteral(".Rcv");
         snapshot.append(kept);
-        writeKeepingTime(kept, fetched[i].bytes, fetched[i].modified);
+        writeCopyKeepingTime(kept, fetched[i].bytes, fetched[i].modified);
         const QString target = resolveCaseInsensitive(destinations[int(i)]);
         items.append({kept, target, target});
     }
@@ -390,7 +385,7 @@ void CheckOnCstmrDbaseIndexes(Station& station, const CstmrDbaseCopyWindows& win
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
-        dialogs.tell(indexFailureText(describeCurrentFailure().description, point));
+        dialogs.tell(indexFailureText(describeStartupCheckFailure().description, point));
         return;
     }
 
@@ -410,7 +405,7 @@ void CheckOnCstmrDbaseIndexes(Station& station, const CstmrDbaseCopyWindows& win
                 == Answer::Yes;
         break;
     case FresherCstmrDbase::Closer:
-        fetch = dialogs.message(outOfDateStampsText(found) +
+        fetch = dialogs.message(indexStampsText(found) +
                                     QStringLiteral("The system has searched among your mapped drives, but failed to "
                                                    "find any indexes that appear up-to-date.  However, at least those "
                                                    "at '") +
@@ -419,7 +414,7 @@ void CheckOnCstmrDbaseIndexes(Station& station, const CstmrDbaseCopyWindows& win
                 == Answer::Yes;
         break;
     case FresherCstmrDbase::None:
-        dialogs.tell(outOfDateStampsText(found) +
+        dialogs.tell(indexStampsText(found) +
                          QStringLiteral("The system has searched among your mapped drives, but failed to find any "
                                         "indexes that appear more up-do-date.  Until this is corrected, your "
                                         "CstmrDbase-Search, MakeMailList, and similar functions may not work "
@@ -451,7 +446,7 @@ void CheckOnCstmrDbaseIndexes(Station& station, const CstmrDbaseCopyWindows& win
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
-        const QString description = describeCurrentFailure().description;
+        const QString description = describeStartupCheckFailure().description;
         endFetch();
         dialogs.tell(indexFailureText(description, point));
         return;
@@ -476,12 +471,12 @@ void CopyShippedFilesToServer(Station& station, const QString& installFolder, co
             if (!QFileInfo::exists(server)) {
                 const QString inNetdata =
                     findInFolder(withTrailingSlash(findInFolder(install, QStringLiteral("netdata"))), file.name);
-                if (isFile(inInstall)) {
-                    writeKeepingTime(server, readWholeFile(inInstall), QFileInfo(inInstall).lastModified());
+                if (isFileAt(inInstall)) {
+                    writeCopyKeepingTime(server, readWholeFile(inInstall), QFileInfo(inInstall).lastModified());
                     if (!QFile::remove(inInstall))
                         throw FileError(err::PermissionDenied, inInstall);
-                } else if (isFile(inNetdata)) {
-                    writeKeepingTime(server, readWholeFile(inNetdata), QFileInfo(inNetdata).lastModified());
+                } else if (isFileAt(inNetdata)) {
+                    writeCopyKeepingTime(server, readWholeFile(inNetdata), QFileInfo(inNetdata).lastModified());
                 } else {
                     station.env.dialogs->tell(
                         QStringLiteral("This version of Wrenfield may optionally make use of a '") + file.name +
@@ -498,14 +493,14 @@ void CopyShippedFilesToServer(Station& station, const QString& installFolder, co
                         Icon::Information, QStringLiteral("Fix needed"));
                 }
             }
-            if (isFile(inInstall) && file.delivered.isValid() &&
+            if (isFileAt(inInstall) && file.delivered.isValid() &&
                 QFileInfo(inInstall).lastModified().date() == file.delivered && !QFile::remove(inInstall))
                 throw FileError(err::PermissionDenied, inInstall);
         } catch (const ProgramEnded&) {
             throw;
         } catch (...) {
             station.env.dialogs->tell(
-                QStringLiteral("Encountered error # ") + QString::number(describeCurrentFailure().number) +
+                QStringLiteral("Encountered error # ") + QString::number(describeStartupCheckFailure().number) +
                 QStringLiteral(" while running the 'CopySomeFilesIfNEeededToFileServerNetFolder' procedure.  Please "
                                "inform Harnwick."));
             return;

@@ -19,14 +19,14 @@ namespace {
 
 using test::TestStation;
 
-void setTime(const QString& path, const QDateTime& when)
+void stampFile(const QString& path, const QDateTime& when)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path.toStdString();
     ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
 }
 
-QDateTime timeOf(const QString& path)
+QDateTime modifiedOf(const QString& path)
 {
     return QFileInfo(path).lastModified();
 }
@@ -81,7 +81,7 @@ protected:
     void SetUp() override
     {
         own = t.writeFile(QStringLiteral("bin/wrenfield"), "old program");
-        setTime(own, ownTime);
+        stampFile(own, ownTime);
         check.installFolder = t.installFolder();
         check.programFolder = t.root() + QStringLiteral("/bin");
         check.startUpdater = [this](const QString& updater, const QString& folder) {
@@ -94,7 +94,7 @@ protected:
     {
         const QByteArray content = "new program " + QByteArray::number(minutesNewer);
         const QString path = t.writeFile(relative, content);
-        setTime(path, ownTime.addSecs(60 * minutesNewer));
+        stampFile(path, ownTime.addSecs(60 * minutesNewer));
         if (QByteArray(checksum) == "good")
             t.writeFile(relative + QStringLiteral(".sha256"), Sha256Hex(content) + "  wrenfield\n");
         else if (QByteArray(checksum) == "bad")
@@ -230,7 +230,7 @@ TEST_F(Updater, ReplacesTheProgramWithTheCheckedFileAndStartsItAgain)
     QString report;
     EXPECT_EQ(RunUpdater(t.installFolder(), hooks(), report), UpdateOutcome::Replaced) << report.toStdString();
     EXPECT_EQ(t.readFile(own), t.readFile(newer));
-    EXPECT_EQ(timeOf(own), timeOf(newer));
+    EXPECT_EQ(modifiedOf(own), modifiedOf(newer));
     EXPECT_TRUE(QFileInfo(own).permissions().testFlag(QFileDevice::ExeOwner));
     EXPECT_FALSE(QFile::exists(handOverPath()));
     EXPECT_EQ(waited, QStringList{own});
@@ -290,7 +290,7 @@ protected:
         mount(b, QStringLiteral("G:"), "Bob Jones");
         mount(c, QStringLiteral("H:"), "Cy Moss");
         marker = a.writeFile(QStringLiteral("server/Wf/Netdata/DtLstIndxd"), "#2026-04-15 06:00:00#\r\n");
-        setTime(marker, stamp);
+        stampFile(marker, stamp);
     }
     void mount(TestStation& other, const QString& letter, const QByteArray& name)
     {
@@ -304,7 +304,7 @@ protected:
             const int length = i == 0 ? 48 * entries : (i == 4 ? 16 * (entries + 2) : 16 * entries);
             const QString path =
                 station.writeFile(QStringLiteral("local/CstmrDbs/") + SetNames[i], QByteArray(length, fill));
-            setTime(path, stamp.addSecs(-60 * minutesOff));
+            stampFile(path, stamp.addSecs(-60 * minutesOff));
         }
     }
     QString localPath(int i) const { return a.cstmrDbaseFolder() + QLatin1Char('/') + SetNames[i]; }
@@ -375,7 +375,7 @@ TEST_F(IndexFreshness, WithoutTheStampOrALocalCopyNothingIsChecked)
     QFile::remove(marker);
     writeSet(a, 2, 'a', 500);
     CheckOnCstmrDbaseIndexes(a.station(), windows());
-    setTime(a.writeFile(QStringLiteral("server/Wf/Netdata/DtLstIndxd"), "x"), stamp);
+    stampFile(a.writeFile(QStringLiteral("server/Wf/Netdata/DtLstIndxd"), "x"), stamp);
     QFile::remove(localPath(0));
     CheckOnCstmrDbaseIndexes(a.station(), windows());
     EXPECT_TRUE(a.dialogs.transcript().isEmpty());
@@ -395,7 +395,7 @@ TEST_F(IndexFreshness, YesFetchesAllFiveWithTheirTimesUnderThisStationsNotice)
     for (int i = 0; i < SetNames.size(); ++i) {
         const QString source = b.cstmrDbaseFolder() + QLatin1Char('/') + SetNames[i];
         EXPECT_EQ(a.readFile(localPath(i)), b.readFile(source)) << SetNames[i].toStdString();
-        EXPECT_EQ(timeOf(localPath(i)), timeOf(source)) << SetNames[i].toStdString();
+        EXPECT_EQ(modifiedOf(localPath(i)), modifiedOf(source)) << SetNames[i].toStdString();
         EXPECT_EQ(narration.at(i), QStringLiteral("Copying from ") + source + QStringLiteral(" to ") + localPath(i));
     }
     EXPECT_EQ(narration.constLast(), QStringLiteral("(removed)"));
@@ -424,7 +424,7 @@ TEST_P(IndexFetchRefused, AMissingOrShortFileLeavesTheOldSetWhole)
     if (p.size < 0)
         QFile::remove(broken);
     else
-        setTime(b.writeFile(QStringLiteral("local/CstmrDbs/") + SetNames[p.file], QByteArray(int(p.size), 'b')),
+        stampFile(b.writeFile(QStringLiteral("local/CstmrDbs/") + SetNames[p.file], QByteArray(int(p.size), 'b')),
                 stamp.addSecs(-60 * 200));
     a.station().catalogue.OpenCstmrDbaseFiles();
     a.dialogs.answer(Answer::Yes, QStringLiteral("at least those at 'G:' appear closer"));
@@ -494,7 +494,7 @@ protected:
     QString at(const QString& relative, const QByteArray& content, const QDate& day)
     {
         const QString path = t.writeFile(relative, content);
-        setTime(path, QDateTime(day, QTime(14, 5)));
+        stampFile(path, QDateTime(day, QTime(14, 5)));
         return path;
     }
     TestStation t;
@@ -513,7 +513,7 @@ TEST_F(ShippedFiles, MissingOnesComeFromTheInstallFolderOrItsNetdataFolder)
     EXPECT_EQ(t.readFile(files()[0].serverPath), QByteArray("generic"));
     EXPECT_FALSE(QFile::exists(install));
     EXPECT_EQ(t.readFile(files()[1].serverPath), QByteArray("narda"));
-    EXPECT_EQ(timeOf(files()[1].serverPath), timeOf(netdata));
+    EXPECT_EQ(modifiedOf(files()[1].serverPath), modifiedOf(netdata));
     EXPECT_TRUE(QFile::exists(netdata));
     EXPECT_FALSE(QFile::exists(files()[2].serverPath));
 }

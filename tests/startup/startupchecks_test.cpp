@@ -5,6 +5,9 @@
 #include "customers/cstmrdbs.h"
 #include "startup/copyupdates.h"
 #include "startup/updater.h"
+#include "startup/ui/frmstartup.h"
+#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/frmnarrate.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
@@ -404,6 +407,30 @@ TEST_F(IndexFreshness, YesFetchesAllFiveWithTheirTimesUnderThisStationsNotice)
     EXPECT_TRUE(a.station().catalogue.isOpen(cstmrdbs::CstmrDbs));
     // Nothing of the fetch is left in the local data folder.
     EXPECT_TRUE(QDir(a.localDataFolder()).entryList({QStringLiteral("*.Rcv")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(IndexFreshness, TheStartUpWindowNarratesTheFetchOnTheMainWindowAndRemovesTheNotice)
+{
+    writeSet(a, 2, 'a', 91);
+    writeSet(b, 3, 'b', 4);
+    frmMDIMenu main{a.env, a.installFolder()};
+    StartupValues values;
+    StartupScreen screen;
+    screen.realNow = [] { return TestStation::startMoment(); };
+    auto* form = new frmStartUp(a.station(), main, values, screen);
+    a.dialogs.answer(Answer::Yes, QStringLiteral("appears to have good ones"));
+    a.station().catalogue.OpenCstmrDbaseFiles();
+    form->CheckOnCstmrDbaseIndexes();
+    EXPECT_EQ(a.dialogs.pending(), 0);
+    // The notice bar was unloaded after its last line and waits only for its deletion.
+    EXPECT_EQ(Form::findLoaded(QStringLiteral("frmNarrate")), nullptr);
+    auto* notice = main.findChild<frmNarrate*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->narration(), QStringLiteral("Copying from ") + b.cstmrDbaseFolder() +
+                                       QStringLiteral("/InvNdx to ") + localPath(4));
+    EXPECT_EQ(a.readFile(localPath(3)), b.readFile(b.cstmrDbaseFolder() + QStringLiteral("/CmbTlNdx")));
+    EXPECT_FALSE(QFile::exists(a.station().paths.ArchvngNtcPath));
+    delete form;
 }
 
 struct BrokenSetCase {

@@ -423,7 +423,9 @@ void CheckOnCstmrDbaseIndexes(Station& station, const CstmrDbaseCopyWindows& win
         break;
     }
     point = 7;
-    if (!fetch)
+    // Another station that began its work on the indexes while the question was
+    // open keeps its notice, and sends its indexes here when done.
+    if (!fetch || fileExists(resolveCaseInsensitive(station.paths.ArchvngNtcPath)))
         return;
 
     // However the fetch ends, nothing stays suspended: neither this station's files

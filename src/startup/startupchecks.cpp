@@ -215,13 +215,15 @@ void CheckForNewerExe(Station& station, NewerProgramCheck& check)
             return;
         const ChecksumVerdict verdict = CheckPublishedChecksum(candidate);
         if (verdict != ChecksumVerdict::Matches) {
+            const QString published = candidate + QString::fromLatin1(ChecksumSuffix);
             dialogs.tell(QStringLiteral("A newer Wrenfield program file was found at '") + candidate +
                              (verdict == ChecksumVerdict::Missing
-                                  ? QStringLiteral("', but no checksum file ('")
-                                  : QStringLiteral("', but it does not match its checksum file ('")) +
-                             candidate + QString::fromLatin1(ChecksumSuffix) +
-                             QStringLiteral("') vouches for it, so it will not be used.  Please have the program "
-                                            "file published on the server again."),
+                                  ? QStringLiteral("', but no checksum file ('") + published +
+                                        QStringLiteral("') vouches for it")
+                                  : QStringLiteral("', but it does not match its checksum file ('") + published +
+                                        QStringLiteral("')")) +
+                             QStringLiteral(", so it will not be used.  Please have the program file published on "
+                                            "the server again."),
                          Icon::Exclamation);
             return;
         }
@@ -241,11 +243,13 @@ void CheckForNewerExe(Station& station, NewerProgramCheck& check)
                          QStringLiteral("', cannot be found."));
             return;
         }
-        writeFileAtomically(findInFolder(folder, QString::fromLatin1(NewUpdateStringName)),
-                            NewUpdateStringText(ownInfo.absoluteFilePath(), candidate));
+        const QString handOver = findInFolder(folder, QString::fromLatin1(NewUpdateStringName));
+        writeFileAtomically(handOver, NewUpdateStringText(ownInfo.absoluteFilePath(), candidate));
         QCoreApplication::processEvents();
-        if (!check.startUpdater || !check.startUpdater(updater, check.installFolder))
+        if (!check.startUpdater || !check.startUpdater(updater, check.installFolder)) {
+            QFile::remove(handOver);
             throw FileError(err::PermissionDenied, updater);
+        }
         station.env.ending->endProgram(0);
     } catch (const ProgramEnded&) {
         throw;

@@ -192,6 +192,19 @@ TEST_F(NewerProgram, AMissingUpdaterIsToldAndStartUpGoesOn)
     EXPECT_TRUE(started.isEmpty());
 }
 
+TEST_F(NewerProgram, AnUpdaterThatCannotStartLeavesNoHandOverAndStartUpGoesOn)
+{
+    publish(QStringLiteral("server/Wf/wrenfield"), 21);
+    check.startUpdater = [](const QString&, const QString&) { return false; };
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Found a newer version"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Encountered error # 70 (Permission denied) while in step 4.5 of the "
+                                                "'CheckForNewerExe' procedure."));
+    CheckForNewerExe(t.station(), check);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_FALSE(QFile::exists(handOverPath()));
+    EXPECT_EQ(t.ending.endings(), 0);
+}
+
 TEST_F(NewerProgram, AMissingOwnProgramIsToldWithThePointAndTheDrive)
 {
     publish(QStringLiteral("server/Wf/wrenfield"), 21);

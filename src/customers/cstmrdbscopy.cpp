@@ -117,6 +117,20 @@ QList<CstmrDbaseFileRead> ReadCstmrDbaseSet(Station& station)
     return files;
 }
 
+void EndCstmrDbaseCopy(Station& station, const CstmrDbaseCopyWindows& windows)
+{
+    if (windows.setArchivingInProgress)
+        windows.setArchivingInProgress(false);
+    if (windows.removeBanner)
+        windows.removeBanner();
+    try {
+        WithdrawOwnArchivingNotice(station);
+    } catch (const FileError&) {
+    }
+    if (!station.catalogue.isOpen(cstmrdbs::CstmrDbs))
+        station.catalogue.OpenCstmrDbaseFiles();
+}
+
 QString CopySuccessLine(const QString& drive)
 {
     return QStringLiteral("     ") + drive + QStringLiteral("\r\n");
@@ -157,25 +171,16 @@ void CopyCstmrDbaseToStations(Station& station, QString& successes, QString& fai
     struct Finish {
         Station& station;
         const CstmrDbaseCopyWindows& windows;
-        std::function<void(bool)> setArchiving;
         bool done = false;
         void operator()()
         {
             if (done)
                 return;
             done = true;
-            setArchiving(false);
-            if (windows.removeBanner)
-                windows.removeBanner();
-            try {
-                WithdrawOwnArchivingNotice(station);
-            } catch (const FileError&) {
-            }
-            if (!station.catalogue.isOpen(cstmrdbs::CstmrDbs))
-                station.catalogue.OpenCstmrDbaseFiles();
+            EndCstmrDbaseCopy(station, windows);
         }
         ~Finish() { (*this)(); }
-    } finish{station, windows, setArchiving};
+    } finish{station, windows};
 
     try {
         if (!fileExists(resolveCaseInsensitive(station.paths.ArchvngNtcPath))) {

@@ -33,6 +33,11 @@ struct CstmrDbaseFileRead {
 // after. A missing file reads empty. Throws FileError (70 when a file stays busy).
 QList<CstmrDbaseFileRead> ReadCstmrDbaseSet(Station& station);
 
+// What ends every copy of customer-database files, however it ended: the archiving
+// flag off, the banner gone, this station's own notice withdrawn (another station's
+// stays) and this station's customer-database files open again.
+void EndCstmrDbaseCopy(Station& station, const CstmrDbaseCopyWindows& windows);
+
 // The line of one target in the successes text ("     G:") and in the failures text
 // ("     G: (path not found)"), each ending in CR LF.
 QString CopySuccessLine(const QString& drive);

@@ -227,6 +227,8 @@ void RunStartupActions(Environment& env, const std::vector<StartupAction>& actio
             description = QString::fromLocal8Bit(error.what());
         }
         env.dialogs->tell(StartupFailureText(number, description, action.step));
+        if (action.afterFailure)
+            action.afterFailure();
         if (action.fatal) {
             env.dialogs->tell(QString::fromLatin1(FatalStartupText));
             env.ending->endProgram();

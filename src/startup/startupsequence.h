@@ -107,6 +107,9 @@ struct StartupAction {
     QString step;  // "1", "2", "2.5", ... as the messages quote it
     std::function<void()> run;
     bool fatal = false;
+    // What follows the failure message of this action (the newer-program check's
+    // second message), before the sequence goes on.
+    std::function<void()> afterFailure;
 };
 
 QString StartupFailureText(int number, const QString& description, const QString& step);

@@ -144,6 +144,22 @@ TEST(StartupFailureRule, OtherStepsGoOnWithTheNextAction)
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
+TEST(StartupFailureRule, AStepsOwnSecondMessageFollowsTheFailureAndTheSequenceGoesOn)
+{
+    TestStation t;
+    QStringList ran;
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Encountered error # 53 (File not found) while in step 6 of"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("reached Point 4.4"));
+    std::vector<StartupAction> actions{
+        {QStringLiteral("6"), [] { throw FileError(err::FileNotFound); }},
+        {QStringLiteral("7"), [&] { ran << "7"; }},
+    };
+    actions.front().afterFailure = [&t] { t.dialogs.tell(QStringLiteral("reached Point 4.4")); };
+    RunStartupActions(t.env, actions);
+    EXPECT_EQ(ran, QStringList{"7"});
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
 TEST(StartupFailureRule, AnEndingInsideAStepIsNotReportedAsAFailure)
 {
     TestStation t;

@@ -13,6 +13,7 @@
 #include "customers/blacklist.h"
 #include "customers/cstmrdbsbuild.h"
 #include "customers/cstmrdbscopy.h"
+#include "startup/startupchecks.h"
 #include "jobs/jobcreation.h"
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -396,16 +398,26 @@ QString updateCstmrDbase(StationDriver& d, const QString&)
 // The other stations of the work folder are mounted as G:, H: ... and their local
 // settings' station name is listed for the copy, so every station that has saved its
 // local settings is a target.
+// Mounts the other stations' local roots as G:, H: ...; gives their folders.
+QStringList mountOtherStations(Station& station)
+{
+    const QDir work = QFileInfo(QFileInfo(station.config.fixedLocalRoot).absolutePath()).absoluteDir();
+    const QString own = QFileInfo(QFileInfo(station.config.fixedLocalRoot).absolutePath()).fileName();
+    QStringList mounted;
+    char letter = 'G';
+    for (const QString& other : work.entryList({QStringLiteral("station*")}, QDir::Dirs, QDir::Name))
+        if (other != own && letter <= 'Z') {
+            mounted.append(work.filePath(other) + QStringLiteral("/local"));
+            station.config.driveMounts.insert(QStringLiteral("%1:").arg(QChar(QLatin1Char(letter++))),
+                                              mounted.constLast());
+        }
+    return mounted;
+}
+
 QString copyCstmrDbase(StationDriver& d, const QString&)
 {
     Station& station = d.process.station();
-    const QDir work = QFileInfo(QFileInfo(station.config.fixedLocalRoot).absolutePath()).absoluteDir();
-    const QString own = QFileInfo(QFileInfo(station.config.fixedLocalRoot).absolutePath()).fileName();
-    char letter = 'G';
-    for (const QString& other : work.entryList({QStringLiteral("station*")}, QDir::Dirs, QDir::Name))
-        if (other != own && letter <= 'Z')
-            station.config.driveMounts.insert(QStringLiteral("%1:").arg(QChar(QLatin1Char(letter++))),
-                                              work.filePath(other) + QStringLiteral("/local"));
+    mountOtherStations(station);
     const StationList listed = station.stations;
     station.stations.StationCount = 1;
     station.stations.StationNames[1] = LocalStationName();
@@ -417,6 +429,24 @@ QString copyCstmrDbase(StationDriver& d, const QString&)
     if (!errorLog.isEmpty())
         return {};
     return QStringLiteral("cstmrdbs-copy");
+}
+
+// The fetch of the start-up's index check: another station's whole set taken into
+// this station's, with this station's customer-database files closed meanwhile.
+QString fetchCstmrDbase(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const QStringList others = mountOtherStations(station);
+    if (others.isEmpty())
+        return {};
+    const QString folder = others.at(d.below(int(others.size()))) + QStringLiteral("/CstmrDbs");
+    if (!QFileInfo::exists(folder + QStringLiteral("/CstmrDbs")))
+        return {};
+    station.catalogue.CloseCstmrDbaseFiles();
+    int point = 0;
+    const auto reopen = qScopeGuard([&station] { station.catalogue.OpenCstmrDbaseFiles(); });
+    FetchCstmrDbaseSet(station, folder, {}, point);
+    return QStringLiteral("cstmrdbs-fetch");
 }
 
 // A quick-entry template named by the tag, its servicer id the tag again, so that a
@@ -665,6 +695,7 @@ const std::vector<OperationEntry>& Operations()
         {"customer database build", 1, buildCstmrDbase},
         {"customer database update", 2, updateCstmrDbase},
         {"customer database copy", 2, copyCstmrDbase},
+        {"customer database fetch", 2, fetchCstmrDbase},
         {"copy of a file set", 3, copyFileSet},
     };
     return table;

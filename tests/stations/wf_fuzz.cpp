@@ -42,6 +42,8 @@
 #include "schedule/schedulelines.h"
 #include "schedule/timeframes.h"
 #include "shell/invoiceprint.h"
+#include "startup/startupchecks.h"
+#include "startup/updater.h"
 #include "startup/copyupdates.h"
 #include "startup/conversions.h"
 #include "startup/folders.h"
@@ -941,6 +943,32 @@ const std::vector<Reader>& readers()
              for (const ScheduleLine& line : read.lines)
                  DtTmVal(line.entry.AppointmentText, *f.s.env.clock);
              RemoveWaitingScheduleLines(f.s, TakeFileStamp(f.s.paths.SchdListPath));
+         }},
+        {"another station's customer database, fetched as one set",
+         [](FuzzStation&) { return QList<QByteArray>{customerInput()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const QList<QByteArray> parts = splitParts(bytes, 5);
+             const QStringList names = {QStringLiteral("CstmrDbs"), QStringLiteral("CmbNmNdx"),
+                                        QStringLiteral("CmbAdNdx"), QStringLiteral("CmbTlNdx"),
+                                        QStringLiteral("InvNdx")};
+             for (int i = 0; i < names.size(); ++i)
+                 f.t.writeFile(QStringLiteral("other/CstmrDbs/") + names[i], parts[i]);
+             int point = 0;
+             FetchCstmrDbaseSet(f.s, f.t.root() + QStringLiteral("/other/CstmrDbs"), {}, point);
+         }},
+        {"published program checksum and the updater's program arguments",
+         [](FuzzStation&) {
+             return QList<QByteArray>{le32(64 + 12) + Sha256Hex("program") + "  wrenfield\n" +
+                                      EncodeProgramArguments({QStringLiteral("--drive"), QStringLiteral("S:=/srv")})
+                                          .toUtf8()};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const QList<QByteArray> parts = splitParts(bytes, 2);
+             const QString program = f.t.writeFile(QStringLiteral("srv/wrenfield"), "program");
+             f.t.writeFile(QStringLiteral("srv/wrenfield.sha256"), parts[0]);
+             QByteArray checked;
+             CheckPublishedChecksum(program, &checked);
+             DecodeProgramArguments(QString::fromUtf8(parts[1]));
          }},
     };
     return table;

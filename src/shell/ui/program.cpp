@@ -111,6 +111,7 @@ int runProgram(int argc, char** argv)
     screen.workArea = [primary] { return primary ? primary->availableSize() : QSize(1024, 768); };
     screen.programFolderChanged = QFileInfo(QApplication::applicationDirPath()).lastModified();
     screen.realNow = [] { return QDateTime::currentDateTime(); };
+    screen.programFolder = QApplication::applicationDirPath();
     auto* startupForm = new frmStartUp(station, window, startup, std::move(screen));
     startupForm->Form_Load();
     return app.exec();

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/filenames.h"
 #include "core/station.h"
+#include "customers/ui/cstmrdbswindows.h"
 #include "jobs/unitdb.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
@@ -12,6 +13,8 @@
 #include "shell/ui/maintimers.h"
 #include "startup/conversions.h"
 #include "startup/settings.h"
+#include "startup/startupchecks.h"
+#include "startup/updater.h"
 #include "startup/ui/firstinstall_ui.h"
 #include "startup/ui/windowlayout.h"
 
@@ -225,7 +228,22 @@ void frmStartUp::DoSetup()
     add("2.5", [this] { ReadInvoiceLayout(station_, values_.invoiceLayout); });
     add("2.5", [this] { Hide(); });
     add("3", [this] { RemoveStaleArchivingNotice(station_, screen_.realNow()); });
+    add("4", [this, &s, demo] {
+        if (IsDemoBusinessName(s.ini.BusinessName))
+            main_.values.DateToRestoreOnExit = ApplyDemonstrationDate(s.env, demo);
+    });
     add("5", [this] { ShowCallsheetWindows(); });
+    if (!demo) {
+        add("6", [this] { CheckForNewerExe(); });
+        actions.back().afterFailure = [this, &s] {
+            s.env.dialogs->tell(QStringLiteral("Execution in the 'CheckForNewerExe' routine reached Point ") +
+                                QString::number(double(NewerExeCheckPoint), 'g', 6) +
+                                QStringLiteral(", while examining drive '") + NewerExeCheckDrive +
+                                QStringLiteral("', before the problem arose.  Will resume startup without competing "
+                                               "check for newer exe file . . ."));
+        };
+    }
+    add("7", [this] { CheckOnCstmrDbaseIndexes(); });
     add("8", [this] {
         if (MainTimers* timers = main_.timers()) {
             timers->setEnabled(MainTimers::Timer1, true);
@@ -244,6 +262,7 @@ void frmStartUp::DoSetup()
     });
     if (!demo) {
         add("12", [&s] { s.wait.WaitTicks(3); });
+        add("12", [this] { CopySomeFilesIfNEeededToFileServerNetFolder(); });
         add("12", [this] {
             main_.MhState1->setValue(true);
             main_.MhState3->setValue(true);
@@ -260,6 +279,41 @@ void frmStartUp::CheckIfNewInstallation()
 {
     SettingsFormGuide guide(station_, *this);
     values_.InstallDate = wf::CheckIfNewInstallation(station_, InstallFolder, guide);
+}
+
+void frmStartUp::CheckForNewerExe()
+{
+    NewerProgramCheck check;
+    check.installFolder = InstallFolder;
+    check.programFolder = screen_.programFolder;
+    check.startUpdater = screen_.startUpdater;
+    if (!check.startUpdater)
+        check.startUpdater = [](const QString& updater, const QString& folder) {
+            return StartUpdaterProcess(updater, folder, QCoreApplication::arguments().mid(1));
+        };
+    // The two fields follow the check even when a failure leaves it.
+    struct KeepPlace {
+        frmStartUp& form;
+        NewerProgramCheck& check;
+        ~KeepPlace()
+        {
+            form.NewerExeCheckPoint = check.NewerExeCheckPoint;
+            form.NewerExeCheckDrive = check.NewerExeCheckDrive;
+        }
+    } keepPlace{*this, check};
+    wf::CheckForNewerExe(station_, check);
+}
+
+void frmStartUp::CheckOnCstmrDbaseIndexes()
+{
+    wf::CheckOnCstmrDbaseIndexes(station_, MainWindowCopyLinks(main_, station_));
+}
+
+void frmStartUp::CopySomeFilesIfNEeededToFileServerNetFolder()
+{
+    if (DemoMode)
+        return;
+    CopyShippedFilesToServer(station_, InstallFolder, ShippedServerFiles(station_));
 }
 
 void frmStartUp::ShowCallsheetWindows()

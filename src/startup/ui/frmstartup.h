@@ -30,6 +30,11 @@ struct StartupScreen {
     std::function<QSize()> workArea;
     QDateTime programFolderChanged;
     std::function<QDateTime()> realNow;
+    // The folder the running program file is in; empty when it is not known.
+    QString programFolder;
+    // Starts the updater (its path, the install folder); the program's own start
+    // of a detached process when empty.
+    std::function<bool(const QString&, const QString&)> startUpdater;
 };
 
 // The program-wide values that the start-up sequence fills and the program keeps.
@@ -63,6 +68,16 @@ public:
     // Step 2's first part: marks the installation, or sets up a new one through
     // the settings form.
     void CheckIfNewInstallation();
+    // Step 6: a newer program file on the server, handed to the updater on Yes.
+    void CheckForNewerExe();
+    // Step 7: this station's customer-database indexes against the last rebuild.
+    void CheckOnCstmrDbaseIndexes();
+    // Step 12: the shipped files that the server is missing.
+    void CopySomeFilesIfNEeededToFileServerNetFolder();
+
+    // Where the newer-program check was, for the failure message of step 6.
+    float NewerExeCheckPoint = 0;
+    QString NewerExeCheckDrive;
 
     QString InstallFolder;
     QString ProgramDrive;

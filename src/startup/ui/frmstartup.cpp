@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/filenames.h"
 #include "core/station.h"
+#include "customers/ui/frmstreetlist.h"
 #include "jobs/unitdb.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
@@ -226,6 +227,8 @@ void frmStartUp::DoSetup()
     add("2.5", [this] { Hide(); });
     add("3", [this] { RemoveStaleArchivingNotice(station_, screen_.realNow()); });
     add("5", [this] { ShowCallsheetWindows(); });
+    // A street list out of order misses streets in its lookups: the sort-in puts it right.
+    add("5", [this] { CheckStreetListOrderAtStartup(main_, station_); });
     add("8", [this] {
         if (MainTimers* timers = main_.timers()) {
             timers->setEnabled(MainTimers::Timer1, true);

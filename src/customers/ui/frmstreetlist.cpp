@@ -124,6 +124,14 @@ frmStreetList::frmStreetList(Station& station, QWidget* parent)
     buildControls();
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    // The character of a key the window took is typed nowhere: it would otherwise pass
+    // on from the focused control to the window and act a second time.
+    formEvents().keyPress = [this](int& KeyAscii) {
+        if (keyTaken_) {
+            keyTaken_ = false;
+            KeyAscii = 0;
+        }
+    };
     copyUpdates = [this](const QString& mode) { ShowCopyUpdates(station_, nullptr, mode, window()); };
 }
 
@@ -204,12 +212,15 @@ void frmStreetList::Form_Load()
 void frmStreetList::Form_KeyDown(int& KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
+    keyTaken_ = false;
     if (entryMode_) {
         if (KeyCode == vk::Return) {
             KeyCode = 0;
+            keyTaken_ = true;
             AddStreetFromBoxes();
         } else if (KeyCode == vk::Escape) {
             KeyCode = 0;
+            keyTaken_ = true;
             cmdExit_Click();
         }
         return;
@@ -218,6 +229,7 @@ void frmStreetList::Form_KeyDown(int& KeyCode, int Shift)
     if (key != vk::Escape && key != KeyA && key != KeyC && key != KeyS)
         return;
     KeyCode = 0;
+    keyTaken_ = true;
     if (key == vk::Escape)
         cmdExit_Click();
     else if (key == KeyA)
@@ -241,6 +253,8 @@ void frmStreetList::cmdAdd_Click()
 
 void frmStreetList::HideStreetEntryBoxes()
 {
+    // The focus goes back to the buttons, so the window's keys reach it again.
+    cmdAdd->setFocus();
     for (QLineEdit* box : {txtNm, txtZip, txtCty, txtGrd})
         box->hide();
     Label1->hide();

@@ -77,6 +77,7 @@ private:
     qint64 pending_ = 0;
     bool added_ = false;
     bool entryMode_ = false;
+    bool keyTaken_ = false;
 };
 
 // The window of the main window, made and loaded when there is none yet, brought

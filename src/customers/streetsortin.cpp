@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QtEndian>
 
 namespace wf {
@@ -114,16 +115,35 @@ QByteArray readIfPresent(const QString& path)
     return fileExists(path) ? readWholeFile(path) : QByteArray();
 }
 
+// The records of `bytes` that `listed` does not hold byte for byte.
+QByteArray recordsNotIn(const QByteArray& bytes, const QByteArray& listed)
+{
+    QSet<QByteArray> present;
+    for (qsizetype at = 0; at + StreetRecord::Length <= listed.size(); at += StreetRecord::Length)
+        present.insert(listed.mid(at, StreetRecord::Length));
+    QByteArray kept;
+    for (qsizetype at = 0; at + StreetRecord::Length <= bytes.size(); at += StreetRecord::Length) {
+        const QByteArray record = bytes.mid(at, StreetRecord::Length);
+        if (!present.contains(record))
+            kept += record;
+    }
+    return kept;
+}
+
 // Puts the work file's additions back in front of what AddStrts gathered meanwhile
 // and removes the work file. What cannot be put back stays in the work file, which
-// the next sort-in takes up again.
-void putAdditionsBack(Station& station, const QString& workPath)
+// the next sort-in takes up again. `listed`, when given, is the street list as it
+// stands: a sort-in stopped after putting its new list in place leaves streets that
+// list already holds, and those are not put back.
+void putAdditionsBack(Station& station, const QString& workPath, const QByteArray* listed = nullptr)
 {
     const QString addPath = station.paths.AddStrtsPath;
     ExclusiveWriteSection section(station, addPath);
     if (!fileExists(workPath))
         return;
-    const QByteArray taken = wholeRecords(readWholeFile(workPath));
+    QByteArray taken = wholeRecords(readWholeFile(workPath));
+    if (listed)
+        taken = recordsNotIn(taken, *listed);
     const QByteArray since = readIfPresent(addPath);
     if (!taken.isEmpty() || fileExists(addPath))
         section.replaceWith(taken + since);
@@ -314,13 +334,13 @@ StreetSortInResult SortInStreetAdditions(Station& station, const StreetSortInHoo
     ProgressGauge* gauge = station.env.progress;
     const QString local = station.folders.LocalDataFolder;
     try {
-        // A work file no sort-in holds was left by one that was stopped: its streets
-        // go back to AddStrts first and are merged with the rest.
-        putAdditionsBack(station, workPath);
         if (gauge)
             gauge->show(QStringLiteral("First making temporary copy of StreetList"));
         station.catalogue.CloseStreetListFiles();
         const QByteArray list = wholeRecords(readWholeFile(station.paths.StreetFilePath));
+        // A work file no sort-in holds was left by one that was stopped: its streets
+        // go back to AddStrts first and are merged with the rest.
+        putAdditionsBack(station, workPath, &list);
         const QByteArray additions = takeAdditions(station, workPath);
         const QByteArray combined = list + additions;
         writeFileAtomically(local + QStringLiteral("StrtLst1.Tmp"), combined);

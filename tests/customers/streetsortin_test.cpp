@@ -240,11 +240,12 @@ TEST_F(StreetSortIn, AFailureTellsTheFileAndKeepsTheAdditions)
     EXPECT_FALSE(workFileExists());
 }
 
-TEST_F(StreetSortIn, StreetsLeftInTheWorkFileByAStoppedSortInAreMergedToo)
+TEST_F(StreetSortIn, StreetsLeftInTheWorkFileByAStoppedSortInAreMergedOnce)
 {
     writeList({street("MAIN ST", "00110")});
     writeAdditions({street("OAK AVE", "00120")});
-    test::writeExactly(StreetSortInWorkPath(s), street("BIRCH LN", "00110").toBytes());
+    // Stopped after its new list was in place, a sort-in leaves streets the list holds.
+    test::writeExactly(StreetSortInWorkPath(s), street("BIRCH LN", "00110").toBytes() + list());
     openList();
     ts.dialogs.answer(Answer::Ok, SortInConfirm + "1 items");
     EXPECT_EQ(sortIn(), StreetSortInResult::Done);

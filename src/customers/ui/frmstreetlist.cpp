@@ -463,13 +463,7 @@ frmStreetList& ShowStreetList(frmMDIMenu& main, Station& station)
             return *list;
         }
     auto* list = new frmStreetList(station);
-    QMdiSubWindow* sub = main.mdiArea()->addSubWindow(
-        list, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    sub->setObjectName(QStringLiteral("frmStreetList_frame"));
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(list, &Form::unloaded, sub, &QObject::deleteLater);
-    list->setFixedSize(twipsToPixels(frmStreetList::FormWidth), twipsToPixels(frmStreetList::FormHeight));
-    sub->setFixedSize(sub->minimumSizeHint());
+    main.addFixedChild(list, frmStreetList::FormWidth, frmStreetList::FormHeight);
     list->copyUpdates = [&station, &main](const QString& mode) {
         ShowCopyUpdates(station, main.timers(), mode, &main);
     };

@@ -67,7 +67,7 @@ const QString BadCityName = QStringLiteral(
 
 constexpr int KeyA = vk::keyA, KeyC = vk::keyA + 2, KeyS = vk::keyA + 18;
 constexpr int ButtonLeft = 5940;
-constexpr int ButtonWidth = 1560;
+constexpr int ButtonWidth = 1620;
 constexpr int ButtonHeight = 510;
 constexpr int ButtonTops[4] = {360, 1140, 1920, 2700};
 constexpr int HeaderTop = 120;
@@ -154,6 +154,10 @@ void frmStreetList::buildControls()
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
+        // The longest caption fills its button, as on the window's design.
+        QFont small = font();
+        small.setPointSizeF(7.5);
+        b->setFont(small);
         placeTwips(b, ButtonLeft, top, ButtonWidth, ButtonHeight);
         return b;
     };

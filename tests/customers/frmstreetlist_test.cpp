@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -271,6 +272,33 @@ TEST_F(StreetListWindowTest, TheSortInFromTheWindowSettlesThreeDuplicatesAndLeav
     ts.dialogs.answer(Answer::Ok, "There are no add-on entries shown as needing sorted into your list.");
     key(Qt::Key_S);
     EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+TEST_F(StreetListWindowTest, StartUpOffersTheSortInForAListOutOfOrderAndSortsItWithoutAdditions)
+{
+    writeList({street("MAIN ST", "00110"), street("ASH CT", "00110"), street("ELM ST", "00120")});
+    ts.dialogs.answer(Answer::Yes, "is out of alphabetical order at record 2");
+    CheckStreetListOrderAtStartup(*main, s);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(namesAndZips(list()), QStringList({"ASH CT 00110", "ELM ST 00120", "MAIN ST 00110"}));
+    EXPECT_TRUE(s.catalogue.isOpen(30));
+
+    // A list in order asks nothing.
+    CheckStreetListOrderAtStartup(*main, s);
+    EXPECT_EQ(ts.dialogs.transcript().size(), 1);
+}
+
+TEST_F(StreetListWindowTest, AnAdditionThatCannotBeWrittenIsToldWithTheFileAndKeepsTheBoxes)
+{
+    openEntry();
+    ASSERT_TRUE(QDir().mkpath(s.paths.AddStrtsPath));
+    ts.dialogs.answer(Answer::Ok, "Unable to write '" + s.paths.AddStrtsPath);
+    enterStreet("OAK AVE", "00110", "QM", "829J7");
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(f().txtNm->text(), "OAK AVE");
+    EXPECT_EQ(f().txtGrd->text(), "829J7");
+    EXPECT_EQ(f().PendingAdditions(), 0);
+    EXPECT_FALSE(f().StreetAdded());
 }
 
 } // namespace

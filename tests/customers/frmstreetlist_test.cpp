@@ -199,7 +199,12 @@ TEST_F(StreetListWindowTest, TheCityChangeAddsTheCityAndRewritesTheZipsStreetsOn
     s.stations.StationCount = 2;
     ctrlF5();
     ASSERT_NE(form(), nullptr);
-    f().copyUpdates = [this](const QString& mode) { copied.append(mode); };
+    // The copy window opens the street list as it closes.
+    f().copyUpdates = [this](const QString& mode) {
+        copied.append(mode);
+        EXPECT_FALSE(s.catalogue.isOpen(30));
+        s.catalogue.OpenStreetListFiles();
+    };
     const QByteArray before = list();
     ts.dialogs.answer(Answer::Ok, StreetListExplain)
         .answerText("0011", "Enter the zip code that needs a different city name attached")

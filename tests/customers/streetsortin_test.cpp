@@ -113,7 +113,12 @@ protected:
     StreetSortInResult sortIn()
     {
         StreetSortInHooks hooks;
-        hooks.copyToStations = [this] { ++copies; };
+        // The copy window opens the street list as it closes.
+        hooks.copyToStations = [this] {
+            ++copies;
+            EXPECT_FALSE(s.catalogue.isOpen(30));
+            s.catalogue.OpenStreetListFiles();
+        };
         return SortInStreetAdditions(s, hooks);
     }
     bool workFileExists() const { return QFileInfo::exists(StreetSortInWorkPath(s)); }

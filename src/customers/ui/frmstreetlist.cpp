@@ -440,7 +440,8 @@ void frmStreetList::cmdChangeCity_Click()
     dialogs.tell(cityChangeReport(counts, zip, initials));
     copyToStations(cityAdded ? QStringLiteral("StreetList+") : QStringLiteral("StreetList"));
     cmdExit->setFocus();
-    station_.catalogue.OpenStreetListFiles();
+    // The copy window opens the street list again when it closes.
+    reopenStreetList();
 }
 
 void frmStreetList::cmdSort_Click()

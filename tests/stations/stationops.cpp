@@ -6,6 +6,7 @@
 #include "callsheets/quickentries.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "core/filenames.h"
 #include "core/filelock.h"
 #include "core/records.h"
 #include "core/text.h"
@@ -14,6 +15,8 @@
 #include "customers/cstmrdbsbuild.h"
 #include "customers/cstmrdbscopy.h"
 #include "startup/startupchecks.h"
+#include "customers/streetmaintenance.h"
+#include "customers/streetsortin.h"
 #include "jobs/jobcreation.h"
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
@@ -662,6 +665,24 @@ QString copyFileSet(StationDriver& d, const QString& tag)
     return QStringLiteral("copy %1").arg(tag);
 }
 
+// A street added the way the street list window adds one, named after its tag.
+QString addStreet(StationDriver& d, const QString& tag)
+{
+    AppendStreetAddition(d.process.station(), StationStreetAddition(tag));
+    return QStringLiteral("street-add %1").arg(tag);
+}
+
+// This station's sort-in of every street waiting, into its own street list.
+QString sortInStreets(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    if (!fileExists(station.paths.StreetFilePath))
+        writeFileAtomically(station.paths.StreetFilePath, QByteArray());
+    if (SortInStreetAdditions(station, StreetSortInHooks{}) != StreetSortInResult::Done)
+        return {};
+    return QStringLiteral("street-sortin");
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -697,6 +718,8 @@ const std::vector<OperationEntry>& Operations()
         {"customer database copy", 2, copyCstmrDbase},
         {"customer database fetch", 2, fetchCstmrDbase},
         {"copy of a file set", 3, copyFileSet},
+        {"street addition", 4, addStreet},
+        {"street sort-in", 1, sortInStreets},
     };
     return table;
 }

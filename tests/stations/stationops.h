@@ -1,5 +1,6 @@
 #pragma once
 
+#include "customers/streetmaintenance.h"
 #include "jobs/loadedjob.h"
 #include "stations/stationwork.h"
 
@@ -54,6 +55,13 @@ struct OperationEntry {
     bool hasBrokenForm = false;  // a broken run does only these, so every operation races
 };
 const std::vector<OperationEntry>& Operations();
+
+// The street an addition with this tag appends to AddStrts.
+inline StreetRecord StationStreetAddition(const QString& tag)
+{
+    return MakeStreetAddition(QStringLiteral("ST ") + tag, QStringLiteral("00110"), QStringLiteral("QM"),
+                              QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"));
+}
 
 // The folder the stations' copies of a file set go to, as the copy window sends the
 // customer database to another station's drive, and the names of the set's files.

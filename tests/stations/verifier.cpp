@@ -9,6 +9,7 @@
 #include "customers/blacklist.h"
 #include "customers/cstmrdbs.h"
 #include "customers/customersearch.h"
+#include "customers/streetsortin.h"
 #include "jobs/jobrecord.h"
 #include "jobs/unitdb.h"
 #include "journals/salesjournal.h"
@@ -93,6 +94,7 @@ struct Acknowledged {
     std::set<QString> advisoriesAdded, advisoriesDeleted, advisoriesEdited;  // by tag of the addition
     std::map<QString, bool> scheduleLinesAdded;  // tag -> added waiting for its report
     std::vector<QString> salesAdded;
+    std::vector<QString> streetsAdded;
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& report)
@@ -132,6 +134,10 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.salesAdded.push_back(e[1]);
             else if (op == QLatin1String("qce-add") && e.size() == 3)
                 acks.quickEntriesAdded.push_back(e[2]);
+            else if (op == QLatin1String("street-add") && e.size() == 2)
+                acks.streetsAdded.push_back(e[1]);
+            else if (op == QLatin1String("street-sortin") && e.size() == 1)
+                ;
             else if (op == QLatin1String("copy") && e.size() == 2)
                 ++acks.copies;
             else if (op == QLatin1String("local") && e.size() == 2) {
@@ -610,6 +616,41 @@ void checkCopySet(const QString& folder, const Acknowledged& acks, VerifyReport&
         report.add(&VerifyReport::lost, QStringLiteral("%1 copies of the file set were made, and none is there").arg(acks.copies));
 }
 
+// Every street added is waiting (in AddStrts or in a sort-in's work file) or sorted
+// into a station's street list, each record whole. A station stopped between putting
+// its new list in place and removing the work file leaves a street in both, which
+// its next sort-in settles; nowhere else may a street stand twice.
+void checkStreets(const WorkFolder& work, int stationCount, const Acknowledged& acks, VerifyReport& report)
+{
+    StationProcess reader(work, 0, 1);
+    std::map<QString, int> waiting, listed;
+    const auto count = [&](const QString& path, std::map<QString, int>& into) {
+        const QByteArray bytes = readAll(path);
+        if (bytes.size() % StreetRecord::Length != 0)
+            report.add(&VerifyReport::torn, QStringLiteral("%1 is %2 bytes, not whole records").arg(path).arg(bytes.size()));
+        for (qsizetype at = 0; at + StreetRecord::Length <= bytes.size(); at += StreetRecord::Length) {
+            const QByteArray record = bytes.mid(at, StreetRecord::Length);
+            const QString tag = TrimBlanks(StreetRecord::fromBytes(record).StreetName).mid(3);
+            if (record != StationStreetAddition(tag).toBytes())
+                report.add(&VerifyReport::torn, QStringLiteral("%1 holds a torn street at record %2").arg(path).arg(at / StreetRecord::Length + 1));
+            ++into[tag];
+        }
+    };
+    count(reader.station().paths.AddStrtsPath, waiting);
+    count(StreetSortInWorkPath(reader.station()), waiting);
+    for (int i = 0; i < stationCount; ++i) {
+        StationProcess station(work, i, 1);
+        count(station.station().paths.StreetFilePath, listed);
+    }
+    for (const QString& tag : acks.streetsAdded)
+        if (!waiting.count(tag) && !listed.count(tag))
+            report.add(&VerifyReport::lost, QStringLiteral("street %1 is lost").arg(tag));
+    for (const auto* stored : {&waiting, &listed})
+        for (const auto& [tag, times] : *stored)
+            if (times > 1)
+                report.add(&VerifyReport::duplicated, QStringLiteral("street %1 is stored %2 times").arg(tag).arg(times));
+}
+
 VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
 {
     VerifyReport report;
@@ -649,6 +690,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
             report.add(&VerifyReport::lost, QStringLiteral("station %1's local settings save %2 is lost").arg(i).arg(last->second));
     }
     checkCopySet(CopySetFolder(reader.station().folders.NetDataFolder), acks, report);
+    checkStreets(work, stationCount, acks, report);
     checkUnits(reader.station().folders.NetDataFolder + QLatin1Char('/') + UnitInfoDatabase::fileName(), acks, report);
     return report;
 }

@@ -25,7 +25,9 @@
 #include "customers/blacklist.h"
 #include "customers/cstmrdbs.h"
 #include "customers/customersearch.h"
+#include "customers/streetmaintenance.h"
 #include "customers/streets.h"
+#include "customers/streetsortin.h"
 #include "jobs/graceperiods.h"
 #include "jobs/departments.h"
 #include "jobs/jobarchive.h"
@@ -703,6 +705,34 @@ const std::vector<Reader>& readers()
              FindStreetCityAndGrid(files, QStringLiteral("MAIN ST"), QStringLiteral("93001"));
              GetCityInitials(files, QStringLiteral("VENTURA, CA 93001"));
              GetStateName(files, QStringLiteral("CA"));
+         }},
+        {"street list maintenance and sort-in",
+         [](FuzzStation&) {
+             const QByteArray list = sampleFile("SAMPLE.str");
+             const QByteArray cities = sampleFile("SAMPLE.cty");
+             const QByteArray added = list.mid(2 * StreetRecord::Length, 2 * StreetRecord::Length) +
+                                      list.left(StreetRecord::Length);
+             return QList<QByteArray>{le32(list.size()) + list + le32(cities.size()) + cities + added};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const QList<QByteArray> parts = splitParts(bytes, 3);
+             writeBytes(f.s.paths.StreetFilePath, parts[0]);
+             writeBytes(f.s.paths.CityFilePath, parts[1]);
+             writeBytes(f.s.paths.AddStrtsPath, parts[2]);
+             FindCityByInitials(f.s, QStringLiteral("VE"));
+             AppendCityRecord(f.s, QStringLiteral("ZZ"), QStringLiteral("ZED TOWN, CA"));
+             ChangeCityOfZip(f.s, QStringLiteral("93001"), QStringLiteral("ZZ"), nullptr);
+             AppendStreetAddition(f.s, MakeStreetAddition(QStringLiteral("ZED WAY"), QStringLiteral("93001"),
+                                                          QStringLiteral("ZZ"), QStringLiteral("1"), QStringLiteral("A"),
+                                                          QStringLiteral("1")));
+             f.s.catalogue.OpenStreetListFiles();
+             // Duplicates are answered First; a finished sort-in leaves a list in order.
+             if (SortInStreetAdditions(f.s, StreetSortInHooks{}) == StreetSortInResult::Done) {
+                 StationStreetFiles files(f.s);
+                 const RecordSource* sorted = files.streetList();
+                 if (!sorted || FindStreetListOrderFault(*sorted))
+                     std::abort();
+             }
          }},
         {"schedule list", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -453,6 +453,18 @@ void frmMDIMenu::buildMenus()
     fill(summary, {{"Synopsis . . .", "mnuGnrl"}});
 }
 
+QMdiSubWindow* frmMDIMenu::addFixedChild(Form* form, double widthTwips, double heightTwips)
+{
+    QMdiSubWindow* sub = mdi_->addSubWindow(
+        form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    sub->setObjectName(form->objectName() + QStringLiteral("_frame"));
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(form, &Form::unloaded, sub, &QObject::deleteLater);
+    form->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    sub->setFixedSize(sub->minimumSizeHint());
+    return sub;
+}
+
 QAction* frmMDIMenu::menuItem(const QString& name) const
 {
     return items_.value(name, nullptr);

@@ -89,6 +89,10 @@ public:
     // Gives a menu item its action and enables it. Items whose forms are not built
     // are shown disabled until their subsystem registers them here.
     void setMenuAction(const QString& name, std::function<void()> action);
+    // Adds a form as a child window of fixed size (its inside the form's design size
+    // in twips, frame and caption on top) with a caption and a close box; the child's
+    // frame is named after the form and goes when the form is unloaded.
+    QMdiSubWindow* addFixedChild(Form* form, double widthTwips, double heightTwips);
     // The six top-level menus, left to right.
     QMenu* topMenu(int index) const { return topMenus_[index]; }
 

@@ -6,6 +6,7 @@
 #include "core/station.h"
 #include "core/ui/dialogforms.h"
 #include "customers/ui/frmblacklist.h"
+#include "customers/ui/frmstreetlist.h"
 #include "platform/clock.h"
 #include "platform/ending.h"
 #include "platform/sound.h"
@@ -99,6 +100,7 @@ int runProgram(int argc, char** argv)
         [&station](bool allowWhenNoneSet) { return AskManagerPassword(station, allowWhenNoneSet); });
     registerShellHelp(window, station);
     InstallBlackList(window, station);
+    InstallStreetList(window, station);
     InstallSchdList(window, station);
     registerBackupView(window, station, [&window] {
         if (auto* windows = dynamic_cast<CallsheetWindowSet*>(window.callsheetPages()))

@@ -6,6 +6,7 @@
 #include "core/filenames.h"
 #include "core/station.h"
 #include "customers/ui/cstmrdbswindows.h"
+#include "customers/ui/frmstreetlist.h"
 #include "jobs/unitdb.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
@@ -233,6 +234,8 @@ void frmStartUp::DoSetup()
             main_.values.DateToRestoreOnExit = ApplyDemonstrationDate(s.env, demo);
     });
     add("5", [this] { ShowCallsheetWindows(); });
+    // A street list out of order misses streets in its lookups: the sort-in puts it right.
+    add("5", [this] { CheckStreetListOrderAtStartup(main_, station_); });
     if (!demo) {
         add("6", [this] { CheckForNewerExe(); });
         actions.back().afterFailure = [this, &s] {

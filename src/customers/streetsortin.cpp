@@ -1,0 +1,390 @@
+#include "customers/streetsortin.h"
+
+#include "core/asking.h"
+#include "core/bucketindex.h"
+#include "core/catalogue.h"
+#include "core/errors.h"
+#include "core/filelock.h"
+#include "core/filenames.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "customers/streetmaintenance.h"
+#include "platform/cp1252.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "startup/copyupdates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QtEndian>
+
+namespace wf {
+
+namespace {
+
+constexpr int SortInNameWidth = 28;
+
+const QString NoAdditionsText = QStringLiteral(
+    "There are no add-on entries shown as needing sorted into your list.  Therefore, there should be no need to run "
+    "this routine at present.");
+const QString CheckFailedText = QStringLiteral(
+    "The system generated an error while attempting to peruse the network in an effort to assure that no other "
+    "station is using a different version of the underlying StreetList.  The purpose of this check is to assure all "
+    "stations are working form the 'same page' so to speak, and that we don't merge added streets into what may "
+    "potentially be an out-of-date main list.  Absent that check having succeeded, we cannot assure this (though you "
+    "probably can via manual checking).  Do you wish to proceed?");
+const QString AbortQuestion = QStringLiteral("Do you wish to abort this process at the present time?");
+const QString AnotherSortIn = QStringLiteral(
+    "Another station is sorting added streets into its StreetList right now.  Please try again when it is done.");
+
+QString confirmationText(qint64 additions)
+{
+    return QStringLiteral("This routine will sort into the main StreetList the ") + QString::number(additions) +
+           QStringLiteral(
+               " items that have previously been entered for addition thereto.  After the actual sorting, it will "
+               "require you to designate each of the other Wrenfield stations to which the updated StreetList should "
+               "be copied (since each station reads this file from its own drive).  This will take just a little "
+               "work, particularly since you must terminate Wrenfield operation on each of these other stations "
+               "before you'll be allowed (by Windows) to copy the revised StreetList onto them.  Do you wish to "
+               "proceed?");
+}
+
+QString discrepancyText(const QString& summary)
+{
+    return QStringLiteral("On quick review, we find you presently have non-matching StreetList files on various of "
+                          "your computers.  Specifically, we find the following on each system in your network:") +
+           QStringLiteral("\r\n\r\n") + summary + QStringLiteral("\r\n") +
+           QStringLiteral(
+               "It's important, before sorting in new streets for addition to your StreetList, to assure you are "
+               "sorting into whichever particular list is most current and correct.  Please review each of your "
+               "disparate lists, and determine which is the appropriately current and accurate one.  This procedure "
+               "should be run from whichever station has the best version, because that is the one that will be "
+               "updated, and which should then be copied to the others.") +
+           QStringLiteral("\r\n\r\n") + QStringLiteral("Do you wish to continue, with the procedure, from this station?");
+}
+
+QString duplicateText(const StreetRecord& previous, const StreetRecord& current)
+{
+    return QStringLiteral("Found more than one listing under the same StreetName and Zip, as follows:") +
+           QStringLiteral("\r\n\r\n") + StreetDuplicateLine(previous) + QStringLiteral("\r\n") +
+           StreetDuplicateLine(current) + QStringLiteral("\r\n\r\n") +
+           QStringLiteral("Duplicates are generally unhelpful, meaning you probably should discard one or the "
+                          "other.  Do you wish to:|keep only the &First of these entries;|keep only the &Second; "
+                          "|keep &Both (please note this option is not generally recommended); or|keep &Neither (nor "
+                          "is this one)?");
+}
+
+QString failureText(const FileError& error)
+{
+    return QStringLiteral("The sort-in was stopped by error # %1 (%2) with '%3'.  Your StreetList has been left as "
+                          "it was, and the added streets are still waiting to be sorted in.")
+        .arg(error.number())
+        .arg(error.description())
+        .arg(error.fileName());
+}
+
+// The drive letter ("C:") a path lies on among the station's configured mounts; the
+// program's drive when none holds it.
+QString driveLetterOf(const Station& station, const QString& path)
+{
+    const QString absolute = QDir(QFileInfo(path).absolutePath()).absolutePath();
+    for (auto it = station.config.driveMounts.cbegin(); it != station.config.driveMounts.cend(); ++it) {
+        const QString mount = QDir(it.value()).absolutePath();
+        if (absolute == mount || absolute.startsWith(mount + QLatin1Char('/')))
+            return it.key().toUpper();
+    }
+    return ProgramDrive(station);
+}
+
+QString copyLine(const QString& letter, const QFileInfo& info)
+{
+    return letter.toUpper() + QStringLiteral("  ") + QString::number(info.size() / StreetRecord::Length) +
+           QStringLiteral(" records long, last revised ") + StampText(info.lastModified()) + QStringLiteral("\r\n");
+}
+
+QByteArray wholeRecords(QByteArray bytes)
+{
+    bytes.truncate(bytes.size() - bytes.size() % StreetRecord::Length);
+    return bytes;
+}
+
+QByteArray readIfPresent(const QString& path)
+{
+    return fileExists(path) ? readWholeFile(path) : QByteArray();
+}
+
+// The records of `bytes` that `listed` does not hold byte for byte.
+QByteArray recordsNotIn(const QByteArray& bytes, const QByteArray& listed)
+{
+    QSet<QByteArray> present;
+    for (qsizetype at = 0; at + StreetRecord::Length <= listed.size(); at += StreetRecord::Length)
+        present.insert(listed.mid(at, StreetRecord::Length));
+    QByteArray kept;
+    for (qsizetype at = 0; at + StreetRecord::Length <= bytes.size(); at += StreetRecord::Length) {
+        const QByteArray record = bytes.mid(at, StreetRecord::Length);
+        if (!present.contains(record))
+            kept += record;
+    }
+    return kept;
+}
+
+// Puts the work file's additions back in front of what AddStrts gathered meanwhile
+// and removes the work file. What cannot be put back stays in the work file, which
+// the next sort-in takes up again. `listed`, when given, is the street list as it
+// stands: a sort-in stopped after putting its new list in place leaves streets that
+// list already holds, and those are not put back.
+void putAdditionsBack(Station& station, const QString& workPath, const QByteArray* listed = nullptr)
+{
+    const QString addPath = station.paths.AddStrtsPath;
+    ExclusiveWriteSection section(station, addPath);
+    if (!fileExists(workPath))
+        return;
+    QByteArray taken = wholeRecords(readWholeFile(workPath));
+    if (listed)
+        taken = recordsNotIn(taken, *listed);
+    const QByteArray since = readIfPresent(addPath);
+    if (!taken.isEmpty() || fileExists(addPath))
+        section.replaceWith(taken + since);
+    QFile::remove(resolveCaseInsensitive(workPath));
+}
+
+// Renames AddStrts to the work file under AddStrts's write section, so appends from
+// now on go to a new AddStrts; gives the additions taken (whole records).
+QByteArray takeAdditions(Station& station, const QString& workPath)
+{
+    const QString addPath = station.paths.AddStrtsPath;
+    ExclusiveWriteSection section(station, addPath);
+    if (fileExists(addPath)) {
+        const QString from = resolveCaseInsensitive(addPath);
+        if (!QFile::rename(from, workPath))
+            throw FileError(err::PermissionDenied, addPath);
+    }
+    return fileExists(workPath) ? wholeRecords(readWholeFile(workPath)) : QByteArray();
+}
+
+void reopenStreetList(Station& station)
+{
+    station.catalogue.CloseStreetListFiles();
+    station.catalogue.OpenStreetListFiles();
+}
+
+int askDuplicate(DialogHost& dialogs, QObject* owner, const StreetRecord& previous, const StreetRecord& current)
+{
+    for (;;) {
+        const int answer = AskMultipleChoice(dialogs, duplicateText(previous, current), owner, 1,
+                                             QStringLiteral("Oops, duplicate entries"), false);
+        if (answer >= 1 && answer <= 4)
+            return answer;
+        if (dialogs.message(AbortQuestion, Buttons::YesNo, Icon::Question,
+                            QStringLiteral("Sorting in added streets . . .")) == Answer::Yes)
+            return 0;
+    }
+}
+
+} // namespace
+
+QString StreetSortInWorkPath(const Station& station)
+{
+    return station.folders.NetDataFolder + QStringLiteral("AddStrts.Srt");
+}
+
+StreetListCopyCheck CompareStationStreetLists(const Station& station)
+{
+    StreetListCopyCheck check;
+    try {
+        const QFileInfo own(resolveCaseInsensitive(station.paths.StreetFilePath));
+        if (!own.isFile()) {
+            check.failed = true;
+            return check;
+        }
+        const QString ownLetter = driveLetterOf(station, own.filePath());
+        const QString programLetter = ProgramDrive(station);
+        check.summary = copyLine(ownLetter, own);
+        QFileInfo before = own;
+        const QString name = station.MapSetCode + QStringLiteral(".str");
+        for (const StationDrive& drive : StationDrives(station)) {
+            if (drive.letter.compare(ownLetter, Qt::CaseInsensitive) == 0 ||
+                drive.letter.compare(programLetter, Qt::CaseInsensitive) == 0)
+                continue;
+            const QFileInfo copy(findInFolder(drive.treeFolder + QLatin1Char('/'), name));
+            if (!copy.isFile())
+                continue;
+            if (copy.size() != before.size() || copy.lastModified() != before.lastModified())
+                check.discrepancy = true;
+            check.summary += copyLine(drive.letter, copy);
+            before = copy;
+        }
+    } catch (const FileError&) {
+        check.failed = true;
+    }
+    return check;
+}
+
+QString StreetDuplicateLine(const StreetRecord& record)
+{
+    return PadToLength(record.StreetName, SortInNameWidth) + QLatin1Char(' ') + PadToLength(record.City, 3) +
+           QStringLiteral("  ") + PadToLength(record.Zip, 5) + QLatin1Char(' ') + record.GridPage +
+           record.GridColumn + record.GridRow;
+}
+
+std::optional<QByteArray> MergeStreetRecords(const QByteArray& combined, const QString& sortListPath,
+                                             const StreetDuplicateAnswer& answer, ProgressGauge* gauge)
+{
+    const qint64 n = combined.size() / StreetRecord::Length;
+    KeyBuckets buckets;
+    buckets.ResetBuckets();
+    if (gauge)
+        gauge->setCaption(QStringLiteral("Loading street names into sort arrays, while pre-sorting"));
+    for (qint64 k = 1; k <= n; ++k) {
+        const QString name = fromCp1252(combined.constData() + (k - 1) * StreetRecord::Length, SortInNameWidth);
+        buckets.AddKeyToBucket(StreetOrderKey(name), qint32(k));
+    }
+    buckets.WriteBucketIndex(QStringLiteral("Streets"), sortListPath, gauge);
+    const QByteArray order = readWholeFile(sortListPath);
+    if (order.size() < n * KeyBuckets::OutputRecordLength)
+        throw FileError(err::InputPastEndOfFile, sortListPath);
+
+    if (gauge)
+        gauge->setCaption(QStringLiteral("Writing newly sorted file back to Disk . . . Standby"));
+    QByteArray merged;
+    merged.reserve(combined.size());
+    StreetRecord previous;
+    bool havePrevious = false;
+    bool previousKept = false;
+    int shown = -1;
+    for (qint64 k = 1; k <= n; ++k) {
+        const int percent = int(100 * k / n);
+        if (gauge && percent != shown) {
+            shown = percent;
+            gauge->setValue(percent);
+        }
+        const qint32 number = qFromLittleEndian<qint32>(order.constData() + (k - 1) * KeyBuckets::OutputRecordLength);
+        if (number < 1 || number > n)
+            throw FileError(err::BadRecordNumber, sortListPath);
+        const QByteArray bytes = combined.mid((qint64(number) - 1) * StreetRecord::Length, StreetRecord::Length);
+        const StreetRecord current = StreetRecord::fromBytes(bytes);
+        const bool duplicate = havePrevious &&
+                               EqualsNoCase(TrimBlanks(current.StreetName), TrimBlanks(previous.StreetName)) &&
+                               EqualsNoCase(current.Zip, previous.Zip);
+        bool kept = true;
+        if (!duplicate) {
+            merged.append(bytes);
+        } else {
+            switch (answer(previous, current)) {
+            case 1:
+                kept = false;
+                break;
+            case 2:
+                if (previousKept)
+                    merged.chop(StreetRecord::Length);
+                merged.append(bytes);
+                break;
+            case 3:
+                merged.append(bytes);
+                break;
+            case 4:
+                if (previousKept)
+                    merged.chop(StreetRecord::Length);
+                kept = false;
+                break;
+            default:
+                return std::nullopt;
+            }
+        }
+        previous = current;
+        previousKept = kept;
+        havePrevious = true;
+    }
+    return merged;
+}
+
+StreetSortInResult SortInStreetAdditions(Station& station, const StreetSortInHooks& hooks, bool forOrderFault)
+{
+    DialogHost& dialogs = *station.env.dialogs;
+    if (!forOrderFault) {
+        const qint64 count = PendingStreetAdditions(station);
+        if (count == 0) {
+            dialogs.tell(NoAdditionsText);
+            return StreetSortInResult::NotRun;
+        }
+        if (dialogs.message(confirmationText(count), Buttons::OkCancel) != Answer::Ok)
+            return StreetSortInResult::NotRun;
+    }
+    const StreetListCopyCheck check = CompareStationStreetLists(station);
+    if (check.failed) {
+        if (dialogs.message(CheckFailedText, Buttons::YesNoCancel) != Answer::Yes)
+            return StreetSortInResult::NotRun;
+    } else if (check.discrepancy) {
+        if (dialogs.message(discrepancyText(check.summary), Buttons::YesNoCancel, Icon::Exclamation,
+                            QStringLiteral("Oh oh, discrepancy found !!!")) != Answer::Yes)
+            return StreetSortInResult::NotRun;
+    }
+
+    // The work file's section is held for the whole run: a second station's sort-in
+    // would otherwise take up this one's additions as left over.
+    const QString workPath = StreetSortInWorkPath(station);
+    std::optional<ExclusiveWriteSection> running = ExclusiveWriteSection::tryTake(station, workPath);
+    if (!running) {
+        dialogs.tell(AnotherSortIn, Icon::Exclamation);
+        return StreetSortInResult::NotRun;
+    }
+
+    ProgressGauge* gauge = station.env.progress;
+    const QString local = station.folders.LocalDataFolder;
+    try {
+        if (gauge)
+            gauge->show(QStringLiteral("First making temporary copy of StreetList"));
+        station.catalogue.CloseStreetListFiles();
+        const QByteArray list = wholeRecords(readWholeFile(station.paths.StreetFilePath));
+        // A work file no sort-in holds was left by one that was stopped: its streets
+        // go back to AddStrts first and are merged with the rest.
+        putAdditionsBack(station, workPath, &list);
+        const QByteArray additions = takeAdditions(station, workPath);
+        const QByteArray combined = list + additions;
+        writeFileAtomically(local + QStringLiteral("StrtLst1.Tmp"), combined);
+        writeFileAtomically(local + QStringLiteral("AddStrts.Bak"), additions);
+        QFile::remove(local + QStringLiteral("StrtLst2.Tmp"));
+        station.catalogue.OpenStreetListFiles();
+
+        const std::optional<QByteArray> merged = MergeStreetRecords(
+            combined, local + QStringLiteral("SortList.Tmp"),
+            [&](const StreetRecord& previous, const StreetRecord& current) {
+                return askDuplicate(dialogs, hooks.owner, previous, current);
+            },
+            gauge);
+        if (!merged) {
+            if (gauge)
+                gauge->hide();
+            putAdditionsBack(station, workPath);
+            reopenStreetList(station);
+            return StreetSortInResult::Aborted;
+        }
+        writeFileAtomically(local + QStringLiteral("StrtLst2.Tmp"), *merged);
+        station.catalogue.CloseStreetListFiles();
+        replaceFileAtomically(station, station.paths.StreetFilePath, *merged);
+        QFile::remove(workPath);
+        if (gauge)
+            gauge->hide();
+    } catch (const FileError& error) {
+        if (gauge)
+            gauge->hide();
+        dialogs.tell(failureText(error), Icon::Exclamation);
+        try {
+            putAdditionsBack(station, workPath);
+        } catch (const FileError&) {
+            // The work file keeps the streets; the next sort-in takes them up again.
+        }
+        reopenStreetList(station);
+        return StreetSortInResult::Failed;
+    }
+    running->release();
+
+    if (station.stations.StationCount > 1 && hooks.copyToStations)
+        hooks.copyToStations();
+    reopenStreetList(station);
+    return StreetSortInResult::Done;
+}
+
+} // namespace wf

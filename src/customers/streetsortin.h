@@ -1,0 +1,76 @@
+#pragma once
+
+#include "customers/streets.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+
+namespace wf {
+
+class ProgressGauge;
+class Station;
+
+// The sort-in: the streets waiting in AddStrts merged into this station's street list
+// in the list's order, duplicates settled by the user, the new list then offered for
+// copying to the other stations.
+
+// How this station's street list compares with the copies the other stations of the
+// network settings hold on their configured drives.
+struct StreetListCopyCheck {
+    bool failed = false;       // a copy could not be looked at
+    bool discrepancy = false;  // a copy differs in length or time from the one listed before it
+    // One line per copy, this station's first: drive, record count, modification time.
+    QString summary;
+};
+StreetListCopyCheck CompareStationStreetLists(const Station& station);
+
+// The line of a record in the duplicate question: the name (all 28 characters), the
+// initials, the zip and the three grid parts joined untrimmed.
+QString StreetDuplicateLine(const StreetRecord& record);
+
+// The user's answer to a pair of duplicates: 1 keeps the first, 2 the second, 3 both,
+// 4 neither; 0 aborts the sort-in.
+using StreetDuplicateAnswer = std::function<int(const StreetRecord& previous, const StreetRecord& current)>;
+
+// Merges the records of `combined` (the street list followed by the additions, 48
+// bytes each) into the list's order: the names, filed under their order key (a name
+// not starting with a digit or a letter as "ZZZZZ"), go through the bucketed index
+// builder into sortListPath, and the records are taken in that order, equal names in
+// the order they stand in `combined`. Two records in a row with the same trimmed name
+// and the same zip are a duplicate for `answer`. Gives the new list, or nothing when
+// the user aborted. The gauge may be nullptr. Throws FileError.
+std::optional<QByteArray> MergeStreetRecords(const QByteArray& combined, const QString& sortListPath,
+                                             const StreetDuplicateAnswer& answer, ProgressGauge* gauge);
+
+// What the sort-in needs of its window.
+struct StreetSortInHooks {
+    QObject* owner = nullptr;  // the window the questions belong to
+    // Shows the copy window in the mode "StreetList" and returns when it is closed;
+    // called only when the network has more than one station.
+    std::function<void()> copyToStations;
+};
+
+enum class StreetSortInResult { NotRun, Done, Aborted, Failed };
+
+// The sort-in as the street list window starts it: the checks (no additions, the
+// confirmation, the comparison of the stations' copies), then the work. AddStrts is
+// first renamed to a work file in the net-data folder under its exclusive write
+// section, so that other stations append to a new AddStrts meanwhile; the new list
+// replaces the old by temporary file and rename; the work file is removed last. An
+// abort or a failure puts the work file's records back in front of whatever was
+// appended since, so no addition is lost; a failure is told with the file's name.
+// The street list is closed and opened again around the replacement.
+// forOrderFault: the user has just asked for it because the list is out of order, so
+// neither the additions' count nor the confirmation is asked.
+StreetSortInResult SortInStreetAdditions(Station& station, const StreetSortInHooks& hooks,
+                                         bool forOrderFault = false);
+
+// The name of the work file the sort-in renames AddStrts to, in the net-data folder.
+QString StreetSortInWorkPath(const Station& station);
+
+} // namespace wf

@@ -1,0 +1,397 @@
+#include "streetsortin_fixture.h"
+
+#include "core/filelock.h"
+#include "customers/streetmaintenance.h"
+#include "customers/streetsortin.h"
+#include "platform/dialogs.h"
+
+#include <QFileInfo>
+
+namespace wf {
+namespace {
+
+using test::contentOf;
+using test::writeExactly;
+using test::namesAndZips;
+using test::street;
+using test::streetBytes;
+using test::StreetListFiles;
+using test::TestStation;
+
+// ---- The merge ------------------------------------------------------------------------
+
+struct StreetMergeCase {
+    const char* what;
+    std::vector<StreetRecord> list;
+    std::vector<StreetRecord> additions;
+    std::vector<int> answers;          // given to the duplicate questions in turn
+    QStringList questions;             // "previous | current" of each question asked
+    QStringList expected;              // the new list's names and zips
+};
+
+TEST(StreetMerge, SortsAdditionsInAndSettlesDuplicatesPairByPair)
+{
+    const std::vector<StreetMergeCase> cases = {
+        {"same name with zips A, B existing and A added: no duplicate, both A kept",
+         {street("ELM ST", "00110"), street("ELM ST", "00120")},
+         {street("ELM ST", "00110")},
+         {},
+         {},
+         {"ELM ST 00110", "ELM ST 00120", "ELM ST 00110"}},
+        {"an existing street before an added one of the same name and zip",
+         {street("ASH CT", "00110"), street("OAK AVE", "00120", "TL")},
+         {street("OAK AVE", "00120", "QM"), street("BIRCH LN", "00110")},
+         {3},
+         {"OAK AVE TL | OAK AVE QM"},
+         {"ASH CT 00110", "BIRCH LN 00110", "OAK AVE 00120", "OAK AVE 00120"}},
+        {"three in a row answered First then Second keep the first and the third",
+         {street("ASH CT", "00110"), street("PINE RD", "00110", "QM")},
+         {street("PINE RD", "00110", "TL"), street("PINE RD", "00110", "XX")},
+         {1, 2},
+         {"PINE RD QM | PINE RD TL", "PINE RD TL | PINE RD XX"},
+         {"ASH CT 00110", "PINE RD 00110", "PINE RD 00110"}},
+        {"Neither twice keeps none of the three and the record before them",
+         {street("ASH CT", "00110"), street("PINE RD", "00110", "QM"), street("YEW WAY", "00110")},
+         {street("PINE RD", "00110", "TL"), street("PINE RD", "00110", "XX")},
+         {4, 4},
+         {"PINE RD QM | PINE RD TL", "PINE RD TL | PINE RD XX"},
+         {"ASH CT 00110", "YEW WAY 00110"}},
+        {"Neither for the last pair ends the list before both",
+         {street("ASH CT", "00110"), street("YEW WAY", "00110")},
+         {street("YEW WAY", "00110", "TL")},
+         {4},
+         {"YEW WAY QM | YEW WAY TL"},
+         {"ASH CT 00110"}},
+        {"Second replaces the kept previous record; zips compared ignoring case",
+         {street("ELM ST", "0011a")},
+         {street("elm st", "0011A", "TL")},
+         {2},
+         {"ELM ST QM | elm st TL"},
+         {"elm st 0011A"}},
+        {"a name starting with neither digit nor letter goes to the end, digits first",
+         {street("MAIN ST", "00110"), street("ZEPHYR CT", "00110")},
+         {street("#5 ALLEY", "00110"), street("1ST ST", "00110"), street("ZZ TOP", "00110")},
+         {},
+         {},
+         {"1ST ST 00110", "MAIN ST 00110", "ZEPHYR CT 00110", "ZZ TOP 00110", "#5 ALLEY 00110"}},
+    };
+    QTemporaryDir folder;
+    for (const StreetMergeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList asked;
+        size_t next = 0;
+        const auto answer = [&](const StreetRecord& previous, const StreetRecord& current) {
+            asked.append(previous.StreetName.trimmed() + ' ' + previous.City.trimmed() + " | " +
+                         current.StreetName.trimmed() + ' ' + current.City.trimmed());
+            return next < c.answers.size() ? c.answers[next++] : 0;
+        };
+        const std::optional<QByteArray> merged = MergeStreetRecords(
+            streetBytes(c.list) + streetBytes(c.additions), folder.filePath("SortList.Tmp"), answer, nullptr);
+        ASSERT_TRUE(merged.has_value());
+        EXPECT_EQ(namesAndZips(*merged), c.expected);
+        EXPECT_EQ(asked, c.questions);
+        const RecordBytes records(*merged, StreetRecord::Length);
+        EXPECT_FALSE(FindStreetListOrderFault(records).has_value());
+    }
+}
+
+TEST(StreetMerge, TheDuplicateLineShowsTheFieldsUntrimmed)
+{
+    const StreetRecord record = StreetRecord::fromBytes(street("ELM ST", "00110").toBytes());
+    // Name (28), blank, initials (3, right-justified), two blanks, zip (5), blank, the grid parts.
+    EXPECT_EQ(StreetDuplicateLine(record), "ELM ST" + QString(22, ' ') + ' ' + " QM" + "  " + "00110" + ' ' + "   7  A  1");
+}
+
+// ---- The sort-in as the window runs it ------------------------------------------------------
+
+const QString SortInConfirm = QStringLiteral("This routine will sort into the main StreetList the ");
+const QString SortInDuplicate = QStringLiteral("Found more than one listing under the same StreetName and Zip");
+const QString SortInAbort = QStringLiteral("Do you wish to abort this process at the present time?");
+
+class StreetSortIn : public StreetListFiles {
+protected:
+    StreetSortInResult sortIn()
+    {
+        StreetSortInHooks hooks;
+        // The copy window opens the street list as it closes.
+        hooks.copyToStations = [this] {
+            ++copies;
+            EXPECT_FALSE(s.catalogue.isOpen(30));
+            s.catalogue.OpenStreetListFiles();
+        };
+        return SortInStreetAdditions(s, hooks);
+    }
+    bool workFileExists() const { return QFileInfo::exists(StreetSortInWorkPath(s)); }
+    int copies = 0;
+};
+
+TEST_F(StreetSortIn, WithoutAdditionsOnlyTellsSo)
+{
+    writeList({street("MAIN ST", "00110")});
+    openList();
+    const QByteArray before = list();
+    ts.dialogs.answer(Answer::Ok, "There are no add-on entries shown as needing sorted into your list.");
+    EXPECT_EQ(sortIn(), StreetSortInResult::NotRun);
+    EXPECT_EQ(list(), before);
+    EXPECT_EQ(ts.progress.shows, 0);
+}
+
+TEST_F(StreetSortIn, ASingleStationsListIsReplacedInOrderAndReopenedWithoutTheCopyWindow)
+{
+    writeList({street("ASH CT", "00110"), street("MAIN ST", "00110"), street("ZEPHYR CT", "00120")});
+    writeAdditions({street("BIRCH LN", "00110"), street("A VERY LONG STREET NAME CUT T", "00120")});
+    openList();
+    s.stations.StationCount = 1;
+    ts.dialogs.answer(Answer::Ok, SortInConfirm + "2 items");
+    EXPECT_EQ(sortIn(), StreetSortInResult::Done);
+    EXPECT_EQ(namesAndZips(list()), QStringList({"A VERY LONG STREET NAME CUT 00120", "ASH CT 00110",
+                                                 "BIRCH LN 00110", "MAIN ST 00110", "ZEPHYR CT 00120"}));
+    EXPECT_FALSE(QFileInfo::exists(s.paths.AddStrtsPath));
+    EXPECT_FALSE(workFileExists());
+    EXPECT_EQ(copies, 0);
+    EXPECT_TRUE(s.catalogue.isOpen(30));
+    EXPECT_FALSE(ts.progress.showing);
+    EXPECT_EQ(ts.progress.captions.first(), "First making temporary copy of StreetList");
+    EXPECT_TRUE(ts.progress.captions.contains("Loading street names into sort arrays, while pre-sorting"));
+    EXPECT_EQ(ts.progress.captions.last(), "Writing newly sorted file back to Disk . . . Standby");
+    EXPECT_EQ(ts.progress.values.last(), 100);
+    // The station's lookups read the new list through the reopened file.
+    StationStreetFiles files(s);
+    EXPECT_EQ(FindStreetCityAndGrid(files, "BIRCH LN", "00110").GridText, "[7A1]");
+    ASSERT_NE(files.streetList(), nullptr);
+    EXPECT_FALSE(FindStreetListOrderFault(*files.streetList()).has_value());
+    // The local work files stay for review.
+    EXPECT_EQ(contentOf(s.folders.LocalDataFolder + "AddStrts.Bak").size(), 2 * StreetRecord::Length);
+    EXPECT_EQ(contentOf(s.folders.LocalDataFolder + "StrtLst2.Tmp"), list());
+}
+
+TEST_F(StreetSortIn, EscapeThenYesLeavesBothFilesAsTheyWereAndANewSortInCanRunAtOnce)
+{
+    writeList({street("ELM ST", "00110"), street("MAIN ST", "00110")});
+    writeAdditions({street("ELM ST", "00110", "TL"), street("OAK AVE", "00120")});
+    openList();
+    const QByteArray listBefore = list();
+    const QByteArray additionsBefore = additions();
+    ts.dialogs.answer(Answer::Ok, SortInConfirm)
+        .answerOption(0, SortInDuplicate)
+        .answer(Answer::No, SortInAbort)
+        .answerOption(0, SortInDuplicate)
+        .answer(Answer::Yes, SortInAbort);
+    EXPECT_EQ(sortIn(), StreetSortInResult::Aborted);
+    EXPECT_EQ(list(), listBefore);
+    EXPECT_EQ(additions(), additionsBefore);
+    EXPECT_FALSE(workFileExists());
+    EXPECT_TRUE(s.catalogue.isOpen(30));
+    EXPECT_EQ(ts.dialogs.transcript()[1].title, "Oops, duplicate entries");
+    EXPECT_EQ(ts.dialogs.transcript()[2].title, "Sorting in added streets . . .");
+
+    ts.dialogs.answer(Answer::Ok, SortInConfirm).answerOption(1, SortInDuplicate);
+    EXPECT_EQ(sortIn(), StreetSortInResult::Done);
+    EXPECT_EQ(namesAndZips(list()), QStringList({"ELM ST 00110", "MAIN ST 00110", "OAK AVE 00120"}));
+}
+
+// Another station appends a street while this one waits in the duplicate question.
+class StreetSortInWithAppender : public StreetSortIn {
+protected:
+    void appendWhileAsked(int option)
+    {
+        ts.dialogs.setFallback([this, option](const DialogRequest& request) {
+            EXPECT_TRUE(request.text.contains(SortInDuplicate)) << request.text.toStdString();
+            AppendStreetAddition(other.station(), street("NEW WAY", "00130"));
+            return DialogReply{option, {}, true};
+        });
+    }
+    TestStation other{ts};
+};
+
+TEST_F(StreetSortInWithAppender, AStreetAppendedDuringTheSortInWaitsInANewAddStrts)
+{
+    writeList({street("ELM ST", "00110")});
+    writeAdditions({street("ELM ST", "00110", "TL")});
+    openList();
+    ts.dialogs.answer(Answer::Ok, SortInConfirm);
+    appendWhileAsked(2);
+    EXPECT_EQ(sortIn(), StreetSortInResult::Done);
+    EXPECT_EQ(namesAndZips(list()), QStringList({"ELM ST 00110"}));
+    EXPECT_EQ(StreetRecord::fromBytes(list()).City, " TL");
+    EXPECT_EQ(namesAndZips(additions()), QStringList({"NEW WAY 00130"}));
+}
+
+TEST_F(StreetSortInWithAppender, AnAbortPutsTheTakenStreetsBackInFrontOfTheOnesAppendedMeanwhile)
+{
+    writeList({street("ELM ST", "00110")});
+    writeAdditions({street("ELM ST", "00110", "TL"), street("ASH CT", "00120")});
+    openList();
+    const QByteArray listBefore = list();
+    const QByteArray additionsBefore = additions();
+    ts.dialogs.answer(Answer::Ok, SortInConfirm);
+    appendWhileAsked(0);
+    ts.dialogs.answer(Answer::Yes, SortInAbort);
+    EXPECT_EQ(sortIn(), StreetSortInResult::Aborted);
+    EXPECT_EQ(list(), listBefore);
+    EXPECT_EQ(additions(), additionsBefore + street("NEW WAY", "00130").toBytes());
+}
+
+TEST_F(StreetSortIn, AFailureTellsTheFileAndKeepsTheAdditions)
+{
+    writeAdditions({street("ELM ST", "00110")});
+    const QByteArray before = additions();
+    ts.dialogs.answer(Answer::Ok, SortInConfirm)
+        .answer(Answer::Yes, "error while attempting to peruse the network")
+        .answer(Answer::Ok, "The sort-in was stopped by error # 53");
+    EXPECT_EQ(sortIn(), StreetSortInResult::Failed);
+    EXPECT_TRUE(ts.dialogs.lastText().contains(s.paths.StreetFilePath)) << ts.dialogs.lastText().toStdString();
+    EXPECT_EQ(additions(), before);
+    EXPECT_FALSE(workFileExists());
+}
+
+TEST_F(StreetSortIn, StreetsLeftInTheWorkFileByAStoppedSortInAreMergedOnce)
+{
+    writeList({street("MAIN ST", "00110")});
+    writeAdditions({street("OAK AVE", "00120")});
+    // Stopped after its new list was in place, a sort-in leaves streets the list holds.
+    test::writeExactly(StreetSortInWorkPath(s), street("BIRCH LN", "00110").toBytes() + list());
+    openList();
+    ts.dialogs.answer(Answer::Ok, SortInConfirm + "1 items");
+    EXPECT_EQ(sortIn(), StreetSortInResult::Done);
+    EXPECT_EQ(namesAndZips(list()), QStringList({"BIRCH LN 00110", "MAIN ST 00110", "OAK AVE 00120"}));
+    EXPECT_FALSE(workFileExists());
+}
+
+TEST_F(StreetSortIn, ASortInRunningAtAnotherStationIsNotJoined)
+{
+    writeList({street("MAIN ST", "00110")});
+    writeAdditions({street("OAK AVE", "00120")});
+    openList();
+    TestStation other(ts);
+    ExclusiveWriteSection running(other.station(), StreetSortInWorkPath(other.station()));
+    const QByteArray before = additions();
+    ts.dialogs.answer(Answer::Ok, SortInConfirm).answer(Answer::Ok, "Another station is sorting added streets");
+    EXPECT_EQ(sortIn(), StreetSortInResult::NotRun);
+    EXPECT_EQ(additions(), before);
+}
+
+// ---- The other stations' copies ------------------------------------------------------------
+
+// This station on C: and two others of the network settings on G: and H:, each with
+// a street list in its tree; a drive of no listed station on I:.
+class StreetSortInStations : public StreetSortIn {
+protected:
+    void SetUp() override
+    {
+        s.config.driveMounts.insert("C:", ts.root());
+        s.resolveFoldersAndPaths();
+        StreetSortIn::SetUp();
+        s.stations.StationCount = 3;
+        s.stations.StationNames[1] = "Ann Lee";
+        s.stations.StationNames[2] = "Bob Jones";
+        s.stations.StationNames[3] = "Cy Moss";
+        mount(b, "G:", "Bob Jones");
+        mount(c, "H:", "Cy Moss");
+        mount(stranger, "I:", "Stranger");
+        writeList({street("MAIN ST", "00110")});
+        writeAdditions({street("OAK AVE", "00120")});
+        openList();
+        for (TestStation* other : {&b, &c, &stranger})
+            copyListTo(*other, list());
+    }
+    void mount(TestStation& other, const QString& letter, const QByteArray& name)
+    {
+        other.writeFile("local/LclData/LclSttng", "F:\r\nx\r\n" + name + "\r\n 0 \r\n");
+        s.config.driveMounts.insert(letter, other.localRoot());
+    }
+    void copyListTo(TestStation& other, const QByteArray& bytes)
+    {
+        const QString path = other.writeFile("local/TEST.str", bytes);
+        test::stampFile(path, QFileInfo(s.paths.StreetFilePath).lastModified());
+    }
+    TestStation b{ts};
+    TestStation c{ts};
+    TestStation stranger{ts};
+};
+
+TEST_F(StreetSortInStations, CopiesOfTheSameLengthAndTimeMatchAndTheNewListIsOfferedForCopying)
+{
+    // A stranger's drive is not looked at, whatever it holds.
+    copyListTo(stranger, "something else entirely");
+    ts.dialogs.answer(Answer::Ok, SortInConfirm);
+    EXPECT_EQ(sortIn(), StreetSortInResult::Done);
+    EXPECT_EQ(copies, 1);
+}
+
+TEST_F(StreetSortInStations, ADifferingCopyAsksAndNoStopsWithNothingChanged)
+{
+    copyListTo(c, list() + street("ZED ST", "00110").toBytes());
+    const QByteArray before = additions();
+    ts.dialogs.answer(Answer::Ok, SortInConfirm).answer(Answer::No, "you presently have non-matching StreetList files");
+    EXPECT_EQ(sortIn(), StreetSortInResult::NotRun);
+    const DialogRequest& asked = ts.dialogs.transcript().last();
+    EXPECT_EQ(asked.title, "Oh oh, discrepancy found !!!");
+    EXPECT_EQ(asked.buttons, Buttons::YesNoCancel);
+    EXPECT_TRUE(asked.text.contains("C:  1 records long, last revised ")) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains("G:  1 records long")) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains("H:  2 records long")) << asked.text.toStdString();
+    EXPECT_FALSE(asked.text.contains("I:"));
+    EXPECT_EQ(additions(), before);
+    EXPECT_EQ(copies, 0);
+}
+
+// ---- The hand maintenance ----------------------------------------------------------------
+
+TEST_F(StreetListFiles, AnAdditionIsAppendedAfterTheLastWholeRecordWithItsFieldsJustified)
+{
+    writeExactly(s.paths.AddStrtsPath, street("ELM ST", "00110").toBytes() + QByteArray("torn"));
+    const StreetRecord added = MakeStreetAddition("Thirty Characters Long Street", "00120", "qm", "829", "J", "7");
+    AppendStreetAddition(s, added);
+    const QByteArray bytes = additions();
+    ASSERT_EQ(bytes.size(), 2 * StreetRecord::Length);
+    EXPECT_EQ(bytes.mid(StreetRecord::Length), QByteArray("Thirty Characters Long Stree00120 qm 829  J  7\r\n"));
+}
+
+TEST_F(StreetListFiles, ACityTakesTheLastCitysSpacerAndTailOrABlankAndALineEnd)
+{
+    writeCities({CityRecord{"QM", "-", "QUILLMERE, WF", "|;"}});
+    AppendCityRecord(s, "nw", "A CITY NAME LONGER THAN TWENTY-SIX, WF");
+    EXPECT_EQ(contentOf(s.paths.CityFilePath).mid(CityRecord::Length),
+              QByteArray("nw -A CITY NAME LONGER THAN TW|;"));
+    writeCities({});
+    AppendCityRecord(s, "NW", "NEW TOWN, WF");
+    EXPECT_EQ(contentOf(s.paths.CityFilePath), QByteArray("NW  NEW TOWN, WF") + QByteArray(14, ' ') + "\r\n");
+    ASSERT_TRUE(FindCityByInitials(s, " nw").has_value());
+    EXPECT_FALSE(FindCityByInitials(s, "QM").has_value());
+}
+
+TEST_F(StreetListFiles, ACityChangeRewritesTheRecordsOfTheZipOnly)
+{
+    writeList({street("ASH CT", "00110", "TL"), street("ELM ST", "00120", "QM"), street("MAIN ST", "00110", "NW"),
+               street("OAK AVE", "00130", "TL")});
+    const QByteArray before = list();
+    const CityChangeCounts counts = ChangeCityOfZip(s, "00110", "nw", &ts.progress);
+    EXPECT_EQ(counts.matching, 2);
+    EXPECT_EQ(counts.changed, 1);
+    const QByteArray after = list();
+    ASSERT_EQ(after.size(), before.size());
+    const QByteArray first = street("ASH CT", "00110", "nw").toBytes();
+    EXPECT_EQ(after.left(StreetRecord::Length), first);
+    EXPECT_EQ(after.mid(StreetRecord::Length, StreetRecord::Length), before.mid(StreetRecord::Length, StreetRecord::Length));
+    EXPECT_EQ(after.mid(2 * StreetRecord::Length, StreetRecord::Length), street("MAIN ST", "00110", "nw").toBytes());
+    EXPECT_EQ(after.mid(3 * StreetRecord::Length), before.mid(3 * StreetRecord::Length));
+    EXPECT_EQ(ts.progress.values, QList<int>({25, 50, 75, 100}));
+}
+
+TEST(StreetMaintenanceRules, ZipsAndCityNames)
+{
+    for (const auto& [zip, valid] : std::vector<std::pair<QString, bool>>{
+             {"00110", true}, {"0011", false}, {"001100", false}, {"0011a", false}, {"-1234", false}, {"", false}})
+        EXPECT_EQ(IsFiveDigitZip(zip), valid) << zip.toStdString();
+    for (const auto& [name, valid] : std::vector<std::pair<QString, bool>>{{"PANAMA CITY, FL", true},
+                                                                         {"PANAMA CITY FL", false},
+                                                                         {"PANAMA CITY, FLA", false},
+                                                                         {"PANAMA CITY,FL", false},
+                                                                         {", FL", false},
+                                                                         {"AB, FL", true}})
+        EXPECT_EQ(IsCityNameWithState(name), valid) << name.toStdString();
+}
+
+} // namespace
+} // namespace wf

@@ -185,6 +185,7 @@ void frmMoreInfo::caretToEnd(QPlainTextEdit* box)
 void frmMoreInfo::LoadWithRequest(Form* callingForm, const QString& text, const QString& description)
 {
     CallingForm = callingForm;
+    ReturnText = nullptr;
     loading() = true;
     const MoreInfoParts parts = SplitMoreInfo(text, txtToPrint->isEnabled());
     setBoxText(txtToPrint, parts.toPrint);
@@ -409,6 +410,8 @@ void frmMoreInfo::cmdOkay_Click()
     frmCallSheet* callsheet = callingCallsheet();
     if (changed && callsheet)
         callsheet->strMoreInfo = PrefixInBrackets(toPrintText(), notesText());
+    else if (changed && ReturnText)
+        ReturnText(PrefixInBrackets(toPrintText(), notesText()));
     if (callsheet)
         callsheet->cmdMoreInfo->setText(!TrimBlanks(toPrintText()).isEmpty() || !notesText().isEmpty()
                                             ? QStringLiteral("Yes")

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -43,6 +45,9 @@ public:
     QString notesText() const;
 
     QPointer<Form> CallingForm;
+    // Where an edited text goes back to when the calling form is no call sheet;
+    // each request sets it anew after LoadWithRequest.
+    std::function<void(const QString& text)> ReturnText;
     QFrame* Shape1 = nullptr;
     QLabel* lblToPrint = nullptr;
     QPlainTextEdit* txtToPrint = nullptr;

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/filenames.h"
 #include "core/station.h"
+#include "jobs/graceperiods.h"
 #include "jobs/unitdb.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
@@ -250,6 +251,7 @@ void frmStartUp::DoSetup()
         });
         add("14", [&s] { s.wait.WaitTicks(3); });
         add("14", [&s] { CheckScheduleListFormat(s); });
+        add("14", [&s] { s.GracePeriods = LoadGracePeriods(s.paths.GracePeriodsPath, *s.env.dialogs); });
         add("14", [this] { values_.zones = LoadZoneList(station_).table; });
         add("15", [this] { Unload(); });
     }

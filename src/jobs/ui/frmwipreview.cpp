@@ -118,6 +118,11 @@ frmWipReview::frmWipReview(frmMDIMenu& main, Station& station, QWidget* parent)
     buildControls();
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    // Escape has done its work in the key-down; it goes no further.
+    formEvents().keyPress = [](int& KeyAscii) {
+        if (KeyAscii == 27)
+            KeyAscii = 0;
+    };
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

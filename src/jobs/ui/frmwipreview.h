@@ -84,6 +84,11 @@ public:
     void FindJobByInvoice(qint32 number);
     void ClearFindOptions();
 
+    // The change watch (every second) and the autosave (every 30 seconds), run while
+    // the window shows.
+    void Timer1_Timer();
+    void Timer2_Timer();
+
     void Form_Activate() override;
     void Form_Deactivate() override;
 
@@ -183,8 +188,6 @@ private:
     void runActivation();
     void savePending();
     void markChanged();
-    void Timer1_Timer();
-    void Timer2_Timer();
     void statusBox_MouseDown(int code);
     void statusBox_MouseUp(int code);
     void cmdMoreInfo_Click();

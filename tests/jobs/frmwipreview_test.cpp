@@ -2,12 +2,14 @@
 #include "core/catalogue.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "customers/cstmrdbs.h"
 #include "jobs/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/unitdb.h"
 #include "platform/dialogs.h"
 #include "shell/ui/frmmdimenu.h"
 #include "startup/managerpassword.h"
+#include "support/customer_dbase.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"
 
@@ -469,6 +471,90 @@ TEST_F(WipReviewForm, OtherFormsAskForAJobByNumberAndAnUnknownOneIsPassedOverSil
     EXPECT_EQ(w->requestedJob(), 0);
     EXPECT_EQ(w->Loaded.RcrdNmbr, 2);
     EXPECT_EQ(t.dialogs.transcript().size(), 0);
+}
+
+
+CustomerDbaseEntry dbaseEntry(const QString& name, const QString& telephone, qint32 number, char source)
+{
+    CustomerDbaseEntry entry;
+    entry.Name = name;
+    entry.Address = QStringLiteral("1 Dock Rd");
+    entry.Telephone = telephone;
+    entry.RecordNumber = number;
+    entry.Role = 'C';
+    entry.Source = source;
+    return entry;
+}
+
+TEST_F(WipReviewForm, F1ListsTheFirstBoxWithMatchesAndWarnsWhenTheBoxesDisagree)
+{
+    writeBayJobs();
+    std::vector<CustomerDbaseEntry> entries;
+    for (int i = 0; i < 3; ++i)
+        entries.push_back(dbaseEntry(QStringLiteral("HARBOR MGMT"), QStringLiteral("555-1212"), 1 + i, 'C'));
+    for (int i = 0; i < 4; ++i)
+        entries.push_back(dbaseEntry(QStringLiteral("OTHER %1").arg(i), QStringLiteral("555-1212"), 40 + i, 'A'));
+    test::writeCustomerDatabase(s, entries);
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->txtCstmrNm->text(), QStringLiteral("Harbor Mgmt"));
+    w->pctControls->setFocus();
+
+    t.dialogs.expect(DialogKind::Message, QStringLiteral("Some search fields have generated different response lists"),
+                     DialogReply{int(Answer::Ok), QString(), true});
+    press(w->pctControls, Qt::Key_F1);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().last().title, QStringLiteral("Warning"));
+    ASSERT_TRUE(w->lstDbase->isVisible());
+    EXPECT_EQ(w->lstDbase->count(), 3);
+
+    // A click on the telephone box refills the list for that box alone.
+    QTest::mouseClick(w->txtCstmrTel1->viewport(), Qt::LeftButton);
+    EXPECT_EQ(w->lstDbase->count(), 7);
+
+    // A current job's line shows that job here.
+    w->DbaseCheck(42, QStringLiteral("HARBOR"), true);
+    QListWidgetItem* second = w->lstDbase->item(1);
+    ASSERT_NE(second, nullptr);
+    const QRect place = w->lstDbase->visualItemRect(second);
+    QTest::mouseClick(w->lstDbase->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+    EXPECT_EQ(w->Loaded.RcrdNmbr, 2);
+
+    // F1 in an empty box says there is nothing to look for.
+    w->lstDbase->hide();
+    w->txtCstmrAddrs->setFocus();
+    w->txtCstmrAddrs->clear();
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Hey, there's no text to match with any search"));
+    press(w->txtCstmrAddrs, Qt::Key_F1);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(WipReviewForm, AHistoryOfSeveralLinesKeepsItsLineEndsAndWarnsAboveThreeQuarters)
+{
+    JobRecord job = reviewJob(10001, QStringLiteral("Harper, Ann"));
+    job.History = QStringLiteral("4/13/26 9:00 OF: Job created\r\n4/14/26 10:00 OF: Called");
+    JobRecord full = reviewJob(10002, QStringLiteral("Lamb, Ed"));
+    full.History = QString(2305, QLatin1Char('h'));
+    writeJobs({job, full});
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->lblInform->text(),
+              QStringLiteral("You've used 75 % of available space in the History Section of this document."));
+    press(w->pctControls, Qt::Key_PageUp);
+    EXPECT_TRUE(w->lblInform->text().isEmpty());
+    w->txtHistory->setFocus();
+    QTest::keyClick(w->txtHistory, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w->txtHistory, Qt::Key_Return);
+    QTest::keyClicks(w->txtHistory, QStringLiteral("4/15/26 8:00 OF: Parts in"));
+    ASSERT_EQ(w->RecordChanges(), LoadedJob::SaveResult::Saved);
+    EXPECT_EQ(RTrimBlanks(stored(1).History),
+              QStringLiteral("4/13/26 9:00 OF: Job created\r\n4/14/26 10:00 OF: Called\r\n4/15/26 8:00 OF: Parts in"));
+
+    // The appointment box tells what it is for at the first typed change only.
+    t.dialogs.answer(Answer::Ok, QStringLiteral("this box reflects nothing but the historical fact"));
+    QTest::keyClicks(w->txtAppmnt, QStringLiteral("25"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().size(), 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
+#include "callsheets/ui/frmdialer.h"
 #include "callsheets/ui/frmmoreinfo.h"
 #include "callsheets/ui/textbox.h"
 #include "core/catalogue.h"
@@ -91,6 +92,17 @@ QString joinTelephone(const QString& telephone, const QString& extension)
     return ext.isEmpty() ? number : number + QLatin1Char('|') + ext;
 }
 
+// The history as its box holds it (line breaks as one character) and as stored.
+QString historyForBox(const QString& stored)
+{
+    return QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString historyFromBox(const QString& boxText)
+{
+    return historyForBox(boxText).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
 bool isFormShowing(const char* name)
 {
     Form* form = Form::findLoaded(QString::fromLatin1(name));
@@ -153,6 +165,7 @@ void frmWipReview::buildControls()
     txtHistory->setObjectName(QStringLiteral("txtHistory"));
     txtHistory->setMultiLine(true);
     txtHistory->setMaxLength(JobRecord::HistoryWidth);
+    txtHistory->setBackColor(JobBoxBack);
     txtHistory->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont historyFont(mapFontFamily(QStringLiteral("MS Sans Serif")));
     historyFont.setPointSizeF(9.75);
@@ -160,6 +173,7 @@ void frmWipReview::buildControls()
     placeTwips(txtHistory, 8280, 0, 6225, 5925);
     on(txtHistory).change = [this] { txtHistory_Change(); };
     on(txtHistory).lostFocus = [this] { txtHistory_LostFocus(); };
+    on(txtHistory).gotFocus = [this] { txtHistory->setBackColor(Qt::white); };
 
     // The customer-database list covers the history box when shown.
     lstDbase = new QListWidget(this);
@@ -248,8 +262,22 @@ void frmWipReview::buildJobBoxes()
         txtTelSffx.set(s.index, box);
     }
 
+    // The mouse reaches a text box through its viewport.
     for (TextBox* box : searchBoxes())
-        on(box).click = [this, box] { searchBox_Click(box); };
+        on(box->viewport()).click = [this, box] { searchBox_Click(box); };
+    // The program's Caps Lock comes on in the boxes that take names and codes.
+    for (TextBox* box : {txtCstmrNm, txtCstmrAddrs, txtCstmrCty, txtLctnNm, txtLctnAddrs, txtLctnCty, txtApplTp,
+                         txtApplMk, txtDscrptn, txtAppmnt})
+        on(box).gotFocus = [this] { main_.MhState1->setValue(true); };
+    on(txtAppmnt).change = [this] { txtAppmnt_Change(); };
+    for (TextBox* box : {txtCstmrTel1, txtCstmrTel2, txtLctnTel1, txtLctnTel2}) {
+        box->setContextMenuPolicy(Qt::NoContextMenu);
+        on(box->viewport()).dblClick = [this, box] { telephone_DblClick(box); };
+        on(box->viewport()).mouseDown = [this, box](int Button, int, double, double) {
+            if (Button == 2)
+                telephone_DblClick(box);
+        };
+    }
 
     Frame3 = new QGroupBox(QStringLiteral("Originated:"), this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
@@ -281,6 +309,7 @@ void frmWipReview::buildStatusBoxes()
     placeTwips(Image1, 45, 2010, 1905, 570);
     QFont boxFont(mapFontFamily(QStringLiteral("MS Sans Serif")));
     boxFont.setPointSizeF(8.25);
+    boxFont.setBold(false);
     StatusBox** members[10] = {&chkSchdl,    &chkSchdld,     &chkDsptchd, &chkWtngTch, &chkWtngPrts,
                                &chkAuthoPndng, &chkOthr, &chkCmpltd,  &chkRcrdd,   &chkDelete};
     for (int i = 0; i < 10; ++i) {
@@ -477,7 +506,7 @@ void frmWipReview::showLoadedJob(bool AvoidGettingFocus)
     txtAppmnt->setText(job.Appointment);
     txtDscrptn->setText(job.Description);
     cmdMoreInfo->setText(Loaded.strMoreInfo.isEmpty() ? QStringLiteral("Empty") : QStringLiteral("Yes"));
-    txtHistory->setText(job.History);
+    txtHistory->setText(historyForBox(job.History));
     Loaded.RcrdChngd = false;
     ClearFindOptions();
     if (OpenedForReport) {
@@ -517,8 +546,7 @@ void frmWipReview::collectBoxes()
     job.Make = txtApplMk->text();
     job.Appointment = txtAppmnt->text();
     job.Description = txtDscrptn->text();
-    job.History = QString(txtHistory->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                      .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    job.History = historyFromBox(txtHistory->text());
     job.Status = StatusFromCheckBoxes();
 }
 
@@ -533,7 +561,7 @@ LoadedJob::SaveResult frmWipReview::RecordChanges()
     } else if (result == LoadedJob::SaveResult::Saved) {
         statusPressed_ = false;
         Loaded.Loading = true;
-        txtHistory->setText(Loaded.Job.History);
+        txtHistory->setText(historyForBox(Loaded.Job.History));
         Loaded.Loading = false;
     }
     return result;
@@ -811,19 +839,50 @@ void frmWipReview::txtHistory_Change()
     if (Loaded.Loading)
         return;
     Loaded.RcrdChngd = true;
+    main_.MhState1->setValue(false);
     if (QApplication::focusWidget() != txtHistory)
         return;
-    Loaded.HstryPrcnt = txtHistory->text().size() * 100.0 / JobRecord::HistoryWidth;
+    Loaded.HstryPrcnt = historyFromBox(txtHistory->text()).size() * 100.0 / JobRecord::HistoryWidth;
     lblInform->setText(Loaded.HistorySpaceWarning());
 }
 
 void frmWipReview::txtHistory_LostFocus()
 {
+    txtHistory->setBackColor(JobBoxBack);
     if (!isActiveChild() || Loaded.RcrdChngd)
         return;
     Loaded.Loading = true;
-    txtHistory->setText(Loaded.Job.History);
+    txtHistory->setText(historyForBox(TrimBlanks(Loaded.Job.History)));
     Loaded.Loading = false;
+}
+
+void frmWipReview::txtAppmnt_Change()
+{
+    if (Loaded.Loading)
+        return;
+    // The box is only the appointment the job was first given; the first typed change
+    // of an editing spell says so.
+    if (!Loaded.RcrdChngd)
+        station_.env.dialogs->tell(
+            QStringLiteral(
+                "Please note that, within the JobsCurrent form, this box reflects nothing but the historical fact "
+                "of when the job was initially scheduled, as from its originating Callsheet.  It has no effect in "
+                "regard to subsequent appointments, or even changes in the original appointment.  To change or "
+                "create an actual item within the Wrenfield schedule, you must use one of the many means provided "
+                "for the purpose (e.g., as one means for creating an appointment for an existing job, you may click "
+                "on this form's 'Schedule' button; to change an existing an appointment, you must edit its existing "
+                "entry from directly within the ScheduleList form).  Changing the text within this particular box "
+                "does nothing functional."),
+            Icon::Information);
+    Loaded.RcrdChngd = true;
+}
+
+void frmWipReview::telephone_DblClick(TextBox* box)
+{
+    const QString number = box->text().trimmed();
+    if (number.isEmpty())
+        return;
+    ShowDialer(station_, dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages()), number);
 }
 
 // ---- Exit and keys ---------------------------------------------------------------

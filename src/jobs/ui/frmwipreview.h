@@ -207,6 +207,8 @@ private:
     void searchBox_Click(TextBox* box);
     void txtHistory_Change();
     void txtHistory_LostFocus();
+    void txtAppmnt_Change();
+    void telephone_DblClick(TextBox* box);
     void Form_KeyDown(int& KeyCode, int Shift);
     bool isActiveChild() const;
     int indexFileOf(const TextBox* box) const;

@@ -921,11 +921,6 @@ void frmWipReview::Form_KeyDown(int& KeyCode, int Shift)
         searchCustomerDbase();
         return;
     }
-    if (KeyCode == vk::F7 && Shift == 0) {
-        KeyCode = 0;
-        ShowForKey();
-        return;
-    }
     // Stepping through the slots and the exchange of the two blocks.
     if (QApplication::focusWidget() != txtHistory && QApplication::focusWidget() != txtDscrptn) {
         if (KeyCode == vk::Next && Shift == 0) {

@@ -13,6 +13,7 @@
 #include "core/ui/placement.h"
 #include "customers/grid.h"
 #include "jobs/jobhistory.h"
+#include "jobs/ui/frmwipreview.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -518,7 +519,6 @@ void frmSchdList::Form_KeyPress(int& KeyAscii)
 
 void frmSchdList::listArea_MouseDown(int Button, int Shift, double X, double Y)
 {
-    Q_UNUSED(Shift);
     const int line = int(Y / ScheduleLineHeight) + 1;
     if (line > ScheduleLinesPerPage)
         return;
@@ -533,7 +533,14 @@ void frmSchdList::listArea_MouseDown(int Button, int Shift, double X, double Y)
             PlaceEditBoxes(CurrentLine, X);
         return;
     }
-    // The right button's deletion and Ctrl's look-up of the job come with their own parts.
+    // Ctrl with the right button shows the line's job; the right button's deletion
+    // comes with its own part.
+    if (Button == 2 && Shift == CtrlMask) {
+        auto* main = qobject_cast<frmMDIMenu*>(window());
+        if (main && !ShowJobByInvoice(*main, station_, lineAt(CurrentLine).entry.InvoiceNumber, this))
+            station_.env.dialogs->tell(QStringLiteral("Unable to locate a JobRecord under that Invoice Number."));
+        return;
+    }
     if (Button == 1) {
         LoadTextBoxes(CurrentLine);
         PlaceEditBoxes(CurrentLine, X);

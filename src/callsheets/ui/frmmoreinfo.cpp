@@ -185,6 +185,7 @@ void frmMoreInfo::caretToEnd(QPlainTextEdit* box)
 void frmMoreInfo::LoadWithRequest(Form* callingForm, const QString& text, const QString& description)
 {
     CallingForm = callingForm;
+    AcceptChange = nullptr;
     ReturnText = nullptr;
     loading() = true;
     const MoreInfoParts parts = SplitMoreInfo(text, txtToPrint->isEnabled());
@@ -261,6 +262,8 @@ void frmMoreInfo::ReactToChange(bool& okay)
     if (callingCallsheet()) {
         okay = true;
         windows_.page.CallsheetEdited = true;
+    } else if (AcceptChange) {
+        okay = AcceptChange(PrefixInBrackets(toPrintText(), notesText()));
     }
 }
 

@@ -827,6 +827,22 @@ void frmWipReview::cmdMoreInfo_Click()
     moreInfoReturn_ = true;
     frmMoreInfo& notes = MoreInfoFormOf(*windows);
     notes.LoadWithRequest(this, Loaded.strMoreInfo, QStringLiteral("Job # ") + QString::number(Loaded.InvNmbr));
+    constexpr int MoreInfoWidth = JobRecord::TextWidths[14];
+    notes.AcceptChange = [this](const QString& text) {
+        // The job's more-info field holds 558 characters; a longer text is refused
+        // rather than cut when saved.
+        if (text.size() > MoreInfoWidth) {
+            station_.env.dialogs->tell(
+                QStringLiteral("The notes of a job hold at most %1 characters; with this change they would "
+                               "hold %2.  Please shorten them.")
+                    .arg(MoreInfoWidth)
+                    .arg(text.size()),
+                Icon::Exclamation, QStringLiteral("Sorry"));
+            return false;
+        }
+        Loaded.RcrdChngd = true;
+        return true;
+    };
     notes.ReturnText = [this](const QString& text) {
         Loaded.strMoreInfo = text;
         Loaded.RcrdChngd = true;

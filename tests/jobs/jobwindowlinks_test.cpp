@@ -3,7 +3,11 @@
 #include "core/station.h"
 #include "jobs/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
+#include "callsheets/ui/frmmoreinfo.h"
 #include "platform/dialogs.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <QFile>
 
@@ -66,6 +70,47 @@ TEST(WipAlertJobLink, TheNoticesNameBoxShowsItsJobOrSaysWhyNot)
     ts.dialogs.answer(Answer::Ok, QStringLiteral("Not picking up a valid Inv #."));
     cs.w(3).txtBox_DblClick(0);
     EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+
+TEST(JobNotes, TheMoreInfoButtonEditsTheJobsNotesThroughTheNotesWindow)
+{
+    TestStation ts;
+    {
+        QFile jobs(ts.station().paths.WipFilePath);
+        ASSERT_TRUE(jobs.open(QIODevice::WriteOnly));
+        JobRecord job = alertedJob(10001);
+        job.MoreInfo = QStringLiteral("Gate 4411");
+        jobs.write(job.toRecord());
+    }
+    test::writeCallsheetFile(ts, {test::namedSheet(QStringLiteral("SHEET 1"))});
+    CallsheetStation cs(ts);
+    InstallWipReview(*cs.main, ts.station());
+    cs.install();
+    frmWipReview& review = WipReviewFormOf(*cs.main, ts.station());
+    review.ShowForKey();
+    ASSERT_EQ(review.cmdMoreInfo->text(), QStringLiteral("Yes"));
+
+    review.cmdMoreInfo->click();
+    auto* notes = qobject_cast<frmMoreInfo*>(Form::findLoaded(QStringLiteral("frmMoreInfo")));
+    ASSERT_NE(notes, nullptr);
+    ASSERT_TRUE(notes->isVisible());
+    EXPECT_TRUE(notes->BaseCaption.endsWith(QStringLiteral("Job # 10001"))) << qPrintable(notes->BaseCaption);
+    // Without an invoice notes box the whole text is notes.
+    EXPECT_EQ(notes->txtNotes->toPlainText(), QStringLiteral("Gate 4411"));
+    notes->txtNotes->setFocus();
+    notes->txtNotes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes->txtNotes, QStringLiteral(", dog"));
+    EXPECT_TRUE(review.Loaded.RcrdChngd);
+    QTest::keyClick(notes->txtNotes, Qt::Key_Escape);
+    EXPECT_FALSE(notes->isVisible());
+    EXPECT_EQ(review.Loaded.strMoreInfo, QStringLiteral("Gate 4411, dog"));
+    ASSERT_EQ(review.RecordChanges(), LoadedJob::SaveResult::Saved);
+    Catalogue& files = ts.station().catalogue;
+    files.OpenJobsCurrentFile(false);
+    EXPECT_EQ(ReadJobRecord(files, 1).MoreInfo.trimmed(), QStringLiteral("Gate 4411, dog"));
+    files.CloseJobsCurrentFile();
+    EXPECT_EQ(ts.dialogs.transcript().size(), 0);
 }
 
 } // namespace

@@ -130,9 +130,10 @@ frmWipReview::frmWipReview(frmMDIMenu& main, Station& station, QWidget* parent)
     buildControls();
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
-    // Escape has done its work in the key-down; it goes no further.
+    // Escape and Ctrl-F have done their work in the key-down; their characters go no
+    // further (a character that reached the window itself would run the key again).
     formEvents().keyPress = [](int& KeyAscii) {
-        if (KeyAscii == 27)
+        if (KeyAscii == 27 || KeyAscii == 6)
             KeyAscii = 0;
     };
 
@@ -684,13 +685,15 @@ void frmWipReview::ShowForKey()
     // and a later save is never refused for it.
     savePending();
     lblComm = 0;
+    const qint32 shownBefore = Loaded.RcrdNmbr;
     const int before = activations_;
     Show();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
         sub->mdiArea()->setActiveSubWindow(sub);
     if (activations_ == before)
         runActivation();
-    if (Loaded.RcrdNmbr > 0 && Loaded.RcrdNmbr <= Loaded.RcrdCount && !disabledForEmptyFile_)
+    // A job the activation has just loaded is not read twice.
+    if (shownBefore > 0 && Loaded.RcrdNmbr <= Loaded.RcrdCount && !disabledForEmptyFile_)
         LoadRecord(false);
 }
 

@@ -72,6 +72,9 @@ public:
     // The values the last good reading of the map instruction file set
     // (LoadMapInstrctns, map/mapinstructions.h).
     MapValues map;
+    // The grace periods of the job statuses, as start-up read them (LoadGracePeriods,
+    // jobs/graceperiods.h); the standard periods until then.
+    GracePeriodsList GracePeriods;
 
     // The settings form, as the folder checks hand the user to it; the settings
     // form's own code sets these.

@@ -136,4 +136,23 @@ struct MapValues {
     MileageRateSet MileageRates;
 };
 
+// The working days a job may stay in its status without a new history line: entries
+// 1 to 9 for the statuses 1 to 9, entry 10 for every other status value (Other).
+struct GracePeriodsList {
+    static constexpr int Count = 10;
+    static constexpr int OtherEntry = 10;
+
+    std::array<qint16, Count> days{1, 10, 2, 1, 3, 5, 30, 30, 7, 4};
+
+    // The office's standard periods (a list's own defaults), used when no
+    // GracePeriods file exists.
+    static GracePeriodsList defaults();
+    // The entry (1 to 10) that holds a status's period: its own for 1 to 9, else Other.
+    static int entryOf(int status);
+    // The period of a status.
+    qint16 forStatus(int status) const { return days[entryOf(status) - 1]; }
+
+    bool operator==(const GracePeriodsList&) const = default;
+};
+
 } // namespace wf

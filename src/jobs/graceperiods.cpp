@@ -44,9 +44,7 @@ QString negativeText(const QString& path, int line, qint16 days, qint16 standard
 
 GracePeriodsList GracePeriodsList::defaults()
 {
-    GracePeriodsList list;
-    list.days = {1, 10, 2, 1, 3, 5, 30, 30, 7, 4};
-    return list;
+    return GracePeriodsList{};
 }
 
 int GracePeriodsList::entryOf(int status)

@@ -14,6 +14,7 @@
 #include "jobs/ponumber.h"
 #include "jobs/unitdb.h"
 #include "platform/dialogs.h"
+#include "support/customer_dbase.h"
 #include "support/recording_sound.h"
 
 #include <QFile>
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <map>
-#include <numeric>
 #include <vector>
 
 namespace wf {
@@ -232,7 +232,6 @@ protected:
     void writeCustomerDatabase(const QList<Entry>& list)
     {
         std::vector<CustomerDbaseEntry> entries;
-        QByteArray db;
         for (const Entry& e : list) {
             CustomerDbaseEntry entry;
             entry.Name = e.name;
@@ -242,24 +241,8 @@ protected:
             entry.Role = e.role;
             entry.Source = e.source;
             entries.push_back(entry);
-            db += entry.toRecord();
         }
-        writeWhole(station.paths.CstmrDbsPath, db);
-        const std::pair<int, QString> indexes[] = {{cstmrdbs::CmbNmNdx, station.paths.CmbNmNdxPath},
-                                                   {cstmrdbs::CmbAdNdx, station.paths.CmbAdNdxPath},
-                                                   {cstmrdbs::CmbTlNdx, station.paths.CmbTlNdxPath}};
-        for (const auto& [number, path] : indexes) {
-            std::vector<qint32> order(entries.size());
-            std::iota(order.begin(), order.end(), 1);
-            const auto key = [&, number = number](qint32 r) { return IndexedField(entries[size_t(r - 1)], number); };
-            std::stable_sort(order.begin(), order.end(),
-                             [&](qint32 a, qint32 b) { return CompareIndexKeys(key(a), key(b)) < 0; });
-            QByteArray index;
-            for (qint32 r : order)
-                index += CustomerIndexEntry{key(r), r}.toRecord();
-            writeWhole(path, index);
-        }
-        station.catalogue.OpenCstmrDbaseFiles();
+        test::writeCustomerDatabase(station, entries);
     }
 
     void linkUnit(qint32 invoice)

@@ -2,6 +2,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "jobs/jobrecord.h"
+#include "jobs/ui/frmwipreview.h"
 #include "schedule/schdlist.h"
 #include "schedule/schedulelines.h"
 #include "schedule/ui/frmschdlist.h"
@@ -179,6 +180,24 @@ TEST_F(SchdListFormTest, AnEmptyListShowsOnePageAndAClickOnItsFirstLineOpensANew
     clickLine(3);
     EXPECT_FALSE(f().editing());
     EXPECT_EQ(ts.dialogs.transcript().size(), 0);
+}
+
+TEST_F(SchdListFormTest, CtrlWithTheRightButtonShowsTheLinesJobInTheJobsCurrentWindow)
+{
+    InstallWipReview(*main, ts.station());
+    writeSchedule({job(1002, "4/16 THU 8-11"), job(1009, "4/16 THU 8-11")});
+    open();
+    QTest::mouseClick(f().listArea(), Qt::RightButton, Qt::ControlModifier,
+                      QPoint(twipsToPixels(600), twipsToPixels(90)));
+    auto* review = qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview")));
+    ASSERT_NE(review, nullptr);
+    EXPECT_TRUE(review->isVisible());
+    EXPECT_EQ(review->Loaded.InvNmbr, 1002);
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("Unable to locate a JobRecord under that Invoice Number."));
+    QTest::mouseClick(f().listArea(), Qt::RightButton, Qt::ControlModifier,
+                      QPoint(twipsToPixels(600), twipsToPixels(195 + 90)));
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_FALSE(f().editing());
 }
 
 TEST_F(SchdListFormTest, PagesOfTwentyFiveLinesAndTheirColoursByStatus)

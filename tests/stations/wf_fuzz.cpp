@@ -32,7 +32,9 @@
 #include "jobs/departments.h"
 #include "jobs/jobarchive.h"
 #include "jobs/jobcreation.h"
+#include "jobs/joblookups.h"
 #include "jobs/jobrecord.h"
+#include "jobs/jobsearch.h"
 #include "jobs/loadedjob.h"
 #include "jobs/unitdb.h"
 #include "map/gridplacement.h"
@@ -773,6 +775,25 @@ const std::vector<Reader>& readers()
              job.RcrdNmbr = count > 0 ? 1 : 0;
              if (job.LoadRecord())
                  job.IsMyRecordChanged();
+         }},
+        {"job searches", [](FuzzStation&) { return QList<QByteArray>{wipFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.WipFilePath, bytes);
+             {
+                 JobsCurrentReadOpen open(f.s.catalogue);
+                 const qint64 count = JobRecordCount(f.s.catalogue);
+                 for (JobSearchKind kind : {JobSearchKind::Name, JobSearchKind::Address, JobSearchKind::Telephone,
+                                            JobSearchKind::PoNumber})
+                     for (qint64 from = count; from > 0;)
+                         from = FindMatchingJobSlot(f.s.catalogue, kind, QStringLiteral("*"), from) - 1;
+             }
+             for (qint32 invoice : {499, 500, 777}) {
+                 qint32 number = invoice;
+                 QString name;
+                 bool recorded = false, dated = false, archived = false;
+                 CheckJobForSalesEntry(f.s, number, name, recorded, dated, archived);
+                 GetJobConsumerInfo(f.s, invoice);
+             }
          }},
         {"jobs of the customer match list", [](FuzzStation&) { return QList<QByteArray>{wipFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -15,6 +15,7 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/station.h"
+#include "jobs/ui/frmwipreview.h"
 #include "shell/ui/frmmdimenu.h"
 
 #include <QCheckBox>
@@ -456,6 +457,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallCallsheetArchiving(*windows);
     InstallCallsheetAlarms(*windows);
     InstallAnsweringService(*windows);
+    InstallWipAlertJobLink(*windows);
     windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
         ShowDialer(windows->station(), windows, number);
     };

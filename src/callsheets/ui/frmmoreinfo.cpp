@@ -185,6 +185,8 @@ void frmMoreInfo::caretToEnd(QPlainTextEdit* box)
 void frmMoreInfo::LoadWithRequest(Form* callingForm, const QString& text, const QString& description)
 {
     CallingForm = callingForm;
+    AcceptChange = nullptr;
+    ReturnText = nullptr;
     loading() = true;
     const MoreInfoParts parts = SplitMoreInfo(text, txtToPrint->isEnabled());
     setBoxText(txtToPrint, parts.toPrint);
@@ -260,6 +262,8 @@ void frmMoreInfo::ReactToChange(bool& okay)
     if (callingCallsheet()) {
         okay = true;
         windows_.page.CallsheetEdited = true;
+    } else if (AcceptChange) {
+        okay = AcceptChange(PrefixInBrackets(toPrintText(), notesText()));
     }
 }
 
@@ -409,6 +413,8 @@ void frmMoreInfo::cmdOkay_Click()
     frmCallSheet* callsheet = callingCallsheet();
     if (changed && callsheet)
         callsheet->strMoreInfo = PrefixInBrackets(toPrintText(), notesText());
+    else if (changed && ReturnText)
+        ReturnText(PrefixInBrackets(toPrintText(), notesText()));
     if (callsheet)
         callsheet->cmdMoreInfo->setText(!TrimBlanks(toPrintText()).isEmpty() || !notesText().isEmpty()
                                             ? QStringLiteral("Yes")

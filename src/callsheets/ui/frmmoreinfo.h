@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -43,6 +45,12 @@ public:
     QString notesText() const;
 
     QPointer<Form> CallingForm;
+    // A calling form that is no call sheet: whether a change to the would-be text may
+    // stand (the caller marks itself changed), and where the edited text goes back
+    // to on Exit. Each request sets them anew after LoadWithRequest; without them the
+    // text is only shown.
+    std::function<bool(const QString& text)> AcceptChange;
+    std::function<void(const QString& text)> ReturnText;
     QFrame* Shape1 = nullptr;
     QLabel* lblToPrint = nullptr;
     QPlainTextEdit* txtToPrint = nullptr;

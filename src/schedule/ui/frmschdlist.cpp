@@ -18,6 +18,7 @@
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
 #include "journals/salesjournal.h"
+#include "jobs/ui/frmwipreview.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -542,7 +543,6 @@ void frmSchdList::Form_KeyPress(int& KeyAscii)
 
 void frmSchdList::listArea_MouseDown(int Button, int Shift, double X, double Y)
 {
-    Q_UNUSED(Shift);
     const int line = int(Y / ScheduleLineHeight) + 1;
     if (line > ScheduleLinesPerPage)
         return;
@@ -557,7 +557,13 @@ void frmSchdList::listArea_MouseDown(int Button, int Shift, double X, double Y)
             PlaceEditBoxes(CurrentLine, X);
         return;
     }
-    // Ctrl's look-up of the job comes with its own part.
+    // Ctrl with the right button shows the line's job; the right button alone deletes it.
+    if (Button == 2 && Shift == CtrlMask) {
+        auto* main = qobject_cast<frmMDIMenu*>(window());
+        if (main && !ShowJobByInvoice(*main, station_, lineAt(CurrentLine).entry.InvoiceNumber, this))
+            station_.env.dialogs->tell(QStringLiteral("Unable to locate a JobRecord under that Invoice Number."));
+        return;
+    }
     if (Button == 1) {
         LoadTextBoxes(CurrentLine);
         PlaceEditBoxes(CurrentLine, X);

@@ -15,6 +15,7 @@
 #include "platform/ticks.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/qtdialogs.h"
+#include "jobs/ui/frmwipreview.h"
 #include "schedule/ui/frmschdlist.h"
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/maintimers.h"
@@ -102,6 +103,7 @@ int runProgram(int argc, char** argv)
     InstallBlackList(window, station);
     InstallStreetList(window, station);
     InstallSchdList(window, station);
+    InstallWipReview(window, station);
     registerBackupView(window, station, [&window] {
         if (auto* windows = dynamic_cast<CallsheetWindowSet*>(window.callsheetPages()))
             ShowLastCallsheetPage(*windows);

@@ -7,6 +7,7 @@
 #include "core/station.h"
 #include "customers/ui/cstmrdbswindows.h"
 #include "customers/ui/frmstreetlist.h"
+#include "jobs/graceperiods.h"
 #include "jobs/unitdb.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
@@ -272,6 +273,7 @@ void frmStartUp::DoSetup()
         });
         add("14", [&s] { s.wait.WaitTicks(3); });
         add("14", [&s] { CheckScheduleListFormat(s); });
+        add("14", [&s] { s.GracePeriods = LoadGracePeriods(s.paths.GracePeriodsPath, *s.env.dialogs); });
         add("14", [this] { values_.zones = LoadZoneList(station_).table; });
         add("15", [this] { Unload(); });
     }

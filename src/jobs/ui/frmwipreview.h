@@ -1,0 +1,243 @@
+#pragma once
+
+#include "customers/customersearch.h"
+#include "jobs/jobsearch.h"
+#include "jobs/loadedjob.h"
+#include "platform/ui/form.h"
+
+#include <QCheckBox>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace wf {
+
+class CallsheetWindowSet;
+class Station;
+class TextBox;
+class frmMDIMenu;
+
+// A status box of the JobsCurrent window: pressing and releasing it with the mouse
+// is the only way its tick changes, through the window's status rules.
+class StatusBox : public QCheckBox {
+    Q_OBJECT
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override {}
+};
+
+// The JobsCurrent window ("Work in Progress"): one job of WipFile at a time, its texts,
+// status, origin, more-info notes and history; stepping through the slots, the find
+// options and the customer-database matches of the shown job. The loaded job, its
+// snapshot and its save are Loaded's (LoadedJob); the boxes are copied into it before
+// every save.
+class frmWipReview : public Form {
+    Q_OBJECT
+public:
+    static constexpr int FormWidth = 14505;
+    static constexpr int FormHeight = 5910;
+    static constexpr int LoadTop = 3960;
+
+    frmWipReview(frmMDIMenu& main, Station& station, QWidget* parent = nullptr);
+    ~frmWipReview() override;
+
+    // RcrdNmbr, InvNmbr, RcrdChngd, strMoreInfo, UisNmbr, RcrdCount and the snapshot.
+    LoadedJob Loaded;
+
+    // Another form asks for a job by its number: the window shows and looks it up
+    // (an unknown number is passed over without a word).
+    void RequestJob(qint32 number);
+    qint32 requestedJob() const { return lblComm; }
+    // F7, the menu item and the toolbar button: the window shows, the shown job read
+    // again (pending edits saved first), or the newest job when none is shown.
+    void ShowForKey();
+    // An archived job (-pointer) is shown by the JobsArchived form; until one is
+    // installed an archived job is only a beep.
+    std::function<void(frmWipReview& caller, qint32 archivedNumber)> showArchivedJob;
+
+    void LoadRecord(bool AvoidGettingFocus);
+    LoadedJob::SaveResult RecordChanges();
+    void StepRecord(int direction);
+    void ShowStatus(int code);
+    qint16 StatusFromCheckBoxes() const;
+    bool OkayToChangeStatus(int pressed);
+    void DoFlipFlop();
+    bool IsMyRecordChanged();
+    void LoadUisInfo();
+    void DbaseCheck(int indexFile, const QString& Trgt, bool CntrlVsblty);
+    void FindTelNmbr(const QString& TelTrgt);
+    void FindJobsByName(const QString& pattern);
+    void FindJobsByAddress(const QString& pattern);
+    void FindJobsByPoNumber(const QString& pattern);
+    void FindJobByInvoice(qint32 number);
+    void ClearFindOptions();
+
+    // The change watch (every second) and the autosave (every 30 seconds), run while
+    // the window shows.
+    void Timer1_Timer();
+    void Timer2_Timer();
+
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+
+    // The job boxes.
+    TextBox* txtCstmrNm = nullptr;
+    TextBox* txtCstmrAddrs = nullptr;
+    TextBox* txtCstmrCty = nullptr;
+    TextBox* txtCstmrTel1 = nullptr;
+    TextBox* txtCstmrTel2 = nullptr;
+    TextBox* txtLctnNm = nullptr;
+    TextBox* txtLctnAddrs = nullptr;
+    TextBox* txtLctnCty = nullptr;
+    TextBox* txtLctnTel1 = nullptr;
+    TextBox* txtLctnTel2 = nullptr;
+    TextBox* txtApplTp = nullptr;
+    TextBox* txtApplMk = nullptr;
+    TextBox* txtAppmnt = nullptr;
+    TextBox* txtDscrptn = nullptr;
+    ControlArray<TextBox> txtTelSffx;  // 3, 4, 8, 9
+    QGroupBox* Frame3 = nullptr;
+    QLabel* lblOrgnDsk = nullptr;
+    QLabel* lblOrgnDt = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    QPushButton* cmdMoreInfo = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    StatusBox* chkSchdl = nullptr;
+    StatusBox* chkSchdld = nullptr;
+    StatusBox* chkDsptchd = nullptr;
+    StatusBox* chkWtngTch = nullptr;
+    StatusBox* chkWtngPrts = nullptr;
+    StatusBox* chkAuthoPndng = nullptr;
+    StatusBox* chkOthr = nullptr;
+    StatusBox* chkCmpltd = nullptr;
+    StatusBox* chkRcrdd = nullptr;
+    StatusBox* chkDelete = nullptr;
+    QFrame* Image1 = nullptr;
+    TextBox* txtHistory = nullptr;
+    QListWidget* lstDbase = nullptr;
+    QFrame* pctControls = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QRadioButton* optFndInv = nullptr;
+    QRadioButton* optFndNm = nullptr;
+    QRadioButton* optFndAddrs = nullptr;
+    QRadioButton* optFindTel = nullptr;
+    QRadioButton* optFndPO = nullptr;
+    QLabel* lblInform = nullptr;
+    QLineEdit* txtEnter = nullptr;
+    QPushButton* cmdSrch = nullptr;
+    QLabel* lblInstrct = nullptr;
+    QListWidget* lstSlctUIS = nullptr;
+    QGroupBox* frmActions = nullptr;
+    QRadioButton* optUisConnection = nullptr;
+    QRadioButton* optFundsReceipt = nullptr;
+    QRadioButton* optPartOrder = nullptr;
+    QRadioButton* optAppnd = nullptr;
+    QRadioButton* optScheduling = nullptr;
+    QRadioButton* optPrint = nullptr;
+    QPushButton* cmdArchive = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QFrame* LnUIS = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+
+    // The unit links of the shown job (at most five).
+    qint16 UisCount = 0;
+    std::array<qint32, 5> UisList{};
+    // Caller flags of a request by number.
+    bool OpenedForReport = false;
+    bool OpenedForMap = false;
+    bool OpenedFromOther = false;
+    // The search state.
+    QString SrchSgmnt;
+    qint64 SrchStart = 0;
+    qint64 SrchRcrd = 0;
+    bool StopSrch = false;
+    bool SrchBusy = false;
+    // What the customer-database list's lines stand for.
+    CustomerMatchMemory DbaseMatches;
+
+    // The ten status boxes in the order of their statuses 1 to 9, then "Other".
+    std::array<StatusBox*, 10> statusBoxes() const;
+    // The eight name, address and telephone boxes, in the order F1 probes them.
+    std::array<TextBox*, 8> searchBoxes() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+private:
+    void buildControls();
+    void buildJobBoxes();
+    void buildStatusBoxes();
+    void buildControlsArea();
+    void showLoadedJob(bool AvoidGettingFocus);
+    void collectBoxes();
+    void runActivation();
+    void savePending();
+    void markChanged();
+    void statusBox_MouseDown(int code);
+    void statusBox_MouseUp(int code);
+    void cmdMoreInfo_Click();
+    void cmdExit_Click();
+    void findOption_Click(QRadioButton* option);
+    void txtEnter_Change();
+    void txtEnter_KeyDown(int& KeyCode, int Shift);
+    void cmdSrch_Click();
+    bool BeginSearchStep();
+    void ShowFoundItem();
+    void OfferNextItem();
+    void ReportNoMoreItems();
+    void ReportNotFound();
+    void runPatternSearch(JobSearchKind kind, const QString& pattern);
+    void searchCustomerDbase();
+    void lstDbase_Click();
+    void searchBox_Click(TextBox* box);
+    void txtHistory_Change();
+    void txtHistory_LostFocus();
+    void txtAppmnt_Change();
+    void telephone_DblClick(TextBox* box);
+    void Form_KeyDown(int& KeyCode, int Shift);
+    bool isActiveChild() const;
+    int indexFileOf(const TextBox* box) const;
+    QRadioButton* chosenFindOption() const;
+
+    frmMDIMenu& main_;
+    Station& station_;
+    qint32 lblComm = 0;
+    bool moreInfoReturn_ = false;
+    bool statusPressed_ = false;
+    bool timerBusy_ = false;
+    bool disabledForEmptyFile_ = false;
+    int activations_ = 0;
+    QString pressedCaption_;
+};
+
+// The JobsCurrent window of the main window, made on first use.
+frmWipReview& WipReviewFormOf(frmMDIMenu& main, Station& station);
+
+// Shows a job by its number: a current job in the JobsCurrent window, an archived one
+// through the window's JobsArchived hook. False, with nothing shown or said, when the
+// job is found nowhere.
+bool ShowJobByInvoice(frmMDIMenu& main, Station& station, qint32 jobNumber, Form* caller);
+
+// F7, the F7 toolbar button and the menu item mnuWIPRvw open the window.
+void InstallWipReview(frmMDIMenu& main, Station& station);
+
+// A double-click (or F1) on the name of a call sheet's WipAlert notice shows the job
+// the notice is about: the third word of its address line, up to a comma.
+void InstallWipAlertJobLink(CallsheetWindowSet& windows);
+
+} // namespace wf

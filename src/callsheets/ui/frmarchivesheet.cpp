@@ -197,6 +197,7 @@ void frmArchiveSheet::buildControls()
 void frmArchiveSheet::PlaceOver(const frmCallSheet& window, bool invoiceHasNotesBox)
 {
     setTwipsGeometry(window.Left(), window.Top(), window.Width(), window.Height());
+    setFont(window.font());
     // Box for box where the call sheet window has its own.
     for (int i = 0; i < 14; ++i)
         lblText[i]->setGeometry(window.txtBox[i]->geometry());
@@ -257,7 +258,8 @@ void frmArchiveSheet::setDesk(qint16 desk)
     const CallsheetWindowSet& windows = bar_.windowSet();
     const bool own = desk == windows.StationNumber();
     Options[own ? 0 : 1]->setChecked(true);
-    Options[1]->setText(own ? QStringLiteral("Another's") : windows.StationDeskCaption(desk));
+    const QString deskCaption = own ? QString() : windows.StationDeskCaption(desk);
+    Options[1]->setText(deskCaption.isEmpty() ? QStringLiteral("Another's") : deskCaption);
 }
 
 void frmArchiveSheet::setStatus(int optionIndex)
@@ -339,7 +341,10 @@ void frmArchiveSheet::Form_Activate()
 
 void frmArchiveSheet::Form_Deactivate()
 {
-    pctMoreInfo->hide();
+    // Another window of the main window taking over closes the notes view; the bar,
+    // which takes the focus from every pane it can, leaves it open.
+    if (bar_.windowSet().main().isActiveWindow())
+        pctMoreInfo->hide();
 }
 
 void frmArchiveSheet::Form_KeyDown(int& KeyCode, int Shift)

@@ -298,6 +298,24 @@ TEST_F(ArchiveBrowserTest, APagingKeyDuringASearchCallsItOffAndThenShowsItsPage)
     EXPECT_EQ(bar.caption(), QStringLiteral("Archive Browse Utility (Page 249 of 250)"));
 }
 
+// The focus leaving the bar while its search runs (a message, another window) does
+// not bring the S back to the bar for a second search once the first has ended.
+TEST_F(ArchiveBrowserTest, OneSKeyStartsOneSearchEvenWhenTheFocusLeavesTheBarMeanwhile)
+{
+    QList<CallsheetRecord> sheets = archivedSheets(1000);
+    sheets[0].CustomerName = QStringLiteral("TARGET");
+    install(sheets);
+    frmArchvBrwse& bar = open();
+    bar.cmdExit->setFocus();
+    QTimer::singleShot(0, &bar, [] {
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+    });
+    search(bar, QStringLiteral("TARGET"));
+    EXPECT_EQ(bar.ArchiveSheetPanes[1]->caption(), QStringLiteral("Archive Sheet #  1"));
+    EXPECT_EQ(ts.dialogs.transcript().size(), 1);
+}
+
 // Sheet 2 of three is damaged in turn: its log entry points past the archive, a text
 // length is negative, a text length is above what a slot holds.
 TEST_F(ArchiveBrowserTest, ADamagedEntryShowsAsDamagedBetweenGoodOnesAndTheSearchGoesOn)

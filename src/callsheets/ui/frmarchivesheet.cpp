@@ -215,7 +215,7 @@ void frmArchiveSheet::PlaceOver(const frmCallSheet& window, bool invoiceHasNotes
 
     // The notes view covers the boxes, the headings at its right.
     const int margin = twipsToPixels(60);
-    const QRect area(margin, margin, window.Frames[0]->x() - 2 * margin, height() - 2 * margin);
+    const QRect area(margin, margin, window.Frames[0]->x() - 2 * margin, window.height() - 2 * margin);
     pctMoreInfo->setGeometry(area);
     const int headingWidth = twipsToPixels(1500);
     const int boxWidth = area.width() - headingWidth - 3 * margin;

@@ -83,7 +83,19 @@ frmArchvBrwse::frmArchvBrwse(ArchiveBrowserMemory& memory, QWidget* parent)
     setCaption(QStringLiteral("Archive Browse Utility"));
     buildControls();
     setKeyPreview(true);
-    formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    formEvents().keyDown = [this](int& KeyCode, int Shift) {
+        const int pressed = KeyCode;
+        Form_KeyDown(KeyCode, Shift);
+        KeyHandledByBar = pressed != 0 && KeyCode == 0;
+    };
+    // The character of a key the bar carried out goes no further: by the time a search
+    // or a page display ends the focus may have left the bar, and the key would then
+    // come back to the bar as its own.
+    formEvents().keyPress = [this](int& KeyAscii) {
+        if (KeyHandledByBar)
+            KeyAscii = 0;
+        KeyHandledByBar = false;
+    };
 }
 
 frmArchvBrwse::~frmArchvBrwse() = default;
@@ -276,9 +288,14 @@ void frmArchvBrwse::Search()
         whenIdle([this] { Search(); });
         return;
     }
+    // One prompt at a time: an S that reaches the bar while its prompt is open asks nothing more.
+    if (SearchPromptOpen)
+        return;
     Station& station = windowSet().station();
     DialogHost& dialogs = *station.env.dialogs;
+    SearchPromptOpen = true;
     const QString answer = AskTextInput(dialogs, ArchiveSearchInstruction, SearchTargetLength, SearchTarget);
+    SearchPromptOpen = false;
     // A cancelled prompt starts no search (its answer is not a target).
     if (answer == TextInputCancelled)
         return;
@@ -422,7 +439,7 @@ void frmArchvBrwse::handleKey(int& KeyCode, int Shift)
         case vk::Home: consume([this] { PageArchiveUp(10); }); return;
         case vk::End: consume([this] { PageArchiveDown(10); }); return;
         case vk::Escape: consume([this] { cmdExit_Click(); }); return;
-        case vk::keyA + ('S' - 'A'): Search(); return;
+        case vk::keyA + ('S' - 'A'): consume([this] { Search(); }); return;
         default: return;
         }
     }
@@ -439,7 +456,7 @@ void frmArchvBrwse::handleKey(int& KeyCode, int Shift)
         case vk::Next: consume([this] { PageArchiveDown(100); }); return;
         case vk::Home: consume([this] { PageArchiveUp(1000); }); return;
         case vk::End: consume([this] { PageArchiveDown(1000); }); return;
-        case vk::keyA + ('S' - 'A'): Search(); return;
+        case vk::keyA + ('S' - 'A'): consume([this] { Search(); }); return;
         default: return;
         }
     }

@@ -97,6 +97,8 @@ private:
 
     ArchiveBrowserMemory& memory_;
     bool loaded_ = false;
+    bool SearchPromptOpen = false;
+    bool KeyHandledByBar = false;
     bool closing_ = false;
     std::function<void()> deferred_;
 };

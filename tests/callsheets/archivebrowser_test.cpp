@@ -523,6 +523,20 @@ TEST_F(ArchiveBrowserTest, APendingEditIsSavedWhenTheBrowserOpensAndPanesDoNotMo
     EXPECT_EQ(test::readSlot(ts.station(), 3).CustomerAddress, QString());
 }
 
+// Ctrl-F2 in a window widened for its match list returns it to normal first, so the
+// pane covers the window as it then stands.
+TEST_F(ArchiveBrowserTest, CtrlF2ShrinksAWidenedWindowBeforeThePanesArePlaced)
+{
+    install(archivedSheets(1));
+    here.use(3);
+    here.w(3).FormGrow();
+    ASSERT_TRUE(here.w(3).FormGrown);
+    frmArchvBrwse& bar = open();
+    EXPECT_FALSE(here.w(3).FormGrown);
+    EXPECT_EQ(bar.ArchiveSheetPanes[3]->parentWidget()->geometry(), here.w(3).parentWidget()->geometry());
+    EXPECT_EQ(bar.SaveActvFrmNmbr, 3);
+}
+
 TEST_F(ArchiveBrowserTest, TheMenuItemOpensTheBrowserAndTheLastPageButtonChangesItsCaption)
 {
     install(archivedSheets(9));

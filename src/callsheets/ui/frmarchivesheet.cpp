@@ -49,14 +49,14 @@ const char* const PaneHeadings[6] = {
     "Problem to be solved, and/or Description of Customer's Request",
 };
 
-const QString ChoiceText = QStringLiteral(
+const QString PaneChoiceText = QStringLiteral(
     "Do you wish to:|copy just this box's text into the &Windows clipboard, or| copy all the form's contents into a "
     "&New callsheet?");
-const QString CopiedText = QStringLiteral("This box's text copied into the Windows Clipboard");
+const QString PaneCopiedText = QStringLiteral("This box's text copied into the Windows Clipboard");
 
-constexpr int TelephoneBoxes[4] = {3, 4, 8, 9};
+constexpr int PaneTelephoneBoxes[4] = {3, 4, 8, 9};
 
-bool isTelephoneBox(int index)
+bool isPaneTelephoneBox(int index)
 {
     return index == 3 || index == 4 || index == 8 || index == 9;
 }
@@ -79,7 +79,7 @@ QFont paneFixedFont()
     return QFont(mapFontFamily(QStringLiteral("Fixedsys")), 9);
 }
 
-void strikeThrough(QWidget* widget)
+void strikePaneText(QWidget* widget)
 {
     QFont font = widget->font();
     font.setStrikeOut(true);
@@ -122,7 +122,7 @@ void frmArchiveSheet::buildControls()
         label->setPalette(p);
         lblText.set(i, label);
     }
-    for (int index : TelephoneBoxes) {
+    for (int index : PaneTelephoneBoxes) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txtTelSffx_%1").arg(index));
         box->setFrame(false);
@@ -158,7 +158,7 @@ void frmArchiveSheet::buildControls()
         option->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (i >= 2 && i <= 4) {
             option->setEnabled(false);
-            strikeThrough(option);
+            strikePaneText(option);
         }
         Options.set(i, option);
     }
@@ -201,7 +201,7 @@ void frmArchiveSheet::PlaceOver(const frmCallSheet& window, bool invoiceHasNotes
     // Box for box where the call sheet window has its own.
     for (int i = 0; i < 14; ++i)
         lblText[i]->setGeometry(window.txtBox[i]->geometry());
-    for (int index : TelephoneBoxes)
+    for (int index : PaneTelephoneBoxes)
         txtTelSffx[index]->setGeometry(window.txtTelSffx[index]->geometry());
     for (int i = 0; i < 6; ++i)
         Labels[i]->setGeometry(window.Labels[i]->geometry());
@@ -229,11 +229,11 @@ void frmArchiveSheet::PlaceOver(const frmCallSheet& window, bool invoiceHasNotes
     notesBox_ = invoiceHasNotesBox;
     if (!notesBox_) {
         txtMoreInfo[0]->setEnabled(false);
-        strikeThrough(txtMoreInfo[0]);
+        strikePaneText(txtMoreInfo[0]);
         QPalette p = Labels[8]->palette();
         p.setColor(QPalette::WindowText, PaneGrey);
         Labels[8]->setPalette(p);
-        strikeThrough(Labels[8]);
+        strikePaneText(Labels[8]);
     }
 }
 
@@ -299,8 +299,8 @@ void frmArchiveSheet::ShowSheet(qint64 sheetNumber, const CallsheetRecord& sheet
         QString number;
         QString extension;
         SplitTelephoneAndExtension(*telephones[t], number, extension);
-        lblText[TelephoneBoxes[t]]->setText(number);
-        txtTelSffx[TelephoneBoxes[t]]->setText(extension);
+        lblText[PaneTelephoneBoxes[t]]->setText(number);
+        txtTelSffx[PaneTelephoneBoxes[t]]->setText(extension);
     }
     setDesk(sheet.ActiveDesk);
     setStatus(sheet.Status == QLatin1String("4") ? 5 : 6);
@@ -369,7 +369,7 @@ void frmArchiveSheet::txtMoreInfo_MouseDown(int Index)
     const QString text = txtMoreInfo[Index]->toPlainText();
     if (!TrimBlanks(text).isEmpty()) {
         QGuiApplication::clipboard()->setText(text);
-        ShowSizedMessage(*bar_.windowSet().station().env.dialogs, CopiedText);
+        ShowSizedMessage(*bar_.windowSet().station().env.dialogs, PaneCopiedText);
     }
     cmdMoreInfo->setFocus();
 }
@@ -379,7 +379,7 @@ void frmArchiveSheet::lblText_MouseDown(int Index, int Button)
     bar_.whenIdle([this, Index, Button] {
         Station& station = bar_.windowSet().station();
         if (Button == 2) {
-            if (!isTelephoneBox(Index))
+            if (!isPaneTelephoneBox(Index))
                 return;
             const QString number = lblText[Index]->text();
             if (number.isEmpty())
@@ -390,7 +390,7 @@ void frmArchiveSheet::lblText_MouseDown(int Index, int Button)
         }
         if (Button != 1)
             return;
-        switch (AskMultipleChoice(*station.env.dialogs, ChoiceText, this)) {
+        switch (AskMultipleChoice(*station.env.dialogs, PaneChoiceText, this)) {
         case 1: {
             QClipboard* clipboard = QGuiApplication::clipboard();
             clipboard->clear();
@@ -425,7 +425,7 @@ void frmArchiveSheet::CopyIntoNewCallsheet()
     page.CallsheetsLoading = true;
     for (int i = 0; i < 14; ++i)
         w.txtBox[i]->setText(lblText[i]->text());
-    for (int index : TelephoneBoxes)
+    for (int index : PaneTelephoneBoxes)
         w.txtTelSffx[index]->setText(txtTelSffx[index]->text());
     w.strMoreInfo = CopiedFromArchiveNotice;
     w.cmdMoreInfo->setText(QStringLiteral("Yes"));

@@ -28,8 +28,8 @@ namespace wf {
 
 namespace {
 
-constexpr int SheetsPerPage = 4;
-constexpr int SearchTargetLength = 20;
+constexpr int ArchiveSheetsPerPage = 4;
+constexpr int ArchiveSearchTargetLength = 20;
 
 struct BarButton {
     QPushButton* frmArchvBrwse::*member;
@@ -241,7 +241,7 @@ void frmArchvBrwse::ShowArchivePage()
 void frmArchvBrwse::PageArchiveDown(int pages)
 {
     whenIdle([this, pages] {
-        const qint64 step = qint64(SheetsPerPage) * pages;
+        const qint64 step = qint64(ArchiveSheetsPerPage) * pages;
         if (memory_.ArchivePageFirstSheet + step <= memory_.ArchivedCallsheetCount) {
             memory_.ArchivePageFirstSheet += step;
             ShowArchivePage();
@@ -254,7 +254,7 @@ void frmArchvBrwse::PageArchiveDown(int pages)
 void frmArchvBrwse::PageArchiveUp(int pages)
 {
     whenIdle([this, pages] {
-        const qint64 step = qint64(SheetsPerPage) * pages;
+        const qint64 step = qint64(ArchiveSheetsPerPage) * pages;
         if (step < memory_.ArchivePageFirstSheet) {
             memory_.ArchivePageFirstSheet -= step;
             ShowArchivePage();
@@ -294,7 +294,7 @@ void frmArchvBrwse::Search()
     Station& station = windowSet().station();
     DialogHost& dialogs = *station.env.dialogs;
     SearchPromptOpen = true;
-    const QString answer = AskTextInput(dialogs, ArchiveSearchInstruction, SearchTargetLength, SearchTarget);
+    const QString answer = AskTextInput(dialogs, ArchiveSearchInstruction, ArchiveSearchTargetLength, SearchTarget);
     SearchPromptOpen = false;
     // A cancelled prompt starts no search (its answer is not a target).
     if (answer == TextInputCancelled)

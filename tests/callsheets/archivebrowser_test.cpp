@@ -454,6 +454,10 @@ TEST_F(ArchiveBrowserTest, ALeftPressCopiesABoxIntoTheClipboardAndARightPressOnA
 
     ts.dialogs.expect(DialogKind::SizedMessage, QStringLiteral("Nothing to dial"), {});
     QTest::mousePress(pane.lblText[4], Qt::RightButton);
+    // A filled telephone goes to the dialer, which here has no port to dial on.
+    ts.station().local.ModemComPort.clear();
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("you must specify a ComPort"));
+    QTest::mousePress(pane.lblText[3], Qt::RightButton);
     QTest::mousePress(pane.lblText[0], Qt::RightButton);  // not a telephone: nothing
     ts.dialogs.answerOption(0, QStringLiteral("Do you wish to:"));
     QTest::mousePress(pane.lblText[0], Qt::LeftButton);

@@ -434,6 +434,12 @@ void frmArchiveSheet::CopyIntoNewCallsheet()
     bar_.SaveActvFrmNmbr = qint16(target);
     bar_.CloseBrowser();
     DoEvents();
+    // The pane is gone now. Whatever the closing activated, the edit belongs to the
+    // window that received the copy.
+    if (page.ActiveCallsheet != target) {
+        page.ActiveCallsheet = qint16(target);
+        windows.giveFocus(target);
+    }
     page.CallsheetEdited = true;
 }
 

@@ -386,13 +386,18 @@ void frmArchvBrwse::CloseBrowser()
     }
     closing_ = true;
     CallsheetWindowSet& windows = windowSet();
-    windows.page.ActiveCallsheet = SaveActvFrmNmbr;
+    const qint16 saved = SaveActvFrmNmbr;
+    windows.page.ActiveCallsheet = saved;
     for (int i = 1; i <= CallsheetPageState::WindowCount; ++i)
         if (frmArchiveSheet* pane = ArchiveSheetPanes[i])
             pane->Unload();
     Unload();
-    if (!windows.callsheetIsActiveForm())
-        windows.giveFocus(windows.page.ActiveCallsheet);
+    // The window area may hand the activation on to another call sheet window as the
+    // panes go; the saved window is the one in use all the same.
+    if (!windows.callsheetIsActiveForm() || windows.page.ActiveCallsheet != saved) {
+        windows.page.ActiveCallsheet = saved;
+        windows.giveFocus(saved);
+    }
 }
 
 void frmArchvBrwse::Form_QueryUnload(int& Cancel, int UnloadMode)

@@ -6,6 +6,7 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "shell/ui/frmmdimenu.h"
+#include "startup/invoicelayout.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
@@ -127,6 +128,22 @@ inline CallsheetRecord readSlot(Station& station, int n)
     CallsheetRecord r = ReadCallsheetRecord(station, n).record;
     station.catalogue.CloseCallsheetFile();
     return r;
+}
+
+// An invoice layout with a header and 36 boxes; box 28, the notes box, 5000 x 1200
+// twips in Times New Roman 9, placed left of the right limit unless `noNotesBox`.
+inline QByteArray invoiceLayout(bool noNotesBox)
+{
+    QStringList lines{QStringLiteral("\"GRAPHIC VER 2\",1,0"), QStringLiteral("600,400,4500,1800"),
+                      QStringLiteral("0,0,0,0,0"), QStringLiteral("0,0,0,0,0"), QStringLiteral("0,11600,0")};
+    for (int n = 1; n <= InvoiceLayoutBoxCount; ++n) {
+        if (n == InvoiceNotesBox)
+            lines << QStringLiteral("%1,8000,\"Times New Roman\",9,#FALSE#,#FALSE#,5000,1200")
+                         .arg(noNotesBox ? 11500 : 1000);
+        else
+            lines << QStringLiteral("1000,%1,\"Arial\",10,#FALSE#,#FALSE#").arg(100 * n);
+    }
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
 }
 
 } // namespace wf::test

@@ -2,6 +2,7 @@
 
 #include "callsheets/changedetection.h"
 #include "callsheets/ui/callsheetrefresh.h"
+#include "callsheets/ui/frmarchvbrwse.h"
 #include "callsheets/ui/frmmoreinfo.h"
 #include "core/filelock.h"
 #include "platform/ending.h"
@@ -152,6 +153,24 @@ TEST_F(ChangesFromOtherStationsTest, ASaveAnAppendAndAnArchiveElsewhereShowWithi
     EXPECT_EQ(here.w(3).caption(), CallsheetCaption(0));
     EXPECT_TRUE(ts.dialogs.transcript().isEmpty()) << "nothing was being edited here";
     EXPECT_FALSE(ts.station().catalogue.isOpen(callsheetfile::FileNumber));
+}
+
+// With the archive browser open, the reload after an archive elsewhere puts window 1
+// back in use when the browser closes.
+TEST_F(ChangesFromOtherStationsTest, AnArchiveElsewhereWhileTheArchiveBrowserIsOpenReturnsToWindowOne)
+{
+    start(6);
+    ASSERT_EQ(page().ActiveCallsheet, 3);
+    ShowArchiveBrowser(*here.set);
+    frmArchvBrwse* bar = OpenArchiveBrowser(*here.set);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->SaveActvFrmNmbr, 3);
+    otherArchives(2);
+    tick();
+    EXPECT_EQ(bar->SaveActvFrmNmbr, 1);
+    bar->cmdExit->click();
+    EXPECT_EQ(page().ActiveCallsheet, 1);
+    EXPECT_EQ(OpenArchiveBrowser(*here.set), nullptr);
 }
 
 TEST_F(ChangesFromOtherStationsTest, AChangeOnAnotherPageReadsThePageAtEveryTickUntilThePageChanges)

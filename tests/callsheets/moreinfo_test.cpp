@@ -24,22 +24,6 @@ using test::TestStation;
 // The stamp the notes get at 9:30 on 15 April 2026 at desk "AL".
 const QString Stamp = QStringLiteral("4/15/26 9:30 AL: ");
 
-// An invoice layout with a header and 36 boxes; box 28, the notes box, 5000 x 1200
-// twips in Times New Roman 9, placed left of the right limit unless `noNotesBox`.
-QByteArray invoiceLayout(bool noNotesBox)
-{
-    QStringList lines{QStringLiteral("\"GRAPHIC VER 2\",1,0"), QStringLiteral("600,400,4500,1800"),
-                      QStringLiteral("0,0,0,0,0"), QStringLiteral("0,0,0,0,0"), QStringLiteral("0,11600,0")};
-    for (int n = 1; n <= InvoiceLayoutBoxCount; ++n) {
-        if (n == InvoiceNotesBox)
-            lines << QStringLiteral("%1,8000,\"Times New Roman\",9,#FALSE#,#FALSE#,5000,1200")
-                         .arg(noNotesBox ? 11500 : 1000);
-        else
-            lines << QStringLiteral("1000,%1,\"Arial\",10,#FALSE#,#FALSE#").arg(100 * n);
-    }
-    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
-}
-
 TEST(MoreInfoText, SplitsThePrintedPartOnlyFromTheVeryStart)
 {
     const struct {
@@ -101,7 +85,7 @@ protected:
         if (layoutFile) {
             QFile layout(ts.station().paths.InvoiceLayoutPath);
             ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
-            layout.write(invoiceLayout(noNotesBox));
+            layout.write(test::invoiceLayout(noNotesBox));
         }
         CallsheetRecord sheet = test::namedSheet(QStringLiteral("SHEET 1"));
         sheet.MoreInfo = moreInfo;

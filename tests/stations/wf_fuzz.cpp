@@ -15,6 +15,7 @@
 // input, and `--reader NAME --seed S` repeats it.
 
 #include "callsheets/callsheetarchive.h"
+#include "callsheets/callsheetarchivesearch.h"
 #include "callsheets/answeringservice.h"
 #include "callsheets/callsheetfile.h"
 #include "callsheets/customerinsertion.h"
@@ -314,6 +315,18 @@ QByteArray callsheetArchiveFiles(FuzzStation& f)
     return le32(log.size()) + log + f.t.readFile(f.s.paths.CllShtFlArcPath);
 }
 
+// Splits one input of callsheetArchiveFiles back into the log and the archive.
+void writeCallsheetArchiveInput(FuzzStation& f, const QByteArray& bytes)
+{
+    qint32 logLength = 0;
+    if (bytes.size() >= 4)
+        std::memcpy(&logLength, bytes.constData(), 4);
+    const qsizetype rest = qMax<qsizetype>(0, bytes.size() - 4);
+    const qsizetype split = std::clamp<qsizetype>(logLength, 0, rest);
+    writeBytes(f.s.paths.CllshtLgArcPath, bytes.mid(4, split));
+    writeBytes(f.s.paths.CllShtFlArcPath, bytes.mid(4 + split));
+}
+
 JobRecord jobWith(qint32 invoice)
 {
     JobRecord job;
@@ -602,17 +615,19 @@ const std::vector<Reader>& readers()
          }},
         {"call sheet archive", [](FuzzStation& f) { return QList<QByteArray>{callsheetArchiveFiles(f)}; },
          [](FuzzStation& f, const QByteArray& bytes) {
-             qint32 logLength = 0;
-             if (bytes.size() >= 4)
-                 std::memcpy(&logLength, bytes.constData(), 4);
-             const qsizetype rest = qMax<qsizetype>(0, bytes.size() - 4);
-             const qsizetype split = std::clamp<qsizetype>(logLength, 0, rest);
-             writeBytes(f.s.paths.CllshtLgArcPath, bytes.mid(4, split));
-             writeBytes(f.s.paths.CllShtFlArcPath, bytes.mid(4 + split));
+             writeCallsheetArchiveInput(f, bytes);
              f.s.catalogue.OpenCallsheetArchiveFiles();
              const qint64 count = CountArchivedCallsheets(f.s.catalogue.lengthOf(callsheetarchive::LogFileNumber));
              for (qint64 k = 0; k <= std::min<qint64>(count + 1, 40); ++k)
                  ReadArchivedCallsheet(f.s, k);
+             f.s.catalogue.CloseCallsheetArchiveFiles();
+         }},
+        {"call sheet archive search", [](FuzzStation& f) { return QList<QByteArray>{callsheetArchiveFiles(f)}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeCallsheetArchiveInput(f, bytes);
+             f.s.catalogue.OpenCallsheetArchiveFiles();
+             const qint64 count = CountArchivedCallsheets(f.s.catalogue.lengthOf(callsheetarchive::LogFileNumber));
+             SearchArchiveBackwards(f.s, QStringLiteral("Do*e 0"), count, [](qint64, double) { return true; });
              f.s.catalogue.CloseCallsheetArchiveFiles();
          }},
         {"answering-service transmission",

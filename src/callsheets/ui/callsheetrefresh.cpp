@@ -2,6 +2,7 @@
 
 #include "callsheets/changedetection.h"
 #include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmarchvbrwse.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/frmmoreinfo.h"
 #include "core/errors.h"
@@ -142,6 +143,8 @@ void showArchivedFile(CallsheetWindowSet& windows, frmMoreInfo* notes, int caret
     if (!page.CallsheetEdited) {
         page.PageFirstSheet = 1;
         page.ActiveCallsheet = 1;
+        if (frmArchvBrwse* browser = OpenArchiveBrowser(windows))
+            browser->SaveActvFrmNmbr = 1;
         windows.LoadCallsheetPage(true);
         windows.ColorAllCallsheetWindows();
         return;

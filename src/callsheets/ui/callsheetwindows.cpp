@@ -1,6 +1,7 @@
 #include "callsheets/ui/callsheetwindows.h"
 
 #include "callsheets/ui/callsheetarchiving.h"
+#include "callsheets/ui/frmarchvbrwse.h"
 #include "callsheets/ui/callsheetalarmwatch.h"
 #include "callsheets/ui/callsheetkeys.h"
 #include "callsheets/ui/callsheetrefresh.h"
@@ -458,6 +459,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallCallsheetAlarms(*windows);
     InstallAnsweringService(*windows);
     InstallWipAlertJobLink(*windows);
+    InstallArchiveBrowser(*windows);
     windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
         ShowDialer(windows->station(), windows, number);
     };

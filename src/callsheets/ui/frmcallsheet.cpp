@@ -46,18 +46,6 @@ QFont sansSerif(bool bold)
     return font;
 }
 
-void setColours(QWidget* widget, const QColor& back, const QColor& text)
-{
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, back);
-    p.setColor(QPalette::Base, back);
-    p.setColor(QPalette::Button, back);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::ButtonText, text);
-    widget->setPalette(p);
-}
-
 struct BoxLayout {
     int left, top, width, height, maxLength;
     QColor colour;
@@ -139,6 +127,18 @@ double bottomOf(const QWidget* w)
 
 } // namespace
 
+void SetCallsheetColours(QWidget* widget, const QColor& back, const QColor& text)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, back);
+    p.setColor(QPalette::Base, back);
+    p.setColor(QPalette::Button, back);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::ButtonText, text);
+    widget->setPalette(p);
+}
+
 frmCallSheet::frmCallSheet(CallsheetWindowSet& windows, int number, QWidget* parent)
     : Form(parent)
     , Tag(QStringLiteral("CS%1").arg(number))
@@ -147,7 +147,7 @@ frmCallSheet::frmCallSheet(CallsheetWindowSet& windows, int number, QWidget* par
     setObjectName(QStringLiteral("frmCallSheet_%1").arg(number));
     setFont(sansSerif(true));
     setAutoFillBackground(true);
-    setColours(this, Grey, Black);
+    SetCallsheetColours(this, Grey, Black);
     buildControls();
     setTabOrder();
     setCaption(CallsheetCaption(0));
@@ -216,7 +216,7 @@ void frmCallSheet::buildControls()
         box->setFrame(false);
         box->setMaxLength(4);
         box->setFont(fixedsys());
-        setColours(box, Grey, ExtensionText);
+        SetCallsheetColours(box, Grey, ExtensionText);
         if (index == 4 || index == 9)
             box->setAlignment(Qt::AlignRight);
         placeTwips(box, left, top, 510, 225);
@@ -246,7 +246,7 @@ void frmCallSheet::buildControls()
         auto* frame = new QGroupBox(QString::fromLatin1(frames[i].caption), this);
         frame->setObjectName(QStringLiteral("Frames_%1").arg(i));
         frame->setAutoFillBackground(true);
-        setColours(frame, Grey, FrameText);
+        SetCallsheetColours(frame, Grey, FrameText);
         placeTwips(frame, 6210, frames[i].top, frames[i].width, frames[i].height);
         Frames.set(i, frame);
     }
@@ -262,7 +262,7 @@ void frmCallSheet::buildControls()
         option->setAutoFillBackground(true);
         option->setFocusPolicy(Qt::ClickFocus);
         option->setToolTip(QString::fromLatin1(o.toolTip));
-        setColours(option, Grey, FrameText);
+        SetCallsheetColours(option, Grey, FrameText);
         placeTwips(option, o.left, o.top, o.width, o.height);
         Options.set(i, option);
     }
@@ -270,7 +270,7 @@ void frmCallSheet::buildControls()
         auto* label = new QLabel(Frames[2]);
         label->setObjectName(QStringLiteral("Labels_%1").arg(i));
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        setColours(label, Grey, FrameText);
+        SetCallsheetColours(label, Grey, FrameText);
         placeTwips(label, 90, i == 6 ? 360 : 600, 1280, 255);
         Labels.set(i, label);
     }
@@ -282,7 +282,7 @@ void frmCallSheet::buildControls()
     cmdMoreInfo->setFont(sansSerif(false));
     cmdMoreInfo->setToolTip(QStringLiteral("used for appending additional information to the Callsheet (and, if a "
                                            "job/sale is created therefrom, to the JobRecord also)"));
-    setColours(cmdMoreInfo, Grey, FrameText);
+    SetCallsheetColours(cmdMoreInfo, Grey, FrameText);
     placeTwips(cmdMoreInfo, 150, 315, 1110, 285);
 
     chkSrvd = new QCheckBox(QStringLiteral("Suveyed?"), this);
@@ -297,7 +297,7 @@ void frmCallSheet::buildControls()
     cboAdList->setObjectName(QStringLiteral("cboAdList"));
     cboAdList->setFont(fixedsys());
     cboAdList->setEditText(QStringLiteral("Which category is this job?"));
-    setColours(cboAdList, QColor(255, 255, 255), Black);
+    SetCallsheetColours(cboAdList, QColor(255, 255, 255), Black);
     cboAdList->move(twipsToPixels(700), twipsToPixels(75));
     cboAdList->hide();
     InstallJobSourceQuestions(*this);
@@ -429,7 +429,7 @@ void frmCallSheet::ResetOptions(int Index)
     for (int i = FirstStatusOption; i <= LastStatusOption; ++i)
         setOptionCaption(i, OptionCaption(i));
     for (int i = 0; i <= LastStatusOption; ++i)
-        setColours(Options[i], Grey, FrameText);
+        SetCallsheetColours(Options[i], Grey, FrameText);
 }
 
 void frmCallSheet::shiftSheetControls(int dx)

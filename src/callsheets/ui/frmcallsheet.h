@@ -8,6 +8,7 @@
 #include <QString>
 
 class QCheckBox;
+class QColor;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -19,6 +20,9 @@ class QRadioButton;
 namespace wf {
 
 class CallsheetWindowSet;
+
+// Gives a control of a call sheet window (or of a pane like one) its background and text colour.
+void SetCallsheetColours(QWidget* widget, const QColor& back, const QColor& text);
 
 // One of the four call sheet windows of the main window, tagged "CS1" to "CS4". It
 // shows one sheet of the page (or an empty place for a new call), in boxes laid

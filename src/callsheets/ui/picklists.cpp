@@ -138,19 +138,26 @@ void list_LostFocus(frmCallSheet& w, QListWidget* list)
         list->hide();
 }
 
-// Tells whether the appointment box gets the focus from a mouse press, before the
-// window's own focus reaction runs.
-class AppointmentFocusWatch : public QObject {
+// Watches the boxes' focus before the window's own focus reactions run: Tab leaves
+// a box without reaching the window's key handling, yet the make pick asks whether
+// Tab was the last key; and whether the appointment box got the focus from a mouse
+// press, which then decides about the date picker.
+class BoxFocusWatch : public QObject {
 public:
-    AppointmentFocusWatch(frmCallSheet& w)
+    explicit BoxFocusWatch(frmCallSheet& w)
         : QObject(&w)
         , w_(w)
     {
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+                w_.LastKeyCode = vk::Tab;
+        } else if (event->type() == QEvent::FocusIn && watched == w_.txtBox[AppointmentBox]) {
             w_.AppointmentEnteredByMouse = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -185,7 +192,9 @@ void installLists(frmCallSheet& w)
     }
     TextBox* appointment = w.txtBox[AppointmentBox];
     appointment->setContextMenuPolicy(Qt::NoContextMenu);
-    appointment->installEventFilter(new AppointmentFocusWatch(w));
+    auto* watch = new BoxFocusWatch(w);
+    for (int i = 0; i < 14; ++i)
+        w.txtBox[i]->installEventFilter(watch);
     w.on(appointment->viewport()).mouseDown = [&w](int Button, int, double, double) {
         AppointmentBox_MouseDown(w, Button);
     };
@@ -278,7 +287,9 @@ void AppointmentBox_Change(frmCallSheet& w)
         return;
     }
     if (text.isEmpty()) {
-        AppointmentBox_GotFocus(w);
+        // Emptied while being typed in: ask for a date again.
+        if (w.txtBox[AppointmentBox]->hasFocus())
+            AppointmentBox_GotFocus(w);
         return;
     }
     w.lstTimes->hide();

@@ -201,6 +201,17 @@ TEST_F(PickListWindow, DownOnTheLastTimeFrameReturnsAndEnterPicksAFrame)
     EXPECT_FALSE(w().lstTimes->isVisible());
 }
 
+TEST_F(PickListWindow, EmptyingTheAppointmentBoxAsksForADateAgain)
+{
+    cs.type(1, 12, dayAfterTomorrow());
+    ASSERT_EQ(pickerRequests, 1);
+    for (int i = 0; i < dayAfterTomorrow().size(); ++i)
+        cs.press(Qt::Key_Backspace);
+    EXPECT_TRUE(box(12).isEmpty());
+    EXPECT_EQ(pickerRequests, 2);
+    EXPECT_FALSE(w().lstTimes->isVisible());
+}
+
 TEST_F(PickListWindow, TheMouseOnTheAppointmentBoxOpensTheDatePickerAsItShould)
 {
     // A full appointment and a left click from another box: nothing; the right button

@@ -464,6 +464,16 @@ TEST_F(StreetListWindow, AZipOfTheZoneListAddsTheZoneInBothKinds)
     EXPECT_EQ(box(7), QStringLiteral("BRAMBLEDEN, WRENFORD 00110 [Z3]"));
 }
 
+TEST_F(StreetListWindow, EnterInTheAddressBoxTakesTheFirstStreet)
+{
+    open();
+    cs.type(1, 1, "150 EL");
+    ASSERT_TRUE(list().isVisible());
+    cs.press(Qt::Key_Return);
+    EXPECT_EQ(box(1), QStringLiteral("150 ELM ST [101A1]"));
+    EXPECT_FALSE(list().isVisible());
+}
+
 TEST_F(StreetListWindow, UpOnTheFirstLineReturnsToTheBoxTheListServes)
 {
     open();

@@ -252,9 +252,13 @@ void txtBox_KeyPress(frmCallSheet& w, int i, int& KeyAscii)
         return;
     KeyAscii = 0;
     if (w.lstStreets->isVisible()) {
-        // Into the street list on its first entry, where Enter takes the street.
+        // Into the street list on its first entry, where the Enter takes the street.
         w.ListArrowNavigation = true;
         intoList(w, w.lstStreets, 0);
+        if (const auto& list = w.on(w.lstStreets); list.keyPress) {
+            int enter = EnterMarker;
+            list.keyPress(enter);
+        }
         return;
     }
     if (i == 13) {

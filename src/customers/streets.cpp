@@ -554,4 +554,13 @@ bool OfferSortInForOrderFault(DialogHost& dialogs, const QString& streetFilePath
     return dialogs.message(text, Buttons::YesNo, Icon::Exclamation) == Answer::Yes;
 }
 
+// ---- Street name search ------------------------------------------------------------
+
+StreetNameRange FindStreetNameRange(const RecordSource& streetList, const QString& key)
+{
+    const RecordRange range =
+        rangeOfKey(streetList, key, [&](qint64 n) { return StreetOrderKey(streetNameOf(streetList, n)); });
+    return StreetNameRange{range.first, range.last};
+}
+
 } // namespace wf

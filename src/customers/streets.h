@@ -198,4 +198,13 @@ std::optional<StreetListOrderFault> FindStreetListOrderFault(const RecordSource&
 // true when the user wants the sort-in.
 bool OfferSortInForOrderFault(DialogHost& dialogs, const QString& streetFilePath, const StreetListOrderFault& fault);
 
+// The records of the street list whose names equal the key over the shorter of the
+// two lengths, found by halving the list in its order (StreetOrderKey): the first
+// and the last record number, first > last when none does. Throws FileError.
+struct StreetNameRange {
+    qint64 first = 1;
+    qint64 last = 0;
+};
+StreetNameRange FindStreetNameRange(const RecordSource& streetList, const QString& key);
+
 } // namespace wf

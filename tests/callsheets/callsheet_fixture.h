@@ -58,9 +58,13 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The windows' date picker is only counted: an appointment box that gets the
+    // focus empty asks for it, and the real one would wait, modal, for a day. A test
+    // of the picker itself installs the real one again (InstallPickLists).
     CallsheetWindowSet& install()
     {
         set = &InstallCallsheetWindows(*main, ts_.station());
+        set->actions.ShowDatePicker = [this](frmCallSheet&, QWidget*) { ++datePickerRequests; };
         QApplication::processEvents();
         return *set;
     }
@@ -92,6 +96,7 @@ public:
     TestStation& ts_;
     std::unique_ptr<frmMDIMenu> main;
     CallsheetWindowSet* set = nullptr;
+    int datePickerRequests = 0;
 };
 
 // A call sheet file of these sheets, each slot padded to its full length.

@@ -201,10 +201,11 @@ TEST_F(CallsheetKeysTest, F1InTheDescriptionPutsPurchaseItemAfterTheQuestion)
 TEST_F(CallsheetKeysTest, EscapeClosesAnOpenTimeListOnlyAndASecondEscapeSaves)
 {
     install({sheet(QStringLiteral("HARPER, JOAN"))}, 1, 1);
+    w(1).txtBox[12]->setFocus();
+    // An unfinished date hides the time list; it is shown again as a date shows it.
+    QTest::keyClicks(w(1).txtBox[12], QStringLiteral("4/20"));
     w(1).lstTimes->addItem(QStringLiteral("7-10"));
     w(1).lstTimes->show();
-    w(1).txtBox[12]->setFocus();
-    QTest::keyClicks(w(1).txtBox[12], QStringLiteral("4/20"));
     keyIn(w(1).txtBox[12], Qt::Key_Escape);
     EXPECT_FALSE(w(1).lstTimes->isVisible());
     EXPECT_TRUE(cs.set->page.CallsheetEdited);

@@ -87,6 +87,8 @@ protected:
     CallsheetWindowSet& install()
     {
         set = &InstallCallsheetWindows(*main, ts.station());
+        // Tab walks through the appointment box: its date picker would wait, modal.
+        set->actions.ShowDatePicker = [](frmCallSheet&, QWidget*) {};
         QApplication::processEvents();
         return *set;
     }

@@ -21,6 +21,7 @@
 #include "callsheets/customerinsertion.h"
 #include "callsheets/highvolume.h"
 #include "callsheets/quickentries.h"
+#include "callsheets/streetinsertion.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "customers/blacklist.h"
@@ -709,6 +710,9 @@ const std::vector<Reader>& readers()
              StationStreetFiles files(f.s);
              if (const RecordSource* list = files.streetList()) {
                  FindStreetListOrderFault(*list);
+                 for (const QString& key : {QStringLiteral("M"), QStringLiteral("MAIN S"), QStringLiteral("ZZZZZZ")})
+                     for (const QString& line : FindStreetMatches(*list, key).lines)
+                         ReadStreetMatchLine(line);
                  for (qint64 r = 1; r <= list->recordCount(); r += 1 + list->recordCount() / 6) {
                      const StreetRecord street = StreetRecord::fromBytes(list->record(r));
                      FindStreetCityAndGrid(files, street.StreetName.trimmed(), street.Zip);

@@ -4,6 +4,7 @@
 #include "callsheets/ui/adlist.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
+#include "callsheets/ui/picklists.h"
 #include "callsheets/ui/textbox.h"
 #include "core/station.h"
 #include "platform/sound.h"
@@ -97,8 +98,10 @@ void txtBox_Change(frmCallSheet& w, int i)
         return;
     }
     runSearch(w, SearchForChange(i, w.txtBox[i]->text(), w.windowSet().station().local.AutoCstmrDbaseSearch));
+    if (i == 10 || i == 11)
+        ShowTypeOrMakeList(w, i);
     if (i == 12)
-        StartJobSourceQuestionsWhenDue(w);
+        AppointmentBox_Change(w);
 }
 
 void txtBox_GotFocus(frmCallSheet& w, int i)
@@ -118,12 +121,21 @@ void txtBox_GotFocus(frmCallSheet& w, int i)
         const QRect r = w.txtBox[i]->geometry();
         w.lstStreets->move(w.lstStreets->x(), r.y() + r.height() - 4);
     }
+    if (i == 12)
+        AppointmentBox_GotFocus(w);
 }
 
 void txtBox_LostFocus(frmCallSheet& w, int i)
 {
     w.FocusedBoxTabIndex = 1000;
     TextBox* box = w.txtBox[i];
+    // A click into one of the box's lists takes the focus before the list hears of
+    // the press: the list stays open as when the keys move into it.
+    if (QWidget* next = QApplication::focusWidget();
+        next && (next == w.lstStreets || next == w.lstTypes || next == w.lstMakes || next == w.lstTimes))
+        w.GoingToPickList = true;
+    if (i == 10 || i == 11)
+        CompletePickOnLeaving(w, i);
     if (box->text().isEmpty())
         box->setBackColor(Grey);
     if ((i == 1 || i == 6) && !w.GoingToPickList && !w.GoneToListDbase && w.lstStreets->isVisible()
@@ -240,9 +252,13 @@ void txtBox_KeyPress(frmCallSheet& w, int i, int& KeyAscii)
         return;
     KeyAscii = 0;
     if (w.lstStreets->isVisible()) {
-        // Into the street list on its first entry, where Enter takes the street.
+        // Into the street list on its first entry, where the Enter takes the street.
         w.ListArrowNavigation = true;
         intoList(w, w.lstStreets, 0);
+        if (const auto& list = w.on(w.lstStreets); list.keyPress) {
+            int enter = EnterMarker;
+            list.keyPress(enter);
+        }
         return;
     }
     if (i == 13) {

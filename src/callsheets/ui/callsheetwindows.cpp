@@ -11,8 +11,10 @@
 #include "callsheets/ui/frmdialer.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/frmcmmnctns.h"
+#include "callsheets/ui/picklists.h"
 #include "callsheets/ui/quickentryinsert.h"
 #include "callsheets/ui/statusoptions.h"
+#include "callsheets/ui/streetmatchlist.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/station.h"
@@ -454,6 +456,8 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallCallsheetKeys(*windows);
     InstallQuickEntries(*windows);
     InstallCustomerInsertion(*windows);
+    InstallStreetInsertion(*windows);
+    InstallPickLists(*windows);
     InstallCallsheetStatus(*windows);
     InstallCallsheetArchiving(*windows);
     InstallCallsheetAlarms(*windows);

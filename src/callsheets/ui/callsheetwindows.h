@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -45,6 +46,10 @@ struct CallsheetActions {
     std::function<void(frmCallSheet& window, int indexFile, const QString& target, bool reportNone)> DbaseCheck;
     std::function<void(frmCallSheet& window, const QString& street)> FillStreetMatchList;
     std::function<void(frmCallSheet& window, int number)> InsertQuickEntry;
+    // The zone of a zip in the zone list (nothing when not listed), and the date
+    // picker opened for a box of the window.
+    std::function<std::optional<QString>(const QString& zip)> ZoneForZip;
+    std::function<void(frmCallSheet& window, QWidget* box)> ShowDatePicker;
     // The hibernation dialog and the job creation window for a call sheet window:
     // each shows its window modeless and returns it (nullptr when none opened); the
     // status action waits until it is hidden. Set through SetHibernateDialog and

@@ -95,6 +95,16 @@ public:
     bool NameAndTelephonesOnly = false;
     int LastKeyCode = 0;
     QString CallsheetSearchTarget;
+    // The street match list: the key it was filled for, its first and last match
+    // in the street list and their count, and a full mailing address asked for.
+    QString StreetKey;
+    qint64 FirstStreetMatch = 0;
+    qint64 LastStreetMatch = 0;
+    qint64 StreetMatchCount = 0;
+    bool FullAddressRequested = false;
+    // The appointment box got the focus from a mouse press, which then decides
+    // whether the date picker opens.
+    bool AppointmentEnteredByMouse = false;
 
     // Makes this window the one in use and gives it the focus; new calls are led to
     // the first free window of the page.

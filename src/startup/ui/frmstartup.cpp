@@ -8,6 +8,7 @@
 #include "customers/ui/cstmrdbswindows.h"
 #include "customers/ui/frmstreetlist.h"
 #include "jobs/graceperiods.h"
+#include "customers/streets.h"
 #include "jobs/unitdb.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
@@ -222,7 +223,11 @@ void frmStartUp::DoSetup()
     add("2.5", [&s] { GetNetValues(s); });
     add("2.5", [&s] { s.catalogue.OpenCstmrDbaseFiles(); });
     add("2.5", [&s] { s.catalogue.OpenStreetListFiles(); });
-    add("2.5", [this] { values_.callsheets = &InstallCallsheetWindows(main_, station_); });
+    add("2.5", [this] {
+        values_.callsheets = &InstallCallsheetWindows(main_, station_);
+        // Street insertion reads the zone list that step 14 loads.
+        values_.callsheets->actions.ZoneForZip = ZonesOf(values_.zones);
+    });
     add("2.5", [this] {
         ArrangeMainWindows(main_, *values_.callsheets, screen_.workArea(), this);
         FillDeskLists(*values_.callsheets);

@@ -19,6 +19,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <span>
 
 namespace wf {
@@ -353,7 +354,7 @@ PastDayLoad LoadDayFromArchive(Station& station, const MapGeometry& geometry, Da
     // The day of the last archiving is the date the archiving wrote into its log.
     QFile log(station.paths.SchdArcdLogPath);
     if (log.open(QIODevice::ReadOnly)) {
-        const QString line = TrimBlanks(QString::fromLatin1(log.readLine(64)));
+        const QString line = QString::fromLatin1(log.readLine(64)).trimmed();
         const QDate archived = ParseDateText(line, *station.env.clock);
         if (archived.isValid() && state.ShownDate.daysTo(archived) <= 0) {
             load.narration = NotYetArchivedNarration(shownDayText(archived));
@@ -412,6 +413,9 @@ PastDayLoad LoadDayFromArchive(Station& station, const MapGeometry& geometry, Da
                 break;
         }
     }
+    // A backward scan finds the day's lines last first; the roster keeps file order.
+    if (w.ScanStep < 0)
+        std::reverse(roster.entries.begin() + 1, roster.entries.begin() + 1 + k);
     roster.RstrQty = qint16(k);
     state.SavedScan = w;
     return load;

@@ -390,6 +390,10 @@ PastDayLoad LoadDayFromArchive(Station& station, const MapGeometry& geometry, Da
     } else {
         w = state.SavedScan;
     }
+    // A window left beyond the end of an archive that has since been replaced starts
+    // at its last record.
+    if (w.ScanStep < 0 && w.ScanFrom > n)
+        w.ScanFrom = qint32(n);
     if (w.ScanStep != 0) {
         for (qint64 r = w.ScanFrom; w.ScanStep > 0 ? r <= w.ScanTo : r >= w.ScanTo; r += w.ScanStep) {
             if (r <= 0 || r > n)

@@ -398,6 +398,14 @@ TEST_F(PastDayTest, SteppingBackScansFromTheLastRecordThenBelowTheDayFound)
     EXPECT_EQ(names(), QStringList({"C", "D"}));
 }
 
+TEST_F(PastDayTest, AWindowBeyondAShorterArchiveStartsAtItsEnd)
+{
+    state.Scan.FirstMiss = 50;
+    state.ShownDate = Today.addDays(-1);
+    back();
+    EXPECT_EQ(names(), QStringList({"C", "D"}));
+}
+
 TEST_F(PastDayTest, WithoutAnArchiveThePreviousRosterStays)
 {
     back();

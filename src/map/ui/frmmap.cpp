@@ -137,7 +137,7 @@ Resequence frmMap::RewriteWithNewSeqence(const QString& TchWhsLst, float RltvPos
 
 void frmMap::tmrReload_Timer()
 {
-    if (reloadBusy_)
+    if (reloadBusy_ || !dayState_.ShownDate.isValid())
         return;
     reloadBusy_ = true;
     try {

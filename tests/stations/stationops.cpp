@@ -23,6 +23,8 @@
 #include "jobs/unitdb.h"
 #include "platform/clock.h"
 #include "journals/salesjournal.h"
+#include "map/dayrosterload.h"
+#include "map/mapinstructions.h"
 #include "schedule/appointmentdeletion.h"
 #include "schedule/schedulearchive.h"
 #include "schedule/schedulelines.h"
@@ -616,6 +618,52 @@ QString deleteScheduleLine(StationDriver& d, const QString&)
     return QStringLiteral("schedule-delete %1").arg(TrimBlanks(line.entry.Telephone));
 }
 
+// The dispatch map's writers over tomorrow's lines: a line given another technician
+// and written back, or dragged into another technician's list, which moves its record
+// in one replacement of the list.
+struct MapDay {
+    MapGeometry geometry;
+    DayRoster roster;
+    DayRosterState state;
+};
+
+std::unique_ptr<MapDay> loadTomorrowOnMap(Station& station)
+{
+    auto day = std::make_unique<MapDay>();
+    day->state.ShownDate = station.env.clock->today().addDays(1);
+    LoadDayFromCurrentList(station, day->geometry, day->roster, day->state);
+    return day;
+}
+
+const QString MapTechs[] = {QStringLiteral("OF"), QStringLiteral("TS"), QStringLiteral("JB")};
+
+QString assignOnMap(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const std::unique_ptr<MapDay> day = loadTomorrowOnMap(station);
+    if (day->roster.RstrQty == 0)
+        return {};
+    day->roster.entries[1 + d.below(day->roster.RstrQty)].RstrTech = MapTechs[d.below(3)];
+    const WriteBack written = WriteListBackToFile(station, day->geometry, day->roster, day->state);
+    if (written.failed)
+        return {};
+    return QStringLiteral("map-assign %1").arg(written.written);
+}
+
+QString dragOnMap(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const std::unique_ptr<MapDay> day = loadTomorrowOnMap(station);
+    if (day->roster.RstrQty == 0)
+        return {};
+    const Resequence moved = RewriteWithNewSeqence(station, day->geometry, day->roster, day->state,
+                                                   1 + d.below(day->roster.RstrQty), MapTechs[d.below(3)],
+                                                   float(d.below(4)) + 0.5f);
+    if (!moved.moved)
+        return {};
+    return QStringLiteral("map-drag %1 %2").arg(moved.OldPos).arg(moved.NewPos);
+}
+
 // A zero sale appended to the sales journal, its tag as customer name.
 QString appendZeroSale(StationDriver& d, const QString& tag)
 {
@@ -712,6 +760,8 @@ const std::vector<OperationEntry>& Operations()
         {"schedule size guard", 1, guardScheduleSize},
         {"schedule archive", 1, archiveSchedule},
         {"schedule line delete", 2, deleteScheduleLine},
+        {"map assignment", 3, assignOnMap},
+        {"map drag", 2, dragOnMap},
         {"zero sale", 4, appendZeroSale},
         {"customer database build", 1, buildCstmrDbase},
         {"customer database update", 2, updateCstmrDbase},

@@ -39,6 +39,7 @@
 #include "jobs/jobsearch.h"
 #include "jobs/loadedjob.h"
 #include "jobs/unitdb.h"
+#include "map/dayrosterload.h"
 #include "map/gridplacement.h"
 #include "map/mapinstructions.h"
 #include "map/mileage.h"
@@ -765,6 +766,41 @@ const std::vector<Reader>& readers()
              const int number = 32;
              for (qint64 r = 1; r <= std::min<qint64>(ScheduleRecordCount(files, number), 60); ++r)
                  ReadScheduleRecord(files, number, r);
+         }},
+        {"day roster", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.SchdListPath, bytes);
+             writeBytes(f.s.paths.SchdListArcPath, bytes.mid(bytes.size() / 3));
+             writeBytes(f.s.paths.SchdArcdLogPath, bytes.left(12));
+             MapGeometry geometry;
+             geometry.CellW = 300;
+             geometry.CellH = 240;
+             DayRoster roster;
+             DayRosterState state;
+             const auto check = [&roster] {
+                 if (roster.RstrQty < 0 || roster.RstrQty > DayRoster::MaxEntries || roster.RstrJobQty > roster.RstrQty)
+                     std::abort();
+             };
+             for (const int offset : {0, 1, 13}) {
+                 state.ShownDate = f.s.env.clock->today().addDays(offset);
+                 LoadDayFromCurrentList(f.s, geometry, roster, state);
+                 check();
+             }
+             if (roster.RstrQty > 0) {
+                 roster.entries[1].RstrTech = QStringLiteral("TS");
+                 roster.entries[1].RstrMark = QString(QChar(DispatchedMark));
+                 WriteListBackToFile(f.s, geometry, roster, state);
+                 check();
+                 RewriteWithNewSeqence(f.s, geometry, roster, state, 1, QStringLiteral("OF"), 1.5f);
+                 check();
+             }
+             state.PastDayView = true;
+             state.ShownDate = f.s.env.clock->today();
+             for (const int direction : {-1, -1, 0, 1}) {
+                 state.ShownDate = state.ShownDate.addDays(direction < 0 ? -1 : direction);
+                 LoadDayFromArchive(f.s, geometry, roster, state, direction);
+                 check();
+             }
          }},
         {"schedule archiving", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

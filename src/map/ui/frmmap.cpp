@@ -1,10 +1,12 @@
 #include "map/ui/frmmap.h"
 
+#include "core/errors.h"
 #include "core/station.h"
 #include "platform/canvas.h"
 
 #include <QListWidget>
 #include <QPainter>
+#include <QTimer>
 
 namespace wf {
 
@@ -26,6 +28,11 @@ frmMap::frmMap(Station& station, QWidget* parent)
     lstTechs->setFont(listFont);
     placeTwips(lstTechs, 0, 450, 1410, 255);
     lstTechs->hide();
+
+    tmrReload = new QTimer(this);
+    tmrReload->setObjectName(QStringLiteral("tmrReload"));
+    tmrReload->setInterval(10000);
+    connect(tmrReload, &QTimer::timeout, this, &frmMap::tmrReload_Timer);
 }
 
 frmMap::~frmMap() = default;
@@ -92,6 +99,72 @@ void frmMap::DrawGridLines()
     wf::DrawGridLines(*surface_, geometry_);
     GridShown = true;
     update();
+}
+
+void frmMap::LoadDayFromCurrentList()
+{
+    wf::LoadDayFromCurrentList(station_, geometry_, roster_, dayState_);
+}
+
+PastDayLoad frmMap::LoadDayFromArchive(int direction)
+{
+    return wf::LoadDayFromArchive(station_, geometry_, roster_, dayState_, direction);
+}
+
+bool frmMap::ReloadIfChanged(bool force)
+{
+    if (!ReloadDayIfChanged(station_, geometry_, roster_, dayState_, force))
+        return false;
+    RepaintDay();
+    return true;
+}
+
+WriteBack frmMap::WriteListBackToFile()
+{
+    const WriteBack result = wf::WriteListBackToFile(station_, geometry_, roster_, dayState_);
+    if (result.reloaded)
+        RepaintDay();
+    return result;
+}
+
+Resequence frmMap::RewriteWithNewSeqence(const QString& TchWhsLst, float RltvPos)
+{
+    const Resequence result =
+        wf::RewriteWithNewSeqence(station_, geometry_, roster_, dayState_, DragEntry, TchWhsLst, RltvPos);
+    RepaintDay();
+    return result;
+}
+
+void frmMap::tmrReload_Timer()
+{
+    if (reloadBusy_ || !dayState_.ShownDate.isValid())
+        return;
+    reloadBusy_ = true;
+    try {
+        if (ReloadDayIfChanged(station_, geometry_, roster_, dayState_, false, false))
+            RepaintDay();
+    } catch (const FileError&) {
+        // An unreadable list is tried again at the next tick.
+    }
+    reloadBusy_ = false;
+}
+
+void frmMap::RepaintDay()
+{
+    DrawMapInstructions();
+    DrawJobMarkers();
+}
+
+void frmMap::showEvent(QShowEvent* event)
+{
+    Form::showEvent(event);
+    tmrReload->start();
+}
+
+void frmMap::hideEvent(QHideEvent* event)
+{
+    tmrReload->stop();
+    Form::hideEvent(event);
 }
 
 void frmMap::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/dayroster.h"
+#include "map/dayrosterload.h"
 #include "map/mapdrawing.h"
 #include "map/mapinstructions.h"
 #include "platform/ui/form.h"
@@ -8,6 +9,7 @@
 #include <memory>
 
 class QListWidget;
+class QTimer;
 
 namespace wf {
 
@@ -41,8 +43,25 @@ public:
     static QString MpDsplyNm(const QString& Strng) { return wf::MpDsplyNm(Strng); }
     static QString MpDsplyTm(const QString& Strng) { return wf::MpDsplyTm(Strng); }
 
+    // The shown day's roster. The loaders take ShownDate and PastDayView of dayState().
+    static QString ExtrctDt(const QString& Strng) { return wf::ExtrctDt(Strng); }
+    void LoadDayFromCurrentList();
+    // Returns the narration note and caption for the caller to show.
+    PastDayLoad LoadDayFromArchive(int direction);
+    // Reloads and repaints when SchdList changed (or when forced); true when it did.
+    bool ReloadIfChanged(bool force);
+    WriteBack WriteListBackToFile();
+    // Moves the dragged line (roster entry DragEntry) to its new place and technician.
+    Resequence RewriteWithNewSeqence(const QString& TchWhsLst, float RltvPos);
+    // The ten-second watch of SchdList: one attempt at the file, a busy file or a
+    // tick arriving while the previous one is still running skipping the tick.
+    void tmrReload_Timer();
+    // Draws the map and the roster's markers again.
+    void RepaintDay();
+
     MapGeometry& geometry() { return geometry_; }
     DayRoster& roster() { return roster_; }
+    DayRosterState& dayState() { return dayState_; }
     const RouteRGB& routeColours() const { return routeRGB_; }
     MapSurface& surface() { return *surface_; }
     const ImageCanvas& mapImage() const { return *canvas_; }
@@ -51,10 +70,16 @@ public:
     qint16 ViewVrt = 0;
     bool GridShown = false;
 
+    // The roster entry of the list line being dragged (0: none).
+    qint16 DragEntry = 0;
+
     QListWidget* lstTechs = nullptr;
+    QTimer* tmrReload = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     Station& station_;
@@ -62,6 +87,8 @@ private:
     std::unique_ptr<MapSurface> surface_;
     MapGeometry geometry_;
     DayRoster roster_;
+    DayRosterState dayState_;
+    bool reloadBusy_ = false;
     RouteRGB routeRGB_{};
     MapLayerCache layer_;
 };

@@ -15,6 +15,7 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/station.h"
+#include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreview.h"
 #include "shell/ui/frmmdimenu.h"
 
@@ -458,6 +459,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallCallsheetAlarms(*windows);
     InstallAnsweringService(*windows);
     InstallWipAlertJobLink(*windows);
+    InstallUnitInfoSheetLink(*windows);
     windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
         ShowDialer(windows->station(), windows, number);
     };

@@ -555,16 +555,20 @@ void frmUnitInfo::CompleteFromList(QComboBox* box)
     if (FillingBoxes)
         return;
     MarkEntryChanged();
+    // The sheet's own change of the text is no typing: it leaves the lengths alone, so
+    // that the character typed after a completion was taken back is not completed.
+    if (CompletionMode == Completion::OwnChange)
+        return;
     QLineEdit* edit = box->lineEdit();
     const QString t = edit->text().trimmed();
     if (t.isEmpty())
         return;
     if (t.size() < LastTextLength) {
+        // Deleting never completes, and what it deleted is no longer a completion.
         LastTextLength = qint16(t.size());
+        CompletionMode = Completion::None;
         return;
     }
-    if (CompletionMode == Completion::OwnChange)
-        return;
     const QString m = FindMatch(box, t);
     if (CompletionMode == Completion::Inserted && m.isEmpty()) {
         CompletionMode = Completion::OwnChange;
@@ -601,6 +605,7 @@ void frmUnitInfo::txtSrl_Change()
     if (FillingBoxes)
         return;
     const QString typed = txtSrl->text();
+
     std::optional<UnitRecord> other;
     try {
         other = db_.findUnitBySerial(typed);
@@ -984,6 +989,8 @@ void frmUnitInfo::cmdSever_Click()
 
 void frmUnitInfo::cmdOkay_Click()
 {
+    if (isUnloaded() || !isVisible())
+        return;
     DialogHost& dialogs = *station_.env.dialogs;
     if (!SaveUnitEntry()) {
         if (!SaveDeclined)
@@ -1147,6 +1154,8 @@ void frmUnitInfo::pageMove(int direction, bool toEnd)
 
 void frmUnitInfo::Form_KeyDown(int& KeyCode, int Shift)
 {
+    if (isUnloaded())
+        return;
     if (KeyCode == vk::F1 && QApplication::focusWidget() == txtSrl)
         return;
     HandleGlobalKeys(this, KeyCode, Shift);

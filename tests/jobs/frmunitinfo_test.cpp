@@ -24,6 +24,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -452,6 +454,47 @@ TEST_F(UnitInfoSheet, ARightClickOnTheMakeBoxOpensTheSheetAndOkayWritesTheLink)
     w->cmdMakeNew->click();
     EXPECT_EQ(w->cboType->currentText(), QString());
     EXPECT_EQ(w->cboMake->currentText(), QStringLiteral("Bosch"));
+}
+
+// Another connection holds the database past the busy time: the add fails with the
+// store's error, the entry stays in the boxes and the job is linked to nothing.
+TEST_F(UnitInfoSheet, AnAddRefusedByALockedDatabaseTellsTheErrorAndLinksNothing)
+{
+    addUnit(QStringLiteral("WASHER"), QStringLiteral("GE"), QStringLiteral("AB1234"));
+    frmUnitInfo* w = open(QStringLiteral("Job 10007"), 0);
+    w->cmdMakeNew->click();
+    type(w->cboType->lineEdit(), QStringLiteral("WASHER"));
+    type(w->cboMake->lineEdit(), QStringLiteral("GE"));
+    type(w->txtMdl, QStringLiteral("WTW5000"));
+    type(w->txtSrl, QStringLiteral("CD5678"));
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("unitsheet.holder"));
+        holder.setDatabaseName(db->UnitInfoDbPath());
+        ASSERT_TRUE(holder.open());
+        QSqlQuery lock(holder);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        t.dialogs.answer(Answer::Ok);
+        t.dialogs.answer(Answer::Ok, QStringLiteral("Unable to save this record"));
+        w->cmdOkay->click();
+        lock.exec(QStringLiteral("ROLLBACK"));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("unitsheet.holder"));
+    ASSERT_GE(t.dialogs.transcript().size(), 2);
+    EXPECT_TRUE(t.dialogs.transcript()[t.dialogs.transcript().size() - 2].title.startsWith(QStringLiteral("Error # ")));
+    EXPECT_EQ(w->caption(), QStringLiteral("Making a new entry . . ."));
+    EXPECT_EQ(w->txtSrl->text(), QStringLiteral("CD5678"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(db->unitCount(), 1);
+    EXPECT_TRUE(db->jobsForUnit(1).isEmpty());
+
+    // Once the lock is gone the same Okay adds the unit and links it to the job.
+    w->cmdOkay->click();
+    QApplication::processEvents();
+    const std::optional<UnitRecord> saved = db->findUnitBySerial(QStringLiteral("CD5678"));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_TRUE(db->linkExists(saved->unitID, 10007));
+    EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
 TEST(UnitEntryRules, TheSlashRuleAndTheListMatch)

@@ -61,11 +61,11 @@ std::optional<qint64> roundedAnswer(const QString& text)
 }
 
 QPushButton* sheetButton(QWidget* parent, const char* name, const QString& caption, double left, double top,
-                         double width)
+                         double width, double height)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
-    placeTwips(button, left, top, width, 495);
+    placeTwips(button, left, top, width, height);
     return button;
 }
 
@@ -129,20 +129,20 @@ void frmUnitInfo::buildControls()
     lblGetPseudoNmbr->hide();
     cboFindItem = new QListWidget(this);
     cboFindItem->setObjectName(QStringLiteral("cboFindItem"));
-    placeTwips(cboFindItem, 7800, 300, 1680, 1500);
+    placeTwips(cboFindItem, 7800, 60, 2400, 1800);
     cboFindItem->hide();
 
-    const double top = 2100;
-    cmdMakeNew = sheetButton(this, "cmdMakeNew", QStringLiteral("Create New"), 120, top, 1000);
-    cmdFind = sheetButton(this, "cmdFind", QStringLiteral("Find an Existing Entry"), 1140, top, 1500);
-    cmdShowJobs = sheetButton(this, "cmdShowJobs", QStringLiteral("Show Jobs Linked in the Past"), 2660, top, 1900);
-    cmdEdit = sheetButton(this, "cmdEdit", QStringLiteral("Edit"), 4580, top - 250, 700);
-    cmdUndo = sheetButton(this, "cmdUndo", QStringLiteral("Undo"), 4580, top + 250, 700);
-    cmdSave = sheetButton(this, "cmdSave", QStringLiteral("Save"), 4580, top + 750, 700);
-    cmdDelete = sheetButton(this, "cmdDelete", QStringLiteral("Delete Entry"), 5300, top - 250, 1000);
-    cmdSever = sheetButton(this, "cmdSever", QStringLiteral("Sever Link"), 5300, top + 250, 1000);
-    cmdExit = sheetButton(this, "cmdExit", QStringLiteral("Exit/Cancel"), 6320, top, 1000);
-    cmdOkay = sheetButton(this, "cmdOkay", QStringLiteral("Okay (make connection)"), 7340, top, 2100);
+    const double top = 2160;
+    cmdMakeNew = sheetButton(this, "cmdMakeNew", QStringLiteral("Create New"), 120, top, 1200, 495);
+    cmdFind = sheetButton(this, "cmdFind", QStringLiteral("Find an Existing Entry"), 1340, top, 2200, 495);
+    cmdShowJobs = sheetButton(this, "cmdShowJobs", QStringLiteral("Show Jobs Linked in the Past"), 3560, top, 2700, 495);
+    cmdEdit = sheetButton(this, "cmdEdit", QStringLiteral("Edit"), 6280, 1950, 900, 375);
+    cmdUndo = sheetButton(this, "cmdUndo", QStringLiteral("Undo"), 6280, 2350, 900, 375);
+    cmdSave = sheetButton(this, "cmdSave", QStringLiteral("Save"), 6280, 2750, 900, 375);
+    cmdDelete = sheetButton(this, "cmdDelete", QStringLiteral("Delete Entry"), 7200, 1950, 1300, 375);
+    cmdSever = sheetButton(this, "cmdSever", QStringLiteral("Sever Link"), 7200, 2350, 1300, 375);
+    cmdExit = sheetButton(this, "cmdExit", QStringLiteral("Exit/Cancel"), 8520, top, 1200, 495);
+    cmdOkay = sheetButton(this, "cmdOkay", QStringLiteral("Okay (make connection)"), 9740, top, 2700, 495);
     for (QPushButton* b : {cmdMakeNew, cmdFind, cmdShowJobs, cmdEdit, cmdUndo, cmdSave, cmdDelete, cmdSever, cmdExit,
                            cmdOkay})
         b->setAutoDefault(false);

@@ -36,7 +36,7 @@ struct UnitSheetCaller {
 class frmUnitInfo : public Form {
     Q_OBJECT
 public:
-    static constexpr int FormWidth = 9600;
+    static constexpr int FormWidth = 12600;
     static constexpr int FormHeight = 3300;
 
     frmUnitInfo(frmMDIMenu& main, Station& station, UnitSheetCaller caller, QWidget* parent = nullptr);

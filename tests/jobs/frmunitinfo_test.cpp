@@ -405,6 +405,55 @@ TEST_F(UnitInfoSheet, OkayLinksTheJobOfTheJobsCurrentWindowAndSeverRemovesIt)
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
+TEST_F(UnitInfoSheet, EditUndoAndSaveAndTheOkayCaptionsFollowTheShownUnit)
+{
+    const qint32 first = addUnit(QStringLiteral("WASHER"), QStringLiteral("GE"), QStringLiteral("AB1234"));
+    const qint32 second = addUnit(QStringLiteral("DRYER"), QStringLiteral("GE"), QStringLiteral("AB1235"));
+    frmUnitInfo* w = open(QStringLiteral("Callsheet"), first);
+    EXPECT_FALSE(w->cmdOkay->isEnabled());
+    QTest::keyClick(w->cmdExit, Qt::Key_PageDown);
+    EXPECT_EQ(w->shownUnit(), second);
+    EXPECT_EQ(w->cmdOkay->text(), QStringLiteral("Make New Connection?"));
+    EXPECT_TRUE(w->cmdOkay->isEnabled());
+    EXPECT_FALSE(w->cmdSever->isEnabled());
+    EXPECT_EQ(w->backColorOf(w->txtMdl), 7);
+
+    w->cmdEdit->click();
+    EXPECT_EQ(w->caption(), QStringLiteral("Editing Item # 2"));
+    EXPECT_TRUE(w->txtMdl->isEnabled());
+    type(w->txtMdl, QStringLiteral("X"));
+    EXPECT_EQ(buttons(*w), (QList<bool>{false, false, false, false, true, true, false, false, true}));
+    w->cmdUndo->click();
+    EXPECT_EQ(w->txtMdl->text(), QStringLiteral("M-AB1235"));
+    EXPECT_TRUE(w->txtMdl->isEnabled());
+    type(w->txtMdl, QStringLiteral("Z"));
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Do you wish to save your edits?"));
+    QTest::keyClick(w->txtMdl, Qt::Key_Escape);
+    EXPECT_EQ(db->findUnit(second)->ModelNumber, QStringLiteral("M-AB1235Z"));
+    EXPECT_EQ(db->unitCount(), 2);
+    EXPECT_EQ(w->caption(), QStringLiteral("Unit Info Sheet  (2nd of 2 items currently in file)"));
+    EXPECT_FALSE(w->txtMdl->isEnabled());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(UnitInfoSheet, ReplacingALinkChangesOnlyTheRowOfTheSheetsJob)
+{
+    const qint32 old = addUnit(QStringLiteral("WASHER"), QStringLiteral("GE"), QStringLiteral("AB1234"));
+    const qint32 other = addUnit(QStringLiteral("DRYER"), QStringLiteral("GE"), QStringLiteral("AB1235"));
+    db->addLink(old, 10001);
+    db->addLink(old, 10007);
+    frmUnitInfo* w = open(QStringLiteral("Job 10007"), old);
+    QTest::keyClick(w->cmdExit, Qt::Key_PageDown);
+    ASSERT_EQ(w->shownUnit(), other);
+    t.dialogs.answerOption(2, QStringLiteral("&Replace the submitted link?"));
+    w->cmdOkay->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(db->linkExists(old, 10001));
+    EXPECT_FALSE(db->linkExists(old, 10007));
+    EXPECT_TRUE(db->linkExists(other, 10007));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
 // A right click on a call sheet's make box: a new unit from the sheet's type and make,
 // and its link written back into the make box.
 TEST_F(UnitInfoSheet, ARightClickOnTheMakeBoxOpensTheSheetAndOkayWritesTheLink)

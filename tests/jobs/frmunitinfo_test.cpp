@@ -221,8 +221,11 @@ TEST_F(UnitInfoSheet, PseudoSerialsFollowTheLastInTableOrderAndTwoStationsNeverC
     type(w->cboMake->lineEdit(), QStringLiteral("GE"));
     type(w->txtMdl, QStringLiteral("WTW5000"));
     type(w->txtSrl, QStringLiteral("pseudo"));
+    type(w->txtPrchsDt, QStringLiteral("3/14/2019"));
     w->cmdSave->click();
     EXPECT_EQ(w->txtSrl->text(), QStringLiteral("PSEUDO9"));
+    EXPECT_EQ(w->txtPrchsDt->text(), QStringLiteral("03/14/19"));
+    EXPECT_EQ(w->cboDealer->currentText(), QString());
     EXPECT_EQ(w->caption(), QStringLiteral("Unit Info Sheet  (3rd of 3 items currently in file)"));
 
     // Two stations drawing at once each get numbers of their own.

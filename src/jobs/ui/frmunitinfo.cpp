@@ -372,7 +372,6 @@ void frmUnitInfo::LoadRecord()
     }
     if (!unit) {
         FillingBoxes = false;
-        CalledNmbr = CalledNmbr == shownId_ ? CalledNmbr : CalledNmbr;
         shownId_ = 0;
         UnitShown = false;
         BoxesCleared();
@@ -399,7 +398,7 @@ void frmUnitInfo::LoadRecord()
     txtMdl->setText(unit->ModelNumber.trimmed());
     txtSrl->setText(unit->SerialNumber.trimmed());
     txtOthr->setText(unit->OtherNumber.trimmed());
-    txtPrchsDt->setText(unit->PurchaseDate.isValid() ? FormatDate(unit->PurchaseDate, QStringLiteral("MM/DD/YY"))
+    txtPrchsDt->setText(unit->PurchaseDate.isValid() ? FormatDate(unit->PurchaseDate, QStringLiteral("mm/dd/yy"))
                                                      : QString());
     ButtonsEnabled(true, true, true, true, false, false, true, false, false);
     if (CalledNmbr != 0 && CalledNmbr == unit->unitID) {
@@ -1186,11 +1185,6 @@ void frmUnitInfo::Form_KeyDown(int& KeyCode, int Shift)
 }
 
 // ---- Closing ---------------------------------------------------------------------
-
-void frmUnitInfo::hideEvent(QHideEvent* event)
-{
-    Form::hideEvent(event);
-}
 
 void frmUnitInfo::Form_Unload(int& Cancel)
 {

@@ -108,7 +108,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void Form_Unload(int& Cancel) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     enum class Completion { None, OwnChange, Inserted };

@@ -21,6 +21,7 @@
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
 #include "jobs/unitdb.h"
+#include "jobs/unitentry.h"
 #include "platform/clock.h"
 #include "journals/salesjournal.h"
 #include "map/dayrosterload.h"
@@ -228,6 +229,19 @@ QString addUnit(StationDriver& d, const QString& tag)
     if (added.unitID == 0 || added.alreadyOnFile)
         return {};
     return QStringLiteral("unit-add %1").arg(tag);
+}
+
+QString addPseudoSerialUnit(StationDriver& d, const QString& tag)
+{
+    UnitInfoDatabase db(d.process.station());
+    if (!db.OpenUnitInfoDatabase())
+        return {};
+    UnitRecord unit;
+    unit.ModelNumber = QStringLiteral("M-") + tag;
+    unit.OtherNumber = tag;
+    AddUnitWithPseudoSerial(db, unit);
+    db.CloseUnitInfoDatabase();
+    return QStringLiteral("unit-add %1").arg(unit.SerialNumber);
 }
 
 QString editUnit(StationDriver& d, const QString& tag)
@@ -742,6 +756,7 @@ const std::vector<OperationEntry>& Operations()
         {"job history entry", 16, addHistoryLine},
         {"loaded job save", 14, saveLoadedJob},
         {"unit add", 6, addUnit},
+        {"unit add pseudo", 2, addPseudoSerialUnit},
         {"unit edit", 6, editUnit},
         {"unit copy check", 2, keepUnitCopy},
         {"network settings save", 6, saveNetSettings, true},

@@ -452,6 +452,12 @@ void checkUnits(const QString& path, const Acknowledged& acks, VerifyReport& rep
                 report.add(&VerifyReport::unreadable, QStringLiteral("the units cannot be read"));
             while (all.next())
                 ++serials[all.value(0).toString()];
+            // Each acknowledged serial was given once: two stations drawing a pseudo
+            // serial at once must not both be told they added it.
+            std::map<QString, int> acknowledged;
+            for (const QString& serial : acks.unitsAdded)
+                if (++acknowledged[serial] == 2)
+                    report.add(&VerifyReport::duplicated, QStringLiteral("unit %1 was added twice").arg(serial));
             for (const QString& serial : acks.unitsAdded) {
                 const int times = serials[serial];
                 if (times == 0)

@@ -18,6 +18,7 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/station.h"
+#include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreview.h"
 #include "shell/ui/frmmdimenu.h"
 
@@ -464,6 +465,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallAnsweringService(*windows);
     InstallWipAlertJobLink(*windows);
     InstallArchiveBrowser(*windows);
+    InstallUnitInfoSheetLink(*windows);
     windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
         ShowDialer(windows->station(), windows, number);
     };

@@ -56,6 +56,8 @@ struct CallsheetActions {
     // SetJobCreationWindow, which enable their options.
     std::function<QWidget*(frmCallSheet& window)> LoadHibernateDialog;
     std::function<QWidget*(frmCallSheet& window)> ShowJobCreation;
+    // The right mouse button on the make box: the unit information of its link.
+    std::function<void(frmCallSheet& window)> MakeBoxRightClick;
 };
 
 // The four call sheet windows of a main window and the page they show: made once,

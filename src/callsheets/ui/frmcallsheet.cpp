@@ -183,6 +183,11 @@ frmCallSheet::frmCallSheet(CallsheetWindowSet& windows, int number, QWidget* par
             txtBox_DblClick(i);
         };
     }
+    txtBox[11]->setContextMenuPolicy(Qt::NoContextMenu);
+    on(txtBox[11]->viewport()).mouseDown = [this](int Button, int, double, double) {
+        if (Button == 2 && windows_.actions.MakeBoxRightClick)
+            windows_.actions.MakeBoxRightClick(*this);
+    };
     ControlEvents& more = on(cmdMoreInfo);
     more.gotFocus = [this] { cmdMoreInfo_GotFocus(); };
     more.mouseDown = [this](int Button, int Shift, double X, double Y) { cmdMoreInfo_MouseDown(Button, Shift, X, Y); };

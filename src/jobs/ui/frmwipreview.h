@@ -67,6 +67,11 @@ public:
     // installed an archived job is only a beep.
     std::function<void(frmWipReview& caller, qint32 archivedNumber)> showArchivedJob;
 
+    // The archive run of the whole file, with its two questions unless the nightly
+    // auto-archive presses the button (ArchivingInProgress).
+    void cmdArchive_Click();
+    void ArchiveJobRecords(bool& updateFailed);
+
     void LoadRecord(bool AvoidGettingFocus);
     LoadedJob::SaveResult RecordChanges();
     void StepRecord(int direction);

@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "customers/ui/frmblacklist.h"
 #include "jobs/jobarchiverun.h"
+#include "jobs/ui/wipalertsheets.h"
 #include "jobs/unitdb.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -1406,6 +1407,7 @@ void InstallWipReview(frmMDIMenu& main, Station& station)
 
 void InstallWipAlertJobLink(CallsheetWindowSet& windows)
 {
+    InstallWipAlerts(windows);
     auto previous = windows.actions.txtBoxDblClick;
     windows.actions.txtBoxDblClick = [&windows, previous](frmCallSheet& w, int Index) {
         if (Index != 0 || w.txtBox[0]->text().left(8).compare(QLatin1String("WipAlert"), Qt::CaseInsensitive) != 0) {

@@ -241,7 +241,8 @@ bool ShowJobByInvoice(frmMDIMenu& main, Station& station, qint32 jobNumber, Form
 // F7, the F7 toolbar button and the menu item mnuWIPRvw open the window.
 void InstallWipReview(frmMDIMenu& main, Station& station);
 
-// A double-click (or F1) on the name of a call sheet's WipAlert notice shows the job
+// The minute tick's WipAlerts run through these windows, and a double-click (or F1)
+// on the name of a call sheet's WipAlert notice shows the job
 // the notice is about: the third word of its address line, up to a comma.
 void InstallWipAlertJobLink(CallsheetWindowSet& windows);
 

@@ -10,6 +10,7 @@
 #include "customers/cstmrdbsbuild.h"
 #include "platform/dialogs.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtEndian>
 
@@ -106,8 +107,10 @@ JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, con
     // another station makes meanwhile waits for the new file and is never lost.
     std::optional<ExclusiveWriteSection> jobs;
     QByteArray old;
+    QElapsedTimer held;
     try {
         jobs.emplace(station, paths.WipFilePath);
+        held.start();
         old = fileExists(paths.WipFilePath) ? readWholeFile(paths.WipFilePath) : QByteArray();
         writeFileAtomically(paths.WipFileBakPath, old);
     } catch (const FileError& error) {
@@ -126,6 +129,7 @@ JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, con
     // positions to the log; the kept slots go over as they were read.
     const qint64 count = old.size() / JobRecord::Length;
     QByteArray kept;
+    kept.reserve(old.size());
     QByteArray appended;
     std::vector<qint64> offsets;
     for (qint64 i = 0; i < count; ++i) {
@@ -187,6 +191,7 @@ JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, con
         return outcome;
     }
     jobs->release();
+    outcome.lockHeldMilliseconds = double(held.nsecsElapsed()) / 1e6;
     outcome.completed = true;
 
     UpdateCustomerDbaseAfterArchive(station, updateFailed, hooks.inform);

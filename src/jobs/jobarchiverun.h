@@ -42,6 +42,8 @@ struct JobArchiveRunOutcome {
     qint64 kept = 0;
     qint64 archived = 0;
     qint64 dropped = 0;
+    // How long WipFile's exclusive write section was held (a speed figure).
+    double lockHeldMilliseconds = 0;
 };
 
 // The archive run over WipFile as it stands (the station's job files closed first):

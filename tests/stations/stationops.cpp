@@ -17,6 +17,7 @@
 #include "startup/startupchecks.h"
 #include "customers/streetmaintenance.h"
 #include "customers/streetsortin.h"
+#include "jobs/jobarchiverun.h"
 #include "jobs/jobcreation.h"
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
@@ -616,6 +617,18 @@ QString deleteScheduleLine(StationDriver& d, const QString&)
     return QStringLiteral("schedule-delete %1").arg(TrimBlanks(line.entry.Telephone));
 }
 
+// The job archive run over the whole of WipFile: the run's jobs are all kept, so it
+// replaces the file whole under its lock while the other stations add lines, save and
+// create jobs, and every one of theirs must be in the new file.
+QString archiveJobs(StationDriver& d, const QString&)
+{
+    bool updateFailed = false;
+    const JobArchiveRunOutcome outcome = ArchiveJobRecords(d.process.station(), updateFailed);
+    if (!outcome.completed)
+        return {};
+    return QStringLiteral("job-archive %1 %2").arg(outcome.kept).arg(outcome.archived);
+}
+
 // A zero sale appended to the sales journal, its tag as customer name.
 QString appendZeroSale(StationDriver& d, const QString& tag)
 {
@@ -711,6 +724,7 @@ const std::vector<OperationEntry>& Operations()
         {"schedule line move", 3, moveScheduleLine},
         {"schedule size guard", 1, guardScheduleSize},
         {"schedule archive", 1, archiveSchedule},
+        {"job archive", 1, archiveJobs},
         {"schedule line delete", 2, deleteScheduleLine},
         {"zero sale", 4, appendZeroSale},
         {"customer database build", 1, buildCstmrDbase},

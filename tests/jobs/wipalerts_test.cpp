@@ -56,7 +56,7 @@ TEST(WipAlertInactivity, CountsEveryDayButSundayAgainstTheStatusGrace)
         {"4/14/26 9:00 AL: Called", 0, 0, 5, "OTHER STATUS"},
         {"4/14/26 9:00 AL: Called", 12, 2, 5, ""},
         {"Called without a date", 2, 0, 10, ""},    // from the origin date, 4/8
-        {"Called without a date", 2, 0, 10, ""},
+        {"Called without a date", 1, 0, 10, "WORKING TO SCHEDULE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.last);

@@ -5,6 +5,8 @@
 #include "jobs/wipalerts.h"
 #include "platform/clock.h"
 #include "shell/maintimers.h"
+#include "callsheets/ui/textbox.h"
+#include "platform/dialogs.h"
 #include "../callsheets/callsheet_fixture.h"
 #include "support/test_station.h"
 
@@ -176,6 +178,26 @@ TEST_F(WipAlertSheets, NothingBeforeOneOrAtTheWeekend)
     t.clock.setFixed(QDateTime(AlertMonday, QTime(1, 0)));
     EXPECT_TRUE(MakeWipAlerts(windows).ran);
     EXPECT_TRUE(QFile::exists(s.paths.WpAlrtLgPath));
+}
+
+TEST_F(WipAlertSheets, ANoticeIsNeverWrittenIntoAnOccupiedWindow)
+{
+    writeFixtureJobs();
+    CallsheetWindowSet& windows = station.install();
+    // Saves are refused, so the window of the first notice stays occupied.
+    s.BackupViewMode = true;
+    t.dialogs.setFallback([](const DialogRequest&) { return DialogReply{int(Answer::Ok), QString(), true}; });
+    const WipAlertRunOutcome outcome = MakeWipAlerts(windows);
+    EXPECT_EQ(outcome.alerts, 1);
+    int warnings = 0;
+    for (const DialogRequest& asked : t.dialogs.transcript())
+        if (asked.title == QStringLiteral("SITUATION ENCOUNTERED!")) {
+            ++warnings;
+            EXPECT_EQ(asked.icon, Icon::Exclamation);
+            EXPECT_TRUE(asked.text.startsWith(QStringLiteral("It was about to create a WipAlert Callsheet")));
+        }
+    EXPECT_EQ(warnings, 2);
+    EXPECT_TRUE(windows.activeWindow()->txtBox[1]->text().startsWith(QStringLiteral("Inv # 10001")));
 }
 
 TEST_F(WipAlertSheets, AtTheLimitTheClosingSheetFollows)

@@ -5,6 +5,7 @@
 #include "jobs/ui/frmwipreview.h"
 #include "platform/dialogs.h"
 #include "shell/ui/frmmdimenu.h"
+#include "shell/ui/maintimers.h"
 #include "support/test_station.h"
 
 #include <QApplication>
@@ -118,6 +119,17 @@ TEST_F(ArchiveButtonForm, YesToBothRunsTheArchiveAndShowsTheLastKeptJob)
     EXPECT_EQ(w->Loaded.InvNmbr, 10002);
     EXPECT_FALSE(w->lblInform->isVisible());
     EXPECT_TRUE(w->frmActions->isEnabled());
+}
+
+TEST_F(ArchiveButtonForm, TheNightlyRunAsksNothingAndCopiesToNoStation)
+{
+    ASSERT_NE(w, nullptr);
+    s.stations.StationCount = 3;
+    MainTimers& timers = InstallMainTimers(*main, s, TimerDrive::Ticks);
+    timers.ArchivingInProgress = true;
+    w->cmdArchive_Click();
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();
+    EXPECT_EQ(t.readFile(s.paths.WipFilePath).size(), JobRecord::Length);
 }
 
 } // namespace

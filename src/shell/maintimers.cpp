@@ -1,10 +1,12 @@
 #include "shell/maintimers.h"
 
+#include "core/dates.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
 #include "core/format.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "platform/clock.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -239,9 +241,21 @@ bool WriteScheduleArchiveDate(Station& station, const QDate& day)
     return replaceUnderTryLock(station, station.paths.SchdArcdLogPath, dateLine(day));
 }
 
-bool WipAlertsDue(const std::optional<QDateTime>& logChanged, const QDate& today)
+bool WipAlertsDue(const std::optional<QDate>& loggedDay, const QDate& today)
 {
-    return !logChanged || logChanged->date() < today;
+    return !loggedDay || *loggedDay < today;
+}
+
+std::optional<QDate> ReadWipAlertLogDate(const Station& station)
+{
+    QFile file(resolveCaseInsensitive(station.paths.WpAlrtLgPath));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString line = QString::fromLatin1(file.read(64)).section(QLatin1Char('\n'), 0, 0).trimmed();
+    const QDate day = ParseDateText(line, *station.env.clock);
+    if (!day.isValid())
+        return std::nullopt;
+    return day;
 }
 
 // ---- The street-insertion notice --------------------------------------------------

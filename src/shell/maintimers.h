@@ -116,8 +116,11 @@ std::optional<qint64> CountScheduleRecords(Station& station);
 // Writes `day` as the only line of SchdArcd.Log; false (told nothing) when busy.
 bool WriteScheduleArchiveDate(Station& station, const QDate& day);
 
-// The WipAlerts are due when their log is missing or dates from an earlier day.
-bool WipAlertsDue(const std::optional<QDateTime>& logChanged, const QDate& today);
+// The WipAlerts are due when their log is missing, holds no date, or the date written
+// in it ("mm/dd/yy") is before today of the program clock.
+bool WipAlertsDue(const std::optional<QDate>& loggedDay, const QDate& today);
+// The date written in this station's WpAlrtLg; none when it is missing or holds none.
+std::optional<QDate> ReadWipAlertLogDate(const Station& station);
 
 // ---- The street-insertion notice --------------------------------------------------
 

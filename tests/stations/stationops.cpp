@@ -17,6 +17,7 @@
 #include "startup/startupchecks.h"
 #include "customers/streetmaintenance.h"
 #include "customers/streetsortin.h"
+#include "jobs/jobarchiverun.h"
 #include "jobs/jobcreation.h"
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
@@ -678,6 +679,18 @@ QString dragOnMap(StationDriver& d, const QString&)
     return QStringLiteral("map-drag %1 %2").arg(moved.OldPos).arg(moved.NewPos);
 }
 
+// The job archive run over the whole of WipFile: the run's jobs are all kept, so it
+// replaces the file whole under its lock while the other stations add lines, save and
+// create jobs, and every one of theirs must be in the new file.
+QString archiveJobs(StationDriver& d, const QString&)
+{
+    bool updateFailed = false;
+    const JobArchiveRunOutcome outcome = ArchiveJobRecords(d.process.station(), updateFailed);
+    if (!outcome.completed)
+        return {};
+    return QStringLiteral("job-archive %1 %2").arg(outcome.kept).arg(outcome.archived);
+}
+
 // A zero sale appended to the sales journal, its tag as customer name.
 QString appendZeroSale(StationDriver& d, const QString& tag)
 {
@@ -774,6 +787,7 @@ const std::vector<OperationEntry>& Operations()
         {"schedule line move", 3, moveScheduleLine},
         {"schedule size guard", 1, guardScheduleSize},
         {"schedule archive", 1, archiveSchedule},
+        {"job archive", 1, archiveJobs},
         {"schedule line delete", 2, deleteScheduleLine},
         {"map assignment", 3, assignOnMap},
         {"map drag", 2, dragOnMap},

@@ -148,7 +148,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
                        op != QLatin1String("schedule-edit") && op != QLatin1String("schedule-guard") &&
                        op != QLatin1String("schedule-archive") && op != QLatin1String("schedule-delete") &&
-                       op != QLatin1String("sheet-archive") && !op.startsWith(QLatin1String("cstmrdbs-")) &&
+                       op != QLatin1String("sheet-archive") && op != QLatin1String("job-archive") &&
+                       !op.startsWith(QLatin1String("cstmrdbs-")) &&
                        op != QLatin1String("map-assign") && op != QLatin1String("map-drag"))
                 report.add(&VerifyReport::unreadable, QStringLiteral("station %1's log line: %2").arg(i).arg(e.join(' ')));
         }
@@ -225,6 +226,25 @@ void checkCallsheetArchive(const QString& archivePath, const QString& logPath, V
         end = position - 1 + length;
         if (!names.insert(sheet.CustomerName).second)
             report.add(&VerifyReport::duplicated, QStringLiteral("call sheet %1 is archived twice").arg(sheet.CustomerName));
+    }
+}
+
+// WipFile.Log names each archived job once, in the order appended: the first at 1,
+// each later one past the one before, all inside WipFile.Arc.
+void checkJobArchive(const QString& arcPath, const QString& logPath, VerifyReport& report)
+{
+    const qint64 archiveBytes = QFileInfo(arcPath).size();
+    const QByteArray log = readAll(logPath);
+    if (log.size() % 4 != 0)
+        report.add(&VerifyReport::unreadable, QStringLiteral("WipFile.Log is %1 bytes, not whole entries").arg(log.size()));
+    qint64 previous = 0;
+    for (qsizetype at = 0; at + 4 <= log.size(); at += 4) {
+        const qint32 position = qFromLittleEndian<qint32>(log.constData() + at);
+        const bool first = at == 0;
+        if ((first && position != 1) || (!first && position <= previous) || position > archiveBytes)
+            report.add(&VerifyReport::unreadable,
+                       QStringLiteral("archived job %1 is at position %2").arg(at / 4 + 1).arg(position));
+        previous = position;
     }
 }
 
@@ -667,6 +687,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkCallsheets(paths.CllShtFlPath, acks, report);
     checkCallsheetArchive(paths.CllShtFlArcPath, paths.CllshtLgArcPath, report);
     checkJobs(paths.WipFilePath, acks, report);
+    checkJobArchive(paths.WipFileArcPath, paths.WipFileLogPath, report);
     checkInvoiceLog(paths.InvLogPath, acks, report);
     checkDepartments(paths.DeptAsndPath, acks, report);
     checkPoList(paths.POListPath, acks, report);

@@ -36,7 +36,9 @@
 #include "jobs/jobcreation.h"
 #include "jobs/joblookups.h"
 #include "jobs/jobrecord.h"
+#include "jobs/jobarchiverun.h"
 #include "jobs/jobsearch.h"
+#include "jobs/wipalerts.h"
 #include "jobs/loadedjob.h"
 #include "jobs/unitdb.h"
 #include "map/dayrosterload.h"
@@ -49,6 +51,7 @@
 #include "schedule/schedulelines.h"
 #include "schedule/timeframes.h"
 #include "shell/invoiceprint.h"
+#include "shell/maintimers.h"
 #include "startup/startupchecks.h"
 #include "startup/updater.h"
 #include "startup/copyupdates.h"
@@ -849,6 +852,23 @@ const std::vector<Reader>& readers()
                  CheckJobForSalesEntry(f.s, number, name, recorded, dated, archived);
                  GetJobConsumerInfo(f.s, invoice);
              }
+         }},
+        {"job archive run", [](FuzzStation&) { return QList<QByteArray>{wipFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.WipFilePath, bytes);
+             bool updateFailed = false;
+             ArchiveJobRecords(f.s, updateFailed);
+         }},
+        {"WipAlert inputs", [](FuzzStation&) { return QList<QByteArray>{wipFile() + QByteArray("04/20/26\r\n")}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const qsizetype jobBytes = bytes.size() / JobRecord::Length * JobRecord::Length;
+             writeBytes(f.s.paths.WipFilePath, bytes.left(jobBytes));
+             writeBytes(f.s.paths.WpAlrtLgPath, bytes.mid(jobBytes));
+             ReadWipAlertLogDate(f.s);
+             for (WipAlertRun run : {WipAlertRun::Ordinary, WipAlertRun::Supervisor})
+                 if (const auto inactive = FindInactiveJobs(f.s, run))
+                     for (const InactiveJob& found : *inactive)
+                         WipAlertSheetBoxes(run, found.job, found.statusName, f.s.HvcAbbreviations, *f.s.env.clock);
          }},
         {"jobs of the customer match list", [](FuzzStation&) { return QList<QByteArray>{wipFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -12,6 +12,8 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "customers/ui/frmblacklist.h"
+#include "jobs/jobarchiverun.h"
+#include "jobs/ui/wipalertsheets.h"
 #include "jobs/unitdb.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -19,6 +21,8 @@
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/frmmdimenu.h"
+#include "shell/ui/maintimers.h"
+#include "customers/ui/cstmrdbswindows.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -423,8 +427,8 @@ void frmWipReview::buildControlsArea()
 
     cmdArchive = new QPushButton(QStringLiteral("run archi&Ve routine, whole file"), pctControls);
     cmdArchive->setObjectName(QStringLiteral("cmdArchive"));
-    cmdArchive->setEnabled(false);
     placeTwips(cmdArchive, 5040, 1035, 2475, 255);
+    connect(cmdArchive, &QPushButton::clicked, this, [this] { cmdArchive_Click(); });
     cmdExit = new QPushButton(QStringLiteral("Exit"), pctControls);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     placeTwips(cmdExit, 7515, 1035, 645, 255);
@@ -549,6 +553,53 @@ void frmWipReview::collectBoxes()
     job.Description = txtDscrptn->text();
     job.History = historyFromBox(txtHistory->text());
     job.Status = StatusFromCheckBoxes();
+}
+
+void frmWipReview::cmdArchive_Click()
+{
+    DialogHost& dialogs = *station_.env.dialogs;
+    const MainTimers* timers = MainTimersOf(station_);
+    const bool unattended = timers && timers->ArchivingInProgress;
+    const int stations = station_.stations.StationCount;
+    if (!unattended) {
+        if (dialogs.message(ArchiveCautionText(stations), Buttons::YesNoCancel, Icon::None,
+                            QStringLiteral("-----CAUTION ADVISED-----"), 1) != Answer::Yes)
+            return;
+        if (dialogs.message(ArchiveWarningText(), Buttons::YesNoCancel, Icon::None, QStringLiteral("WARNING"), 1) !=
+            Answer::Yes)
+            return;
+    }
+    if (Loaded.RcrdChngd)
+        RecordChanges();
+    bool updateFailed = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ArchiveJobRecords(updateFailed);
+    QApplication::restoreOverrideCursor();
+    if (stations > 1 && !updateFailed && !unattended) {
+        QString successes, failures, errorLog;
+        CopyCstmrDbaseToStations(station_, successes, failures, errorLog, true, MainWindowCopyLinks(main_, station_));
+    }
+}
+
+void frmWipReview::ArchiveJobRecords(bool& updateFailed)
+{
+    frmActions->setEnabled(false);
+    txtEnter->hide();
+    cmdSrch->hide();
+    JobArchiveRunHooks hooks;
+    hooks.inform = [this](const QString& line) {
+        lblInform->setText(line);
+        lblInform->show();
+        station_.wait.WaitTicks(1);
+    };
+    const JobArchiveRunOutcome outcome = wf::ArchiveJobRecords(station_, updateFailed, hooks);
+    if (outcome.completed) {
+        Loaded.RcrdCount = outcome.kept;
+        Loaded.RcrdNmbr = 0;
+    }
+    lblInform->hide();
+    StepRecord(10000);
+    frmActions->setEnabled(true);
 }
 
 LoadedJob::SaveResult frmWipReview::RecordChanges()
@@ -1356,6 +1407,7 @@ void InstallWipReview(frmMDIMenu& main, Station& station)
 
 void InstallWipAlertJobLink(CallsheetWindowSet& windows)
 {
+    InstallWipAlerts(windows);
     auto previous = windows.actions.txtBoxDblClick;
     windows.actions.txtBoxDblClick = [&windows, previous](frmCallSheet& w, int Index) {
         if (Index != 0 || w.txtBox[0]->text().left(8).compare(QLatin1String("WipAlert"), Qt::CaseInsensitive) != 0) {

@@ -67,6 +67,11 @@ public:
     // installed an archived job is only a beep.
     std::function<void(frmWipReview& caller, qint32 archivedNumber)> showArchivedJob;
 
+    // The archive run of the whole file, with its two questions unless the nightly
+    // auto-archive presses the button (ArchivingInProgress).
+    void cmdArchive_Click();
+    void ArchiveJobRecords(bool& updateFailed);
+
     void LoadRecord(bool AvoidGettingFocus);
     LoadedJob::SaveResult RecordChanges();
     void StepRecord(int direction);
@@ -236,7 +241,8 @@ bool ShowJobByInvoice(frmMDIMenu& main, Station& station, qint32 jobNumber, Form
 // F7, the F7 toolbar button and the menu item mnuWIPRvw open the window.
 void InstallWipReview(frmMDIMenu& main, Station& station);
 
-// A double-click (or F1) on the name of a call sheet's WipAlert notice shows the job
+// The minute tick's WipAlerts run through these windows, and a double-click (or F1)
+// on the name of a call sheet's WipAlert notice shows the job
 // the notice is about: the third word of its address line, up to a comma.
 void InstallWipAlertJobLink(CallsheetWindowSet& windows);
 

@@ -401,7 +401,7 @@ void MainTimers::Timer2_Timer()
 
         point = QStringLiteral("3");
         const QDateTime now = station_.env.clock->now();
-        const bool wipAlertsDue = WipAlertsDue(fileChanged(station_.paths.WpAlrtLgPath), now.date());
+        const bool wipAlertsDue = WipAlertsDue(ReadWipAlertLogDate(station_), now.date());
         if (station_.local.WipAlertsHere) {
             if (wipAlertsDue && jobs.MakeWipAlerts)
                 jobs.MakeWipAlerts();

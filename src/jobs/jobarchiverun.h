@@ -1,0 +1,67 @@
+#pragma once
+
+#include "jobs/jobrecord.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace wf {
+
+class Catalogue;
+class Station;
+
+// What the archive run does with one job.
+enum class JobArchiveFate { Keep, Archive, Drop };
+
+// Reads the decimal text of the status (a minus sign included) digit by digit from the
+// left: a 9 drops the job at once; an 8, or a 7 when there is no sales function or the
+// learning step is 1 to 4, archives it (unless a later 9 drops it); otherwise it is kept.
+JobArchiveFate ClassifyJobForArchive(qint16 status, bool noSalesFunction, int learningStepLevel);
+
+// The archived form of a job: its invoice number, origin date, desk and its 16 texts
+// trimmed of blanks at both ends.
+ArchivedJobRecord ArchivedFromJob(const JobRecord& job);
+
+// Appends a job to the open job archive: the record at the end of WipFile.Arc, then its
+// 1-based position as the next record of WipFile.Log. Gives the new archived job's
+// number. Throws FileError.
+qint64 AppendToArchive(Catalogue& files, const JobRecord& job);
+
+// What the archive run tells and where a test makes it fail.
+struct JobArchiveRunHooks {
+    // A line of the JobsCurrent window's information label (the window shows it and
+    // lets it be seen).
+    std::function<void(const QString&)> inform;
+    // Called after the archive and its log are written and before WipFile is replaced.
+    std::function<void()> beforeReplace;
+};
+
+struct JobArchiveRunOutcome {
+    bool completed = false;  // WipFile holds the kept jobs and the archive the others
+    qint64 kept = 0;
+    qint64 archived = 0;
+    qint64 dropped = 0;
+    // How long WipFile's exclusive write section was held (a speed figure).
+    double lockHeldMilliseconds = 0;
+};
+
+// The archive run over WipFile as it stands (the station's job files closed first):
+// WipFile.Bak receives the file, the jobs to archive are appended to the archive, the
+// kept jobs become WipFile.Tmp and then WipFile itself, and the customer database is
+// brought up to date (updateFailed set when that fails). WipFile's exclusive write
+// section is held from its read to its replacement, so a job another station makes
+// meanwhile waits and lands in the new file. The lengths of WipFile.Arc and WipFile.Log
+// are noted at the start and both are cut back when anything fails before the new file
+// is in place, so a rerun never archives a job twice. A failure is told (messages A, B
+// and C) and leaves the run incomplete.
+JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, const JobArchiveRunHooks& hooks = {});
+
+// The texts of the run's questions and messages.
+QString ArchiveCautionText(int stationCount);
+QString ArchiveWarningText();
+QString ArchiveBackupFailureText(const QString& error, const QString& wipFile, const QString& backup);
+QString ArchiveTempDeleteFailureText(const QString& error, const QString& temp);
+QString ArchiveReplaceFailureText(const QString& error, const QString& temp, const QString& wipFile);
+
+} // namespace wf

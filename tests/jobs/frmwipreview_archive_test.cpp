@@ -1,0 +1,136 @@
+#include "callsheets/ui/textbox.h"
+#include "core/catalogue.h"
+#include "core/station.h"
+#include "jobs/jobrecord.h"
+#include "jobs/ui/frmwipreview.h"
+#include "platform/dialogs.h"
+#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/maintimers.h"
+#include "support/test_station.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+using test::TestStation;
+
+JobRecord archiveWindowJob(qint32 invoice, qint16 status)
+{
+    JobRecord job;
+    job.InvoiceNumber = invoice;
+    job.Status = status;
+    job.OriginDate = 46125.375;
+    job.Desk = QStringLiteral("OF");
+    job.CustomerName = QStringLiteral("Customer %1").arg(invoice);
+    job.History = QStringLiteral("4/13/26 9:00 OF: Job created");
+    return job;
+}
+
+class ArchiveButtonForm : public ::testing::Test {
+protected:
+    ArchiveButtonForm()
+    {
+        main = std::make_unique<frmMDIMenu>(t.env, t.installFolder());
+        main->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        InstallWipReview(*main, s);
+        QFile out(s.paths.WipFilePath);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        for (const JobRecord& job : {archiveWindowJob(10001, RecordedToSalesJournal),
+                                     archiveWindowJob(10002, WorkingToSchedule),
+                                     archiveWindowJob(10003, MarkedForDeletion)})
+            out.write(job.toRecord());
+        out.close();
+        before = t.readFile(s.paths.WipFilePath);
+        main->activateWindow();
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : main.get(), Qt::Key_F7);
+        w = qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview")));
+    }
+    ~ArchiveButtonForm() override
+    {
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TestStation t;
+    Station& s = t.station();
+    std::unique_ptr<frmMDIMenu> main;
+    frmWipReview* w = nullptr;
+    QByteArray before;
+};
+
+TEST_F(ArchiveButtonForm, AnythingButYesToEitherQuestionChangesNothing)
+{
+    ASSERT_NE(w, nullptr);
+    const QString caution = QStringLiteral("This procedure will remove and destroy");
+    const QString warning = QStringLiteral("Do not attempt to interrupt this procedure");
+    struct Case {
+        Answer first;
+        Answer second;
+    };
+    for (const Case c : {Case{Answer::No, Answer::None}, Case{Answer::Cancel, Answer::None},
+                         Case{Answer::Yes, Answer::No}, Case{Answer::Yes, Answer::Cancel}}) {
+        t.dialogs.clear();
+        t.dialogs.answer(c.first, caution);
+        if (c.second != Answer::None)
+            t.dialogs.answer(c.second, warning);
+        QTest::mouseClick(w->cmdArchive, Qt::LeftButton);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        ASSERT_FALSE(t.dialogs.transcript().isEmpty());
+        const DialogRequest& asked = t.dialogs.transcript().first();
+        EXPECT_EQ(asked.title, QStringLiteral("-----CAUTION ADVISED-----"));
+        EXPECT_EQ(asked.defaultButton, 1);
+        EXPECT_FALSE(asked.text.contains(QStringLiteral("copying these updated CstmrDbase files")));
+        if (c.second != Answer::None) {
+            EXPECT_EQ(t.dialogs.transcript().at(1).title, QStringLiteral("WARNING"));
+            EXPECT_EQ(t.dialogs.transcript().at(1).defaultButton, 1);
+        }
+        EXPECT_EQ(t.readFile(s.paths.WipFilePath), before);
+        EXPECT_FALSE(QFile::exists(s.paths.WipFileBakPath));
+    }
+}
+
+TEST_F(ArchiveButtonForm, YesToBothRunsTheArchiveAndShowsTheLastKeptJob)
+{
+    ASSERT_NE(w, nullptr);
+    w->txtCstmrNm->setText(QStringLiteral("Edited before the run"));
+    ASSERT_TRUE(w->Loaded.RcrdChngd);
+    t.dialogs.answer(Answer::Yes, QStringLiteral("This procedure will remove and destroy"));
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Do not attempt to interrupt this procedure"));
+    QTest::mouseClick(w->cmdArchive, Qt::LeftButton);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.readFile(s.paths.WipFileBakPath).size(), 3 * JobRecord::Length);
+    const QByteArray now = t.readFile(s.paths.WipFilePath);
+    ASSERT_EQ(now.size(), JobRecord::Length);
+    EXPECT_EQ(JobRecord::fromRecord(now).InvoiceNumber, 10002);
+    EXPECT_EQ(t.readFile(s.paths.WipFileLogPath).size(), 4);
+    EXPECT_EQ(w->Loaded.RcrdCount, 1);
+    EXPECT_EQ(w->Loaded.InvNmbr, 10002);
+    EXPECT_FALSE(w->lblInform->isVisible());
+    EXPECT_TRUE(w->frmActions->isEnabled());
+}
+
+TEST_F(ArchiveButtonForm, TheNightlyRunAsksNothingAndCopiesToNoStation)
+{
+    ASSERT_NE(w, nullptr);
+    s.stations.StationCount = 3;
+    MainTimers& timers = InstallMainTimers(*main, s, TimerDrive::Ticks);
+    timers.ArchivingInProgress = true;
+    w->cmdArchive_Click();
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();
+    EXPECT_EQ(t.readFile(s.paths.WipFilePath).size(), JobRecord::Length);
+}
+
+} // namespace
+} // namespace wf

@@ -1,0 +1,239 @@
+#include "core/catalogue.h"
+#include "core/errors.h"
+#include "core/station.h"
+#include "jobs/jobarchiverun.h"
+#include "jobs/jobcreation.h"
+#include "jobs/jobrecord.h"
+#include "support/qt_printers.h"
+#include "support/test_station.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace wf;
+using wf::test::TestStation;
+
+namespace {
+
+QByteArray le32(qint64 value)
+{
+    QByteArray out(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        out[i] = char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// A job slot laid out from the record's layout: number, reserved, status, origin date,
+// desk, then the 16 texts blank padded to their widths.
+QByteArray slotBytes(qint32 invoice, qint16 status, const QList<QByteArray>& texts = {})
+{
+    QByteArray r = le32(invoice);
+    r += char(0x34);
+    r += char(0x12);
+    r += char(status & 0xFF);
+    r += char((status >> 8) & 0xFF);
+    const double origin = 46000.25;
+    r += QByteArray(reinterpret_cast<const char*>(&origin), 8);
+    r += "AL";
+    for (int i = 0; i < 16; ++i) {
+        QByteArray text = i < texts.size() ? texts[i] : QByteArray();
+        text = text.leftJustified(JobRecord::TextWidths[size_t(i)], ' ');
+        r += text;
+    }
+    return r.leftJustified(JobRecord::Length, '\0');
+}
+
+// The archived form of a slot made by slotBytes, by hand: the texts trimmed, each
+// behind the tag 3 and its length.
+QByteArray archivedBytes(qint32 invoice, const QList<QByteArray>& texts = {})
+{
+    QByteArray r = le32(invoice);
+    const double origin = 46000.25;
+    r += QByteArray(reinterpret_cast<const char*>(&origin), 8);
+    r += "AL";
+    for (int i = 0; i < 16; ++i) {
+        const QByteArray text = i < texts.size() ? texts[i].trimmed() : QByteArray();
+        r += char(3);
+        r += char(0);
+        r += le32(text.size());
+        r += text;
+    }
+    return r;
+}
+
+class JobArchiveRun : public ::testing::Test {
+protected:
+    TestStation test;
+    Station& station = test.station();
+
+    void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    QByteArray readFile(const QString& path) { return QFile::exists(path) ? test.readFile(path) : QByteArray(); }
+    // The invoice numbers of WipFile's slots.
+    QList<qint32> wipNumbers()
+    {
+        const QByteArray all = readFile(station.paths.WipFilePath);
+        QList<qint32> numbers;
+        for (qsizetype at = 0; at + JobRecord::Length <= all.size(); at += JobRecord::Length)
+            numbers.append(JobRecord::fromRecord(all.mid(at, JobRecord::Length)).InvoiceNumber);
+        return numbers;
+    }
+    JobArchiveRunOutcome run(const JobArchiveRunHooks& hooks = {})
+    {
+        test.dialogs.setFallback([](const DialogRequest&) { return DialogReply{int(Answer::Ok), QString(), true}; });
+        bool failed = false;
+        return ArchiveJobRecords(station, failed, hooks);
+    }
+};
+
+TEST(JobArchiveFate, StatusDigitsDecide)
+{
+    struct Case {
+        qint16 status;
+        bool noSales;
+        int learning;
+        JobArchiveFate fate;
+    };
+    const Case cases[] = {
+        {9, false, 0, JobArchiveFate::Drop},    {8, false, 0, JobArchiveFate::Archive},
+        {7, false, 0, JobArchiveFate::Keep},    {3, false, 0, JobArchiveFate::Keep},
+        {7, true, 0, JobArchiveFate::Archive},  {7, false, 3, JobArchiveFate::Archive},
+        {7, false, 5, JobArchiveFate::Keep},    {0, false, 0, JobArchiveFate::Keep},
+        {10, false, 0, JobArchiveFate::Keep},   {18, false, 0, JobArchiveFate::Archive},
+        {19, false, 0, JobArchiveFate::Drop},   {91, false, 0, JobArchiveFate::Drop},
+        {-9, false, 0, JobArchiveFate::Drop},   {87, false, 0, JobArchiveFate::Archive},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.status << " " << c.noSales << " " << c.learning);
+        EXPECT_EQ(ClassifyJobForArchive(c.status, c.noSales, c.learning), c.fate);
+    }
+}
+
+TEST_F(JobArchiveRun, MovesTheStatusesJobsAndWritesTheArchiveByteExact)
+{
+    // 300 characters of text in all: the archived job takes 110 + 300 bytes.
+    const QList<QByteArray> texts = {QByteArray(50, 'N'), QByteArray(38, 'A'), QByteArray(38, 'C'),
+                                     "555-1212",          "",                  "  Loc  ",
+                                     "",                  "",                  "",
+                                     "",                  "",                  "WASHER",
+                                     "",                  QByteArray(99, 'D'), QByteArray(58, 'M'),
+                                     ""};
+    qsizetype sum = 0;
+    for (const QByteArray& t : texts)
+        sum += t.trimmed().size();
+    ASSERT_EQ(sum, 300);
+    const QList<std::pair<qint32, qint16>> jobs = {{100, 9}, {101, 8}, {102, 7}, {103, 3}, {104, 0},
+                                                   {105, 10}, {106, 18}, {107, 19}, {108, 91}};
+    QByteArray wip;
+    for (const auto& [number, status] : jobs)
+        wip += slotBytes(number, status, number == 101 ? texts : QList<QByteArray>{"Name " + QByteArray::number(number)});
+    writeFile(station.paths.WipFilePath, wip);
+
+    const JobArchiveRunOutcome outcome = run();
+    ASSERT_TRUE(outcome.completed);
+    EXPECT_EQ(test.dialogs.texts(), QStringList());
+    EXPECT_EQ(outcome.kept, 4);
+    EXPECT_EQ(outcome.archived, 2);
+    EXPECT_EQ(outcome.dropped, 3);
+    EXPECT_EQ(wipNumbers(), (QList<qint32>{102, 103, 104, 105}));
+    // Kept slots go over byte for byte, the reserved field included.
+    EXPECT_EQ(readFile(station.paths.WipFilePath).left(JobRecord::Length), wip.mid(2 * JobRecord::Length, JobRecord::Length));
+    EXPECT_EQ(readFile(station.paths.WipFileBakPath), wip);
+
+    const QByteArray first = archivedBytes(101, texts);
+    ASSERT_EQ(first.size(), 410);
+    EXPECT_EQ(readFile(station.paths.WipFileArcPath), first + archivedBytes(106, {"Name 106"}));
+    EXPECT_EQ(readFile(station.paths.WipFileLogPath), le32(1) + le32(411));
+
+    // The archived jobs are found as archived ones.
+    station.catalogue.OpenJobsCurrentFile(false);
+    const FoundJob found = FindJobRecord(station, 106, JobRecordCount(station.catalogue));
+    EXPECT_EQ(found.Pointer, -2);
+    EXPECT_EQ(found.Archived.CustomerName, QStringLiteral("Name 106"));
+    const FoundJob kept = FindJobRecord(station, 103, JobRecordCount(station.catalogue));
+    EXPECT_EQ(kept.Pointer, 2);
+    station.catalogue.CloseJobsCurrentFile();
+}
+
+TEST_F(JobArchiveRun, CompletedJobsGoWithoutSalesFunctionAndAppendAfterTheArchive)
+{
+    writeFile(station.paths.WipFileArcPath, archivedBytes(50));
+    writeFile(station.paths.WipFileLogPath, le32(1));
+    writeFile(station.paths.WipFilePath, slotBytes(60, 7) + slotBytes(61, 3));
+    station.net.NoSalesFunction = true;
+    ASSERT_TRUE(run().completed);
+    EXPECT_EQ(wipNumbers(), (QList<qint32>{61}));
+    const qint64 second = archivedBytes(50).size() + 1;
+    EXPECT_EQ(readFile(station.paths.WipFileArcPath), archivedBytes(50) + archivedBytes(60));
+    EXPECT_EQ(readFile(station.paths.WipFileLogPath), le32(1) + le32(second));
+}
+
+TEST_F(JobArchiveRun, AFileWithNothingToKeepBecomesEmpty)
+{
+    writeFile(station.paths.WipFilePath, slotBytes(70, 8) + slotBytes(71, 9));
+    ASSERT_TRUE(run().completed);
+    EXPECT_TRUE(QFile::exists(station.paths.WipFilePath));
+    EXPECT_EQ(readFile(station.paths.WipFilePath).size(), 0);
+    EXPECT_EQ(readFile(station.paths.WipFileLogPath), le32(1));
+}
+
+TEST_F(JobArchiveRun, AFailureBeforeTheReplacementLeavesEveryFileAsItWas)
+{
+    const QByteArray arc = archivedBytes(50);
+    writeFile(station.paths.WipFileArcPath, arc);
+    writeFile(station.paths.WipFileLogPath, le32(1));
+    const QByteArray wip = slotBytes(60, 8) + slotBytes(61, 3) + slotBytes(62, 8);
+    writeFile(station.paths.WipFilePath, wip);
+    JobArchiveRunHooks hooks;
+    hooks.beforeReplace = [this] {
+        // The archive holds the appended jobs by now.
+        EXPECT_GT(QFileInfo(station.paths.WipFileArcPath).size(), archivedBytes(50).size());
+        throw FileError(err::DiskFull, station.paths.WipFilePath);
+    };
+    const JobArchiveRunOutcome outcome = run(hooks);
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_EQ(readFile(station.paths.WipFilePath), wip);
+    EXPECT_EQ(readFile(station.paths.WipFileArcPath), arc);
+    EXPECT_EQ(readFile(station.paths.WipFileLogPath), le32(1));
+    EXPECT_FALSE(QFile::exists(station.paths.WipFileTmpPath));
+    EXPECT_TRUE(test.dialogs.lastText().startsWith(QStringLiteral("Encountered a 'Disk full' while attempting to copy '")))
+        << test.dialogs.lastText().toStdString();
+    EXPECT_TRUE(test.dialogs.lastText().endsWith(QStringLiteral("your JobRecords have not been archived.")));
+
+    // A second run archives each job once.
+    ASSERT_TRUE(run().completed);
+    EXPECT_EQ(readFile(station.paths.WipFileArcPath), arc + archivedBytes(60) + archivedBytes(62));
+    EXPECT_EQ(readFile(station.paths.WipFileLogPath).size(), 12);
+}
+
+TEST_F(JobArchiveRun, AJobAnotherStationCreatesDuringTheRunIsKept)
+{
+    TestStation otherTest(test);
+    Station& other = otherTest.station();
+    writeFile(station.paths.WipFilePath, slotBytes(60, 8) + slotBytes(61, 3));
+    NewJob job;
+    job.InvNmbr = QStringLiteral("62");
+    job.Boxes[0] = QStringLiteral("Newcomer");
+    job.Desk = QStringLiteral("BB");
+    JobArchiveRunHooks hooks;
+    bool refused = false;
+    hooks.beforeReplace = [&] {
+        // The other station's write waits for WipFile and is refused while the run holds it.
+        try {
+            CreateJobRecord(other, job);
+        } catch (const FileError& error) {
+            refused = error.number() == err::PermissionDenied;
+        }
+    };
+    ASSERT_TRUE(run(hooks).completed);
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(CreateJobRecord(other, job), JobRecordResult::Written);
+    EXPECT_EQ(wipNumbers(), (QList<qint32>{61, 62}));
+}
+
+} // namespace

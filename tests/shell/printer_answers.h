@@ -3,6 +3,8 @@
 #include "platform/ui/form.h"
 #include "shell/ui/frmsetprinter.h"
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTest>
@@ -29,7 +31,7 @@ public:
             copiesLocked.append(!form->txtQuantity->isEnabled());
             const Choice choice = choices_.front();
             choices_.pop_front();
-            if (choice == ToFile)
+            if (choice == ToFile && !form->optToFile->isChecked())
                 QTest::mouseClick(form->optToFile, Qt::LeftButton);
             QTest::mouseClick(choice == Cancel ? form->cmdCancel : form->cmdOK, Qt::LeftButton);
         });

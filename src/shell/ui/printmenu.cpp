@@ -103,9 +103,7 @@ void PrintFormOrScreen(Station& station, Form* activeForm)
     if (isAbort(choice))
         return;
     // The form prints its window contents as they stand on the screen.
-    QImage contents(activeForm->size(), QImage::Format_RGB32);
-    contents.fill(Qt::white);
-    activeForm->render(&contents);
+    const QImage contents = activeForm->grab().toImage();
     printPictureOnCurrentPrinter(station, contents, 0, QStringLiteral("Form image"));
 }
 

@@ -20,6 +20,7 @@
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/maintimers.h"
 #include "shell/ui/menuhelp.h"
+#include "shell/ui/printmenu.h"
 #include "startup/ui/backupview.h"
 #include "startup/ui/frmsettings.h"
 #include "startup/ui/frmstartup.h"
@@ -104,6 +105,7 @@ int runProgram(int argc, char** argv)
     InstallStreetList(window, station);
     InstallSchdList(window, station);
     InstallWipReview(window, station);
+    InstallPrintMenu(window, station);
     registerBackupView(window, station, [&window] {
         if (auto* windows = dynamic_cast<CallsheetWindowSet*>(window.callsheetPages()))
             ShowLastCallsheetPage(*windows);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/ui/form.h"
+#include "shell/ui/frmsetprinter.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+
+namespace wf::test {
+
+// Answers the printer dialogs of one test in order: Okay on the preselected printer,
+// Okay with printing to a file, or Cancel. Each dialog's caption is kept.
+class PrinterAnswers {
+public:
+    enum Choice { Okay, ToFile, Cancel };
+    explicit PrinterAnswers(std::deque<Choice> choices) : choices_(std::move(choices))
+    {
+        watch_.setInterval(5);
+        QObject::connect(&watch_, &QTimer::timeout, [this] {
+            auto* form = qobject_cast<frmSetPrinter*>(Form::findLoaded(QStringLiteral("frmSetPrinter")));
+            if (!form || !form->isVisible() || form == answered_ || choices_.empty())
+                return;
+            answered_ = form;
+            captions.append(form->caption());
+            copiesLocked.append(!form->txtQuantity->isEnabled());
+            const Choice choice = choices_.front();
+            choices_.pop_front();
+            if (choice == ToFile && !form->optToFile->isChecked())
+                QTest::mouseClick(form->optToFile, Qt::LeftButton);
+            QTest::mouseClick(choice == Cancel ? form->cmdCancel : form->cmdOK, Qt::LeftButton);
+        });
+        watch_.start();
+    }
+    int pending() const { return int(choices_.size()); }
+    QStringList captions;
+    QList<bool> copiesLocked;
+
+private:
+    std::deque<Choice> choices_;
+    QTimer watch_;
+    QPointer<frmSetPrinter> answered_;
+};
+
+} // namespace wf::test

@@ -261,6 +261,8 @@ TEST_F(SchdListFormTest, WaitingShowsTheTechniciansWaitingLinesByTheInitialsType
 
 TEST_F(SchdListFormTest, ANewLineIsWrittenAsTheLayoutHoldsItAfterAnotherStationsLineWithItsHistory)
 {
+    // With auto-sort off the records stay where they were written.
+    ts.station().net.DisableAutoSort = true;
     writeSchedule({job(1001, "4/16 THU 8-11")});
     open();
     key(Qt::Key_N);
@@ -295,6 +297,7 @@ TEST_F(SchdListFormTest, ANewLineIsWrittenAsTheLayoutHoldsItAfterAnotherStations
 
 TEST_F(SchdListFormTest, RecordingChecksTheLineAndWritesHistoryOnlyForARealChangeOfAJob)
 {
+    ts.station().net.DisableAutoSort = true;
     const Line dispatched = job(1001, "4/16 THU 8-11", "JB", char(0xD6));
     const Line waiting = job(1002, "4/14 TUE 8-11", "JB", 'W');
     const Line scheduled = job(1003, "4/16 THU 1-4");

@@ -1,5 +1,6 @@
 #include "core/filelock.h"
 #include "core/station.h"
+#include "jobs/jobcreation.h"
 #include "schedule/schdlist.h"
 #include "schedule/schedule_test_fixture.h"
 #include "schedule/schedulelines.h"
@@ -165,6 +166,22 @@ TEST_F(ScheduleSortTest, AListBeyondTheTablesLimitIsLeftUntouched)
     EXPECT_TRUE(outcome.refused);
     EXPECT_EQ(schedule(), bytes);
     EXPECT_FALSE(QFileInfo::exists(ts.station().paths.SchdListBakPath));
+}
+
+TEST_F(ScheduleSortTest, JobCreationsScheduleLineIsSortedInUnlessAutoSortIsDisabled)
+{
+    const QByteArray late = recordOf(job(1001, "12/10 TUE 8-11"));
+    NewJob created;
+    created.ScheduleWanted = true;
+    created.Schedule = SchdListEntry::fromRecord(recordOf(job(1002, "12/9 MON 1-4")));
+    for (const bool disabled : {true, false}) {
+        SCOPED_TRACE(disabled ? "auto-sort disabled" : "auto-sort on");
+        writeSchedule(late);
+        ts.station().net.DisableAutoSort = disabled;
+        AddScheduleEntry(ts.station(), created);
+        const QByteArray added = created.Schedule.toRecord();
+        EXPECT_EQ(schedule(), disabled ? late + added : added + late);
+    }
 }
 
 } // namespace

@@ -903,6 +903,12 @@ void frmSchdList::recordingDone()
 void frmSchdList::cmdSort_Click()
 {
     DialogHost& dialogs = *station_.env.dialogs;
+    // The sort moves records under an open line, whose record number would then name
+    // another line: the line is recorded or left first.
+    if (editing()) {
+        Sound::Beep();
+        return;
+    }
     if (station_.net.DisableAutoSort &&
         dialogs.message(SortQuestion, Buttons::YesNoCancel, Icon::None, QStringLiteral("Are you certain?")) !=
             Answer::Yes)

@@ -16,6 +16,7 @@
 #include "jobs/unitdb.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
+#include "schedule/schedulesort.h"
 
 #include <cmath>
 #include <cstring>
@@ -223,11 +224,15 @@ void AddScheduleEntry(Station& station, const NewJob& job)
     if (!job.ScheduleWanted)
         return;
     Catalogue& files = station.catalogue;
-    ExclusiveWriteSection section(station, station.paths.SchdListPath);
-    OpenForScope list(files, schdlist::SchdList, [&files] { files.OpenScheduleListFile(true); },
-                      [&files] { files.CloseScheduleListFile(); });
-    WriteScheduleRecord(files, schdlist::SchdList, ScheduleRecordCount(files, schdlist::SchdList) + 1,
-                        job.Schedule);
+    {
+        ExclusiveWriteSection section(station, station.paths.SchdListPath);
+        OpenForScope list(files, schdlist::SchdList, [&files] { files.OpenScheduleListFile(true); },
+                          [&files] { files.CloseScheduleListFile(); });
+        WriteScheduleRecord(files, schdlist::SchdList, ScheduleRecordCount(files, schdlist::SchdList) + 1,
+                            job.Schedule);
+    }
+    if (!station.net.DisableAutoSort)
+        SortScheduleList(station, TakeFileStamp(station.paths.SchdListPath));
 }
 
 void CreateUnitInfoLink(Station& station, NewJob& job)

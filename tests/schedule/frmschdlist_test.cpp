@@ -1,6 +1,8 @@
 #include "core/catalogue.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "customers/streets.h"
+#include "jobs/departments.h"
 #include "jobs/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
 #include "schedule/schdlist.h"
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -261,6 +264,8 @@ TEST_F(SchdListFormTest, WaitingShowsTheTechniciansWaitingLinesByTheInitialsType
 
 TEST_F(SchdListFormTest, ANewLineIsWrittenAsTheLayoutHoldsItAfterAnotherStationsLineWithItsHistory)
 {
+    // With auto-sort off the records stay where they were written.
+    ts.station().net.DisableAutoSort = true;
     writeSchedule({job(1001, "4/16 THU 8-11")});
     open();
     key(Qt::Key_N);
@@ -295,6 +300,7 @@ TEST_F(SchdListFormTest, ANewLineIsWrittenAsTheLayoutHoldsItAfterAnotherStations
 
 TEST_F(SchdListFormTest, RecordingChecksTheLineAndWritesHistoryOnlyForARealChangeOfAJob)
 {
+    ts.station().net.DisableAutoSort = true;
     const Line dispatched = job(1001, "4/16 THU 8-11", "JB", char(0xD6));
     const Line waiting = job(1002, "4/14 TUE 8-11", "JB", 'W');
     const Line scheduled = job(1003, "4/16 THU 1-4");
@@ -542,6 +548,220 @@ TEST_F(SchdListFormTest, TheSizeGuardLoadsQuietlyAsksOrRemovesByTheCount)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ts.dialogs.clear();
     }
+}
+
+
+// ---- Requests of other forms ----------------------------------------------------
+
+class SchdListRequestTest : public SchdListFormTest {
+protected:
+    SchdListRequestTest()
+    {
+        Station& s = ts.station();
+        JobRecord harper = makeJob(1002);
+        harper.CustomerName = QStringLiteral("HARPER, JOHN");
+        harper.CustomerAddress = QStringLiteral("123 ELM ST [103C4]");
+        harper.CustomerCity = QStringLiteral("RIVERTON, ST [Z3]");
+        harper.CustomerTel1 = QStringLiteral("555-0123");
+        harper.LocationTel1 = QStringLiteral("555-0999");
+        QFile jobs(s.paths.WipFilePath);
+        EXPECT_TRUE(jobs.open(QIODevice::WriteOnly));
+        jobs.write(makeJob(1001).toRecord() + harper.toRecord() + makeJob(1003).toRecord());
+        jobs.close();
+        CityRecord city;
+        city.Initials = QStringLiteral("RV ");
+        city.Spacer = QStringLiteral(" ");
+        city.CityName = QStringLiteral("RIVERTON, ST").leftJustified(26, QLatin1Char(' '));
+        city.Tail = QStringLiteral("  ");
+        QFile cities(s.paths.CityFilePath);
+        EXPECT_TRUE(cities.open(QIODevice::WriteOnly));
+        cities.write(city.toBytes());
+        cities.close();
+        InstallWipReview(*main, s);
+    }
+    // The jobs-current window showing the job.
+    frmWipReview& review(qint32 job)
+    {
+        frmWipReview& r = WipReviewFormOf(*main, ts.station());
+        r.RequestJob(job);
+        QApplication::processEvents();
+        EXPECT_EQ(r.Loaded.InvNmbr, job);
+        return r;
+    }
+    frmSchdList& list()
+    {
+        frmSchdList& l = SchdListFormOf(*main, ts.station());
+        l.openDatePicker = [this](QWidget*) { ++pickerRequests; };
+        return l;
+    }
+    void scheduleFrom(frmWipReview& r)
+    {
+        list().EditOrAddPerOutsideRequest(&r, ScheduleRequestJobOf(r));
+        QApplication::processEvents();
+    }
+    QStringList boxTexts()
+    {
+        QStringList texts;
+        for (QLineEdit* b : f().boxes)
+            texts << b->text();
+        return texts;
+    }
+    bool formGone()
+    {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return form() == nullptr;
+    }
+};
+
+TEST_F(SchdListRequestTest, TheSchedulingRequestOpensANewLineFilledFromTheJobWithTheFocusInTheAppointmentBox)
+{
+    Station& s = ts.station();
+    s.net.Departmentalize = true;
+    ASSERT_TRUE(SaveDepartmentList(s, {QStringLiteral("APPLIANCE SALES"), QStringLiteral("WARRANTY REPAIRS")}));
+    DepartmentAssignment assigned;
+    assigned.InvoiceNumber = 1002;
+    assigned.Code = QStringLiteral("WARRANTY");
+    QFile dept(s.paths.DeptAsndPath);
+    ASSERT_TRUE(dept.open(QIODevice::WriteOnly));
+    dept.write(assigned.toRecord());
+    dept.close();
+    // Yesterday's appointment of the job is not offered.
+    writeSchedule({job(1002, "4/14 TUE 8-11"), job(1001, "4/16 THU 8-11")});
+    scheduleFrom(review(1002));
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_TRUE(f().optCurrent->isChecked());
+    ASSERT_TRUE(f().editing());
+    EXPECT_EQ(f().CurrentLine, 3);
+    EXPECT_EQ(f().CallerMode, QStringLiteral("FromWipReview"));
+    EXPECT_EQ(QApplication::focusWidget(), box(frmSchdList::DtTm));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("01002"), QStringLiteral("HARPER"), QStringLiteral("555-0123"),
+                                       QStringLiteral("RV "), QString(), QString(), QString(),
+                                       QStringLiteral("103C4"), QStringLiteral("1"), QStringLiteral("3"),
+                                       QStringLiteral("2")}));
+
+    // Recorded, the line keeps the department's place in the list and the window closes.
+    ts.station().net.DisableAutoSort = true;
+    typeInto(frmSchdList::DtTm, QStringLiteral("4/17 FRI 8-11"));
+    enter(frmSchdList::Tel);
+    EXPECT_TRUE(formGone());
+    const SchdListEntry written = SchdListEntry::fromRecord(recordAt(3));
+    EXPECT_EQ(written.InvoiceNumber, 1002);
+    EXPECT_EQ(written.Department, 2);
+    EXPECT_EQ(written.Zone, 3);
+    EXPECT_EQ(RTrimBlanks(written.AppointmentText), QStringLiteral("4/17 FRI 8-11"));
+}
+
+TEST_F(SchdListRequestTest, OfTheJobsFutureAppointmentsTheLowerIsOfferedToEditDeleteOrReplace)
+{
+    const QList<Line> lines = {job(1002, "4/16 THU 8-11"), job(1001, "4/16 THU 9-12"), job(1002, "4/17 FRI 1-4"),
+                               job(1002, "4/14 TUE 8-11")};
+    const QString question = QStringLiteral("make a &New entry instead?");
+    struct Case {
+        const char* what;
+        int option;
+    };
+    for (const Case c : {Case{"Edit", 1}, Case{"New entry", 3}, Case{"Escape", 0}, Case{"Delete", 2}}) {
+        SCOPED_TRACE(c.what);
+        writeSchedule(lines);
+        ts.dialogs.answerOption(c.option, question);
+        if (c.option == 2)
+            ts.dialogs.answerOption(0, QStringLiteral("Are you deleting this appointment because"));
+        scheduleFrom(review(1002));
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        switch (c.option) {
+        case 1:
+            ASSERT_TRUE(f().editing());
+            EXPECT_EQ(f().CurrentLine, 3);
+            EXPECT_EQ(box(frmSchdList::DtTm)->text(), QStringLiteral("4/17 FRI 1-4"));
+            EXPECT_EQ(QApplication::focusWidget(), box(frmSchdList::DtTm));
+            break;
+        case 3:
+            ASSERT_TRUE(f().editing());
+            EXPECT_EQ(f().CurrentLine, 5);
+            EXPECT_EQ(box(frmSchdList::Nm)->text(), QStringLiteral("HARPER"));
+            EXPECT_TRUE(box(frmSchdList::DtTm)->text().isEmpty());
+            break;
+        case 0: EXPECT_TRUE(formGone()); break;
+        case 2:
+            // The deletion asks its reason for the offered line.
+            EXPECT_FALSE(f().editing());
+            EXPECT_EQ(f().CurrentLine, 3);
+            break;
+        }
+        if (form())
+            f().Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ts.dialogs.clear();
+    }
+}
+
+TEST_F(SchdListRequestTest, AskedFromTheZoneSchedulerTheWindowClosesOnRecordingAndAnEditOfAWaitingLineIsRefused)
+{
+    writeSchedule({job(1001, "4/16 THU 8-11"), job(1003, "4/14 TUE 8-11", "JB", 'W')});
+    frmWipReview& r = review(1002);
+    // The zone scheduler names the jobs-current window as the form that asks.
+    list().AddItemPerOutsideRequest(&r, ScheduleRequestJobOf(r));
+    ASSERT_TRUE(f().editing());
+    EXPECT_EQ(f().CallerMode, QStringLiteral("FromWipReview"));
+    typeInto(frmSchdList::DtTm, QStringLiteral("4/15 WED 1-4"));
+    typeInto(frmSchdList::Tech, QStringLiteral("JB"));
+    enter(frmSchdList::Tel);
+    EXPECT_TRUE(formGone());
+    // Sorted after recording: the new line of today comes before tomorrow's.
+    EXPECT_EQ(SchdListEntry::fromRecord(recordAt(1)).InvoiceNumber, 1003);
+    EXPECT_EQ(SchdListEntry::fromRecord(recordAt(2)).InvoiceNumber, 1002);
+    EXPECT_EQ(SchdListEntry::fromRecord(recordAt(3)).InvoiceNumber, 1001);
+
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("Unable to locate the item selected"));
+    list().EditItemPerOutsideRequest(&r, 1);  // record 1 is now the "W" line
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_FALSE(f().editing());
+    list().EditItemPerOutsideRequest(&r, 3);
+    ASSERT_TRUE(f().editing());
+    EXPECT_EQ(f().CurrentLine, 2);
+    EXPECT_EQ(box(frmSchdList::Inv)->text(), QStringLiteral("01001"));
+    EXPECT_EQ(QApplication::focusWidget(), box(frmSchdList::DtTm));
+}
+
+// ---- The sort button ------------------------------------------------------------
+
+TEST_F(SchdListFormTest, TheSortButtonOrdersTheListAndAsksFirstWhileAutoSortIsDisabled)
+{
+    const QByteArray late = recordOf(job(1001, "4/17 FRI 8-11"));
+    const QByteArray waiting = recordOf(job(1002, "4/16 THU 1-4", "JB", 'W'));
+    const QByteArray early = recordOf(job(1003, "4/16 THU 8-11"));
+    writeScheduleBytes(late + waiting + early);
+    const QString bak = ts.station().paths.SchdListBakPath;
+    ts.station().net.DisableAutoSort = true;
+    open();
+    for (const Answer no : {Answer::No, Answer::Cancel}) {
+        ts.dialogs.answer(no, QStringLiteral("Do you wish to continue?"));
+        QTest::mouseClick(f().cmdSort, Qt::LeftButton);
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        EXPECT_EQ(schedule(), late + waiting + early);
+        EXPECT_FALSE(QFileInfo::exists(bak));
+    }
+    ts.dialogs.answer(Answer::Yes, QStringLiteral("Do you wish to continue?"));
+    QTest::mouseClick(f().cmdSort, Qt::LeftButton);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(schedule(), early + waiting + late);
+    EXPECT_EQ(ts.readFile(bak), late + waiting + early);
+    // The window shows the current lines again, in the new order.
+    EXPECT_TRUE(f().optCurrent->isChecked());
+    ASSERT_EQ(f().LinesShown, 2);
+    EXPECT_EQ(f().LineTable[0].entry.InvoiceNumber, 1003);
+    EXPECT_EQ(f().LineTable[1].entry.InvoiceNumber, 1001);
+
+    // With auto-sort on, the S key sorts without a question.
+    ts.station().net.DisableAutoSort = false;
+    writeScheduleBytes(late + early);
+    ts.dialogs.clear();
+    key(Qt::Key_S);
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
+    EXPECT_EQ(schedule(), early + late);
 }
 
 } // namespace

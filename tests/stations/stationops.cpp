@@ -30,6 +30,7 @@
 #include "schedule/appointmentdeletion.h"
 #include "schedule/schedulearchive.h"
 #include "schedule/schedulelines.h"
+#include "schedule/schedulesort.h"
 #include "startup/copyupdates.h"
 #include "startup/settingssave.h"
 
@@ -620,6 +621,17 @@ QString archiveSchedule(StationDriver& d, const QString&)
     return QStringLiteral("schedule-archive %1 %2").arg(outcome.kept).arg(outcome.archived);
 }
 
+// The schedule sort: the list replaced whole in its new order under its lock, while
+// other stations append, edit and archive; every line added stays.
+QString sortSchedule(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const ScheduleSortOutcome outcome = SortScheduleList(station, TakeFileStamp(station.paths.SchdListPath));
+    if (outcome.refused)
+        return {};
+    return QStringLiteral("schedule-sort %1").arg(outcome.count);
+}
+
 // Marks a line deleted; only lines added waiting for their report, which the
 // verifier already lets go, so archiving them away loses nothing it counts.
 QString deleteScheduleLine(StationDriver& d, const QString&)
@@ -788,6 +800,7 @@ const std::vector<OperationEntry>& Operations()
         {"schedule size guard", 1, guardScheduleSize},
         {"schedule archive", 1, archiveSchedule},
         {"job archive", 1, archiveJobs},
+        {"schedule sort", 1, sortSchedule},
         {"schedule line delete", 2, deleteScheduleLine},
         {"map assignment", 3, assignOnMap},
         {"map drag", 2, dragOnMap},

@@ -148,6 +148,7 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
                        op != QLatin1String("schedule-edit") && op != QLatin1String("schedule-guard") &&
                        op != QLatin1String("schedule-archive") && op != QLatin1String("schedule-delete") &&
+                       op != QLatin1String("schedule-sort") &&
                        op != QLatin1String("sheet-archive") && op != QLatin1String("job-archive") &&
                        !op.startsWith(QLatin1String("cstmrdbs-")) &&
                        op != QLatin1String("map-assign") && op != QLatin1String("map-drag"))

@@ -49,6 +49,7 @@
 #include "schedule/schdlist.h"
 #include "schedule/schedulearchive.h"
 #include "schedule/schedulelines.h"
+#include "schedule/schedulesort.h"
 #include "schedule/timeframes.h"
 #include "shell/invoiceprint.h"
 #include "shell/maintimers.h"
@@ -68,6 +69,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -810,6 +812,14 @@ const std::vector<Reader>& readers()
              writeBytes(f.s.paths.SchdListPath, bytes);
              writeBytes(f.s.paths.SchdListArcPath, bytes.left(bytes.size() / 2));
              ArchiveScheduleList(f.s);
+         }},
+        {"schedule sort", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.SchdListPath, bytes);
+             const ScheduleSortOutcome outcome = SortScheduleList(f.s, FileStamp{});
+             // The sort only moves records: the file keeps its size.
+             if (!outcome.refused && QFileInfo(f.s.paths.SchdListPath).size() != bytes.size())
+                 std::abort();
          }},
         {"sales journal", [](FuzzStation&) { return QList<QByteArray>{salesJournalFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

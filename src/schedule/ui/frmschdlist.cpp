@@ -3,6 +3,7 @@
 #include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
+#include "callsheets/ui/textbox.h"
 #include "core/asking.h"
 #include "core/dates.h"
 #include "core/errors.h"
@@ -26,6 +27,7 @@
 #include "platform/sound.h"
 #include "schedule/appointmentdeletion.h"
 #include "schedule/schedulearchive.h"
+#include "schedule/schedulesort.h"
 #include "schedule/timeframes.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/frmmdimenu.h"
@@ -97,6 +99,18 @@ const QString AutoSortNote = QStringLiteral(
     "comparison values) MOST OF THE TIME, rather than only OCCASSIONALLY.  If that is your situation (bearing in "
     "mind, please, that you can mark individual jobs to resist re-sorting even without this feature), you may "
     "check this and the system will refrain from automatically re-sorting your appointments in any instance.");
+const QString SortQuestion = QStringLiteral(
+    "Please notice that you have disabled the auto-sort feature.  This means, presumably, that you want to leave "
+    "all jobs in whatever sequence they may have been manually placed.  Running this routine will place them into "
+    "the natural sequence according to date/time values.  Do you wish to continue?");
+const QString ExistingAppointmentQuestion =
+    QStringLiteral("Do you wish to:|&Edit this item;|&Delete it; or|make a &New entry instead?");
+const QString OnMapScheduling = QStringLiteral("OnMapScheduling");
+const QString FromWipReview = QStringLiteral("FromWipReview");
+const QString EditItemRequest = QStringLiteral("EditItemPerOutsideRequest");
+const QString EditOrAddRequest = QStringLiteral("EditOrAddPerOutsideRequest");
+// The x in twips that falls in the appointment column.
+constexpr double AppointmentColumnX = 6400;
 const QString AutoSortNoteTitle = QStringLiteral("Note: Generally this is not recommended.");
 const QString LeaveQuestion = QStringLiteral(
     "Do you want to . . . |&Esc without saving (hit Esc a second time);|&Save the entry as presently edited (could "
@@ -262,8 +276,7 @@ void frmSchdList::buildControls()
         (*b.button)->setFocusPolicy(Qt::NoFocus);
         placeTwips(*b.button, b.left, 600, 1020, 450);
     }
-    // Sorting comes with its own part of the schedule.
-    cmdSort->setEnabled(false);
+    on(cmdSort).click = [this] { cmdSort_Click(); };
     on(cmdPurge).click = [this] { cmdPurge_Click(); };
     on(cmdAdd).mouseDown = [this](int, int, double, double) { cmdAdd->setText(QStringLiteral("Ctrl-PgDn")); };
     on(cmdAdd).mouseUp = [this](int, int, double, double) { cmdAdd->setText(QStringLiteral("&New Item")); };
@@ -350,6 +363,7 @@ void frmSchdList::LoadScheduleList(bool keepOpen)
         const ScheduleListRead peek = PeekScheduleList(station_);
         LoadedListStamp = peek.stamp;
         FileRecordCount = peek.fileRecordCount;
+        ListLoadRefused = true;
         if (FileRecordCount > QuietScheduleRecords && !HandleOversize())
             return;
         ListLoading = true;
@@ -359,6 +373,7 @@ void frmSchdList::LoadScheduleList(bool keepOpen)
         FileRecordCount = read.fileRecordCount;
         chkDontSort->setChecked(station_.net.DisableAutoSort);
         ListLoading = false;
+        ListLoadRefused = false;
     } catch (const FileError& error) {
         ListLoading = false;
         tellWriteFailure(QStringLiteral("Encountered error # %1 (%2) while loading the ScheduleList from '%3'.")
@@ -519,6 +534,7 @@ void frmSchdList::Form_KeyDown(int& KeyCode, int Shift)
         case vk::keyA + ('W' - 'A'): ChooseDisplayOption(DisplayOption::Waiting); KeyCode = 0; break;
         case vk::keyA + ('N' - 'A'): ShowNewItemBoxes(true); KeyCode = 0; break;
         case vk::keyA + ('R' - 'A'): KeyCode = 0; cmdPurge_Click(); break;
+        case vk::keyA + ('S' - 'A'): KeyCode = 0; cmdSort_Click(); break;
         default: break;
         }
     } else if (Shift == CtrlMask) {
@@ -774,6 +790,8 @@ void frmSchdList::RecordTextBoxes()
     const bool listed = CurrentLine >= 1 && CurrentLine <= LinesShown;
     const auto listChanged = [&] {
         dialogs.message(ChangedWhileEditing, Buttons::Ok, Icon::None, ChangedWhileEditingTitle);
+        if (repeatOutsideRequest())
+            return;
         HideEditBoxes();
         reloadAndShow();
     };
@@ -872,9 +890,162 @@ void frmSchdList::recordingDone()
 {
     HideEditBoxes();
     reloadAndShow();
+    if (!station_.net.DisableAutoSort)
+        cmdSort_Click();
     textRecordPoint_ = 11;
-    if (CallerMode == QLatin1String("FromWipReview"))
+    // The map redraws its day itself when it becomes the active window again.
+    if (CallerMode == OnMapScheduling || CallerMode == FromWipReview)
         Unload();
+}
+
+// ---- Sorting ----------------------------------------------------------------------
+
+void frmSchdList::cmdSort_Click()
+{
+    DialogHost& dialogs = *station_.env.dialogs;
+    // The sort moves records under an open line, whose record number would then name
+    // another line: the line is recorded or left first.
+    if (editing()) {
+        Sound::Beep();
+        return;
+    }
+    if (station_.net.DisableAutoSort &&
+        dialogs.message(SortQuestion, Buttons::YesNoCancel, Icon::None, QStringLiteral("Are you certain?")) !=
+            Answer::Yes)
+        return;
+    // The whole file is loaded first, so that the size guard sees it; a list it
+    // refuses is not sorted.
+    const DisplayOption remembered = CurrentOption;
+    CurrentOption = DisplayOption::All;
+    LoadScheduleList(false);
+    CurrentOption = remembered;
+    if (!ListLoadRefused) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            SortScheduleList(station_, LoadedListStamp);
+            QApplication::restoreOverrideCursor();
+        } catch (const FileError& error) {
+            QApplication::restoreOverrideCursor();
+            tellWriteFailure(QStringLiteral("Encountered error # %1 (%2) while sorting the ScheduleList in '%3'.  "
+                                            "The list has been left in its order.")
+                                 .arg(error.number())
+                                 .arg(error.description(), error.fileName().isEmpty() ? station_.paths.SchdListPath
+                                                                                       : error.fileName()));
+        }
+    }
+    LoadScheduleList(false);
+    if (CurrentPage > PageCount)
+        CurrentPage = PageCount;
+    if (isVisible())
+        ShowListPage();
+}
+
+// ---- Requests of other forms --------------------------------------------------------
+
+void frmSchdList::takeRequest(QWidget* CllngFrm)
+{
+    CallerMode = CllngFrm && CllngFrm->inherits("wf::frmMap") ? OnMapScheduling : FromWipReview;
+    if (editing())
+        HideEditBoxes();
+}
+
+void frmSchdList::showForRequest()
+{
+    Show();
+    ChooseDisplayOption(DisplayOption::Current);
+}
+
+void frmSchdList::AddItemPerOutsideRequest(QWidget* CllngFrm, const ScheduleRequestJob& job)
+{
+    takeRequest(CllngFrm);
+    RequestedJob = job;
+    ScheduleRequestBoxes filled;
+    try {
+        filled = NewLineBoxesForJob(station_, job, station_.net.Departmentalize);
+    } catch (const FileError& error) {
+        tellWriteFailure(QStringLiteral("Encountered error # %1 (%2) while reading the job's department from '%3'.")
+                             .arg(error.number())
+                             .arg(error.description(), error.fileName()));
+        return;
+    }
+    const std::pair<int, const QString*> texts[] = {{Inv, &filled.Inv}, {Nm, &filled.Nm},   {Tel, &filled.Tel},
+                                                    {City, &filled.City}, {Grd, &filled.Grd}, {JbCnt, &filled.JbCnt},
+                                                    {Zn, &filled.Zn},    {Dept, &filled.Dept}};
+    for (QLineEdit* box : boxes)
+        box->clear();
+    for (const auto& [index, text] : texts)
+        boxes[index]->setText(*text);
+    AppointmentAsLoaded.clear();
+    LineEdited = false;
+    showForRequest();
+    ShowNewItemBoxes(false);
+}
+
+void frmSchdList::EditItemPerOutsideRequest(QWidget* CllngFrm, qint64 ItmToEdt)
+{
+    OutsideRequestName = EditItemRequest;
+    RequestingForm = CllngFrm;
+    RequestedItem = ItmToEdt;
+    takeRequest(CllngFrm);
+    CurrentLine = 0;
+    ChooseDisplayOption(DisplayOption::Current);
+    const int line = LineOfRecord(LineTable, ItmToEdt);
+    if (line == 0) {
+        station_.env.dialogs->tell(QStringLiteral("Unable to locate the item selected"));
+        return;
+    }
+    Show();
+    CurrentLine = line;
+    LoadTextBoxes(line);
+    PlaceEditBoxes(line, AppointmentColumnX);
+}
+
+void frmSchdList::EditOrAddPerOutsideRequest(QWidget* CllngFrm, const ScheduleRequestJob& job)
+{
+    OutsideRequestName = EditOrAddRequest;
+    RequestingForm = CllngFrm;
+    RequestedItem = job.InvNmbr;
+    RequestedJob = job;
+    takeRequest(CllngFrm);
+    CurrentLine = 0;
+    ChooseDisplayOption(DisplayOption::Current);
+    const int line = LineOfExistingAppointment(LineTable, job.InvNmbr, *station_.env.clock);
+    if (line == 0) {
+        AddItemPerOutsideRequest(CllngFrm, job);
+        return;
+    }
+    Show();
+    CurrentLine = line;
+    LoadTextBoxes(line);
+    PlaceEditBoxes(line, AppointmentColumnX);
+    switch (AskMultipleChoice(*station_.env.dialogs, ExistingAppointmentQuestion, this, 0,
+                              QStringLiteral("Existing Appointment Found"))) {
+    case 1: break;
+    case 2:
+        HideEditBoxes();
+        DeleteItem();
+        break;
+    case 3:
+        HideEditBoxes();
+        AddItemPerOutsideRequest(CllngFrm, job);
+        break;
+    default: Unload(); break;
+    }
+}
+
+bool frmSchdList::repeatOutsideRequest()
+{
+    if (OutsideRequestName == EditOrAddRequest) {
+        HideEditBoxes();
+        EditOrAddPerOutsideRequest(RequestingForm, RequestedJob);
+        return true;
+    }
+    if (OutsideRequestName == EditItemRequest) {
+        HideEditBoxes();
+        EditItemPerOutsideRequest(RequestingForm, RequestedItem);
+        return true;
+    }
+    return false;
 }
 
 void frmSchdList::RecordEditedLine(int offset)
@@ -1402,6 +1573,21 @@ void InstallSchdList(frmMDIMenu& main, Station& station)
         list.cmdPurge_Click();
         list.Unload();
     };
+}
+
+ScheduleRequestJob ScheduleRequestJobOf(const frmWipReview& review)
+{
+    ScheduleRequestJob job;
+    job.InvNmbr = review.Loaded.InvNmbr;
+    job.CustomerName = review.txtCstmrNm->text();
+    job.CustomerAddress = review.txtCstmrAddrs->text();
+    job.CustomerCity = review.txtCstmrCty->text();
+    job.CustomerTel1 = review.txtCstmrTel1->text();
+    job.LocationName = review.txtLctnNm->text();
+    job.LocationAddress = review.txtLctnAddrs->text();
+    job.LocationCity = review.txtLctnCty->text();
+    job.LocationTel1 = review.txtLctnTel1->text();
+    return job;
 }
 
 void ArchiveScheduleListUnattended(frmMDIMenu& main, Station& station)

@@ -2,8 +2,10 @@
 
 #include "platform/ui/form.h"
 #include "schedule/schedulelines.h"
+#include "schedule/schedulerequests.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -23,6 +25,7 @@ namespace wf {
 class ImageCanvas;
 class Station;
 class frmMDIMenu;
+class frmWipReview;
 struct NoticeSheetText;
 struct SchdListEntry;
 
@@ -64,6 +67,21 @@ public:
     void ShowListTimes();
     bool editing() const;
 
+    // ---- Requests of other forms ----
+    // A new line for the job the jobs-current window shows, its boxes filled from the
+    // job, the focus in the appointment box. CllngFrm is the form that asks.
+    void AddItemPerOutsideRequest(QWidget* CllngFrm, const ScheduleRequestJob& job);
+    // Opens the current line of record ItmToEdt for editing, or says it is not there.
+    void EditItemPerOutsideRequest(QWidget* CllngFrm, qint64 ItmToEdt);
+    // The job's appointment of today or later, to edit, delete or replace by a new
+    // line; a new line when it has none.
+    void EditOrAddPerOutsideRequest(QWidget* CllngFrm, const ScheduleRequestJob& job);
+
+    // ---- Sorting ----
+    // The sort button: SchdList into the order of its appointments (asked first while
+    // auto-sort is disabled), the window reloaded with its display option.
+    void cmdSort_Click();
+
     // ---- Archiving and deletion ----
     // The archive button: past lines into the archive, waiting copies kept, the
     // notices of unreported and of unusable lines; without a question and with its
@@ -94,6 +112,12 @@ public:
     bool FocusIntoList = false;
     // Set by other forms' requests; empty when the user opened the window.
     QString CallerMode;
+    QString OutsideRequestName;
+    QPointer<QWidget> RequestingForm;
+    qint64 RequestedItem = 0;
+    ScheduleRequestJob RequestedJob;  // the job of an add or edit-or-add request
+    // The size guard refused the last load (the table is not the file's).
+    bool ListLoadRefused = false;
 
     // The drawing behind the list area.
     const ImageCanvas& listImage() const { return *canvas_; }
@@ -153,6 +177,9 @@ private:
     void tellWriteFailure(const QString& what);
     void MakeNoticeSheet(const NoticeSheetText& notice);
     bool WriteZeroSale(const SchdListEntry& line);
+    void takeRequest(QWidget* CllngFrm);
+    bool repeatOutsideRequest();
+    void showForRequest();
 
     Station& station_;
     std::unique_ptr<ImageCanvas> canvas_;
@@ -172,5 +199,7 @@ void InstallSchdList(frmMDIMenu& main, Station& station);
 // caller has set the station's ArchivingInProgress, so nothing is asked and errors go
 // to its ScheduleArchiveNote) and unloads it.
 void ArchiveScheduleListUnattended(frmMDIMenu& main, Station& station);
+// The job the jobs-current window shows, as its boxes stand now.
+ScheduleRequestJob ScheduleRequestJobOf(const frmWipReview& review);
 
 } // namespace wf

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/fileio.h"
 #include "core/filenames.h"
+#include "core/fileset.h"
 #include "core/station.h"
 #include "core/writeintent.h"
 #include "platform/cp1252.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -295,6 +297,27 @@ int Catalogue::recoverAtOpen(const OpenFile& file, bool lockable)
     return 0;
 }
 
+// The files that copies replace together are made one whole set again before they
+// are opened, when a station stopped between the renames of a copy.
+void finishInterruptedSets(Station& station, const OpenRule& rule)
+{
+    if (rule.group != OpenGroup::CstmrDbase && rule.group != OpenGroup::StreetList)
+        return;
+    std::set<QString> folders;
+    for (const int number : rule.numbers) {
+        const QString path = station.paths.*(catalogueFile(number)->path);
+        if (!path.isEmpty())
+            folders.insert(folderOfPath(path));
+    }
+    for (const QString& folder : folders) {
+        try {
+            FinishInterruptedFileSet(station, folder);
+        } catch (const FileError&) {
+            // The open that follows tells what is wrong with the files.
+        }
+    }
+}
+
 int Catalogue::openCatalogueNumber(int number, const OpenRule& rule, bool locked)
 {
     const CatalogueFile* entry = catalogueFile(number);
@@ -347,6 +370,7 @@ void Catalogue::openGroup(OpenGroup group, bool locked)
         }
     }
 
+    finishInterruptedSets(station_, rule);
     int failures = 0;
     std::size_t next = 0;
     while (next < rule.numbers.size()) {
@@ -374,6 +398,7 @@ void Catalogue::openGroup(OpenGroup group, bool locked)
 int Catalogue::tryOpenGroup(OpenGroup group, bool locked)
 {
     const OpenRule& rule = openRule(group);
+    finishInterruptedSets(station_, rule);
     std::vector<int> opened;
     for (const int number : rule.numbers) {
         int error = openCatalogueNumber(number, rule, locked);

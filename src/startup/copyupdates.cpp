@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
+#include "core/fileset.h"
 #include "core/folders.h"
 #include "core/format.h"
 #include "core/station.h"
@@ -218,8 +219,11 @@ StampComparison CompareStamps(const Station& station, CopyMode mode, const Stati
 
 void CopySet(Station& station, const QList<CopyItem>& items, const std::function<void(int)>& beforeEach)
 {
+    if (items.isEmpty())
+        return;
     std::vector<ExclusiveWriteSection> held;
     QStringList temporaries;
+    const QString setFolder = QFileInfo(items.first().target).absolutePath();
     try {
         for (int i = 0; i < items.size(); ++i) {
             if (beforeEach)
@@ -228,8 +232,16 @@ void CopySet(Station& station, const QList<CopyItem>& items, const std::function
             if (!section)
                 throw FileError(err::PermissionDenied, items[i].target);
             held.push_back(std::move(*section));
+            // A copy of this set that stopped between its renames is finished first,
+            // so its temporaries are never taken for this one's.
+            if (i == 0)
+                CompleteFileSetRenames(setFolder);
             temporaries.append(writeTemporary(items[i]));
         }
+        QList<QPair<QString, QString>> renames;
+        for (int i = 0; i < items.size(); ++i)
+            renames.append({temporaries[i], items[i].target});
+        WriteFileSetJournal(setFolder, renames);
     } catch (...) {
         removeQuietly(temporaries);
         throw;
@@ -239,9 +251,11 @@ void CopySet(Station& station, const QList<CopyItem>& items, const std::function
             0) {
             const int code = errno;
             removeQuietly(temporaries.mid(i));
+            RemoveFileSetJournal(setFolder);
             throw FileError(errorOfErrno(code), items[i].target);
         }
     }
+    RemoveFileSetJournal(setFolder);
 }
 
 void PostArchivingNotice(Station& station)

@@ -1,6 +1,8 @@
 #include "startup/copyupdates.h"
 
 #include "core/errors.h"
+#include "core/filelock.h"
+#include "core/fileset.h"
 #include "core/station.h"
 #include "support/test_station.h"
 #include "copyupdates_fixture.h"
@@ -8,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,38 @@ TEST_F(CopyUpdatesTest, AFailureAfterTwoFilesLeavesTheOldSet)
     for (const QString& name : CstmrDbsNames)
         EXPECT_EQ(b.readFile(b.cstmrDbaseFolder() + "/" + name), "old " + name.toLatin1());
     for (const QString& entry : QDir(b.cstmrDbaseFolder()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(entry.endsWith(".copy")) << entry.toStdString();
+}
+
+// A copying station stopped after two of its five renames: the list of renames it left
+// lets the next open of the set finish them, unless a copy still holds the files.
+TEST_F(CopyUpdatesTest, AStopBetweenTheRenamesIsFinishedByTheNextOpenOfTheSet)
+{
+    const QString folder = b.cstmrDbaseFolder();
+    QList<QPair<QString, QString>> renames;
+    for (const QString& name : CstmrDbsNames) {
+        const QString temporary = folder + "/." + name + ".copy";
+        b.writeFile(temporary, "new " + name.toLatin1());
+        renames.append({temporary, folder + "/" + name});
+    }
+    WriteFileSetJournal(folder, renames);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(std::rename(QFile::encodeName(renames[i].first).constData(), QFile::encodeName(renames[i].second).constData()), 0);
+
+    const QString held = folder + "/CmbTlNdx";
+    {
+        ExclusiveWriteSection copying(a.station(), held);
+        FinishInterruptedFileSet(b.station(), folder);
+        EXPECT_EQ(b.readFile(held), "old CmbTlNdx");
+        EXPECT_TRUE(QFile::exists(FileSetJournalPath(folder)));
+    }
+
+    b.station().catalogue.OpenCstmrDbaseFiles();
+    b.station().catalogue.closeAll();
+    for (const QString& name : CstmrDbsNames)
+        EXPECT_EQ(b.readFile(folder + "/" + name), "new " + name.toLatin1()) << name.toStdString();
+    EXPECT_FALSE(QFile::exists(FileSetJournalPath(folder)));
+    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden))
         EXPECT_FALSE(entry.endsWith(".copy")) << entry.toStdString();
 }
 

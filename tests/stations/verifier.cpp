@@ -5,6 +5,8 @@
 #include "callsheets/callsheetarchive.h"
 #include "callsheets/callsheetfile.h"
 #include "callsheets/quickentries.h"
+#include "core/filenames.h"
+#include "core/fileset.h"
 #include "core/text.h"
 #include "customers/blacklist.h"
 #include "customers/cstmrdbs.h"
@@ -707,6 +709,9 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
                       report, nullptr);
     for (int i = 0; i < stationCount; ++i) {
         StationProcess station(work, i, 1);
+        // A copy stopped between its renames is finished by the station's next open of
+        // the set, before anything reads it: the check sees the set as that open leaves it.
+        CompleteFileSetRenames(folderOfPath(station.station().paths.CstmrDbsPath));
         checkCstmrDbase(station.station().paths, i, report);
         QString stored;
         checkReplacedFile(station.station().paths.LclSttngPath, 10,

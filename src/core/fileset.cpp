@@ -1,0 +1,89 @@
+#include "core/fileset.h"
+
+#include "core/errors.h"
+#include "core/filelock.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace wf {
+
+namespace {
+
+QList<QPair<QString, QString>> readJournal(const QString& path, bool& found)
+{
+    QList<QPair<QString, QString>> renames;
+    QFile file(path);
+    found = file.open(QIODevice::ReadOnly);
+    if (!found)
+        return renames;
+    // One rename a line: the temporary and its target, separated by a tab. A line
+    // without both is no rename (a damaged list finishes nothing it cannot name).
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab > 0 && tab + 1 < line.size())
+            renames.append({line.left(tab), line.mid(tab + 1)});
+    }
+    return renames;
+}
+
+} // namespace
+
+QString FileSetJournalPath(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + QStringLiteral(".copyset")
+                                             : folder + QStringLiteral("/.copyset");
+}
+
+void WriteFileSetJournal(const QString& folder, const QList<QPair<QString, QString>>& renames)
+{
+    const QString path = FileSetJournalPath(folder);
+    QByteArray text;
+    for (const auto& [temporary, target] : renames)
+        text += temporary.toUtf8() + '\t' + target.toUtf8() + '\n';
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw FileError(err::DeviceIoError, path, file.errorString());
+}
+
+void RemoveFileSetJournal(const QString& folder)
+{
+    QFile::remove(FileSetJournalPath(folder));
+}
+
+bool CompleteFileSetRenames(const QString& folder)
+{
+    bool found = false;
+    const QList<QPair<QString, QString>> renames = readJournal(FileSetJournalPath(folder), found);
+    if (!found)
+        return false;
+    for (const auto& [temporary, target] : renames)
+        if (QFile::exists(temporary))
+            std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData());
+    RemoveFileSetJournal(folder);
+    return true;
+}
+
+void FinishInterruptedFileSet(Station& station, const QString& folder)
+{
+    bool found = false;
+    const QList<QPair<QString, QString>> renames = readJournal(FileSetJournalPath(folder), found);
+    if (!found)
+        return;
+    // A station copying the set holds every file of it: the list is then its own.
+    std::vector<ExclusiveWriteSection> held;
+    for (const auto& rename : renames) {
+        std::optional<ExclusiveWriteSection> section = ExclusiveWriteSection::tryTake(station, rename.second);
+        if (!section)
+            return;
+        held.push_back(std::move(*section));
+    }
+    CompleteFileSetRenames(folder);
+}
+
+} // namespace wf

@@ -6,6 +6,7 @@
 #include "core/filelock.h"
 #include "core/filenames.h"
 #include "core/numbers.h"
+#include "core/openforscope.h"
 #include "core/records.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -27,37 +28,6 @@ namespace wf {
 using namespace jobcreation;
 
 namespace {
-
-// A data file open for a scope and closed at its end, unless the station had it
-// open already (then it stays open).
-class OpenForScope {
-public:
-    template <typename Open, typename Close>
-    OpenForScope(Catalogue& files, int number, Open open, Close close)
-        : close_(std::move(close)), opened_(!files.isOpen(number))
-    {
-        if (opened_)
-            open();
-    }
-    ~OpenForScope() { closeNow(); }
-    // Closes the file before the scope ends (a file about to be replaced whole).
-    void closeNow()
-    {
-        if (!opened_)
-            return;
-        opened_ = false;
-        try {
-            close_();
-        } catch (const FileError&) {
-        }
-    }
-    OpenForScope(const OpenForScope&) = delete;
-    OpenForScope& operator=(const OpenForScope&) = delete;
-
-private:
-    std::function<void()> close_;
-    bool opened_;
-};
 
 OpenForScope wipFileForScope(Catalogue& files)
 {

@@ -10,6 +10,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "jobs/jobrecord.h"
+#include "jobs/jobsearch.h"
 #include "jobs/loadedjob.h"
 #include "platform/dialogs.h"
 
@@ -21,31 +22,6 @@ namespace {
 
 const QString LineEnd = QStringLiteral("\r\n");
 
-// WipFile opened ordinarily for the length of a scope, unless the station has it open
-// already (then it stays open afterwards).
-class WipOpenForScope {
-public:
-    explicit WipOpenForScope(Catalogue& files) : files_(files), opened_(!files.isOpen(wipfile::WipFile))
-    {
-        if (opened_)
-            files_.OpenJobsCurrentFile(false);
-    }
-    ~WipOpenForScope()
-    {
-        if (!opened_)
-            return;
-        try {
-            files_.CloseJobsCurrentFile();
-        } catch (const FileError&) {
-        }
-    }
-    WipOpenForScope(const WipOpenForScope&) = delete;
-    WipOpenForScope& operator=(const WipOpenForScope&) = delete;
-
-private:
-    Catalogue& files_;
-    bool opened_;
-};
 
 QString overwriteGuardText()
 {
@@ -97,7 +73,7 @@ Pass writeEntry(Station& station, qint32 jobNumber, const QString& text, int new
     FoundJob found;
     {
         // Found without the lock; checked again under it.
-        WipOpenForScope open(station.catalogue);
+        JobsCurrentReadOpen open(station.catalogue);
         found = FindJobRecord(station, jobNumber, JobRecordCount(station.catalogue));
     }
     TellNewJobOrderFault(*station.env.dialogs, found);
@@ -108,7 +84,7 @@ Pass writeEntry(Station& station, qint32 jobNumber, const QString& text, int new
     const QString& path = station.paths.WipFilePath;
     try {
         ExclusiveWriteSection section(station, path);
-        WipOpenForScope open(station.catalogue);
+        JobsCurrentReadOpen open(station.catalogue);
         JobRecord job = ReadJobRecord(station.catalogue, slot);
         pass.statusAfter = job.Status;
         if (job.InvoiceNumber != jobNumber) {
@@ -174,7 +150,7 @@ HistoryEntryResult AddJobHistoryEntry(Station& station, qint32 jobNumber, const 
 
     if (window && window->InvNmbr == jobNumber) {
         window->RcrdCount = [&] {
-            WipOpenForScope open(station.catalogue);
+            JobsCurrentReadOpen open(station.catalogue);
             return JobRecordCount(station.catalogue);
         }();
         window->LoadRecord();

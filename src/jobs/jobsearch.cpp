@@ -36,20 +36,10 @@ bool anyFieldMatches(QByteArrayView slot, const SearchField (&fields)[N], const 
 
 } // namespace
 
-JobsCurrentReadOpen::JobsCurrentReadOpen(Catalogue& files) : files_(files), opened_(!files.isOpen(wipfile::WipFile))
+JobsCurrentReadOpen::JobsCurrentReadOpen(Catalogue& files)
+    : OpenForScope(files, wipfile::WipFile, [&files] { files.OpenJobsCurrentFile(false); },
+                   [&files] { files.CloseJobsCurrentFile(); })
 {
-    if (opened_)
-        files_.OpenJobsCurrentFile(false);
-}
-
-JobsCurrentReadOpen::~JobsCurrentReadOpen()
-{
-    if (!opened_)
-        return;
-    try {
-        files_.CloseJobsCurrentFile();
-    } catch (const FileError&) {
-    }
 }
 
 QString SearchKindText(JobSearchKind kind)

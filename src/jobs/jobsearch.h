@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/openforscope.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -40,16 +42,9 @@ qint64 FindMatchingJobSlot(const Catalogue& files, JobSearchKind kind, const QSt
 // WipFile opened ordinarily (waiting for it as a user's work does) for one look-up or
 // scan, unless this station has it open already; closed again only when it was opened
 // here.
-class JobsCurrentReadOpen {
+class JobsCurrentReadOpen : public OpenForScope {
 public:
     explicit JobsCurrentReadOpen(Catalogue& files);
-    ~JobsCurrentReadOpen();
-    JobsCurrentReadOpen(const JobsCurrentReadOpen&) = delete;
-    JobsCurrentReadOpen& operator=(const JobsCurrentReadOpen&) = delete;
-
-private:
-    Catalogue& files_;
-    bool opened_;
 };
 
 // ---- The find entry ------------------------------------------------------------

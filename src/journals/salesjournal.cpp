@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/format.h"
+#include "core/openforscope.h"
 #include "core/records.h"
 #include "core/station.h"
 
@@ -14,28 +15,13 @@ namespace {
 
 // SlsJrnl open for one piece of work, closed however it ends (unless it was open
 // before).
-class SalesJournalOpen {
+class SalesJournalOpen : public OpenForScope {
 public:
-    explicit SalesJournalOpen(Catalogue& files) : files_(files), opened_(!files.isOpen(salesjournal::SlsJrnl))
+    explicit SalesJournalOpen(Catalogue& files)
+        : OpenForScope(files, salesjournal::SlsJrnl, [&files] { files.OpenSalesJournalFile(); },
+                       [&files] { files.CloseSalesJournalFile(); })
     {
-        if (opened_)
-            files_.OpenSalesJournalFile();
     }
-    ~SalesJournalOpen()
-    {
-        if (!opened_)
-            return;
-        try {
-            files_.CloseSalesJournalFile();
-        } catch (const FileError&) {
-        }
-    }
-    SalesJournalOpen(const SalesJournalOpen&) = delete;
-    SalesJournalOpen& operator=(const SalesJournalOpen&) = delete;
-
-private:
-    Catalogue& files_;
-    bool opened_;
 };
 
 } // namespace

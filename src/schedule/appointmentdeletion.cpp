@@ -5,36 +5,11 @@
 #include "core/filelock.h"
 #include "core/station.h"
 #include "jobs/jobrecord.h"
+#include "jobs/jobsearch.h"
 
 namespace wf {
 
 namespace {
-
-// WipFile open for one piece of work and closed however it ends, unless the station
-// had it open already.
-class OpenForDeletion {
-public:
-    explicit OpenForDeletion(Catalogue& files) : files_(files), opened_(!files.isOpen(wipfile::WipFile))
-    {
-        if (opened_)
-            files_.OpenJobsCurrentFile(false);
-    }
-    ~OpenForDeletion()
-    {
-        if (!opened_)
-            return;
-        try {
-            files_.CloseJobsCurrentFile();
-        } catch (const FileError&) {
-        }
-    }
-    OpenForDeletion(const OpenForDeletion&) = delete;
-    OpenForDeletion& operator=(const OpenForDeletion&) = delete;
-
-private:
-    Catalogue& files_;
-    bool opened_;
-};
 
 // SchdList held locked for one write.
 struct LockedScheduleList {
@@ -91,13 +66,13 @@ bool SetJobRecordedToSalesJournal(Station& station, qint32 jobNumber)
     Catalogue& files = station.catalogue;
     FoundJob found;
     {
-        OpenForDeletion open(files);
+        JobsCurrentReadOpen open(files);
         found = FindJobRecord(station, jobNumber, JobRecordCount(files));
     }
     if (found.Pointer <= 0)
         return false;
     ExclusiveWriteSection section(station, station.paths.WipFilePath);
-    OpenForDeletion open(files);
+    JobsCurrentReadOpen open(files);
     JobRecord job = ReadJobRecord(files, found.Pointer);
     if (job.InvoiceNumber != jobNumber)
         return false;

@@ -401,14 +401,12 @@ void MainTimers::Timer2_Timer()
 
         point = QStringLiteral("3");
         const QDateTime now = station_.env.clock->now();
-        const bool wipAlertsDue = WipAlertsDue(ReadWipAlertLogDate(station_), now.date());
-        if (station_.local.WipAlertsHere) {
-            if (wipAlertsDue && jobs.MakeWipAlerts)
-                jobs.MakeWipAlerts();
-        } else if (station_.local.WipAlertSupervisor) {
-            if (wipAlertsDue && jobs.MakeSupervisorWipAlerts)
-                jobs.MakeSupervisorWipAlerts();
-        }
+        // Only a station that makes the WipAlerts reads their log on the server.
+        const std::function<void()>* makeAlerts = station_.local.WipAlertsHere        ? &jobs.MakeWipAlerts
+                                                  : station_.local.WipAlertSupervisor ? &jobs.MakeSupervisorWipAlerts
+                                                                                      : nullptr;
+        if (makeAlerts && *makeAlerts && WipAlertsDue(ReadWipAlertLogDate(station_), now.date()))
+            (*makeAlerts)();
 
         point = QStringLiteral("4");
         if (jobs.RunAutoArchive && NightlyArchiveDue(now, station_.local.NightlyArchive, ReadNightlyArchiveDate(station_))

@@ -688,6 +688,9 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     StationProcess reader(work, 0, 1);
     const DataFilePaths& paths = reader.station().paths;
     checkCallsheets(paths.CllShtFlPath, acks, report);
+    // A run stopped before its replacement is taken back by the next run, before anything
+    // is appended: the check sees the archive as that run leaves it.
+    FinishInterruptedCallsheetArchive(reader.station());
     checkCallsheetArchive(paths.CllShtFlArcPath, paths.CllshtLgArcPath, report);
     checkJobs(paths.WipFilePath, acks, report);
     checkJobArchive(paths.WipFileArcPath, paths.WipFileLogPath, report);

@@ -458,7 +458,6 @@ void frmWipReport::ShowForReports()
         else
             sub->mdiArea()->setActiveSubWindow(sub);
     }
-    setFocus();
 }
 
 void frmWipReport::LoadWithRequest(qint32 jobNumber, std::function<void()> showMapAgain)
@@ -473,6 +472,8 @@ void frmWipReport::LoadWithRequest(qint32 jobNumber, std::function<void()> showM
     State.SchdPos = 0;
     State.FirstStockUse = true;
     AskStep(QStringLiteral("CnfrmJob"));
+    // The JobsCurrent window is brought to the job as an activation brings it.
+    Form_Activate();
 }
 
 void frmWipReport::Form_Activate()

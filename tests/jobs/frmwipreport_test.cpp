@@ -3,10 +3,12 @@
 #include "core/numbers.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "jobs/jobarchiverun.h"
 #include "jobs/jobrecord.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/dialogs.h"
+#include "platform/ui/keys.h"
 #include "shell/ui/frmmdimenu.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"
@@ -20,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -394,6 +397,124 @@ TEST_F(WipReportForm, TheLastAppendTellsTheSpaceUsedAndNeverCutsTheHistory)
         t.dialogs.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(WipReportForm, AnArchivedJobIsRefusedAndItsAppointmentMayBeCheckedOff)
+{
+    writeJobs({reportJob(1200, Created, RecordedToSalesJournal), reportJob(1234, Created)});
+    bool updateFailed = false;
+    ASSERT_TRUE(ArchiveJobRecords(s, updateFailed).completed);
+    writeScheduleFile(s.paths.SchdListPath,
+                      {reportScheduleLine(1200, QStringLiteral("JS"), QStringLiteral("19 WED 8-9"), QStringLiteral("W")),
+                       reportScheduleLine(1234, QStringLiteral("ZZ"), QStringLiteral("19 WED 9-12"))});
+    frmWipReport* w = pressAltF7();
+    ASSERT_NE(w, nullptr);
+    type(QStringLiteral("01200"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("That item has already been moved into the JobsArchive."));
+    t.dialogs.answer(Answer::Yes, QStringLiteral("awaiting a Post-Action report from '19 WED 8-9'"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(t.dialogs.transcript()[0].title, QStringLiteral("----SORRY----"));
+    EXPECT_EQ(t.dialogs.transcript()[1].title, QStringLiteral("Delete Appointment Reference?"));
+    // A waiting appointment of the current list is marked deleted.
+    EXPECT_EQ(readScheduleFile(s.paths.SchdListPath)[0].Status, QStringLiteral("D"));
+    EXPECT_EQ(w->txtEnter->text(), QStringLiteral("0120"));
+    EXPECT_EQ(prompt(), AskInvoice);
+    EXPECT_EQ(w->State.SchdPos, 0);
+
+    // The next job's appointment is still found from the top of the list.
+    press(Qt::Key_Backspace);
+    type(QStringLiteral("34"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Y);
+    EXPECT_EQ(prompt(), QStringLiteral("Are you reporting on the appointment scheduled for ZZ, on 19 WED?"));
+    EXPECT_EQ(w->State.SchdPos, 2);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(WipReportForm, AnAppointmentGoneFromTheListIsToldAtTheEnd)
+{
+    writeDispatchedJob(Created);
+    walkToJobDone();
+    // Another station deletes the appointment's line while the report runs.
+    writeScheduleFile(s.paths.SchdListPath,
+                      {reportScheduleLine(1200, QStringLiteral("JS"), QStringLiteral("19 WED 8-9"))});
+    t.dialogs.answer(Answer::Ok, QStringLiteral("has failed to check-off this appointment"));
+    press(Qt::Key_Y);
+    EXPECT_EQ(t.dialogs.transcript().last().title, QStringLiteral("SORRY"));
+    EXPECT_EQ(stored(2).Status, Completed);
+    EXPECT_EQ(prompt(), AskInvoice);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(WipReportForm, CondensedReportsAskNeitherTheJobNorTheTimes)
+{
+    s.MapSetCode = QStringLiteral("ostra");
+    writeDispatchedJob(Created);
+    frmWipReport* w = pressAltF7();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->CondensedReports);
+    answerWith(QStringLiteral("01234"));
+    EXPECT_EQ(prompt(), QStringLiteral("Are you reporting on the appointment scheduled for ZZ, on 19 WED?"));
+    EXPECT_EQ(w->State.RqstCount, 0);
+    press(Qt::Key_Y);
+    answerWith(QStringLiteral("js"));
+    // The start time is passed over: the visit line is written at once.
+    EXPECT_EQ(review()->txtHistory->toPlainText(),
+              Created + QLatin1Char('\n') + FormatNowStamp(*s.env.clock) + QStringLiteral(": JS there 19 WED"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(WipReportForm, TechnicianModeDropsAltKeysAndSwitchesTheLogOutTimer)
+{
+    writeDispatchedJob(Created);
+    int altF5 = 0;
+    main->globalKeys().registerFunctionKey(vk::F5, AltMask, [&altF5] { ++altF5; });
+    frmWipReport& w = WipReportFormOf(*main, s);
+    QList<bool> timer;
+    w.SetLogOutTimer = [&timer](bool on) { timer << on; };
+    w.ShowForReports();
+    QTest::keyClick(focused(), Qt::Key_F5, Qt::AltModifier);
+    EXPECT_EQ(altF5, 1);
+    EXPECT_TRUE(timer.isEmpty());
+
+    main->setZeriDudideMode(true);
+    w.AskStep(QStringLiteral("GetInvNmbr"));
+    EXPECT_EQ(timer, (QList<bool>{false, true}));
+    // The function keys are not passed on in technician mode.
+    QTest::keyClick(focused(), Qt::Key_F5, Qt::AltModifier);
+    EXPECT_EQ(altF5, 1);
+    EXPECT_EQ(prompt(), AskInvoice);
+    answerWith(QStringLiteral("01234"));
+    EXPECT_EQ(prompt(), QStringLiteral("Is this the item?"));
+    EXPECT_EQ(timer.last(), false);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(WipReportForm, TheQuantityBoxAndTheQuestionKinds)
+{
+    frmWipReport* w = pressAltF7();
+    ASSERT_NE(w, nullptr);
+    w->Query(QStringLiteral("Describe the part"), QStringLiteral("TextInput"), true, true);
+    ASSERT_TRUE(w->txtQty->isVisible());
+    EXPECT_EQ(w->txtQty->text(), QStringLiteral("1"));
+    EXPECT_LT(w->txtEnter->width(), w->lblQuery->width());
+    w->Spin1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(w->txtQty->text(), QStringLiteral("1"));
+    for (int k = 0; k < 3; ++k)
+        w->Spin1->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(w->txtQty->text(), QStringLiteral("4"));
+    w->Spin1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(w->txtQty->text(), QStringLiteral("3"));
+
+    w->Query(QStringLiteral("What form is the money in?"), QStringLiteral("MoneyOptions"), true, false);
+    EXPECT_TRUE(w->opt1->isVisible());
+    EXPECT_FALSE(w->txtEnter->isVisible());
+    EXPECT_FALSE(w->txtQty->isVisible());
+    t.dialogs.answer(Answer::Ok, QStringLiteral("was called with an unknown 'TypeOfSetup' parameter: Other."));
+    w->Query(QStringLiteral("?"), QStringLiteral("Other"), false, false);
+    // The controls stay as the last question left them.
+    EXPECT_TRUE(w->opt1->isVisible());
+    EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
 } // namespace

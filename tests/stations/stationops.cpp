@@ -23,6 +23,7 @@
 #include "jobs/jobrecord.h"
 #include "jobs/unitdb.h"
 #include "jobs/unitentry.h"
+#include "jobs/wipreport.h"
 #include "platform/clock.h"
 #include "journals/salesjournal.h"
 #include "map/dayrosterload.h"
@@ -209,6 +210,28 @@ QString saveLoadedJob(StationDriver& d, const QString& tag)
     const qint32 invoice = job.Job.InvoiceNumber;
     if (result == LoadedJob::SaveResult::Refused || d.below(2) == 0)
         job.RcrdNmbr = 0;
+    if (result == LoadedJob::SaveResult::Refused)
+        return {};
+    return QStringLiteral("jobsave %1 %2").arg(invoice).arg(tag);
+}
+
+// A post-dispatch report's visit line: a new line of the loaded job's history (the
+// call-in line it may replace is never a tagged one), saved as the window saves it.
+QString appendReportLine(StationDriver& d, const QString& tag)
+{
+    LoadedJob& job = d.loaded;
+    job.RcrdCount = d.jobSlots;
+    job.RcrdNmbr = 1 + d.below(int(d.jobSlots));
+    if (!job.LoadRecord()) {
+        job.RcrdNmbr = 0;
+        return {};
+    }
+    const QString saved = job.Job.History;
+    job.Job.History = WithVisitLine(saved, saved, d.process.initials() + QStringLiteral(": rspndd on ") + tag);
+    job.RcrdChngd = true;
+    const LoadedJob::SaveResult result = job.RecordChanges();
+    const qint32 invoice = job.Job.InvoiceNumber;
+    job.RcrdNmbr = 0;
     if (result == LoadedJob::SaveResult::Refused)
         return {};
     return QStringLiteral("jobsave %1 %2").arg(invoice).arg(tag);
@@ -645,6 +668,24 @@ QString deleteScheduleLine(StationDriver& d, const QString&)
     return QStringLiteral("schedule-delete %1").arg(TrimBlanks(line.entry.Telephone));
 }
 
+// The end of a post-dispatch report: a line of the list, as chosen for the report,
+// checked off in SchdList and in the recent part of SchdList.Arc.
+QString checkOffReportedLine(StationDriver& d, const QString&)
+{
+    const auto picked = randomScheduleLine(d);
+    if (!picked)
+        return {};
+    const SchdListEntry& line = picked->first.entry;
+    ReportState state;
+    state.RprtInvNmbr = line.InvoiceNumber;
+    state.SchdPos = qint32(picked->first.RecordNumber);
+    state.SchdKey = line.Tech + LTrimBlanks(line.AppointmentText);
+    const CheckOffOutcome outcome = CheckOffDispatch(d.process.station(), state);
+    if (outcome.listRecord == 0)
+        return {};
+    return QStringLiteral("report-checkoff %1").arg(TrimBlanks(line.Telephone));
+}
+
 // The dispatch map's writers over tomorrow's lines: a line given another technician
 // and written back, or dragged into another technician's list, which moves its record
 // in one replacement of the list.
@@ -802,6 +843,8 @@ const std::vector<OperationEntry>& Operations()
         {"job archive", 1, archiveJobs},
         {"schedule sort", 1, sortSchedule},
         {"schedule line delete", 2, deleteScheduleLine},
+        {"report check-off", 2, checkOffReportedLine},
+        {"report visit line", 4, appendReportLine},
         {"map assignment", 3, assignOnMap},
         {"map drag", 2, dragOnMap},
         {"zero sale", 4, appendZeroSale},

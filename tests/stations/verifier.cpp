@@ -95,6 +95,7 @@ struct Acknowledged {
     int jobsCounted = 0;
     std::set<QString> advisoriesAdded, advisoriesDeleted, advisoriesEdited;  // by tag of the addition
     std::map<QString, bool> scheduleLinesAdded;  // tag -> added waiting for its report
+    std::set<QString> scheduleLinesCheckedOff;   // no longer current: the size guard may drop them
     std::vector<QString> salesAdded;
     std::vector<QString> streetsAdded;
 };
@@ -132,6 +133,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.advisoriesEdited.insert(e[1]);
             else if (op == QLatin1String("schedule-add") && e.size() == 3)
                 acks.scheduleLinesAdded[e[1]] = e[2] == QLatin1String("W");
+            else if (op == QLatin1String("report-checkoff") && e.size() == 2)
+                acks.scheduleLinesCheckedOff.insert(e[1]);
             else if (op == QLatin1String("sale") && e.size() == 2)
                 acks.salesAdded.push_back(e[1]);
             else if (op == QLatin1String("qce-add") && e.size() == 3)
@@ -572,7 +575,8 @@ void checkQuickEntries(const QString& path, const Acknowledged& acks, VerifyRepo
 
 // SchdList holds whole records, each wholly one write (its name is "SL " and its
 // telephone); every line added is there exactly once whatever moves and rewrites came
-// after, except a line added waiting for its report, which the size guard may drop.
+// after, except a line added waiting for its report or checked off by a report, which
+// the size guard may drop.
 void checkSchedule(const QString& path, const Acknowledged& acks, VerifyReport& report)
 {
     const QByteArray bytes = readAll(path);
@@ -591,7 +595,7 @@ void checkSchedule(const QString& path, const Acknowledged& acks, VerifyReport& 
         const int times = stored.count(tag) ? stored.at(tag) : 0;
         if (times > 1)
             report.add(&VerifyReport::duplicated, QStringLiteral("schedule line %1 is stored %2 times").arg(tag).arg(times));
-        else if (times == 0 && !waiting)
+        else if (times == 0 && !waiting && !acks.scheduleLinesCheckedOff.count(tag))
             report.add(&VerifyReport::lost, QStringLiteral("schedule line %1 is lost").arg(tag));
     }
 }

@@ -33,6 +33,7 @@
 #include "jobs/graceperiods.h"
 #include "jobs/departments.h"
 #include "jobs/jobarchive.h"
+#include "jobs/wipreport.h"
 #include "jobs/jobcreation.h"
 #include "jobs/joblookups.h"
 #include "jobs/jobrecord.h"
@@ -820,6 +821,15 @@ const std::vector<Reader>& readers()
              // The sort only moves records: the file keeps its size.
              if (!outcome.refused && QFileInfo(f.s.paths.SchdListPath).size() != bytes.size())
                  std::abort();
+         }},
+        {"report schedule search", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.SchdListPath, bytes);
+             writeBytes(f.s.paths.SchdListArcPath, bytes + bytes.left(bytes.size() / 3));
+             ReportState state;
+             state.RprtInvNmbr = 501;
+             while (FindNextScheduleEntryOfJob(f.s, state))
+                 CheckOffDispatch(f.s, state);
          }},
         {"sales journal", [](FuzzStation&) { return QList<QByteArray>{salesJournalFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -237,6 +237,10 @@ void DrawPartLabels(Canvas& canvas, const PartLabelArrays& labels, qint16 count)
     const QString right = QStringLiteral("r");
     for (int i = 1; i <= count; ++i) {
         const int k = i - 1;
+        // Each label is a page; the last one's page is ended by the end of the
+        // document, so no blank label follows it.
+        if (i > 1)
+            canvas.newPage();
         PrintAligned(canvas, labels.OemNmbr.at(k), 0, left, false);
         PrintAligned(canvas, labels.IndNmbr.at(k), 2500, left, false);
         PrintAligned(canvas, labels.JsNmbr.at(k), 4700, right, true);
@@ -262,7 +266,6 @@ void DrawPartLabels(Canvas& canvas, const PartLabelArrays& labels, qint16 count)
         PrintAligned(canvas,
                      priceText + QStringLiteral(" (") + TrimBlanks(labels.PriceDiscount.at(k)) + QStringLiteral(")"),
                      4700, right, true);
-        canvas.newPage();
     }
 }
 

@@ -61,6 +61,10 @@ QString LabelFileHeader();
 QString LabelFileRecord(const PartLabelArrays& labels, int label, const QString& invoiceNumber,
                         const DisguiseDraw& draw = {});
 
+// The page of one label on Avery # 4013 continuous stock.
+constexpr double LabelPageWidth = 6000;
+constexpr double LabelPageHeight = 1600;
+
 // Draws labels 1 to count on the canvas, each on a page of its own.
 void DrawPartLabels(Canvas& canvas, const PartLabelArrays& labels, qint16 count);
 

@@ -92,6 +92,9 @@ TEST_F(PartLabelRun, LabelsPrintOnePageEachAndNoPrintsThemAgain)
 
     const RecordedDocument& doc = *t.printing.last();
     EXPECT_TRUE(doc.ended);
+    // Every label is a 6000 x 1600 twip page of its own, and no blank one follows.
+    EXPECT_EQ(doc.page, (PageSetup{false, 6000, 1600}));
+    EXPECT_EQ(doc.pageCount(), 12);
     QList<DrawnItem> five;
     QList<DrawnItem> twelve;
     for (const DrawnItem& item : doc.texts()) {

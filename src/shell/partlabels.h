@@ -68,6 +68,10 @@ constexpr double LabelPageHeight = 1600;
 // Draws labels 1 to count on the canvas, each on a page of its own.
 void DrawPartLabels(Canvas& canvas, const PartLabelArrays& labels, qint16 count);
 
+// The label file last written, as the station's LblsLoc remembers it (the first
+// quoted value of its first line): empty when the memo is missing or unreadable.
+QString ReadRememberedLabelFile(const Station& station);
+
 // The file branch: asks the shipment's invoice number (an empty answer writes
 // nothing), offers the save box at the file remembered in the station's LblsLoc (or
 // "Labels.Txt" in the install folder), asks whether to replace or add to a file that

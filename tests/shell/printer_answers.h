@@ -17,7 +17,8 @@
 namespace wf::test {
 
 // Answers the printer dialogs of one test in order: Okay on the preselected printer,
-// Okay with printing to a file, or Cancel. Each dialog's caption is kept.
+// Okay with printing to a file, or Cancel. Each dialog's caption is kept. One test
+// keeps one of them at a time: a dialog beyond its answers fails the test.
 class PrinterAnswers {
 public:
     enum Choice { Okay, ToFile, Cancel };

@@ -5,6 +5,7 @@
 #include "shell/ui/partlabelprinting.h"
 #include "support/test_station.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -257,6 +258,24 @@ TEST_F(PartLabelRun, AFileThatCannotBeWrittenIsToldAndNothingIsRemembered)
     for (const QString& text : t.dialogs.texts())
         EXPECT_FALSE(text.contains(QStringLiteral("Wrote")));
     EXPECT_FALSE(QFile::exists(lblsLoc()));
+}
+
+TEST_F(PartLabelRun, AMemoThatCannotBeWrittenIsToldInsteadOfTheCount)
+{
+    // A folder where the memo belongs: it can be neither read nor replaced.
+    ASSERT_TRUE(QDir().mkpath(lblsLoc()));
+    const QString path = labelsIn(QStringLiteral("Labels.Txt"));
+    PrinterAnswers printer({PrinterAnswers::ToFile});
+    t.dialogs.answerText(QStringLiteral("Z"))
+        .answerFile(DialogKind::SaveFile, path)
+        .answer(Answer::Ok, QStringLiteral("The labels were written to '") + path +
+                                QStringLiteral("', but the memo of that place '") + lblsLoc());
+    PrintPartLabels(s, nullptr, 1, makeLabels(1), Fixed);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().at(1).preset, QStringLiteral("Labels.Txt"));
+    EXPECT_EQ(t.readFile(path), Header + expectedRecord("Z", 1, "Door seal", "1,234.50", "34.50", "22.50"));
+    for (const QString& text : t.dialogs.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("Wrote")));
 }
 
 TEST_F(PartLabelRun, ALabelFileAnotherStationIsWritingIsToldAndLeftAlone)

@@ -32,6 +32,7 @@
 #include "schedule/schedulearchive.h"
 #include "schedule/schedulelines.h"
 #include "schedule/schedulesort.h"
+#include "shell/partlabels.h"
 #include "startup/copyupdates.h"
 #include "startup/settingssave.h"
 
@@ -811,6 +812,50 @@ QString sortInStreets(StationDriver& d, const QString&)
     return QStringLiteral("street-sortin");
 }
 
+// Part labels written to the shared label file: mostly added at its end, now and then
+// the file replaced by a run of its own, under the file's lock either way. The run
+// is acknowledged when the count of records written is told.
+QString writePartLabels(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const QString path = StationLabelFilePath(station.folders.NetDataFolder);
+    const bool replace = d.below(8) == 0;
+    const int count = 1 + d.below(3);
+    d.process.dialogs.clear();
+    d.process.dialogs.answerText(tag, QStringLiteral("Enter the invoice number for this shipment?"))
+        .answerFile(DialogKind::SaveFile, path)
+        .answerOption(replace ? 1 : 2, QStringLiteral("already exists"));
+    WritePartLabelFile(station, nullptr, qint16(count), StationLabels(tag, count), [] { return StationLabelDraw; });
+    const bool written = d.process.dialogs.lastText().startsWith(QStringLiteral("Wrote -%1- Label Records").arg(count));
+    d.process.dialogs.clear();
+    if (!written)
+        return {};
+    return QStringLiteral("labels %1 %2 %3").arg(tag).arg(count).arg(replace ? QStringLiteral("replace")
+                                                                              : QStringLiteral("add"));
+}
+
+PartLabelArrays StationLabels(const QString& tag, int count)
+{
+    PartLabelArrays labels;
+    for (int i = 1; i <= count; ++i) {
+        labels.Supplier << QStringLiteral("Supplier ") + tag;
+        labels.OemNmbr << QStringLiteral("%1/%2").arg(tag).arg(i);
+        labels.IndNmbr << QStringLiteral("IND-%1").arg(i);
+        labels.JsNmbr << QStringLiteral("J%1").arg(i);
+        labels.ItemDescription << QStringLiteral("Hose 24\" long");
+        labels.ApplctnMake << QStringLiteral("MAYTAG");
+        labels.ApplctnType << QStringLiteral("WASHER");
+        labels.PurchaseDate << QStringLiteral("12/15/26");
+        labels.QtyPerStndrdTruck << QStringLiteral("2");
+        labels.QtyStoreRoom << QStringLiteral("4");
+        labels.NominalCost << 10.0 * i;
+        labels.TotalCost << 10.0 * i + 1.5;
+        labels.PriceNormal << QStringLiteral("25");
+        labels.PriceDiscount << QStringLiteral("22.50");
+    }
+    return labels;
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -855,6 +900,7 @@ const std::vector<OperationEntry>& Operations()
         {"copy of a file set", 3, copyFileSet},
         {"street addition", 4, addStreet},
         {"street sort-in", 1, sortInStreets},
+        {"part labels", 3, writePartLabels},
     };
     return table;
 }

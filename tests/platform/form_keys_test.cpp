@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 #include "support/qt_printers.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -123,6 +124,31 @@ TEST_F(FormKeys, KeyPreviewShowsKeysToTheFormFirstAndCanCancelThem)
                                   QStringLiteral("up 0 114 0"), QStringLiteral("form down 113 0"),
                                   QStringLiteral("up 0 113 0")};
     EXPECT_EQ(log.lines, expected);
+}
+
+// A handler that shows a dialog takes the focus out of the form while it runs: the key
+// must not come back to the form as its own once the dialog is gone.
+TEST_F(FormKeys, AKeyWhoseHandlerShowsADialogIsHandledOnce)
+{
+    form->setKeyPreview(true);
+    int dialogs = 0;
+    form->formEvents().keyDown = [&](int& KeyCode, int) {
+        log.add(QStringLiteral("form down %1").arg(KeyCode));
+        if (KeyCode != vk::Return)
+            return;
+        ++dialogs;
+        QDialog dialog(form.get());
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            auto* box = new QLineEdit(&dialog);
+            box->show();
+            box->setFocus();
+            QTimer::singleShot(0, &dialog, &QDialog::accept);
+        });
+        dialog.exec();
+    };
+    QTest::keyClick(form->txtBox[0], Qt::Key_Return);
+    EXPECT_EQ(dialogs, 1) << log.lines.join('|').toStdString();
+    EXPECT_EQ(log.lines.count(QStringLiteral("form down 13")), 1);
 }
 
 TEST_F(FormKeys, CodesForKeypadLettersAndControlCharacters)

@@ -365,8 +365,18 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
             return QWidget::eventFilter(watched, event);
     }
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return handleKeyPress(target, static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress: {
+        QWidget* focusBefore = QApplication::focusWidget();
+        if (handleKeyPress(target, static_cast<QKeyEvent*>(event)))
+            return true;
+        // A handler that showed a dialog or closed the window has taken the focus out of
+        // the form: the key ends here. Passed on, the control would ignore it and the
+        // form, seeing no focus inside it, would take it as its own and run its handlers
+        // a second time (a second message, a second printer dialog).
+        QWidget* focusAfter = QApplication::focusWidget();
+        return target != this && focusAfter != focusBefore &&
+               !(focusAfter && (focusAfter == this || isAncestorOf(focusAfter)));
+    }
     case QEvent::KeyRelease:
         return handleKeyRelease(target, static_cast<QKeyEvent*>(event));
     case QEvent::ShortcutOverride: {

@@ -36,11 +36,19 @@ bool WriteJobInfoTo(Station& station, const JobPrintSource& job, const JobPrintS
 // chooses (MailItem.Loc, default MailItems.Doc), with the header row only on a new or
 // replaced file. True when written.
 bool WriteMailItem(Station& station, const JobRecord& job);
+// The five quoted values of the job's mail-merge row: the location block when its
+// address holds a "[" from the fifth character on, else the customer block.
+QStringList MailItemRow(const JobRecord& job);
 
 // Writes the web status report ReportsToWeb.Txt of the local data folder while the
 // marker DoWebReports exists there. The report is built in a temporary file and put in
 // place only when complete; a run that cannot read a file, or finds one busy, leaves
 // the previous report. Shows no message. True when a new report was put in place.
 bool WriteWebReports(Station& station);
+// The whole report as written: the header, the sample row, a row per job with a map
+// reference in an address (its first coming appointment from SchdList), then a row per
+// call sheet with a map reference in its location address. Files are opened only when
+// free at once; throws FileError when one is busy or cannot be read.
+QByteArray WebReportContent(Station& station);
 
 } // namespace wf

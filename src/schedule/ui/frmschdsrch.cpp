@@ -104,13 +104,15 @@ frmSchdSrch::frmSchdSrch(Station& station, std::function<void(const SchdListEntr
     on(cmdNxtPg).click = [this] { cmdNxtPg_Click(); };
     on(cmdExit).click = [this] { cmdExit_Click(); };
     // Escape presses Exit wherever the focus is, as the form's Cancel button.
-    setKeyPreview(true);
-    formEvents().keyDown = [this](int& KeyCode, int Shift) {
+    const auto escapeIsExit = [this](int& KeyCode, int Shift) {
         if (KeyCode == vk::Escape && Shift == 0) {
             KeyCode = 0;
             cmdExit_Click();
         }
     };
+    formEvents().keyDown = escapeIsExit;
+    on(cmdNxtPg).keyDown = escapeIsExit;
+    on(cmdExit).keyDown = escapeIsExit;
 
     setWidthTwips(FormWidth);
     setHeightTwips(FormHeight);
@@ -137,6 +139,11 @@ void frmSchdSrch::txtTrgt_KeyDown(int& KeyCode, int Shift)
 {
     if (HandleGlobalKeys(this, KeyCode, Shift))
         return;
+    if (KeyCode == vk::Escape && Shift == 0) {
+        KeyCode = 0;
+        cmdExit_Click();
+        return;
+    }
     if (KeyCode == vk::Return && Shift == 0) {
         KeyCode = 0;
         swallowEnter_ = true;
@@ -300,7 +307,8 @@ void InstallSchdSrch(frmMDIMenu& main, Station& station)
 {
     const auto open = [&main, &station] {
         for (Form* form : Form::loadedForms())
-            if (auto* search = qobject_cast<frmSchdSrch*>(form); search && search->window() == &main) {
+            if (auto* search = qobject_cast<frmSchdSrch*>(form);
+                search && !search->isUnloaded() && search->window() == &main) {
                 search->Show();
                 search->txtTrgt->setFocus(Qt::OtherFocusReason);
                 return;

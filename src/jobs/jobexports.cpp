@@ -41,7 +41,7 @@ constexpr qint64 SalesLookBack = 1000;
 // An amount of a single-precision field as a plain number: cents, no separators.
 QString exportAmount(double value)
 {
-    return FormatNumber(std::round(value * 100.0) / 100.0, QStringLiteral("0.##"));
+    return FormatNumber(std::round(value * 100.0) / 100.0, QStringLiteral("General Number"));
 }
 
 // The 1-based position rule of the history markers: found at or after the 30th character.

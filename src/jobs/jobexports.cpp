@@ -35,7 +35,7 @@ namespace {
 const QString ExportFilter =
     QStringLiteral("Text and Document Files (*.txt; .doc)|*.txt;*.doc|Any files (*.*)|*.*");
 constexpr int ExportFileNumber = 50;
-const QString CrLf = QStringLiteral("\r\n");
+const QString ExportLineBreak = QStringLiteral("\r\n");
 constexpr qint64 SalesLookBack = 1000;
 
 // An amount of a single-precision field as a plain number: cents, no separators.
@@ -63,7 +63,7 @@ std::optional<QString> completionDateOf(const QString& history)
     // marker on the first line takes that line's own stamp.
     qsizetype start = 0;
     for (qsizetype from = 14;;) {
-        const qsizetype br = history.indexOf(CrLf, from);
+        const qsizetype br = history.indexOf(ExportLineBreak, from);
         if (br < 0 || br >= p)
             break;
         start = br + 2;
@@ -114,7 +114,7 @@ void closeExportFile(Catalogue& files, int number)
     }
 }
 
-QString localDataFile(Station& station, const QString& name)
+QString exportLocalFile(Station& station, const QString& name)
 {
     return findInFolder(station.folders.LocalDataFolder, name);
 }
@@ -170,9 +170,9 @@ QStringList JobInfoFields(Station& station, const JobPrintSource& job, const Job
     JobPrintData data = GatherJobPrintData(station, job, settings);
     data.CustomerAddress = BlankOutStarredBracket(data.CustomerAddress);
     data.LocationAddress = BlankOutStarredBracket(data.LocationAddress);
-    data.Description = ReplaceAll(data.Description, CrLf, QString());
-    data.History = ReplaceAll(data.History, CrLf, QStringLiteral("; "));
-    data.MoreInfoNote = ReplaceAll(data.MoreInfoNote, CrLf, QString());
+    data.Description = ReplaceAll(data.Description, ExportLineBreak, QString());
+    data.History = ReplaceAll(data.History, ExportLineBreak, QStringLiteral("; "));
+    data.MoreInfoNote = ReplaceAll(data.MoreInfoNote, ExportLineBreak, QString());
     const QString* const texts[] = {
         &data.InvoiceNumber, &data.InvoiceDate,     &data.CustomerName,     &data.CustomerAddress,
         &data.CustomerCity,  &data.CustomerTel1,    &data.CustomerTel2,     &data.LocationName,
@@ -209,8 +209,8 @@ bool WriteJobInfo(Station& station, const JobPrintSource& job, const JobPrintSet
 {
     QString chosen;
     bool append = false;
-    if (!ChooseAndOpenFile(station, localDataFile(station, QStringLiteral("JobDesc.Loc")),
-                           localDataFile(station, QStringLiteral("JobInfo.Txt")), ExportFilter, true, ExportFileNumber,
+    if (!ChooseAndOpenFile(station, exportLocalFile(station, QStringLiteral("JobDesc.Loc")),
+                           exportLocalFile(station, QStringLiteral("JobInfo.Txt")), ExportFilter, true, ExportFileNumber,
                            chosen, append, 0))
         return false;
     QStringList fields;
@@ -253,8 +253,8 @@ bool WriteMailItem(Station& station, const JobRecord& job)
 {
     QString chosen;
     bool append = false;
-    if (!ChooseAndOpenFile(station, localDataFile(station, QStringLiteral("MailItem.Loc")),
-                           localDataFile(station, QStringLiteral("MailItems.Doc")), ExportFilter, true,
+    if (!ChooseAndOpenFile(station, exportLocalFile(station, QStringLiteral("MailItem.Loc")),
+                           exportLocalFile(station, QStringLiteral("MailItems.Doc")), ExportFilter, true,
                            ExportFileNumber, chosen, append, 0))
         return false;
     QStringList lines;
@@ -361,7 +361,7 @@ QString callsheetNotes(const QString& moreInfo)
 {
     const QString bracketed = GetTextInBrackets(moreInfo);
     const QString notes = bracketed.isEmpty() ? moreInfo : moreInfo.mid(bracketed.size() + 2);
-    return ReplaceAll(notes, CrLf, QStringLiteral("|"));
+    return ReplaceAll(notes, ExportLineBreak, QStringLiteral("|"));
 }
 
 void addCallsheetRows(Station& station, QStringList& lines)
@@ -406,10 +406,10 @@ QByteArray WebReportContent(Station& station)
 
 bool WriteWebReports(Station& station)
 {
-    if (!fileExists(localDataFile(station, QStringLiteral("DoWebReports"))))
+    if (!fileExists(exportLocalFile(station, QStringLiteral("DoWebReports"))))
         return false;
     const QString target = station.paths.ReportsToWebPath.isEmpty()
-                               ? localDataFile(station, QStringLiteral("ReportsToWeb.Txt"))
+                               ? exportLocalFile(station, QStringLiteral("ReportsToWeb.Txt"))
                                : resolveCaseInsensitive(station.paths.ReportsToWebPath);
     try {
         const QByteArray content = WebReportContent(station);

@@ -20,8 +20,8 @@ QString JoinExportValues(const QStringList& values);
 // plain number or empty for no value).
 QStringList JobInfoFields(Station& station, const JobPrintSource& job, const JobPrintSettings& settings);
 
-// Writes the job (a JobsCurrent record or an archived job, passed by value) as one
-// line of 37 fields to the file the user chooses: the save box starts at the file
+// Writes the job (the caller's own copy of a JobsCurrent record or of an archived job)
+// as one line of 37 fields to the file the user chooses: the save box starts at the file
 // remembered in JobDesc.Loc, else JobInfo.Txt of the local data folder, and an
 // existing file is replaced or added to, as the user answers. Nothing is written when
 // the box is cancelled. True when the line was written; a failed write is told.

@@ -22,7 +22,7 @@ namespace {
 
 using test::TestStation;
 
-JobRecord mappedJob(qint32 invoice, const QString& customer)
+JobRecord exportMappedJob(qint32 invoice, const QString& customer)
 {
     JobRecord job;
     job.InvoiceNumber = invoice;
@@ -40,8 +40,8 @@ protected:
     JobExportActions()
     {
         s.techs.TechCount = 1;
-        QByteArray jobs = mappedJob(10001, QStringLiteral("BAYSIDE CAFE")).toRecord() +
-                          mappedJob(10002, QStringLiteral("SEABAY HALL")).toRecord();
+        QByteArray jobs = exportMappedJob(10001, QStringLiteral("BAYSIDE CAFE")).toRecord() +
+                          exportMappedJob(10002, QStringLiteral("SEABAY HALL")).toRecord();
         write(s.paths.WipFilePath, jobs);
         write(s.paths.SchdListPath, {});
         write(s.paths.CllShtFlPath, {});
@@ -87,7 +87,7 @@ TEST_F(JobExportActions, TheFindByFrameAndTheMinuteTimerWriteTheWebReport)
     EXPECT_TRUE(report().contains(QStringLiteral("\"10002\",\"\",\"SEABAY HALL\"")));
 
     // The minute timer's job writes the jobs as they stand now.
-    write(s.paths.WipFilePath, mappedJob(10003, QStringLiteral("HARBOR MGMT")).toRecord());
+    write(s.paths.WipFilePath, exportMappedJob(10003, QStringLiteral("HARBOR MGMT")).toRecord());
     ASSERT_TRUE(bool(main->timerJobs.WriteWebReports));
     main->timerJobs.WriteWebReports();
     EXPECT_TRUE(report().contains(QStringLiteral("HARBOR MGMT")));

@@ -52,10 +52,10 @@ QStringList splitExportLine(const QString& line)
     return values;
 }
 
-QString q(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+QString quotedField(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
 // A sales journal record laid out by hand at the layout's offsets.
-QByteArray saleRecord(qint32 invoice, float merchandise, float parts, float call, float labor, float total)
+QByteArray exportSaleRecord(qint32 invoice, float merchandise, float parts, float call, float labor, float total)
 {
     QByteArray r(44, ' ');
     r.replace(0, 6, "041426");
@@ -128,11 +128,11 @@ TEST_F(JobExportsTest, AJobDataLineReadsBackFieldByField)
 {
     JobRecord job = sampleJob();
     QByteArray journal;
-    journal += saleRecord(1234, 1, 1, 1, 1, 5);  // an older sale of the job: the newest counts
+    journal += exportSaleRecord(1234, 1, 1, 1, 1, 5);  // an older sale of the job: the newest counts
     for (int i = 0; i < 20; ++i)
-        journal += saleRecord(2000 + i, 9, 9, 9, 9, 99);
-    journal += saleRecord(1234, 10.5f, 20.25f, 45, 30, 123.45f);
-    journal += saleRecord(3000, 1, 1, 1, 1, 4);
+        journal += exportSaleRecord(2000 + i, 9, 9, 9, 9, 99);
+    journal += exportSaleRecord(1234, 10.5f, 20.25f, 45, 30, 123.45f);
+    journal += exportSaleRecord(3000, 1, 1, 1, 1, 4);
     write(s.paths.SlsJrnlPath, journal);
 
     const QString target = local(QStringLiteral("JobInfo.Txt"));
@@ -143,12 +143,12 @@ TEST_F(JobExportsTest, AJobDataLineReadsBackFieldByField)
     const QStringList f = splitExportLine(written.at(0));
     ASSERT_EQ(f.size(), 37);
     const QStringList expected = {
-        q("01234"), q("4/13/26"), q("SMITH, JOHN  #PO-77"), q("12 ELM ST"), q("RIVERTON, CA 95000"),
-        q("555-0101"), q("555-0102"), q("SMITH RENTAL"), q("40 OAK AVE"), q("RIVERTON"), q(""), q(""),
-        q("TV"), q("24\" SET"), q("4/16 THU 8-11"), q("No picturehums"),
-        q("4/13/26 9:00 AB: Job created by AB; 4/14/26 16:05 JB: Parts used, Job Cmpltd., ttl $123.45"),
-        q(""), q(""), q(""), q(""), q(""), q(""), q(""), q(""), q(""), q("Gate 4411"), q("PO-77"), q(""), q(""),
-        q("4/14/26"), QStringLiteral("10.5"), QStringLiteral("20.25"), QStringLiteral("45"), QStringLiteral("30"),
+        quotedField("01234"), quotedField("4/13/26"), quotedField("SMITH, JOHN  #PO-77"), quotedField("12 ELM ST"), quotedField("RIVERTON, CA 95000"),
+        quotedField("555-0101"), quotedField("555-0102"), quotedField("SMITH RENTAL"), quotedField("40 OAK AVE"), quotedField("RIVERTON"), quotedField(""), quotedField(""),
+        quotedField("TV"), quotedField("24\" SET"), quotedField("4/16 THU 8-11"), quotedField("No picturehums"),
+        quotedField("4/13/26 9:00 AB: Job created by AB; 4/14/26 16:05 JB: Parts used, Job Cmpltd., ttl $123.45"),
+        quotedField(""), quotedField(""), quotedField(""), quotedField(""), quotedField(""), quotedField(""), quotedField(""), quotedField(""), quotedField(""), quotedField("Gate 4411"), quotedField("PO-77"), quotedField(""), quotedField(""),
+        quotedField("4/14/26"), QStringLiteral("10.5"), QStringLiteral("20.25"), QStringLiteral("45"), QStringLiteral("30"),
         QStringLiteral("17.7"), QStringLiteral("123.45")};
     for (int i = 0; i < 37; ++i)
         EXPECT_EQ(f.at(i), expected.at(i)) << "field " << i + 1;
@@ -183,9 +183,9 @@ TEST_F(JobExportsTest, TheCompletionDateAndTheSaleFollowTheHistoryAndTheJournal)
         job.History = QString::fromLatin1(c.history);
         QByteArray journal;
         if (c.salesAfter >= 0) {
-            journal += saleRecord(1234, 1, 2, 3, 4, 12);
+            journal += exportSaleRecord(1234, 1, 2, 3, 4, 12);
             for (int i = 0; i < c.salesAfter; ++i)
-                journal += saleRecord(5000 + i, 9, 9, 9, 9, 99);
+                journal += exportSaleRecord(5000 + i, 9, 9, 9, 9, 99);
         }
         write(s.paths.SlsJrnlPath, journal);
         const QStringList f = JobInfoFields(s, job, settings);
@@ -209,8 +209,8 @@ TEST_F(JobExportsTest, AnArchivedJobIsWrittenAndAppendingAddsALine)
     const QStringList written = lines(target);
     ASSERT_EQ(written.size(), 2);
     const QStringList f = splitExportLine(written.at(1));
-    EXPECT_EQ(f.at(0), q("00077"));
-    EXPECT_EQ(f.at(2), q("LUND, IVY"));
+    EXPECT_EQ(f.at(0), quotedField("00077"));
+    EXPECT_EQ(f.at(2), quotedField("LUND, IVY"));
     EXPECT_EQ(f.mid(30), QStringList(7, QString())) << "no completion and no sale";
 
     // A cancelled file box writes nothing.
@@ -238,11 +238,11 @@ TEST_F(JobExportsTest, AMailItemTakesItsBlockAndWritesTheHeaderOnlyOnANewFile)
 
     const QStringList written = lines(target);
     ASSERT_EQ(written.size(), 3);
-    EXPECT_EQ(written.at(0), q("Name, AddrsLn1, AddrsLn2, DateWrttn, WhenSchdld"));
+    EXPECT_EQ(written.at(0), quotedField("Name, AddrsLn1, AddrsLn2, DateWrttn, WhenSchdld"));
     EXPECT_EQ(splitExportLine(written.at(1)),
-              (QStringList{q("Jane Doe"), q("40 Oak Ave"), q("Lakeview"), q("04/13/26"), q("4/16 THU 8-11")}));
+              (QStringList{quotedField("Jane Doe"), quotedField("40 Oak Ave"), quotedField("Lakeview"), quotedField("04/13/26"), quotedField("4/16 THU 8-11")}));
     EXPECT_EQ(splitExportLine(written.at(2)).mid(0, 3),
-              (QStringList{q("John Smith"), q("12 Elm St"), q("Riverton, Ca 95000")}));
+              (QStringList{quotedField("John Smith"), quotedField("12 Elm St"), quotedField("Riverton, Ca 95000")}));
 
     // Replacing the file writes the header again.
     ts.dialogs.answerFile(DialogKind::SaveFile, target);
@@ -322,16 +322,16 @@ TEST_F(WebReportTest, TheReportListsMappedJobsAndCallSheets)
     EXPECT_EQ(sample.at(8).size(), 3) << "its status a one-digit code";
 
     EXPECT_EQ(splitExportLine(written.at(2)),
-              (QStringList{q("1234"), q("PO-77"), q("SMITH, JOHN"), q("12 ELM ST"), q("555-0101"), q("555-0102"),
-                           q("n/a"), q("4/20 MON 1-4"), "3"}));
+              (QStringList{quotedField("1234"), quotedField("PO-77"), quotedField("SMITH, JOHN"), quotedField("12 ELM ST"), quotedField("555-0101"), quotedField("555-0102"),
+                           quotedField("n/a"), quotedField("4/20 MON 1-4"), "3"}));
     EXPECT_EQ(splitExportLine(written.at(3)),
-              (QStringList{q("1300"), q("PO-77"), q("DOE RENTAL"), q("40 OAK AVE"), q("555-0300"), q(""), q("n/a"),
-                           q(""), "5"}))
+              (QStringList{quotedField("1300"), quotedField("PO-77"), quotedField("DOE RENTAL"), quotedField("40 OAK AVE"), quotedField("555-0300"), quotedField(""), quotedField("n/a"),
+                           quotedField(""), "5"}))
         << "the location block, with only a past appointment";
     EXPECT_EQ(splitExportLine(written.at(4)),
-              (QStringList{q("CALLSHEET"), q("D-9"), q("KIM LEE"), q("7 BAY RD"), q("555-0400"), q("555-0401"),
-                           q("Back door|no dog"), q("n/a"), "1"}));
-    EXPECT_EQ(splitExportLine(written.at(5)).at(6), q("say \"hi\"|then go"));
+              (QStringList{quotedField("CALLSHEET"), quotedField("D-9"), quotedField("KIM LEE"), quotedField("7 BAY RD"), quotedField("555-0400"), quotedField("555-0401"),
+                           quotedField("Back door|no dog"), quotedField("n/a"), "1"}));
+    EXPECT_EQ(splitExportLine(written.at(5)).at(6), quotedField("say \"hi\"|then go"));
 }
 
 TEST_F(WebReportTest, WithoutItsMarkerNothingIsWrittenAndAFailedRunKeepsTheLastReport)

@@ -29,7 +29,7 @@ using namespace schedtest;
 
 // An archived line of the given name, its invoice the record's own number + 5000 so that
 // every printed line tells which record it shows.
-Line archived(int record, const QByteArray& name)
+Line archivedLine(int record, const QByteArray& name)
 {
     Line l = job(5000 + record, "3/2 MON 8-11", "LO");
     l.name = name;
@@ -75,7 +75,7 @@ protected:
     {
         QList<Line> lines;
         for (int i = 0; i < names.size(); ++i)
-            lines << archived(i + 1, names.at(i));
+            lines << archivedLine(i + 1, names.at(i));
         writeFile(ts.station().paths.SchdListArcPath, lines);
     }
 
@@ -161,7 +161,7 @@ TEST(ArchiveNameMatchTest, TheTargetMatchesTheStartOfTheNameWithStarsForAnyChara
 
 TEST(ArchiveNameMatchTest, AResultLineTakesThePrintedColumnsTrimmed)
 {
-    SchdListEntry e = SchdListEntry::fromRecord(recordOf(archived(7, "SMITH/W")));
+    SchdListEntry e = SchdListEntry::fromRecord(recordOf(archivedLine(7, "SMITH/W")));
     e.InvoiceNumber = 42;
     const QList<std::pair<int, QString>> expected = {
         {0, "00042"}, {675, "SMITH/W"}, {2100, "555-1007"}, {2925, "RV"}, {3375, "3/2 MON 8-11"},

@@ -28,6 +28,7 @@
 #include "schedule/appointmentdeletion.h"
 #include "schedule/schedulearchive.h"
 #include "schedule/schedulesort.h"
+#include "schedule/ui/canvassurface.h"
 #include "schedule/ui/frmschdsrch.h"
 #include "schedule/timeframes.h"
 #include "shell/globalkeys.h"
@@ -157,22 +158,6 @@ const BoxSpec BoxSpecs[frmSchdList::BoxCount] = {
     {"txtDept", 330, 0, nullptr},
 };
 
-// The window's drawing of the list: the image the lines are printed on.
-class ScheduleListArea : public QWidget {
-public:
-    ScheduleListArea(const ImageCanvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.drawImage(0, 0, canvas_.image());
-    }
-
-private:
-    const ImageCanvas& canvas_;
-};
-
 qint16 wholeNumberOf(const QString& text)
 {
     const double value = std::nearbyint(LeadingNumberValue(text));
@@ -212,7 +197,7 @@ frmSchdList::~frmSchdList() = default;
 
 void frmSchdList::buildControls()
 {
-    listArea_ = new ScheduleListArea(*canvas_, this);
+    listArea_ = new CanvasSurface(*canvas_, this);
     listArea_->setObjectName(QStringLiteral("ListArea"));
     placeTwips(listArea_, 0, 0, FormWidth + 600, ListAreaHeight);
     on(listArea_).mouseDown = [this](int Button, int Shift, double X, double Y) {

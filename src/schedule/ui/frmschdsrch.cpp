@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/keys.h"
 #include "schedule/archivesearch.h"
+#include "schedule/ui/canvassurface.h"
 #include "schedule/ui/frmschdlist.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/frmmdimenu.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QPushButton>
 
 #include <cmath>
@@ -29,22 +29,6 @@ namespace {
 
 const QString SearchCaption = QStringLiteral("Schedule Search");
 const QColor SearchPanelColour(192, 192, 192);
-
-// The form's own surface: the image the results are printed on, which keeps them.
-class SearchSurface : public QWidget {
-public:
-    SearchSurface(const ImageCanvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.drawImage(0, 0, canvas_.image());
-    }
-
-private:
-    const ImageCanvas& canvas_;
-};
 
 } // namespace
 
@@ -62,7 +46,7 @@ frmSchdSrch::frmSchdSrch(Station& station, std::function<void(const SchdListEntr
     canvas_->setFontName(QStringLiteral("MS Sans Serif"));
     canvas_->setFontSize(8.25);
 
-    surface_ = new SearchSurface(*canvas_, this);
+    surface_ = new CanvasSurface(*canvas_, this);
     surface_->setObjectName(QStringLiteral("Surface"));
     placeTwips(surface_, 0, 0, PanelLeft, FormHeight);
     on(surface_).mouseDown = [this](int Button, int Shift, double X, double Y) { Form_MouseDown(Button, Shift, X, Y); };

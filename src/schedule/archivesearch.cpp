@@ -1,6 +1,8 @@
 #include "schedule/archivesearch.h"
 
 #include "core/blockscan.h"
+#include "core/catalogue.h"
+#include "core/openforscope.h"
 #include "core/numbers.h"
 #include "core/text.h"
 
@@ -42,17 +44,28 @@ QList<std::pair<int, QString>> ArchiveResultColumns(const SchdListEntry& entry)
             {5475, TrimBlanks(grid)}};
 }
 
-ArchiveSearchResult SearchScheduleArchive(const Catalogue& files, const QString& target, qint64 from,
+ArchiveSearchResult SearchScheduleArchive(Catalogue& files, const QString& target, qint64 from,
                                           const ArchiveSearchSteps& steps)
 {
     ArchiveSearchResult result;
     qint64 sinceEvents = ArchiveSearchEventStride;
     std::vector<QByteArray> block;
     for (qint64 high = from; high >= 1;) {
-        const qint64 low = std::max<qint64>(1, high - ArchiveSearchBlock + 1);
+        qint64 low = 1;
         block.clear();
-        for (BlockScan scan(files, schdlist::SchdListArc, low, high); scan.next();)
-            block.push_back(scan.recordBytes());
+        {
+            // Open only while the block is read: while events run, the schedule list
+            // window may open the same files for its own work.
+            OpenForScope archive(files, schdlist::SchdListArc, [&files] { files.OpenScheduleListAuxiliaryFiles(); },
+                                 [&files] { files.CloseScheduleListAuxiliaryFiles(); });
+            // A file put in place shorter than when the search began is searched as it is.
+            high = std::min(high, files.recordCount(schdlist::SchdListArc));
+            if (high < 1)
+                break;
+            low = std::max<qint64>(1, high - ArchiveSearchBlock + 1);
+            for (BlockScan scan(files, schdlist::SchdListArc, low, high); scan.next();)
+                block.push_back(scan.recordBytes());
+        }
         for (qint64 record = high; record >= low; --record) {
             if (sinceEvents >= ArchiveSearchEventStride) {
                 sinceEvents = 0;

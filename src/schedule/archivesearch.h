@@ -40,9 +40,10 @@ struct ArchiveSearchResult {
     qint64 nextPosition = 0;
 };
 
-// Searches the open SchdList.Arc from record `from` down to record 1, newest first,
-// reading it in blocks. Throws FileError when a read fails.
-ArchiveSearchResult SearchScheduleArchive(const Catalogue& files, const QString& target, qint64 from,
+// Searches SchdList.Arc from record `from` down to record 1, newest first, reading it
+// in blocks. The archive files are open only while a block is read (a caller that has
+// them open keeps them), never while events run. Throws FileError when a read fails.
+ArchiveSearchResult SearchScheduleArchive(Catalogue& files, const QString& target, qint64 from,
                                           const ArchiveSearchSteps& steps);
 
 // Records read between two runs of the pending events.

@@ -1,3 +1,4 @@
+#include "core/catalogue.h"
 #include "core/station.h"
 #include "schedule/archivesearch.h"
 #include "schedule/ui/frmschdlist.h"
@@ -268,6 +269,8 @@ TEST_F(SchdSrchFormTest, ExitDuringALongSearchAbortsAndASecondExitCloses)
     QTimer::singleShot(0, &f(), [this, &recordsBefore] {
         recordsBefore = int(f().Printed.size());
         EXPECT_TRUE(f().searching());
+        EXPECT_FALSE(ts.station().catalogue.isOpen(schdlist::SchdListArc))
+            << "while events run the archive files are free for the schedule list window";
         QTest::mouseClick(f().cmdExit, Qt::LeftButton);
     });
     pressEnter();

@@ -176,7 +176,6 @@ void frmSchdSrch::RunSearch()
     const QString target = TrimBlanks(txtTrgt->text());
     Catalogue& files = station_.catalogue;
     searching_ = true;
-    files.OpenScheduleListAuxiliaryFiles();
     ArchiveSearchSteps steps;
     steps.letEventsRun = [] { QCoreApplication::processEvents(); };
     steps.aborted = [this] { return AbortSearch; };
@@ -192,15 +191,13 @@ void frmSchdSrch::RunSearch()
     ArchiveSearchResult result;
     bool failed = false;
     try {
-        result = SearchScheduleArchive(files, target, std::min(SearchPosition, files.recordCount(schdlist::SchdListArc)),
-                                       steps);
+        result = SearchScheduleArchive(files, target, SearchPosition, steps);
     } catch (const FileError& error) {
         failed = true;
         station_.env.dialogs->tell(QStringLiteral("Encountered error # %1 (%2) while searching '%3'.")
                                        .arg(error.number())
                                        .arg(error.description(), station_.paths.SchdListArcPath));
     }
-    files.CloseScheduleListAuxiliaryFiles();
     searching_ = false;
     if (failed)
         return;

@@ -205,6 +205,7 @@ TEST_F(SchdSrchFormTest, TargetsListTheirMatchesNewestFirstInAnyLetterCase)
     EXPECT_EQ(f().Printed.at(1).columns.at(1).second, QStringLiteral("Smyth/k"));
     EXPECT_EQ(f().Printed.at(1).columns.at(0).second, QStringLiteral("05005"));
     EXPECT_EQ(f().txtTrgt->text(), QStringLiteral("sm")) << "Enter types nothing into the box";
+    EXPECT_EQ(sound.beeps, 0) << "and makes no sound";
 
     // A new target starts again from the newest record, printed below the last search.
     f().txtTrgt->selectAll();

@@ -36,6 +36,7 @@
 #include "jobs/jobarchive.h"
 #include "jobs/wipreport.h"
 #include "jobs/jobcreation.h"
+#include "jobs/jobexports.h"
 #include "jobs/joblookups.h"
 #include "jobs/jobrecord.h"
 #include "jobs/jobarchiverun.h"
@@ -48,6 +49,7 @@
 #include "map/mapinstructions.h"
 #include "map/mileage.h"
 #include "journals/salesjournal.h"
+#include "schedule/archivesearch.h"
 #include "schedule/schdlist.h"
 #include "schedule/schedulearchive.h"
 #include "schedule/schedulelines.h"
@@ -838,6 +840,28 @@ const std::vector<Reader>& readers()
              writeBytes(f.s.paths.SlsJrnlPath, bytes);
              FindSalesOfInvoice(f.s, 700);
              AppendSalesJournalEntry(f.s, ZeroSaleEntry(QDate(2026, 4, 15), QStringLiteral("FUZZ"), 700));
+         }},
+        {"schedule archive search", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.SchdListArcPath, bytes);
+             Catalogue& files = f.s.catalogue;
+             files.OpenScheduleListAuxiliaryFiles();
+             for (const char* target : {"*", "sm", "*a*", "*************x"}) {
+                 int found = 0;
+                 ArchiveSearchSteps steps;
+                 steps.found = [&found](qint64, const SchdListEntry&) { return ++found > 18; };
+                 SearchScheduleArchive(files, QString::fromLatin1(target), files.recordCount(schdlist::SchdListArc),
+                                       steps);
+             }
+             files.CloseScheduleListAuxiliaryFiles();
+         }},
+        {"web status report", [](FuzzStation&) { return QList<QByteArray>{wipFile(), scheduleFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.folders.LocalDataFolder + QStringLiteral("DoWebReports"), {});
+             writeBytes(f.s.paths.WipFilePath, bytes);
+             writeBytes(f.s.paths.SchdListPath, bytes.left(bytes.size() / 2));
+             writeBytes(f.s.paths.CllShtFlPath, bytes.mid(bytes.size() / 3));
+             WriteWebReports(f.s);
          }},
         {"job slots", [](FuzzStation&) { return QList<QByteArray>{wipFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -13,6 +13,8 @@
 #include "core/text.h"
 #include "customers/ui/frmblacklist.h"
 #include "jobs/jobarchiverun.h"
+#include "jobs/jobexports.h"
+#include "jobs/ui/jobexportactions.h"
 #include "jobs/ui/wipalertsheets.h"
 #include "jobs/unitdb.h"
 #include "platform/canvas.h"
@@ -352,6 +354,8 @@ void frmWipReview::buildControlsArea()
     Frame2 = new QGroupBox(QStringLiteral("Find by:"), pctControls);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     placeTwips(Frame2, 90, 30, 1140, 1275);
+    // A click on the frame writes the web status report at once.
+    on(Frame2).click = [this] { WriteWebReports(station_); };
     const auto option = [this](QRadioButton*& member, const char* name, const char* caption, int top) {
         member = new QRadioButton(QString::fromLatin1(caption), Frame2);
         member->setObjectName(QString::fromLatin1(name));
@@ -1403,6 +1407,7 @@ void InstallWipReview(frmMDIMenu& main, Station& station)
     main.globalKeys().registerFunctionKey(vk::F7, 0, open);
     main.globalKeys().registerToolbarClick(7, 0, open);
     main.setMenuAction(QStringLiteral("mnuWIPRvw"), open);
+    InstallJobExports(main, station);
 }
 
 void InstallWipAlertJobLink(CallsheetWindowSet& windows)

@@ -28,6 +28,8 @@
 #include "schedule/appointmentdeletion.h"
 #include "schedule/schedulearchive.h"
 #include "schedule/schedulesort.h"
+#include "schedule/ui/canvassurface.h"
+#include "schedule/ui/frmschdsrch.h"
 #include "schedule/timeframes.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/frmmdimenu.h"
@@ -156,22 +158,6 @@ const BoxSpec BoxSpecs[frmSchdList::BoxCount] = {
     {"txtDept", 330, 0, nullptr},
 };
 
-// The window's drawing of the list: the image the lines are printed on.
-class ScheduleListArea : public QWidget {
-public:
-    ScheduleListArea(const ImageCanvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.drawImage(0, 0, canvas_.image());
-    }
-
-private:
-    const ImageCanvas& canvas_;
-};
-
 qint16 wholeNumberOf(const QString& text)
 {
     const double value = std::nearbyint(LeadingNumberValue(text));
@@ -211,7 +197,7 @@ frmSchdList::~frmSchdList() = default;
 
 void frmSchdList::buildControls()
 {
-    listArea_ = new ScheduleListArea(*canvas_, this);
+    listArea_ = new CanvasSurface(*canvas_, this);
     listArea_->setObjectName(QStringLiteral("ListArea"));
     placeTwips(listArea_, 0, 0, FormWidth + 600, ListAreaHeight);
     on(listArea_).mouseDown = [this](int Button, int Shift, double X, double Y) {
@@ -981,6 +967,28 @@ void frmSchdList::AddItemPerOutsideRequest(QWidget* CllngFrm, const ScheduleRequ
     ShowNewItemBoxes(false);
 }
 
+void frmSchdList::AddItemPerArchivePick(const SchdListEntry& archived)
+{
+    if (editing())
+        HideEditBoxes();
+    CallerMode.clear();
+    OutsideRequestName.clear();
+    for (QLineEdit* box : boxes)
+        box->clear();
+    if (archived.InvoiceNumber != 0)
+        boxes[Inv]->setText(QString::number(archived.InvoiceNumber));
+    boxes[Nm]->setText(archived.Name);
+    boxes[Tel]->setText(archived.Telephone);
+    boxes[City]->setText(archived.City);
+    boxes[Tech]->setText(archived.Tech);
+    boxes[Grd]->setText(JoinGridReference(archived.GridPage, archived.GridColumn, archived.GridRow));
+    boxes[JbCnt]->setText(QStringLiteral("1"));
+    AppointmentAsLoaded.clear();
+    LineEdited = false;
+    showForRequest();
+    ShowNewItemBoxes(false);
+}
+
 void frmSchdList::EditItemPerOutsideRequest(QWidget* CllngFrm, qint64 ItmToEdt)
 {
     OutsideRequestName = EditItemRequest;
@@ -1563,6 +1571,8 @@ void InstallSchdList(frmMDIMenu& main, Station& station)
     };
     main.globalKeys().registerFunctionKey(vk::F6, 0, open);
     main.setMenuAction(QStringLiteral("mnuSchdList"), open);
+    // The archive search opens from the same menu and brings its picks here.
+    InstallSchdSrch(main, station);
     // The reminder's Yes: the window shown with its archive button in focus, the
     // button pressed (it asks its own confirmation), the window unloaded.
     main.timerJobs.ArchiveScheduleList = [&main, &station] {

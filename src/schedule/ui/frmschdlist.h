@@ -76,6 +76,10 @@ public:
     // The job's appointment of today or later, to edit, delete or replace by a new
     // line; a new line when it has none.
     void EditOrAddPerOutsideRequest(QWidget* CllngFrm, const ScheduleRequestJob& job);
+    // A new line holding an archived appointment's customer values (the archive
+    // search's pick): invoice, name, telephone, city, grid and technician, the focus in
+    // the appointment box.
+    void AddItemPerArchivePick(const SchdListEntry& archived);
 
     // ---- Sorting ----
     // The sort button: SchdList into the order of its appointments (asked first while

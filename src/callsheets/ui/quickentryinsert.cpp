@@ -31,16 +31,16 @@ const QString NotEditableText = QStringLiteral(
 
 } // namespace
 
-void InsertQuickEntry(CallsheetWindowSet& windows, int number)
+bool InsertQuickEntry(CallsheetWindowSet& windows, int number)
 {
     frmCallSheet* w = windows.activeWindow();
     if (!w)
-        return;
+        return false;
     Station& station = windows.station();
     DialogHost& dialogs = *station.env.dialogs;
     if (!windows.IsCallsheetEditable(w->number())) {
         dialogs.tell(NotEditableText);
-        return;
+        return false;
     }
     std::optional<QuickEntryRecord> record;
     try {
@@ -48,11 +48,11 @@ void InsertQuickEntry(CallsheetWindowSet& windows, int number)
     } catch (const FileError& e) {
         dialogs.tell(QStringLiteral("Your QuickEntries file could not be read: error # ") + QString::number(e.number()) +
                      QStringLiteral(", ") + e.description() + QLatin1Char('.'));
-        return;
+        return false;
     }
     if (!record) {
         Sound::Beep();
-        return;
+        return false;
     }
 
     std::array<QString, QuickEntryRecord::BlockTextCount> boxes;
@@ -69,7 +69,7 @@ void InsertQuickEntry(CallsheetWindowSet& windows, int number)
         const qint16 choice = AskMultipleChoice(dialogs, ConflictQuestion, w, 2);
         w->GoneToListDbase = false;
         if (choice != 1 && choice != 2)
-            return;
+            return false;
         merge = choice == 1 ? QuickEntryMerge::LineBased : QuickEntryMerge::Woven;
     }
     const auto merged = MergeQuickEntry(dialogs, *record, boxes, merge);
@@ -80,6 +80,7 @@ void InsertQuickEntry(CallsheetWindowSet& windows, int number)
         w->txtBox[i]->setText(merged[size_t(i)]);
     page.CallsheetsLoading = false;
     page.CallsheetEdited = true;
+    return true;
 }
 
 void InstallQuickEntries(CallsheetWindowSet& windows)

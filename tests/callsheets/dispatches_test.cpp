@@ -197,6 +197,20 @@ TEST_F(DispatchWindow, AltIOnAnotherDesksSheetIsRefusedAndLeavesItAlone)
     EXPECT_FALSE(cs.set->page.CallsheetEdited);
 }
 
+TEST_F(DispatchWindow, AltIStopsWhenTheTemplateInsertionIsCancelled)
+{
+    open({homeWarrantyTemplate("AMERICAN HOME SHIELD")});
+    cs.type(3, 0, QStringLiteral("ACME"));
+    QGuiApplication::clipboard()->setText(homeWarrantyText());
+    dialogs().answerOption(3, QStringLiteral("potential conflict"));
+    cs.press(Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(dialogs().pending(), 0);
+    EXPECT_EQ(dialogs().transcript().size(), 1) << dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(box(0), QStringLiteral("ACME"));
+    EXPECT_TRUE(box(5).isEmpty());
+    EXPECT_TRUE(box(10).isEmpty());
+}
+
 // ---- The dispatch export file ----------------------------------------------------------
 
 // One export line: the fields given by number, every other one empty, all quoted.

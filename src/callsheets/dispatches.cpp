@@ -109,20 +109,56 @@ QString HomeWarrantyLayoutProblem(const QString& text)
     }
 }
 
+namespace {
+
+// The label lookups of one dispatch text: a label that is missing is told once, however
+// often it is looked up.
+class HomeWarrantyLabels {
+public:
+    explicit HomeWarrantyLabels(DialogHost& dialogs) : dialogs_(dialogs) {}
+
+    QString valueAfter(const QString& text, const QString& label)
+    {
+        return found(text, label) ? GetValueAfterLabel(text, label, dialogs_) : QString();
+    }
+    QString lineBelow(const QString& text, const QString& label, int n)
+    {
+        return found(text, label) ? GetLineBelowLabel(text, label, n, dialogs_) : QString();
+    }
+
+private:
+    bool found(const QString& text, const QString& label)
+    {
+        if (text.contains(label, Qt::CaseInsensitive))
+            return true;
+        if (!told_.contains(label)) {
+            told_.insert(label);
+            dialogs_.tell(QStringLiteral("Failed to locate ") + label);
+        }
+        return false;
+    }
+
+    DialogHost& dialogs_;
+    QSet<QString> told_;
+};
+
+} // namespace
+
 HomeWarrantyDispatch ReadHomeWarrantyDispatch(const QString& text, DialogHost& dialogs)
 {
+    HomeWarrantyLabels labels(dialogs);
     HomeWarrantyDispatch d;
-    d.dispatchId = GetValueAfterLabel(text, QStringLiteral("Dispatch ID   :"), dialogs);
+    d.dispatchId = labels.valueAfter(text, QStringLiteral("Dispatch ID   :"));
     const QString customer = QStringLiteral("Customer :");
-    QString name = RemoveParenthesized(GetLineBelowLabel(text, customer, 1, dialogs));
+    QString name = RemoveParenthesized(labels.lineBelow(text, customer, 1));
     while (name.contains(QStringLiteral("  ")))
         name = ReplaceAll(name, QStringLiteral("  "), QStringLiteral(" "));
     d.homeowner = TrimBlanks(ReorderPersonName(TrimBlanks(name)));
     const QString property = QStringLiteral("Property Address :");
-    d.address = GetLineBelowLabel(text, property, 1, dialogs);
-    d.cityLine = GetLineBelowLabel(text, property, 2, dialogs);
-    d.telephone1 = HomeWarrantyTelephone(GetLineBelowLabel(text, customer, 2, dialogs));
-    d.telephone2 = HomeWarrantyTelephone(GetLineBelowLabel(text, customer, 3, dialogs));
+    d.address = labels.lineBelow(text, property, 1);
+    d.cityLine = labels.lineBelow(text, property, 2);
+    d.telephone1 = HomeWarrantyTelephone(labels.lineBelow(text, customer, 2));
+    d.telephone2 = HomeWarrantyTelephone(labels.lineBelow(text, customer, 3));
 
     const qsizetype start = itemPartStart(text);
     if (start < 0)
@@ -139,8 +175,8 @@ HomeWarrantyDispatch ReadHomeWarrantyDispatch(const QString& text, DialogHost& d
         HomeWarrantyItem item;
         item.type = TrimBlanks(end < 0 ? items.mid(colon + 1) : items.mid(colon + 1, end - colon - 1));
         const QString fromItem = items.mid(at);
-        item.brand = GetValueAfterLabel(fromItem, QStringLiteral("Brand"), dialogs);
-        item.symptoms = GetValueAfterLabel(fromItem, QStringLiteral("Symptoms    :"), dialogs);
+        item.brand = labels.valueAfter(fromItem, QStringLiteral("Brand"));
+        item.symptoms = labels.valueAfter(fromItem, QStringLiteral("Symptoms    :"));
         d.items.push_back(item);
         if (end < 0)
             break;

@@ -68,7 +68,7 @@ QString ReadHomeWarrantyFee(const QString& text, DialogHost& dialogs);
 // later line. Empty when the layout holds.
 QString HomeWarrantyLayoutProblem(const QString& text);
 // Reads the homeowner block and the items; each missing label is told once as
-// "Failed to locate " and the label. The layout must hold (HomeWarrantyLayoutProblem).
+// "Failed to locate " and the label, however often it is looked up. The layout must hold (HomeWarrantyLayoutProblem).
 HomeWarrantyDispatch ReadHomeWarrantyDispatch(const QString& text, DialogHost& dialogs);
 // A telephone line of the dispatch: every "(" removed and every ") " made "-".
 QString HomeWarrantyTelephone(const QString& line);

@@ -143,7 +143,7 @@ TEST_F(DispatchWindow, AltIReportsWhatItCannotReadAndChangesNothingWhenItStops)
         QList<QByteArray> templates;
         QStringList messages;
         bool inserted;
-        const char* location;
+        const char* location;  // how the location name ends
     };
     const QList<QByteArray> company{homeWarrantyTemplate("AMERICAN HOME SHIELD")};
     auto setText = [](const QString& text) { return [text] { QGuiApplication::clipboard()->setText(text); }; };
@@ -155,8 +155,12 @@ TEST_F(DispatchWindow, AltIReportsWhatItCannotReadAndChangesNothingWhenItStops)
          {NoHomeWarrantyTemplateText}, false, ""},
         {"no fee line", setText(homeWarrantyText(QStringLiteral("\r\n"), QStringLiteral("Service Fee"))), company,
          {QStringLiteral("Failed to locate Service Fee :")}, true, "SMITH, JOHN"},
-        {"no brand", setText(homeWarrantyText(QStringLiteral("\r\n"), QStringLiteral("Brand"))), company,
-         {QStringLiteral("Failed to locate Brand"), QStringLiteral("Failed to locate Brand")}, true, nullptr},
+        // Looked up for both items and three times for the homeowner: told once each.
+        {"no brand, no customer",
+         setText(homeWarrantyText(QStringLiteral("\r\n"), QStringLiteral("Brand")).replace(QStringLiteral("Customer :"),
+                                                                                         QStringLiteral("Client"))),
+         company, {QStringLiteral("Failed to locate Customer :"), QStringLiteral("Failed to locate Brand")}, true,
+         "75.00 DEDUCTIBLE"},
         {"no dispatch date", setText(homeWarrantyText(QStringLiteral("\r\n"), QStringLiteral("Dispatch Date"))),
          company, {QStringLiteral("cannot be read: there is no \"Dispatch Date\" line")}, false, ""},
     };
@@ -174,8 +178,7 @@ TEST_F(DispatchWindow, AltIReportsWhatItCannotReadAndChangesNothingWhenItStops)
         EXPECT_EQ(dialogs().pending(), 0);
         EXPECT_EQ(dialogs().transcript().size(), c.messages.size()) << dialogs().texts().join('\n').toStdString();
         EXPECT_EQ(!box(0).isEmpty(), c.inserted);
-        if (c.location)
-            EXPECT_EQ(box(5), QString::fromLatin1(c.location));
+        EXPECT_TRUE(box(5).endsWith(QString::fromLatin1(c.location))) << box(5).toStdString();
         EXPECT_EQ(cs.set->page.CallsheetEdited, c.inserted);
     }
 }

@@ -445,6 +445,19 @@ TEST_F(DispatchImport, StopsBeforeInsertingWhenNothingCanBeInsertedOrTheClientHa
     }
 }
 
+TEST_F(DispatchImport, AnUnavailableUnitDatabaseStopsTheImportBeforeAnySheet)
+{
+    const QString path = writeExport(QStringLiteral("units.txt"), {exportLine({{1, "G1"}, {12, "Gray"}})});
+    Station& s = ts.station();
+    const QString netData = s.folders.NetDataFolder;
+    s.folders.NetDataFolder = ts.root() + QStringLiteral("/no/such/folder/");
+    dialogs().answerFile(DialogKind::OpenFile, path).answer(Answer::Ok).answer(Answer::Ok, UnitDatabaseUnavailableText);
+    pressImport();
+    s.folders.NetDataFolder = netData;
+    EXPECT_EQ(sheetCount(), 2);
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
 // ---- The pieces ---------------------------------------------------------------------------
 
 TEST(DispatchPieces, TablesOfTypesTimeFramesAndNames)

@@ -1,6 +1,5 @@
 #include "callsheets/dispatches.h"
 
-#include "callsheets/callsheetfile.h"
 #include "callsheets/personnames.h"
 #include "callsheets/quickentries.h"
 #include "core/dates.h"
@@ -13,6 +12,7 @@
 #include "platform/dialogs.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <utility>
 
@@ -334,75 +334,26 @@ DispatchCoverage CoverageOf(const DispatchExportLine& line, const ProgramClock& 
     return DispatchCoverage::ConsumerPaid;
 }
 
-QStringList DispatchNumbersOfNames(const QString& customerName, const QString& locationName)
+QString NoDispatchTemplateText(int number)
 {
-    QStringList numbers;
-    const QString customer = TrimBlanks(customerName);
-    const qsizetype at = customer.lastIndexOf(DispatchReferencePrefix, -1, Qt::CaseInsensitive);
-    if (at >= 0) {
-        const QString number = TrimBlanks(customer.mid(at + DispatchReferencePrefix.size()));
-        if (!number.isEmpty())
-            numbers << number;
-    }
-    const QString location = TrimBlanks(locationName);
-    if (startsWithNoCase(location, DispatchedByPrefix)) {
-        const QString number = TrimBlanks(location.mid(DispatchedByPrefix.size()));
-        if (!number.isEmpty())
-            numbers << number;
-    }
-    return numbers;
+    const QString work = number == InWarrantyTemplateNumber ? QStringLiteral("in-warranty") : QStringLiteral("contract");
+    return QStringLiteral("Unable to find QuickEntry %1 (Alt-%1), which %2 dispatches are inserted with.  Please create "
+                          "it in your QuickEntries form [Alt-Q].")
+        .arg(number)
+        .arg(work);
 }
 
-QSet<QString> DispatchNumbersOnFile(Station& station)
+qint64 FindDispatchTemplate(const std::vector<QuickEntryRecord>& templates, const QString& namePrefix)
 {
-    constexpr int SlotsPerRead = 64;
-    QSet<QString> numbers;
-    Catalogue& files = station.catalogue;
-    files.OpenCallsheetFile(false);
-    try {
-        const int slotCount = CountCallsheetSlots(files.lengthOf(callsheetfile::FileNumber));
-        for (int first = 1; first <= slotCount; first += SlotsPerRead) {
-            const QByteArray block = files.getBytes(callsheetfile::FileNumber, CallsheetSlotPosition(first),
-                                                    SlotsPerRead * callsheetfile::SlotLength);
-            for (qsizetype at = 0; at < block.size(); at += callsheetfile::SlotLength) {
-                CallsheetRecord r;
-                DecodeCallsheetRecord(block.mid(at, callsheetfile::SlotLength), r);
-                for (const QString& n : DispatchNumbersOfNames(r.CustomerName, r.LocationName))
-                    numbers.insert(n.toUpper());
-            }
-        }
-    } catch (const FileError&) {
-        // What could not be read holds no number; the sheets read so far still count.
-    }
-    files.CloseCallsheetFile();
-    return numbers;
-}
-
-QString NoClientTemplateText(const DispatchClient& client)
-{
-    return QStringLiteral("Unable to find a QuickEntry for '") + client.name +
-           QStringLiteral("'.  Please create such an entry in your QuickEntries form [Alt-Q].");
-}
-
-qint64 FindDispatchTemplate(const std::vector<QuickEntryRecord>& templates, const DispatchClient& client,
-                            const DispatchClient* skip)
-{
-    auto matches = [](const QuickEntryRecord& r, const DispatchClient& c) {
-        const QString abbreviation = TrimBlanks(r.HvcAbbreviation);
-        return startsWithNoCase(TrimBlanks(r.CustomerName), c.name) ||
-               (!c.abbreviation.isEmpty() && abbreviation.compare(c.abbreviation, Qt::CaseInsensitive) == 0);
-    };
     for (size_t i = 0; i < templates.size(); ++i)
-        if (matches(templates[i], client) && !(skip && matches(templates[i], *skip)))
+        if (startsWithNoCase(TrimBlanks(templates[i].CustomerName), namePrefix))
             return qint64(i) + 1;
     return 0;
 }
 
-DispatchCount CountDispatches(const std::vector<DispatchExportLine>& lines, const QSet<QString>& onFile,
-                              const ProgramClock& clock)
+DispatchCount CountDispatches(const std::vector<DispatchExportLine>& lines, const ProgramClock& clock)
 {
     DispatchCount count;
-    QSet<QString> seen = onFile;
     for (const DispatchExportLine& line : lines) {
         if (!line.problem.isEmpty()) {
             count.problems << line.problem;
@@ -417,13 +368,7 @@ DispatchCount CountDispatches(const std::vector<DispatchExportLine>& lines, cons
         }
         if (!line.isDispatch())
             continue;
-        const QString number = line.dispatchNumber().toUpper();
-        if (seen.contains(number)) {
-            count.alreadyOnFile << line.dispatchNumber();
-            continue;
-        }
-        seen.insert(number);
-        ++count.newDispatches;
+        ++count.dispatches;
         const DispatchCoverage coverage = CoverageOf(line, clock);
         count.needsInWarranty = count.needsInWarranty || coverage == DispatchCoverage::InWarranty;
         count.needsContract = count.needsContract || coverage == DispatchCoverage::Contract;
@@ -436,7 +381,7 @@ QString InsertionReadyText(const DispatchCount& count)
     auto shown = [](const std::optional<QDate>& day) {
         return day ? FormatShortDate(toStoredDate(*day)) : QStringLiteral("(no date given)");
     };
-    return QStringLiteral("Ready to insert ") + QString::number(count.newDispatches) +
+    return QStringLiteral("Ready to insert ") + QString::number(count.dispatches) +
            QStringLiteral(" item(s), with dispatch dates ranging from ") + shown(count.earliest) +
            QStringLiteral(" to ") + shown(count.latest) + QLatin1Char('.');
 }

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QDate>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -126,41 +125,27 @@ enum class DispatchCoverage { InWarranty, Contract, ConsumerPaid };
 // counting as in warranty.
 DispatchCoverage CoverageOf(const DispatchExportLine& line, const ProgramClock& clock);
 
-// The dispatch numbers the call sheet file already holds, from the references its
-// name boxes carry: "Dsptch# n" at the end of the customer name or the consumer-paid
-// location line. Read in blocks of slots; damaged slots give nothing.
-QSet<QString> DispatchNumbersOnFile(Station& station);
-// The dispatch numbers a sheet's two names carry (at most one each).
-QStringList DispatchNumbersOfNames(const QString& customerName, const QString& locationName);
-
-// The paying client of in-warranty and contract work: the first template whose
-// customer name begins with the name or whose abbreviation is the abbreviation.
-struct DispatchClient {
-    QString name;
-    QString abbreviation;
-};
-inline const DispatchClient InWarrantyClient{QStringLiteral("SERVICEBENCH"), QStringLiteral("SB")};
-inline const DispatchClient ContractClient{QStringLiteral("SERVICEBENCH CONTRACT"), QStringLiteral("SBC")};
-QString NoClientTemplateText(const DispatchClient& client);
+// The templates that in-warranty and contract dispatches are inserted with: those that
+// Alt-4 and Alt-3 insert.
+constexpr int InWarrantyTemplateNumber = 4;
+constexpr int ContractTemplateNumber = 3;
+// The stop when the template of that number is missing.
+QString NoDispatchTemplateText(int number);
 // The record number (from 1) of the first template, in file order, whose customer name
-// begins with the client's name or whose abbreviation is the client's (ignoring case;
-// an empty abbreviation matches none), passing over those of `skip`; 0 when none.
-qint64 FindDispatchTemplate(const std::vector<QuickEntryRecord>& templates, const DispatchClient& client,
-                            const DispatchClient* skip = nullptr);
+// begins with `namePrefix` (ignoring case); 0 when none.
+qint64 FindDispatchTemplate(const std::vector<QuickEntryRecord>& templates, const QString& namePrefix);
 
-// The counting pass: how many dispatches are new, which are on file already, which
-// lines are bad, and the range of their dispatch dates.
+// The counting pass: how many dispatches the file holds, which lines are bad, and the
+// range of their dispatch dates.
 struct DispatchCount {
-    int newDispatches = 0;
-    QStringList alreadyOnFile;  // dispatch numbers
+    int dispatches = 0;
     QStringList problems;       // one text per bad line
     std::optional<QDate> earliest;
     std::optional<QDate> latest;
     bool needsInWarranty = false;
     bool needsContract = false;
 };
-DispatchCount CountDispatches(const std::vector<DispatchExportLine>& lines, const QSet<QString>& onFile,
-                              const ProgramClock& clock);
+DispatchCount CountDispatches(const std::vector<DispatchExportLine>& lines, const ProgramClock& clock);
 // "Ready to insert n item(s), with dispatch dates ranging from a to b."
 QString InsertionReadyText(const DispatchCount& count);
 

@@ -237,10 +237,12 @@ class DispatchImport : public DispatchWindow {
 protected:
     void SetUp() override
     {
-        open({test::namedTemplate("ZED'S RENTALS"), test::templateBytes({QStringLiteral("SERVICEBENCH CONTRACT"),
-                                                                         QStringLiteral("PO BOX 77"),
-                                                                         QStringLiteral("ATLANTA, GA 30301")}),
-              test::templateBytes({QStringLiteral("SERVICEBENCH"), QStringLiteral("PO BOX 1"),
+        // The paying clients are the templates of Alt-3 (contract) and Alt-4 (in
+        // warranty), whatever their names.
+        open({test::namedTemplate("ZED'S RENTALS"), test::namedTemplate("ACME PARTS"),
+              test::templateBytes({QStringLiteral("CLAIMS CONTRACT DESK"), QStringLiteral("PO BOX 77"),
+                                   QStringLiteral("ATLANTA, GA 30301")}),
+              test::templateBytes({QStringLiteral("CLAIMS WARRANTY DESK"), QStringLiteral("PO BOX 1"),
                                    QStringLiteral("DALLAS, TX 75201")})});
         folder = ts.root() + QStringLiteral("/exports.2026");
         QDir().mkpath(folder);
@@ -311,7 +313,7 @@ TEST_F(DispatchImport, ShiftCtrlIMakesASheetPerDispatchWithItsUnitAndRenamesTheF
 
     ASSERT_EQ(sheetCount(), 5);
     const CallsheetRecord warranty = sheet(3);
-    EXPECT_EQ(warranty.CustomerName, JoinKeepingRight(QStringLiteral("SERVICEBENCH"), QStringLiteral("Dsptch# D1001"), 50));
+    EXPECT_EQ(warranty.CustomerName, JoinKeepingRight(QStringLiteral("CLAIMS WARRANTY DESK"), QStringLiteral("Dsptch# D1001"), 50));
     EXPECT_EQ(warranty.CustomerAddress, QStringLiteral("PO BOX 1"));
     EXPECT_EQ(warranty.LocationName, QStringLiteral("SMITH, JOHN"));
     EXPECT_EQ(warranty.LocationAddress, QStringLiteral("120-4 ELM ST [101A1]"));
@@ -342,7 +344,7 @@ TEST_F(DispatchImport, ShiftCtrlIMakesASheetPerDispatchWithItsUnitAndRenamesTheF
                                  usDate(today().addDays(-5)) + QStringLiteral(": call taken by ServiceBench"));
 
     const CallsheetRecord contract = sheet(5);
-    EXPECT_EQ(contract.CustomerName, JoinKeepingRight(QStringLiteral("SERVICEBENCH CONTRACT"),
+    EXPECT_EQ(contract.CustomerName, JoinKeepingRight(QStringLiteral("CLAIMS CONTRACT DESK"),
                                                       QStringLiteral("Dsptch# D1003"), 50));
     EXPECT_EQ(contract.CustomerCity, JoinKeepingRight(QStringLiteral("ATLANTA, GA 30301"),
                                                       QStringLiteral("Exp 12/31/2026"), 38));
@@ -370,16 +372,6 @@ TEST_F(DispatchImport, ShiftCtrlIMakesASheetPerDispatchWithItsUnitAndRenamesTheF
     const QString imported = folder + QStringLiteral("/sb.imp");
     EXPECT_FALSE(QFileInfo::exists(path));
     ASSERT_TRUE(QFileInfo::exists(imported));
-
-    // Imported again: every dispatch is on file already; nothing is inserted or renamed.
-    dialogs().clear();
-    dialogs()
-        .answerFile(DialogKind::OpenFile, imported)
-        .answer(Answer::Ok, QStringLiteral("already in your Callsheet file and are not inserted again: # D1001, "
-                                           "# D1002, # D1003"));
-    pressImport();
-    EXPECT_EQ(sheetCount(), 5);
-    EXPECT_TRUE(QFileInfo::exists(imported));
 }
 
 TEST_F(DispatchImport, BadAndShortLinesAreReportedOrEmptiedAndAnEarlierImpIsKept)
@@ -427,10 +419,15 @@ TEST_F(DispatchImport, StopsBeforeInsertingWhenNothingCanBeInsertedOrTheClientHa
     const std::vector<Case> cases{
         {"only blank dispatch numbers", {exportLine({{12, "Nobody"}}), QString()}, {},
          QStringLiteral("No dispatches were found in this file")},
-        {"in-warranty client missing", {exportLine({{1, "F1"}, {10, "In Warranty"}, {12, "Fay"}})},
-         {test::namedTemplate("SERVICEBENCH CONTRACT")}, NoClientTemplateText(InWarrantyClient)},
-        {"contract client missing", {exportLine({{1, "F2"}, {10, "Contract"}, {12, "Gil"}})},
-         {test::namedTemplate("SERVICEBENCH")}, NoClientTemplateText(ContractClient)},
+        // Three templates: the contract one is there, the in-warranty one is not.
+        {"template 4 missing",
+         {exportLine({{1, "F1"}, {10, "Contract"}, {12, "Eve"}}),
+          exportLine({{1, "F2"}, {10, "In Warranty"}, {12, "Fay"}})},
+         {test::namedTemplate("A"), test::namedTemplate("B"), test::namedTemplate("CLAIMS WARRANTY DESK")},
+         NoDispatchTemplateText(InWarrantyTemplateNumber)},
+        {"template 3 missing", {exportLine({{1, "F3"}, {10, "Contract"}, {12, "Gil"}})},
+         {test::namedTemplate("CLAIMS CONTRACT DESK"), test::namedTemplate("CLAIMS WARRANTY DESK")},
+         NoDispatchTemplateText(ContractTemplateNumber)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -491,9 +488,6 @@ TEST(DispatchPieces, TablesOfTypesTimeFramesAndNames)
     const QString long50 = HomeWarrantyLocationName(QString(48, QLatin1Char('N')), QStringLiteral("100.00"));
     EXPECT_EQ(long50.size(), 50);
     EXPECT_TRUE(long50.endsWith(QStringLiteral("N 100.00 DEDUCTIBLE")));
-    EXPECT_EQ(DispatchNumbersOfNames(JoinKeepingRight(QStringLiteral("SERVICEBENCH"), QStringLiteral("Dsptch# 7"), 50),
-                                     QStringLiteral("Dispatched by ServiceBench as # 8")),
-              (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
 }
 
 } // namespace

@@ -27,7 +27,6 @@
 #include <QPushButton>
 
 #include <optional>
-#include <tuple>
 
 namespace wf {
 
@@ -65,11 +64,20 @@ std::optional<std::vector<QuickEntryRecord>> readTemplatesForDispatch(Station& s
     try {
         return ReadQuickEntryTemplates(station);
     } catch (const FileError& e) {
-        station.env.dialogs->tell(QStringLiteral("Your QuickEntries file could not be read: error # ") +
-                                  QString::number(e.number()) + QStringLiteral(", ") + e.description() +
-                                  QLatin1Char('.'));
+        TellQuickEntriesUnreadable(*station.env.dialogs, e);
         return std::nullopt;
     }
+}
+
+// Whether the template that Alt with `number` inserts is on file; told when it is not.
+bool hasDispatchTemplate(Station& station, int number)
+{
+    bool unreadable = false;
+    if (ReadQuickEntryOfDigit(station, number, unreadable))
+        return true;
+    if (!unreadable)
+        station.env.dialogs->tell(NoDispatchTemplateText(number));
+    return false;
 }
 
 // ---- The import ----------------------------------------------------------------------
@@ -80,8 +88,6 @@ struct ImportRun {
     DialogHost& dialogs;
     UnitInfoDatabase& units;
     StationStreetFiles streets;
-    qint64 inWarrantyTemplate = 0;
-    qint64 contractTemplate = 0;
 
     ImportRun(CallsheetWindowSet& w, UnitInfoDatabase& db)
         : windows(w), station(w.station()), dialogs(*w.station().env.dialogs), units(db), streets(w.station())
@@ -151,7 +157,7 @@ struct ImportRun {
         } else {
             const bool contract = coverage == DispatchCoverage::Contract;
             page.CallsheetsLoading = false;
-            if (!InsertQuickEntry(windows, int(contract ? contractTemplate : inWarrantyTemplate)))
+            if (!InsertQuickEntry(windows, contract ? ContractTemplateNumber : InWarrantyTemplateNumber))
                 return false;
             page.CallsheetsLoading = true;
             setBox(*w, 0, JoinKeepingRight(GetTextBeforeDoubleBlank(boxText(*w, 0)), reference, 50));
@@ -270,7 +276,7 @@ void InsertFromEmail(CallsheetWindowSet& windows)
     const auto templates = readTemplatesForDispatch(station);
     if (!templates)
         return;
-    const qint64 number = FindDispatchTemplate(*templates, DispatchClient{HomeWarrantyTemplatePrefix, QString()});
+    const qint64 number = FindDispatchTemplate(*templates, HomeWarrantyTemplatePrefix);
     if (number == 0) {
         dialogs.tell(NoHomeWarrantyTemplateText);
         return;
@@ -342,41 +348,24 @@ void ImportDispatchFile(CallsheetWindowSet& windows)
     }
 
     const std::vector<DispatchExportLine> lines = ReadDispatchExport(texts, chosen);
-    QSet<QString> onFile = DispatchNumbersOnFile(station);
-    const DispatchCount count = CountDispatches(lines, onFile, *station.env.clock);
+    const DispatchCount count = CountDispatches(lines, *station.env.clock);
     if (!count.problems.isEmpty())
         dialogs.tell(QStringLiteral("These lines of the file cannot be read and are passed over:\r\n") +
                      count.problems.join(QStringLiteral("\r\n")));
-    if (!count.alreadyOnFile.isEmpty())
-        dialogs.tell(QStringLiteral("These dispatches are already in your Callsheet file and are not inserted "
-                                    "again: # ") +
-                     count.alreadyOnFile.join(QStringLiteral(", # ")));
-    if (count.newDispatches == 0) {
-        if (count.problems.isEmpty() && count.alreadyOnFile.isEmpty())
+    if (count.dispatches == 0) {
+        if (count.problems.isEmpty())
             dialogs.message(QStringLiteral("No dispatches were found in this file"), Buttons::Ok, Icon::Information,
                             QStringLiteral("SORRY"));
         units.CloseUnitInfoDatabase();
         return;
     }
+    if ((count.needsInWarranty && !hasDispatchTemplate(station, InWarrantyTemplateNumber)) ||
+        (count.needsContract && !hasDispatchTemplate(station, ContractTemplateNumber))) {
+        units.CloseUnitInfoDatabase();
+        return;
+    }
 
     ImportRun run(windows, units);
-    if (count.needsInWarranty || count.needsContract) {
-        const auto templates = readTemplatesForDispatch(station);
-        if (!templates) {
-            units.CloseUnitInfoDatabase();
-            return;
-        }
-        run.inWarrantyTemplate = FindDispatchTemplate(*templates, InWarrantyClient, &ContractClient);
-        run.contractTemplate = FindDispatchTemplate(*templates, ContractClient);
-        for (const auto& [needed, found, client] :
-             {std::tuple{count.needsInWarranty, run.inWarrantyTemplate, &InWarrantyClient},
-              std::tuple{count.needsContract, run.contractTemplate, &ContractClient}})
-            if (needed && found == 0) {
-                dialogs.tell(NoClientTemplateText(*client));
-                units.CloseUnitInfoDatabase();
-                return;
-            }
-    }
     if (dialogs.message(InsertionReadyText(count), Buttons::OkCancel, Icon::None,
                         QStringLiteral("INSERTION READY")) != Answer::Ok) {
         units.CloseUnitInfoDatabase();
@@ -385,13 +374,12 @@ void ImportDispatchFile(CallsheetWindowSet& windows)
 
     bool finished = true;
     for (const DispatchExportLine& line : lines) {
-        if (!line.problem.isEmpty() || !line.isDispatch() || onFile.contains(line.dispatchNumber().toUpper()))
+        if (!line.problem.isEmpty() || !line.isDispatch())
             continue;
         if (!run.insert(line)) {
             finished = false;
             break;
         }
-        onFile.insert(line.dispatchNumber().toUpper());
     }
     units.CloseUnitInfoDatabase();
     if (finished)

@@ -14,9 +14,10 @@ void InsertFromEmail(CallsheetWindowSet& windows);
 
 // Shift-Ctrl-I: a dispatch export file chosen by the user becomes one new call sheet per
 // dispatch (each saved before the next line), with the unit recorded in the unit
-// database when its type, make, model and serial are known; dispatches already in the
-// call sheet file and bad lines are reported and passed over. At the end the file is
-// renamed to ".imp" when the user agrees.
+// database when its type, make, model and serial are known; in-warranty and contract
+// work take the paying client from the templates that Alt-4 and Alt-3 insert, and the
+// import stops before any sheet when one of them is needed and missing. Bad lines are
+// reported and passed over. At the end the file is renamed to ".imp" when the user agrees.
 void ImportDispatchFile(CallsheetWindowSet& windows);
 
 } // namespace wf

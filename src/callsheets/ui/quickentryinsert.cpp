@@ -31,6 +31,24 @@ const QString NotEditableText = QStringLiteral(
 
 } // namespace
 
+void TellQuickEntriesUnreadable(DialogHost& dialogs, const FileError& e)
+{
+    dialogs.tell(QStringLiteral("Your QuickEntries file could not be read: error # ") + QString::number(e.number()) +
+                 QStringLiteral(", ") + e.description() + QLatin1Char('.'));
+}
+
+std::optional<QuickEntryRecord> ReadQuickEntryOfDigit(Station& station, int number, bool& unreadable)
+{
+    unreadable = false;
+    try {
+        return ReadQuickEntry(station, number == 0 ? TenthTemplate : number);
+    } catch (const FileError& e) {
+        TellQuickEntriesUnreadable(*station.env.dialogs, e);
+        unreadable = true;
+        return std::nullopt;
+    }
+}
+
 bool InsertQuickEntry(CallsheetWindowSet& windows, int number)
 {
     frmCallSheet* w = windows.activeWindow();
@@ -42,14 +60,10 @@ bool InsertQuickEntry(CallsheetWindowSet& windows, int number)
         dialogs.tell(NotEditableText);
         return false;
     }
-    std::optional<QuickEntryRecord> record;
-    try {
-        record = ReadQuickEntry(station, number == 0 ? TenthTemplate : number);
-    } catch (const FileError& e) {
-        dialogs.tell(QStringLiteral("Your QuickEntries file could not be read: error # ") + QString::number(e.number()) +
-                     QStringLiteral(", ") + e.description() + QLatin1Char('.'));
+    bool unreadable = false;
+    const std::optional<QuickEntryRecord> record = ReadQuickEntryOfDigit(station, number, unreadable);
+    if (unreadable)
         return false;
-    }
     if (!record) {
         Sound::Beep();
         return false;

@@ -19,6 +19,7 @@
 #include "callsheets/answeringservice.h"
 #include "callsheets/callsheetfile.h"
 #include "callsheets/customerinsertion.h"
+#include "callsheets/dispatches.h"
 #include "callsheets/highvolume.h"
 #include "callsheets/quickentries.h"
 #include "callsheets/streetinsertion.h"
@@ -657,6 +658,45 @@ const std::vector<Reader>& readers()
                  const ServiceLineAction action = ClassifyAnsweringServiceLine(line.text, QStringLiteral("303"));
                  if (action.kind == ServiceLineAction::Origin)
                      ReadServiceCallOrigin(action.value, f.t.clock);
+             }
+         }},
+        {"home-warranty dispatch text",
+         [](FuzzStation&) {
+             return QList<QByteArray>{
+                 "American Home Shield service request, contractor copy for your records only\r\n"
+                 "Dispatch ID   : 4471\r\nService Fee : 75.00 (at door)\r\nCustomer :\r\nJOHN SMITH (HO)\r\n"
+                 "(555) 123-4567\r\n555-9876\r\nProperty Address :\r\n1 ELM ST\r\nBRAMBLEDEN, WF 00110\r\n"
+                 "Dispatch Date : 4/14/26\r\nItem 1 : Washer\r\nBrand: GE\r\nSymptoms    : leaks\r\n"};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const QString text = QString::fromLatin1(bytes);
+             if (!IsHomeWarrantyDispatch(text) || !HomeWarrantyLayoutProblem(text).isEmpty())
+                 return;
+             const QString fee = ReadHomeWarrantyFee(text, f.t.dialogs);
+             const HomeWarrantyDispatch d = ReadHomeWarrantyDispatch(text, f.t.dialogs);
+             if (HomeWarrantyLocationName(d.homeowner, fee).size() > 50 && !fee.trimmed().isEmpty())
+                 std::abort();
+         }},
+        {"dispatch export file",
+         [](FuzzStation&) {
+             return QList<QByteArray>{
+                 "\"D1\",\"GE\",\"M1\",\"DISHWASHER\",\"04/01/2026\",\"R\",\"A\",\"C7\",\"12/31/2026\",\"Contract\","
+                 "\"Credit\",\"DOE\",\"JANE\",\"1 ELM ST\",\"APT 2\",\"BRAMBLEDEN\",\"WF\",\"00110\",\"5551234567\","
+                 "\"\",\"note\",\"04/10/2026\",\"04/16/2026\",\"AM\",\"\",\"\",\"NORTH\",\"\",\"n2\",\"LEAKS\",\"\",\"\","
+                 "\"S1\"\r\n\"D2\",\"WP\"\r\n\r\n"};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const std::vector<DispatchExportLine> lines = ReadDispatchExport(bytes, QStringLiteral("sb.txt"));
+             CountDispatches(lines, f.t.clock);
+             for (const DispatchExportLine& line : lines) {
+                 if (!line.problem.isEmpty())
+                     continue;
+                 CoverageOf(line, f.t.clock);
+                 ApplianceTypeAbbreviation(line.field(4));
+                 TimeFrameFromAmPm(line.field(24));
+                 JoinUnitAddress(line.field(14), line.field(15), QStringLiteral("[1A1]"));
+                 if (line.field(12).size() > 50)
+                     std::abort();
              }
          }},
         {"problem-customer advisories", [](FuzzStation&) { return QList<QByteArray>{blackListFile()}; },

@@ -5,6 +5,7 @@
 #include "callsheets/ui/callsheetdesk.h"
 #include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/dispatchinsert.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/frmcmmnctns.h"
 #include "callsheets/ui/frmmoreinfo.h"
@@ -290,6 +291,19 @@ bool CallsheetWindowKeyDown(frmCallSheet& w, int& KeyCode, int Shift)
     if (KeyCode == vk::F1 && Shift == ShiftMask) {
         KeyCode = 0;
         SearchCallsheets(w);
+        return true;
+    }
+    // Alt-I and Shift-Ctrl-I bring in outside dispatches. The key is used up, so
+    // that no letter is typed and no other command sees it.
+    constexpr int KeyI = 73;
+    if (KeyCode == KeyI && Shift == AltMask) {
+        KeyCode = 0;
+        w.InsertFromEmail();
+        return true;
+    }
+    if (KeyCode == KeyI && Shift == (ShiftMask | CtrlMask)) {
+        KeyCode = 0;
+        ImportDispatchFile(w.windowSet());
         return true;
     }
     if (Shift != 0)

@@ -120,6 +120,10 @@ public:
     // right-column one, the sheet staying where it is on the screen).
     void FormGrow();
 
+    // Alt-I: the home-warranty dispatch in the clipboard into the call sheet in use,
+    // whichever window was asked (dispatchinsert.cpp).
+    void InsertFromEmail();
+
     // A double-click on box Index, as the mouse actions of the window raise it.
     void txtBox_DblClick(int Index);
 

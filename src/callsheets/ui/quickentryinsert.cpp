@@ -31,28 +31,42 @@ const QString NotEditableText = QStringLiteral(
 
 } // namespace
 
-void InsertQuickEntry(CallsheetWindowSet& windows, int number)
+void TellQuickEntriesUnreadable(DialogHost& dialogs, const FileError& e)
+{
+    dialogs.tell(QStringLiteral("Your QuickEntries file could not be read: error # ") + QString::number(e.number()) +
+                 QStringLiteral(", ") + e.description() + QLatin1Char('.'));
+}
+
+std::optional<QuickEntryRecord> ReadQuickEntryOfDigit(Station& station, int number, bool& unreadable)
+{
+    unreadable = false;
+    try {
+        return ReadQuickEntry(station, number == 0 ? TenthTemplate : number);
+    } catch (const FileError& e) {
+        TellQuickEntriesUnreadable(*station.env.dialogs, e);
+        unreadable = true;
+        return std::nullopt;
+    }
+}
+
+bool InsertQuickEntry(CallsheetWindowSet& windows, int number)
 {
     frmCallSheet* w = windows.activeWindow();
     if (!w)
-        return;
+        return false;
     Station& station = windows.station();
     DialogHost& dialogs = *station.env.dialogs;
     if (!windows.IsCallsheetEditable(w->number())) {
         dialogs.tell(NotEditableText);
-        return;
+        return false;
     }
-    std::optional<QuickEntryRecord> record;
-    try {
-        record = ReadQuickEntry(station, number == 0 ? TenthTemplate : number);
-    } catch (const FileError& e) {
-        dialogs.tell(QStringLiteral("Your QuickEntries file could not be read: error # ") + QString::number(e.number()) +
-                     QStringLiteral(", ") + e.description() + QLatin1Char('.'));
-        return;
-    }
+    bool unreadable = false;
+    const std::optional<QuickEntryRecord> record = ReadQuickEntryOfDigit(station, number, unreadable);
+    if (unreadable)
+        return false;
     if (!record) {
         Sound::Beep();
-        return;
+        return false;
     }
 
     std::array<QString, QuickEntryRecord::BlockTextCount> boxes;
@@ -69,7 +83,7 @@ void InsertQuickEntry(CallsheetWindowSet& windows, int number)
         const qint16 choice = AskMultipleChoice(dialogs, ConflictQuestion, w, 2);
         w->GoneToListDbase = false;
         if (choice != 1 && choice != 2)
-            return;
+            return false;
         merge = choice == 1 ? QuickEntryMerge::LineBased : QuickEntryMerge::Woven;
     }
     const auto merged = MergeQuickEntry(dialogs, *record, boxes, merge);
@@ -80,6 +94,7 @@ void InsertQuickEntry(CallsheetWindowSet& windows, int number)
         w->txtBox[i]->setText(merged[size_t(i)]);
     page.CallsheetsLoading = false;
     page.CallsheetEdited = true;
+    return true;
 }
 
 void InstallQuickEntries(CallsheetWindowSet& windows)

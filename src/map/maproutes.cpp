@@ -236,6 +236,14 @@ QString DrawRoutes(MapSurface& surface, MapLayerCache& layer, MapGeometry& geome
 {
     roster.TotalEstMiles = 0;
     surface.clear();
+    // Every repaint starts from the window's own pen, so a day looks the same however
+    // it was reached (the overview and the lists leave theirs behind).
+    surface.setFont(QStringLiteral("MS Sans Serif"), 9.75);
+    surface.setFontBold(false);
+    surface.setFontUnderline(false);
+    surface.setForeColor(PaletteColor(0));
+    surface.setDrawWidth(1);
+    surface.setFontTransparent(true);
     surface.setOrigin(ViewOriginX(geometry, view.viewHrz), ViewOriginY(geometry, view.viewVrt));
     layer.draw(surface, geometry, view.showRangeLines);
     DrawTechJobList(surface, geometry, roster, routeColours, view.lists);

@@ -7,9 +7,11 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/sound.h"
 #include "schedule/timeframes.h"
 #include "shell/ui/frmmdimenu.h"
 
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -96,6 +98,48 @@ frmMap::frmMap(Station& station, QWidget* parent)
     lblMoveItem->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid black; }"));
     placeTwips(lblMoveItem, 3465, 540, 2940, 210);
     lblMoveItem->hide();
+
+    ctrDatePicker = new QCalendarWidget(this);
+    ctrDatePicker->setObjectName(QStringLiteral("ctrDatePicker"));
+    placeTwips(ctrDatePicker, 720, 4230, 3330, 2820);
+    ctrDatePicker->hide();
+    connect(ctrDatePicker, &QCalendarWidget::clicked, this, &frmMap::ctrDatePicker_DateClick);
+
+    pctDensity = new QLabel(this);
+    pctDensity->setObjectName(QStringLiteral("pctDensity"));
+    pctDensity->setFrameShape(QFrame::Box);
+    pctDensity->hide();
+
+    lblNarrate = new QLabel(this);
+    lblNarrate->setObjectName(QStringLiteral("lblNarrate"));
+    lblNarrate->setFont(mapControlFont(19.5));
+    lblNarrate->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    lblNarrate->setAlignment(Qt::AlignCenter);
+    lblNarrate->setWordWrap(true);
+    placeTwips(lblNarrate, -2430, 1485, 8655, 540);
+    lblNarrate->hide();
+
+    setKeyPreview(true);
+    formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    formEvents().keyUp = [this](int& KeyCode, int Shift) { Form_KeyUp(KeyCode, Shift); };
+    // A key the map acted on and consumed types nothing and travels no further.
+    formEvents().keyPress = [this](int& KeyAscii) {
+        if (keyConsumed_)
+            KeyAscii = 0;
+        keyConsumed_ = false;
+    };
+    on(cboTimeEnter->edit).keyDown = [this](int& KeyCode, int) {
+        timeBoxKeyDown_ = true;
+        if (KeyCode == vk::Return) {
+            KeyCode = 0;
+            cboTimeEnter_DblClick();
+        }
+    };
+    on(cboTimeEnter->edit).keyUp = [this](int&, int) { timeBoxKeyDown_ = false; };
+    connect(cboTimeEnter->list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { cboTimeEnter_Click(item->text()); });
+    connect(lstTechs, &QListWidget::itemClicked, this, [this] { lstTechs_MouseUp(); });
+    setMouseTracking(true);
 
     tmrReload = new QTimer(this);
     tmrReload->setObjectName(QStringLiteral("tmrReload"));
@@ -205,14 +249,18 @@ Resequence frmMap::RewriteWithNewSeqence(const QString& TchWhsLst, float RltvPos
 
 void frmMap::tmrReload_Timer()
 {
-    if (reloadBusy_ || !dayState_.ShownDate.isValid())
+    // Timers run inside the modal loops of questions: a tick while a map operation is
+    // open waits for the next one, so the roster never changes under it.
+    if (reloadBusy_ || operations_ > 0 || !dayState_.ShownDate.isValid() || !isVisible() || dayState_.PastDayView)
         return;
     reloadBusy_ = true;
     try {
-        if (ReloadDayIfChanged(station_, geometry_, roster_, dayState_, false, false))
-            RepaintDay();
-    } catch (const FileError&) {
-        // An unreadable list is tried again at the next tick.
+        if (ReloadDayIfChanged(station_, geometry_, roster_, dayState_, false, false)) {
+            Sound::Beep();
+            DrawRoutes();
+        }
+    } catch (const FileError& error) {
+        station_.env.dialogs->tell(MapWatchErrorMessage(error.number(), error.description()));
     }
     reloadBusy_ = false;
 }
@@ -238,6 +286,8 @@ void frmMap::DrawRoutes()
     setMainCaption(wf::DrawRoutes(*surface_, layer_, geometry_, station_.map, roster_, routeRGB_, view));
     if (cboTimeEnter->isVisible())
         DisplayScheduleSetup();
+    if (pctDensity->isVisible())
+        ShowDensityChart();
     update();
 }
 

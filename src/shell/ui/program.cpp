@@ -16,6 +16,7 @@
 #include "platform/ui/printing.h"
 #include "platform/ui/qtdialogs.h"
 #include "jobs/ui/frmwipreview.h"
+#include "map/ui/frmmap.h"
 #include "schedule/ui/frmschdlist.h"
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/maintimers.h"
@@ -105,6 +106,7 @@ int runProgram(int argc, char** argv)
     InstallStreetList(window, station);
     InstallSchdList(window, station);
     InstallWipReview(window, station);
+    InstallDispatchMap(window, station);
     InstallPrintMenu(window, station);
     registerBackupView(window, station, [&window] {
         if (auto* windows = dynamic_cast<CallsheetWindowSet*>(window.callsheetPages()))

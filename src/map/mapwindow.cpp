@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/format.h"
 #include "map/mapdrawing.h"
+#include "schedule/timeframes.h"
 #include "map/mapinstructions.h"
 #include "platform/canvas.h"
 
@@ -182,7 +183,7 @@ QString TimeEntryAppointment(const QDate& shownDate, const QDate& today, const Q
                              bool fullMonthInAppointments)
 {
     const QString text =
-        boxText.compare(QLatin1String("Any-Tm"), Qt::CaseInsensitive) == 0 ? QStringLiteral("! ") : boxText;
+        boxText.compare(AnyTimeLabel, Qt::CaseInsensitive) == 0 ? QStringLiteral("! ") : boxText;
     const bool fullMonth = fullMonthInAppointments || today.daysTo(shownDate) > 24;
     const QString day = FormatDate(shownDate, fullMonth ? QStringLiteral("m/d ddd") : QStringLiteral("d ddd")).toUpper();
     return day + QLatin1Char(' ') + text + QLatin1Char(' ');

@@ -4,6 +4,7 @@
 #include "map/mapwindow.h"
 #include "map/ui/frmmap.h"
 #include "schedule/schedule_test_fixture.h"
+#include "schedule/ui/frmschdlist.h"
 #include "shell/ui/frmmdimenu.h"
 #include "startup/stafftables.h"
 #include "support/recording_sound.h"
@@ -338,6 +339,9 @@ TEST_F(MapWindowKeys, F5OpensTodayInFullFormModeAndEscClosesOneLayerAPress)
     key(Qt::Key_Escape);
     EXPECT_FALSE(map->isVisible());
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Wrenfield"));
+    // F5 shows it again, afresh.
+    QTest::keyClick(main.get(), Qt::Key_F5);
+    EXPECT_TRUE(map->isVisible());
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
@@ -474,6 +478,68 @@ TEST_F(MapWindowKeys, ATimeEntryFromACallSheetFillsItsBoxAndClosesTheMap)
     EXPECT_EQ(appointment.text(), QStringLiteral("4 WED 8-12 "));
     EXPECT_EQ(appointment.cursorPosition(), appointment.text().size());
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(MapWindowKeys, AnyTimePickedFromTheListEndsTheAppointmentWithTheMark)
+{
+    QLineEdit appointment;
+    QWidget sheet;
+    map->ShowRequest(&sheet, QStringLiteral("Newell"), QStringLiteral("12 Elm St [101B3]"), nullptr, &appointment);
+    // A left press on the requested location opens the time entry.
+    const RosterEntry& at = map->roster().entries[0];
+    QTest::mouseClick(map, Qt::LeftButton, {}, pixelOf(at.RstrX + 100, at.RstrY + 60));
+    ASSERT_TRUE(map->cboTimeEnter->isVisible());
+    EXPECT_EQ(map->lblExplain->text(), QStringLiteral("schedule for TODAY"));
+    QListWidget* list = map->cboTimeEnter->list;
+    const QList<QListWidgetItem*> any = list->findItems(QStringLiteral("Any-Tm"), Qt::MatchExactly);
+    ASSERT_EQ(any.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(any.first()).center());
+    EXPECT_EQ(appointment.text(), QStringLiteral("4 WED ! "));
+    EXPECT_FALSE(map->isVisible());
+}
+
+TEST_F(MapWindowKeys, ADefiniteAnswerWithoutAChosenTechnicianKeepsTheJobDefinite)
+{
+    openWithF5();
+    const QByteArray before = t.readFile(s.paths.SchdListPath);
+    const RosterEntry& harper = map->roster().entries[1];
+    const QPoint marker = pixelOf(harper.RstrX + 100, harper.RstrY + 60);
+    t.dialogs.answer(Answer::Yes, QStringLiteral("assigned as 'Definite'"));
+    QTest::mousePress(map, Qt::LeftButton, {}, marker);
+    QTest::mouseRelease(map, Qt::LeftButton, {}, marker);
+    ASSERT_TRUE(map->lstTechs->isVisible());
+    EXPECT_EQ(harper.RstrDefOrTnt, QStringLiteral("T"));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(map->lstTechs->isVisible());
+    EXPECT_EQ(harper.RstrDefOrTnt, QStringLiteral("D"));
+    // The next write-back (a mark on another line) stores no "T".
+    const int line = lineOf(2);
+    ASSERT_GT(line, 0);
+    map->ToggleArrived(line);
+    EXPECT_EQ(t.readFile(s.paths.SchdListPath).mid(49, 1), QByteArray("D"));
+    EXPECT_EQ(t.readFile(s.paths.SchdListPath).mid(96 + 60, 1), QByteArray("\xDF"));
+    EXPECT_EQ(t.readFile(s.paths.SchdListPath).left(96), before.left(96));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(MapWindowKeys, InTechnicianModeKeysStayOnTheMap)
+{
+    InstallSchdList(*main, s);
+    openWithF5();
+    main->setZeriDudideMode(true);
+    // F6 opens the schedule list through the program-wide handler, which the map
+    // passes no key to in technician mode.
+    key(Qt::Key_F6);
+    EXPECT_EQ(Form::findLoaded(QStringLiteral("frmSchdList")), nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(map->isVisible());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Wrenfield, ZeriDudide Mode"));
+    main->setZeriDudideMode(false);
+    main->menuItem(QStringLiteral("mnuMp"))->trigger();
+    ASSERT_TRUE(map->isVisible());
+    map->setFocus();
+    key(Qt::Key_F6);
+    EXPECT_NE(Form::findLoaded(QStringLiteral("frmSchdList")), nullptr);
 }
 
 TEST_F(MapWindowKeys, RequestsWithoutAUsableGridLeaveTheMapHidden)

@@ -272,9 +272,20 @@ void frmMap::setMainCaption(const QString& caption)
         main_->setWindowTitle(caption);
 }
 
-void frmMap::DrawRoutes()
+void frmMap::closeTechList()
 {
     lstTechs->hide();
+    const int e = reassignment_.entry;
+    if (e >= 1 && e <= roster_.RstrQty) {
+        roster_.entries[size_t(e)].RstrDefOrTnt = reassignment_.defOrTnt;
+        roster_.entries[size_t(e)].RstrMark = reassignment_.mark;
+    }
+    reassignment_ = {};
+}
+
+void frmMap::DrawRoutes()
+{
+    closeTechList();
     RoutesView view;
     view.shownDate = dayState_.ShownDate;
     view.viewHrz = ViewHrz;

@@ -229,6 +229,9 @@ private:
     void leavePastDay();
     void setBackground();
     void openTechListAt(int entry, double pressY);
+    // Hides lstTechs; a re-assignment left without a technician keeps its old marks.
+    void closeTechList();
+    void reloadWhenClosed(Form& list);
     void openListLineRight(int Shift, int entry);
     void openCalendar(double left, double top, bool besideLocation);
     void showDensityBox();
@@ -256,6 +259,13 @@ private:
     bool timeBoxKeyDown_ = false;
     std::array<double, 24> density_{};
     int activations_ = 0;
+    // What a re-assignment question changed on a marker's entry, given back when the
+    // technician list closes without a choice.
+    struct PendingReassignment {
+        int entry = 0;
+        QString defOrTnt;
+        QString mark;
+    } reassignment_;
     bool keyConsumed_ = false;
     RouteRGB routeRGB_{};
     MapLayerCache layer_;
@@ -269,6 +279,11 @@ void InstallDispatchMap(frmMDIMenu& main, Station& station);
 // messages and start-up goes on.
 // Returns the map window, nullptr when it could not be loaded.
 frmMap* LoadDispatchMapAtStartup(frmMDIMenu& main, Station& station);
+
+class CallsheetWindowSet;
+// The address boxes of the call sheets (F1 with the caret at the end of a grid
+// reference, the double-click and the right button) show their address on the map.
+void InstallMapRequests(CallsheetWindowSet& windows);
 
 // After the settings form saved the local or network values: the loaded map window
 // takes the technicians and their colours again.

@@ -5,6 +5,8 @@
 #include "map/ui/frmmap.h"
 
 #include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmcallsheet.h"
+#include "callsheets/ui/textbox.h"
 #include "callsheets/ui/frmdialer.h"
 #include "core/asking.h"
 #include "core/dates.h"
@@ -21,6 +23,7 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "schedule/schedulerequests.h"
+#include "schedule/timeframes.h"
 #include "schedule/ui/frmschdlist.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/frmmdimenu.h"
@@ -172,13 +175,21 @@ void frmMap::DoExit()
         cboTimeEnter->hide();
         lblExplain->hide();
     } else if (lstTechs->isVisible()) {
-        lstTechs->hide();
+        closeTechList();
     } else {
         Hide();
         if (QWidget* frame = parentWidget(); frame && qobject_cast<QMdiSubWindow*>(frame))
             frame->hide();
         roster_.RqstdLocationShown = false;
         if (main_) {
+            // The keys go back to the window under the map.
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || focus == this || isAncestorOf(focus)) {
+                if (Form* sheet = main_->activeCallsheetWindow())
+                    sheet->setFocus();
+                else
+                    main_->setFocus();
+            }
             main_->LeaveFullFormMode();
             setMainCaption(main_->ZeriDudideMode() ? QStringLiteral("Wrenfield, ZeriDudide Mode")
                                                    : QStringLiteral("Wrenfield"));
@@ -690,6 +701,7 @@ void frmMap::Form_MouseDown(int Button, int Shift, double X, double Y)
                     dialogs.tell(ArchiveEditRefusal());
                 } else {
                     bool go = true;
+                    const PendingReassignment before{e, entry.RstrDefOrTnt, entry.RstrMark};
                     if (EqualsNoCase(entry.RstrDefOrTnt, QStringLiteral("D"))) {
                         go = dialogs.message(DefiniteReassignQuestion(entry.RstrTech), Buttons::YesNoCancel,
                                              Icon::None, DefiniteReassignTitle()) == Answer::Yes;
@@ -708,6 +720,7 @@ void frmMap::Form_MouseDown(int Button, int Shift, double X, double Y)
                     if (go) {
                         point = QStringLiteral("8");
                         openTechListAt(e, Y);
+                        reassignment_ = before;
                     }
                 }
             } else if (Button == 2) {
@@ -733,6 +746,18 @@ void frmMap::Form_MouseDown(int Button, int Shift, double X, double Y)
     pressBusy_ = false;
 }
 
+void frmMap::reloadWhenClosed(Form& list)
+{
+    // The schedule list's return from an item the map opened shows the day afresh.
+    connect(
+        &list, &Form::unloaded, this,
+        [this] {
+            if (isVisible())
+                ShowWithReloadedData();
+        },
+        Qt::SingleShotConnection);
+}
+
 void frmMap::openListLineRight(int Shift, int e)
 {
     DialogHost& dialogs = *station_.env.dialogs;
@@ -752,7 +777,9 @@ void frmMap::openListLineRight(int Shift, int e)
             dialogs.tell(ArchiveEditRefusal());
         } else if (main_) {
             ReloadOnActivate = true;
-            SchdListFormOf(*main_, station_).EditItemPerOutsideRequest(this, entry.RstrRcrd);
+            frmSchdList& list = SchdListFormOf(*main_, station_);
+            reloadWhenClosed(list);
+            list.EditItemPerOutsideRequest(this, entry.RstrRcrd);
         }
     } else if (Shift == CtrlMask) {
         OpenJobForInvoice(QString::number(entry.RstrInv));
@@ -814,9 +841,10 @@ void frmMap::lstTechs_MouseUp()
     const int k = lstTechs->currentRow();
     const int e = HitCode.kind == MapHit::Marker ? HitCode.index : 0;
     if (k < 0 || e < 1 || e > roster_.RstrQty) {
-        lstTechs->hide();
+        closeTechList();
         return;
     }
+    reassignment_ = {};
     guarded([&] {
         RosterEntry& entry = roster_.entries[size_t(e)];
         entry.RstrTech = k == 0 ? OfficeInitials : station_.techs.TechInitials[size_t(k)];
@@ -824,7 +852,6 @@ void frmMap::lstTechs_MouseUp()
         WriteListBackToFile();
         LoadDayFromCurrentList();
     });
-    lstTechs->hide();
     DrawRoutes();
 }
 
@@ -865,7 +892,7 @@ void frmMap::Form_MouseUp(int, int, double X, double Y)
         if (lstTechs->geometry().adjusted(1, 1, -1, -1).contains(at)) {
             lstTechs_MouseUp();
         } else {
-            lstTechs->hide();
+            closeTechList();
             DrawRoutes();
         }
     } else if (DragLine != 0) {
@@ -886,7 +913,7 @@ void frmMap::cboTimeEnter_Click(const QString& item)
 {
     if (timeBoxKeyDown_ || (main_ && main_->values.DemoRunning))
         return;
-    cboTimeEnter->setText(item.compare(QLatin1String("Any-Tm"), Qt::CaseInsensitive) == 0 ? QStringLiteral("!")
+    cboTimeEnter->setText(item.compare(AnyTimeLabel, Qt::CaseInsensitive) == 0 ? QStringLiteral("!")
                                                                                             : item);
     cboTimeEnter_DblClick();
 }
@@ -915,6 +942,7 @@ void frmMap::cboTimeEnter_DblClick()
         request.LocationCity = job.LocationCity;
         request.LocationTel1 = job.LocationTel1;
         frmSchdList& list = SchdListFormOf(*main_, station_);
+        reloadWhenClosed(list);
         list.AddItemPerOutsideRequest(this, request);
         setBoxText(list.boxes[frmSchdList::DtTm], appointment);
         list.boxes[frmSchdList::Tech]->setFocus();
@@ -958,6 +986,27 @@ void InstallDispatchMap(frmMDIMenu& main, Station& station)
     main.globalKeys().registerFunctionKey(vk::F5, 0, open);
     main.globalKeys().registerToolbarClick(5, 0, open);
     main.setMenuAction(QStringLiteral("mnuMp"), open);
+}
+
+void InstallMapRequests(CallsheetWindowSet& windows)
+{
+    windows.actions.ShowMapRequest = [&windows](frmCallSheet& w, int Index) {
+        if (Index != 1 && Index != 6)
+            return;
+        MapFormOf(windows.main(), windows.station())
+            .ShowRequest(&w, w.txtBox[Index - 1]->text(), w.txtBox[Index]->text(), w.txtBox[Index + 1], w.txtBox[12]);
+    };
+    auto previous = windows.actions.txtBoxDblClick;
+    windows.actions.txtBoxDblClick = [&windows, previous](frmCallSheet& w, int Index) {
+        if (Index != 1 && Index != 6) {
+            if (previous)
+                previous(w, Index);
+            return;
+        }
+        if (windows.page.CallsheetEdited && windows.actions.WriteFormToFile && !windows.actions.WriteFormToFile())
+            return;
+        windows.actions.ShowMapRequest(w, Index);
+    };
 }
 
 frmMap* LoadDispatchMapAtStartup(frmMDIMenu& main, Station& station)

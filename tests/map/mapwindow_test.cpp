@@ -287,6 +287,17 @@ protected:
         QTest::keyClick(focus && map->isAncestorOf(focus) ? focus : map, k, modifiers);
     }
     QPoint pixelOf(double x, double y) const { return map->pixelOf(x, y); }
+    // A press and release on a definite job's marker, the question answered Yes:
+    // whether the technician list is then open.
+    bool pressDefiniteMarker(int entry)
+    {
+        const RosterEntry& e = map->roster().entries[size_t(entry)];
+        const QPoint marker = pixelOf(e.RstrX + 100, e.RstrY + 60);
+        t.dialogs.answer(Answer::Yes, QStringLiteral("assigned as 'Definite'"));
+        QTest::mousePress(map, Qt::LeftButton, {}, marker);
+        QTest::mouseRelease(map, Qt::LeftButton, {}, marker);
+        return map->lstTechs->isVisible();
+    }
     // The list line of a roster entry.
     int lineOf(int entry) const
     {
@@ -434,13 +445,8 @@ TEST_F(MapWindowKeys, AReassignmentThroughTheTechnicianListWritesTheTechnician)
 {
     writeList({job(1001, "HARPER", "RM"), job(1002, "IVES", "RM"), job(1003, "JANSEN", "LO")});
     openWithF5();
-    const RosterEntry& harper = map->roster().entries[1];
-    const QPoint marker = pixelOf(harper.RstrX + 100, harper.RstrY + 60);
     // HARPER is definite: the question first, then the list is chosen by a click.
-    t.dialogs.answer(Answer::Yes, QStringLiteral("assigned as 'Definite'"));
-    QTest::mousePress(map, Qt::LeftButton, {}, marker);
-    QTest::mouseRelease(map, Qt::LeftButton, {}, marker);
-    ASSERT_TRUE(map->lstTechs->isVisible());
+    ASSERT_TRUE(pressDefiniteMarker(1));
     EXPECT_EQ(t.dialogs.transcript().back().title, QStringLiteral("Caution: Assigned as Definite!"));
     QListWidgetItem* lena = map->lstTechs->item(2);
     QTest::mouseClick(map->lstTechs->viewport(), Qt::LeftButton, {}, map->lstTechs->visualItemRect(lena).center());
@@ -503,11 +509,7 @@ TEST_F(MapWindowKeys, ADefiniteAnswerWithoutAChosenTechnicianKeepsTheJobDefinite
     openWithF5();
     const QByteArray before = t.readFile(s.paths.SchdListPath);
     const RosterEntry& harper = map->roster().entries[1];
-    const QPoint marker = pixelOf(harper.RstrX + 100, harper.RstrY + 60);
-    t.dialogs.answer(Answer::Yes, QStringLiteral("assigned as 'Definite'"));
-    QTest::mousePress(map, Qt::LeftButton, {}, marker);
-    QTest::mouseRelease(map, Qt::LeftButton, {}, marker);
-    ASSERT_TRUE(map->lstTechs->isVisible());
+    ASSERT_TRUE(pressDefiniteMarker(1));
     EXPECT_EQ(harper.RstrDefOrTnt, QStringLiteral("T"));
     key(Qt::Key_Escape);
     EXPECT_FALSE(map->lstTechs->isVisible());

@@ -1,3 +1,7 @@
+#include "callsheets/callsheet_fixture.h"
+#include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmcallsheet.h"
+#include "callsheets/ui/textbox.h"
 #include "core/filelock.h"
 #include "core/station.h"
 #include "map/mapinstructions.h"
@@ -580,6 +584,50 @@ TEST_F(MapWindowKeys, TheDensityKeyShowsTheChartOfTheDay)
     EXPECT_GT(map->pctDensity->x(), map->width() / 3);
     key(Qt::Key_D);
     EXPECT_FALSE(map->pctDensity->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// F1 at the end of a call sheet's address with a grid reference shows it on the map;
+// the time taken there lands in the sheet's date-and-time box.
+TEST(MapFromACallSheet, F1AtTheEndOfAGridAddressAsksTheMapAndTheTimeComesBack)
+{
+    TestStation ts;
+    Station& s = ts.station();
+    ts.clock.setFixed(QDateTime(MapToday, QTime(9, 0)));
+    QFile mapFile(s.paths.MapFilePath);
+    ASSERT_TRUE(mapFile.open(QIODevice::WriteOnly));
+    mapFile.write(sampleMap());
+    mapFile.close();
+    test::writeCallsheetFile(ts, test::namedSheets(2));
+    auto main = std::make_unique<frmMDIMenu>(ts.env, ts.installFolder());
+    InstallDispatchMap(*main, s);
+    CallsheetWindowSet& set = InstallCallsheetWindows(*main, s);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    frmCallSheet& sheet = *set.window(1);
+    TextBox* address = sheet.txtBox[1];
+    address->setPlainText(QStringLiteral("12 Elm St [101B3]"));
+    address->moveCursor(QTextCursor::End);
+    address->setFocus();
+    QTest::keyClick(address, Qt::Key_F1);
+    frmMap& map = MapFormOf(*main, s);
+    ASSERT_TRUE(map.isVisible());
+    EXPECT_TRUE(map.roster().RqstdLocationShown);
+    EXPECT_EQ(map.RqstAppmntBx.data(), sheet.txtBox[12]);
+    QTest::keyClick(&map, Qt::Key_F1);
+    ASSERT_TRUE(map.cboTimeEnter->isVisible());
+    QLineEdit* edit = map.cboTimeEnter->edit;
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("8-12"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(map.isVisible());
+    EXPECT_EQ(sheet.txtBox[12]->text(), QStringLiteral("4 WED 8-12 "));
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -573,6 +573,55 @@ TEST_F(MapWindowKeys, APressOnAnEmptySpotCopiesTheGridPosition)
     EXPECT_FALSE(map->GridShown);
 }
 
+TEST_F(MapWindowKeys, TheRightButtonMenuOnAnEmptySpotAndArrowsBesideTheTimeEntry)
+{
+    openWithF5();
+    t.dialogs.answerOption(3, QStringLiteral("What feature would you like to access?"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("You'll find a nice command summary"));
+    QTest::mouseClick(map, Qt::RightButton, {}, QPoint(20, 700));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_FALSE(map->GridShown);
+
+    // Up and Down pan while the time entry is hidden (the sample's Down from the towns
+    // goes to the technicians' lists, Up comes back) and stay in its list while shown.
+    map->ViewHrz = 0;
+    map->ViewVrt = 0;
+    key(Qt::Key_Down);
+    EXPECT_EQ(map->ViewHrz, 1);
+    key(Qt::Key_Up);
+    EXPECT_EQ(map->ViewHrz, 0);
+    map->roster().RqstdLocationShown = true;
+    map->DisplayScheduleSetup();
+    key(Qt::Key_Down);
+    EXPECT_EQ(map->ViewHrz, 0);
+}
+
+TEST_F(MapWindowKeys, ARightPressOnALineWithoutTelephoneDoesNothing)
+{
+    writeList({job(1001, "HARPER", "RM")});
+    QFile list(s.paths.SchdListPath);
+    ASSERT_TRUE(list.open(QIODevice::ReadWrite));
+    list.seek(16);
+    list.write(QByteArray(12, ' '));
+    list.close();
+    openWithF5();
+    key(Qt::Key_End);
+    int dialled = 0;
+    map->showDialer = [&dialled](const QString&) { ++dialled; };
+    const int line = lineOf(1);
+    ASSERT_GT(line, 0);
+    const QPoint at = pixelOf(map->roster().LnX[size_t(line)] + 300, map->roster().LnY[size_t(line)] + 90);
+    QTest::mouseClick(map, Qt::RightButton, {}, at);
+    EXPECT_EQ(dialled, 0);
+    EXPECT_FALSE(map->KeepViewOnActivate);
+    // With a telephone the dialer is shown, and coming back keeps the view.
+    writeList({job(1001, "HARPER", "RM")});
+    map->ReloadIfChanged(true);
+    QTest::mouseClick(map, Qt::RightButton, {}, at);
+    EXPECT_EQ(dialled, 1);
+    EXPECT_TRUE(map->KeepViewOnActivate);
+}
+
 TEST_F(MapWindowKeys, TheDensityKeyShowsTheChartOfTheDay)
 {
     openWithF5();

@@ -2,11 +2,14 @@
 // short segments, boxes, titles, colours and widths, the shop with six range rings) and a day of 200 jobs on the 1024 x 768
 // image behind the map window: a full repaint that draws every entry, and a repaint
 // that copies the entries from the cached layer. Each is run 20 times after one warm-up;
-// prints the mean and the slowest (targets: under 50 ms and under 10 ms).
+// prints the mean and the slowest (targets: under 50 ms and under 10 ms). Then the
+// whole DrawRoutes of that day with 38 technicians' lists and routes (200 list lines),
+// with the entries drawn and with the layer cached (target: under 60 ms).
 
 #include "map/dayroster.h"
 #include "map/mapdrawing.h"
 #include "map/mapinstructions.h"
+#include "map/maproutes.h"
 #include "platform/canvas.h"
 
 #include <QElapsedTimer>
@@ -75,7 +78,10 @@ wf::DayRoster generatedRoster()
         e.RstrIsJob = true;
         e.RstrNm = QStringLiteral("Customer/Name%1").arg(i);
         e.RstrAppmnt = QStringLiteral("TUE 4/18 %1-%2").arg(8 + i % 4).arg(12 + i % 4);
-        e.RstrTech = QStringLiteral("T%1").arg(i % 9);
+        e.RstrTech = QStringLiteral("T%1").arg(i % 38);
+        e.RstrTel = i % 2 ? QStringLiteral("555-123-4567") : QStringLiteral("555-0100");
+        e.RstrCty = QStringLiteral("QM");
+        e.RstrJbCnt = qint16(1 + i % 3);
         e.RstrDefOrTnt = i % 3 ? QStringLiteral("D") : QStringLiteral("T");
         e.RstrMark = QString::fromLatin1(marks[i % 4]);
         e.RstrX = qint32(random.bounded(15000));
@@ -83,6 +89,12 @@ wf::DayRoster generatedRoster()
         e.RstrColor = qint16(i % 14);
     }
     roster.RstrQty = wf::DayRoster::MaxEntries;
+    roster.RstrJobQty = wf::DayRoster::MaxEntries;
+    for (int k = 0; k < wf::DayRoster::MaxColumns; ++k) {
+        roster.TchIntls[size_t(k)] = QStringLiteral("T%1").arg(k);
+        roster.TchNm[size_t(k)] = QStringLiteral("Technician %1").arg(k);
+        roster.TchColor[size_t(k)] = qint16(k % 15);
+    }
     return roster;
 }
 
@@ -121,8 +133,13 @@ int main(int argc, char** argv)
         std::printf("the generated map did not read: line %d, %s\n", read.lineNumber, qPrintable(read.problem));
         return 1;
     }
-    const wf::MapGeometry& geometry = read.geometry;
-    const wf::DayRoster roster = generatedRoster();
+    wf::MapGeometry geometry = read.geometry;
+    geometry.TchQty = wf::DayRoster::MaxColumns - 1;
+    for (int k = 0; k < wf::DayRoster::MaxColumns; ++k) {
+        geometry.TchLstX[size_t(k)] = 300 + (k % 6) * 2500;
+        geometry.TchLstY[size_t(k)] = float(300 + (k / 6) * 1700);
+    }
+    wf::DayRoster roster = generatedRoster();
     const wf::RouteRGB route = wf::SetRGBcolors();
 
     wf::ImageCanvas image(wf::MapGeometry::DesignWidth, wf::MapGeometry::DesignHeight);
@@ -148,11 +165,30 @@ int main(int argc, char** argv)
         wf::DrawJobMarkers(surface, roster, route);
     });
 
+    wf::MapValues values;
+    wf::RoutesView view;
+    view.shownDate = QDate(2026, 4, 18);
+    view.showRangeLines = true;
+    view.showMiniMap = true;
+    view.lists.showMileageEstimates = true;
+    wf::MapLayerCache routesLayer;
+    const Times routesDrawn = measure([&] {
+        routesLayer.invalidate();
+        wf::DrawRoutes(surface, routesLayer, geometry, values, roster, route, view);
+    });
+    const Times routesCached = measure([&] { wf::DrawRoutes(surface, routesLayer, geometry, values, roster, route, view); });
+
     std::printf("map repaint of %d entries and %d jobs on a %d x %d image\n", int(geometry.MapEntryQty),
                 int(roster.RstrQty), image.image().width(), image.image().height());
     std::printf("  full repaint:             %7.2f ms mean, %7.2f ms slowest (target < 50 ms)\n", full.mean,
                 full.slowest);
     std::printf("  repaint from cached layer: %6.2f ms mean, %7.2f ms slowest (target < 10 ms; layer drawn %d times)\n",
                 cached.mean, cached.slowest, layer.layerDraws());
+    std::printf("DrawRoutes with %d technicians' lists and %d list lines\n", int(geometry.TchQty) + 1,
+                int(roster.LnQty));
+    std::printf("  entries drawn:             %6.2f ms mean, %7.2f ms slowest (target < 60 ms)\n", routesDrawn.mean,
+                routesDrawn.slowest);
+    std::printf("  layer cached:              %6.2f ms mean, %7.2f ms slowest (target < 60 ms)\n", routesCached.mean,
+                routesCached.slowest);
     return 0;
 }

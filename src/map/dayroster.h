@@ -49,6 +49,20 @@ struct DayRoster {
 
     // The roster entry a technician's route was last drawn to (0: none).
     qint16 PrevStop = 0;
+
+    // The technicians' list lines 1..LnQty as last drawn: the line's text origin and
+    // its roster entry (index 0 unused).
+    std::array<qint32, MaxEntries + 1> LnX{};
+    std::array<qint32, MaxEntries + 1> LnY{};
+    std::array<qint16, MaxEntries + 1> LnRstr{};
+    qint16 LnQty = 0;
+
+    // The technician column whose list and route alone are drawn (0: all).
+    qint16 SoloRouteTech = 0;
+    // The day's estimated route miles of the last drawing, and the route length of the
+    // technician drawn last, in map units.
+    float TotalEstMiles = 0;
+    qint32 LegSumPxls = 0;
 };
 
 } // namespace wf

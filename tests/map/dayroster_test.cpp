@@ -431,6 +431,7 @@ TEST_F(DayRosterTest, TheMapsWatchReloadsAChangedListAndSkipsABusyOne)
 {
     writeList(recordsOf({line(1001, "A", "3/4 WED 8-11", "JB")}));
     frmMap map(s);
+    map.show();  // the watch looks only while the map is visible
     map.dayState().ShownDate = Today;
     EXPECT_TRUE(map.ReloadIfChanged(true));
     EXPECT_EQ(map.roster().RstrQty, 1);

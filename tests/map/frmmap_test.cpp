@@ -4,12 +4,14 @@
 #include "map/gridplacement.h"
 #include "platform/canvas.h"
 #include "platform/ui/printing.h"
+#include "shell/ui/frmmdimenu.h"
 #include "startup/settings.h"
 #include "startup/stafftables.h"
 #include "startup/ui/frmsettings.h"
 #include "support/test_station.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -238,6 +240,51 @@ TEST_F(MapWindowTest, SavingTheSettingsReloadsTheTechnicianColours)
     EXPECT_EQ(t.dialogs.pending(), 0);
     delete form.data();
     delete map;
+}
+
+TEST_F(MapWindowTest, RoutesWriteTheMainCaptionAndTheTimeEntryOpensAtTheLocation)
+{
+    writeTo(s.paths.MapFilePath, sampleBytes("SAMPLE.map"));
+    ASSERT_TRUE(FillTechList(s.techs, QStringLiteral("Rick Moreno, Lena Ortiz")));
+    t.clock.setFixed(QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
+    frmMDIMenu main(t.env, t.installFolder());
+    frmMap map(s);
+    map.setMainWindow(&main);
+    map.SetRGBcolors();
+    ASSERT_TRUE(map.LoadMapInstrctns());
+    map.dayState().ShownDate = QDate(2026, 3, 5);
+    DayRoster& roster = map.roster();
+    roster.RqstdLocationShown = true;
+    roster.entries[0].RstrX = map.geometry().HQX;
+    roster.entries[0].RstrY = map.geometry().HQY;
+    map.show();
+    map.DrawRoutes();
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("0 Jobs, Scheduled for Thursday, 3/5/26") + QString(42, QLatin1Char(' ')) +
+                                      QStringLiteral("(Estimated miles to this location = 0.0)"));
+    EXPECT_EQ(map.mainCaption(), main.windowTitle());
+
+    s.DefaultTimeFrame = QStringLiteral("8-12");
+    map.DisplayScheduleSetup();
+    ASSERT_TRUE(map.cboTimeEnter->isVisible());
+    EXPECT_EQ(map.lblExplain->text(), QStringLiteral("schedule for TOMORROW"));
+    EXPECT_EQ(map.cboTimeEnter->text(), QStringLiteral("8-12"));
+    EXPECT_EQ(map.cboTimeEnter->edit->selectedText(), QStringLiteral("8-12"));
+    EXPECT_GT(map.cboTimeEnter->list->count(), 3);
+    EXPECT_EQ(map.cboTimeEnter->x(), qRound((map.geometry().HQX - map.surface().originX()) / 15.0));
+    EXPECT_LT(map.lblExplain->y(), map.cboTimeEnter->y());
+}
+
+TEST_F(MapWindowTest, AJobThatIsNotFoundIsSaid)
+{
+    frmMDIMenu main(t.env, t.installFolder());
+    frmMap map(s);
+    map.setMainWindow(&main);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Unable to locate a JobRecord under that Invoice Number."));
+    map.OpenJobForInvoice(QStringLiteral("10009"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Not picking up a valid Inv #."));
+    map.OpenJobForInvoice(QStringLiteral("abc"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_FALSE(map.KeepViewOnActivate);
 }
 
 } // namespace

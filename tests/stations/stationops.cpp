@@ -27,6 +27,7 @@
 #include "platform/clock.h"
 #include "journals/salesjournal.h"
 #include "map/dayrosterload.h"
+#include "map/dispatchmarks.h"
 #include "map/mapinstructions.h"
 #include "schedule/appointmentdeletion.h"
 #include "schedule/schedulearchive.h"
@@ -733,6 +734,35 @@ QString dragOnMap(StationDriver& d, const QString&)
     return QStringLiteral("map-drag %1 %2").arg(moved.OldPos).arg(moved.NewPos);
 }
 
+// A dispatch or arrival mark set on a line of tomorrow's: the write-back of the line and,
+// for an arrival with immediate reports, the job's history line.
+QString markOnMap(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const std::unique_ptr<MapDay> day = loadTomorrowOnMap(station);
+    if (day->roster.RstrQty == 0)
+        return {};
+    const int e = 1 + d.below(day->roster.RstrQty);
+    // The driver's schedule lines carry no job number: the picked one stands for one of
+    // the jobs, whose history the mark then writes to.
+    RosterEntry& entry = day->roster.entries[e];
+    if (!entry.RstrIsJob) {
+        entry.RstrIsJob = true;
+        entry.RstrInv = d.randomJob();
+    }
+    const MarkToggle toggle = d.below(2) ? MarkToggle::Arrived : MarkToggle::Dispatched;
+    // Only the toggles that ask nothing: the driver answers no questions.
+    if (MarkToggleTransition(toggle, day->roster.entries[e].RstrMark).question != 0)
+        return {};
+    day->roster.LnQty = 1;
+    day->roster.LnRstr[1] = qint16(e);
+    station.net.ImmediatePostActionReports = true;
+    const MarkToggleResult r = ToggleMark(station, day->geometry, day->roster, day->state, toggle, 1, {});
+    if (!r.changed || r.writeBack.failed)
+        return {};
+    return QStringLiteral("map-mark %1").arg(r.writeBack.written);
+}
+
 // The job archive run over the whole of WipFile: the run's jobs are all kept, so it
 // replaces the file whole under its lock while the other stations add lines, save and
 // create jobs, and every one of theirs must be in the new file.
@@ -892,6 +922,7 @@ const std::vector<OperationEntry>& Operations()
         {"report visit line", 4, appendReportLine},
         {"map assignment", 3, assignOnMap},
         {"map drag", 2, dragOnMap},
+        {"map mark", 2, markOnMap},
         {"zero sale", 4, appendZeroSale},
         {"customer database build", 1, buildCstmrDbase},
         {"customer database update", 2, updateCstmrDbase},

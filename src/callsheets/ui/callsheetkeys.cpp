@@ -131,8 +131,10 @@ void f1FromBox(frmCallSheet& w)
                 w.windowSet().actions.FillStreetMatchList(w, GetTextAfterFirstBlank(text));
             dbaseCheck(w, AddressIndexFile, text);
         } else if (!(atEnd && twoWords)) {
-            // With the caret at the end the address is one for the dispatch map.
             dbaseCheck(w, AddressIndexFile, text);
+        } else if (w.windowSet().actions.ShowMapRequest) {
+            // With the caret at the end the address is one for the dispatch map.
+            w.windowSet().actions.ShowMapRequest(w, i);
         }
         return;
     }

@@ -1,4 +1,5 @@
 #include "callsheets/ui/callsheetwindows.h"
+#include "map/ui/frmmap.h"
 
 #include "callsheets/ui/callsheetarchiving.h"
 #include "callsheets/ui/frmarchvbrwse.h"
@@ -466,6 +467,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallWipAlertJobLink(*windows);
     InstallArchiveBrowser(*windows);
     InstallUnitInfoSheetLink(*windows);
+    InstallMapRequests(*windows);
     windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
         ShowDialer(windows->station(), windows, number);
     };

@@ -30,6 +30,8 @@ struct CallsheetActions {
     std::function<void()> CheckCallsheetAlarms;
     std::function<void(frmCallSheet& window, int& KeyCode, int Shift)> HandleCallsheetKeys;
     std::function<void(frmCallSheet& window, int Index)> txtBoxDblClick;
+    // Shows the address of box Index (1 or 6) on the dispatch map.
+    std::function<void(frmCallSheet& window, int Index)> ShowMapRequest;
     // Opens the dialer with a number to dial (empty: the user types one).
     std::function<void(frmCallSheet& window, const QString& number)> ShowDialer;
     std::function<void(frmCallSheet& window)> ResetCallsheetOrigin;

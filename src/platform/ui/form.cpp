@@ -364,6 +364,13 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         if (!key || !keyPreview_ || target == this || !isAncestorOf(target))
             return QWidget::eventFilter(watched, event);
     }
+    // A key the focused control left unused travels up through its parents: the form
+    // showed it to its handlers at the control already.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && focus != target && target != this && target->isAncestorOf(focus))
+            return QWidget::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         QWidget* focusBefore = QApplication::focusWidget();

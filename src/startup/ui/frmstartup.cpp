@@ -10,6 +10,7 @@
 #include "jobs/graceperiods.h"
 #include "customers/streets.h"
 #include "jobs/unitdb.h"
+#include "map/ui/frmmap.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
 #include "shell/ui/frmmdimenu.h"
@@ -263,8 +264,12 @@ void frmStartUp::DoSetup()
         if (station_.local.TechModeAtStartup)
             main_.EnterZeriDudideMode();
     });
-    // The map reading reports its own failures, and start-up goes on.
-    add("10", [this] { LoadMapInstrctns(station_, values_.mapGeometry); });
+    // Loading the map window reads the map instruction file, which reports its own
+    // failures; a window that cannot be loaded is told of, and start-up goes on.
+    add("10", [this] {
+        if (frmMap* map = LoadDispatchMapAtStartup(main_, station_))
+            values_.mapGeometry = map->geometry();
+    });
     add("11", [this] {
         if (station_.local.CallsheetDropDownLists != 0)
             FillDropDownLists();

@@ -21,6 +21,7 @@
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreview.h"
 #include "shell/ui/frmmdimenu.h"
+#include "schedule/ui/frmzonescheduler.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -466,6 +467,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallWipAlertJobLink(*windows);
     InstallArchiveBrowser(*windows);
     InstallUnitInfoSheetLink(*windows);
+    InstallZoneSchedulerLink(*windows);
     windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
         ShowDialer(windows->station(), windows, number);
     };

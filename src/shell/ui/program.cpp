@@ -24,6 +24,7 @@
 #include "startup/ui/backupview.h"
 #include "startup/ui/frmsettings.h"
 #include "startup/ui/frmstartup.h"
+#include "schedule/ui/frmzonescheduler.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -104,6 +105,7 @@ int runProgram(int argc, char** argv)
     InstallBlackList(window, station);
     InstallStreetList(window, station);
     InstallSchdList(window, station);
+    InstallZoneScheduler(window, station);
     InstallWipReview(window, station);
     InstallPrintMenu(window, station);
     registerBackupView(window, station, [&window] {

@@ -236,6 +236,11 @@ frmZoneScheduler::frmZoneScheduler(Station& station, frmMDIMenu* main, QWidget* 
     Timer2->start();
 
     formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    // Enter and Escape were acted on at their key-down: their characters go nowhere.
+    formEvents().keyPress = [](int& KeyAscii) {
+        if (KeyAscii == vk::Return || KeyAscii == vk::Escape)
+            KeyAscii = 0;
+    };
     drawGraph();
 }
 

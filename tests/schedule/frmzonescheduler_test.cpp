@@ -1,5 +1,7 @@
 #include "callsheets/callsheet_fixture.h"
 #include "core/passwordverifier.h"
+#include "customers/streets.h"
+#include "jobs/ui/frmwipreview.h"
 #include "core/station.h"
 #include "platform/canvas.h"
 #include "schedule/schedule_test_fixture.h"
@@ -256,6 +258,50 @@ TEST_F(ZoneSchedulerTest, TheThreeOverBookingWarningsCanEachBackOutButNeverRefus
     key(Qt::Key_Return);
     EXPECT_TRUE(gone());
     EXPECT_EQ(target->text(), QStringLiteral("15 WED !"));
+}
+
+TEST_F(ZoneSchedulerTest, TheJobsCurrentCityBoxBooksTheDayThroughTheScheduleList)
+{
+    write(s().paths.ZoneLoadsPath, zoneFile({every(5), every(5), every(5)}));
+    JobRecord harper = makeJob(1002);
+    harper.CustomerName = QStringLiteral("HARPER, JOHN");
+    harper.CustomerAddress = QStringLiteral("123 ELM ST [103C4]");
+    harper.CustomerCity = QStringLiteral("RIVERTON, ST [Z3]");
+    harper.CustomerTel1 = QStringLiteral("555-0123");
+    write(s().paths.WipFilePath, makeJob(1001).toRecord() + harper.toRecord());
+    CityRecord city;
+    city.Initials = QStringLiteral("RV ");
+    city.Spacer = QStringLiteral(" ");
+    city.CityName = QStringLiteral("RIVERTON, ST").leftJustified(26, QLatin1Char(' '));
+    city.Tail = QStringLiteral("  ");
+    write(s().paths.CityFilePath, city.toBytes());
+    s().techs.TechCount = 1;
+    s().techs.TechInitials[1] = QStringLiteral("JB");
+    InstallWipReview(*cs.main, s());
+    frmWipReview& review = WipReviewFormOf(*cs.main, s());
+    review.RequestJob(1002);
+    QApplication::processEvents();
+    ASSERT_EQ(review.Loaded.InvNmbr, 1002);
+
+    // The list's date picker would wait, modal, for a day: it is only counted.
+    int pickerRequests = 0;
+    SchdListFormOf(*cs.main, s()).openDatePicker = [&pickerRequests](QWidget*) { ++pickerRequests; };
+    QTest::mouseDClick(review.txtCstmrCty->viewport(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(f().RequestedZone, 3);
+    key(Qt::Key_PageDown);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(gone());
+    // A new line of the schedule list for the job, its appointment the day chosen.
+    frmSchdList* list = qobject_cast<frmSchdList*>(Form::findLoaded(QStringLiteral("frmSchdList")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->editing());
+    EXPECT_EQ(list->boxes[frmSchdList::Inv]->text(), QStringLiteral("01002"));
+    EXPECT_EQ(list->boxes[frmSchdList::Zn]->text(), QStringLiteral("3"));
+    EXPECT_EQ(list->boxes[frmSchdList::DtTm]->text(), QStringLiteral("16 THU !"));
+    EXPECT_EQ(list->boxes[frmSchdList::DtTm]->cursorPosition(), 8);
+    EXPECT_EQ(QApplication::focusWidget(), list->boxes[frmSchdList::Tech]);
 }
 
 // ---- Columns, bars and totals ----------------------------------------------------------------

@@ -254,8 +254,13 @@ TEST_F(ZoneSchedulerTest, TheThreeOverBookingWarningsCanEachBackOutButNeverRefus
     EXPECT_FALSE(gone());
     // A box without a bracket never warns.
     f().Unload();
+    // A box without a bracket never warns; the insert button inserts when released.
     requestFromBox(QStringLiteral("RIVERTON"));
-    key(Qt::Key_Return);
+    EXPECT_EQ(f().insertCaption(), QStringLiteral("Insert appointment for Day Shown"));
+    QTest::mousePress(f().cmdInsert, Qt::LeftButton);
+    EXPECT_EQ(f().insertCaption(), QStringLiteral("for greater ease, you may just hit 'Enter' instead"));
+    EXPECT_FALSE(gone());
+    QTest::mouseRelease(f().cmdInsert, Qt::LeftButton);
     EXPECT_TRUE(gone());
     EXPECT_EQ(target->text(), QStringLiteral("15 WED !"));
 }

@@ -125,6 +125,8 @@ frmZoneScheduler::frmZoneScheduler(Station& station, frmMDIMenu* main, QWidget* 
     QPalette back = palette();
     back.setColor(QPalette::Window, windowsColor(FormBackground));
     setPalette(back);
+    // The window's texts in the design's font, MS Sans Serif's metric twin.
+    setFont(QFont(mapFontFamily(QStringLiteral("MS Sans Serif")), 8));
     graphCanvas_ = std::make_unique<ImageCanvas>(DesignWidth, FormHeight, FormBackground);
     qtysCanvas_ = std::make_unique<ImageCanvas>(3300, 1230, FormBackground);
 
@@ -162,13 +164,20 @@ frmZoneScheduler::frmZoneScheduler(Station& station, frmMDIMenu* main, QWidget* 
     cmdShowPlanner->setObjectName(QStringLiteral("cmdShowPlanner"));
     placeTwips(cmdShowPlanner, 13905, 0, 1275, 330);
     connect(cmdShowPlanner, &QPushButton::clicked, this, &frmZoneScheduler::cmdShowPlanner_Click);
-    cmdInsert = new QPushButton(InsertCaption, this);
+    cmdInsert = new QPushButton(this);
     cmdInsert->setObjectName(QStringLiteral("cmdInsert"));
     placeTwips(cmdInsert, 13905, 330, 1275, 1005);
+    // The caption wraps over the tall button, as the design has it.
+    lblInsertCaption_ = new QLabel(InsertCaption, cmdInsert);
+    lblInsertCaption_->setObjectName(QStringLiteral("cmdInsert_caption"));
+    lblInsertCaption_->setWordWrap(true);
+    lblInsertCaption_->setAlignment(Qt::AlignCenter);
+    lblInsertCaption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblInsertCaption_->setGeometry(cmdInsert->rect().adjusted(3, 3, -3, -3));
     connect(cmdInsert, &QPushButton::clicked, this, &frmZoneScheduler::cmdInsert_Click);
-    on(cmdInsert).mouseDown = [this](int, int, double, double) { cmdInsert->setText(InsertHeldCaption); };
-    on(cmdInsert).mouseUp = [this](int, int, double, double) { cmdInsert->setText(InsertCaption); };
-    on(cmdInsert).lostFocus = [this] { cmdInsert->setText(InsertCaption); };
+    on(cmdInsert).mouseDown = [this](int, int, double, double) { lblInsertCaption_->setText(InsertHeldCaption); };
+    on(cmdInsert).mouseUp = [this](int, int, double, double) { lblInsertCaption_->setText(InsertCaption); };
+    on(cmdInsert).lostFocus = [this] { lblInsertCaption_->setText(InsertCaption); };
 
     lblLoadLevels.set(1, zoneLabel(this, QStringLiteral("lblLoadLevels_1"), QStringLiteral("Maximum Load"), 0, 2655,
                                    1095, 195, Qt::AlignRight | Qt::AlignVCenter));
@@ -435,8 +444,9 @@ void frmZoneScheduler::drawGraph()
         c.setDrawWidth(1);
         for (int z = 1; z <= capacity_.ZoneLoadsZoneCount && z <= graphZones_; ++z) {
             const Bar& b = bxShowLoad[size_t(z)];
+            // A bar of an over-booked zone stops at the top of the frame.
             if (b.shown && b.width > 0 && b.height > 0)
-                c.box(b.left, b.top, b.left + b.width, b.top + b.height, b.colour, true);
+                c.box(b.left, std::max(b.top, FrameTop), b.left + b.width, b.top + b.height, b.colour, true);
         }
     }
     c.box(FrameLeft, FrameTop, FrameLeft + FrameWidth, FrameTop + FrameHeight, 0, false);
@@ -581,7 +591,7 @@ void frmZoneScheduler::Form_KeyDown(int& KeyCode, int Shift)
 
 void frmZoneScheduler::cmdInsert_Click()
 {
-    cmdInsert->setText(InsertCaption);
+    lblInsertCaption_->setText(InsertCaption);
     insertForDay(shownDay());
 }
 
@@ -637,6 +647,11 @@ void frmZoneScheduler::insertForDay(const QDate& day)
 }
 
 // ---- The planner -----------------------------------------------------------------------------
+
+QString frmZoneScheduler::insertCaption() const
+{
+    return lblInsertCaption_->text();
+}
 
 bool frmZoneScheduler::plannerShown() const
 {
@@ -708,8 +723,10 @@ void frmZoneScheduler::rebuildPlannerGrids(int rows)
                               top + 45, 400, 240);
         z->show();
         lblZones.set(r, z);
+        // Right-aligned up to the first 14-day column, clear of the default grid's last one.
         QLabel* zp = zoneLabel(pctPlanner, QStringLiteral("lblZonesP_%1").arg(r), QStringLiteral("Z%1").arg(r), 5625,
-                               top + 45, 400, 240);
+                               top + 45, 1000, 240, Qt::AlignRight | Qt::AlignVCenter);
+        zp->setAttribute(Qt::WA_TransparentForMouseEvents);
         zp->show();
         lblZonesP.set(r, zp);
     }

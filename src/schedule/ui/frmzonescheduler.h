@@ -85,6 +85,8 @@ public:
     const ImageCanvas& graphImage() const { return *graphCanvas_; }
     bool isOverride(int plannedIndex) const;
     bool plannerShown() const;
+    // The insert button's caption as shown.
+    QString insertCaption() const;
 
     int RequestedZone = 0;
     bool PlannerChanged = false;
@@ -145,6 +147,7 @@ private:
     QStringList toldProblems_;
     std::unique_ptr<ImageCanvas> graphCanvas_;
     std::unique_ptr<ImageCanvas> qtysCanvas_;
+    QLabel* lblInsertCaption_ = nullptr;
     bool timerBusy_ = false;
     bool columnLabelsMade_ = false;
 };

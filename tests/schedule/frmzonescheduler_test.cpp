@@ -324,6 +324,14 @@ TEST_F(ZoneSchedulerTest, BarsColourByLoadAndTheRequestedZoneBlinks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);
         requestFromBox(QStringLiteral("RIVERTON [Z%1]").arg(c.zone));
+        // The blinking as started; then stopped, undimmed, so that ticks come only from here.
+        EXPECT_EQ(f().Timer1->isActive(), c.blink > 0);
+        if (c.blink > 0)
+            EXPECT_EQ(f().Timer1->interval(), c.blink);
+        f().Timer1->stop();
+        if (f().BlinkDimmed)
+            f().Timer1_Timer();
+        EXPECT_EQ(f().BlinkColour, c.colour);
         const frmZoneScheduler::Bar& bar = f().bar(c.zone);
         EXPECT_EQ(bar.colour, c.colour);
         EXPECT_EQ(bar.height, c.height);
@@ -334,9 +342,7 @@ TEST_F(ZoneSchedulerTest, BarsColourByLoadAndTheRequestedZoneBlinks)
                   QStringLiteral("JobCnt value is %1").arg(5 - c.zone + 1));
         EXPECT_EQ(label(QStringLiteral("lblMaxLoads_%1").arg(c.zone))->text(), QStringLiteral("5"));
         EXPECT_EQ(label(QStringLiteral("lblFullLoads_%1").arg(c.zone))->text(), QStringLiteral("4"));
-        EXPECT_EQ(f().Timer1->isActive(), c.blink > 0);
         if (c.blink > 0) {
-            EXPECT_EQ(f().Timer1->interval(), c.blink);
             f().Timer1_Timer();
             EXPECT_EQ(f().bar(c.zone).colour, BarDimmed);
             EXPECT_EQ(QColor(pixelAt(bar.left + bar.width / 2, bar.top + bar.height - 30)), windowsColor(BarDimmed));

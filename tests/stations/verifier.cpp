@@ -154,7 +154,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                        op != QLatin1String("schedule-sort") &&
                        op != QLatin1String("sheet-archive") && op != QLatin1String("job-archive") &&
                        !op.startsWith(QLatin1String("cstmrdbs-")) &&
-                       op != QLatin1String("map-assign") && op != QLatin1String("map-drag"))
+                       op != QLatin1String("map-assign") && op != QLatin1String("map-drag") &&
+                       op != QLatin1String("zone-planner"))
                 report.add(&VerifyReport::unreadable, QStringLiteral("station %1's log line: %2").arg(i).arg(e.join(' ')));
         }
     }

@@ -759,7 +759,12 @@ void frmZoneScheduler::UpDown1_Change()
 {
     const int rows = UpDown1->value();
     lblZoneQty->setText(QString::number(rows));
-    rebuildPlannerGrids(rows);
+    try {
+        rebuildPlannerGrids(rows);
+    } catch (const FileError& error) {
+        PlannerLoading = false;
+        tellError(error);
+    }
     PlannerChanged = true;
 }
 

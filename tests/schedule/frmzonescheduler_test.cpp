@@ -405,6 +405,15 @@ TEST_F(ZoneSchedulerTest, NoPastDayCanBeShown)
     key(Qt::Key_PageUp);
     EXPECT_EQ(f().shownDay(), today);
     EXPECT_EQ(sound.beeps, 2);
+
+    // A double click on a day inserts that day.
+    key(Qt::Key_PageDown);
+    key(Qt::Key_PageDown);
+    const QRect cell = grid()->visualRect(grid()->currentIndex());
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(gone());
+    EXPECT_EQ(target->text(), QStringLiteral("17 FRI !"));
+    EXPECT_EQ(sound.beeps, 2);
 }
 
 TEST_F(ZoneSchedulerTest, AChangedScheduleIsCountedAgainAtTheWatch)
@@ -509,6 +518,12 @@ TEST_F(ZonePlannerTest, ADefaultBoxCarriesToItsTwoDaysUnlessTheyAreOverrides)
     EXPECT_FALSE(f().isOverride(28 + 3 - 14));
     typeInto(planned(1, 1), QStringLiteral("9"));
     EXPECT_TRUE(f().isOverride(1));
+
+    // A click into a default box selects its text: what is typed replaces it.
+    QTest::mouseClick(dflt(1, 4), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClicks(dflt(1, 4), QStringLiteral("7"));
+    EXPECT_EQ(dflt(1, 4)->text(), QStringLiteral("7"));
 }
 
 TEST_F(ZonePlannerTest, CancelAsksOnlyAfterAChange)

@@ -710,7 +710,8 @@ void frmZoneScheduler::rebuildPlannerGrids(int rows)
                                      ColorForDayOfWeek(d), false);
             txtDfltQty.set(index, box);
             connect(box, &QLineEdit::textChanged, this, [this, index] { txtDfltQty_Change(index); });
-            on(box).gotFocus = [box] { box->selectAll(); };
+            // After the click that gave the focus has placed the caret.
+            on(box).gotFocus = [box] { QTimer::singleShot(0, box, [box] { box->selectAll(); }); };
         }
         for (int m = 1; m <= 14; ++m) {
             const int index = 14 * r + m - 14;

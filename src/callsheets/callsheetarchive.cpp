@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <limits>
 #include <optional>
 
@@ -97,6 +99,52 @@ void cutBack(Catalogue& files, int number, qint64 length)
     } catch (const FileError&) {
         // The message that follows names the failure that stopped the run.
     }
+}
+
+// The file's device and inode: a replacement by rename gives the path a new identity,
+// a write into its slots keeps it.
+QByteArray fileIdentity(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(resolveCaseInsensitive(path)).constData(), &st) != 0)
+        return QByteArray();
+    return QByteArray::number(qulonglong(st.st_dev)) + ' ' + QByteArray::number(qulonglong(st.st_ino));
+}
+
+QString runJournalPath(const DataFilePaths& paths)
+{
+    return paths.CllShtFlArcPath + QStringLiteral(".run");
+}
+
+// A run stopped after its appends and before the call sheet file was replaced has left
+// records in the archive and log whose sheets are still in the call sheet file: the next
+// run would archive them again. The run's journal holds both lengths and the identity of
+// the call sheet file it was to replace; while that file is still the same one, both
+// files go back to those lengths. Called with the three files locked and the archive
+// files open. Throws FileError when a cut fails, the journal then stays for the next run.
+void finishInterruptedRun(Catalogue& files, const DataFilePaths& paths, const QString& callsheetPath)
+{
+    const QString journal = resolveCaseInsensitive(runJournalPath(paths));
+    QFile file(journal);
+    if (!file.exists())
+        return;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> words = file.readAll().simplified().split(' ');
+        file.close();
+        bool archiveOk = false;
+        bool logOk = false;
+        const qint64 archiveLength = words.size() == 4 ? words[0].toLongLong(&archiveOk) : 0;
+        const qint64 logLength = words.size() == 4 ? words[1].toLongLong(&logOk) : 0;
+        const QByteArray identity = words.size() == 4 ? words[2] + ' ' + words[3] : QByteArray();
+        if (archiveOk && logOk && identity == fileIdentity(callsheetPath)) {
+            if (files.lengthOf(ca::ArchiveFileNumber) > archiveLength)
+                files.setLength(ca::ArchiveFileNumber, archiveLength);
+            if (files.lengthOf(ca::LogFileNumber) > logLength)
+                files.setLength(ca::LogFileNumber, logLength);
+        }
+    }
+    if (!QFile::remove(journal))
+        throw FileError(err::PermissionDenied, journal);
 }
 
 } // namespace
@@ -233,6 +281,25 @@ CallsheetArchivePlan PlanCallsheetArchive(const QByteArray& callsheetFile, qint6
     return plan;
 }
 
+void FinishInterruptedCallsheetArchive(Station& station)
+{
+    Catalogue& files = station.catalogue;
+    const DataFilePaths& paths = station.paths;
+    if (!QFile::exists(resolveCaseInsensitive(runJournalPath(paths))))
+        return;
+    const ExclusiveWriteSection callsheetLock(station, paths.CllShtFlPath);
+    const ExclusiveWriteSection archiveLock(station, paths.CllShtFlArcPath);
+    const ExclusiveWriteSection logLock(station, paths.CllshtLgArcPath);
+    files.OpenCallsheetArchiveFiles();
+    try {
+        finishInterruptedRun(files, paths, paths.CllShtFlPath);
+    } catch (const FileError&) {
+        files.CloseCallsheetArchiveFiles();
+        throw;
+    }
+    files.CloseCallsheetArchiveFiles();
+}
+
 CallsheetArchiveOutcome ArchiveCallsheetFile(Station& station, const QDate& today)
 {
     Catalogue& files = station.catalogue;
@@ -272,6 +339,8 @@ CallsheetArchiveOutcome ArchiveCallsheetFile(Station& station, const QDate& toda
         working = paths.CllshtLgArcPath;
         logLock.emplace(station, paths.CllshtLgArcPath);
         files.OpenCallsheetArchiveFiles();
+        working = paths.CllShtFlArcPath;
+        finishInterruptedRun(files, paths, callsheetPath);
         archiveLength = files.lengthOf(ca::ArchiveFileNumber);
         logLength = files.lengthOf(ca::LogFileNumber);
 
@@ -305,6 +374,11 @@ CallsheetArchiveOutcome ArchiveCallsheetFile(Station& station, const QDate& toda
         if (!plan.callsheetFile.isEmpty())
             files.putBytes(ca::TempFileNumber, 1, plan.callsheetFile);
         files.CloseCallsheetTempFiles();
+
+        working = runJournalPath(paths);
+        writeFileAtomically(runJournalPath(paths), QByteArray::number(archiveLength) + ' ' +
+                                                       QByteArray::number(logLength) + ' ' +
+                                                       fileIdentity(callsheetPath) + "\r\n");
     } catch (const FileError& e) {
         files.CloseCallsheetArchiveFiles();
         dialogs.tell(errorStoppedText(e, working), Icon::Exclamation, ArchiveWarningTitle);
@@ -323,16 +397,21 @@ CallsheetArchiveOutcome ArchiveCallsheetFile(Station& station, const QDate& toda
             files.putRecord(ca::LogFileNumber, ++k, RecordWriter().int32(position).data());
         working = callsheetPath;
         files.close(cs::FileNumber);
+        if (stopBeforeCallsheetReplace)
+            stopBeforeCallsheetReplace();
         replacing = true;
         callsheetLock->replaceWith(plan.callsheetFile);
     } catch (const FileError& e) {
         cutBack(files, ca::ArchiveFileNumber, archiveLength);
         cutBack(files, ca::LogFileNumber, logLength);
+        if (files.lengthOf(ca::ArchiveFileNumber) == archiveLength && files.lengthOf(ca::LogFileNumber) == logLength)
+            QFile::remove(resolveCaseInsensitive(runJournalPath(paths)));
         files.CloseCallsheetArchiveFiles();
         dialogs.tell(replacing ? replaceFailedText(e, paths.CllShtFlTmpPath, callsheetPath) : errorStoppedText(e, working),
                      Icon::Exclamation, ArchiveWarningTitle);
         return outcome;
     }
+    QFile::remove(resolveCaseInsensitive(runJournalPath(paths)));
     files.CloseCallsheetArchiveFiles();
 
     outcome.done = true;

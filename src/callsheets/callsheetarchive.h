@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace wf {
@@ -96,6 +97,15 @@ struct CallsheetArchiveOutcome {
     int oldNotices = 0;
 };
 CallsheetArchiveOutcome ArchiveCallsheetFile(Station& station, const QDate& today);
+
+// A run stopped between its appends and the replacement of the call sheet file leaves a
+// journal beside the archive; the next run (or this call, under the same locks) takes the
+// archive and log back to their lengths before it while the call sheet file is still the
+// one the run was to replace, so no sheet is archived twice. Throws FileError.
+void FinishInterruptedCallsheetArchive(Station& station);
+
+// Called, when set, between the appends and the replacement: lets a test stop a run there.
+inline std::function<void()> stopBeforeCallsheetReplace;
 
 extern const QString ArchiveConfirmTitle;
 extern const QString ArchiveConfirmText;

@@ -181,16 +181,29 @@ private:
     QImage image_;
 };
 
+// The page a print document is laid out on: the paper's own size upright (the
+// default), the paper turned sideways, or a page of a custom size in twips (label
+// stock, where every label is one page: exactly that wide and high, whatever
+// `landscape` says). Width and height 0 mean the paper's size.
+struct PageSetup {
+    bool landscape = false;
+    double widthTwips = 0;
+    double heightTwips = 0;
+    bool customSize() const { return widthTwips > 0 && heightTwips > 0; }
+    bool operator==(const PageSetup&) const = default;
+};
+
 // The printers this station can print on, and the start of a print document.
 class PrintService {
 public:
     virtual ~PrintService() = default;
     virtual QStringList printerNames() const = 0;
     virtual QString defaultPrinterName() const = 0;
-    // Starts a document on the named printer, or into a PDF file when pdfPath is set.
-    // Returns nothing when the printer cannot be opened.
+    // Starts a document on the named printer, or into a PDF file when pdfPath is set,
+    // on the page that `page` sets up. Returns nothing when the printer cannot be opened.
     virtual std::unique_ptr<Canvas> startDocument(const QString& deviceName, const QString& documentName,
-                                                  const QString& pdfPath = QString()) = 0;
+                                                  const QString& pdfPath = QString(),
+                                                  const PageSetup& page = PageSetup()) = 0;
 
     // The program-wide current printer that printing draws on: the system's default
     // printer until a printing context makes another one current. Making a printer

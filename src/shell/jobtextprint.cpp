@@ -43,6 +43,13 @@ void jobTextAddressBlock(Canvas& canvas, const QString& name, const QString& add
     jobTextLine(canvas, city, 4);
     roomForJobTextLine(canvas);
     canvas.printAtColumn(4, tel1, false);
+    // A first telephone that already reaches column 21 puts the second on the next
+    // line, at that column, rather than over its end.
+    const double column21 = canvas.leftOrigin() + 20 * canvas.textWidth(QStringLiteral("0"));
+    if (canvas.currentX() > column21 + 0.5) {
+        canvas.moveTo(canvas.leftOrigin(), canvas.currentY() + canvas.textHeight());
+        roomForJobTextLine(canvas);
+    }
     canvas.printAtColumn(21, tel2, true);
 }
 

@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -66,8 +65,9 @@ QString lblsLocPath(const Station& station)
     return QDir(station.folders.LocalDataFolder).filePath(QStringLiteral("LblsLoc"));
 }
 
-// The path remembered in LblsLoc: empty when the memo is missing or unreadable.
-QString readRememberedLabelFile(const Station& station)
+} // namespace
+
+QString ReadRememberedLabelFile(const Station& station)
 {
     QFile file(lblsLocPath(station));
     if (!file.open(QIODevice::ReadOnly))
@@ -76,27 +76,33 @@ QString readRememberedLabelFile(const Station& station)
     return RememberedName(firstLine);
 }
 
-// Writes the label file anew (header first) or adds the records at its end. False
-// with the reason in `failure` when it could not be written.
-bool writeLabelFile(const QString& path, bool append, const QByteArray& content, QString& failure)
+namespace {
+
+// Writes the label file anew (header first) or adds the records at its end, under
+// the file's exclusive lock, so that two stations writing one label file on the
+// server never lose each other's records or leave half a record. False with the
+// reason in `failure` when it could not be written.
+bool writeLabelFile(Station& station, const QString& path, bool append, const QByteArray& content,
+                    QString& failure)
 {
-    if (append) {
-        QFile file(path);
+    try {
+        ExclusiveWriteSection section(station, path);
+        if (!append) {
+            section.replaceWith(content);
+            return true;
+        }
+        QFile file(section.path());
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(content) != content.size()
             || !file.flush()) {
             failure = file.errorString();
             return false;
         }
         return true;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-        failure = file.errorString();
+    } catch (const FileError& error) {
+        failure = error.description();
         return false;
     }
-    return true;
 }
-
 
 } // namespace
 
@@ -108,7 +114,7 @@ void WritePartLabelFile(Station& station, QObject* callingForm, qint16 count, co
     if (!invoice || invoice->isEmpty())
         return;
 
-    const QString remembered = readRememberedLabelFile(station);
+    const QString remembered = ReadRememberedLabelFile(station);
     const QString filter = FileBoxFilter(QStringLiteral("Text Files (*.txt)|*.txt|Any files (*.*)|*.*"));
     QString chosen;
     bool append = false;
@@ -150,7 +156,7 @@ void WritePartLabelFile(Station& station, QObject* callingForm, qint16 count, co
     for (int i = 1; i <= count; ++i)
         text += LabelFileRecord(labels, i, *invoice, draw) + LabelCrLf;
     QString failure;
-    if (!writeLabelFile(chosen, append, toCp1252(text), failure)) {
+    if (!writeLabelFile(station, chosen, append, toCp1252(text), failure)) {
         dialogs.tell(labelFileFailureText(chosen, failure));
         return;
     }
@@ -237,6 +243,10 @@ void DrawPartLabels(Canvas& canvas, const PartLabelArrays& labels, qint16 count)
     const QString right = QStringLiteral("r");
     for (int i = 1; i <= count; ++i) {
         const int k = i - 1;
+        // Each label is a page; the last one's page is ended by the end of the
+        // document, so no blank label follows it.
+        if (i > 1)
+            canvas.newPage();
         PrintAligned(canvas, labels.OemNmbr.at(k), 0, left, false);
         PrintAligned(canvas, labels.IndNmbr.at(k), 2500, left, false);
         PrintAligned(canvas, labels.JsNmbr.at(k), 4700, right, true);
@@ -262,7 +272,6 @@ void DrawPartLabels(Canvas& canvas, const PartLabelArrays& labels, qint16 count)
         PrintAligned(canvas,
                      priceText + QStringLiteral(" (") + TrimBlanks(labels.PriceDiscount.at(k)) + QStringLiteral(")"),
                      4700, right, true);
-        canvas.newPage();
     }
 }
 

@@ -61,8 +61,16 @@ QString LabelFileHeader();
 QString LabelFileRecord(const PartLabelArrays& labels, int label, const QString& invoiceNumber,
                         const DisguiseDraw& draw = {});
 
+// The page of one label on Avery # 4013 continuous stock.
+constexpr double LabelPageWidth = 6000;
+constexpr double LabelPageHeight = 1600;
+
 // Draws labels 1 to count on the canvas, each on a page of its own.
 void DrawPartLabels(Canvas& canvas, const PartLabelArrays& labels, qint16 count);
+
+// The label file last written, as the station's LblsLoc remembers it (the first
+// quoted value of its first line): empty when the memo is missing or unreadable.
+QString ReadRememberedLabelFile(const Station& station);
 
 // The file branch: asks the shipment's invoice number (an empty answer writes
 // nothing), offers the save box at the file remembered in the station's LblsLoc (or

@@ -287,6 +287,10 @@ QString ReadBackupLocation(const Station& station)
         const int end = line.indexOf(QLatin1Char('"'), 1);
         line = end < 0 ? line.mid(1) : line.mid(1, end - 1);
     }
+    // A damaged file (a NUL or other control character in the line) names no folder.
+    for (const QChar c : line)
+        if (c.unicode() < 0x20)
+            return QString();
     return line;
 }
 

@@ -198,6 +198,47 @@ TEST_F(CallsheetArchiveTest, AppendsAfterWhatTheArchiveHoldsAndLeavesItAloneWith
     EXPECT_EQ(read(paths().CllShtFlPath), keptFile({a}));
 }
 
+// A station stopped between the appends and the replacement leaves the sheets in both
+// files; the next run takes the archive back first, so each sheet is archived once.
+TEST_F(CallsheetArchiveTest, ARunStoppedBeforeTheReplacementIsUndoneByTheNextSoNoSheetIsArchivedTwice)
+{
+    const LaidOutSheet a = sheet("1", QStringLiteral("A"), todayEarly);
+    const LaidOutSheet finished = sheet("5", QStringLiteral("FINISHED"), todayEarly);
+    write(paths().CllShtFlPath, paddedFile({finished, a}));
+    struct Stopped {};
+    stopBeforeCallsheetReplace = [] { throw Stopped{}; };
+    EXPECT_THROW(archive(), Stopped);
+    stopBeforeCallsheetReplace = nullptr;
+    station().catalogue.CloseCallsheetArchiveFiles();
+    EXPECT_EQ(read(paths().CllShtFlArcPath), archiveRecord(finished));
+    EXPECT_EQ(read(paths().CllShtFlPath), paddedFile({finished, a}));
+
+    // Another station saves into the same file meanwhile: still the file the run was to replace.
+    const LaidOutSheet b = sheet("2", QStringLiteral("B"), todayEarly);
+    write(paths().CllShtFlPath, paddedFile({finished, a, b}));
+    EXPECT_TRUE(archive().done);
+    EXPECT_EQ(read(paths().CllShtFlArcPath), archiveRecord(finished));
+    EXPECT_EQ(read(paths().CllshtLgArcPath), logOf({1}));
+    EXPECT_EQ(read(paths().CllShtFlPath), keptFile({a, b}));
+    EXPECT_FALSE(QFileInfo::exists(paths().CllShtFlArcPath + ".run"));
+}
+
+// The journal of a run that did replace the file (stopped just after) cuts nothing.
+TEST_F(CallsheetArchiveTest, AJournalLeftAfterTheReplacementKeepsWhatTheRunArchived)
+{
+    const LaidOutSheet a = sheet("1", QStringLiteral("A"), todayEarly);
+    write(paths().CllShtFlPath, paddedFile({sheet("5", QStringLiteral("FINISHED"), todayEarly), a}));
+    EXPECT_TRUE(archive().done);
+    const QByteArray archived = read(paths().CllShtFlArcPath);
+    ASSERT_FALSE(archived.isEmpty());
+
+    write(paths().CllShtFlArcPath + ".run", "0 0 1 1\r\n");
+    FinishInterruptedCallsheetArchive(station());
+    EXPECT_EQ(read(paths().CllShtFlArcPath), archived);
+    EXPECT_EQ(read(paths().CllshtLgArcPath), logOf({1}));
+    EXPECT_FALSE(QFileInfo::exists(paths().CllShtFlArcPath + ".run"));
+}
+
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

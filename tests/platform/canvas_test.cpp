@@ -111,3 +111,54 @@ TEST(ImageSurface, DrawsInTwipsOnScreenPixels)
     EXPECT_EQ(QColor(canvas.image().pixel(20, 20)), QColor(255, 0, 0));
     EXPECT_EQ(QColor(canvas.image().pixel(50, 40)), QColor(Qt::white));
 }
+
+// The page a document starts on: the paper upright, the paper sideways, or a custom
+// page of its own size, on the recording surface and in a PDF (whose media box is in
+// points, 20 twips each).
+TEST(PageSetups, TurnThePaperOrGiveEveryPageItsOwnSize)
+{
+    const struct {
+        const char* name;
+        PageSetup page;
+        double recordedWidth, recordedHeight;
+        const char* mediaBox;
+    } cases[] = {
+        {"upright paper", PageSetup(), 11520, 14400, "/MediaBox [0 0 612.000000 792.000000]"},
+        {"sideways paper", PageSetup{true, 0, 0}, 14400, 11520, "/MediaBox [0 0 792.000000 612.000000]"},
+        {"label page", PageSetup{false, 6000, 1600}, 6000, 1600, "/MediaBox [0 0 300.000000 80.000000]"},
+        {"label page, landscape ignored", PageSetup{true, 6000, 1600}, 6000, 1600, "/MediaBox [0 0 300.000000 80.000000]"},
+        {"tall custom page", PageSetup{false, 2880, 4320}, 2880, 4320, "/MediaBox [0 0 144.000000 216.000000]"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPrintService recording;
+        std::unique_ptr<Canvas> recorded = recording.startDocument(QStringLiteral("Office Laser"), QStringLiteral("Page"),
+                                                                   QString(), c.page);
+        ASSERT_NE(recorded, nullptr);
+        EXPECT_EQ(recording.last()->page, c.page);
+        EXPECT_EQ(recorded->pageWidth(), c.recordedWidth);
+        EXPECT_EQ(recorded->pageHeight(), c.recordedHeight);
+
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        {
+            QtPrintService service;
+            std::unique_ptr<Canvas> canvas = service.startDocument(QString(), QStringLiteral("Page"), path, c.page);
+            ASSERT_NE(canvas, nullptr);
+            EXPECT_EQ(canvas->pageWidth() > canvas->pageHeight(), c.recordedWidth > c.recordedHeight);
+            if (c.page.customSize()) {
+                // A custom page has no margins: all of it is printable.
+                EXPECT_NEAR(canvas->pageWidth(), c.page.widthTwips, 2);
+                EXPECT_NEAR(canvas->pageHeight(), c.page.heightTwips, 2);
+            }
+            canvas->print(QStringLiteral("page one"));
+            canvas->newPage();
+            canvas->print(QStringLiteral("page two"));
+            EXPECT_TRUE(canvas->endDoc());
+        }
+        QFile pdf(path);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        EXPECT_EQ(bytes.count(c.mediaBox), 2);
+    }
+}

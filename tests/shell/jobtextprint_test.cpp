@@ -181,6 +181,33 @@ TEST(JobText, ThePagePrintsTheBlocksInOrderAtTheirColumns)
     EXPECT_EQ(doc.pageCount(), 1);
 }
 
+TEST(JobText, ATelephoneReachingColumn21PutsTheSecondOnTheNextLine)
+{
+    const struct {
+        const char* tel1;
+        bool nextLine;
+    } cases[] = {
+        {"555-1234", false},
+        {"805-555-1234 x12", false},   // ends in column 19
+        {"805-555-1234 x1234", true},  // ends in column 21
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tel1);
+        JobPrintData d = fixtureJob();
+        d.CustomerTel1 = QString::fromLatin1(c.tel1);
+        PrintedPage page;
+        page.print(d);
+        const RecordedDocument& doc = page.canvas.document();
+        const DrawnItem* first = doc.findText(d.CustomerTel1);
+        const DrawnItem* second = doc.findText(QStringLiteral("555-9876"));
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(second->y > first->y, c.nextLine);
+        EXPECT_TRUE(page.lines.contains(QStringLiteral("21|555-9876")));
+        EXPECT_EQ(page.lines.at(page.lines.indexOf(QStringLiteral("21|555-9876")) + 1),
+                  QStringLiteral("1|Item(s) Type: Washer"));
+    }
+}
+
 TEST(JobText, WrappedTextBreaksAtBlanksLineBreaksOrTheWidth)
 {
     const struct {

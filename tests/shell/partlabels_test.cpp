@@ -1,9 +1,11 @@
 #include "shell/partlabels.h"
 
+#include "core/filelock.h"
 #include "shell/printer_answers.h"
 #include "shell/ui/partlabelprinting.h"
 #include "support/test_station.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,9 @@ TEST_F(PartLabelRun, LabelsPrintOnePageEachAndNoPrintsThemAgain)
 
     const RecordedDocument& doc = *t.printing.last();
     EXPECT_TRUE(doc.ended);
+    // Every label is a 6000 x 1600 twip page of its own, and no blank one follows.
+    EXPECT_EQ(doc.page, (PageSetup{false, 6000, 1600}));
+    EXPECT_EQ(doc.pageCount(), 12);
     QList<DrawnItem> five;
     QList<DrawnItem> twelve;
     for (const DrawnItem& item : doc.texts()) {
@@ -253,6 +258,53 @@ TEST_F(PartLabelRun, AFileThatCannotBeWrittenIsToldAndNothingIsRemembered)
     for (const QString& text : t.dialogs.texts())
         EXPECT_FALSE(text.contains(QStringLiteral("Wrote")));
     EXPECT_FALSE(QFile::exists(lblsLoc()));
+}
+
+TEST_F(PartLabelRun, AMemoThatCannotBeWrittenIsToldInsteadOfTheCount)
+{
+    // A folder where the memo belongs: it can be neither read nor replaced.
+    ASSERT_TRUE(QDir().mkpath(lblsLoc()));
+    const QString path = labelsIn(QStringLiteral("Labels.Txt"));
+    PrinterAnswers printer({PrinterAnswers::ToFile});
+    t.dialogs.answerText(QStringLiteral("Z"))
+        .answerFile(DialogKind::SaveFile, path)
+        .answer(Answer::Ok, QStringLiteral("The labels were written to '") + path +
+                                QStringLiteral("', but the memo of that place '") + lblsLoc());
+    PrintPartLabels(s, nullptr, 1, makeLabels(1), Fixed);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().at(1).preset, QStringLiteral("Labels.Txt"));
+    EXPECT_EQ(t.readFile(path), Header + expectedRecord("Z", 1, "Door seal", "1,234.50", "34.50", "22.50"));
+    for (const QString& text : t.dialogs.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("Wrote")));
+}
+
+TEST_F(PartLabelRun, ALabelFileAnotherStationIsWritingIsToldAndLeftAlone)
+{
+    // Two stations adding to one label file on the server take turns under its lock;
+    // one that cannot get it writes nothing and says so.
+    const QString path = t.netDataFolder() + QStringLiteral("/Labels.Txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(Header) == Header.size());
+    file.close();
+    TestStation other(t);
+    ExclusiveWriteSection busy(other.station(), path);
+    PrinterAnswers printer({PrinterAnswers::ToFile, PrinterAnswers::ToFile});
+    t.dialogs.answerText(QStringLiteral("Z"))
+        .answerFile(DialogKind::SaveFile, path)
+        .answerOption(2, QStringLiteral("already exists"))
+        .answer(Answer::Ok, QStringLiteral("The label file '") + path + QStringLiteral("' could not be written"));
+    PrintPartLabels(s, nullptr, 1, makeLabels(1), Fixed);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.readFile(path), Header);
+    EXPECT_FALSE(QFile::exists(lblsLoc()));
+
+    busy.release();
+    t.dialogs.answerText(QStringLiteral("Z"))
+        .answerFile(DialogKind::SaveFile, path)
+        .answerOption(2, QStringLiteral("already exists"))
+        .answer(Answer::Ok, QStringLiteral("Wrote -1-"));
+    PrintPartLabels(s, nullptr, 1, makeLabels(1), Fixed);
+    EXPECT_EQ(t.readFile(path), Header + expectedRecord("Z", 1, "Door seal", "1,234.50", "34.50", "22.50"));
 }
 
 } // namespace

@@ -10,12 +10,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include <deque>
 
 namespace wf::test {
 
 // Answers the printer dialogs of one test in order: Okay on the preselected printer,
-// Okay with printing to a file, or Cancel. Each dialog's caption is kept.
+// Okay with printing to a file, or Cancel. Each dialog's caption is kept. One test
+// keeps one of them at a time: a dialog beyond its answers fails the test.
 class PrinterAnswers {
 public:
     enum Choice { Okay, ToFile, Cancel };
@@ -24,9 +27,16 @@ public:
         watch_.setInterval(5);
         QObject::connect(&watch_, &QTimer::timeout, [this] {
             auto* form = qobject_cast<frmSetPrinter*>(Form::findLoaded(QStringLiteral("frmSetPrinter")));
-            if (!form || !form->isVisible() || form == answered_ || choices_.empty())
+            if (!form || !form->isVisible() || form == answered_)
                 return;
             answered_ = form;
+            // A dialog nobody expected fails the test and is cancelled, so that it
+            // never waits for ever.
+            if (choices_.empty()) {
+                ADD_FAILURE() << "unexpected printer dialog " << form->caption().toStdString();
+                QTest::mouseClick(form->cmdCancel, Qt::LeftButton);
+                return;
+            }
             captions.append(form->caption());
             copiesLocked.append(!form->txtQuantity->isEnabled());
             const Choice choice = choices_.front();

@@ -177,6 +177,10 @@ TEST_F(CopyUpdatesTest, BackupFolderChecksAndLocation)
     WriteBackupLocation(a.station(), backups + "/Day1/");
     EXPECT_EQ(a.readFile(a.localDataFolder() + "/bckuploc"), "\"" + (backups + "/Day1").toLatin1() + "\"\r\n");
     EXPECT_EQ(ReadBackupLocation(a.station()), backups + "/Day1");
+
+    // A damaged line is no remembered place rather than a broken path.
+    a.writeFile(a.localDataFolder() + "/bckuploc", QByteArray("\"F:\\Wf\\Bac\0kups\"\r\n", 18));
+    EXPECT_EQ(ReadBackupLocation(a.station()), "");
 }
 
 } // namespace

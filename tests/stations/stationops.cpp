@@ -23,6 +23,7 @@
 #include "jobs/jobrecord.h"
 #include "jobs/unitdb.h"
 #include "jobs/unitentry.h"
+#include "jobs/wipreport.h"
 #include "platform/clock.h"
 #include "journals/salesjournal.h"
 #include "map/dayrosterload.h"
@@ -32,6 +33,7 @@
 #include "schedule/schedulelines.h"
 #include "schedule/schedulesort.h"
 #include "schedule/zoneloads.h"
+#include "shell/partlabels.h"
 #include "startup/copyupdates.h"
 #include "startup/settingssave.h"
 
@@ -210,6 +212,28 @@ QString saveLoadedJob(StationDriver& d, const QString& tag)
     const qint32 invoice = job.Job.InvoiceNumber;
     if (result == LoadedJob::SaveResult::Refused || d.below(2) == 0)
         job.RcrdNmbr = 0;
+    if (result == LoadedJob::SaveResult::Refused)
+        return {};
+    return QStringLiteral("jobsave %1 %2").arg(invoice).arg(tag);
+}
+
+// A post-dispatch report's visit line: a new line of the loaded job's history (the
+// call-in line it may replace is never a tagged one), saved as the window saves it.
+QString appendReportLine(StationDriver& d, const QString& tag)
+{
+    LoadedJob& job = d.loaded;
+    job.RcrdCount = d.jobSlots;
+    job.RcrdNmbr = 1 + d.below(int(d.jobSlots));
+    if (!job.LoadRecord()) {
+        job.RcrdNmbr = 0;
+        return {};
+    }
+    const QString saved = job.Job.History;
+    job.Job.History = WithVisitLine(saved, saved, d.process.initials() + QStringLiteral(": rspndd on ") + tag);
+    job.RcrdChngd = true;
+    const LoadedJob::SaveResult result = job.RecordChanges();
+    const qint32 invoice = job.Job.InvoiceNumber;
+    job.RcrdNmbr = 0;
     if (result == LoadedJob::SaveResult::Refused)
         return {};
     return QStringLiteral("jobsave %1 %2").arg(invoice).arg(tag);
@@ -646,6 +670,24 @@ QString deleteScheduleLine(StationDriver& d, const QString&)
     return QStringLiteral("schedule-delete %1").arg(TrimBlanks(line.entry.Telephone));
 }
 
+// The end of a post-dispatch report: a line of the list, as chosen for the report,
+// checked off in SchdList and in the recent part of SchdList.Arc.
+QString checkOffReportedLine(StationDriver& d, const QString&)
+{
+    const auto picked = randomScheduleLine(d);
+    if (!picked)
+        return {};
+    const SchdListEntry& line = picked->first.entry;
+    ReportState state;
+    state.RprtInvNmbr = line.InvoiceNumber;
+    state.SchdPos = qint32(picked->first.RecordNumber);
+    state.SchdKey = line.Tech + LTrimBlanks(line.AppointmentText);
+    const CheckOffOutcome outcome = CheckOffDispatch(d.process.station(), state);
+    if (outcome.listRecord == 0)
+        return {};
+    return QStringLiteral("report-checkoff %1").arg(TrimBlanks(line.Telephone));
+}
+
 // The dispatch map's writers over tomorrow's lines: a line given another technician
 // and written back, or dragged into another technician's list, which moves its record
 // in one replacement of the list.
@@ -789,6 +831,50 @@ QString saveZonePlanner(StationDriver& d, const QString&)
     return QStringLiteral("zone-planner %1").arg(zones);
 }
 
+// Part labels written to the shared label file: mostly added at its end, now and then
+// the file replaced by a run of its own, under the file's lock either way. The run
+// is acknowledged when the count of records written is told.
+QString writePartLabels(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const QString path = StationLabelFilePath(station.folders.NetDataFolder);
+    const bool replace = d.below(8) == 0;
+    const int count = 1 + d.below(3);
+    d.process.dialogs.clear();
+    d.process.dialogs.answerText(tag, QStringLiteral("Enter the invoice number for this shipment?"))
+        .answerFile(DialogKind::SaveFile, path)
+        .answerOption(replace ? 1 : 2, QStringLiteral("already exists"));
+    WritePartLabelFile(station, nullptr, qint16(count), StationLabels(tag, count), [] { return StationLabelDraw; });
+    const bool written = d.process.dialogs.lastText().startsWith(QStringLiteral("Wrote -%1- Label Records").arg(count));
+    d.process.dialogs.clear();
+    if (!written)
+        return {};
+    return QStringLiteral("labels %1 %2 %3").arg(tag).arg(count).arg(replace ? QStringLiteral("replace")
+                                                                              : QStringLiteral("add"));
+}
+
+PartLabelArrays StationLabels(const QString& tag, int count)
+{
+    PartLabelArrays labels;
+    for (int i = 1; i <= count; ++i) {
+        labels.Supplier << QStringLiteral("Supplier ") + tag;
+        labels.OemNmbr << QStringLiteral("%1/%2").arg(tag).arg(i);
+        labels.IndNmbr << QStringLiteral("IND-%1").arg(i);
+        labels.JsNmbr << QStringLiteral("J%1").arg(i);
+        labels.ItemDescription << QStringLiteral("Hose 24\" long");
+        labels.ApplctnMake << QStringLiteral("MAYTAG");
+        labels.ApplctnType << QStringLiteral("WASHER");
+        labels.PurchaseDate << QStringLiteral("12/15/26");
+        labels.QtyPerStndrdTruck << QStringLiteral("2");
+        labels.QtyStoreRoom << QStringLiteral("4");
+        labels.NominalCost << 10.0 * i;
+        labels.TotalCost << 10.0 * i + 1.5;
+        labels.PriceNormal << QStringLiteral("25");
+        labels.PriceDiscount << QStringLiteral("22.50");
+    }
+    return labels;
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -821,6 +907,8 @@ const std::vector<OperationEntry>& Operations()
         {"job archive", 1, archiveJobs},
         {"schedule sort", 1, sortSchedule},
         {"schedule line delete", 2, deleteScheduleLine},
+        {"report check-off", 2, checkOffReportedLine},
+        {"report visit line", 4, appendReportLine},
         {"map assignment", 3, assignOnMap},
         {"map drag", 2, dragOnMap},
         {"zero sale", 4, appendZeroSale},
@@ -832,6 +920,7 @@ const std::vector<OperationEntry>& Operations()
         {"street addition", 4, addStreet},
         {"street sort-in", 1, sortInStreets},
         {"zone planner save", 2, saveZonePlanner},
+        {"part labels", 3, writePartLabels},
     };
     return table;
 }

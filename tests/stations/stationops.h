@@ -2,6 +2,7 @@
 
 #include "customers/streetmaintenance.h"
 #include "jobs/loadedjob.h"
+#include "shell/partlabels.h"
 #include "stations/stationwork.h"
 
 #include <QString>
@@ -74,6 +75,16 @@ inline const QStringList& CopySetNames()
     static const QStringList names = {QStringLiteral("CmbNmNdx"), QStringLiteral("CmbAdNdx"), QStringLiteral("CstmrDbs")};
     return names;
 }
+
+// The label file the stations write their part labels to on the server, created with
+// its header before they start, and the labels a run with this tag writes: label i
+// of it names the tag and i, its disguised costs drawn at a fixed 3.5.
+inline QString StationLabelFilePath(const QString& netDataFolder)
+{
+    return netDataFolder + QStringLiteral("/Labels.Txt");
+}
+PartLabelArrays StationLabels(const QString& tag, int count);
+constexpr float StationLabelDraw = 3.5f;
 
 // The department names the job creations of the run choose from.
 const QStringList& JobDepartments();

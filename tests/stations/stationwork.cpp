@@ -3,6 +3,8 @@
 #include "callsheets/callsheetfile.h"
 #include "core/records.h"
 #include "jobs/jobrecord.h"
+#include "shell/partlabels.h"
+#include "stations/stationops.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -185,6 +187,9 @@ void SetUpWorkFolder(const WorkFolder& work, int stationCount, const SetupSizes&
     station.catalogue.CloseCallsheetFile();
 
     WriteNetSettings(station, NetEntriesFor(), NetValuesFor(QStringLiteral("setup")));
+    // The label file exists from the start, so every run of labels is asked whether
+    // to replace it or add to it.
+    writeWhole(StationLabelFilePath(station.folders.NetDataFolder), (LabelFileHeader() + QStringLiteral("\r\n")).toLatin1());
 }
 
 } // namespace wf::stations

@@ -17,6 +17,7 @@
 #include "journals/salesjournal.h"
 #include "schedule/schdlist.h"
 #include "schedule/zoneloads.h"
+#include "shell/partlabels.h"
 #include "platform/cp1252.h"
 
 #include <QFile>
@@ -96,8 +97,16 @@ struct Acknowledged {
     int jobsCounted = 0;
     std::set<QString> advisoriesAdded, advisoriesDeleted, advisoriesEdited;  // by tag of the addition
     std::map<QString, bool> scheduleLinesAdded;  // tag -> added waiting for its report
+    std::set<QString> scheduleLinesCheckedOff;   // no longer current: the size guard may drop them
     std::vector<QString> salesAdded;
     std::vector<QString> streetsAdded;
+    struct LabelRun {
+        int station;
+        QString tag;
+        int count;
+        bool replace;
+    };
+    std::vector<LabelRun> labelRuns;
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& report)
@@ -133,12 +142,16 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.advisoriesEdited.insert(e[1]);
             else if (op == QLatin1String("schedule-add") && e.size() == 3)
                 acks.scheduleLinesAdded[e[1]] = e[2] == QLatin1String("W");
+            else if (op == QLatin1String("report-checkoff") && e.size() == 2)
+                acks.scheduleLinesCheckedOff.insert(e[1]);
             else if (op == QLatin1String("sale") && e.size() == 2)
                 acks.salesAdded.push_back(e[1]);
             else if (op == QLatin1String("qce-add") && e.size() == 3)
                 acks.quickEntriesAdded.push_back(e[2]);
             else if (op == QLatin1String("street-add") && e.size() == 2)
                 acks.streetsAdded.push_back(e[1]);
+            else if (op == QLatin1String("labels") && e.size() == 4)
+                acks.labelRuns.push_back({i, e[1], e[2].toInt(), e[3] == QLatin1String("replace")});
             else if (op == QLatin1String("street-sortin") && e.size() == 1)
                 ;
             else if (op == QLatin1String("copy") && e.size() == 2)
@@ -574,7 +587,8 @@ void checkQuickEntries(const QString& path, const Acknowledged& acks, VerifyRepo
 
 // SchdList holds whole records, each wholly one write (its name is "SL " and its
 // telephone); every line added is there exactly once whatever moves and rewrites came
-// after, except a line added waiting for its report, which the size guard may drop.
+// after, except a line added waiting for its report or checked off by a report, which
+// the size guard may drop.
 void checkSchedule(const QString& path, const Acknowledged& acks, VerifyReport& report)
 {
     const QByteArray bytes = readAll(path);
@@ -593,7 +607,7 @@ void checkSchedule(const QString& path, const Acknowledged& acks, VerifyReport& 
         const int times = stored.count(tag) ? stored.at(tag) : 0;
         if (times > 1)
             report.add(&VerifyReport::duplicated, QStringLiteral("schedule line %1 is stored %2 times").arg(tag).arg(times));
-        else if (times == 0 && !waiting)
+        else if (times == 0 && !waiting && !acks.scheduleLinesCheckedOff.count(tag))
             report.add(&VerifyReport::lost, QStringLiteral("schedule line %1 is lost").arg(tag));
     }
 }
@@ -640,6 +654,66 @@ void checkSalesJournal(const QString& path, const Acknowledged& acks, VerifyRepo
         else if (times > 1)
             report.add(&VerifyReport::duplicated, QStringLiteral("sale %1 is stored %2 times").arg(tag).arg(times));
     }
+}
+
+// The label file is its header and then whole runs of labels, each run's records
+// complete and in order and no run twice. A replacement leaves its own run alone at
+// the top: the run standing first is the last replacement (when one was
+// acknowledged), and every run its station acknowledged after it is there.
+void checkLabelFile(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    const QStringList lines = textLines(readAll(path));
+    if (lines.isEmpty() || lines.first() != LabelFileHeader()) {
+        report.add(&VerifyReport::torn, QStringLiteral("the label file does not begin with its header"));
+        return;
+    }
+    const DisguiseDraw draw = [] { return StationLabelDraw; };
+    std::vector<std::pair<QString, int>> runs;  // tag, records
+    for (qsizetype n = 1; n < lines.size(); ++n) {
+        const QString tag = lines[n].section(QLatin1Char('"'), 1, 1);
+        const bool continues = !runs.empty() && runs.back().first == tag;
+        const int label = continues ? runs.back().second + 1 : 1;
+        if (lines[n] != LabelFileRecord(StationLabels(tag, label), label, tag, draw)) {
+            report.add(&VerifyReport::torn, QStringLiteral("label file line %1 is no whole label: %2").arg(n + 1).arg(lines[n]));
+            return;
+        }
+        if (continues)
+            ++runs.back().second;
+        else
+            runs.emplace_back(tag, 1);
+    }
+    std::map<QString, const Acknowledged::LabelRun*> acked;
+    const Acknowledged::LabelRun* lastReplace = nullptr;
+    for (const Acknowledged::LabelRun& run : acks.labelRuns) {
+        acked[run.tag] = &run;
+        if (run.replace && !runs.empty() && runs.front().first == run.tag)
+            lastReplace = &run;
+    }
+    std::map<QString, int> stored;
+    for (const auto& [tag, records] : runs) {
+        if (++stored[tag] > 1)
+            report.add(&VerifyReport::duplicated, QStringLiteral("label run %1 is stored twice").arg(tag));
+        const auto found = acked.find(tag);
+        if (found != acked.end() && found->second->count != records)
+            report.add(&VerifyReport::torn, QStringLiteral("label run %1 holds %2 of its %3 records")
+                                                .arg(tag).arg(records).arg(found->second->count));
+    }
+    // A station killed after its replacement and before telling it leaves a run first
+    // that no log names: then nothing is known of the order.
+    if (!runs.empty() && !acked.count(runs.front().first))
+        return;
+    bool anyReplace = false;
+    for (const Acknowledged::LabelRun& run : acks.labelRuns)
+        anyReplace = anyReplace || run.replace;
+    if (anyReplace && !lastReplace) {
+        report.add(&VerifyReport::lost, QStringLiteral("no acknowledged replacement stands first in the label file"));
+        return;
+    }
+    if (!lastReplace)
+        return;
+    for (const Acknowledged::LabelRun& run : acks.labelRuns)
+        if (run.station == lastReplace->station && tagOrder(run.tag) > tagOrder(lastReplace->tag) && !stored.count(run.tag))
+            report.add(&VerifyReport::lost, QStringLiteral("label run %1 is lost").arg(run.tag));
 }
 
 } // namespace
@@ -707,6 +781,9 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     StationProcess reader(work, 0, 1);
     const DataFilePaths& paths = reader.station().paths;
     checkCallsheets(paths.CllShtFlPath, acks, report);
+    // A run stopped before its replacement is taken back by the next run, before anything
+    // is appended: the check sees the archive as that run leaves it.
+    FinishInterruptedCallsheetArchive(reader.station());
     checkCallsheetArchive(paths.CllShtFlArcPath, paths.CllshtLgArcPath, report);
     checkJobs(paths.WipFilePath, acks, report);
     checkJobArchive(paths.WipFileArcPath, paths.WipFileLogPath, report);
@@ -746,6 +823,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkCopySet(CopySetFolder(reader.station().folders.NetDataFolder), acks, report);
     checkStreets(work, stationCount, acks, report);
     checkUnits(reader.station().folders.NetDataFolder + QLatin1Char('/') + UnitInfoDatabase::fileName(), acks, report);
+    checkLabelFile(StationLabelFilePath(reader.station().folders.NetDataFolder), acks, report);
     return report;
 }
 

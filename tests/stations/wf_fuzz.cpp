@@ -22,6 +22,7 @@
 #include "callsheets/highvolume.h"
 #include "callsheets/quickentries.h"
 #include "callsheets/streetinsertion.h"
+#include "core/aligned.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "customers/blacklist.h"
@@ -33,6 +34,7 @@
 #include "jobs/graceperiods.h"
 #include "jobs/departments.h"
 #include "jobs/jobarchive.h"
+#include "jobs/wipreport.h"
 #include "jobs/jobcreation.h"
 #include "jobs/joblookups.h"
 #include "jobs/jobrecord.h"
@@ -54,6 +56,7 @@
 #include "schedule/zoneloads.h"
 #include "shell/invoiceprint.h"
 #include "shell/maintimers.h"
+#include "shell/partlabels.h"
 #include "startup/startupchecks.h"
 #include "startup/updater.h"
 #include "startup/copyupdates.h"
@@ -837,6 +840,15 @@ const std::vector<Reader>& readers()
              if (!outcome.refused && QFileInfo(f.s.paths.SchdListPath).size() != bytes.size())
                  std::abort();
          }},
+        {"report schedule search", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.SchdListPath, bytes);
+             writeBytes(f.s.paths.SchdListArcPath, bytes + bytes.left(bytes.size() / 3));
+             ReportState state;
+             state.RprtInvNmbr = 501;
+             while (FindNextScheduleEntryOfJob(f.s, state))
+                 CheckOffDispatch(f.s, state);
+         }},
         {"sales journal", [](FuzzStation&) { return QList<QByteArray>{salesJournalFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {
              writeBytes(f.s.paths.SlsJrnlPath, bytes);
@@ -1107,6 +1119,19 @@ const std::vector<Reader>& readers()
                  f.t.writeFile(QStringLiteral("other/CstmrDbs/") + names[i], parts[i]);
              int point = 0;
              FetchCstmrDbaseSet(f.s, f.t.root() + QStringLiteral("/other/CstmrDbs"), {}, point);
+         }},
+        {"label file memo",
+         [](FuzzStation&) {
+             return QList<QByteArray>{"\"/srv/wf/Labels.Txt\"\r\n", "\"C:\\Wf\\Lbls\\May.txt\", extra\r\n",
+                                      "Labels.Txt, 2\r\n"};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.folders.LocalDataFolder + QStringLiteral("LblsLoc"), bytes);
+             const QString remembered = ReadRememberedLabelFile(f.s);
+             // Only the memo's first line is read.
+             if (remembered.contains(QLatin1Char('\n')) || remembered.contains(QLatin1Char('\r')))
+                 std::abort();
+             GetFolderBeforeLastBackslash(remembered);
          }},
         {"published program checksum and the updater's program arguments",
          [](FuzzStation&) {

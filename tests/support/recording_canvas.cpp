@@ -91,6 +91,7 @@ void RecordingCanvas::drawPicture(const QImage& image, double x, double y, doubl
     out.x2 = x + width;
     out.y2 = y + height;
     out.text = QStringLiteral("%1x%2").arg(image.width()).arg(image.height());
+    out.image = image;
     doc_->items.append(out);
 }
 
@@ -109,7 +110,7 @@ bool RecordingCanvas::finish()
 }
 
 std::unique_ptr<Canvas> RecordingPrintService::startDocument(const QString& deviceName, const QString& documentName,
-                                                             const QString& pdfPath)
+                                                             const QString& pdfPath, const PageSetup& page)
 {
     if (failToOpen)
         return nullptr;
@@ -119,8 +120,17 @@ std::unique_ptr<Canvas> RecordingPrintService::startDocument(const QString& devi
     doc->pdfPath = pdfPath;
     const bool onCurrent = pdfPath.isEmpty() && deviceName == currentPrinterName();
     doc->copies = onCurrent ? currentCopies() : 1;
+    doc->page = page;
     documents_.append(doc);
-    auto canvas = std::make_unique<RecordingCanvas>(doc);
+    double width = 11520;
+    double height = 14400;
+    if (page.customSize()) {
+        width = page.widthTwips;
+        height = page.heightTwips;
+    } else if (page.landscape) {
+        std::swap(width, height);
+    }
+    auto canvas = std::make_unique<RecordingCanvas>(doc, width, height);
     if (onCurrent)
         canvas->setFont(currentFont());
     return canvas;

@@ -18,6 +18,7 @@ struct DrawnItem {
     QColor colour;
     bool filled = false;
     int page = 1;
+    QImage image;  // the picture drawn (Picture items)
 };
 
 struct RecordedDocument {
@@ -26,6 +27,8 @@ struct RecordedDocument {
     QString pdfPath;
     // The copies asked of the printer (the current printer's for a document on it).
     int copies = 1;
+    // The page the document was started on.
+    PageSetup page;
     QList<DrawnItem> items;
     bool ended = false;
 
@@ -76,8 +79,11 @@ public:
 
     QStringList printerNames() const override { return printers; }
     QString defaultPrinterName() const override { return defaultPrinter; }
+    // The recorded page is the paper (8 x 10 inches printable) upright or sideways,
+    // or the custom size itself.
     std::unique_ptr<Canvas> startDocument(const QString& deviceName, const QString& documentName,
-                                          const QString& pdfPath = QString()) override;
+                                          const QString& pdfPath = QString(),
+                                          const PageSetup& page = PageSetup()) override;
     // The properties dialog opens for a printer of the list (unless failToOpen) and is
     // noted in propertiesShown.
     bool showPrinterProperties(const QString& deviceName) override;

@@ -60,6 +60,8 @@ public:
     // (an unknown number is passed over without a word).
     void RequestJob(qint32 number);
     qint32 requestedJob() const { return lblComm; }
+    // The request has been served: later activations show the window as it is.
+    void clearRequest() { lblComm = 0; }
     // F7, the menu item and the toolbar button: the window shows, the shown job read
     // again (pending edits saved first), or the newest job when none is shown.
     void ShowForKey();

@@ -9,13 +9,12 @@
 namespace wf {
 
 PrinterCanvas::PrinterCanvas(const QString& deviceName, const QString& documentName, const QString& pdfPath,
-                             int copies)
+                             int copies, const PageSetup& page)
     : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
     , deviceName_(deviceName)
 {
     printer_->setDocName(documentName);
     printer_->setCopyCount(copies < 1 ? 1 : copies);
-    printer_->setPageSize(QPageSize(QPageSize::Letter));
     if (!pdfPath.isEmpty()) {
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setOutputFileName(pdfPath);
@@ -23,6 +22,23 @@ PrinterCanvas::PrinterCanvas(const QString& deviceName, const QString& documentN
             deviceName_ = QStringLiteral("PrintToFile");
     } else {
         printer_->setPrinterName(deviceName);
+    }
+    // The page is set after the printer is chosen, which would otherwise put its own
+    // default paper back.
+    if (page.customSize()) {
+        // A custom page (label stock) is the printable area itself, as wide and high
+        // as given, unturned. A printer that refuses a page without margins keeps its
+        // own least ones.
+        const QPageSize size(QSizeF(page.widthTwips / TwipsPerInch, page.heightTwips / TwipsPerInch), QPageSize::Inch,
+                             QString(), QPageSize::ExactMatch);
+        if (!printer_->setPageLayout(
+                QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Inch))) {
+            printer_->setPageSize(size);
+            printer_->setPageOrientation(QPageLayout::Portrait);
+        }
+    } else {
+        printer_->setPageSize(QPageSize(QPageSize::Letter));
+        printer_->setPageOrientation(page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
     const int resolution = printer_->resolution();
     const QRect paint = printer_->pageLayout().paintRectPixels(resolution);
@@ -59,10 +75,11 @@ QString QtPrintService::defaultPrinterName() const
 }
 
 std::unique_ptr<Canvas> QtPrintService::startDocument(const QString& deviceName, const QString& documentName,
-                                                      const QString& pdfPath)
+                                                      const QString& pdfPath, const PageSetup& page)
 {
     const bool onCurrent = pdfPath.isEmpty() && deviceName == currentPrinterName();
-    auto canvas = std::make_unique<PrinterCanvas>(deviceName, documentName, pdfPath, onCurrent ? currentCopies() : 1);
+    auto canvas = std::make_unique<PrinterCanvas>(deviceName, documentName, pdfPath, onCurrent ? currentCopies() : 1,
+                                                  page);
     if (!canvas->isOpen())
         return nullptr;
     if (onCurrent)

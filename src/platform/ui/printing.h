@@ -12,10 +12,10 @@ namespace wf {
 // PDF file.
 class PrinterCanvas : public PainterCanvas {
 public:
-    // Opens the named printer, or a PDF file when pdfPath is set, for that many copies.
-    // isOpen() tells whether painting could start.
+    // Opens the named printer, or a PDF file when pdfPath is set, for that many copies
+    // on the page `page` sets up. isOpen() tells whether painting could start.
     PrinterCanvas(const QString& deviceName, const QString& documentName, const QString& pdfPath,
-                  int copies = 1);
+                  int copies = 1, const PageSetup& page = PageSetup());
     ~PrinterCanvas() override;
     bool isOpen() const { return open_; }
 
@@ -40,7 +40,8 @@ public:
     QStringList printerNames() const override;
     QString defaultPrinterName() const override;
     std::unique_ptr<Canvas> startDocument(const QString& deviceName, const QString& documentName,
-                                          const QString& pdfPath = QString()) override;
+                                          const QString& pdfPath = QString(),
+                                          const PageSetup& page = PageSetup()) override;
     // The system's print dialog for that printer, over the active window.
     bool showPrinterProperties(const QString& deviceName) override;
 };

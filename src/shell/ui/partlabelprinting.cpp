@@ -35,7 +35,9 @@ void PrintPartLabels(Station& station, QObject* callingForm, qint16 count, const
             WritePartLabelFile(station, callingForm, count, labels, draw);
             return;
         }
-        std::unique_ptr<Canvas> canvas = printing.startDocument(printing.currentPrinterName(), QStringLiteral("Part labels"));
+        std::unique_ptr<Canvas> canvas =
+            printing.startDocument(printing.currentPrinterName(), QStringLiteral("Part labels"), QString(),
+                                   PageSetup{false, LabelPageWidth, LabelPageHeight});
         bool sent = false;
         if (canvas) {
             DrawPartLabels(*canvas, labels, count);

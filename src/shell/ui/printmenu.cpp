@@ -10,9 +10,12 @@
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/frmsetprinter.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -68,16 +71,20 @@ void PrintFormOrScreen(Station& station, Form* activeForm)
         const QString choice =
             GetPrinter(station, QStringLiteral("PrintWholeScreen"), QStringLiteral("Print Entire Screen"), false, false);
         if (!isAbort(choice)) {
+            // The screen is printed across the page turned sideways.
             PrintService& printing = *station.env.printing;
-            std::unique_ptr<Canvas> canvas =
-                printing.startDocument(printing.currentPrinterName(), QStringLiteral("Screen image"));
+            std::unique_ptr<Canvas> canvas = printing.startDocument(
+                printing.currentPrinterName(), QStringLiteral("Screen image"), QString(), PageSetup{true, 0, 0});
             bool printed = false;
             if (canvas) {
                 canvas->picture(picture, 0, 0, canvas->pageWidth() - 600, picture.height() * double(TwipsPerPixel));
                 printed = canvas->endDoc();
             }
-            if (!printed)
+            // A failed print ends here and leaves the capture on the clipboard.
+            if (!printed) {
                 station.env.dialogs->tell(formPrintFailureText(PrinterErrorNumber, QStringLiteral("Printer error")));
+                return;
+            }
         }
         clipboard->clear();
         return;
@@ -110,7 +117,16 @@ void PrintFormOrScreen(Station& station, Form* activeForm)
 void InstallPrintMenu(frmMDIMenu& main, Station& station)
 {
     main.globalKeys().registerFunctionKey(KeyCodeP, CtrlMask,
-                                          [&main, &station] { PrintFormOrScreen(station, main.activeForm()); });
+                                          [&main, &station] {
+                                              // The print runs once the key has been handled: its printer
+                                              // dialog would otherwise take the focus from under the key,
+                                              // which then travels on as the form's own.
+                                              const QPointer<Form> form =
+                                                  main.activeForm(QApplication::focusWidget());
+                                              QTimer::singleShot(0, &main, [&station, form] {
+                                                  PrintFormOrScreen(station, form.data());
+                                              });
+                                          });
 }
 
 } // namespace wf

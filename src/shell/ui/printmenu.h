@@ -28,7 +28,8 @@ bool IsWholeScreenCapture(const QImage& picture);
 // then only a screen capture prints.
 void PrintFormOrScreen(Station& station, Form* activeForm);
 
-// Registers Ctrl-P with the main window's function-key dispatcher.
+// Registers Ctrl-P with the main window's function-key dispatcher: the form that has
+// the focus is printed as soon as the key has been handled.
 void InstallPrintMenu(frmMDIMenu& main, Station& station);
 
 } // namespace wf

@@ -16,6 +16,7 @@
 #include "platform/ui/printing.h"
 #include "platform/ui/qtdialogs.h"
 #include "jobs/ui/frmwipreview.h"
+#include "jobs/ui/frmwipreport.h"
 #include "schedule/ui/frmschdlist.h"
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/maintimers.h"
@@ -107,6 +108,7 @@ int runProgram(int argc, char** argv)
     InstallSchdList(window, station);
     InstallZoneScheduler(window, station);
     InstallWipReview(window, station);
+    InstallWipReport(window, station);
     InstallPrintMenu(window, station);
     registerBackupView(window, station, [&window] {
         if (auto* windows = dynamic_cast<CallsheetWindowSet*>(window.callsheetPages()))

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "jobs/wipreport.h"
+#include "platform/ui/form.h"
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace wf {
+
+class Station;
+class TextBox;
+class frmMDIMenu;
+class frmWipReview;
+
+// The post-dispatch report window ("Work in Progress, Post-dispatch Reporting"): one
+// question at a time about a dispatched visit, each a named step of the step table
+// (wipreportsteps.h). The job reported on is shown in the JobsCurrent window, whose
+// history box and status boxes the report edits and saves.
+class frmWipReport : public Form {
+    Q_OBJECT
+public:
+    static constexpr int FormWidth = 7380;
+    static constexpr int TextHeight = 2475;
+    static constexpr int FindItemHeight = 5000;
+    static constexpr int WideAnswer = 5550;
+    static constexpr int NarrowAnswer = 4695;
+
+    frmWipReport(frmMDIMenu& main, Station& station, QWidget* parent = nullptr);
+    ~frmWipReport() override;
+
+    ReportState State;
+    // The machine the parts are for; the Unit Info Sheet fills them when it links a unit.
+    QString ApplTp, ApplMk, ApplMod, ApplSer;
+    // Set when the window loads for the installation whose map set is "OSTRA".
+    bool CondensedReports = false;
+
+    // The dispatch map's start of a report on one job; `showMapAgain` is the map's
+    // ShowWithReloadedData, run when that report ends (nothing when unset).
+    void LoadWithRequest(qint32 jobNumber, std::function<void()> showMapAgain = {});
+    // The start from the menu item, Alt-F7 or the technician window.
+    void ShowForReports();
+    // Ends the present report (its check-off) and starts the next, or goes back to
+    // the map for a report the map started.
+    void FinishOneThenProceed();
+    static QString MakeGoodTimeReference(const QString& text) { return ::wf::MakeGoodTimeReference(text); }
+
+    // The question machinery.
+    void AskStep(const QString& step);
+    void Query(const QString& prompt, const QString& kind, bool showBackup, bool showQuantity);
+    bool FindNextScheduleEntryOfJob();
+    void SetJobStatus(int code);
+    // The typed answer.
+    QString answer() const;
+
+    // What a report records. The appenders are false when the history had no room
+    // and the user kept it as it is: the report then stays at its step.
+    bool AppendHistory(const QString& text);
+    bool AppendHistoryNewLine(const QString& text);
+    void ComposeArrivalLine();
+    bool RecordJobCompleted();
+    void FindJobToReport();
+    void CheckOffDispatch();
+    void cmdExit_Click();
+
+    // The JobsCurrent window the report works through.
+    frmWipReview& review();
+    frmMDIMenu& main() const { return main_; }
+    Station& station() const { return station_; }
+
+    // The technician window's log-out timer, switched by the report (nothing until
+    // the technician window sets it).
+    std::function<void(bool on)> SetLogOutTimer;
+    // The dispatch map shown again with fresh data, for a report the map started.
+    std::function<void()> ShowMapWithReloadedData;
+
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+    // The window's height in twips (its frame included).
+    void setReportHeight(int twips);
+
+    QLabel* lblQuery = nullptr;
+    TextBox* txtEnter = nullptr;
+    QPushButton* cmdEnter = nullptr;
+    QPushButton* cmdYes = nullptr;
+    QPushButton* cmdNo = nullptr;
+    QPushButton* cmdBack = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QComboBox* cboFndItm = nullptr;
+    QLabel* lblQty = nullptr;
+    QLineEdit* txtQty = nullptr;
+    QScrollBar* Spin1 = nullptr;
+    QRadioButton* opt1 = nullptr;
+    QRadioButton* opt2 = nullptr;
+    QRadioButton* opt3 = nullptr;
+    QPushButton* cmdOtherNeeds = nullptr;
+
+private:
+    void buildControls();
+    void setUpKind(const QString& kind);
+    void restoreQuestion();
+    void closeReport();
+    void logOut(bool on);
+    void txtEnter_Change();
+    void cmdEnter_Click();
+    void cmdYes_Click();
+    void cmdNo_Click();
+    void cmdBack_Click();
+    void option_Click(int index);
+    void Spin1_Change(int delta);
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void removeLastTypedCharacter();
+
+    frmMDIMenu& main_;
+    Station& station_;
+    struct LastQuery {
+        QString prompt, kind;
+        bool backup = false, quantity = false;
+    } lastQuery_;
+    bool settingUp_ = false;
+    bool activating_ = false;
+    bool keyTaken_ = false;
+};
+
+// The report window of the main window, made on first use.
+frmWipReport& WipReportFormOf(frmMDIMenu& main, Station& station);
+
+// The menu item mnuWipRprt and Alt-F7 open the report window.
+void InstallWipReport(frmMDIMenu& main, Station& station);
+
+} // namespace wf

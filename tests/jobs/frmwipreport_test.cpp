@@ -1,0 +1,521 @@
+#include "callsheets/ui/textbox.h"
+#include "core/catalogue.h"
+#include "core/numbers.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "jobs/jobarchiverun.h"
+#include "jobs/jobrecord.h"
+#include "jobs/ui/frmwipreport.h"
+#include "jobs/ui/frmwipreview.h"
+#include "platform/dialogs.h"
+#include "platform/ui/keys.h"
+#include "shell/ui/frmmdimenu.h"
+#include "support/recording_sound.h"
+#include "support/test_station.h"
+#include "wipreport_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+using test::readScheduleFile;
+using test::RecordingSound;
+using test::reportScheduleLine;
+using test::TestStation;
+using test::writeScheduleFile;
+
+const QString Created = QStringLiteral("4/13/26 9:00 OF: Job created");
+const QString CallIn = QStringLiteral("4/19/00 9:30 AB: Tech called in his arrival");
+const QString Crlf = QStringLiteral("\r\n");
+const QString AskInvoice = QStringLiteral("Enter the Invoice Number please.");
+
+JobRecord reportJob(qint32 invoice, const QString& history, qint16 status = DispatchedToTech)
+{
+    JobRecord job;
+    job.InvoiceNumber = invoice;
+    job.Status = status;
+    job.OriginDate = 46125.375;
+    job.Desk = QStringLiteral("OF");
+    job.CustomerName = QStringLiteral("Harper, Ann");
+    job.History = history;
+    return job;
+}
+
+class WipReportForm : public ::testing::Test {
+protected:
+    WipReportForm()
+    {
+        s.techs.TechCount = 2;
+        s.techs.TechInitials[0] = QStringLiteral("OF");
+        s.techs.TechInitials[1] = QStringLiteral("JS");
+        s.techs.TechInitials[2] = QStringLiteral("AB");
+        s.stations.StationInitials = QStringLiteral("AL");
+        main = std::make_unique<frmMDIMenu>(t.env, t.installFolder());
+        main->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        InstallWipReview(*main, s);
+        InstallWipReport(*main, s);
+    }
+    ~WipReportForm() override
+    {
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void writeJobs(const QList<JobRecord>& jobs)
+    {
+        QFile out(s.paths.WipFilePath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        for (const JobRecord& job : jobs)
+            out.write(job.toRecord());
+    }
+    // The job as stored, its history without the blanks that fill its field.
+    JobRecord stored(qint64 slot)
+    {
+        s.catalogue.OpenJobsCurrentFile(false);
+        JobRecord job = ReadJobRecord(s.catalogue, slot);
+        s.catalogue.CloseJobsCurrentFile();
+        job.History = TrimBlanks(job.History);
+        return job;
+    }
+    frmWipReport* report() { return qobject_cast<frmWipReport*>(Form::findLoaded(QStringLiteral("frmWipReport"))); }
+    frmWipReview* review() { return qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview"))); }
+    QWidget* focused() { return QApplication::focusWidget() ? QApplication::focusWidget() : main.get(); }
+    frmWipReport* pressAltF7()
+    {
+        main->activateWindow();
+        QTest::keyClick(focused(), Qt::Key_F7, Qt::AltModifier);
+        return report();
+    }
+    void press(Qt::Key key) { QTest::keyClick(focused(), key); }
+    void type(const QString& text) { QTest::keyClicks(focused(), text); }
+    void answerWith(const QString& text)
+    {
+        type(text);
+        press(Qt::Key_Return);
+    }
+    QString prompt() { return report() ? report()->lblQuery->text() : QString(); }
+    // The visit line the no-show walk below writes.
+    QString noShowLine() const
+    {
+        return FormatNowStamp(*s.env.clock) + QStringLiteral(": JS arrvd 19 WED at 9:00, waited 15 mins against NS.");
+    }
+    // Job 01234 from Alt-F7 to "Is the job done?": its appointment of ZZ (no longer
+    // listed) confirmed, JS named as the technician, a no-show at 9:00 after 15 minutes.
+    void walkToJobDone()
+    {
+        frmWipReport* w = pressAltF7();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(prompt(), AskInvoice);
+        answerWith(QStringLiteral("01234"));
+        ASSERT_EQ(prompt(), QStringLiteral("Is this the item?"));
+        press(Qt::Key_Y);
+        ASSERT_EQ(prompt(), QStringLiteral("Are you reporting on the appointment scheduled for ZZ, on 19 WED?"));
+        press(Qt::Key_Y);
+        ASSERT_TRUE(prompt().startsWith(QStringLiteral("Enter the Tech Code")));
+        answerWith(QStringLiteral("js"));
+        ASSERT_TRUE(prompt().startsWith(QStringLiteral("Please enter the start time")));
+        answerWith(QStringLiteral("9:00"));
+        ASSERT_TRUE(prompt().startsWith(QStringLiteral("Now enter the end time")));
+        answerWith(QStringLiteral("ns"));
+        ASSERT_EQ(prompt(), QStringLiteral("How many minutes did we wait?"));
+        answerWith(QStringLiteral("15"));
+        ASSERT_EQ(prompt(), QStringLiteral("Is the job done?"));
+    }
+    void writeDispatchedJob(const QString& history)
+    {
+        writeJobs({reportJob(1200, Created), reportJob(1234, history)});
+        writeScheduleFile(s.paths.SchdListPath,
+                          {reportScheduleLine(1200, QStringLiteral("JS"), QStringLiteral("19 WED 8-9")),
+                           reportScheduleLine(1234, QStringLiteral("ZZ"), QStringLiteral("19 WED 9-12"))});
+    }
+
+    TestStation t;
+    Station& s = t.station();
+    std::unique_ptr<frmMDIMenu> main;
+    RecordingSound sound;
+};
+
+TEST_F(WipReportForm, TheInvoiceNumberNeedsAllItsDigitsAndAJobInProgress)
+{
+    writeDispatchedJob(Created);
+    ASSERT_TRUE(main->menuItem(QStringLiteral("mnuWipRprt"))->isEnabled());
+    main->menuItem(QStringLiteral("mnuWipRprt"))->trigger();
+    frmWipReport* w = report();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->caption(), QStringLiteral("Work in Progress, Post-dispatch Reporting"));
+    EXPECT_EQ(prompt(), AskInvoice);
+    EXPECT_TRUE(w->txtEnter->hasFocus());
+
+    type(QStringLiteral("1234"));
+    EXPECT_FALSE(w->cmdEnter->isVisible());
+    t.dialogs.answer(Answer::Ok, QStringLiteral("You must enter a FULL invoice number, including any leading zeroes."));
+    press(Qt::Key_Return);
+    EXPECT_EQ(w->txtEnter->text(), QStringLiteral("1234"));
+    EXPECT_EQ(t.dialogs.transcript().last().title, QStringLiteral("Hint"));
+    EXPECT_EQ(sound.beeps, 0);
+    type(QStringLiteral("x"));
+    EXPECT_EQ(sound.beeps, 1);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace);
+
+    // A number of no job: the message, and the last digit taken away again.
+    type(QStringLiteral("09999"));
+    EXPECT_TRUE(w->cmdEnter->isVisible());
+    t.dialogs.answer(Answer::Ok, QStringLiteral("That invoice number cannot be found."));
+    press(Qt::Key_Return);
+    EXPECT_EQ(w->txtEnter->text(), QStringLiteral("0999"));
+    EXPECT_FALSE(w->cmdEnter->isVisible());
+    EXPECT_EQ(prompt(), AskInvoice);
+    for (int k = 0; k < 4; ++k)
+        press(Qt::Key_Backspace);
+
+    answerWith(QStringLiteral("01234"));
+    EXPECT_EQ(prompt(), QStringLiteral("Is this the item?"));
+    ASSERT_NE(review(), nullptr);
+    EXPECT_TRUE(review()->isVisible());
+    EXPECT_EQ(review()->Loaded.InvNmbr, 1234);
+    EXPECT_TRUE(w->cmdYes->isVisible());
+    EXPECT_FALSE(w->txtEnter->isVisible());
+    // No at the job: back to the number, the job out of sight.
+    press(Qt::Key_N);
+    EXPECT_EQ(prompt(), AskInvoice);
+    EXPECT_FALSE(review()->isVisible());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// How the report ends: Yes or No at "Is the job done?", started from the keys or
+// from the dispatch map.
+struct EndCase {
+    const char* name;
+    bool fromMap;
+    bool done;
+};
+
+class WipReportEnd : public WipReportForm, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(WipReportEnd, TheVisitLineStatusAndCheckOffAreWritten)
+{
+    const EndCase c = GetParam();
+    writeDispatchedJob(Created + Crlf + CallIn);
+    writeScheduleFile(s.paths.SchdListArcPath,
+                      {reportScheduleLine(1234, QStringLiteral("ZZ"), QStringLiteral("19 WED 9-12"), QStringLiteral("W")),
+                       reportScheduleLine(1234, QStringLiteral("JS"), QStringLiteral("18 TUE 9-12")),
+                       reportScheduleLine(1234, QStringLiteral("zz"), QStringLiteral("19 wed 9-12"))});
+    int mapShown = 0;
+    if (c.fromMap) {
+        WipReportFormOf(*main, s).LoadWithRequest(1234, [&mapShown] { ++mapShown; });
+        ASSERT_EQ(prompt(), QStringLiteral("Is this the item?"));
+        ASSERT_NE(review(), nullptr);
+        EXPECT_EQ(review()->Loaded.InvNmbr, 1234);
+        press(Qt::Key_Y);
+        press(Qt::Key_Y);
+        answerWith(QStringLiteral("js"));
+        answerWith(QStringLiteral("9:00"));
+        answerWith(QStringLiteral("ns"));
+        answerWith(QStringLiteral("15"));
+        ASSERT_EQ(prompt(), QStringLiteral("Is the job done?"));
+    } else {
+        walkToJobDone();
+    }
+    // The dispatcher's call-in line has given way to the visit line.
+    EXPECT_EQ(review()->txtHistory->toPlainText(), Created + QLatin1Char('\n') + noShowLine());
+    QPointer<frmWipReport> w = report();
+    press(c.done ? Qt::Key_Y : Qt::Key_N);
+
+    const JobRecord job = stored(2);
+    EXPECT_EQ(job.History, Created + Crlf + noShowLine() + (c.done ? QStringLiteral(", Job Cmpltd.") : QString()));
+    EXPECT_EQ(job.Status, c.done ? Completed : TechReportedNotDone);
+    const QList<SchdListEntry> list = readScheduleFile(s.paths.SchdListPath);
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].Status, QStringLiteral(" "));
+    EXPECT_EQ(list[1].Status, QStringLiteral("X"));
+    const QList<SchdListEntry> archive = readScheduleFile(s.paths.SchdListArcPath);
+    ASSERT_EQ(archive.size(), 3);
+    EXPECT_EQ(archive[0].Status, QStringLiteral("X"));
+    EXPECT_EQ(archive[1].Status, QStringLiteral(" "));
+    EXPECT_EQ(archive[2].Status, QStringLiteral("X"));
+    if (c.fromMap) {
+        EXPECT_EQ(mapShown, 1);
+        EXPECT_TRUE(!w || w->isUnloaded());
+    } else {
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(prompt(), AskInvoice);
+        EXPECT_TRUE(w->State.ActualTech.isEmpty());
+        EXPECT_TRUE(w->State.ActualDate.isEmpty());
+        EXPECT_FALSE(review()->isVisible());
+    }
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, WipReportEnd,
+                         ::testing::Values(EndCase{"DoneFromTheKeys", false, true},
+                                           EndCase{"NotDoneFromTheKeys", false, false},
+                                           EndCase{"DoneFromTheMap", true, true}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+TEST_F(WipReportForm, ActivationKeepsTheQuestionAndNoOffersTheNextAppointment)
+{
+    writeJobs({reportJob(1234, Created)});
+    writeScheduleFile(s.paths.SchdListPath,
+                      {reportScheduleLine(1234, QStringLiteral("ZZ"), QStringLiteral("19 WED 9-12")),
+                       reportScheduleLine(1234, QStringLiteral("AL"), QStringLiteral("20 THU 8-10"))});
+    frmWipReport* w = pressAltF7();
+    ASSERT_NE(w, nullptr);
+    answerWith(QStringLiteral("01234"));
+    press(Qt::Key_Y);
+    const QString first = QStringLiteral("Are you reporting on the appointment scheduled for ZZ, on 19 WED?");
+    ASSERT_EQ(prompt(), first);
+
+    // A click into the JobsCurrent window and back: the same question.
+    QTest::mouseClick(review()->txtHistory->viewport(), Qt::LeftButton);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), review()->parentWidget());
+    QTest::mouseClick(w->lblQuery, Qt::LeftButton);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), w->parentWidget());
+    EXPECT_EQ(prompt(), first);
+    EXPECT_EQ(w->State.SchdPos, 1);
+    EXPECT_TRUE(w->cmdYes->isVisible());
+
+    press(Qt::Key_N);
+    EXPECT_EQ(prompt(), QStringLiteral("Are you reporting on your appointment scheduled for 20 THU?"));
+    press(Qt::Key_N);
+    EXPECT_EQ(prompt(), QStringLiteral("There are no other  un-checked entries in the SchduleList regarding this job.  "
+                                       "Do you wish to make a report that is not so connected (i.e., no item will be "
+                                       "checked-off from the SchduleList)?"));
+    ASSERT_TRUE(w->cmdBack->isVisible());
+    QTest::mouseClick(w->cmdBack, Qt::LeftButton);
+    EXPECT_EQ(prompt(), AskInvoice);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(WipReportForm, EscapeClosesAtTheNumberAndElsewhereOffersTheThreeWaysOut)
+{
+    writeDispatchedJob(Created);
+    // At the invoice number: closed at once, without a question.
+    QPointer<frmWipReport> w = pressAltF7();
+    ASSERT_FALSE(w.isNull());
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(w.isNull() || w->isUnloaded());
+    EXPECT_EQ(t.dialogs.transcript().size(), 0);
+
+    // At a question: Cancel stays, Exit temporarily hides both windows and comes back
+    // to the same question with its buttons, Escape on the choice aborts.
+    w = pressAltF7();
+    ASSERT_FALSE(w.isNull());
+    answerWith(QStringLiteral("01234"));
+    press(Qt::Key_Y);
+    const QString question = prompt();
+    t.dialogs.answerOption(3, QStringLiteral("Do you wish to:"));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(prompt(), question);
+    t.dialogs.answerOption(2, QStringLiteral("Exit temporarily"));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(review()->isVisible());
+    EXPECT_EQ(pressAltF7(), w.data());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(prompt(), question);
+    EXPECT_TRUE(w->cmdYes->isVisible());
+    EXPECT_TRUE(w->cmdNo->isVisible());
+    EXPECT_TRUE(review()->isVisible());
+    QPointer<frmWipReview> jobs = review();
+    t.dialogs.answerOption(0, QStringLiteral("Abort the present process"));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(w.isNull() || w->isUnloaded());
+    EXPECT_TRUE(jobs.isNull() || jobs->isUnloaded());
+    // Nothing was checked off.
+    EXPECT_EQ(readScheduleFile(s.paths.SchdListPath)[1].Status, QStringLiteral(" "));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// The room of the history at the report's last append: the two messages, and a
+// history too full asks to give up its oldest lines instead of being cut.
+TEST_F(WipReportForm, TheLastAppendTellsTheSpaceUsedAndNeverCutsTheHistory)
+{
+    const qsizetype fixedPart = Created.size() + 2 + 2 + noShowLine().size() + QStringLiteral(", Job Cmpltd.").size();
+    const struct {
+        qsizetype finalLength;
+        const char* message;  // expected after the append, or nullptr
+        bool trimAsked;
+        Answer trimAnswer;
+    } cases[] = {
+        {2764, nullptr, false, Answer::Ok},
+        {2765, "You've now used 90 % of available space", false, Answer::Ok},
+        {3090, "You've now used 100 % of available space", true, Answer::Yes},
+        {3090, nullptr, true, Answer::No},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.finalLength);
+        SCOPED_TRACE(int(c.trimAnswer));
+        const QString filler = QString(c.finalLength - fixedPart, QLatin1Char('h'));
+        writeDispatchedJob(Created + Crlf + filler);
+        walkToJobDone();
+        if (c.trimAsked)
+            t.dialogs.answer(c.trimAnswer, QStringLiteral("Do you wish to remove its oldest lines"));
+        if (c.message)
+            t.dialogs.answer(Answer::Ok, QString::fromLatin1(c.message));
+        press(Qt::Key_Y);
+        const JobRecord job = stored(2);
+        if (c.trimAsked && c.trimAnswer == Answer::No) {
+            // Nothing cut, nothing completed: the report waits at its question.
+            EXPECT_EQ(job.History, Created + Crlf + filler);
+            EXPECT_EQ(job.Status, DispatchedToTech);
+            EXPECT_EQ(prompt(), QStringLiteral("Is the job done?"));
+        } else {
+            const QString expected = (c.trimAsked ? QString() : Created + Crlf) + filler + Crlf + noShowLine() +
+                                     QStringLiteral(", Job Cmpltd.");
+            EXPECT_EQ(job.History, expected);
+            EXPECT_EQ(job.Status, Completed);
+            EXPECT_EQ(prompt(), AskInvoice);
+        }
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        if (prompt() != AskInvoice) {
+            t.dialogs.answerOption(1, QStringLiteral("Do you wish to:"));
+            // The visit line still waits in the history box: closing the job tells
+            // that it does not fit, and saves nothing.
+            t.dialogs.answer(Answer::Ok, QStringLiteral("Nothing has been saved"));
+        }
+        report()->cmdExit_Click();
+        t.dialogs.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(WipReportForm, AnArchivedJobIsRefusedAndItsAppointmentMayBeCheckedOff)
+{
+    writeJobs({reportJob(1200, Created, RecordedToSalesJournal), reportJob(1234, Created)});
+    bool updateFailed = false;
+    ASSERT_TRUE(ArchiveJobRecords(s, updateFailed).completed);
+    writeScheduleFile(s.paths.SchdListPath,
+                      {reportScheduleLine(1200, QStringLiteral("JS"), QStringLiteral("19 WED 8-9"), QStringLiteral("W")),
+                       reportScheduleLine(1234, QStringLiteral("ZZ"), QStringLiteral("19 WED 9-12"))});
+    frmWipReport* w = pressAltF7();
+    ASSERT_NE(w, nullptr);
+    type(QStringLiteral("01200"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("That item has already been moved into the JobsArchive."));
+    t.dialogs.answer(Answer::Yes, QStringLiteral("awaiting a Post-Action report from '19 WED 8-9'"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(t.dialogs.transcript()[0].title, QStringLiteral("----SORRY----"));
+    EXPECT_EQ(t.dialogs.transcript()[1].title, QStringLiteral("Delete Appointment Reference?"));
+    // A waiting appointment of the current list is marked deleted.
+    EXPECT_EQ(readScheduleFile(s.paths.SchdListPath)[0].Status, QStringLiteral("D"));
+    EXPECT_EQ(w->txtEnter->text(), QStringLiteral("0120"));
+    EXPECT_EQ(prompt(), AskInvoice);
+    EXPECT_EQ(w->State.SchdPos, 0);
+
+    // The next job's appointment is still found from the top of the list.
+    press(Qt::Key_Backspace);
+    type(QStringLiteral("34"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Y);
+    EXPECT_EQ(prompt(), QStringLiteral("Are you reporting on the appointment scheduled for ZZ, on 19 WED?"));
+    EXPECT_EQ(w->State.SchdPos, 2);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(WipReportForm, AnAppointmentGoneFromTheListIsToldAtTheEnd)
+{
+    writeDispatchedJob(Created);
+    walkToJobDone();
+    // Another station deletes the appointment's line while the report runs.
+    writeScheduleFile(s.paths.SchdListPath,
+                      {reportScheduleLine(1200, QStringLiteral("JS"), QStringLiteral("19 WED 8-9"))});
+    t.dialogs.answer(Answer::Ok, QStringLiteral("has failed to check-off this appointment"));
+    press(Qt::Key_Y);
+    EXPECT_EQ(t.dialogs.transcript().last().title, QStringLiteral("SORRY"));
+    EXPECT_EQ(stored(2).Status, Completed);
+    EXPECT_EQ(prompt(), AskInvoice);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(WipReportForm, CondensedReportsAskNeitherTheJobNorTheTimes)
+{
+    s.MapSetCode = QStringLiteral("ostra");
+    writeDispatchedJob(Created);
+    frmWipReport* w = pressAltF7();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->CondensedReports);
+    answerWith(QStringLiteral("01234"));
+    EXPECT_EQ(prompt(), QStringLiteral("Are you reporting on the appointment scheduled for ZZ, on 19 WED?"));
+    EXPECT_EQ(w->State.RqstCount, 0);
+    press(Qt::Key_Y);
+    answerWith(QStringLiteral("js"));
+    // The start time is passed over: the visit line is written at once.
+    EXPECT_EQ(review()->txtHistory->toPlainText(),
+              Created + QLatin1Char('\n') + FormatNowStamp(*s.env.clock) + QStringLiteral(": JS there 19 WED"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(WipReportForm, TechnicianModeDropsAltKeysAndSwitchesTheLogOutTimer)
+{
+    writeDispatchedJob(Created);
+    int altF5 = 0;
+    main->globalKeys().registerFunctionKey(vk::F5, AltMask, [&altF5] { ++altF5; });
+    frmWipReport& w = WipReportFormOf(*main, s);
+    QList<bool> timer;
+    w.SetLogOutTimer = [&timer](bool on) { timer << on; };
+    w.ShowForReports();
+    QTest::keyClick(focused(), Qt::Key_F5, Qt::AltModifier);
+    EXPECT_EQ(altF5, 1);
+    EXPECT_TRUE(timer.isEmpty());
+
+    main->setZeriDudideMode(true);
+    w.AskStep(QStringLiteral("GetInvNmbr"));
+    EXPECT_EQ(timer, (QList<bool>{false, true}));
+    // The function keys are not passed on in technician mode.
+    QTest::keyClick(focused(), Qt::Key_F5, Qt::AltModifier);
+    EXPECT_EQ(altF5, 1);
+    EXPECT_EQ(prompt(), AskInvoice);
+    answerWith(QStringLiteral("01234"));
+    EXPECT_EQ(prompt(), QStringLiteral("Is this the item?"));
+    EXPECT_EQ(timer.last(), false);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(WipReportForm, TheQuantityBoxAndTheQuestionKinds)
+{
+    frmWipReport* w = pressAltF7();
+    ASSERT_NE(w, nullptr);
+    w->Query(QStringLiteral("Describe the part"), QStringLiteral("TextInput"), true, true);
+    ASSERT_TRUE(w->txtQty->isVisible());
+    EXPECT_EQ(w->txtQty->text(), QStringLiteral("1"));
+    EXPECT_LT(w->txtEnter->width(), w->lblQuery->width());
+    w->Spin1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(w->txtQty->text(), QStringLiteral("1"));
+    for (int k = 0; k < 3; ++k)
+        w->Spin1->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(w->txtQty->text(), QStringLiteral("4"));
+    w->Spin1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(w->txtQty->text(), QStringLiteral("3"));
+
+    w->Query(QStringLiteral("What form is the money in?"), QStringLiteral("MoneyOptions"), true, false);
+    EXPECT_TRUE(w->opt1->isVisible());
+    EXPECT_FALSE(w->txtEnter->isVisible());
+    EXPECT_FALSE(w->txtQty->isVisible());
+    t.dialogs.answer(Answer::Ok, QStringLiteral("was called with an unknown 'TypeOfSetup' parameter: Other."));
+    w->Query(QStringLiteral("?"), QStringLiteral("Other"), false, false);
+    // The controls stay as the last question left them.
+    EXPECT_TRUE(w->opt1->isVisible());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+} // namespace
+} // namespace wf

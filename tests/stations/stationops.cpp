@@ -33,6 +33,7 @@
 #include "schedule/schedulearchive.h"
 #include "schedule/schedulelines.h"
 #include "schedule/schedulesort.h"
+#include "schedule/zoneloads.h"
 #include "shell/partlabels.h"
 #include "startup/copyupdates.h"
 #include "startup/settingssave.h"
@@ -842,6 +843,24 @@ QString sortInStreets(StationDriver& d, const QString&)
     return QStringLiteral("street-sortin");
 }
 
+// The zone planner's save: ZoneLoads (kept as ZoneLoads.BAK) and its overrides
+// replaced whole, 1 to 11 zones of capacities and an override of tomorrow.
+QString saveZonePlanner(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const int zones = 1 + d.below(MaxZoneLoadsZones);
+    QList<WeekCapacities> weeks;
+    for (int z = 1; z <= zones; ++z) {
+        WeekCapacities week{};
+        for (qint16& capacity : week)
+            capacity = qint16(d.below(30));
+        weeks.append(week);
+    }
+    const QDate tomorrow = station.env.clock->today().addDays(1);
+    SaveZoneLoads(station, weeks, {{tomorrow, 1 + d.below(zones), double(d.below(30))}});
+    return QStringLiteral("zone-planner %1").arg(zones);
+}
+
 // Part labels written to the shared label file: mostly added at its end, now and then
 // the file replaced by a run of its own, under the file's lock either way. The run
 // is acknowledged when the count of records written is told.
@@ -931,6 +950,7 @@ const std::vector<OperationEntry>& Operations()
         {"copy of a file set", 3, copyFileSet},
         {"street addition", 4, addStreet},
         {"street sort-in", 1, sortInStreets},
+        {"zone planner save", 2, saveZonePlanner},
         {"part labels", 3, writePartLabels},
     };
     return table;

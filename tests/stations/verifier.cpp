@@ -16,6 +16,7 @@
 #include "jobs/unitdb.h"
 #include "journals/salesjournal.h"
 #include "schedule/schdlist.h"
+#include "schedule/zoneloads.h"
 #include "shell/partlabels.h"
 #include "platform/cp1252.h"
 
@@ -167,7 +168,7 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                        op != QLatin1String("sheet-archive") && op != QLatin1String("job-archive") &&
                        !op.startsWith(QLatin1String("cstmrdbs-")) &&
                        op != QLatin1String("map-assign") && op != QLatin1String("map-drag") &&
-                       op != QLatin1String("map-mark"))
+                       op != QLatin1String("map-mark") && op != QLatin1String("zone-planner"))
                 report.add(&VerifyReport::unreadable, QStringLiteral("station %1's log line: %2").arg(i).arg(e.join(' ')));
         }
     }
@@ -620,6 +621,23 @@ void checkScheduleArchive(const QString& path, VerifyReport& report)
         report.add(&VerifyReport::torn, QStringLiteral("SchdList.Arc is %1 bytes, not whole records").arg(size));
 }
 
+// ZoneLoads and its backup hold whole zones (28 bytes each), ZoneLoads at most 11,
+// and every line of the overrides reads.
+void checkZoneLoads(const QString& path, VerifyReport& report)
+{
+    for (const QString& file : {path, ZoneLoadsBackupPath(path)}) {
+        const qint64 size = readAll(file).size();
+        if (size % ZoneLoadsZoneBytes != 0)
+            report.add(&VerifyReport::torn, QStringLiteral("%1 is %2 bytes, not whole zones").arg(file).arg(size));
+    }
+    if (readAll(path).size() > MaxZoneLoadsZones * ZoneLoadsZoneBytes)
+        report.add(&VerifyReport::torn, QStringLiteral("ZoneLoads holds more than 11 zones"));
+    const QString exceptions = ZoneLoadsExceptionsPath(path);
+    const ZoneOverridesRead read = ParseZoneLoadsExceptions(readAll(exceptions), exceptions);
+    for (const QString& problem : read.problems)
+        report.add(&VerifyReport::torn, problem);
+}
+
 // The sales journal holds whole records, every acknowledged sale exactly once.
 void checkSalesJournal(const QString& path, const Acknowledged& acks, VerifyReport& report)
 {
@@ -782,6 +800,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkSchedule(paths.SchdListPath, acks, report);
     checkScheduleArchive(paths.SchdListArcPath, report);
     checkSalesJournal(paths.SlsJrnlPath, acks, report);
+    checkZoneLoads(paths.ZoneLoadsPath, report);
     checkReplacedFile(paths.NetSttngPath, 2,
                       [](const QString& tag) { return NetSettingsText(NetEntriesFor(), NetValuesFor(tag)); },
                       report, nullptr);

@@ -56,6 +56,7 @@
 #include "schedule/schedulelines.h"
 #include "schedule/schedulesort.h"
 #include "schedule/timeframes.h"
+#include "schedule/zoneloads.h"
 #include "shell/invoiceprint.h"
 #include "shell/maintimers.h"
 #include "shell/partlabels.h"
@@ -597,6 +598,21 @@ const std::vector<Reader>& readers()
              writeBytes(f.s.paths.ZoneLoadsPath, bytes.mid(split));
              const ZoneListLoad load = LoadZoneList(f.s);
              load.table.zoneForZip(QStringLiteral("93001"));
+         }},
+        {"zone loads and overrides",
+         [](FuzzStation&) {
+             return QList<QByteArray>{"\x02" + QByteArray("\x05\0\0\0\x06\0\0\0", 8).repeated(7) +
+                                          "4/16/2026,1,5\r\n4/16/2026,2,3.5\r\n",
+                                      "\x0c" + QByteArray(12 * 28, '\0') + "4/17/2026,12,2\r\nbad,line\r\n"};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             // The first byte counts the zones of ZoneLoads that follow; the overrides after them.
+             const qsizetype zoneBytes = bytes.isEmpty() ? 0 : qsizetype(quint8(bytes[0])) * ZoneLoadsZoneBytes;
+             writeBytes(f.s.paths.ZoneListTxtPath, "93001\t1\r\n");
+             writeBytes(f.s.paths.ZoneLoadsPath, bytes.mid(1, zoneBytes));
+             writeBytes(ZoneLoadsExceptionsPath(f.s.paths.ZoneLoadsPath), bytes.mid(1 + zoneBytes));
+             const ZoneDayCapacity capacity = LoadQtysAsSetForDay(f.s, QDate(2026, 4, 16));
+             CountZoneLoads(f.s, QDate(2026, 4, 16), capacity);
          }},
         {"quick entries", [](FuzzStation&) { return QList<QByteArray>{quickEntriesFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

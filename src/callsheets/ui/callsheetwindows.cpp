@@ -22,6 +22,7 @@
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreview.h"
 #include "shell/ui/frmmdimenu.h"
+#include "schedule/ui/frmzonescheduler.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -468,6 +469,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallArchiveBrowser(*windows);
     InstallUnitInfoSheetLink(*windows);
     InstallMapRequests(*windows);
+    InstallZoneSchedulerLink(*windows);
     windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
         ShowDialer(windows->station(), windows, number);
     };

@@ -183,6 +183,18 @@ frmCallSheet::frmCallSheet(CallsheetWindowSet& windows, int number, QWidget* par
             txtBox_DblClick(i);
         };
     }
+    // The city boxes: a double click, or the right button, shows the zone's loads.
+    for (int i : {2, 7}) {
+        txtBox[i]->setContextMenuPolicy(Qt::NoContextMenu);
+        on(txtBox[i]->viewport()).dblClick = [this, i] { txtBox_DblClick(i); };
+        on(txtBox[i]->viewport()).mouseDown = [this, i](int Button, int, double, double) {
+            if (Button != 2)
+                return;
+            MakeSureOfFocus();
+            QCoreApplication::processEvents();
+            txtBox_DblClick(i);
+        };
+    }
     txtBox[11]->setContextMenuPolicy(Qt::NoContextMenu);
     on(txtBox[11]->viewport()).mouseDown = [this](int Button, int, double, double) {
         if (Button == 2 && windows_.actions.MakeBoxRightClick)

@@ -25,6 +25,7 @@
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/maintimers.h"
 #include "customers/ui/cstmrdbswindows.h"
+#include "schedule/ui/frmzonescheduler.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -277,6 +278,12 @@ void frmWipReview::buildJobBoxes()
                          txtApplMk, txtDscrptn, txtAppmnt})
         on(box).gotFocus = [this] { main_.MhState1->setValue(true); };
     on(txtAppmnt).change = [this] { txtAppmnt_Change(); };
+    // A city box names the zone in brackets: the zone scheduler shows its loads and
+    // books the day chosen there through the schedule list.
+    for (TextBox* box : {txtCstmrCty, txtLctnCty})
+        on(box->viewport()).dblClick = [this, box] {
+            ShowZoneSchedulerForRequest(main_, station_, this, box, txtAppmnt, false);
+        };
     for (TextBox* box : {txtCstmrTel1, txtCstmrTel2, txtLctnTel1, txtLctnTel2}) {
         box->setContextMenuPolicy(Qt::NoContextMenu);
         on(box->viewport()).dblClick = [this, box] { telephone_DblClick(box); };

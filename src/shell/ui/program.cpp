@@ -26,6 +26,7 @@
 #include "startup/ui/backupview.h"
 #include "startup/ui/frmsettings.h"
 #include "startup/ui/frmstartup.h"
+#include "schedule/ui/frmzonescheduler.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -106,6 +107,7 @@ int runProgram(int argc, char** argv)
     InstallBlackList(window, station);
     InstallStreetList(window, station);
     InstallSchdList(window, station);
+    InstallZoneScheduler(window, station);
     InstallWipReview(window, station);
     InstallWipReport(window, station);
     InstallDispatchMap(window, station);

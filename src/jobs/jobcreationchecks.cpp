@@ -540,7 +540,7 @@ bool OkayToPrintWithPO(Station& station, const CreationSheet& sheet)
 
 bool SaveDefaultInvoiceAction(Station& station, int action)
 {
-    if (!AskManagerPassword(station, false))
+    if (!AskManagerPassword(station, true))
         return false;
     const QString& path = station.paths.NetSttngPath;
     try {

@@ -97,6 +97,12 @@ frmInvPrint::frmInvPrint(CallsheetWindowSet& windows, frmCallSheet& callsheet,
                 DoExit();
         }
     };
+    // Enter and Esc were handled as keys: their characters go no further, so that
+    // they never reach the window a second time.
+    formEvents().keyPress = [](int& KeyAscii) {
+        if (KeyAscii == InvPrintEnter || KeyAscii == InvPrintEscape)
+            KeyAscii = 0;
+    };
 }
 
 QSizeF frmInvPrint::TechListSize(int techCount)
@@ -579,7 +585,7 @@ void frmInvPrint::lblDefault_Click(int Index)
 
 void frmInvPrint::Form_Deactivate()
 {
-    if (windows_.DemoRunning())
+    if (isUnloaded() || windows_.DemoRunning())
         return;
     Station& station = windows_.station();
     const int chosen = markerRed(lblDefault[1]) ? 1 : 0;
@@ -591,6 +597,8 @@ void frmInvPrint::Form_Deactivate()
 
 void frmInvPrint::DoExit()
 {
+    if (isUnloaded())
+        return;
     windows_.InvoiceWindowDone = true;
     if (!ForfeitedAppointment.isEmpty() && callsheet_) {
         windows_.page.CallsheetsLoading = true;
@@ -916,7 +924,12 @@ frmInvPrint* ShowInvPrint(CallsheetWindowSet& windows, frmCallSheet& callsheet,
     QMdiSubWindow* sub = windows.main().mdiArea()->addSubWindow(
         form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     sub->setObjectName(QStringLiteral("frmInvPrint_frame"));
-    QObject::connect(form, &Form::unloaded, sub, &QObject::deleteLater);
+    // The frame lets go of the window as it unloads, so that the main window never
+    // asks a window already gone whether it deactivates.
+    QObject::connect(form, &Form::unloaded, sub, [sub] {
+        sub->setWidget(nullptr);
+        sub->deleteLater();
+    });
     const double width = windows.station().net.Departmentalize ? 9400 : frmInvPrint::FormWidth;
     form->setTwipsGeometry(0, 0, width, frmInvPrint::FormHeight);
     form->LoadForCallsheet();

@@ -92,6 +92,7 @@ protected:
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* form = qobject_cast<frmInvPrint*>(Form::findLoaded(QStringLiteral("frmInvPrint")));
+            // The date is set once the activation's checks have passed.
             if (!form || !form->isVisible() || form->InvoiceDate.isEmpty())
                 return;
             poll.stop();
@@ -440,6 +441,114 @@ TEST(InvPrintChecks, TheDefaultActionReplacesOnlyItsLineOfTheNetworkSettings)
     EXPECT_EQ(after[17], QByteArray("line 18\r"));
     // Written as the settings form writes its numbers.
     EXPECT_EQ(after[18], PrintedNumber(1).toLatin1() + "\r");
+}
+
+} // namespace
+} // namespace wf
+
+namespace wf {
+namespace {
+
+TEST_F(InvPrintWindow, TheCounterIsCheckedBeforeAnythingElse)
+{
+    struct Case {
+        qint32 counter;  // 0: no InvLog
+        int step;
+        const char* message;  // null: the window opens
+    };
+    const Case cases[] = {
+        {0, 0, "There is no file"},
+        {1000000, 0, "uses a new format"},
+        {0, 1, nullptr},
+    };
+    install({typedCall()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counter);
+        QFile::remove(station().paths.InvLogPath);
+        if (c.counter)
+            writeInvPrintFile(station().paths.InvLogPath, invPrintCounterBytes(c.counter));
+        station().net.LearningStepLevel = qint16(c.step);
+        cs.w(1).Form_Activate();
+        if (c.message) {
+            ts.dialogs.answer(Answer::Ok, QString::fromLatin1(c.message));
+            QTest::keyClick(&cs.w(1), Qt::Key_J, Qt::AltModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(Form::findLoaded(QStringLiteral("frmInvPrint")), nullptr);
+        } else {
+            altJ([&](frmInvPrint& f) {
+                // At learning step 1 only printing is offered, with an empty number.
+                EXPECT_FALSE(f.optFull->isEnabled());
+                EXPECT_TRUE(f.optPrintOnly->isChecked());
+                EXPECT_TRUE(f.txtInvNmbr->text().isEmpty());
+                QTest::keyClick(f.cmdPrint, Qt::Key_Escape);
+            });
+        }
+        EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+    }
+}
+
+TEST_F(InvPrintWindow, ViewingTheSimilarJobWaitsForTheJobsCurrentWindowAndGoesOn)
+{
+    JobRecord job;
+    job.InvoiceNumber = 17;
+    job.CustomerName = QStringLiteral("BARLOW, MARY");
+    job.CustomerAddress = QStringLiteral("1234 ELM ST [120*45]");
+    job.ItemType = QStringLiteral("WASHER");
+    writeInvPrintFile(station().paths.WipFilePath, job.toRecord());
+    install({typedCall()});
+    bool reviewShown = false;
+    QTimer closeReview;
+    closeReview.setInterval(5);
+    QObject::connect(&closeReview, &QTimer::timeout, [&] {
+        Form* review = Form::findLoaded(QStringLiteral("frmWipReview"));
+        if (!review || !review->isVisible())
+            return;
+        reviewShown = true;
+        closeReview.stop();
+        // The creation waits while the job shows: the street is not asked yet.
+        EXPECT_EQ(ts.dialogs.pending(), 1);
+        review->Hide();
+    });
+    closeReview.start();
+    ts.dialogs.answerOption(2, QStringLiteral("sufficiently similar"));
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        EXPECT_TRUE(f.ReviewingDuplicate);
+        EXPECT_TRUE(reviewShown);
+        QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    });
+    EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+TEST_F(InvPrintWindow, TheDefaultActionIsShownAndTheChangedMarkerSaved)
+{
+    NetSettingsEntries entries;
+    entries.stationNames = {QStringLiteral("Front Desk")};
+    entries.techEntries = {QStringLiteral("Al Baker 1"), QStringLiteral("Cy Dunn 2")};
+    station().local.StationName = QStringLiteral("Front Desk");
+    NetSettings values;
+    values.DefaultInvoiceAction = 1;
+    const QByteArray before = NetSettingsText(entries, values);
+    writeInvPrintFile(station().paths.NetSttngPath, before);
+    station().net.DefaultInvoiceAction = 1;
+    install({typedCall()});
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        EXPECT_TRUE(f.optNoPrint->isChecked());
+        EXPECT_EQ(f.lblDefault[1]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_NE(f.lblDefault[0]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QTest::mouseClick(f.lblDefault[0], Qt::LeftButton);
+        EXPECT_EQ(f.lblDefault[0]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        // Another window of the program becomes the active one: the choice is saved
+        // and the window left.
+        f.Form_Deactivate();
+    });
+    values.DefaultInvoiceAction = 0;
+    EXPECT_EQ(ts.readFile(station().paths.NetSttngPath), NetSettingsText(entries, values));
+    EXPECT_EQ(station().net.DefaultInvoiceAction, 0);
+    EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
 }
 
 } // namespace

@@ -394,7 +394,6 @@ void frmInvPrint::activationSteps()
         DoExit();
         return;
     }
-    InvoiceDate = FormatDate(station.env.clock->today(), QStringLiteral("mm/dd/yy"));
     CreationSheet sheet;
     NewJob taken;
     TakeCallsheetIntoNewJob(windows_, taken);
@@ -435,6 +434,7 @@ void frmInvPrint::activationSteps()
         DoExit();
         return;
     }
+    InvoiceDate = FormatDate(station.env.clock->today(), QStringLiteral("mm/dd/yy"));
     optFull->setChecked(true);
     optFull_Click();
     const int step = station.net.LearningStepLevel;

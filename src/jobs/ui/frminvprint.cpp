@@ -449,6 +449,7 @@ void frmInvPrint::activationSteps()
     }
     lblDefault[0]->show();
     lblDefault[1]->show();
+    markersShown_ = true;
     if (optFull->isEnabled()) {
         const bool second = station.net.DefaultInvoiceAction == 1;
         setMarkerColour(lblDefault[0], !second);
@@ -588,8 +589,9 @@ void frmInvPrint::Form_Deactivate()
     if (isUnloaded() || windows_.DemoRunning())
         return;
     Station& station = windows_.station();
+    // The markers say something only once the activation has coloured them.
     const int chosen = markerRed(lblDefault[1]) ? 1 : 0;
-    if (optFull->isEnabled() && chosen != station.net.DefaultInvoiceAction)
+    if (markersShown_ && optFull->isEnabled() && chosen != station.net.DefaultInvoiceAction)
         SaveDefaultInvoiceAction(station, chosen);
     if (isVisible() && !ReviewingDuplicate && !ActionDone && activationDone_)
         DoExit();

@@ -100,6 +100,7 @@ private:
     std::function<JobPrintSettings()> printSettings_;
     SchdListEntry schedule_;
     bool activationDone_ = false;
+    bool markersShown_ = false;
 };
 
 // Makes the window for a call sheet window, as the call sheet's Job/Sale option asks.

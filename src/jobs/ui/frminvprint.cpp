@@ -116,11 +116,11 @@ void frmInvPrint::buildControls()
 {
     Frame2 = new QGroupBox(QStringLiteral("Action type:"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    placeTwips(Frame2, 120, 60, 3600, 1700);
+    placeTwips(Frame2, 60, 60, 3780, 1700);
     const auto option = [this](const char* name, const char* caption, double top) {
         auto* o = new QRadioButton(QString::fromUtf8(caption), Frame2);
         o->setObjectName(QString::fromLatin1(name));
-        placeTwips(o, 300, top, 3200, 300);
+        placeTwips(o, 280, top, 3460, 300);
         return o;
     };
     optFull = option("optFull", "Print invoice &AND create job/sale", 240);
@@ -174,14 +174,15 @@ void frmInvPrint::buildControls()
 
     lblDept = new QLabel(QStringLiteral("Indicate the Applicable Sales Department"), this);
     lblDept->setObjectName(QStringLiteral("lblDept"));
-    placeTwips(lblDept, 6200, 60, 3000, 240);
+    lblDept->setWordWrap(true);
+    placeTwips(lblDept, 6200, 60, 3000, 420);
     cboDept = new QComboBox(this);
     cboDept->setObjectName(QStringLiteral("cboDept"));
     cboDept->setEditable(true);
-    placeTwips(cboDept, 6200, 330, 3000, 300);
+    placeTwips(cboDept, 6200, 500, 3000, 300);
     auto* hint = new QLabel(QStringLiteral("Press Enter after typing to insert a new name permanently into the list"), this);
     hint->setWordWrap(true);
-    placeTwips(hint, 6200, 700, 3000, 500);
+    placeTwips(hint, 6200, 880, 3000, 640);
 
     cmdPrint = new QPushButton(QStringLiteral("OK"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));

@@ -553,3 +553,121 @@ TEST_F(InvPrintWindow, TheDefaultActionIsShownAndTheChangedMarkerSaved)
 
 } // namespace
 } // namespace wf
+
+namespace wf {
+namespace {
+
+QByteArray invPrintStreet(const char* name, const char* zip, const char* city)
+{
+    return StreetRecord{QString::fromLatin1(name), QString::fromLatin1(zip), QString::fromLatin1(city),
+                        QStringLiteral("120"), QStringLiteral("*"), QStringLiteral("45")}
+        .toBytes();
+}
+
+// The street check over a street list of four streets (in order) and a city list of
+// two cities.
+class InvPrintStreets : public ::testing::Test {
+protected:
+    TestStation ts;
+    Station& s = ts.station();
+    void SetUp() override
+    {
+        writeInvPrintFile(s.paths.StreetFilePath, invPrintStreet("BAY RD", "12345", "RIV")
+                                                      + invPrintStreet("ELM ST", "12999", "RIV")
+                                                      + invPrintStreet("ELMWOOD", "12345", "RIV")
+                                                      + invPrintStreet("OAK AVE", "00000", "---"));
+        writeInvPrintFile(s.paths.CityFilePath,
+                          CityRecord{QStringLiteral("RIV"), QStringLiteral(" "), QStringLiteral("RIVERTON, ST"),
+                                     QStringLiteral("\r\n")}
+                                  .toBytes()
+                              + CityRecord{QStringLiteral("LK"), QStringLiteral(" "), QStringLiteral("LAKESIDE, ST"),
+                                           QStringLiteral("\r\n")}
+                                    .toBytes());
+        s.catalogue.OpenStreetListFiles();
+    }
+    void TearDown() override { s.catalogue.closeAll(); }
+};
+
+TEST_F(InvPrintStreets, FoundStreetsAskNothing)
+{
+    struct Case {
+        const char* street;
+        const char* zip;
+        const char* initials;
+    };
+    const Case found[] = {
+        {"ELM ST", "12345", "RIV"},   // another zip, the same city
+        {"OAK AVE", "55555", "LK"},   // listed for every city
+        {"bay rd", "12345", ""},      // the zip, letter case aside
+        {"BAY RD", "99999", "RIV"},   // the first record of the list
+    };
+    StationStreetFiles streets(s);
+    for (const Case& c : found) {
+        SCOPED_TRACE(c.street);
+        QString initials = QString::fromLatin1(c.initials);
+        QString zip = QString::fromLatin1(c.zip);
+        bool declined = false;
+        CheckStreetInList(s, streets, QString::fromLatin1(c.street), initials, zip, QStringLiteral("RIVERTON, ST"),
+                          QStringLiteral("120*45"), declined);
+        EXPECT_EQ(initials, QString::fromLatin1(c.initials));
+        EXPECT_FALSE(declined);
+    }
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
+}
+
+TEST_F(InvPrintStreets, AMissingStreetIsAddedDeclinedOrCancelled)
+{
+    StationStreetFiles streets(s);
+    // ELM (ELMWOOD only begins with it) in Lakeside: added after the city and zip are
+    // asked for; the initials go in right-aligned and a zip of none as blanks.
+    QString initials = QStringLiteral("XX");
+    QString zip;
+    bool declined = false;
+    ts.dialogs.answer(Answer::Yes, QStringLiteral("Do you wish to add it?"));
+    ts.dialogs.answerText(QStringLiteral("LK"), QStringLiteral("city initials"));
+    ts.dialogs.answerText(QStringLiteral("1234"), QStringLiteral("zip code"));
+    ts.dialogs.answerText(QStringLiteral("none"), QStringLiteral("zip code"));
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("There are now 1 street names"));
+    CheckStreetInList(s, streets, QStringLiteral("ELM"), initials, zip, QStringLiteral("LAKESIDE, ST"),
+                      QStringLiteral("120*45"), declined);
+    EXPECT_EQ(initials, QStringLiteral("LK"));
+    EXPECT_TRUE(zip.isEmpty());
+    const QByteArray added = ts.readFile(s.paths.AddStrtsPath);
+    ASSERT_EQ(added.size(), StreetRecord::Length);
+    EXPECT_EQ(added.mid(28, 8), QByteArray("      LK"));
+    EXPECT_EQ(ts.dialogs.transcript().first().title, QStringLiteral("''ELM, XX ''"));
+
+    // Now pending with no zip: found by its initials without a question.
+    ts.dialogs.clear();
+    CheckStreetInList(s, streets, QStringLiteral("ELM"), initials, zip, QStringLiteral("LAKESIDE, ST"),
+                      QStringLiteral("120*45"), declined);
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
+
+    // Declined: the city line's first three characters and "None" stand in.
+    QString none;
+    QString noZip;
+    ts.dialogs.answer(Answer::No, QStringLiteral("Do you wish to add it?"));
+    CheckStreetInList(s, streets, QStringLiteral("PINE ST"), none, noZip, QStringLiteral("LAKESIDE, ST"),
+                      QStringLiteral("120*45"), declined);
+    EXPECT_TRUE(declined);
+    EXPECT_EQ(none, QStringLiteral("LAK"));
+    EXPECT_EQ(noZip, QStringLiteral("None"));
+
+    // Cancel, or a second bracket in the grid text: Abort, nothing added.
+    for (const auto& [answer, grid] : {std::pair{Answer::Cancel, "120*45"}, std::pair{Answer::Yes, "1[20*45"}}) {
+        QString city = QStringLiteral("RIV");
+        QString z = QStringLiteral("12345");
+        bool d = false;
+        ts.dialogs.answer(answer, QStringLiteral("Do you wish to add it?"));
+        if (answer == Answer::Yes)
+            ts.dialogs.answer(Answer::Ok, QStringLiteral("extra brackets"));
+        CheckStreetInList(s, streets, QStringLiteral("PINE ST"), city, z, QStringLiteral("RIVERTON, ST"),
+                          QString::fromLatin1(grid), d);
+        EXPECT_EQ(city, QStringLiteral("Abort"));
+    }
+    EXPECT_EQ(ts.readFile(s.paths.AddStrtsPath).size(), StreetRecord::Length);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+} // namespace
+} // namespace wf

@@ -671,3 +671,41 @@ TEST_F(InvPrintStreets, AMissingStreetIsAddedDeclinedOrCancelled)
 
 } // namespace
 } // namespace wf
+
+namespace wf {
+namespace {
+
+TEST_F(InvPrintWindow, OkRefusesAMissingDepartmentAndAnUnlistedTechnicianSchedulesNothing)
+{
+    station().net.Departmentalize = true;
+    install({typedCall()});
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        ASSERT_TRUE(f.cboDept->isVisible());
+        QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
+        ts.dialogs.answer(Answer::Ok, QStringLiteral("You must specify a department first"));
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+        EXPECT_TRUE(f.cboDept->hasFocus());
+        QTest::keyClicks(f.cboDept, QStringLiteral("SERV"));
+        ts.dialogs.answer(Answer::Ok, QStringLiteral("then press Enter from within that box."));
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+        EXPECT_FALSE(ts.dialogs.transcript().last().text.contains(QLatin1String("Alternatively")));
+        EXPECT_TRUE(f.cmdPrint->isEnabled());
+        EXPECT_TRUE(jobs().isEmpty());
+
+        f.cboDept->addItem(QStringLiteral("SERV"));
+        f.txtTech->setFocus();
+        QTest::keyClicks(f.txtTech, QStringLiteral("ZZ"));
+        ts.dialogs.answer(Answer::Ok, QStringLiteral("do not correspond with a listed technician"));
+        QTest::keyClick(f.txtTech, Qt::Key_Return);
+    });
+    ASSERT_EQ(jobs().size(), 1);
+    EXPECT_FALSE(jobs()[0].History.contains(QLatin1String("Schdld for")));
+    EXPECT_TRUE(schedule().isEmpty());
+    EXPECT_EQ(TrimBlanks(QString::fromLatin1(ts.readFile(station().paths.DeptAsndPath).mid(4, 8))),
+              QStringLiteral("SERV"));
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+} // namespace
+} // namespace wf

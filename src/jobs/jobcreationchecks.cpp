@@ -32,9 +32,9 @@ namespace wf {
 
 namespace {
 
-const QString SameName = QStringLiteral("substantially the same NAME");
-const QString SameAddress = QStringLiteral("substantially the same ADDRESS");
-const QString SameTelephone = QStringLiteral("the same TELEPHONE NUMBER");
+const QString DuplicateSameName = QStringLiteral("substantially the same NAME");
+const QString DuplicateSameAddress = QStringLiteral("substantially the same ADDRESS");
+const QString DuplicateSameTelephone = QStringLiteral("the same TELEPHONE NUMBER");
 
 // The location block holds the service address: a "[" from its sixth character on.
 bool locationIsServiceAddress(const QString& locationAddress)
@@ -43,13 +43,13 @@ bool locationIsServiceAddress(const QString& locationAddress)
 }
 
 // A key of the duplicate job check: the text followed by ten blanks, cut to 12.
-QString duplicateKey(const QString& text)
+QString duplicateJobKey(const QString& text)
 {
     return (text + QString(10, QLatin1Char(' '))).left(12);
 }
 
 // What the setup check's error message names as the point reached.
-struct SetupFailure {
+struct SetupCheckFailure {
     int number = 0;
     QString description;
 };
@@ -67,8 +67,8 @@ bool OkayNotADuplicateCallsheet(Station& station, const CreationSheet& sheet)
     const bool customer = !IsHighVolumeClient(station.HvcAbbreviations, b[0]);
     const bool location = locationIsServiceAddress(b[6]);
     const Comparison comparisons[] = {
-        {0, customer, SameName}, {1, customer, SameAddress}, {3, customer, SameTelephone},
-        {5, location, SameName}, {6, location, SameAddress}, {8, location, SameTelephone},
+        {0, customer, DuplicateSameName}, {1, customer, DuplicateSameAddress}, {3, customer, DuplicateSameTelephone},
+        {5, location, DuplicateSameName}, {6, location, DuplicateSameAddress}, {8, location, DuplicateSameTelephone},
     };
     for (const Comparison& c : comparisons) {
         if (!c.made || b[c.box].isEmpty())
@@ -95,11 +95,11 @@ bool OkayNotADuplicateJob(Station& station, const CreationSheet& sheet, QObject*
     QString nameKey;
     QString addressKey;
     if (locationIsServiceAddress(b[6])) {
-        nameKey = duplicateKey(b[5]);
-        addressKey = duplicateKey(b[6]);
+        nameKey = duplicateJobKey(b[5]);
+        addressKey = duplicateJobKey(b[6]);
     } else if (!IsHighVolumeClient(station.HvcAbbreviations, b[0])) {
-        nameKey = duplicateKey(b[0]);
-        addressKey = duplicateKey(b[1]);
+        nameKey = duplicateJobKey(b[0]);
+        addressKey = duplicateJobKey(b[1]);
     }
     if (nameKey.isEmpty() || !fileExists(station.paths.WipFilePath))
         return true;
@@ -153,7 +153,7 @@ bool continueWithoutAppointment(Station& station, QObject* owner, const QString&
            == 2;
 }
 
-QString quoted(const QString& text)
+QString setupCaption(const QString& text)
 {
     return QStringLiteral("''") + text + QStringLiteral("''");
 }
@@ -187,7 +187,7 @@ bool streetRecordMatches(const StreetRecord& r, const QString& street, const QSt
     return r.Zip == zip || EqualsNoCase(city, TrimBlanks(initials)) || (anyCity && r.City == QLatin1String("---"));
 }
 
-bool streetListed(StreetFiles& streets, const QString& street, const QString& zip, const QString& initials)
+bool setupStreetListed(StreetFiles& streets, const QString& street, const QString& zip, const QString& initials)
 {
     if (const RecordSource* list = streets.streetList()) {
         const StreetNameRange range = FindStreetNameRange(*list, street);
@@ -243,12 +243,12 @@ void GetZip(Station& station, QString& zip)
 void CheckStreetInList(Station& station, StreetFiles& streets, const QString& street, QString& cityInitials,
                        QString& zip, const QString& cityLine, const QString& gridText, bool& declined)
 {
-    if (streetListed(streets, street, zip, cityInitials))
+    if (setupStreetListed(streets, street, zip, cityInitials))
         return;
     DialogHost& dialogs = *station.env.dialogs;
     const Answer answer = dialogs.message(
         QStringLiteral("The above StreetName combo is not in your existing list.  Do you wish to add it?"),
-        Buttons::YesNoCancel, Icon::None, quoted(street + QStringLiteral(", ") + cityInitials + QLatin1Char(' ') + zip));
+        Buttons::YesNoCancel, Icon::None, setupCaption(street + QStringLiteral(", ") + cityInitials + QLatin1Char(' ') + zip));
     if (answer == Answer::Cancel) {
         cityInitials = QStringLiteral("Abort");
         return;
@@ -381,14 +381,14 @@ bool OkayToPrintAsSetup(Station& station, StreetFiles& streets, CreationSheet& s
                                             QStringLiteral("The above-indicated address line, as pulled from the Callsheet, "
                                                            "does not appear to be correct (we expect a number and street "
                                                            "name, at least)."),
-                                            quoted(addressLine)))
+                                            setupCaption(addressLine)))
                 return false;
             return forfeit(appointment);
         }
         point = QStringLiteral("5");
         const int bracket = addressLine.indexOf(QLatin1Char('['), 2);
         if (bracket < 0)
-            throw SetupFailure{5, QStringLiteral("Invalid procedure call or argument")};
+            throw SetupCheckFailure{5, QStringLiteral("Invalid procedure call or argument")};
         const QString street = TrimBlanks(GetTextAfterFirstBlank(addressLine.left(bracket)));
         QString initials, zip;
         if (!cityLine.isEmpty()) {
@@ -405,7 +405,7 @@ bool OkayToPrintAsSetup(Station& station, StreetFiles& streets, CreationSheet& s
             if (!continueWithoutAppointment(station, owner,
                                             QStringLiteral("The above-indicated GridReference, as pulled from the "
                                                            "Callsheet, is not in a useable format."),
-                                            quoted(grid)))
+                                            setupCaption(grid)))
                 return false;
             return forfeit(appointment);
         }
@@ -436,7 +436,7 @@ bool OkayToPrintAsSetup(Station& station, StreetFiles& streets, CreationSheet& s
                                    "letter or more of the day-of-week (i.e., 'THUR').  Third and finally, it expects a "
                                    "time or time-frame for the appointment (i.e.,  '3:30' or '2-5').  Thus, for example, "
                                    "a correct appointment reference might look like '25 THUR 2-5').  "),
-                    quoted(appointment)))
+                    setupCaption(appointment)))
                 return false;
             return forfeit(appointment);
         }
@@ -451,7 +451,7 @@ bool OkayToPrintAsSetup(Station& station, StreetFiles& streets, CreationSheet& s
                                    "some particular aspect of validity.  Perhaps, for example, the indicated day-of-week "
                                    "does not match with the calendar date that the system is deducing on the basis of '")
                         + GetFirstWord(appointment) + QStringLiteral("'."),
-                    quoted(appointment)))
+                    setupCaption(appointment)))
                 return false;
             return forfeit(appointment);
         }
@@ -487,7 +487,7 @@ bool OkayToPrintAsSetup(Station& station, StreetFiles& streets, CreationSheet& s
         s.Zone = qint16(zone);
         s.JobCount = 1;
         return true;
-    } catch (const SetupFailure& failure) {
+    } catch (const SetupCheckFailure& failure) {
         dialogs.tell(QStringLiteral("Encountered Error # %1 (%2) at point %3 in the 'OkayToPrintAsSetup' procedure.")
                          .arg(failure.number)
                          .arg(failure.description, point));

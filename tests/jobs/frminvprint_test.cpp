@@ -709,3 +709,33 @@ TEST_F(InvPrintWindow, OkRefusesAMissingDepartmentAndAnUnlistedTechnicianSchedul
 
 } // namespace
 } // namespace wf
+
+namespace wf {
+namespace {
+
+TEST_F(InvPrintWindow, APulledNumberBelowTheLastJobIsStoppedAtTheSequenceWarning)
+{
+    JobRecord last;
+    last.InvoiceNumber = 50;
+    last.CustomerName = QStringLiteral("OTHER");
+    writeInvPrintFile(station().paths.WipFilePath, last.toRecord());
+    install({typedCall()});
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
+        ts.dialogs.answerOption(1, QStringLiteral("does not sequentially follow"));
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+        EXPECT_EQ(ts.dialogs.transcript().last().title, QStringLiteral("WARNING!"));
+        // The number is spent; only Cancel is left.
+        EXPECT_FALSE(f.cmdPrint->isEnabled());
+        EXPECT_EQ(f.txtInvNmbr->text(), QStringLiteral("42"));
+        QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(invLog(), 43);
+    EXPECT_EQ(jobs().size(), 1);
+    EXPECT_TRUE(schedule().isEmpty());
+    EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
+}
+
+} // namespace
+} // namespace wf

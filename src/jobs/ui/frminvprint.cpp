@@ -50,22 +50,22 @@ constexpr int InvPrintUp = 38;
 constexpr int InvPrintDown = 40;
 constexpr int InvPrintRight = 39;
 const QColor InvPrintYellow(255, 255, 0);
-const QColor LightRed(255, 0, 0);
+const QColor InvPrintLightRed(255, 0, 0);
 
-void processPending()
+void invPrintProcessPending()
 {
     QApplication::processEvents();
 }
 
-void setMarkerColour(QLabel* label, bool red)
+void invPrintSetMarker(QLabel* label, bool red)
 {
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, red ? LightRed : QColor(Qt::black));
+    p.setColor(QPalette::WindowText, red ? InvPrintLightRed : QColor(Qt::black));
     label->setPalette(p);
     label->setProperty("lightRed", red);
 }
 
-bool markerRed(const QLabel* label)
+bool invPrintMarkerRed(const QLabel* label)
 {
     return label->property("lightRed").toBool();
 }
@@ -132,7 +132,7 @@ void frmInvPrint::buildControls()
         marker->setObjectName(QStringLiteral("lblDefault_%1").arg(i));
         placeTwips(marker, 100, 240 + 360 * i, 180, 300);
         lblDefault.set(i, marker);
-        setMarkerColour(marker, false);
+        invPrintSetMarker(marker, false);
         on(marker).mouseDown = [this, i](int, int, double, double) { lblDefault_Click(i); };
     }
     auto* Label2 = new QLabel(QStringLiteral("Invoice #"), this);
@@ -453,15 +453,15 @@ void frmInvPrint::activationSteps()
     markersShown_ = true;
     if (optFull->isEnabled()) {
         const bool second = station.net.DefaultInvoiceAction == 1;
-        setMarkerColour(lblDefault[0], !second);
-        setMarkerColour(lblDefault[1], second);
+        invPrintSetMarker(lblDefault[0], !second);
+        invPrintSetMarker(lblDefault[1], second);
         if (second) {
             optNoPrint->setChecked(true);
             optNoPrint_Click();
         }
     } else {
-        setMarkerColour(lblDefault[0], false);
-        setMarkerColour(lblDefault[1], false);
+        invPrintSetMarker(lblDefault[0], false);
+        invPrintSetMarker(lblDefault[1], false);
     }
 }
 
@@ -581,8 +581,8 @@ void frmInvPrint::pickTech()
 
 void frmInvPrint::lblDefault_Click(int Index)
 {
-    setMarkerColour(lblDefault[Index], true);
-    setMarkerColour(lblDefault[1 - Index], false);
+    invPrintSetMarker(lblDefault[Index], true);
+    invPrintSetMarker(lblDefault[1 - Index], false);
 }
 
 void frmInvPrint::Form_Deactivate()
@@ -591,7 +591,7 @@ void frmInvPrint::Form_Deactivate()
         return;
     Station& station = windows_.station();
     // The markers say something only once the activation has coloured them.
-    const int chosen = markerRed(lblDefault[1]) ? 1 : 0;
+    const int chosen = invPrintMarkerRed(lblDefault[1]) ? 1 : 0;
     if (markersShown_ && optFull->isEnabled() && chosen != station.net.DefaultInvoiceAction)
         SaveDefaultInvoiceAction(station, chosen);
     if (isVisible() && !ReviewingDuplicate && !ActionDone && activationDone_)
@@ -609,7 +609,7 @@ void frmInvPrint::DoExit()
         windows_.page.CallsheetsLoading = false;
     }
     Hide();
-    processPending();
+    invPrintProcessPending();
     Unload();
 }
 
@@ -686,7 +686,7 @@ void frmInvPrint::printOnly(bool fullInvoice)
     ActionDone = true;
     const NewJob job = jobFromWindow();
     Hide();
-    processPending();
+    invPrintProcessPending();
     if (fullInvoice)
         station.env.dialogs->tell(QStringLiteral("This item is a PURCHASE ITEM: its finished form is printed from the "
                                                  "finished-forms window, which is not part of this installation yet."));
@@ -844,7 +844,7 @@ void frmInvPrint::cmdPrint_Click()
             return;
         }
     }
-    processPending();
+    invPrintProcessPending();
     const qint32 number = ConvertToNumber(txtInvNmbr->text()).value_or(0);
     if (!typed && fileExists(station.paths.WipFilePath)) {
         qint32 last = 0;
@@ -904,7 +904,7 @@ void frmInvPrint::cmdPrint_Click()
     SetCallsheetStatus(windows_, 5);
     ActionDone = true;
     Hide();
-    processPending();
+    invPrintProcessPending();
     if (optFull->isChecked()) {
         if (fullInvoice)
             dialogs.tell(QStringLiteral("This item is a PURCHASE ITEM: its finished form is printed from the "
@@ -913,7 +913,7 @@ void frmInvPrint::cmdPrint_Click()
             printNewJob(job);
     }
     Hide();
-    processPending();
+    invPrintProcessPending();
     Unload();
 }
 

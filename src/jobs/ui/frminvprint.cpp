@@ -20,10 +20,12 @@
 #include "jobs/jobsearch.h"
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/ui/jobcreationsheet.h"
+#include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/invoiceprinting.h"
+#include "startup/settingssave.h"
 #include "startup/stafftables.h"
 
 #include <QApplication>
@@ -85,6 +87,9 @@ frmInvPrint::frmInvPrint(CallsheetWindowSet& windows, frmCallSheet& callsheet,
     p.setColor(QPalette::Window, InvPrintYellow);
     setPalette(p);
     setAutoFillBackground(true);
+    QFont font(mapFontFamily(QStringLiteral("MS Sans Serif")));
+    font.setPointSizeF(8.25);
+    setFont(font);
     buildControls();
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) {
@@ -116,11 +121,11 @@ void frmInvPrint::buildControls()
 {
     Frame2 = new QGroupBox(QStringLiteral("Action type:"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    placeTwips(Frame2, 60, 60, 3780, 1700);
+    placeTwips(Frame2, 60, 60, 3200, 1680);
     const auto option = [this](const char* name, const char* caption, double top) {
         auto* o = new QRadioButton(QString::fromUtf8(caption), Frame2);
         o->setObjectName(QString::fromLatin1(name));
-        placeTwips(o, 280, top, 3460, 300);
+        placeTwips(o, 260, top, 2900, 300);
         return o;
     };
     optFull = option("optFull", "Print invoice &AND create job/sale", 240);
@@ -136,23 +141,23 @@ void frmInvPrint::buildControls()
         on(marker).mouseDown = [this, i](int, int, double, double) { lblDefault_Click(i); };
     }
     auto* Label2 = new QLabel(QStringLiteral("Invoice #"), this);
-    placeTwips(Label2, 3900, 120, 1000, 240);
+    placeTwips(Label2, 300, 1860, 900, 240);
     txtInvNmbr = new QLineEdit(this);
     txtInvNmbr->setObjectName(QStringLiteral("txtInvNmbr"));
     txtInvNmbr->setMaxLength(6);
     txtInvNmbr->setAlignment(Qt::AlignCenter);
-    placeTwips(txtInvNmbr, 4900, 90, 1000, 300);
+    placeTwips(txtInvNmbr, 1200, 1830, 1000, 300);
     auto* Label3 = new QLabel(QStringLiteral("Date"), this);
-    placeTwips(Label3, 3900, 480, 1000, 240);
+    placeTwips(Label3, 300, 2220, 900, 240);
     txtInvDt = new QLineEdit(this);
     txtInvDt->setObjectName(QStringLiteral("txtInvDt"));
     txtInvDt->setMaxLength(8);
     txtInvDt->setAlignment(Qt::AlignCenter);
-    placeTwips(txtInvDt, 4900, 450, 1000, 300);
+    placeTwips(txtInvDt, 1200, 2190, 1000, 300);
 
     Frame1 = new QGroupBox(QStringLiteral("Assigned Tech"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    placeTwips(Frame1, 3900, 840, 2000, 920);
+    placeTwips(Frame1, 60, 2580, 3200, 920);
     txtTech = new QLineEdit(Frame1);
     txtTech->setObjectName(QStringLiteral("txtTech"));
     txtTech->setMaxLength(2);
@@ -160,14 +165,14 @@ void frmInvPrint::buildControls()
     big.setPointSize(14);
     big.setBold(true);
     txtTech->setFont(big);
-    placeTwips(txtTech, 120, 300, 600, 480);
+    placeTwips(txtTech, 700, 300, 600, 480);
     optTent = new QRadioButton(QStringLiteral("&Tentative"), Frame1);
     optTent->setObjectName(QStringLiteral("optTent"));
-    placeTwips(optTent, 800, 240, 1150, 280);
+    placeTwips(optTent, 1500, 240, 1500, 280);
     optTent->setChecked(true);
     optDef = new QRadioButton(QStringLiteral("&Definite"), Frame1);
     optDef->setObjectName(QStringLiteral("optDef"));
-    placeTwips(optDef, 800, 560, 1150, 280);
+    placeTwips(optDef, 1500, 560, 1500, 280);
     lstTechs = new QListWidget(this);
     lstTechs->setObjectName(QStringLiteral("lstTechs"));
     lstTechs->hide();
@@ -175,21 +180,21 @@ void frmInvPrint::buildControls()
     lblDept = new QLabel(QStringLiteral("Indicate the Applicable Sales Department"), this);
     lblDept->setObjectName(QStringLiteral("lblDept"));
     lblDept->setWordWrap(true);
-    placeTwips(lblDept, 6200, 60, 3000, 420);
+    placeTwips(lblDept, 3420, 60, 2600, 420);
     cboDept = new QComboBox(this);
     cboDept->setObjectName(QStringLiteral("cboDept"));
     cboDept->setEditable(true);
-    placeTwips(cboDept, 6200, 500, 3000, 300);
+    placeTwips(cboDept, 3420, 500, 2600, 300);
     auto* hint = new QLabel(QStringLiteral("Press Enter after typing to insert a new name permanently into the list"), this);
     hint->setWordWrap(true);
-    placeTwips(hint, 6200, 880, 3000, 640);
+    placeTwips(hint, 3420, 880, 2600, 640);
 
     cmdPrint = new QPushButton(QStringLiteral("OK"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    placeTwips(cmdPrint, 1000, 3700, 1600, 450);
+    placeTwips(cmdPrint, 120, 3620, 1450, 420);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    placeTwips(cmdCancel, 3300, 3700, 1600, 450);
+    placeTwips(cmdCancel, 1750, 3620, 1450, 420);
 
     Station& station = windows_.station();
     const bool departments = station.net.Departmentalize;
@@ -362,27 +367,32 @@ bool frmInvPrint::counterChecks()
     const int step = station.net.LearningStepLevel;
     qint32 counter = 0;
     try {
-        if (fileExists(station.paths.InvLogPath)) {
-            const QByteArray bytes = readWholeFile(station.paths.InvLogPath);
-            if (bytes.size() >= 4)
-                counter = RecordReader(bytes.left(4)).int32();
-        }
+        counter = ReadNextInvoiceNumber(station);
     } catch (const FileError&) {
+        // A counter that cannot be read counts as none: the message below says so.
         counter = 0;
     }
     NextInvNmbr = counter;
     if (step == 1 || windows_.DemoRunning())
         return true;
     if (counter == 0) {
-        station.env.dialogs->tell(QStringLiteral("There is no file from which to pull a new InvoiceNumber (%1).  Please "
-                                                 "set the next InvoiceNumber from within the Settings form.")
-                                      .arg(station.paths.InvLogPath));
+        station.env.dialogs->tell(
+            QStringLiteral("There is no file to indicate which invoice number should next be printed.  This file is "
+                           "normally created (and the value changed should the need ever arise) from within the "
+                           "'Settings' form.  You must go there (either press Ctrl-F1 or select the item under 'File "
+                           "Functions' in the main menu) and provide a value for your next invoice before you may "
+                           "proceed with printing."),
+            Icon::None, QStringLiteral("-----SORRY-----"));
         return false;
     }
     if (counter > 999999) {
-        station.env.dialogs->tell(QStringLiteral("This version of Wrenfield uses a new format for InvoiceNumbers, "
-                                                 "limited to six digits.  Please reset the next InvoiceNumber from "
-                                                 "within the Settings form."));
+        station.env.dialogs->tell(
+            QStringLiteral("This version of Wrenfield uses a new format for tracking the next-to-be-used InvoiceNumber.  "
+                           "Evidently, you still have a value that's stored under the old format.  You'll have to reset "
+                           "the value.  To determine what it should be, consult your JobRecord (use the JobsCurrent "
+                           "form) and see what number was most recently used.  Select the next number and record it "
+                           "from within your Settings form."),
+            Icon::None, QStringLiteral("-----SORRY-----"));
         return false;
     }
     return true;
@@ -933,7 +943,8 @@ frmInvPrint* ShowInvPrint(CallsheetWindowSet& windows, frmCallSheet& callsheet,
         sub->setWidget(nullptr);
         sub->deleteLater();
     });
-    const double width = windows.station().net.Departmentalize ? 9400 : frmInvPrint::FormWidth;
+    // The department part beside the actions shows only when departments are kept.
+    const double width = windows.station().net.Departmentalize ? 6180 : 3360;
     form->setTwipsGeometry(0, 0, width, frmInvPrint::FormHeight);
     form->LoadForCallsheet();
     return form;

@@ -7,6 +7,7 @@
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filenames.h"
+#include "platform/cp1252.h"
 #include "core/filelock.h"
 #include "core/records.h"
 #include "core/text.h"
@@ -19,6 +20,7 @@
 #include "customers/streetsortin.h"
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobcreation.h"
+#include "jobs/jobcreationchecks.h"
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
 #include "jobs/unitdb.h"
@@ -832,6 +834,21 @@ QString addStreet(StationDriver& d, const QString& tag)
     return QStringLiteral("street-add %1").arg(tag);
 }
 
+// The Create Job/Sale window's default action saved into the network settings as
+// they stand: only line 19 is replaced, with the value the save of the file's tag
+// holds, so that the file stays wholly that one save.
+QString saveDefaultInvoiceAction(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    if (!fileExists(station.paths.NetSttngPath))
+        return {};
+    const QString tag = fromCp1252(readWholeFile(station.paths.NetSttngPath)).split(QStringLiteral("\r\n")).value(2);
+    if (!SaveDefaultInvoiceAction(station, NetValuesFor(tag).DefaultInvoiceAction))
+        return {};
+    // Acknowledged as what the file now wholly is: that tag's save.
+    return QStringLiteral("net %1").arg(tag);
+}
+
 // This station's sort-in of every street waiting, into its own street list.
 QString sortInStreets(StationDriver& d, const QString&)
 {
@@ -952,6 +969,7 @@ const std::vector<OperationEntry>& Operations()
         {"street sort-in", 1, sortInStreets},
         {"zone planner save", 2, saveZonePlanner},
         {"part labels", 3, writePartLabels},
+        {"default invoice action", 2, saveDefaultInvoiceAction},
     };
     return table;
 }

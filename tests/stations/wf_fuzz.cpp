@@ -38,6 +38,7 @@
 #include "jobs/wipreport.h"
 #include "jobs/jobcreation.h"
 #include "jobs/jobexports.h"
+#include "jobs/jobcreationchecks.h"
 #include "jobs/joblookups.h"
 #include "jobs/jobrecord.h"
 #include "jobs/jobarchiverun.h"
@@ -1047,6 +1048,25 @@ const std::vector<Reader>& readers()
              CreateJobRecord(f.s, job);
              UpdatePOList(f.s, job);
              CountJobCreated(f.s);
+         }},
+        {"job creation checks",
+         [](FuzzStation&) {
+             // POList behind its length, then JobsCurrent.
+             const QByteArray poList = QByteArray("20417       4471        ");
+             return QList<QByteArray>{le32(poList.size()) + poList + wipFile()};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             QByteArray poList;
+             QByteArray jobs;
+             splitArchiveInput(bytes, poList, jobs);
+             writeBytes(f.s.paths.POListPath, poList);
+             writeBytes(f.s.paths.WipFilePath, jobs);
+             CreationSheet sheet;
+             sheet.Boxes[0] = QStringLiteral("BARLOW, MARY     PO# 20417");
+             sheet.Boxes[1] = QStringLiteral("1234 ELM ST");
+             OkayToPrintWithPO(f.s, sheet);
+             bool reviewing = false;
+             OkayNotADuplicateJob(f.s, sheet, nullptr, {}, reviewing);
          }},
         {"job slots for a new job", [](FuzzStation&) { return QList<QByteArray>{wipFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

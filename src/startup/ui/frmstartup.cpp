@@ -11,6 +11,8 @@
 #include "customers/streets.h"
 #include "jobs/unitdb.h"
 #include "map/ui/frmmap.h"
+#include "jobs/ui/frminvprint.h"
+#include "shell/ui/invoiceprinting.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
 #include "shell/ui/frmmdimenu.h"
@@ -228,6 +230,8 @@ void frmStartUp::DoSetup()
         values_.callsheets = &InstallCallsheetWindows(main_, station_);
         // Street insertion reads the zone list that step 14 loads.
         values_.callsheets->actions.ZoneForZip = ZonesOf(values_.zones);
+        // The Job/Sale option prints with the map and layout facts the later steps read.
+        InstallJobCreation(*values_.callsheets, [values = &values_] { return JobPrintSettingsOf(*values); });
     });
     add("2.5", [this] {
         ArrangeMainWindows(main_, *values_.callsheets, screen_.workArea(), this);

@@ -1,0 +1,963 @@
+#include "jobs/ui/frminvprint.h"
+
+#include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmcallsheet.h"
+#include "callsheets/ui/statusoptions.h"
+#include "core/asking.h"
+#include "core/catalogue.h"
+#include "core/dates.h"
+#include "core/errors.h"
+#include "core/filenames.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/records.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "core/ui/placement.h"
+#include "customers/streets.h"
+#include "jobs/departments.h"
+#include "jobs/jobrecord.h"
+#include "jobs/jobsearch.h"
+#include "jobs/ui/frmwipreview.h"
+#include "jobs/ui/jobcreationsheet.h"
+#include "platform/canvas.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/invoiceprinting.h"
+#include "startup/settingssave.h"
+#include "startup/stafftables.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTimer>
+
+namespace wf {
+
+namespace {
+
+constexpr int InvPrintEnter = 13;
+constexpr int InvPrintEscape = 27;
+constexpr int InvPrintUp = 38;
+constexpr int InvPrintDown = 40;
+constexpr int InvPrintRight = 39;
+const QColor InvPrintYellow(255, 255, 0);
+const QColor InvPrintLightRed(255, 0, 0);
+
+void invPrintProcessPending()
+{
+    QApplication::processEvents();
+}
+
+void invPrintSetMarker(QLabel* label, bool red)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, red ? InvPrintLightRed : QColor(Qt::black));
+    label->setPalette(p);
+    label->setProperty("lightRed", red);
+}
+
+bool invPrintMarkerRed(const QLabel* label)
+{
+    return label->property("lightRed").toBool();
+}
+
+} // namespace
+
+frmInvPrint::frmInvPrint(CallsheetWindowSet& windows, frmCallSheet& callsheet,
+                         std::function<JobPrintSettings()> printSettings, QWidget* parent)
+    : Form(parent)
+    , windows_(windows)
+    , callsheet_(&callsheet)
+    , printSettings_(std::move(printSettings))
+{
+    setObjectName(QStringLiteral("frmInvPrint"));
+    setCaption(QStringLiteral("Create Job/Sale"));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, InvPrintYellow);
+    setPalette(p);
+    setAutoFillBackground(true);
+    QFont font(mapFontFamily(QStringLiteral("MS Sans Serif")));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    buildControls();
+    setKeyPreview(true);
+    formEvents().keyDown = [this](int& KeyCode, int Shift) {
+        Q_UNUSED(Shift);
+        if (KeyCode == InvPrintEscape) {
+            KeyCode = 0;
+            if (lstTechs->isVisible())
+                lstTechs->hide();
+            else
+                DoExit();
+        }
+    };
+    // Enter and Esc were handled as keys: their characters go no further, so that
+    // they never reach the window a second time.
+    formEvents().keyPress = [](int& KeyAscii) {
+        if (KeyAscii == InvPrintEnter || KeyAscii == InvPrintEscape)
+            KeyAscii = 0;
+    };
+}
+
+QSizeF frmInvPrint::TechListSize(int techCount)
+{
+    if (techCount > 7)
+        return QSizeF(1020, 120 + 195.0 * (techCount + 1) / 2);
+    return QSizeF(510, 15 + 195.0 * (techCount + 1));
+}
+
+void frmInvPrint::buildControls()
+{
+    Frame2 = new QGroupBox(QStringLiteral("Action type:"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    placeTwips(Frame2, 60, 60, 3200, 1680);
+    const auto option = [this](const char* name, const char* caption, double top) {
+        auto* o = new QRadioButton(QString::fromUtf8(caption), Frame2);
+        o->setObjectName(QString::fromLatin1(name));
+        placeTwips(o, 260, top, 2900, 300);
+        return o;
+    };
+    optFull = option("optFull", "Print invoice &AND create job/sale", 240);
+    optNoPrint = option("optNoPrint", "&Create job, do not print invoice", 600);
+    optPrintOnly = option("optPrintOnly", "&Print invoice, do not create job", 960);
+    optChngStts = option("optChngStts", "&Just change callsheet status", 1320);
+    for (int i = 0; i < 2; ++i) {
+        auto* marker = new QLabel(QStringLiteral(">"), Frame2);
+        marker->setObjectName(QStringLiteral("lblDefault_%1").arg(i));
+        placeTwips(marker, 100, 240 + 360 * i, 180, 300);
+        lblDefault.set(i, marker);
+        invPrintSetMarker(marker, false);
+        on(marker).mouseDown = [this, i](int, int, double, double) { lblDefault_Click(i); };
+    }
+    auto* Label2 = new QLabel(QStringLiteral("Invoice #"), this);
+    placeTwips(Label2, 300, 1860, 900, 240);
+    txtInvNmbr = new QLineEdit(this);
+    txtInvNmbr->setObjectName(QStringLiteral("txtInvNmbr"));
+    txtInvNmbr->setMaxLength(6);
+    txtInvNmbr->setAlignment(Qt::AlignCenter);
+    placeTwips(txtInvNmbr, 1200, 1830, 1000, 300);
+    auto* Label3 = new QLabel(QStringLiteral("Date"), this);
+    placeTwips(Label3, 300, 2220, 900, 240);
+    txtInvDt = new QLineEdit(this);
+    txtInvDt->setObjectName(QStringLiteral("txtInvDt"));
+    txtInvDt->setMaxLength(8);
+    txtInvDt->setAlignment(Qt::AlignCenter);
+    placeTwips(txtInvDt, 1200, 2190, 1000, 300);
+
+    Frame1 = new QGroupBox(QStringLiteral("Assigned Tech"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    placeTwips(Frame1, 60, 2580, 3200, 920);
+    txtTech = new QLineEdit(Frame1);
+    txtTech->setObjectName(QStringLiteral("txtTech"));
+    txtTech->setMaxLength(2);
+    QFont big = txtTech->font();
+    big.setPointSize(14);
+    big.setBold(true);
+    txtTech->setFont(big);
+    placeTwips(txtTech, 700, 300, 600, 480);
+    optTent = new QRadioButton(QStringLiteral("&Tentative"), Frame1);
+    optTent->setObjectName(QStringLiteral("optTent"));
+    placeTwips(optTent, 1500, 240, 1500, 280);
+    optTent->setChecked(true);
+    optDef = new QRadioButton(QStringLiteral("&Definite"), Frame1);
+    optDef->setObjectName(QStringLiteral("optDef"));
+    placeTwips(optDef, 1500, 560, 1500, 280);
+    lstTechs = new QListWidget(this);
+    lstTechs->setObjectName(QStringLiteral("lstTechs"));
+    lstTechs->hide();
+
+    lblDept = new QLabel(QStringLiteral("Indicate the Applicable Sales Department"), this);
+    lblDept->setObjectName(QStringLiteral("lblDept"));
+    lblDept->setWordWrap(true);
+    placeTwips(lblDept, 3420, 60, 2600, 420);
+    cboDept = new QComboBox(this);
+    cboDept->setObjectName(QStringLiteral("cboDept"));
+    cboDept->setEditable(true);
+    placeTwips(cboDept, 3420, 500, 2600, 300);
+    auto* hint = new QLabel(QStringLiteral("Press Enter after typing to insert a new name permanently into the list"), this);
+    hint->setWordWrap(true);
+    placeTwips(hint, 3420, 880, 2600, 640);
+
+    cmdPrint = new QPushButton(QStringLiteral("OK"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    placeTwips(cmdPrint, 120, 3620, 1450, 420);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    placeTwips(cmdCancel, 1750, 3620, 1450, 420);
+
+    Station& station = windows_.station();
+    const bool departments = station.net.Departmentalize;
+    lblDept->setVisible(departments);
+    cboDept->setVisible(departments);
+    hint->setVisible(departments);
+    if (departments) {
+        try {
+            cboDept->addItems(ReadDepartmentList(station));
+        } catch (const FileError& error) {
+            TellRecordWriteFailure(station, station.paths.DeptListPath, error);
+        }
+        cboDept->setCurrentIndex(-1);
+        cboDept->setEditText(QString());
+    }
+
+    connect(optFull, &QRadioButton::clicked, this, [this] { optFull_Click(); });
+    connect(optNoPrint, &QRadioButton::clicked, this, [this] { optNoPrint_Click(); });
+    connect(optPrintOnly, &QRadioButton::clicked, this, [this] { optPrintOnly_Click(); });
+    connect(optChngStts, &QRadioButton::clicked, this, [this] { optChngStts_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        if (lstTechs->isVisible())
+            lstTechs->hide();
+        else
+            DoExit();
+    });
+    connect(txtTech, &QLineEdit::textEdited, this, [this] { txtTech_Change(); });
+    on(txtTech).gotFocus = [this] { txtTech_GotFocus(); };
+    on(txtTech).lostFocus = [this] {
+        if (!TechListFocus)
+            lstTechs->hide();
+    };
+    on(lstTechs).lostFocus = [this] { TechListFocus = false; };
+    connect(lstTechs, &QListWidget::itemDoubleClicked, this, [this] { pickTech(); });
+    connect(lstTechs, &QListWidget::itemClicked, this, [this] { pickTech(); });
+
+    // Enter presses OK from the options and boxes; the arrows move between boxes.
+    for (QWidget* w : {static_cast<QWidget*>(optFull), static_cast<QWidget*>(optNoPrint),
+                       static_cast<QWidget*>(optPrintOnly), static_cast<QWidget*>(optChngStts),
+                       static_cast<QWidget*>(optTent), static_cast<QWidget*>(optDef)})
+        on(w).keyDown = [this](int& KeyCode, int) {
+            if (KeyCode == InvPrintEnter) {
+                KeyCode = 0;
+                cmdPrint_Click();
+            }
+        };
+    on(txtInvNmbr).keyDown = [this](int& KeyCode, int) {
+        if (KeyCode == InvPrintEnter) {
+            KeyCode = 0;
+            cmdPrint_Click();
+        } else if (KeyCode == InvPrintDown) {
+            KeyCode = 0;
+            txtInvDt->setFocus();
+        }
+    };
+    on(txtInvDt).keyDown = [this](int& KeyCode, int) {
+        if (KeyCode == InvPrintEnter) {
+            KeyCode = 0;
+            cmdPrint_Click();
+        } else if (KeyCode == InvPrintUp) {
+            KeyCode = 0;
+            txtInvNmbr->setFocus();
+        } else if (KeyCode == InvPrintDown) {
+            KeyCode = 0;
+            if (txtTech->isEnabled())
+                txtTech->setFocus();
+        }
+    };
+    on(txtTech).keyDown = [this](int& KeyCode, int) {
+        if (KeyCode == InvPrintEnter) {
+            KeyCode = 0;
+            cmdPrint_Click();
+        } else if (KeyCode == InvPrintUp) {
+            KeyCode = 0;
+            if (lstTechs->isVisible() && lstTechs->count() > 0) {
+                TechListFocus = true;
+                lstTechs->setCurrentRow(lstTechs->count() - 1);
+                lstTechs->setFocus();
+            } else {
+                txtInvDt->setFocus();
+            }
+        } else if (KeyCode == InvPrintRight) {
+            if (txtTech->cursorPosition() == txtTech->text().size() && optTent->isEnabled())
+                optTent->setFocus();
+        } else if (KeyCode == InvPrintDown) {
+            KeyCode = 0;
+            cmdPrint->setFocus();
+        }
+    };
+    on(lstTechs).keyDown = [this](int& KeyCode, int) {
+        if (KeyCode == InvPrintEnter) {
+            KeyCode = 0;
+            pickTech();
+        } else if (KeyCode == InvPrintDown && lstTechs->currentRow() == lstTechs->count() - 1) {
+            KeyCode = 0;
+            lstTechs->setCurrentRow(-1);
+            lstTechs->clearSelection();
+            txtTech->setFocus();
+        }
+    };
+    on(cboDept).keyDown = [this](int& KeyCode, int) {
+        if (KeyCode != InvPrintEnter)
+            return;
+        KeyCode = 0;
+        DepartmentBox box;
+        for (int i = 0; i < cboDept->count(); ++i)
+            box.List << cboDept->itemText(i);
+        box.Text = cboDept->currentText();
+        box.ListIndex = cboDept->currentIndex();
+        const DepartmentEnter result = DepartmentBoxEnter(windows_.station(), box, SkipActivation);
+        if (result == DepartmentEnter::PressOkay) {
+            cmdPrint_Click();
+        } else if (result == DepartmentEnter::Added || result == DepartmentEnter::SaveFailed) {
+            cboDept->clear();
+            cboDept->addItems(box.List);
+            cboDept->setEditText(box.Text);
+        }
+    };
+}
+
+void frmInvPrint::LoadForCallsheet()
+{
+    if (callsheet_)
+        CenterForm(*this, callsheet_.data(), 150);
+    Show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        windows_.main().mdiArea()->setActiveSubWindow(sub);
+    if (!activationDone_)
+        Form_Activate();
+}
+
+void frmInvPrint::DisOrEnableNmbrAndDt(bool on)
+{
+    txtInvNmbr->setEnabled(on);
+    txtInvDt->setEnabled(on);
+}
+
+void frmInvPrint::DisOrEnableTechOptions(bool on)
+{
+    txtTech->setEnabled(on);
+    optTent->setEnabled(on);
+    optDef->setEnabled(on);
+    if (!on) {
+        txtTech->clear();
+        optDef->setChecked(true);
+    }
+}
+
+bool frmInvPrint::appointmentShown() const
+{
+    return callsheet_ && IsAppointmentReference(callsheet_->txtBox[12]->text(), *windows_.station().env.clock);
+}
+
+void frmInvPrint::Form_Activate()
+{
+    if (SkipActivation) {
+        SkipActivation = false;
+        return;
+    }
+    if (ReviewingDuplicate || ActionDone || activationDone_ || !callsheet_)
+        return;
+    activationDone_ = true;
+    activationSteps();
+}
+
+bool frmInvPrint::counterChecks()
+{
+    Station& station = windows_.station();
+    const int step = station.net.LearningStepLevel;
+    qint32 counter = 0;
+    try {
+        counter = ReadNextInvoiceNumber(station);
+    } catch (const FileError&) {
+        // A counter that cannot be read counts as none: the message below says so.
+        counter = 0;
+    }
+    NextInvNmbr = counter;
+    if (step == 1 || windows_.DemoRunning())
+        return true;
+    if (counter == 0) {
+        station.env.dialogs->tell(
+            QStringLiteral("There is no file to indicate which invoice number should next be printed.  This file is "
+                           "normally created (and the value changed should the need ever arise) from within the "
+                           "'Settings' form.  You must go there (either press Ctrl-F1 or select the item under 'File "
+                           "Functions' in the main menu) and provide a value for your next invoice before you may "
+                           "proceed with printing."),
+            Icon::None, QStringLiteral("-----SORRY-----"));
+        return false;
+    }
+    if (counter > 999999) {
+        station.env.dialogs->tell(
+            QStringLiteral("This version of Wrenfield uses a new format for tracking the next-to-be-used InvoiceNumber.  "
+                           "Evidently, you still have a value that's stored under the old format.  You'll have to reset "
+                           "the value.  To determine what it should be, consult your JobRecord (use the JobsCurrent "
+                           "form) and see what number was most recently used.  Select the next number and record it "
+                           "from within your Settings form."),
+            Icon::None, QStringLiteral("-----SORRY-----"));
+        return false;
+    }
+    return true;
+}
+
+void frmInvPrint::activationSteps()
+{
+    Station& station = windows_.station();
+    if (!counterChecks()) {
+        DoExit();
+        return;
+    }
+    CreationSheet sheet;
+    NewJob taken;
+    TakeCallsheetIntoNewJob(windows_, taken);
+    sheet.Boxes = taken.Boxes;
+    sheet.Number = windows_.GetCallsheetNumberOfWindow(windows_.page.ActiveCallsheet);
+    sheet.CallsheetCount = windows_.page.CallsheetCount;
+    if (!OkayNotADuplicateCallsheet(station, sheet)) {
+        DoExit();
+        return;
+    }
+    const auto view = [this, &station](qint32 invoice) {
+        if (!ShowJobByInvoice(windows_.main(), station, invoice, this))
+            return false;
+        for (Form* form : Form::loadedForms())
+            if (form->objectName() == QLatin1String("frmWipReview") && form->isVisible())
+                waitUntilHidden(form);
+        return true;
+    };
+    if (!OkayNotADuplicateJob(station, sheet, this, view, ReviewingDuplicate)) {
+        DoExit();
+        return;
+    }
+    StationStreetFiles streets(station);
+    SetupOutcome setup;
+    const bool setupOkay =
+        OkayToPrintAsSetup(station, streets, sheet, NextInvNmbr, this, windows_.DemoRunning(), setup);
+    ScheduleWanted = setup.ScheduleWanted;
+    ForfeitedAppointment = setup.ForfeitedAppointment;
+    schedule_ = setup.Schedule;
+    syncBoxesToSheet(sheet, setup.RewrittenCityBox);
+    if (!setupOkay) {
+        DoExit();
+        return;
+    }
+    if (!ScheduleWanted)
+        DisOrEnableTechOptions(false);
+    if (!OkayToPrintWithPO(station, sheet)) {
+        DoExit();
+        return;
+    }
+    InvoiceDate = FormatDate(station.env.clock->today(), QStringLiteral("mm/dd/yy"));
+    optFull->setChecked(true);
+    optFull_Click();
+    const int step = station.net.LearningStepLevel;
+    if (step == 1 || step == 2) {
+        optFull->setEnabled(false);
+        optNoPrint->setEnabled(false);
+        optPrintOnly->setChecked(true);
+        optPrintOnly_Click();
+        if (step == 2)
+            optPrintOnly->setText(txtTech->isEnabled() ? QStringLiteral("Print Invc, make Schdule entry")
+                                                       : QStringLiteral("Print Invoice, do not create job"));
+    }
+    lblDefault[0]->show();
+    lblDefault[1]->show();
+    markersShown_ = true;
+    if (optFull->isEnabled()) {
+        const bool second = station.net.DefaultInvoiceAction == 1;
+        invPrintSetMarker(lblDefault[0], !second);
+        invPrintSetMarker(lblDefault[1], second);
+        if (second) {
+            optNoPrint->setChecked(true);
+            optNoPrint_Click();
+        }
+    } else {
+        invPrintSetMarker(lblDefault[0], false);
+        invPrintSetMarker(lblDefault[1], false);
+    }
+}
+
+void frmInvPrint::syncBoxesToSheet(const CreationSheet& sheet, int changedCityBox)
+{
+    if (!callsheet_)
+        return;
+    bool& loading = windows_.page.CallsheetsLoading;
+    for (int box : {2, 7, 12}) {
+        if (callsheet_->txtBox[box]->text() == sheet.Boxes[box])
+            continue;
+        loading = true;
+        callsheet_->txtBox[box]->setText(sheet.Boxes[box]);
+        loading = false;
+    }
+    if (changedCityBox) {
+        QPalette p = callsheet_->txtBox[changedCityBox]->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        callsheet_->txtBox[changedCityBox]->setPalette(p);
+    }
+}
+
+void frmInvPrint::actionClicked(bool full)
+{
+    if (full && !isVisible())
+        return;
+    txtInvNmbr->setText(FormatInvoiceNumber(NextInvNmbr));
+    txtInvDt->setText(InvoiceDate);
+    if (appointmentShown() && ScheduleWanted) {
+        DisOrEnableNmbrAndDt(true);
+        DisOrEnableTechOptions(true);
+        txtTech->setFocus();
+    } else {
+        cmdPrint->setFocus();
+    }
+}
+
+void frmInvPrint::optFull_Click()
+{
+    actionClicked(true);
+}
+
+void frmInvPrint::optNoPrint_Click()
+{
+    actionClicked(false);
+}
+
+void frmInvPrint::optPrintOnly_Click()
+{
+    DisOrEnableNmbrAndDt(true);
+    DisOrEnableTechOptions(false);
+    txtInvDt->setText(InvoiceDate);
+    const int step = windows_.station().net.LearningStepLevel;
+    txtInvNmbr->setText((step == 1 || step == 2) && NextInvNmbr != 0 ? QString::number(NextInvNmbr) : QString());
+    if (isVisible())
+        cmdPrint->setFocus();
+}
+
+void frmInvPrint::optChngStts_Click()
+{
+    txtInvNmbr->clear();
+    txtInvDt->clear();
+    DisOrEnableNmbrAndDt(false);
+    DisOrEnableTechOptions(false);
+    cmdPrint->setFocus();
+}
+
+void frmInvPrint::txtTech_GotFocus()
+{
+    const TechList& techs = windows_.station().techs;
+    if (techs.TechCount == 0)
+        return;
+    if (techs.TechCount == 1) {
+        txtTech->setText(techs.TechInitials[1]);
+        return;
+    }
+    showTechList();
+}
+
+void frmInvPrint::showTechList()
+{
+    const TechList& techs = windows_.station().techs;
+    lstTechs->clear();
+    for (int i = 1; i <= techs.TechCount; ++i)
+        lstTechs->addItem(TrimBlanks(techs.TechInitials[size_t(i)]));
+    const QSizeF size = TechListSize(techs.TechCount);
+    lstTechs->setFlow(techs.TechCount > 7 ? QListView::TopToBottom : QListView::TopToBottom);
+    lstTechs->setWrapping(techs.TechCount > 7);
+    const double boxCentre = Frame1->x() * 15.0 + txtTech->x() * 15.0 + txtTech->width() * 15.0 / 2;
+    const double top = Frame1->y() * 15.0 + txtTech->y() * 15.0 - size.height();
+    placeTwips(lstTechs, boxCentre - size.width() / 2, top, size.width(), size.height());
+    lstTechs->show();
+    lstTechs->raise();
+}
+
+void frmInvPrint::txtTech_Change()
+{
+    if (IsTechInitials(windows_.station().techs, txtTech->text())) {
+        lstTechs->hide();
+        if (optTent->isVisible() && optTent->isEnabled())
+            optTent->setFocus();
+    } else {
+        showTechList();
+    }
+}
+
+void frmInvPrint::pickTech()
+{
+    if (!lstTechs->currentItem())
+        return;
+    txtTech->setText(lstTechs->currentItem()->text());
+    lstTechs->hide();
+    txtTech->setCursorPosition(txtTech->text().size());
+    TechListFocus = false;
+    optTent->setFocus();
+}
+
+void frmInvPrint::lblDefault_Click(int Index)
+{
+    invPrintSetMarker(lblDefault[Index], true);
+    invPrintSetMarker(lblDefault[1 - Index], false);
+}
+
+void frmInvPrint::Form_Deactivate()
+{
+    if (isUnloaded() || windows_.DemoRunning())
+        return;
+    Station& station = windows_.station();
+    // The markers say something only once the activation has coloured them.
+    const int chosen = invPrintMarkerRed(lblDefault[1]) ? 1 : 0;
+    if (markersShown_ && optFull->isEnabled() && chosen != station.net.DefaultInvoiceAction)
+        SaveDefaultInvoiceAction(station, chosen);
+    if (isVisible() && !ReviewingDuplicate && !ActionDone && activationDone_)
+        DoExit();
+}
+
+void frmInvPrint::DoExit()
+{
+    if (isUnloaded())
+        return;
+    windows_.InvoiceWindowDone = true;
+    if (!ForfeitedAppointment.isEmpty() && callsheet_) {
+        windows_.page.CallsheetsLoading = true;
+        callsheet_->txtBox[12]->setText(ForfeitedAppointment);
+        windows_.page.CallsheetsLoading = false;
+    }
+    Hide();
+    invPrintProcessPending();
+    Unload();
+}
+
+bool frmInvPrint::refuse()
+{
+    cmdPrint->setEnabled(true);
+    return false;
+}
+
+NewJob frmInvPrint::jobFromWindow() const
+{
+    NewJob job;
+    TakeCallsheetIntoNewJob(windows_, job);
+    job.InvNmbr = TrimBlanks(txtInvNmbr->text());
+    job.Tech = TrimBlanks(txtTech->text());
+    job.Dept = cboDept->currentText();
+    job.ScheduleWanted = ScheduleWanted;
+    job.NextInvNmbr = NextInvNmbr;
+    job.Schedule = schedule_;
+    return job;
+}
+
+void frmInvPrint::printNewJob(const NewJob& job)
+{
+    InvoiceCaller caller;
+    caller.jobCreationWindow = true;
+    caller.optPrintOnly = optPrintOnly->isChecked();
+    std::array<QString, 4> suffixes;
+    if (callsheet_) {
+        const int boxes[4] = {3, 4, 8, 9};
+        for (int i = 0; i < 4; ++i)
+            if (QLineEdit* box = callsheet_->txtTelSffx[boxes[i]])
+                suffixes[size_t(i)] = box->text();
+    }
+    PrintInvoice(windows_.station(), caller, MakeNewJobPrintSource(job, txtInvDt->text(), suffixes),
+                 printSettings_ ? printSettings_() : JobPrintSettings());
+}
+
+void frmInvPrint::printOnly(bool fullInvoice)
+{
+    Station& station = windows_.station();
+    const int step = station.net.LearningStepLevel;
+    if (step != 1 && step != 2) {
+        if (TrimBlanks(txtInvNmbr->text()).isEmpty())
+            txtInvNmbr->setText(QStringLiteral("-----"));
+        SetCallsheetStatus(windows_, 2);
+    } else {
+        if (ConvertToNumber(txtInvNmbr->text()).value_or(0) != 0) {
+            try {
+                const QString pulled = QString::number(PullInvoiceNumber(station));
+                if (pulled != txtInvNmbr->text())
+                    txtInvNmbr->setText(pulled);
+            } catch (const FileError& error) {
+                TellRecordWriteFailure(station, station.paths.InvLogPath, error);
+                refuse();
+                return;
+            }
+        } else {
+            txtInvNmbr->clear();
+        }
+        if (step == 2) {
+            NewJob job = jobFromWindow();
+            job.Schedule.InvoiceNumber = job.invoiceNumber();
+            job.Schedule.Tech = job.Tech;
+            job.Schedule.DefiniteOrTentative = optTent->isChecked() ? QStringLiteral("T") : QStringLiteral("D");
+            try {
+                AddScheduleEntry(station, job);
+            } catch (const FileError& error) {
+                TellRecordWriteFailure(station, station.paths.SchdListPath, error);
+            }
+        }
+        SetCallsheetStatus(windows_, 5);
+    }
+    ActionDone = true;
+    const NewJob job = jobFromWindow();
+    Hide();
+    invPrintProcessPending();
+    if (fullInvoice)
+        station.env.dialogs->tell(QStringLiteral("This item is a PURCHASE ITEM: its finished form is printed from the "
+                                                 "finished-forms window, which is not part of this installation yet."));
+    else
+        printNewJob(job);
+    Unload();
+}
+
+void frmInvPrint::cmdPrint_Click()
+{
+    if (!cmdPrint->isEnabled())
+        return;
+    cmdPrint->setEnabled(false);
+    Station& station = windows_.station();
+    DialogHost& dialogs = *station.env.dialogs;
+    const bool fullInvoice =
+        callsheet_ && EqualsNoCase(callsheet_->txtBox[13]->text().left(13), QStringLiteral("PURCHASE ITEM"));
+
+    if (optChngStts->isChecked()) {
+        ActionDone = true;
+        Hide();
+        SetCallsheetStatus(windows_, 5);
+        Unload();
+        return;
+    }
+    if (optPrintOnly->isChecked()) {
+        printOnly(fullInvoice);
+        return;
+    }
+
+    NewJob job = jobFromWindow();
+    const bool departments = station.net.Departmentalize;
+    if (departments) {
+        DepartmentBox box;
+        for (int i = 0; i < cboDept->count(); ++i)
+            box.List << cboDept->itemText(i);
+        box.Text = cboDept->currentText();
+        box.ListIndex = cboDept->currentIndex();
+        if (TrimBlanks(box.Text).isEmpty()) {
+            dialogs.tell(QStringLiteral("You must specify a department first"), Icon::None, QStringLiteral("SORRY"));
+            cboDept->setFocus();
+            refuse();
+            return;
+        }
+        if (!IsExstngDprtmntSlctd(box)) {
+            QString text = QStringLiteral(
+                "Before any new Department name can be made useable, you must must first insert it into the "
+                "'Departments List.'  To do this, first type it into the list box (as you evidently already have), "
+                "then press Enter from within that box.");
+            if (!box.List.isEmpty())
+                text += QStringLiteral("  Alternatively, you must select a department name that is already in the list.");
+            dialogs.tell(text, Icon::None, QStringLiteral("SORRY"));
+            cboDept->setFocus();
+            refuse();
+            return;
+        }
+        for (int i = 0; i < box.List.size(); ++i)
+            if (EqualsNoCase(TrimBlanks(box.List[i]), TrimBlanks(box.Text))) {
+                job.Schedule.Department = qint16(i + 1);
+                break;
+            }
+    }
+    const QString tech = TrimBlanks(txtTech->text());
+    if (!tech.isEmpty() && !IsTechInitials(station.techs, tech)) {
+        if (dialogs.message(QStringLiteral("The initials you've entered for the Assigned Tech do not correspond with a "
+                                           "listed technician.  In such circumstances, Wrenfield cannot enter the item "
+                                           "into your ScheduleList.  If that's 'OK' with you, so indicate.  Otherwise, "
+                                           "'Cancel' and correct your entry."),
+                            Buttons::OkCancel, Icon::None, QStringLiteral("------WARNING------"))
+            != Answer::Ok) {
+            refuse();
+            return;
+        }
+        ScheduleWanted = false;
+        job.ScheduleWanted = false;
+        job.Tech.clear();
+    } else {
+        job.Schedule.Tech = tech;
+        job.Schedule.DefiniteOrTentative = optTent->isChecked() ? QStringLiteral("T") : QStringLiteral("D");
+    }
+    if (!IsNumeric(TrimBlanks(txtInvNmbr->text()))) {
+        dialogs.tell(QStringLiteral("Sorry, you can't use a non-numeric InvoiceNumber"));
+        refuse();
+        return;
+    }
+    bool records = true;
+    const double shown = ConvertToNumber(TrimBlanks(txtInvNmbr->text())).value_or(0);
+    const bool typed = shown != double(NextInvNmbr);
+    if (typed) {
+        if (dialogs.message(QStringLiteral("It is highly irregular to create a work order/invoice with any InvoiceNumber "
+                                           "other than the next in line (if you simply need a reprint of an existing "
+                                           "job, or to reschedule one, both functions can be done from the JobsCurrent "
+                                           "form).  Are you sure you wish to proceed in this irregular manner?"),
+                            Buttons::YesNoCancel, Icon::None, QStringLiteral("-----WARNING-----"), 1)
+            != Answer::Yes) {
+            refuse();
+            return;
+        }
+        Answer a = dialogs.message(
+            QStringLiteral("Do you want to create a new JobRecord and new SchdListEntry in conjunction with this "
+                           "irregular procedure (note that if either such record already exists, it would be unwise to "
+                           "create duplicates, and also that items inserted in the JobsCurrent file in non-sequential "
+                           "order of invoice number will create search failures when you later attempt to find items "
+                           "via the invoice number)?"),
+            Buttons::YesNoCancel, Icon::None, QStringLiteral("-----CAUTION-----"), 1);
+        if (a == Answer::Cancel) {
+            refuse();
+            return;
+        }
+        if (a == Answer::No) {
+            records = false;
+        } else {
+            a = dialogs.message(
+                QStringLiteral("Are you sure you want a NEW JOBRECORD CREATED under this out-of-sequence Invoice Number?  "
+                               "This can very easily create problems (specifically, possible duplicate JobRecords, and "
+                               "failure of searches in the JobsCurrent file due to out-of-sequence invoice numbers).  DO "
+                               "NOT SELECT 'YES' UNLESS YOU ARE PREPARED TO DEAL WITH THESE CONSEQUENCES!"),
+                Buttons::YesNoCancel, Icon::None, QStringLiteral("-----EXTREME CAUTION-----"), 1);
+            if (a == Answer::Cancel) {
+                refuse();
+                return;
+            }
+            records = a == Answer::Yes;
+        }
+    }
+    if (shown == 0)
+        dialogs.tell(QStringLiteral("There's a problem where occasionally the system has created a job with a wrong or "
+                                    "missing Invoice Number.  In this case, it was about to create this job/sale with an "
+                                    "invoice number of '")
+                         + txtInvNmbr->text()
+                         + QStringLiteral("'.  Please note the precise circumstances, and contact Harnwick."),
+                     Icon::Information, QStringLiteral("SITUATION ENCOUNTERED!"));
+    if (!typed && station.net.SourceSurveyOn) {
+        bool count = true;
+        if (callsheet_ && TrimBlanks(callsheet_->txtBox[12]->text()).isEmpty())
+            count = dialogs.message(QStringLiteral("For purposes of your JobSourceSurvey, should this be treated as a job "
+                                                   "creation?  (Say 'No' if you're simply selling a part over the "
+                                                   "counter, or conducting some similar non-job transaction.)"),
+                                    Buttons::YesNo)
+                    == Answer::Yes;
+        if (count) {
+            try {
+                CountJobCreated(station);
+            } catch (const FileError& error) {
+                TellRecordWriteFailure(station, station.paths.JbsCrtdQPath, error);
+            }
+        }
+    }
+    if (!typed) {
+        try {
+            txtInvNmbr->setText(QString::number(PullInvoiceNumber(station)));
+        } catch (const FileError& error) {
+            TellRecordWriteFailure(station, station.paths.InvLogPath, error);
+            refuse();
+            return;
+        }
+    }
+    invPrintProcessPending();
+    const qint32 number = ConvertToNumber(txtInvNmbr->text()).value_or(0);
+    if (!typed && fileExists(station.paths.WipFilePath)) {
+        qint32 last = 0;
+        bool any = false;
+        try {
+            JobsCurrentReadOpen open(station.catalogue);
+            const qint64 count = JobRecordCount(station.catalogue);
+            if (count > 0) {
+                any = true;
+                last = RecordReader(station.catalogue.getRecordHead(wipfile::WipFile, count, 4)).int32();
+            }
+        } catch (const FileError&) {
+            any = false;
+        }
+        if (any && number <= last) {
+            const int choice = AskMultipleChoice(
+                dialogs,
+                QStringLiteral("The InvoiceNumber that you've pulled for this JobRecord, # '%1', does not sequentially "
+                               "follow the most recent InvoiceNumber as found already existing in the JobsCurrent file "
+                               "(# '%2').  It would appear that either something has failed in the program code, or "
+                               "perhaps someone has erroneously changed the 'NextInvoiceNumber' setting from within the "
+                               "Settings form.  At any rate, so that you may avoid creating jobs with duplicate "
+                               "InvoiceNumbers, you should correct this problem before proceeding with creation of this "
+                               "job.|Okay|Proceed anyway")
+                        .arg(number)
+                        .arg(last)
+                    + QString(28, QLatin1Char(' ')),
+                this, 0, QStringLiteral("WARNING!"));
+            if (choice != 2)
+                return;
+            if (dialogs.message(QStringLiteral("This is not a situation where you should proceed unless you know "
+                                               "precisely the circumstances, and why you're proceeding where ordinarily "
+                                               "it would be highly inappropriate.  Are you sure you want to proceed with "
+                                               "creation of this job, in spite of having pulled an out-of-sequence, "
+                                               "possibly duplicate invoice number?"),
+                                Buttons::YesNoCancel, Icon::None, QStringLiteral("PLEASE BE CERTAIN!"), 1)
+                != Answer::Yes)
+                return;
+        }
+    }
+    job.InvNmbr = txtInvNmbr->text();
+    if (records) {
+        const JobCreationOutcome outcome =
+            CreateNewJobRecords(station, job, false, departments, [] { return true; });
+        if (!outcome.jobRecord) {
+            // A typed number another job holds: nothing of the job stands, the
+            // window waits for another number.
+            refuse();
+            return;
+        }
+        NewRcrdNmbr = job.NewRcrdNmbr;
+        if (!typed && job.invoiceNumber() != NextInvNmbr)
+            dialogs.tell(QStringLiteral("Another operator used the Invoice Number that you first pulled.  Your ticket "
+                                        "was created with the next available number?"),
+                         Icon::None, QStringLiteral("Just so you know"));
+    }
+    SetCallsheetStatus(windows_, 5);
+    ActionDone = true;
+    Hide();
+    invPrintProcessPending();
+    if (optFull->isChecked()) {
+        if (fullInvoice)
+            dialogs.tell(QStringLiteral("This item is a PURCHASE ITEM: its finished form is printed from the "
+                                        "finished-forms window, which is not part of this installation yet."));
+        else
+            printNewJob(job);
+    }
+    Hide();
+    invPrintProcessPending();
+    Unload();
+}
+
+frmInvPrint* ShowInvPrint(CallsheetWindowSet& windows, frmCallSheet& callsheet,
+                          std::function<JobPrintSettings()> printSettings)
+{
+    for (Form* form : Form::loadedForms())
+        if (auto* previous = qobject_cast<frmInvPrint*>(form))
+            previous->Unload();
+    auto* form = new frmInvPrint(windows, callsheet, std::move(printSettings));
+    QMdiSubWindow* sub = windows.main().mdiArea()->addSubWindow(
+        form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    sub->setObjectName(QStringLiteral("frmInvPrint_frame"));
+    // The frame lets go of the window as it unloads, so that the main window never
+    // asks a window already gone whether it deactivates.
+    QObject::connect(form, &Form::unloaded, sub, [sub] {
+        sub->setWidget(nullptr);
+        sub->deleteLater();
+    });
+    // The department part beside the actions shows only when departments are kept.
+    const double width = windows.station().net.Departmentalize ? 6180 : 3360;
+    form->setTwipsGeometry(0, 0, width, frmInvPrint::FormHeight);
+    form->LoadForCallsheet();
+    return form;
+}
+
+void InstallJobCreation(CallsheetWindowSet& windows, std::function<JobPrintSettings()> printSettings)
+{
+    SetJobCreationWindow(windows, [&windows, printSettings](frmCallSheet& window) -> QWidget* {
+        frmInvPrint* form = ShowInvPrint(windows, window, printSettings);
+        if (form->isUnloaded() || !form->isVisible())
+            return nullptr;
+        return form;
+    });
+}
+
+} // namespace wf

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "jobs/jobcreation.h"
+#include "jobs/jobcreationchecks.h"
+#include "platform/ui/form.h"
+
+#include <QPointer>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace wf {
+
+class CallsheetWindowSet;
+class frmCallSheet;
+struct JobPrintSettings;
+
+// The Create Job/Sale window: made for one call sheet, it checks the sheet when it
+// activates, offers the four actions, the number, date, technician and department,
+// and OK carries out the chosen action; it is unloaded at the end.
+class frmInvPrint : public Form {
+    Q_OBJECT
+public:
+    static constexpr int FormWidth = 6075;
+    static constexpr int FormHeight = 4530;
+
+    frmInvPrint(CallsheetWindowSet& windows, frmCallSheet& callsheet,
+                std::function<JobPrintSettings()> printSettings, QWidget* parent = nullptr);
+
+    QGroupBox* Frame2 = nullptr;
+    QRadioButton* optFull = nullptr;
+    QRadioButton* optNoPrint = nullptr;
+    QRadioButton* optPrintOnly = nullptr;
+    QRadioButton* optChngStts = nullptr;
+    ControlArray<QLabel> lblDefault;
+    QLineEdit* txtInvNmbr = nullptr;
+    QLineEdit* txtInvDt = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QLineEdit* txtTech = nullptr;
+    QRadioButton* optTent = nullptr;
+    QRadioButton* optDef = nullptr;
+    QListWidget* lstTechs = nullptr;
+    QLabel* lblDept = nullptr;
+    QComboBox* cboDept = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    bool ScheduleWanted = false;
+    QString ForfeitedAppointment;
+    bool ReviewingDuplicate = false;
+    qint32 NextInvNmbr = 0;
+    qint64 NewRcrdNmbr = 0;
+    bool SkipActivation = false;
+    bool ActionDone = false;
+    bool TechListFocus = false;
+    QString InvoiceDate;
+
+    // Shows the window over its call sheet and runs the first activation.
+    void LoadForCallsheet();
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+
+    void DisOrEnableNmbrAndDt(bool on);
+    void DisOrEnableTechOptions(bool on);
+    void DoExit();
+    void cmdPrint_Click();
+
+    // The size of the technician pick list for a count of technicians, twips.
+    static QSizeF TechListSize(int techCount);
+
+private:
+    void buildControls();
+    void activationSteps();
+    bool counterChecks();
+    void optFull_Click();
+    void optNoPrint_Click();
+    void optPrintOnly_Click();
+    void optChngStts_Click();
+    void actionClicked(bool full);
+    void txtTech_GotFocus();
+    void txtTech_Change();
+    void showTechList();
+    void pickTech();
+    void lblDefault_Click(int Index);
+    bool refuse();
+    void printOnly(bool fullInvoice);
+    void createJob(bool fullInvoice);
+    void syncBoxesToSheet(const CreationSheet& sheet, int changedCityBox);
+    NewJob jobFromWindow() const;
+    void printNewJob(const NewJob& job);
+    bool appointmentShown() const;
+
+    CallsheetWindowSet& windows_;
+    QPointer<frmCallSheet> callsheet_;
+    std::function<JobPrintSettings()> printSettings_;
+    SchdListEntry schedule_;
+    bool activationDone_ = false;
+    bool markersShown_ = false;
+};
+
+// Makes the window for a call sheet window, as the call sheet's Job/Sale option asks.
+frmInvPrint* ShowInvPrint(CallsheetWindowSet& windows, frmCallSheet& callsheet,
+                          std::function<JobPrintSettings()> printSettings);
+
+// Gives the call sheets their Job/Sale option and Alt-J: the option opens the window.
+void InstallJobCreation(CallsheetWindowSet& windows, std::function<JobPrintSettings()> printSettings);
+
+} // namespace wf

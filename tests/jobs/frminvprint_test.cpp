@@ -1,0 +1,741 @@
+#include "callsheets/callsheet_fixture.h"
+
+#include "core/catalogue.h"
+#include "core/records.h"
+#include "core/text.h"
+#include "customers/streets.h"
+#include "jobs/jobcreation.h"
+#include "jobs/jobcreationchecks.h"
+#include "jobs/jobrecord.h"
+#include "jobs/ui/frminvprint.h"
+#include "platform/dialogs.h"
+#include "schedule/schdlist.h"
+#include "shell/jobprintdata.h"
+#include "startup/settings.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace wf {
+namespace {
+
+using test::CallsheetStation;
+using test::TestStation;
+
+QByteArray invPrintCounterBytes(qint32 value)
+{
+    RecordWriter w;
+    w.int32(value);
+    return w.data();
+}
+
+void writeInvPrintFile(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+}
+
+// A call typed on the sample's kind of sheet: a customer whose address holds a
+// direct map position, an appointment for tomorrow (the clock stands on Wednesday
+// 15 April 2026) and a washer.
+CallsheetRecord typedCall(const QString& name = QStringLiteral("BARLOW, MARY"))
+{
+    CallsheetRecord r = test::namedSheet(name);
+    r.CustomerAddress = QStringLiteral("1234 ELM ST [120*45]");
+    r.CustomerCity = QStringLiteral("RIVERTON, ST 12345");
+    r.CustomerTel1 = QStringLiteral("555-0142");
+    r.Appointment = QStringLiteral("16 THUR 2-5");
+    r.ItemType = QStringLiteral("WASHER");
+    return r;
+}
+
+class InvPrintWindow : public ::testing::Test {
+protected:
+    TestStation ts;
+    CallsheetStation cs{ts};
+    Station& station() { return ts.station(); }
+
+    void SetUp() override
+    {
+        Station& s = station();
+        s.techs.TechCount = 2;
+        s.techs.TechInitials[1] = QStringLiteral("AB");
+        s.techs.TechInitials[2] = QStringLiteral("CD");
+        writeInvPrintFile(s.paths.InvLogPath, invPrintCounterBytes(42));
+    }
+
+    // The page of these sheets with window 1 in use and the Job/Sale option given.
+    void install(const QList<CallsheetRecord>& sheets)
+    {
+        test::writeCallsheetFile(ts, sheets);
+        cs.install();
+        InstallJobCreation(*cs.set, [] { return JobPrintSettings(); });
+        cs.use(1);
+        cs.w(1).Form_Activate();
+        QApplication::processEvents();
+    }
+    // The street of the call is not listed: the user declines to add it.
+    void declineStreet() { ts.dialogs.answer(Answer::No, QStringLiteral("not in your existing list")); }
+
+    // Alt-J on the call sheet; `inWindow` runs while the creation window shows.
+    void altJ(const std::function<void(frmInvPrint&)>& inWindow)
+    {
+        bool ran = false;
+        // The window's activation asks its questions before it waits for the user:
+        // the test acts once the window shows with its activation done.
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* form = qobject_cast<frmInvPrint*>(Form::findLoaded(QStringLiteral("frmInvPrint")));
+            // The date is set once the activation's checks have passed.
+            if (!form || !form->isVisible() || form->InvoiceDate.isEmpty())
+                return;
+            poll.stop();
+            ran = true;
+            inWindow(*form);
+        });
+        poll.start();
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target && cs.w(1).isAncestorOf(target) ? target : &cs.w(1), Qt::Key_J, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(ran) << "the creation window did not stay open";
+    }
+    qint32 invLog() { return RecordReader(ts.readFile(station().paths.InvLogPath)).int32(); }
+    QList<JobRecord> jobs()
+    {
+        QList<JobRecord> out;
+        const QByteArray bytes = ts.readFile(station().paths.WipFilePath);
+        for (qsizetype at = 0; at + JobRecord::Length <= bytes.size(); at += JobRecord::Length)
+            out << JobRecord::fromRecord(bytes.mid(at, JobRecord::Length));
+        return out;
+    }
+    QList<SchdListEntry> schedule()
+    {
+        QList<SchdListEntry> out;
+        const QByteArray bytes = ts.readFile(station().paths.SchdListPath);
+        for (qsizetype at = 0; at + SchdListEntry::Length <= bytes.size(); at += SchdListEntry::Length)
+            out << SchdListEntry::fromRecord(bytes.mid(at, SchdListEntry::Length));
+        return out;
+    }
+};
+
+TEST_F(InvPrintWindow, AltJMakesTheTypedCallAJobUnderTheNextNumber)
+{
+    install({typedCall()});
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        EXPECT_EQ(f.caption(), QStringLiteral("Create Job/Sale"));
+        EXPECT_TRUE(f.optFull->isChecked());
+        EXPECT_EQ(f.txtInvNmbr->text(), QStringLiteral("00042"));
+        EXPECT_EQ(f.txtInvDt->text(), QStringLiteral("04/15/26"));
+        ASSERT_EQ(QApplication::focusWidget(), f.txtTech);
+        // Two technicians: the pick list shows over the box; typing one hides it.
+        EXPECT_TRUE(f.lstTechs->isVisible());
+        QTest::keyClicks(f.txtTech, QStringLiteral("CD"));
+        EXPECT_FALSE(f.lstTechs->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f.optTent);
+        ts.dialogs.answer(Answer::Ok, QStringLiteral("we'll still proceed"));
+        QTest::keyClick(f.optTent, Qt::Key_Return);
+    });
+    EXPECT_EQ(invLog(), 43);
+    const QList<JobRecord> made = jobs();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].InvoiceNumber, 42);
+    EXPECT_EQ(TrimBlanks(made[0].CustomerName), QStringLiteral("BARLOW, MARY"));
+    EXPECT_TRUE(made[0].History.contains(QStringLiteral("Schdld for 16 THUR 2-5 CD")));
+    const QList<SchdListEntry> lines = schedule();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].InvoiceNumber, 42);
+    EXPECT_EQ(TrimBlanks(lines[0].Tech), QStringLiteral("CD"));
+    EXPECT_EQ(lines[0].DefiniteOrTentative, QStringLiteral("T"));
+    EXPECT_EQ(TrimBlanks(lines[0].GridPage) + TrimBlanks(lines[0].GridColumn) + TrimBlanks(lines[0].GridRow),
+              QStringLiteral("120*45"));
+    EXPECT_TRUE(cs.w(1).Options[5]->isChecked());
+    EXPECT_EQ(test::readSlot(station(), 1).Status, StatusCodeOfOption(5));
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+// Each action at the learning steps that change it, the counter at 42.
+TEST_F(InvPrintWindow, EachActionAndLearningStepFromTheCounterAt42)
+{
+    struct Case {
+        int step;
+        const char* option;
+        const char* shown;    // the number box after activation and the choice
+        qint32 jobNumber;     // the job written, 0 for none
+        int status;           // the sheet's option afterwards
+        qint32 counterAfter;
+        const char* printMessage;  // the missing-layout message expected, or null
+    };
+    const Case cases[] = {
+        {0, "optFull", "00042", 42, 5, 43, "we'll still proceed"},
+        {0, "optNoPrint", "00042", 42, 5, 43, nullptr},
+        {0, "optPrintOnly", "", 0, 2, 42, "Unable to find a"},
+        {0, "optChngStts", "", 0, 5, 42, nullptr},
+        {1, "optPrintOnly", "42", 0, 5, 43, "Unable to find a"},
+        {2, "optPrintOnly", "42", 0, 5, 43, "Unable to find a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " at step " + std::to_string(c.step));
+        TearDown();
+        QFile::remove(station().paths.WipFilePath);
+        QFile::remove(station().paths.SchdListPath);
+        writeInvPrintFile(station().paths.InvLogPath, invPrintCounterBytes(42));
+        station().net.LearningStepLevel = qint16(c.step);
+        if (!cs.set)
+            install({typedCall()});
+        else {
+            test::writeCallsheetFile(ts, {typedCall()});
+            cs.set->LoadCallsheetPage(false);
+            cs.use(1);
+            cs.w(1).Form_Activate();
+        }
+        if (c.step != 1)
+            declineStreet();
+        altJ([&](frmInvPrint& f) {
+            auto* option = f.findChild<QRadioButton*>(QString::fromLatin1(c.option));
+            ASSERT_TRUE(option->isEnabled());
+            QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, option->rect().center());
+            EXPECT_EQ(f.txtInvNmbr->text(), QString::fromLatin1(c.shown));
+            if (c.printMessage)
+                ts.dialogs.answer(Answer::Ok, QString::fromLatin1(c.printMessage));
+            QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+        });
+        const QList<JobRecord> made = jobs();
+        EXPECT_EQ(made.size(), c.jobNumber ? 1 : 0);
+        if (c.jobNumber && !made.isEmpty())
+            EXPECT_EQ(made[0].InvoiceNumber, c.jobNumber);
+        EXPECT_TRUE(cs.w(1).Options[c.status]->isChecked());
+        EXPECT_EQ(invLog(), c.counterAfter);
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        // Print only at step 2 makes the schedule entry, without a technician.
+        if (c.step == 2) {
+            ASSERT_EQ(schedule().size(), 1);
+            EXPECT_EQ(schedule()[0].InvoiceNumber, 42);
+        }
+    }
+}
+
+TEST_F(InvPrintWindow, AnotherStationPullingTheNumberMeanwhileGivesTheNextAndSaysSo)
+{
+    install({typedCall()});
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        EXPECT_EQ(f.txtInvNmbr->text(), QStringLiteral("00042"));
+        TestStation other(ts);
+        EXPECT_EQ(PullInvoiceNumber(other.station()), 42);
+        QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
+        ts.dialogs.answer(Answer::Ok, QStringLiteral("Another operator used the Invoice Number"));
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+    });
+    ASSERT_EQ(jobs().size(), 1);
+    EXPECT_EQ(jobs()[0].InvoiceNumber, 43);
+    EXPECT_EQ(schedule()[0].InvoiceNumber, 43);
+    EXPECT_EQ(invLog(), 44);
+    EXPECT_EQ(ts.dialogs.transcript().last().title, QStringLiteral("Just so you know"));
+}
+
+TEST_F(InvPrintWindow, ATypedNumberAnsweredNoAtTheCautionMarksTheSheetWithoutRecords)
+{
+    install({typedCall()});
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
+        f.txtInvNmbr->selectAll();
+        QTest::keyClicks(f.txtInvNmbr, QStringLiteral("12A"));
+        ts.dialogs.answer(Answer::Ok, QStringLiteral("non-numeric"));
+        QTest::keyClick(f.txtInvNmbr, Qt::Key_Return);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.cmdPrint->isEnabled());
+        f.txtInvNmbr->selectAll();
+        QTest::keyClicks(f.txtInvNmbr, QStringLiteral("37"));
+        ts.dialogs.answer(Answer::Yes, QStringLiteral("highly irregular"));
+        ts.dialogs.answer(Answer::No, QStringLiteral("Do you want to create a new JobRecord"));
+        QTest::keyClick(f.txtInvNmbr, Qt::Key_Return);
+    });
+    EXPECT_TRUE(jobs().isEmpty());
+    EXPECT_TRUE(schedule().isEmpty());
+    EXPECT_EQ(invLog(), 42);
+    EXPECT_TRUE(cs.w(1).Options[5]->isChecked());
+}
+
+TEST_F(InvPrintWindow, CancelPutsTheForfeitedAppointmentBackAndTheSheetStaysCurrent)
+{
+    CallsheetRecord call = typedCall();
+    call.Appointment = QStringLiteral("25 THUR 3");
+    install({call});
+    declineStreet();
+    ts.dialogs.answerOption(2, QStringLiteral("not in a valid format"));
+    altJ([&](frmInvPrint& f) {
+        EXPECT_FALSE(f.ScheduleWanted);
+        EXPECT_TRUE(cs.w(1).txtBox[12]->text().isEmpty());
+        EXPECT_FALSE(f.txtTech->isEnabled());
+        QTest::keyClick(f.cmdPrint, Qt::Key_Escape);
+    });
+    EXPECT_EQ(cs.w(1).txtBox[12]->text(), QStringLiteral("25 THUR 3"));
+    EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
+    EXPECT_FALSE(cs.set->InvoiceWindowDone);
+    EXPECT_TRUE(jobs().isEmpty());
+    EXPECT_EQ(invLog(), 42);
+}
+
+TEST_F(InvPrintWindow, TheTechnicianListHasTwoColumnsAboveSevenAndEscOnlyClosesIt)
+{
+    EXPECT_EQ(frmInvPrint::TechListSize(8), QSizeF(1020, 997.5));
+    EXPECT_EQ(frmInvPrint::TechListSize(7), QSizeF(510, 1575));
+    station().techs.TechCount = 8;
+    for (int i = 1; i <= 8; ++i)
+        station().techs.TechInitials[size_t(i)] = QStringLiteral("T%1").arg(i);
+    install({typedCall()});
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        ASSERT_TRUE(f.lstTechs->isVisible());
+        EXPECT_EQ(f.lstTechs->count(), 8);
+        EXPECT_TRUE(f.lstTechs->isWrapping());
+        EXPECT_EQ(f.lstTechs->width(), twipsToPixels(1020));
+        QTest::keyClick(f.txtTech, Qt::Key_Escape);
+        EXPECT_FALSE(f.lstTechs->isVisible());
+        EXPECT_TRUE(f.isVisible());
+        QTest::keyClick(f.txtTech, Qt::Key_Up);
+        QTest::keyClick(f.txtTech, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
+}
+
+TEST_F(InvPrintWindow, ADuplicateCallsheetOrJobIsCaught)
+{
+    CallsheetRecord older = typedCall();
+    older.ItemType = QStringLiteral("DRYER");
+    install({typedCall(), older});
+    ts.dialogs.answer(Answer::No, QStringLiteral("Existing Callsheet # 2 has substantially the same NAME"));
+    QTest::keyClick(&cs.w(1), Qt::Key_J, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
+    EXPECT_EQ(Form::findLoaded(QStringLiteral("frmInvPrint")), nullptr);
+
+    // A job of JobsCurrent with the same name, address and type: Abort.
+    test::writeCallsheetFile(ts, {typedCall()});
+    cs.set->LoadCallsheetPage(false);
+    cs.use(1);
+    JobRecord job;
+    job.InvoiceNumber = 17;
+    job.CustomerName = QStringLiteral("BARLOW, MARY");
+    job.CustomerAddress = QStringLiteral("1234 ELM ST [120*45]");
+    job.ItemType = QStringLiteral("WASHER");
+    writeInvPrintFile(station().paths.WipFilePath, job.toRecord());
+    ts.dialogs.answerOption(3, QStringLiteral("sufficiently similar"));
+    QTest::keyClick(&cs.w(1), Qt::Key_J, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(ts.dialogs.transcript().last().title, QStringLiteral("Duplicate Job Warning"));
+    EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
+    EXPECT_EQ(jobs().size(), 1);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+// The setup check on its own, over call sheets that differ in one point.
+TEST(InvPrintSetup, TheCallsheetSetupCases)
+{
+    struct Case {
+        const char* address;
+        const char* city;
+        const char* appointment;
+        int zones;              // ZoneLoads zones, -1: no zone list
+        const char* asked;      // part of the one question or message, null for none
+        int answer;             // the answer to it
+        bool okay;
+        bool scheduleWanted;
+        int zone;
+    };
+    const Case cases[] = {
+        {"1234 ELM ST [120*45]", "RIVERTON, ST 12345", "16 THUR 2-5", -1, nullptr, 0, true, true, 0},
+        {"ELM [120*45]", "RIVERTON, ST 12345", "16 THUR 2-5", -1, "does not appear to be correct", 1, false, true, 0},
+        {"ELM [120*45]", "RIVERTON, ST 12345", "16 THUR 2-5", -1, "does not appear to be correct", 2, true, false, 0},
+        {"1234 ELM ST [120*45]", "RIVERTON, ST 12345", "25 THUR 3", -1, "not in a valid format", 0, false, true, 0},
+        {"1234 ELM ST [120*45]", "RIVERTON, ST 12345", "THUR 25 2-5", -1, "not in a valid format", 1, false, true, 0},
+        {"1234 ELM ST [120*45]", "RIVERTON, ST 12345", "16 THUR !", -1, nullptr, 0, true, true, 0},
+        {"1234 ELM ST [120*45]", "RIVERTON, ST 12345 [Z7]", "16 THUR 2-5", 6, "Any number between 1 and 6", 0, false,
+         true, 0},
+        {"1234 ELM ST [120*45]", "RIVERTON, ST 12345 [Z3]", "16 THUR 2-5", 6, nullptr, 0, true, true, 3},
+        {"1234 ELM ST [120*45]", "RIVERTON, ST 12345", "16 THUR 2-5", 6, "Any number between 1 and 6", 0, false, true, 0},
+        {"1234 ELM ST [120*45]", "RIVERTON, ST 12345 [Z3]", "16 THUR 2-5", 0, "holds no zones", 0, true, true, 3},
+        {"1234 ELM ST", "RIVERTON, ST 12345", "16 THUR 2-5", -1, "no grid coordinates", 0, false, true, 0},
+        {"1234 ELM ST [120*45]", "RIVERTON, ST 12345", "", -1, "Are you certain no appointment", 6, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + " / " + c.city + " / " + c.appointment);
+        TestStation ts;
+        Station& s = ts.station();
+        if (c.zones >= 0) {
+            writeInvPrintFile(s.paths.ZoneListTxtPath, "12345\t3\t\r\n");
+            writeInvPrintFile(s.paths.ZoneLoadsPath, QByteArray(28 * c.zones, '\0'));
+        }
+        CreationSheet sheet;
+        sheet.Boxes[0] = QStringLiteral("BARLOW, MARY");
+        sheet.Boxes[1] = QString::fromLatin1(c.address);
+        sheet.Boxes[2] = QString::fromLatin1(c.city);
+        sheet.Boxes[3] = QStringLiteral("555-0142");
+        sheet.Boxes[12] = QString::fromLatin1(c.appointment);
+        const bool reachesStreet = QString::fromLatin1(c.address).startsWith(QLatin1String("1234"))
+                                   && QString::fromLatin1(c.address).contains(QLatin1Char('['))
+                                   && *c.appointment;
+        if (reachesStreet)
+            ts.dialogs.answer(Answer::No, QStringLiteral("not in your existing list"));
+        if (c.asked) {
+            const QString part = QString::fromLatin1(c.asked);
+            if (part.contains(QLatin1String("format")) || part.contains(QLatin1String("appear to be")))
+                ts.dialogs.answerOption(c.answer, part);
+            else
+                ts.dialogs.answer(c.answer == 6 ? Answer::Yes : Answer::Ok, part);
+        }
+        StationStreetFiles streets(s);
+        SetupOutcome outcome;
+        EXPECT_EQ(OkayToPrintAsSetup(s, streets, sheet, 42, nullptr, false, outcome), c.okay);
+        EXPECT_EQ(outcome.ScheduleWanted, c.scheduleWanted);
+        if (c.okay && c.scheduleWanted) {
+            EXPECT_EQ(outcome.Schedule.Zone, c.zone);
+            EXPECT_EQ(outcome.Schedule.InvoiceNumber, 42);
+            EXPECT_EQ(TrimBlanks(outcome.Schedule.Name), QStringLiteral("BARLOW"));
+        }
+        if (!c.scheduleWanted && c.answer == 2)
+            EXPECT_EQ(outcome.ForfeitedAppointment, QString::fromLatin1(c.appointment));
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+    }
+}
+
+TEST(InvPrintChecks, OnlyTheNewest301PoNumbersAreSearched)
+{
+    TestStation ts;
+    Station& s = ts.station();
+    QByteArray list;
+    for (int i = 1; i <= 500; ++i)
+        list += QStringLiteral("PO%1").arg(i).leftJustified(12, QLatin1Char(' ')).toLatin1();
+    writeInvPrintFile(s.paths.POListPath, list);
+    CreationSheet sheet;
+    sheet.Boxes[0] = QStringLiteral("BARLOW, MARY     PO# po150");
+    EXPECT_TRUE(OkayToPrintWithPO(s, sheet));
+    sheet.Boxes[0] = QStringLiteral("BARLOW, MARY     PO# po200");
+    ts.dialogs.answer(Answer::No, QStringLiteral("already used this P.O."));
+    EXPECT_FALSE(OkayToPrintWithPO(s, sheet));
+    ts.dialogs.answer(Answer::Yes, QStringLiteral("already used this P.O."));
+    EXPECT_TRUE(OkayToPrintWithPO(s, sheet));
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+TEST(InvPrintChecks, TheDefaultActionReplacesOnlyItsLineOfTheNetworkSettings)
+{
+    TestStation ts;
+    Station& s = ts.station();
+    QByteArray lines;
+    for (int i = 1; i <= 19; ++i)
+        lines += (i == 19 ? QByteArray("0") : QByteArray("line ") + QByteArray::number(i)) + "\r\n";
+    writeInvPrintFile(s.paths.NetSttngPath, lines);
+    ts.dialogs.setFallback([](const DialogRequest&) { return DialogReply{int(Answer::Ok), QString(), true}; });
+    ASSERT_TRUE(SaveDefaultInvoiceAction(s, 1));
+    const QList<QByteArray> after = ts.readFile(s.paths.NetSttngPath).split('\n');
+    EXPECT_EQ(after[0], QByteArray("line 1\r"));
+    EXPECT_EQ(after[17], QByteArray("line 18\r"));
+    // Written as the settings form writes its numbers.
+    EXPECT_EQ(after[18], PrintedNumber(1).toLatin1() + "\r");
+}
+
+} // namespace
+} // namespace wf
+
+namespace wf {
+namespace {
+
+TEST_F(InvPrintWindow, TheCounterIsCheckedBeforeAnythingElse)
+{
+    struct Case {
+        qint32 counter;  // 0: no InvLog
+        int step;
+        const char* message;  // null: the window opens
+    };
+    const Case cases[] = {
+        {0, 0, "There is no file"},
+        {1000000, 0, "uses a new format"},
+        {0, 1, nullptr},
+    };
+    install({typedCall()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counter);
+        QFile::remove(station().paths.InvLogPath);
+        if (c.counter)
+            writeInvPrintFile(station().paths.InvLogPath, invPrintCounterBytes(c.counter));
+        station().net.LearningStepLevel = qint16(c.step);
+        cs.w(1).Form_Activate();
+        if (c.message) {
+            ts.dialogs.answer(Answer::Ok, QString::fromLatin1(c.message));
+            QTest::keyClick(&cs.w(1), Qt::Key_J, Qt::AltModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(Form::findLoaded(QStringLiteral("frmInvPrint")), nullptr);
+        } else {
+            altJ([&](frmInvPrint& f) {
+                // At learning step 1 only printing is offered, with an empty number.
+                EXPECT_FALSE(f.optFull->isEnabled());
+                EXPECT_TRUE(f.optPrintOnly->isChecked());
+                EXPECT_TRUE(f.txtInvNmbr->text().isEmpty());
+                QTest::keyClick(f.cmdPrint, Qt::Key_Escape);
+            });
+        }
+        EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+    }
+}
+
+TEST_F(InvPrintWindow, ViewingTheSimilarJobWaitsForTheJobsCurrentWindowAndGoesOn)
+{
+    JobRecord job;
+    job.InvoiceNumber = 17;
+    job.CustomerName = QStringLiteral("BARLOW, MARY");
+    job.CustomerAddress = QStringLiteral("1234 ELM ST [120*45]");
+    job.ItemType = QStringLiteral("WASHER");
+    writeInvPrintFile(station().paths.WipFilePath, job.toRecord());
+    install({typedCall()});
+    bool reviewShown = false;
+    QTimer closeReview;
+    closeReview.setInterval(5);
+    QObject::connect(&closeReview, &QTimer::timeout, [&] {
+        Form* review = Form::findLoaded(QStringLiteral("frmWipReview"));
+        if (!review || !review->isVisible())
+            return;
+        reviewShown = true;
+        closeReview.stop();
+        // The creation waits while the job shows: the street is not asked yet.
+        EXPECT_EQ(ts.dialogs.pending(), 1);
+        review->Hide();
+    });
+    closeReview.start();
+    ts.dialogs.answerOption(2, QStringLiteral("sufficiently similar"));
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        EXPECT_TRUE(f.ReviewingDuplicate);
+        EXPECT_TRUE(reviewShown);
+        QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    });
+    EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+TEST_F(InvPrintWindow, TheDefaultActionIsShownAndTheChangedMarkerSaved)
+{
+    NetSettingsEntries entries;
+    entries.stationNames = {QStringLiteral("Front Desk")};
+    entries.techEntries = {QStringLiteral("Al Baker 1"), QStringLiteral("Cy Dunn 2")};
+    station().local.StationName = QStringLiteral("Front Desk");
+    NetSettings values;
+    values.DefaultInvoiceAction = 1;
+    const QByteArray before = NetSettingsText(entries, values);
+    writeInvPrintFile(station().paths.NetSttngPath, before);
+    station().net.DefaultInvoiceAction = 1;
+    install({typedCall()});
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        EXPECT_TRUE(f.optNoPrint->isChecked());
+        EXPECT_EQ(f.lblDefault[1]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_NE(f.lblDefault[0]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QTest::mouseClick(f.lblDefault[0], Qt::LeftButton);
+        EXPECT_EQ(f.lblDefault[0]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        // Another window of the program becomes the active one: the choice is saved
+        // and the window left.
+        f.Form_Deactivate();
+    });
+    values.DefaultInvoiceAction = 0;
+    EXPECT_EQ(ts.readFile(station().paths.NetSttngPath), NetSettingsText(entries, values));
+    EXPECT_EQ(station().net.DefaultInvoiceAction, 0);
+    EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
+}
+
+} // namespace
+} // namespace wf
+
+namespace wf {
+namespace {
+
+QByteArray invPrintStreet(const char* name, const char* zip, const char* city)
+{
+    return StreetRecord{QString::fromLatin1(name), QString::fromLatin1(zip), QString::fromLatin1(city),
+                        QStringLiteral("120"), QStringLiteral("*"), QStringLiteral("45")}
+        .toBytes();
+}
+
+// The street check over a street list of four streets (in order) and a city list of
+// two cities.
+class InvPrintStreets : public ::testing::Test {
+protected:
+    TestStation ts;
+    Station& s = ts.station();
+    void SetUp() override
+    {
+        writeInvPrintFile(s.paths.StreetFilePath, invPrintStreet("BAY RD", "12345", "RIV")
+                                                      + invPrintStreet("ELM ST", "12999", "RIV")
+                                                      + invPrintStreet("ELMWOOD", "12345", "RIV")
+                                                      + invPrintStreet("OAK AVE", "00000", "---"));
+        writeInvPrintFile(s.paths.CityFilePath,
+                          CityRecord{QStringLiteral("RIV"), QStringLiteral(" "), QStringLiteral("RIVERTON, ST"),
+                                     QStringLiteral("\r\n")}
+                                  .toBytes()
+                              + CityRecord{QStringLiteral("LK"), QStringLiteral(" "), QStringLiteral("LAKESIDE, ST"),
+                                           QStringLiteral("\r\n")}
+                                    .toBytes());
+        s.catalogue.OpenStreetListFiles();
+    }
+    void TearDown() override { s.catalogue.closeAll(); }
+};
+
+TEST_F(InvPrintStreets, FoundStreetsAskNothing)
+{
+    struct Case {
+        const char* street;
+        const char* zip;
+        const char* initials;
+    };
+    const Case found[] = {
+        {"ELM ST", "12345", "RIV"},   // another zip, the same city
+        {"OAK AVE", "55555", "LK"},   // listed for every city
+        {"bay rd", "12345", ""},      // the zip, letter case aside
+        {"BAY RD", "99999", "RIV"},   // the first record of the list
+    };
+    StationStreetFiles streets(s);
+    for (const Case& c : found) {
+        SCOPED_TRACE(c.street);
+        QString initials = QString::fromLatin1(c.initials);
+        QString zip = QString::fromLatin1(c.zip);
+        bool declined = false;
+        CheckStreetInList(s, streets, QString::fromLatin1(c.street), initials, zip, QStringLiteral("RIVERTON, ST"),
+                          QStringLiteral("120*45"), declined);
+        EXPECT_EQ(initials, QString::fromLatin1(c.initials));
+        EXPECT_FALSE(declined);
+    }
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
+}
+
+TEST_F(InvPrintStreets, AMissingStreetIsAddedDeclinedOrCancelled)
+{
+    StationStreetFiles streets(s);
+    // ELM (ELMWOOD only begins with it) in Lakeside: added after the city and zip are
+    // asked for; the initials go in right-aligned and a zip of none as blanks.
+    QString initials = QStringLiteral("XX");
+    QString zip;
+    bool declined = false;
+    ts.dialogs.answer(Answer::Yes, QStringLiteral("Do you wish to add it?"));
+    ts.dialogs.answerText(QStringLiteral("LK"), QStringLiteral("city initials"));
+    ts.dialogs.answerText(QStringLiteral("1234"), QStringLiteral("zip code"));
+    ts.dialogs.answerText(QStringLiteral("none"), QStringLiteral("zip code"));
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("There are now 1 street names"));
+    CheckStreetInList(s, streets, QStringLiteral("ELM"), initials, zip, QStringLiteral("LAKESIDE, ST"),
+                      QStringLiteral("120*45"), declined);
+    EXPECT_EQ(initials, QStringLiteral("LK"));
+    EXPECT_TRUE(zip.isEmpty());
+    const QByteArray added = ts.readFile(s.paths.AddStrtsPath);
+    ASSERT_EQ(added.size(), StreetRecord::Length);
+    EXPECT_EQ(added.mid(28, 8), QByteArray("      LK"));
+    EXPECT_EQ(ts.dialogs.transcript().first().title, QStringLiteral("''ELM, XX ''"));
+
+    // Now pending with no zip: found by its initials without a question.
+    ts.dialogs.clear();
+    CheckStreetInList(s, streets, QStringLiteral("ELM"), initials, zip, QStringLiteral("LAKESIDE, ST"),
+                      QStringLiteral("120*45"), declined);
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
+
+    // Declined: the city line's first three characters and "None" stand in.
+    QString none;
+    QString noZip;
+    ts.dialogs.answer(Answer::No, QStringLiteral("Do you wish to add it?"));
+    CheckStreetInList(s, streets, QStringLiteral("PINE ST"), none, noZip, QStringLiteral("LAKESIDE, ST"),
+                      QStringLiteral("120*45"), declined);
+    EXPECT_TRUE(declined);
+    EXPECT_EQ(none, QStringLiteral("LAK"));
+    EXPECT_EQ(noZip, QStringLiteral("None"));
+
+    // Cancel, or a second bracket in the grid text: Abort, nothing added.
+    for (const auto& [answer, grid] : {std::pair{Answer::Cancel, "120*45"}, std::pair{Answer::Yes, "1[20*45"}}) {
+        QString city = QStringLiteral("RIV");
+        QString z = QStringLiteral("12345");
+        bool d = false;
+        ts.dialogs.answer(answer, QStringLiteral("Do you wish to add it?"));
+        if (answer == Answer::Yes)
+            ts.dialogs.answer(Answer::Ok, QStringLiteral("extra brackets"));
+        CheckStreetInList(s, streets, QStringLiteral("PINE ST"), city, z, QStringLiteral("RIVERTON, ST"),
+                          QString::fromLatin1(grid), d);
+        EXPECT_EQ(city, QStringLiteral("Abort"));
+    }
+    EXPECT_EQ(ts.readFile(s.paths.AddStrtsPath).size(), StreetRecord::Length);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+} // namespace
+} // namespace wf
+
+namespace wf {
+namespace {
+
+TEST_F(InvPrintWindow, OkRefusesAMissingDepartmentAndAnUnlistedTechnicianSchedulesNothing)
+{
+    station().net.Departmentalize = true;
+    install({typedCall()});
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        ASSERT_TRUE(f.cboDept->isVisible());
+        QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
+        ts.dialogs.answer(Answer::Ok, QStringLiteral("You must specify a department first"));
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+        EXPECT_TRUE(f.cboDept->hasFocus());
+        QTest::keyClicks(f.cboDept, QStringLiteral("SERV"));
+        ts.dialogs.answer(Answer::Ok, QStringLiteral("then press Enter from within that box."));
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+        EXPECT_FALSE(ts.dialogs.transcript().last().text.contains(QLatin1String("Alternatively")));
+        EXPECT_TRUE(f.cmdPrint->isEnabled());
+        EXPECT_TRUE(jobs().isEmpty());
+
+        f.cboDept->addItem(QStringLiteral("SERV"));
+        f.txtTech->setFocus();
+        QTest::keyClicks(f.txtTech, QStringLiteral("ZZ"));
+        ts.dialogs.answer(Answer::Ok, QStringLiteral("do not correspond with a listed technician"));
+        QTest::keyClick(f.txtTech, Qt::Key_Return);
+    });
+    ASSERT_EQ(jobs().size(), 1);
+    EXPECT_FALSE(jobs()[0].History.contains(QLatin1String("Schdld for")));
+    EXPECT_TRUE(schedule().isEmpty());
+    EXPECT_EQ(TrimBlanks(QString::fromLatin1(ts.readFile(station().paths.DeptAsndPath).mid(4, 8))),
+              QStringLiteral("SERV"));
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+} // namespace
+} // namespace wf
+
+namespace wf {
+namespace {
+
+TEST_F(InvPrintWindow, APulledNumberBelowTheLastJobIsStoppedAtTheSequenceWarning)
+{
+    JobRecord last;
+    last.InvoiceNumber = 50;
+    last.CustomerName = QStringLiteral("OTHER");
+    writeInvPrintFile(station().paths.WipFilePath, last.toRecord());
+    install({typedCall()});
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
+        ts.dialogs.answerOption(1, QStringLiteral("does not sequentially follow"));
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+        EXPECT_EQ(ts.dialogs.transcript().last().title, QStringLiteral("WARNING!"));
+        // The number is spent; only Cancel is left.
+        EXPECT_FALSE(f.cmdPrint->isEnabled());
+        EXPECT_EQ(f.txtInvNmbr->text(), QStringLiteral("42"));
+        QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(invLog(), 43);
+    EXPECT_EQ(jobs().size(), 1);
+    EXPECT_TRUE(schedule().isEmpty());
+    EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
+}
+
+} // namespace
+} // namespace wf

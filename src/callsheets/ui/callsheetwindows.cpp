@@ -19,6 +19,7 @@
 #include "core/numbers.h"
 #include "core/station.h"
 #include "jobs/ui/frmunitinfo.h"
+#include "jobs/ui/frmwiparcrvw.h"
 #include "jobs/ui/frmwipreview.h"
 #include "shell/ui/frmmdimenu.h"
 
@@ -466,6 +467,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallWipAlertJobLink(*windows);
     InstallArchiveBrowser(*windows);
     InstallUnitInfoSheetLink(*windows);
+    InstallJobPreviewLink(*windows);
     windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
         ShowDialer(windows->station(), windows, number);
     };

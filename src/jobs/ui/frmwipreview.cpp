@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "customers/ui/frmblacklist.h"
 #include "jobs/jobarchiverun.h"
+#include "jobs/ui/frmwiparcrvw.h"
 #include "jobs/ui/wipalertsheets.h"
 #include "jobs/unitdb.h"
 #include "platform/canvas.h"
@@ -1372,6 +1373,9 @@ frmWipReview& WipReviewFormOf(frmMDIMenu& main, Station& station)
     review->setTop(frmWipReview::LoadTop);
     review->setLeft((Form::DesignWidth - frmWipReview::FormWidth) / 2.0);
     review->Hide();
+    review->showArchivedJob = [&main, &station](frmWipReview& caller, qint32 archivedNumber) {
+        WipArcReviewFormOf(main, station).ShowRequestedItem(&caller, QStringLiteral("A"), archivedNumber, true);
+    };
     return *review;
 }
 
@@ -1403,6 +1407,7 @@ void InstallWipReview(frmMDIMenu& main, Station& station)
     main.globalKeys().registerFunctionKey(vk::F7, 0, open);
     main.globalKeys().registerToolbarClick(7, 0, open);
     main.setMenuAction(QStringLiteral("mnuWIPRvw"), open);
+    InstallWipArcReview(main, station);
 }
 
 void InstallWipAlertJobLink(CallsheetWindowSet& windows)

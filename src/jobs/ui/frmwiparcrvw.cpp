@@ -97,6 +97,15 @@ constexpr ArchiveFieldPlace ArchiveFields[14] = {
     {"lblApplMk", 1980, 3210, 1995, 345, 16, 50, false}, {"lblDscrptn", 0, 3930, 6045, 550, 100, 70, false},
 };
 
+// "Data to file": the job's one-line export; until the exports are part of the
+// program the choice only beeps.
+void writeArchiveJobData(Station& station, const JobPrintSource& job)
+{
+    Q_UNUSED(station);
+    Q_UNUSED(job);
+    Sound::Beep();
+}
+
 int fieldIndexOf(const std::array<QLabel*, 14>& displays, const QLabel* display)
 {
     for (int i = 0; i < 14; ++i)
@@ -358,13 +367,14 @@ void frmWipArcRvw::ShowForKey()
     if (auto* windows = dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages()))
         if (frmCallSheet* active = windows->activeWindow())
             active->ItmDspld = false;
-    const bool wasActive = isVisible() && main_.mdiArea()->activeSubWindow() == window()->parentWidget();
     ShowingRequest = false;
+    const int activations = activations_;
     Show();
     activateWindow();
     if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         main_.mdiArea()->setActiveSubWindow(sub);
-    if (wasActive || FirstShowPending)
+    // A window that was active already is not activated again by the MDI area.
+    if (activations == activations_)
         Form_Activate();
 }
 
@@ -421,6 +431,7 @@ void frmWipArcRvw::ShowRequestedItem(Form* caller, const QString& WhichFile, qin
 
 void frmWipArcRvw::Form_Activate()
 {
+    ++activations_;
     if (ShowingRequest || IsFormShowing(QStringLiteral("frmDialer")))
         return;
     if (ArchiveCount == 0) {
@@ -880,10 +891,7 @@ void frmWipArcRvw::cmdPrint_Click()
         Sound::Beep();
         break;
     case 4:
-        if (writeJobToFile)
-            writeJobToFile(*this, source);
-        else
-            Sound::Beep();
+        writeArchiveJobData(station_, printed);
         break;
     default:
         break;
@@ -1176,10 +1184,12 @@ void frmWipArcRvw::cmdExit_Click()
         return;
     }
     if (txtEdit->isVisible()) {
-        if (EditsMade)
+        if (EditsMade) {
             SaveArchiveEdits();
-        else
+        } else {
             txtEdit->hide();
+            cmdExit->setFocus();
+        }
         return;
     }
     if (txtEnter->isVisible() && !scanOptionChosen()) {

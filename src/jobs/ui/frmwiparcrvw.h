@@ -73,10 +73,6 @@ public:
     ArchivedJobRecord ArchivedJob;
     JobRecord CurrentJob;
 
-    // The "data to file" choice of the print question; until it is set the choice is a
-    // beep.
-    std::function<void(frmWipArcRvw& window, const QString& source)> writeJobToFile;
-
     void Form_Activate() override;
 
     QLabel* lblCstmrNm = nullptr;
@@ -167,6 +163,7 @@ private:
     bool currentMode_ = false;
     bool loading_ = false;
     bool scanning_ = false;
+    int activations_ = 0;
     QLabel* editedDisplay_ = nullptr;
     int editLimit_ = 0;
     qint32 invSrchRcrd_ = 0;

@@ -1,3 +1,5 @@
+#include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/station.h"
@@ -10,6 +12,7 @@
 #include "jobs/ui/frmwipreview.h"
 #include "platform/dialogs.h"
 #include "shell/ui/frmmdimenu.h"
+#include "shell/ui/frmsetprinter.h"
 #include "startup/managerpassword.h"
 #include "support/customer_dbase.h"
 #include "support/recording_sound.h"
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -240,6 +244,80 @@ TEST_F(ArchiveWindow, TheJobsCurrentWindowShowsArchivedJobsThroughTheWindow)
     EXPECT_TRUE(w->ShowingRequest);
     EXPECT_EQ(w->RcrdDspld, 2);
     EXPECT_NEAR(w->Top(), -100, 15);
+}
+
+TEST_F(ArchiveWindow, ACallSheetPreviewShowsTheJobBelowTheSheetWithoutTakingTheFocus)
+{
+    archiveNumbered(4);
+    {
+        QFile out(s.paths.WipFilePath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(arcWindowJob(30001, QStringLiteral("Current One")).toRecord());
+    }
+    CallsheetWindowSet& windows = InstallCallsheetWindows(*main, s);
+    QApplication::processEvents();
+    frmCallSheet& sheet = *windows.window(1);
+    windows.page.ActiveCallsheet = 1;
+    sheet.txtBox[0]->setFocus();
+    ASSERT_TRUE(windows.actions.ShowJobPreview);
+
+    windows.actions.ShowJobPreview(sheet, 'a', 2);
+    auto* w = qobject_cast<frmWipArcRvw*>(Form::findLoaded(QStringLiteral("frmWipArcRvw")));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->ShowingRequest);
+    EXPECT_EQ(w->lblCstmrNm->text(), QStringLiteral("Customer 20002"));
+    EXPECT_FALSE(w->inCurrentMode());
+    EXPECT_NEAR(w->Top(), sheet.Top() + sheet.Height(), 15);
+    EXPECT_EQ(QApplication::focusWidget(), sheet.txtBox[0]);
+
+    windows.actions.ShowJobPreview(sheet, 'C', 1);
+    EXPECT_TRUE(w->inCurrentMode());
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(255, 255, 255));
+    EXPECT_EQ(w->lblCstmrNm->text(), QStringLiteral("Current One"));
+    EXPECT_FALSE(w->cmdPgUp->isVisible());
+    EXPECT_FALSE(w->cmdPgDn->isVisible());
+}
+
+TEST_F(ArchiveWindow, TheJobTextPrintsUnderItsArchiveHeadingAndAbortPrintsNothing)
+{
+    archiveNumbered(2);
+    frmWipArcRvw* w = pressCtrlF7();
+    ASSERT_NE(w, nullptr);
+    const auto printJobText = [&](bool okay) {
+        t.dialogs.answerOption(2, QStringLiteral("In what manner do you wish to print this item?"));
+        // The printer dialog is answered once it shows.
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&poll, okay] {
+            auto* dialog = qobject_cast<frmSetPrinter*>(Form::findLoaded(QStringLiteral("frmSetPrinter")));
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            QTest::mouseClick(okay ? dialog->cmdOK : dialog->cmdCancel, Qt::LeftButton);
+        });
+        poll.start();
+        w->cmdExit->setFocus();
+        QTest::keyClick(w->cmdExit, Qt::Key_P);
+        QApplication::processEvents();
+        EXPECT_EQ(t.dialogs.pending(), 0);
+    };
+    printJobText(false);
+    EXPECT_TRUE(t.printing.documents().isEmpty());
+    printJobText(true);
+    ASSERT_EQ(t.printing.documents().size(), 1);
+    QString printed;
+    for (const auto& item : t.printing.last()->texts())
+        printed += item.text + QLatin1Char('\n');
+    EXPECT_TRUE(printed.contains(QStringLiteral("RECORD FROM ARCHIVED-JOBS FILE")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Customer 20002")));
+    EXPECT_TRUE(t.printing.last()->ended);
+
+    // Escape at the question prints nothing.
+    t.dialogs.answerOption(0, QStringLiteral("In what manner"));
+    QTest::keyClick(w->cmdExit, Qt::Key_P);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.printing.documents().size(), 1);
 }
 
 // ---- Finding -----------------------------------------------------------------------

@@ -128,9 +128,12 @@ frmWipArcRvw::frmWipArcRvw(frmMDIMenu& main, Station& station, QWidget* parent)
     setModeColours(false);
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
-    formEvents().keyPress = [](int& KeyAscii) {
-        if (KeyAscii == 27)
+    // A key the key-down has acted on goes no further: its character reaching the
+    // window itself would run the key again.
+    formEvents().keyPress = [this](int& KeyAscii) {
+        if (KeyAscii == 27 || keyActedOn_)
             KeyAscii = 0;
+        keyActedOn_ = false;
     };
     on(this).mouseDown = [this](int Button, int, double X, double Y) { surface_MouseDown(Button, X, Y); };
 
@@ -1260,7 +1263,8 @@ bool frmWipArcRvw::hotKey(int KeyCode)
 
 void frmWipArcRvw::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (!isVisible())
+    keyActedOn_ = false;
+    if (!isVisible() || KeyCode == 0)
         return;
     if (KeyCode == vk::Escape && Shift == 0) {
         KeyCode = 0;
@@ -1300,12 +1304,14 @@ void frmWipArcRvw::Form_KeyDown(int& KeyCode, int Shift)
         return;
     if (optFndNm->isChecked() || optFndAddrs->isChecked() || optFndPO->isChecked() || optFindStreet->isChecked())
         return;
-    if (!isActiveWindow())
+    if (main_.mdiArea()->activeSubWindow() != parentWidget())
         return;
     if (!Frame2->isEnabled() && KeyCode != 'M' && KeyCode != 'P')
         return;
-    if (hotKey(KeyCode))
+    if (hotKey(KeyCode)) {
         KeyCode = 0;
+        keyActedOn_ = true;
+    }
 }
 
 // ---- In the main window ------------------------------------------------------------------

@@ -164,6 +164,7 @@ private:
     bool loading_ = false;
     bool scanning_ = false;
     int activations_ = 0;
+    bool keyActedOn_ = false;
     QLabel* editedDisplay_ = nullptr;
     int editLimit_ = 0;
     qint32 invSrchRcrd_ = 0;

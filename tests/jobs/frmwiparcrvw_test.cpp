@@ -459,6 +459,26 @@ TEST_F(ArchiveWindow, APoScanResumesBelowEachMatchUntilNoMoreAreFound)
     EXPECT_EQ(w->RcrdDspld, 30);
 }
 
+TEST_F(ArchiveWindow, StopDuringAScanEndsItQuietlyAndUnselectsTheOption)
+{
+    archiveNumbered(300);
+    frmWipArcRvw* w = pressCtrlF7();
+    ASSERT_NE(w, nullptr);
+    key(w, Qt::Key_S);
+    QTest::keyClicks(w->txtEnter, QStringLiteral("NOWHERE"));
+    // The Stop press arrives while the scan lets events run.
+    QTimer::singleShot(0, w, [w] {
+        ASSERT_EQ(w->cmdSrch->text(), QStringLiteral("Stop Search"));
+        QTest::mouseClick(w->cmdSrch, Qt::LeftButton);
+    });
+    QTest::keyClick(w->txtEnter, Qt::Key_Return);
+    EXPECT_FALSE(w->cmdSrch->isVisible());
+    EXPECT_FALSE(w->txtEnter->isVisible());
+    EXPECT_FALSE(w->optFindStreet->isChecked());
+    EXPECT_EQ(w->RcrdDspld, 300);
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty());
+}
+
 TEST_F(ArchiveWindow, AStreetScanMatchesTheAddressAfterItsHouseNumber)
 {
     archiveNumbered(20, [](int n, JobRecord& job) {
@@ -557,7 +577,16 @@ TEST_F(ArchiveWindow, EscapeAfterTypingAsksThePasswordAndAbortKeepsTheFile)
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_FALSE(w->txtEdit->isVisible());
     EXPECT_FALSE(w->EditsMade);
+    EXPECT_EQ(w->lblCstmrNm->text(), QStringLiteral("Customer 20001"));
     EXPECT_EQ(t.readFile(s.paths.WipFileArcPath), before);
+
+    // The next edit asks again.
+    QTest::mouseClick(w->lblCstmrNm, Qt::LeftButton);
+    QTest::keyClick(w->txtEdit, Qt::Key_Backspace);
+    answerPassword(QString());
+    t.dialogs.answerOption(2, QStringLiteral("That was not a valid password."));
+    key(w, Qt::Key_Escape);
+    EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
 TEST_F(ArchiveWindow, AnEditThatFitsIsWrittenInPlaceAndTheNextRecordIsUntouched)

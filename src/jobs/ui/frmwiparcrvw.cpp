@@ -1089,6 +1089,13 @@ void frmWipArcRvw::SaveArchiveEdits()
         if (again != 1) {
             EditsMade = false;
             SavingEdits = false;
+            // The edits given up, the stored record is shown again.
+            std::array<QString, 16> texts;
+            for (int i = 0; i < 16; ++i)
+                texts[size_t(i)] = ArchivedJob.text(i);
+            loading_ = true;
+            fillDisplay(ArchivedJob.InvoiceNumber, ArchivedJob.OriginDate, ArchivedJob.Desk, texts);
+            loading_ = false;
             return;
         }
     }

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <memory>
@@ -628,6 +629,34 @@ TEST_F(ArchiveWindow, TheHistoryBoxTakesBackEveryCharacterBeyondTheRoom)
     QTest::keyClicks(w->txtHistory, QStringLiteral("abcde"));
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(w->txtHistory->text().size(), kept.size() + 3);
+    EXPECT_EQ(w->LngthAvlbl(0), 0);
+}
+
+TEST_F(ArchiveWindow, CharactersAddedElsewhereWhileAnEditorIsOpenCountAgainstIt)
+{
+    archiveNumbered(3);
+    frmWipArcRvw* w = pressCtrlF7();
+    ASSERT_NE(w, nullptr);
+    key(w, Qt::Key_F);
+    // Two characters freed in the description, then the name opened with room for them.
+    QTest::mouseClick(w->lblDscrptn, Qt::LeftButton);
+    QTest::keyClick(w->txtEdit, Qt::Key_Backspace);
+    QTest::keyClick(w->txtEdit, Qt::Key_Backspace);
+    QTest::mouseClick(w->lblCstmrNm, Qt::LeftButton);
+    const int nameLength = int(w->lblCstmrNm->text().size());
+    EXPECT_EQ(w->txtEdit->maxLength(), nameLength + 2);
+    // The history takes both while the name's editor stays open.
+    w->txtHistory->setFocus();
+    w->txtHistory->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->txtHistory, QStringLiteral("ok"));
+    EXPECT_EQ(w->LngthAvlbl(0), 0);
+    ASSERT_TRUE(w->txtEdit->isVisible());
+    w->txtEdit->setFocus();
+    w->txtEdit->moveCursor(QTextCursor::End);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, there is no space to add data"));
+    QTest::keyClick(w->txtEdit, Qt::Key_Z);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(w->lblCstmrNm->text().size(), nameLength);
     EXPECT_EQ(w->LngthAvlbl(0), 0);
 }
 

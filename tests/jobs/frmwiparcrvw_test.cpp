@@ -1,5 +1,6 @@
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
+#include "callsheets/ui/frmdialer.h"
 #include "callsheets/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/station.h"
@@ -319,6 +320,48 @@ TEST_F(ArchiveWindow, TheJobTextPrintsUnderItsArchiveHeadingAndAbortPrintsNothin
     QTest::keyClick(w->cmdExit, Qt::Key_P);
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(t.printing.documents().size(), 1);
+}
+
+TEST_F(ArchiveWindow, ARightPressInTheStripBelowATelephoneRowDialsThatTelephone)
+{
+    archiveNumbered(1, [](int, JobRecord& job) {
+        job.LocationTel1 = QStringLiteral("555-9876");
+        job.CustomerTel2 = QString();
+    });
+    frmWipArcRvw* w = pressCtrlF7();
+    ASSERT_NE(w, nullptr);
+    // Each right press: the number the dialer was shown with, or empty when none
+    // showed. With no modem port set the dialer refuses at once, holding the number.
+    s.local.ModemComPort = QStringLiteral("0");
+    QString dialled;
+    t.dialogs.setFallback([&dialled](const DialogRequest& request) {
+        auto* d = qobject_cast<frmDialer*>(Form::findLoaded(QStringLiteral("frmDialer")));
+        if (d && request.text.contains(QStringLiteral("you must specify a ComPort")))
+            dialled = d->txtTelNmbr->text();
+        return DialogReply{};
+    });
+    const auto rightPressAt = [&](double xTwips, double yTwips) {
+        dialled.clear();
+        const QPoint at(twipsToPixels(xTwips), twipsToPixels(yTwips));
+        QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(w, Qt::RightButton, Qt::NoModifier, at);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        if (auto* d = qobject_cast<frmDialer*>(Form::findLoaded(QStringLiteral("frmDialer"))); d && d->isVisible())
+            QTest::keyClick(d->txtTelNmbr, Qt::Key_Escape);
+        return dialled;
+    };
+    struct Case {
+        double x, y;
+        const char* dialled;
+    } cases[] = {
+        {300, 2510 + 345 + 60, "555-9876"},  // below the location's telephone 1
+        {300, 1040 + 345 + 45, "555-1212"},  // below the customer's telephone 1
+        {3500, 1040 + 345 + 45, ""},         // the customer's telephone 2 is empty
+        {2000, 2510 + 345 + 60, ""},         // between the two columns
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rightPressAt(c.x, c.y), QString::fromLatin1(c.dialled)) << c.x << ", " << c.y;
 }
 
 // ---- Finding -----------------------------------------------------------------------

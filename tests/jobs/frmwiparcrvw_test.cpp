@@ -279,6 +279,11 @@ TEST_F(ArchiveWindow, ACallSheetPreviewShowsTheJobBelowTheSheetWithoutTakingTheF
     EXPECT_EQ(w->lblCstmrNm->text(), QStringLiteral("Current One"));
     EXPECT_FALSE(w->cmdPgUp->isVisible());
     EXPECT_FALSE(w->cmdPgDn->isVisible());
+
+    // The end of the insertion takes the preview away.
+    windows.actions.UnloadJobPreview();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Form::findLoaded(QStringLiteral("frmWipArcRvw")), nullptr);
 }
 
 TEST_F(ArchiveWindow, TheJobTextPrintsUnderItsArchiveHeadingAndAbortPrintsNothing)

@@ -1354,8 +1354,10 @@ void InstallJobPreviewLink(CallsheetWindowSet& windows)
         WipArcReviewFormOf(windows.main(), windows.station())
             .ShowRequestedItem(&w, QString(QLatin1Char(source)), record, false);
     };
+    // Only a window showing a preview goes with it; one opened by Ctrl-F7 stays.
     windows.actions.UnloadJobPreview = [] {
-        if (Form* form = Form::findLoaded(QStringLiteral("frmWipArcRvw")); form && form->isVisible())
+        auto* form = qobject_cast<frmWipArcRvw*>(Form::findLoaded(QStringLiteral("frmWipArcRvw")));
+        if (form && form->isVisible() && form->ShowingRequest)
             form->Unload();
     };
 }

@@ -5,6 +5,7 @@
 #include "core/catalogue.h"
 #include "core/station.h"
 #include "customers/cstmrdbs.h"
+#include "customers/ui/frmblacklist.h"
 #include "jobs/jobarchive.h"
 #include "jobs/jobarchivefind.h"
 #include "jobs/jobarchiverun.h"
@@ -367,6 +368,44 @@ TEST_F(ArchiveWindow, ARightPressInTheStripBelowATelephoneRowDialsThatTelephone)
     };
     for (const Case& c : cases)
         EXPECT_EQ(rightPressAt(c.x, c.y), QString::fromLatin1(c.dialled)) << c.x << ", " << c.y;
+}
+
+TEST_F(ArchiveWindow, AltF11PrefillsANewProblemCustomerFromTheLocationOfAHighVolumeClient)
+{
+    archive({[] {
+                 JobRecord job = arcWindowJob(20001, QStringLiteral("Bayside Cafe"), QStringLiteral("9 Pier Rd"));
+                 return job;
+             }(),
+             [] {
+                 JobRecord job = arcWindowJob(20002, QStringLiteral("HOMEWARRANTY CO"), QStringLiteral("1 Main St"));
+                 job.LocationName = QStringLiteral("Jane Tenant");
+                 job.LocationAddress = QStringLiteral("44 Oak Ave");
+                 job.LocationCity = QStringLiteral("Harbor");
+                 job.LocationTel1 = QStringLiteral("555-4444");
+                 return job;
+             }()});
+    s.HvcAbbreviations.QuickEntryCount = 1;
+    s.HvcAbbreviations.QuickEntryNames = {QStringLiteral("HOMEWARRANTY")};
+    s.HvcAbbreviations.QuickEntryCodes = {QStringLiteral("HWC")};
+    t.dialogs.setFallback([](const DialogRequest&) { return DialogReply{}; });
+    frmWipArcRvw* w = pressCtrlF7();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        qint32 record;
+        const char* name;
+        const char* address;
+    } cases[] = {{2, "Jane Tenant", "44 Oak Ave"}, {1, "Bayside Cafe", "9 Pier Rd"}};
+    for (const Case& c : cases) {
+        w->ShowArchivedItem(c.record);
+        w->activateWindow();
+        w->cmdExit->setFocus();
+        QTest::keyClick(w->cmdExit, Qt::Key_F11, Qt::AltModifier);
+        auto* advisory = qobject_cast<frmBlackList*>(Form::findLoaded(QStringLiteral("frmBlackList")));
+        ASSERT_NE(advisory, nullptr);
+        EXPECT_EQ(advisory->txtBox[0]->text(), QString::fromLatin1(c.name));
+        EXPECT_EQ(advisory->txtBox[1]->text(), QString::fromLatin1(c.address));
+        advisory->Hide();
+    }
 }
 
 // ---- Finding -----------------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include "startup/startupchecks.h"
 #include "customers/streetmaintenance.h"
 #include "customers/streetsortin.h"
+#include "jobs/jobarchive.h"
+#include "jobs/jobarchivefind.h"
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobcreation.h"
 #include "jobs/jobcreationchecks.h"
@@ -778,6 +780,35 @@ QString archiveJobs(StationDriver& d, const QString&)
     return QStringLiteral("job-archive %1 %2").arg(outcome.kept).arg(outcome.archived);
 }
 
+// The archive window's save in place: an archived job's description becomes the tag
+// where it fits in the room the record occupies, while other stations append to the
+// archive and edit other records.
+QString editArchivedJob(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    std::optional<ArchivedJobRecord> job;
+    qint32 n = 0;
+    {
+        station.catalogue.OpenJobsCurrentAuxiliaryFiles();
+        const qint64 count = ArchivedJobCount(station.catalogue);
+        if (count > 0) {
+            n = 1 + d.below(int(std::min<qint64>(count, 1 << 20)));
+            qint32 k = n;
+            job = ReadArchivedJobRecord(station, k);
+        }
+        station.catalogue.CloseJobsCurrentAuxiliaryFiles();
+    }
+    if (!job)
+        return {};
+    std::array<QString, 16> texts;
+    for (int i = 0; i < 16; ++i)
+        texts[size_t(i)] = job->text(i);
+    texts[13] = tag;
+    if (SaveArchivedJobInPlace(station, n, job->InvoiceNumber, texts) != ArchiveSaveResult::Written)
+        return {};
+    return QStringLiteral("arc-edit %1 %2").arg(n).arg(tag);
+}
+
 // A zero sale appended to the sales journal, its tag as customer name.
 QString appendZeroSale(StationDriver& d, const QString& tag)
 {
@@ -952,6 +983,7 @@ const std::vector<OperationEntry>& Operations()
         {"schedule size guard", 1, guardScheduleSize},
         {"schedule archive", 1, archiveSchedule},
         {"job archive", 1, archiveJobs},
+        {"archived job edit", 3, editArchivedJob},
         {"schedule sort", 1, sortSchedule},
         {"schedule line delete", 2, deleteScheduleLine},
         {"report check-off", 2, checkOffReportedLine},

@@ -3,6 +3,7 @@
 #include "stations/stationops.h"
 
 #include "callsheets/callsheetarchive.h"
+#include "jobs/jobarchive.h"
 #include "callsheets/callsheetfile.h"
 #include "callsheets/quickentries.h"
 #include "core/filenames.h"
@@ -166,6 +167,7 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                        op != QLatin1String("schedule-archive") && op != QLatin1String("schedule-delete") &&
                        op != QLatin1String("schedule-sort") &&
                        op != QLatin1String("sheet-archive") && op != QLatin1String("job-archive") &&
+                       op != QLatin1String("arc-edit") &&
                        !op.startsWith(QLatin1String("cstmrdbs-")) &&
                        op != QLatin1String("map-assign") && op != QLatin1String("map-drag") &&
                        op != QLatin1String("map-mark") && op != QLatin1String("zone-planner"))
@@ -263,6 +265,19 @@ void checkJobArchive(const QString& arcPath, const QString& logPath, VerifyRepor
             report.add(&VerifyReport::unreadable,
                        QStringLiteral("archived job %1 is at position %2").arg(at / 4 + 1).arg(position));
         previous = position;
+    }
+    // A job rewritten in place never reaches into the next one: each record's 16 texts
+    // end at or before the next record's position.
+    const QByteArray archive = readAll(arcPath);
+    for (qsizetype at = 0; at + 8 <= log.size(); at += 4) {
+        const qint64 start = qFromLittleEndian<qint32>(log.constData() + at);
+        const qint64 next = qFromLittleEndian<qint32>(log.constData() + at + 4);
+        qint64 p = start - 1 + ArchivedJobRecord::FixedBytes;
+        for (int i = 0; i < 16 && p >= 0 && p + 6 <= archive.size(); ++i)
+            p += 6 + qFromLittleEndian<qint32>(archive.constData() + p + 2);
+        if (start >= 1 && next > start && p > next - 1)
+            report.add(&VerifyReport::torn,
+                       QStringLiteral("archived job %1 runs into the next one").arg(at / 4 + 1));
     }
 }
 

@@ -36,6 +36,7 @@
 #include "jobs/departments.h"
 #include "jobs/jobarchive.h"
 #include "jobs/wipreport.h"
+#include "jobs/jobarchivefind.h"
 #include "jobs/jobcreation.h"
 #include "jobs/jobexports.h"
 #include "jobs/jobcreationchecks.h"
@@ -997,6 +998,21 @@ const std::vector<Reader>& readers()
                  ReadArchivedJobRecord(f.s, number);
              }
              ScanArchivedJobs(f.s, 1, 20, [](qint64, const ArchivedJobRecord&) {});
+         }},
+        {"archived jobs scanned back and measured for editing",
+         [](FuzzStation&) { return QList<QByteArray>{archiveInput()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             QByteArray arc;
+             QByteArray log;
+             splitArchiveInput(bytes, arc, log);
+             writeBytes(f.s.paths.WipFileArcPath, arc);
+             writeBytes(f.s.paths.WipFileLogPath, log);
+             f.s.catalogue.OpenJobsCurrentAuxiliaryFiles();
+             const qint32 count = qint32(std::min<qint64>(ArchivedJobCount(f.s.catalogue), 40));
+             for (ArchiveScanKind kind : {ArchiveScanKind::Invoice, ArchiveScanKind::PoNumber, ArchiveScanKind::Street})
+                 ScanArchiveBackwards(f.s, kind, QStringLiteral("Z*Z"), count);
+             for (qint32 k = 0; k <= count + 1; ++k)
+                 ArchiveRecordRoom(f.s.catalogue, k);
          }},
         {"department files",
          [](FuzzStation&) {

@@ -20,6 +20,7 @@
 #include "core/numbers.h"
 #include "core/station.h"
 #include "jobs/ui/frmunitinfo.h"
+#include "jobs/ui/frmwiparcrvw.h"
 #include "jobs/ui/frmwipreview.h"
 #include "shell/ui/frmmdimenu.h"
 #include "schedule/ui/frmzonescheduler.h"
@@ -470,6 +471,7 @@ CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
     InstallUnitInfoSheetLink(*windows);
     InstallMapRequests(*windows);
     InstallZoneSchedulerLink(*windows);
+    InstallJobPreviewLink(*windows);
     windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
         ShowDialer(windows->station(), windows, number);
     };

@@ -15,6 +15,7 @@
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobexports.h"
 #include "jobs/ui/jobexportactions.h"
+#include "jobs/ui/frmwiparcrvw.h"
 #include "jobs/ui/wipalertsheets.h"
 #include "jobs/unitdb.h"
 #include "platform/canvas.h"
@@ -1383,6 +1384,9 @@ frmWipReview& WipReviewFormOf(frmMDIMenu& main, Station& station)
     review->setTop(frmWipReview::LoadTop);
     review->setLeft((Form::DesignWidth - frmWipReview::FormWidth) / 2.0);
     review->Hide();
+    review->showArchivedJob = [&main, &station](frmWipReview& caller, qint32 archivedNumber) {
+        WipArcReviewFormOf(main, station).ShowRequestedItem(&caller, QStringLiteral("A"), archivedNumber, true);
+    };
     return *review;
 }
 
@@ -1415,6 +1419,7 @@ void InstallWipReview(frmMDIMenu& main, Station& station)
     main.globalKeys().registerToolbarClick(7, 0, open);
     main.setMenuAction(QStringLiteral("mnuWIPRvw"), open);
     InstallJobExports(main, station);
+    InstallWipArcReview(main, station);
 }
 
 void InstallWipAlertJobLink(CallsheetWindowSet& windows)

@@ -9,6 +9,7 @@
 #include "map/ui/frmmap.h"
 #include "schedule/schedule_test_fixture.h"
 #include "schedule/ui/frmschdlist.h"
+#include "schedule/ui/frmzonescheduler.h"
 #include "shell/ui/frmmdimenu.h"
 #include "startup/stafftables.h"
 #include "support/recording_sound.h"
@@ -633,6 +634,22 @@ TEST_F(MapWindowKeys, TheDensityKeyShowsTheChartOfTheDay)
     EXPECT_GT(map->pctDensity->x(), map->width() / 3);
     key(Qt::Key_D);
     EXPECT_FALSE(map->pctDensity->isVisible());
+}
+
+// Z shows the zone loads of the day the map shows, and the map opened afterwards takes
+// the day the zone scheduler shows.
+TEST_F(MapWindowKeys, ZShowsTheZoneLoadsOfTheShownDay)
+{
+    openWithF5();
+    key(Qt::Key_PageDown);
+    const QDate shown = map->dayState().ShownDate;
+    ASSERT_EQ(shown, MapToday.addDays(1));
+    key(Qt::Key_Z);
+    frmZoneScheduler& zones = ZoneSchedulerFormOf(*main, s);
+    ASSERT_TRUE(zones.isVisible());
+    EXPECT_EQ(zones.shownDay(), shown);
+    ASSERT_TRUE(map->zoneSchedulerDate);
+    EXPECT_EQ(map->zoneSchedulerDate(), shown);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "customers/customersearch.h"
 #include "customers/ui/cstmrdbswindows.h"
 #include "customers/ui/frmblacklist.h"
+#include "jobs/jobexports.h"
 #include "jobs/jobsearch.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreview.h"
@@ -99,13 +100,6 @@ constexpr ArchiveFieldPlace ArchiveFields[14] = {
 
 // "Data to file": the job's one-line export; until the exports are part of the
 // program the choice only beeps.
-void writeArchiveJobData(Station& station, const JobPrintSource& job)
-{
-    Q_UNUSED(station);
-    Q_UNUSED(job);
-    Sound::Beep();
-}
-
 int fieldIndexOf(const std::array<QLabel*, 14>& displays, const QLabel* display)
 {
     for (int i = 0; i < 14; ++i)
@@ -868,7 +862,7 @@ void frmWipArcRvw::cmdPrint_Click()
                                             this);
     switch (answer) {
     case 1:
-        PrintInvoice(station_, InvoiceCaller{}, printed, JobPrintSettings{});
+        PrintInvoice(station_, InvoiceCaller{}, printed, main_.jobPrintSettings());
         break;
     case 2: {
         if (GetPrinter(station_, QStringLiteral("PrintJobHistoryFromWipArcForm"),
@@ -885,7 +879,7 @@ void frmWipArcRvw::cmdPrint_Click()
         }
         const QString heading =
             QStringLiteral("RECORD FROM ") + source.left(source.size() - 3).toUpper() + QStringLiteral("-JOBS FILE");
-        PrintJobRecordText(station_, *canvas, printed, JobPrintSettings{}, heading);
+        PrintJobRecordText(station_, *canvas, printed, main_.jobPrintSettings(), heading);
         EndPrintDocument(*canvas, *station_.env.dialogs);
         break;
     }
@@ -894,7 +888,7 @@ void frmWipArcRvw::cmdPrint_Click()
         Sound::Beep();
         break;
     case 4:
-        writeArchiveJobData(station_, printed);
+        WriteJobInfo(station_, printed, main_.jobPrintSettings());
         break;
     default:
         break;

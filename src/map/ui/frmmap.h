@@ -175,7 +175,6 @@ public:
     QString RqstdPart3;
 
     // The windows of other parts the map opens; unset, the action beeps.
-    std::function<void(const QDate& day)> openZoneScheduler;
     std::function<void(qint32 invoice)> postDispatchReport;
     std::function<void(int column, int entry)> sendTechHisList;
     std::function<void()> printJobList;
@@ -186,6 +185,8 @@ public:
 
     // Shows the map in the main window and activates it.
     void showOnMain();
+    // The Z key: the zone scheduler for the shown day.
+    void openZoneSchedulerForShownDay();
 
     MapGeometry& geometry() { return geometry_; }
     DayRoster& roster() { return roster_; }

@@ -15,6 +15,7 @@
 #include "core/text.h"
 #include "core/ui/placement.h"
 #include "customers/grid.h"
+#include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
 #include "map/gridplacement.h"
 #include "platform/canvas.h"
@@ -25,6 +26,7 @@
 #include "schedule/schedulerequests.h"
 #include "schedule/timeframes.h"
 #include "schedule/ui/frmschdlist.h"
+#include "schedule/ui/frmzonescheduler.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/frmmdimenu.h"
 #include "startup/stafftables.h"
@@ -362,10 +364,7 @@ void frmMap::Form_KeyDown(int& KeyCode, int Shift)
             }
             break;
         case 'Z':
-            if (openZoneScheduler)
-                openZoneScheduler(dayState_.ShownDate);
-            else
-                Sound::Beep();
+            openZoneSchedulerForShownDay();
             break;
         case 'C':
             if (ctrDatePicker->isVisible()) {
@@ -953,6 +952,24 @@ void frmMap::cboTimeEnter_DblClick()
     QApplication::processEvents();
 }
 
+// The zone scheduler for the shown day: for the requested location, its city box and
+// appointment box with insertion; otherwise the active call sheet's name and appointment
+// boxes, loads only.
+void frmMap::openZoneSchedulerForShownDay()
+{
+    if (!main_) {
+        Sound::Beep();
+        return;
+    }
+    if (roster_.RqstdLocationShown) {
+        ShowZoneSchedulerForRequest(*main_, station_, this, RqstCtyBx, RqstAppmntBx, false, dayState_.ShownDate);
+        return;
+    }
+    auto* callsheet = qobject_cast<frmCallSheet*>(main_->activeCallsheetWindow());
+    ShowZoneSchedulerForRequest(*main_, station_, this, callsheet ? callsheet->txtBox[0] : nullptr,
+                                callsheet ? callsheet->txtBox[12] : nullptr, true, dayState_.ShownDate);
+}
+
 frmMap& MapFormOf(frmMDIMenu& main, Station& station)
 {
     if (auto* map = qobject_cast<frmMap*>(Form::findLoaded(QStringLiteral("frmMap"))); map && map->mainWindow() == &main)
@@ -971,6 +988,15 @@ frmMap& MapFormOf(frmMDIMenu& main, Station& station)
     main.setDispatchMapExit([map] { map->DoExit(); });
     map->showDialer = [&main, &station](const QString& number) {
         ShowDialer(station, dynamic_cast<CallsheetWindowSet*>(main.callsheetPages()), number);
+    };
+    map->zoneSchedulerDate = [&main] {
+        for (Form* form : Form::loadedForms())
+            if (auto* zones = qobject_cast<frmZoneScheduler*>(form); zones && zones->window() == &main && zones->isVisible())
+                return zones->shownDay();
+        return QDate();
+    };
+    map->postDispatchReport = [&main, &station, map](qint32 invoice) {
+        WipReportFormOf(main, station).LoadWithRequest(invoice, [map] { map->ShowWithReloadedData(); });
     };
     return *map;
 }

@@ -3,6 +3,7 @@
 #include "platform/environment.h"
 #include "platform/ui/form.h"
 #include "shell/globalkeys.h"
+#include "shell/jobprintdata.h"
 #include "shell/maintimers.h"
 #include "shell/ui/keystate.h"
 #include "shell/ui/frmmdilogo.h"
@@ -102,6 +103,10 @@ public:
     void setDispatchMapExit(std::function<void()> doExit) { dispatchMapDoExit_ = std::move(doExit); }
     // Shows the technician window (nothing until its subsystem sets the opener).
     void showTechReport();
+    // The print facts the start-up reads (map geometry, the layout's boxes 29 and 30)
+    // for windows that print a job; the defaults until the start-up sets them.
+    void setJobPrintSettings(std::function<JobPrintSettings()> settings) { jobPrintSettings_ = std::move(settings); }
+    JobPrintSettings jobPrintSettings() const { return jobPrintSettings_ ? jobPrintSettings_() : JobPrintSettings(); }
 
     // The toolbar strip and its twelve buttons cmdF[1] .. cmdF[12].
     QWidget* Picture1 = nullptr;
@@ -181,6 +186,7 @@ private:
     QHash<QString, std::function<void()>> actions_;
     std::function<void()> showTechReport_;
     std::function<void()> dispatchMapDoExit_;
+    std::function<JobPrintSettings()> jobPrintSettings_;
     QPointer<QMdiSubWindow> activeChild_;
     QPointer<frmMDILogo> logo_;
 

@@ -232,6 +232,7 @@ void frmStartUp::DoSetup()
         values_.callsheets->actions.ZoneForZip = ZonesOf(values_.zones);
         // The Job/Sale option prints with the map and layout facts the later steps read.
         InstallJobCreation(*values_.callsheets, [values = &values_] { return JobPrintSettingsOf(*values); });
+        main_.setJobPrintSettings([values = &values_] { return JobPrintSettingsOf(*values); });
     });
     add("2.5", [this] {
         ArrangeMainWindows(main_, *values_.callsheets, screen_.workArea(), this);

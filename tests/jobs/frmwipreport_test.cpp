@@ -1,15 +1,18 @@
 #include "callsheets/ui/textbox.h"
 #include "core/catalogue.h"
+#include "core/format.h"
 #include "core/numbers.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobrecord.h"
+#include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/dialogs.h"
 #include "platform/ui/keys.h"
 #include "shell/ui/frmmdimenu.h"
+#include "startup/managerpassword.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"
 #include "wipreport_support.h"
@@ -24,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -135,6 +139,21 @@ protected:
         ASSERT_EQ(prompt(), QStringLiteral("How many minutes did we wait?"));
         answerWith(QStringLiteral("15"));
         ASSERT_EQ(prompt(), QStringLiteral("Is the job done?"));
+    }
+    // Job 01234 from Alt-F7 to its start time, its appointment of JS confirmed as his.
+    frmWipReport* walkToStartTime()
+    {
+        writeScheduleFile(s.paths.SchdListPath,
+                          {reportScheduleLine(1234, QStringLiteral("JS"), QStringLiteral("19 WED 9-12"))});
+        frmWipReport* w = pressAltF7();
+        if (!w)
+            return nullptr;
+        answerWith(QStringLiteral("01234"));
+        press(Qt::Key_Y);
+        press(Qt::Key_Y);
+        press(Qt::Key_Y);
+        EXPECT_TRUE(IsStep(w->State.CurrentStep, "GetStrtTm"));
+        return w;
     }
     void writeDispatchedJob(const QString& history)
     {
@@ -519,3 +538,261 @@ TEST_F(WipReportForm, TheQuantityBoxAndTheQuestionKinds)
 
 } // namespace
 } // namespace wf
+
+// ---- The step table: roads through the report -------------------------------------
+
+// One press of a road: "Y", "N", "B" (the Backup button) or a typed answer and Enter,
+// and the step the report then asks.
+struct RoadPress {
+    const char* press;
+    const char* step;
+};
+
+struct ReportRoad {
+    const char* name;
+    std::function<void(Station&)> setUp;
+    QList<SchdListEntry> appointments;
+    std::vector<RoadPress> presses;
+    // The history the road leaves on the job, or empty for no check.
+    QString historyEnds;
+};
+
+void PrintTo(const ReportRoad& road, std::ostream* out)
+{
+    *out << road.name;
+}
+
+class ReportRoads : public WipReportForm, public ::testing::WithParamInterface<ReportRoad> {};
+
+TEST_P(ReportRoads, EachAnswerAsksTheStepOfTheTable)
+{
+    const ReportRoad& road = GetParam();
+    if (road.setUp)
+        road.setUp(s);
+    writeJobs({reportJob(1200, Created), reportJob(1234, Created)});
+    writeScheduleFile(s.paths.SchdListPath, road.appointments);
+    frmWipReport* w = pressAltF7();
+    ASSERT_NE(w, nullptr);
+    answerWith(QStringLiteral("01234"));
+    for (const RoadPress& step : road.presses) {
+        const QString press = QString::fromLatin1(step.press);
+        if (press == QLatin1String("Y"))
+            this->press(Qt::Key_Y);
+        else if (press == QLatin1String("N"))
+            this->press(Qt::Key_N);
+        else if (press == QLatin1String("B")) {
+            ASSERT_TRUE(w->cmdBack->isVisible()) << "no Backup before " << step.step;
+            QTest::mouseClick(w->cmdBack, Qt::LeftButton);
+        } else
+            answerWith(press);
+        ASSERT_TRUE(IsStep(w->State.CurrentStep, step.step))
+            << "after " << step.press << ": " << w->State.CurrentStep.toStdString() << ", not " << step.step;
+    }
+    if (!road.historyEnds.isEmpty())
+        EXPECT_TRUE(stored(2).History.endsWith(road.historyEnds)) << stored(2).History.toStdString();
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+const QList<SchdListEntry> JsAppointment = {
+    test::reportScheduleLine(1234, QStringLiteral("JS"), QStringLiteral("19 WED 9-12"))};
+const QList<SchdListEntry> TwoAppointments = {
+    test::reportScheduleLine(1234, QStringLiteral("ZZ"), QStringLiteral("19 WED 9-12")),
+    test::reportScheduleLine(1234, QStringLiteral("JS"), QStringLiteral("20 THU 8-10"))};
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ReportRoads,
+    ::testing::Values(
+        ReportRoad{"VisitWithTimesAndWork",
+                   {},
+                   JsAppointment,
+                   {{"Y", "CnfrmSchdEntry"},
+                    {"Y", "CnfrmSchdClrclEntry"},
+                    {"Y", "GetStrtTm"},
+                    {"9:00", "GetEndTm"},
+                    {"10:15", "GetWrkDscrptn"},
+                    {"cleaned the burner", "MoreWrkItms"},
+                    {"Y", "GetWrkDscrptn"},
+                    {"tested", "MoreWrkItms"},
+                    {"N", "JobDone"},
+                    {"Y", "GetInvNmbr"}},
+                   QStringLiteral("JS there 19 WED, 9:00 to 10:15, cleaned the burner, tested, Job Cmpltd.")},
+        ReportRoad{"AppointmentNotHandledAsListed",
+                   {},
+                   JsAppointment,
+                   {{"Y", "CnfrmSchdEntry"}, {"Y", "CnfrmSchdClrclEntry"}, {"N", "GetActualTech"},
+                    {"ab", "GetStrtTm"}, {"B", "GetInvNmbr"}},
+                   {}},
+        ReportRoad{"CondensedAsksNeitherJobNorTimes",
+                   [](Station& s) { s.MapSetCode = QStringLiteral("OSTRA"); },
+                   JsAppointment,
+                   {{"Y", "GetWrkDscrptn"}, {"replaced the belt", "JobDone"}, {"N", "GetInvNmbr"}},
+                   QStringLiteral(", replaced the belt")},
+        ReportRoad{"DeclinedAppointmentsThenAnOfficeReport",
+                   {},
+                   TwoAppointments,
+                   {{"Y", "CnfrmSchdEntry"},
+                    {"N", "CnfrmSchdEntry"},
+                    {"N", "NoAcceptedSchdEntries"},
+                    {"Y", "GetActualTech"},
+                    {"none", "GetWrkDscrptn"},
+                    {"none", "JobDone"},
+                    {"Y", "GetInvNmbr"}},
+                   QStringLiteral("9:30 AL:, Job Cmpltd.")},
+        ReportRoad{"NoShowWithBackupToTheStart",
+                   {},
+                   JsAppointment,
+                   {{"Y", "CnfrmSchdEntry"},
+                    {"Y", "CnfrmSchdClrclEntry"},
+                    {"Y", "GetStrtTm"},
+                    {"9:00", "GetEndTm"},
+                    {"ns", "GetWaitTm"},
+                    {"B", "GetStrtTm"},
+                    {"9:10", "GetEndTm"},
+                    {"ns", "GetWaitTm"},
+                    {"20", "JobDone"},
+                    {"N", "GetInvNmbr"}},
+                   QStringLiteral("JS arrvd 19 WED at 9:10, waited 20 mins against NS.")},
+        ReportRoad{"VisitWithoutTimes",
+                   {},
+                   JsAppointment,
+                   {{"Y", "CnfrmSchdEntry"},
+                    {"Y", "CnfrmSchdClrclEntry"},
+                    {"Y", "GetStrtTm"},
+                    {"none", "GetWrkDscrptn"},
+                    {"called the customer", "MoreWrkItms"},
+                    {"N", "JobDone"}},
+                   {}},
+        ReportRoad{"TicketNumberForTheBusinessThatUsesIt",
+                   [](Station& s) { s.ini.BusinessName = QStringLiteral("larkmoor heating & cooling"); },
+                   JsAppointment,
+                   {{"Y", "CnfrmSchdEntry"},
+                    {"Y", "CnfrmSchdClrclEntry"},
+                    {"Y", "GetStrtTm"},
+                    {"none", "GetWrkDscrptn"},
+                    {"none", "JobDone"},
+                    {"Y", "TicketNumber"},
+                    {"4417", "GetInvNmbr"}},
+                   QStringLiteral(", Job Cmpltd., AL#4417")}),
+    [](const ::testing::TestParamInfo<ReportRoad>& info) { return std::string(info.param.name); });
+
+TEST_F(WipReportForm, AJobClosedAlreadyGoesOnOnlyPastItsCaution)
+{
+    const QString password = QStringLiteral("Enter your manager/controller password");
+    const QString recorded = QStringLiteral("This item has already been recorded to the SalesJournal");
+    const QString certain = QStringLiteral("Please, be very, very certain");
+    ASSERT_EQ(SaveManagerPassword(s, QStringLiteral("Kettle")), PasswordSave::Saved);
+    LoadManagerPassword(s);
+    writeJobs({reportJob(1234, Created, RecordedToSalesJournal), reportJob(1235, Created, Completed)});
+    writeScheduleFile(s.paths.SchdListPath, {});
+    frmWipReport* w = pressAltF7();
+    ASSERT_NE(w, nullptr);
+
+    // Recorded to the sales journal: both warnings answered Yes are not enough.
+    answerWith(QStringLiteral("01234"));
+    t.dialogs.answer(Answer::Yes, recorded).answer(Answer::Yes, certain);
+    t.dialogs.expect(DialogKind::Custom, password, {0, QStringLiteral("Wrong"), true});
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, that's incorrect"));
+    press(Qt::Key_Y);
+    EXPECT_TRUE(IsStep(w->State.CurrentStep, "GetInvNmbr"));
+    EXPECT_FALSE(review()->isVisible());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+
+    answerWith(QStringLiteral("01234"));
+    t.dialogs.answer(Answer::Yes, recorded).answer(Answer::Yes, certain);
+    t.dialogs.expect(DialogKind::Custom, password, {0, QStringLiteral("Kettle"), true});
+    press(Qt::Key_Y);
+    EXPECT_TRUE(IsStep(w->State.CurrentStep, "NoAcceptedSchdEntries"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    QTest::mouseClick(w->cmdBack, Qt::LeftButton);
+
+    // Completed: only Yes to the caution goes on.
+    for (const Answer answer : {Answer::Cancel, Answer::Yes}) {
+        answerWith(QStringLiteral("01235"));
+        t.dialogs.answer(answer, QStringLiteral("has already been checked-off as having been completed"));
+        press(Qt::Key_Y);
+        EXPECT_EQ(t.dialogs.transcript().last().title, QStringLiteral("A word of caution . . . "));
+        EXPECT_TRUE(IsStep(w->State.CurrentStep, answer == Answer::Yes ? "NoAcceptedSchdEntries" : "GetInvNmbr"));
+    }
+    EXPECT_EQ(stored(1).Status, RecordedToSalesJournal);
+}
+
+TEST_F(WipReportForm, ATechnicianConfirmingAnotherOnesAppointmentIsAskedWhetherHeDidIt)
+{
+    s.techs.TechNames[1] = QStringLiteral("Jim Stone");
+    s.techs.TechNames[2] = QStringLiteral("Al Lane");
+    s.techs.TechInitials[2] = QStringLiteral("AL");
+    main->setZeriDudideMode(true);
+    writeJobs({reportJob(1234, Created)});
+    writeScheduleFile(s.paths.SchdListPath,
+                      {reportScheduleLine(1234, QStringLiteral("JS"), QStringLiteral("19 WED 9-12")),
+                       reportScheduleLine(1234, QStringLiteral("JS"), QStringLiteral("20 THU 8-10"))});
+    WipReportFormOf(*main, s).ShowForReports();
+    frmWipReport* w = report();
+    ASSERT_NE(w, nullptr);
+    answerWith(QStringLiteral("01234"));
+    press(Qt::Key_Y);
+    press(Qt::Key_Y);
+    EXPECT_EQ(prompt(), QStringLiteral("Hey Al, that appointment was for Jim.  Are you sure you're the one who did it?"));
+    EXPECT_EQ(sound.beeps, 1);
+    press(Qt::Key_N);
+    EXPECT_EQ(w->State.SchdPos, 2);
+    EXPECT_TRUE(IsStep(w->State.CurrentStep, "CnfrmSchdEntry"));
+    press(Qt::Key_Y);
+    press(Qt::Key_Y);
+    EXPECT_TRUE(IsStep(w->State.CurrentStep, "GetStrtTm"));
+    EXPECT_EQ(w->State.ActualTech, QStringLiteral("AL"));
+    EXPECT_EQ(w->State.ActualDate, QStringLiteral("20 THU"));
+}
+
+TEST_F(WipReportForm, ImmediateReportsOfferTheTimesOfTheArrivalCallIn)
+{
+    s.net.ImmediatePostActionReports = true;
+    writeJobs({reportJob(1234, Created + Crlf + CallIn)});
+    frmWipReport* w = walkToStartTime();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->answer(), QStringLiteral("9:30"));
+    EXPECT_TRUE(w->cmdEnter->isVisible());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(IsStep(w->State.CurrentStep, "GetEndTm"));
+    EXPECT_EQ(w->answer(), FormatDate(s.env.clock->now(), QStringLiteral("h:nn")));
+    EXPECT_TRUE(w->cmdEnter->isVisible());
+
+    // Without the setting the boxes start empty.
+    s.net.ImmediatePostActionReports = false;
+    QTest::mouseClick(w->cmdBack, Qt::LeftButton);
+    EXPECT_TRUE(IsStep(w->State.CurrentStep, "GetStrtTm"));
+    EXPECT_TRUE(w->answer().isEmpty());
+}
+
+TEST_F(WipReportForm, TheUnitInfoSheetOpensForTheJobAndTheReportGoesOnWhenItCloses)
+{
+    s.local.CallsheetDropDownLists = 1;
+    writeJobs({reportJob(1234, Created)});
+    frmWipReport* w = walkToStartTime();
+    ASSERT_NE(w, nullptr);
+    QString promptWhileShown, contextWhileShown;
+    bool answerHidden = false;
+    type(QStringLiteral("none"));
+    // Once the sheet shows, the report waits at its question; Escape closes the sheet.
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* sheet = qobject_cast<frmUnitInfo*>(Form::findLoaded(QStringLiteral("frmUnitInfo")));
+        if (!sheet || !sheet->isVisible())
+            return;
+        closer.stop();
+        contextWhileShown = sheet->CalledBy;
+        promptWhileShown = prompt();
+        answerHidden = !w->txtEnter->isVisible();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Escape);
+    });
+    closer.start();
+    press(Qt::Key_Return);
+    EXPECT_EQ(contextWhileShown, QStringLiteral("Job 01234"));
+    EXPECT_EQ(promptWhileShown, QStringLiteral("For the primary item serviced, please fill-in\n(or link to an existing) "
+                                               "UnitInfoSheet.\n\n(Hit 'Esc' if not wanting to create a UIS-Link at "
+                                               "this time.)"));
+    EXPECT_TRUE(answerHidden);
+    EXPECT_TRUE(IsStep(w->State.CurrentStep, "GetWrkDscrptn"));
+    EXPECT_TRUE(w->txtEnter->isVisible());
+}

@@ -221,7 +221,11 @@ void frmWipReport::AskStep(const QString& step)
         return;
     if (row->passOver && row->passOver(*this))
         return;
+    if (row->before)
+        row->before(*this);
     Query(row->prompt ? row->prompt(*this) : QString(), row->kind, row->backup, row->quantity);
+    if (row->after)
+        row->after(*this);
     if (IsStep(step, "GetInvNmbr"))
         logOut(true);
 }

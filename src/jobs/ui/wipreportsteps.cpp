@@ -1,12 +1,21 @@
 #include "jobs/ui/wipreportsteps.h"
 
+#include "core/format.h"
 #include "core/numbers.h"
+#include "core/passwordgate.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "jobs/jobhistory.h"
+#include "jobs/jobrecord.h"
+#include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
+#include "platform/dialogs.h"
+#include "platform/sound.h"
 #include "shell/ui/frmmdimenu.h"
 #include "startup/stafftables.h"
+
+#include <QPointer>
 
 #include <vector>
 
@@ -51,6 +60,109 @@ bool techWindowShowing()
     return tech && tech->isVisible();
 }
 
+bool stationIs(R& w, const QString& initials)
+{
+    return EqualsNoCase(initials, w.station().stations.StationInitials);
+}
+
+QString techFirstName(R& w, const QString& initials)
+{
+    return GetFirstWord(GetTechName(w.station().techs, initials));
+}
+
+// The cautions before a report on a job already closed: one recorded to the sales
+// journal takes the manager password after the two warnings (its status may change
+// only as the JobsCurrent window allows); a completed one asks to go on. False means
+// the report goes no further on this job.
+bool passesJobCaution(R& w)
+{
+    frmWipReview& review = w.review();
+    DialogHost& dialogs = *w.station().env.dialogs;
+    if (review.chkRcrdd->isChecked())
+        return ConfirmWorkOnRecordedJob(dialogs) && AskManagerPassword(w.station(), false);
+    if (review.chkCmpltd->isChecked())
+        return dialogs.message(
+                   QStringLiteral("This job -- not an appointment, but the job itself -- has already been checked-off "
+                                  "as having been completed.  Typically, additional JobReports should not be made in "
+                                  "such circumstances.  Particularly, you should not make any Part Inquiry/Orders "
+                                  "unless you want the job to revert to Non-Completed status.  Do you want to proceed "
+                                  "with your report presently?"),
+                   Buttons::YesNoCancel, Icon::None, QStringLiteral("A word of caution . . . ")) == Answer::Yes;
+    return true;
+}
+
+void declineJob(R& w)
+{
+    ask(w, "GetInvNmbr");
+    w.review().Hide();
+}
+
+const QString ArrivalCallIn = QStringLiteral("Tech called in his arrival");
+
+bool endsWithArrivalCallIn(const QString& history)
+{
+    const QString trimmed = TrimBlanks(history);
+    return trimmed.size() >= ArrivalCallIn.size() && EqualsNoCase(trimmed.right(ArrivalCallIn.size()), ArrivalCallIn);
+}
+
+// With immediate reports the visit times are offered from the arrival call-in: the
+// start as the time the history's last line begins with, the end as now.
+void offerStartTime(R& w)
+{
+    if (!w.station().net.ImmediatePostActionReports)
+        return;
+    frmWipReview& review = w.review();
+    // The box holds its lines apart with bare line feeds; the history is read as stored.
+    const QString history = review.txtHistory->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (!endsWithArrivalCallIn(history))
+        return;
+    const QString stamp = GetLastHistoryDate(history, review.Loaded.Job.OriginDate, *w.station().env.clock);
+    const QString time = GetSecondWord(stamp);
+    w.txtEnter->setText(time.isEmpty() ? QStringLiteral("0:00") : time);
+}
+
+void offerEndTime(R& w)
+{
+    if (!w.station().net.ImmediatePostActionReports)
+        return;
+    const frmWipReview& review = w.review();
+    const QString stored = review.Loaded.Snapshot.isEmpty() ? QString()
+                                                            : JobRecord::fromRecord(review.Loaded.Snapshot).History;
+    if (endsWithArrivalCallIn(stored))
+        w.txtEnter->setText(FormatDate(w.station().env.clock->now(), QStringLiteral("h:nn")));
+}
+
+// The Unit Info Sheet is asked only where units are kept and the job has none linked.
+bool unitSheetWanted(R& w)
+{
+    const int level = w.station().net.LearningStepLevel;
+    return (level == 0 || level == 6 || level == 7) && w.station().local.CallsheetDropDownLists != 0 &&
+           w.review().Loaded.UisNmbr == 0;
+}
+
+QString unitSheetPrompt(R& w)
+{
+    return QStringLiteral("For the primary item serviced, please fill-in\n(or link to an existing) UnitInfoSheet.\n\n") +
+           (w.review().txtApplTp->text().contains(QLatin1Char('/'))
+                ? QStringLiteral("If you need to order parts for one of multiple items, that is the item that should "
+                                 "be linked.")
+                : QStringLiteral("(Hit 'Esc' if not wanting to create a UIS-Link at this time.)"));
+}
+
+// The sheet opens for the job with no unit; the report waits while it shows and then
+// asks for the work, unless it was left in the meantime.
+void openUnitSheet(R& w)
+{
+    QPointer<R> report(&w);
+    frmUnitInfo* sheet =
+        ShowUnitInfoForRequest(w.main(), w.station(), w,
+                               QStringLiteral("Job ") + FormatInvoiceNumber(w.review().Loaded.InvNmbr), 0);
+    if (sheet)
+        waitUntilHidden(sheet);
+    if (report && !report->isUnloaded() && IsStep(report->State.CurrentStep, "GetUIS"))
+        ask(*report, "GetWrkDscrptn");
+}
+
 const std::vector<ReportStepRow>& steps()
 {
     static const std::vector<ReportStepRow> rows = {
@@ -75,14 +187,14 @@ const std::vector<ReportStepRow>& steps()
              return true;
          },
          [](R& w) {
+             if (!passesJobCaution(w)) {
+                 declineJob(w);
+                 return;
+             }
              w.State.RqstCount = 0;
              ask(w, "CnfrmSchdEntry");
          },
-         [](R& w) {
-             ask(w, "GetInvNmbr");
-             w.review().Hide();
-         },
-         {}},
+         declineJob, {}},
         {"CnfrmSchdEntry",
          [](R& w) {
              const ReportState& s = w.State;
@@ -128,6 +240,31 @@ const std::vector<ReportStepRow>& steps()
              }
          },
          askStep("GetInvNmbr"), askStep("GetInvNmbr")},
+        {"TechAppmntTechRprtngNoMatch",
+         [](R& w) {
+             return QStringLiteral("Hey ") + techFirstName(w, w.station().stations.StationInitials) +
+                    QStringLiteral(", that appointment was for ") + techFirstName(w, w.State.ActualTech) +
+                    QStringLiteral(".  Are you sure you're the one who did it?");
+         },
+         querykind::YesOrNo, true, false, {},
+         [](R& w) {
+             w.State.ActualTech = w.station().stations.StationInitials;
+             ask(w, "GetStrtTm");
+         },
+         askStep("CnfrmSchdEntry"), askStep("GetInvNmbr"), [](R&) { Sound::Beep(); }},
+        {"CnfrmSchdClrclEntry",
+         [](R& w) {
+             return QStringLiteral("Was the appointment indeed handled by ") + w.State.ActualTech +
+                    QStringLiteral(" on ") + w.State.ActualDate + QStringLiteral("?");
+         },
+         querykind::YesOrNo, true, false,
+         [](R& w) {
+             if (!w.CondensedReports)
+                 return false;
+             ask(w, "GetStrtTm");
+             return true;
+         },
+         askStep("GetStrtTm"), askStep("GetActualTech"), askStep("GetInvNmbr")},
         {"GetActualTech",
          fixed("Enter the Tech Code for whomever responded on the matter (enter 'none' if this report is not "
                "connected to any separate tech's work)."),
@@ -176,7 +313,7 @@ const std::vector<ReportStepRow>& steps()
              w.State.StrtTm = frmWipReport::MakeGoodTimeReference(TrimBlanks(w.answer()));
              ask(w, "GetEndTm");
          },
-         {}, askStep("GetInvNmbr")},
+         {}, askStep("GetInvNmbr"), {}, offerStartTime},
         {"GetEndTm", fixed("Now enter the end time (or 'NS' if it was a NoShow)."), querykind::TextInput, true,
          false, {},
          [](R& w) {
@@ -189,7 +326,7 @@ const std::vector<ReportStepRow>& steps()
              w.ComposeArrivalLine();
              ask(w, "GetUIS");
          },
-         {}, askStep("GetStrtTm")},
+         {}, askStep("GetStrtTm"), {}, offerEndTime},
         {"GetWaitTm", fixed("How many minutes did we wait?"), querykind::TextInput, true, false, {},
          [](R& w) {
              w.State.WaitTm = TrimBlanks(w.answer());
@@ -197,6 +334,14 @@ const std::vector<ReportStepRow>& steps()
              ask(w, "JobDone");
          },
          {}, askStep("GetStrtTm")},
+        {"GetUIS", unitSheetPrompt, querykind::EmptyWait, false, false,
+         [](R& w) {
+             if (unitSheetWanted(w))
+                 return false;
+             ask(w, "GetWrkDscrptn");
+             return true;
+         },
+         {}, {}, {}, {}, openUnitSheet},
         {"GetWrkDscrptn",
          [](R& w) {
              return EqualsNoCase(w.State.ActualTech, QStringLiteral("OF"))
@@ -213,6 +358,36 @@ const std::vector<ReportStepRow>& steps()
                  ask(w, "MoreWrkItms");
          },
          {}, {}},
+        {"MoreWrkItms", fixed("Are there more work items to report?"), querykind::YesOrNo, false, false,
+         [](R& w) {
+             if (!w.CondensedReports)
+                 return false;
+             ask(w, "OrderParts");
+             return true;
+         },
+         askStep("GetWrkDscrptn"), askStep("OrderParts"), {}},
+        // Parts requests, stock uses and money are not taken by the report yet: their
+        // first questions are passed over as the learning steps below parts, stock and
+        // money pass them, so the work items lead to "Is the job done?".
+        {"OrderParts", fixed("Do we need to order or inquire on any parts?"), querykind::YesOrNo, true, false,
+         [](R& w) {
+             ask(w, "AnyMoney");
+             return true;
+         },
+         {}, {}, {}},
+        {"StockUsed", fixed("Did we -- on this visit -- use any parts from stock?"), querykind::YesOrNo, true, false,
+         [](R& w) {
+             ask(w, "AnyMoney");
+             return true;
+         },
+         {}, {}, {}},
+        {"AnyMoney", fixed("Was there any money (not otherwise reported) collected on this trip?"), querykind::YesOrNo,
+         true, false,
+         [](R& w) {
+             ask(w, "JobDone");
+             return true;
+         },
+         {}, {}, {}},
         {"JobDone", fixed("Is the job done?"), querykind::YesOrNo, true, false, {},
          [](R& w) {
              if (w.RecordJobCompleted())
@@ -228,6 +403,14 @@ const std::vector<ReportStepRow>& steps()
              ticketOrEnd(w);
          },
          askStep("MoreMoney")},
+        {"TicketNumber", fixed("Please enter the ticket # in use by this technician."), querykind::TextInput, false,
+         false, {},
+         [](R& w) {
+             if (w.AppendHistory(QStringLiteral(", ") + w.station().stations.StationInitials + QLatin1Char('#') +
+                                 TrimBlanks(w.answer())))
+                 w.FinishOneThenProceed();
+         },
+         {}, {}},
     };
     return rows;
 }

@@ -1,5 +1,6 @@
 #include "jobs/ui/wipreportsteps.h"
 
+#include "callsheets/ui/textbox.h"
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/passwordgate.h"
@@ -10,6 +11,7 @@
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "shell/ui/frmmdimenu.h"

@@ -890,7 +890,9 @@ const std::vector<Reader>& readers()
              writeBytes(f.s.paths.SchdListArcPath, bytes + bytes.left(bytes.size() / 3));
              ReportState state;
              state.RprtInvNmbr = 501;
-             while (FindNextScheduleEntryOfJob(f.s, state))
+             // A job has a few lines; an input of thousands of them would only time the
+             // synced writes of each check-off.
+             for (int k = 0; k < 20 && FindNextScheduleEntryOfJob(f.s, state); ++k)
                  CheckOffDispatch(f.s, state);
          }},
         {"sales journal", [](FuzzStation&) { return QList<QByteArray>{salesJournalFile()}; },

@@ -29,7 +29,9 @@
 #include "jobs/unitentry.h"
 #include "jobs/wipreport.h"
 #include "platform/clock.h"
+#include "journals/fundsjournal.h"
 #include "journals/salesjournal.h"
+#include "parts/partsrequest.h"
 #include "map/dayrosterload.h"
 #include "map/dispatchmarks.h"
 #include "map/mapinstructions.h"
@@ -819,6 +821,37 @@ QString appendZeroSale(StationDriver& d, const QString& tag)
     return QStringLiteral("sale %1").arg(tag);
 }
 
+// A parts request appended to PrtsRqst, its tag as its notes.
+QString appendPartsRequest(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    PartsRequestRecord request;
+    request.InvNmbr = partsrequest::NoInvoice;
+    request.RqstNmbr = 1;
+    request.RqstQty = 1;
+    request.RqstDate = toStoredDate(station.env.clock->today());
+    request.Tech = QStringLiteral("OF");
+    request.RqstStatus = QString::fromLatin1(PartsRequestStatus::Tentative);
+    request.Notes = tag;
+    AppendPartsRequest(station, request);
+    return QStringLiteral("parts-request %1").arg(tag);
+}
+
+// A cash receipt appended to the funds journal, its tag as payer's name.
+QString appendFundsReceipt(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    if (tag.size() > FundsJournalEntry::NameWidth)
+        return {};
+    FundsJournalEntry entry;
+    entry.DateIn = toStoredDate(station.env.clock->now());
+    entry.Name = tag;
+    entry.Kind = QStringLiteral("C");
+    entry.Amount = Currency::fromDouble(10.0);
+    AppendFundsJournalEntry(station, entry);
+    return QStringLiteral("funds %1").arg(tag);
+}
+
 // The archiving run over the whole call sheet file; the run's sheets are all Current,
 // so it rewrites the file whole under its lock while the other stations save.
 QString archiveCallsheets(StationDriver& d, const QString& tag)
@@ -992,6 +1025,8 @@ const std::vector<OperationEntry>& Operations()
         {"map drag", 2, dragOnMap},
         {"map mark", 2, markOnMap},
         {"zero sale", 4, appendZeroSale},
+        {"parts request", 3, appendPartsRequest},
+        {"funds receipt", 3, appendFundsReceipt},
         {"customer database build", 1, buildCstmrDbase},
         {"customer database update", 2, updateCstmrDbase},
         {"customer database copy", 2, copyCstmrDbase},

@@ -15,7 +15,9 @@
 #include "customers/streetsortin.h"
 #include "jobs/jobrecord.h"
 #include "jobs/unitdb.h"
+#include "journals/fundsjournal.h"
 #include "journals/salesjournal.h"
+#include "parts/partsrequest.h"
 #include "schedule/schdlist.h"
 #include "schedule/zoneloads.h"
 #include "shell/partlabels.h"
@@ -28,6 +30,7 @@
 #include <QSqlQuery>
 
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -100,6 +103,8 @@ struct Acknowledged {
     std::map<QString, bool> scheduleLinesAdded;  // tag -> added waiting for its report
     std::set<QString> scheduleLinesCheckedOff;   // no longer current: the size guard may drop them
     std::vector<QString> salesAdded;
+    std::vector<QString> partsRequestsAdded;
+    std::vector<QString> fundsAdded;
     std::vector<QString> streetsAdded;
     struct LabelRun {
         int station;
@@ -147,6 +152,10 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.scheduleLinesCheckedOff.insert(e[1]);
             else if (op == QLatin1String("sale") && e.size() == 2)
                 acks.salesAdded.push_back(e[1]);
+            else if (op == QLatin1String("parts-request") && e.size() == 2)
+                acks.partsRequestsAdded.push_back(e[1]);
+            else if (op == QLatin1String("funds") && e.size() == 2)
+                acks.fundsAdded.push_back(e[1]);
             else if (op == QLatin1String("qce-add") && e.size() == 3)
                 acks.quickEntriesAdded.push_back(e[2]);
             else if (op == QLatin1String("street-add") && e.size() == 2)
@@ -653,21 +662,25 @@ void checkZoneLoads(const QString& path, VerifyReport& report)
         report.add(&VerifyReport::torn, problem);
 }
 
-// The sales journal holds whole records, every acknowledged sale exactly once.
-void checkSalesJournal(const QString& path, const Acknowledged& acks, VerifyReport& report)
+// A file only ever appended to holds whole records, every acknowledged record (found
+// by the tag the record carries) exactly once.
+void checkAppendedRecords(const QString& path, const char* name, int length,
+                          const std::function<QString(const QByteArray&)>& tagOf, const std::vector<QString>& tags,
+                          VerifyReport& report)
 {
     const QByteArray bytes = readAll(path);
-    if (bytes.size() % SalesJournalEntry::Length != 0)
-        report.add(&VerifyReport::torn, QStringLiteral("SlsJrnl is %1 bytes, not whole records").arg(bytes.size()));
+    if (bytes.size() % length != 0)
+        report.add(&VerifyReport::torn, QStringLiteral("%1 is %2 bytes, not whole records").arg(QLatin1String(name)).arg(bytes.size()));
     std::map<QString, int> stored;
-    for (qsizetype at = 0; at + SalesJournalEntry::Length <= bytes.size(); at += SalesJournalEntry::Length)
-        ++stored[TrimBlanks(SalesJournalEntry::fromRecord(bytes.mid(at, SalesJournalEntry::Length)).CustomerName)];
-    for (const QString& tag : acks.salesAdded) {
+    for (qsizetype at = 0; at + length <= bytes.size(); at += length)
+        ++stored[TrimBlanks(tagOf(bytes.mid(at, length)))];
+    for (const QString& tag : tags) {
         const int times = stored.count(tag) ? stored.at(tag) : 0;
         if (times == 0)
-            report.add(&VerifyReport::lost, QStringLiteral("sale %1 is lost").arg(tag));
+            report.add(&VerifyReport::lost, QStringLiteral("%1 record %2 is lost").arg(QLatin1String(name), tag));
         else if (times > 1)
-            report.add(&VerifyReport::duplicated, QStringLiteral("sale %1 is stored %2 times").arg(tag).arg(times));
+            report.add(&VerifyReport::duplicated,
+                       QStringLiteral("%1 record %2 is stored %3 times").arg(QLatin1String(name), tag).arg(times));
     }
 }
 
@@ -814,7 +827,15 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkQuickEntries(paths.QCEFilePath, acks, report);
     checkSchedule(paths.SchdListPath, acks, report);
     checkScheduleArchive(paths.SchdListArcPath, report);
-    checkSalesJournal(paths.SlsJrnlPath, acks, report);
+    checkAppendedRecords(paths.SlsJrnlPath, "SlsJrnl", SalesJournalEntry::Length,
+                         [](const QByteArray& r) { return SalesJournalEntry::fromRecord(r).CustomerName; },
+                         acks.salesAdded, report);
+    checkAppendedRecords(paths.PrtsRqstPath, "PrtsRqst", PartsRequestRecord::Length,
+                         [](const QByteArray& r) { return PartsRequestRecord::fromRecord(r).Notes; },
+                         acks.partsRequestsAdded, report);
+    checkAppendedRecords(paths.FndsJrnlPath, "FndsJrnl", FundsJournalEntry::Length,
+                         [](const QByteArray& r) { return FundsJournalEntry::fromRecord(r).Name; }, acks.fundsAdded,
+                         report);
     checkZoneLoads(paths.ZoneLoadsPath, report);
     checkReplacedFile(paths.NetSttngPath, 2,
                       [](const QString& tag) { return NetSettingsText(NetEntriesFor(), NetValuesFor(tag)); },

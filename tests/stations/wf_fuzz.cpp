@@ -51,7 +51,10 @@
 #include "map/gridplacement.h"
 #include "map/mapinstructions.h"
 #include "map/mileage.h"
+#include "inventory/stockfiles.h"
+#include "journals/fundsjournal.h"
 #include "journals/salesjournal.h"
+#include "parts/partsrequest.h"
 #include "schedule/archivesearch.h"
 #include "schedule/schdlist.h"
 #include "schedule/schedulearchive.h"
@@ -484,6 +487,53 @@ QByteArray salesJournalFile()
     return paid.toRecord() + billed.toRecord();
 }
 
+// Two requests of one invoice, the second with links to boxes.
+QByteArray partsRequestFile()
+{
+    PartsRequestRecord request;
+    request.InvNmbr = 700;
+    request.RqstNmbr = 1;
+    request.RqstQty = 2;
+    request.RqstDate = toStoredDate(QDate(2026, 4, 1));
+    request.Tech = QStringLiteral("JB");
+    request.Description = QStringLiteral("door gasket");
+    request.RqstStatus = QString::fromLatin1(PartsRequestStatus::Definite);
+    PartsRequestRecord second = request;
+    second.RqstNmbr = 2;
+    second.LineLinks = {3, 4, 0, 0, 0, 0, 0, 0};
+    return request.toRecord() + second.toRecord();
+}
+
+// A sorted inventory list of three units of two parts on a truck and in the office.
+QByteArray inventoryListFile()
+{
+    QByteArray bytes;
+    for (const auto& [location, part] : {std::pair{"JB", "AB100"}, std::pair{"--", "WP12"}, std::pair{"OF", "WP12"}}) {
+        InventoryListRecord unit;
+        unit.Location = QString::fromLatin1(location);
+        unit.PartNumber = QString::fromLatin1(part);
+        unit.Cost = 4.5f;
+        bytes += unit.toRecord();
+    }
+    return bytes;
+}
+
+// A check and a cash receipt of one invoice.
+QByteArray fundsJournalFile()
+{
+    FundsJournalEntry check;
+    check.DateIn = toStoredDate(QDate(2026, 4, 1));
+    check.InvNmbr = 700;
+    check.Name = QStringLiteral("Paid Cust");
+    check.Kind = QStringLiteral("K");
+    check.CheckNumber = 1234;
+    check.Amount = Currency::fromDouble(45.5);
+    FundsJournalEntry cash = check;
+    cash.Kind = QStringLiteral("C");
+    cash.CheckNumber = 0;
+    return check.toRecord() + cash.toRecord();
+}
+
 // Three advisories as the system writes them, one with a status outside the options
 // and one whose date is no number.
 QByteArray blackListFile()
@@ -900,6 +950,36 @@ const std::vector<Reader>& readers()
              writeBytes(f.s.paths.SlsJrnlPath, bytes);
              FindSalesOfInvoice(f.s, 700);
              AppendSalesJournalEntry(f.s, ZeroSaleEntry(QDate(2026, 4, 15), QStringLiteral("FUZZ"), 700));
+         }},
+        {"parts requests", [](FuzzStation&) { return QList<QByteArray>{partsRequestFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.PrtsRqstPath, bytes);
+             ReadPartsRequest(f.s, 1);
+             ReadPartsRequest(f.s, 2);
+             AppendPartsRequest(f.s, PartsRequestRecord{});
+         }},
+        {"inventory searches", [](FuzzStation&) { return QList<QByteArray>{inventoryListFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.IListPath, bytes);
+             writeBytes(f.s.paths.StckIndxPath, bytes);
+             for (const char* part : {"WP12", "ab", "WP12            "}) {
+                 FindInventoryUnitAtLocation(f.s, QString::fromLatin1(part), QStringLiteral("**"), true);
+                 CountInventoryUnitsAtLocation(f.s, QString::fromLatin1(part), QStringLiteral("of"), true);
+             }
+             if (!StockCatalogueIsSetUp(f.s))
+                 return;
+             f.s.catalogue.OpenStockListFiles();
+             const StockRange range = FindStockListIndexRange(f.s.catalogue, QStringLiteral("WP"));
+             for (qint64 n = range.first; range.count > 0 && n <= range.last; ++n)
+                 StockListIndexRecord::fromRecord(f.s.catalogue.getRecord(stockfiles::StckIndx, n));
+             f.s.catalogue.CloseStockListFiles();
+         }},
+        {"funds journal", [](FuzzStation&) { return QList<QByteArray>{fundsJournalFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.FndsJrnlPath, bytes);
+             const FundsJournalEntry first = ReadFundsJournalEntry(f.s, 1);
+             DescribePaymentKind(first.Kind);
+             AppendFundsJournalEntry(f.s, first);
          }},
         {"schedule archive search", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -1,0 +1,78 @@
+#include "journals/fundsjournal.h"
+
+#include "core/catalogue.h"
+#include "core/filelock.h"
+#include "core/openforscope.h"
+#include "core/station.h"
+
+namespace wf {
+
+namespace {
+
+// FndsJrnl open for one piece of work (shared: a writer holds the write section).
+class FundsJournalOpen : public OpenForScope {
+public:
+    explicit FundsJournalOpen(Catalogue& files)
+        : OpenForScope(files, fundsjournal::FndsJrnl, [&files] { files.OpenFundsJournalFiles(false); },
+                       [&files] { files.CloseFundsJournalFiles(); })
+    {
+    }
+};
+
+} // namespace
+
+QByteArray FundsJournalEntry::toRecord() const
+{
+    RecordWriter writer;
+    writer.date(DateIn)
+        .int32(InvNmbr)
+        .fixedText(Name, NameWidth)
+        .fixedText(Kind, 1)
+        .int32(CheckNumber)
+        .currency(Amount)
+        .date(DateOut);
+    return writer.data();
+}
+
+FundsJournalEntry FundsJournalEntry::fromRecord(const QByteArray& record)
+{
+    RecordReader reader(record, QStringLiteral("FndsJrnl"));
+    FundsJournalEntry entry;
+    entry.DateIn = reader.date();
+    entry.InvNmbr = reader.int32();
+    entry.Name = reader.fixedText(NameWidth);
+    entry.Kind = reader.fixedText(1);
+    entry.CheckNumber = reader.int32();
+    entry.Amount = reader.currency();
+    entry.DateOut = reader.date();
+    return entry;
+}
+
+QString DescribePaymentKind(const QString& letter)
+{
+    const QString kind = letter.toUpper();
+    if (kind == QLatin1String("C"))
+        return QStringLiteral("Cash");
+    if (kind == QLatin1String("K"))
+        return QStringLiteral("Check");
+    if (kind == QLatin1String("B"))
+        return QStringLiteral("Bankcard");
+    return {};
+}
+
+qint64 AppendFundsJournalEntry(Station& station, const FundsJournalEntry& entry)
+{
+    ExclusiveWriteSection section(station, station.paths.FndsJrnlPath);
+    FundsJournalOpen open(station.catalogue);
+    const qint64 recordNumber = station.catalogue.recordCount(fundsjournal::FndsJrnl) + 1;
+    station.catalogue.putRecord(fundsjournal::FndsJrnl, recordNumber, entry.toRecord());
+    return recordNumber;
+}
+
+FundsJournalEntry ReadFundsJournalEntry(Station& station, qint64 recordNumber)
+{
+    FundsJournalOpen open(station.catalogue);
+    return FundsJournalEntry::fromRecord(station.catalogue.getRecord(fundsjournal::FndsJrnl, recordNumber));
+}
+
+} // namespace wf

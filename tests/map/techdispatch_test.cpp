@@ -303,4 +303,108 @@ TEST(TechDispatchTexts, ExportLinesQuoteSevenValuesAndLeaveOutLinesWithoutAJob)
     EXPECT_EQ(ScheduleExportLines(roster, QStringLiteral("lo")).size(), 2);
 }
 
+// ---- The day's job list ----
+
+class DayJobList : public TechDispatch {
+protected:
+    void SetUp() override
+    {
+        TechDispatch::SetUp();
+        ASSERT_TRUE(FillTechList(s.techs, QStringLiteral("Rick Moreno, Lena Ortiz, Al Bent, Cy Dunn, Ed Frey, "
+                                                         "Gus Hale, Ivy Jones")));
+    }
+    const test::DrawnItem* heading(const QString& name) const
+    {
+        for (const auto& item : t.printing.last()->texts())
+            if (item.text.trimmed().endsWith(QStringLiteral(" Jobs for ") + name))
+                return &item;
+        return nullptr;
+    }
+};
+
+TEST_F(DayJobList, AltPPrintsTheHeadlineAndTechniciansSixOnInASecondColumn)
+{
+    st::Line off = line(0, "RM");
+    off.name = "OFF AM";
+    writeDay({line(1001, "RM"), off, line(1002, "LO"), line(1003, "AB"), line(1004, "CD"), line(1005, "EF"),
+              line(1006, "GH"), line(1007, "IJ"), line(1008, "")});
+    openMap();
+    answerPrinter();
+    QTest::keyClick(map, Qt::Key_P, Qt::AltModifier);
+    ASSERT_NE(t.printing.last(), nullptr);
+    EXPECT_NE(t.printing.last()->findText(QStringLiteral("8 Jobs Scheduled for Wednesday, 3/4/26")), nullptr);
+    const test::DrawnItem* first = heading(QStringLiteral("Rick Moreno"));
+    const test::DrawnItem* fifth = heading(QStringLiteral("Ed Frey"));
+    const test::DrawnItem* sixth = heading(QStringLiteral("Gus Hale"));
+    const test::DrawnItem* seventh = heading(QStringLiteral("Ivy Jones"));
+    ASSERT_TRUE(first && fifth && sixth && seventh);
+    EXPECT_EQ(first->text.trimmed(), QStringLiteral("1 Jobs for Rick Moreno"));
+    EXPECT_TRUE(first->font.underline);
+    EXPECT_EQ(first->x, fifth->x);
+    EXPECT_EQ(sixth->x - first->x, 5900);
+    EXPECT_EQ(sixth->y, first->y);
+    EXPECT_GT(seventh->y, sixth->y);
+    EXPECT_GT(fifth->y, sixth->y);
+    // The line without a job is listed in its technician's block, the office line in none.
+    const test::DrawnItem* offLine = t.printing.last()->findText(QStringLiteral("Off Am"));
+    ASSERT_NE(offLine, nullptr);
+    EXPECT_EQ(offLine->x, first->x);
+    EXPECT_EQ(t.printing.last()->findText(QStringLiteral("Cust1008")), nullptr);
+}
+
+TEST_F(DayJobList, ALongDayBreaksPagesWithoutRunningOffThePage)
+{
+    std::vector<st::Line> day;
+    for (qint32 n = 0; n < 70; ++n)
+        day.push_back(line(3001 + n, n < 40 ? "RM" : (n < 60 ? "LO" : "GH")));
+    writeDay(day);
+    openMap();
+    answerPrinter();
+    QTest::keyClick(map, Qt::Key_P, Qt::AltModifier);
+    const test::RecordedDocument* doc = t.printing.last();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_GE(doc->pageCount(), 2);
+    for (const auto& item : doc->texts())
+        EXPECT_LE(item.y + 240, 14400) << item.text.toStdString();
+    // Lena Ortiz's block does not fit below Rick Moreno's and starts the next page whole.
+    const test::DrawnItem* second = heading(QStringLiteral("Lena Ortiz"));
+    ASSERT_NE(second, nullptr);
+    const test::DrawnItem* firstOfSecond = doc->findText(QStringLiteral("Cust3041"));
+    const test::DrawnItem* sixth = heading(QStringLiteral("Gus Hale"));
+    ASSERT_TRUE(firstOfSecond && sixth);
+    EXPECT_EQ(second->page, 2);
+    EXPECT_EQ(firstOfSecond->page, 2);
+    EXPECT_EQ(sixth->page, 1);
+}
+
+TEST_F(DayJobList, PrintToFileWritesTheDayOrOneTechniciansJobs)
+{
+    writeDay({line(1001, "RM"), line(0, "RM"), line(1002, "LO")});
+    writeJobs({1001, 1002});
+    openMap();
+    const QString dayFile = t.localDataFolder() + QStringLiteral("/Day.txt");
+    t.dialogs.answerFile(DialogKind::SaveFile, dayFile);
+    answerPrinter(true, true);
+    QTest::keyClick(map, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    ASSERT_FALSE(t.dialogs.transcript().isEmpty());
+    EXPECT_TRUE(t.dialogs.transcript().last().preset.endsWith(QStringLiteral("SchdList.Doc")));
+    EXPECT_EQ(t.readFile(dayFile), QByteArray("InvNmbr, CstmrNm, TelNmbr, City, Appmnt, TechAssgnd, DefOrTnttv\r\n"
+                                              "\"01001\",\"Cust1001\",\"555-0100\",\"QM\",\"3/4 WED 8-11\",\"RM\",\"D\"\r\n"
+                                              "\"01002\",\"Cust1002\",\"555-0100\",\"QM\",\"3/4 WED 8-11\",\"LO\",\"D\"\r\n"));
+
+    // From a technician's heading: his jobs alone, proposed under his initials.
+    t.dialogs.clear();
+    const QString techFile = t.localDataFolder() + QStringLiteral("/Lena.txt");
+    t.dialogs.answerOption(1, QStringLiteral("How do you wish to transmit this dispatch?"));
+    t.dialogs.answerFile(DialogKind::SaveFile, techFile);
+    answerPrinter(true, true);
+    clickHeading(2);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_TRUE(t.dialogs.transcript().last().preset.endsWith(QStringLiteral("Schd_LO.Doc")));
+    const QList<QByteArray> lines = t.readFile(techFile).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith("\"01002\","));
+}
+
 } // namespace

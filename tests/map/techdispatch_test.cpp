@@ -2,6 +2,7 @@
 #include "jobs/jobrecord.h"
 #include "map/techdispatch.h"
 #include "map/ui/frmmap.h"
+#include "platform/ui/printing.h"
 #include "schedule/schedule_test_fixture.h"
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/frmsetprinter.h"
@@ -44,6 +45,25 @@ JobRecord dispatchJob(qint32 invoice)
     j.Appointment = QStringLiteral("3/4 WED 8-11");
     return j;
 }
+
+// Prints into a PDF file whatever printer is chosen, so the sheets can be looked at.
+class PdfPrinting : public PrintService {
+public:
+    explicit PdfPrinting(QString path) : path_(std::move(path)) {}
+    QStringList printerNames() const override { return {QStringLiteral("Office Laser")}; }
+    QString defaultPrinterName() const override { return QStringLiteral("Office Laser"); }
+    std::unique_ptr<Canvas> startDocument(const QString&, const QString& documentName, const QString&,
+                                          const PageSetup& page) override
+    {
+        auto canvas = std::make_unique<PrinterCanvas>(QString(), documentName, path_, 1, page);
+        if (!canvas->isOpen())
+            return nullptr;
+        return canvas;
+    }
+
+private:
+    QString path_;
+};
 
 // A map window over a day whose lines are listed per test, with the jobs of the given
 // invoice numbers in JobsCurrent.
@@ -181,6 +201,29 @@ TEST_F(TechDispatch, OnlyTheUnmarkedLinesPrintCountedOverAllLinesAndAreCheckedOf
     EXPECT_EQ(marks(), QByteArray("\xD6\xD6\xD6\xD6\xD6 ", 6));
 }
 
+TEST_F(TechDispatch, ThePartialListPrintsThreePagesIntoAPdf)
+{
+    writeDay({line(1001, "RM"), line(1002, "RM", Dispatched), line(1003, "RM"), line(1004, "RM", Dispatched),
+              line(1005, "RM")});
+    writeJobs({1001, 1002, 1003, 1004, 1005});
+    openMap();
+    const QString pdfPath = t.root() + QStringLiteral("/sheets.pdf");
+    PdfPrinting pdf(pdfPath);
+    PrintService* recording = s.env.printing;
+    s.env.printing = &pdf;
+    t.dialogs.answerOption(2, QStringLiteral("Some items in the list have already been dispatched"));
+    t.dialogs.answerOption(1, QStringLiteral("How do you wish to transmit this dispatch?"));
+    t.dialogs.answer(Answer::No, QStringLiteral("check-off"));
+    answerPrinter();
+    clickHeading(1);
+    s.env.printing = recording;
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    const QByteArray bytes = t.readFile(pdfPath);
+    ASSERT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 3);
+    EXPECT_EQ(marks(), QByteArray(" \xD6 \xD6 ", 5));
+}
+
 TEST_F(TechDispatch, AllLinesMarkedAsksNeitherTheListNorTheCheckOffQuestion)
 {
     writeDay({line(1001, "RM", Dispatched), line(1002, "RM", Dispatched)});
@@ -301,6 +344,14 @@ TEST(TechDispatchTexts, ExportLinesQuoteSevenValuesAndLeaveOutLinesWithoutAJob)
                            QStringLiteral("\"00042\",\"SMITH 24\"\" TV\",\"555-0100\",\"QM\",\"3/4 WED 8-11\",\"RM\",\"D\""),
                            QStringLiteral("\"01003\",\"JONES\",\"555-0100\",\"QM\",\"3/4 WED 8-11\",\"LO\",\"D\"")}));
     EXPECT_EQ(ScheduleExportLines(roster, QStringLiteral("lo")).size(), 2);
+
+    // A column the map added for a technician outside the list is headed by his initials.
+    TechList techs;
+    ASSERT_TRUE(FillTechList(techs, QStringLiteral("Rick Moreno, Lena Ortiz")));
+    roster.TchIntls[1] = QStringLiteral("RM");
+    roster.TchIntls[3] = QStringLiteral("ZQ");
+    EXPECT_EQ(BlockNameOfColumn(roster, techs, 1), QStringLiteral("Rick Moreno"));
+    EXPECT_EQ(BlockNameOfColumn(roster, techs, 3), QStringLiteral("ZQ"));
 }
 
 // ---- The day's job list ----

@@ -304,6 +304,27 @@ TEST_F(TechDispatch, PagingWithoutAPagerIdWritesNothingAndWithOneWritesFourLines
     EXPECT_EQ(marks(), QByteArray("   "));
 }
 
+TEST_F(TechDispatch, APageFileThatCannotBeWrittenIsToldAndNothingIsCheckedOff)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no device that refuses writes";
+    writeDay({line(1001, "RM"), line(1002, "RM")});
+    writeJobs({1001, 1002});
+    openMap();
+    t.dialogs.answerOption(2, QStringLiteral("How do you wish to transmit this dispatch?"));
+    t.dialogs.answerFile(DialogKind::SaveFile, QStringLiteral("/dev/full"));
+    t.dialogs.setFallback([](const DialogRequest& request) {
+        DialogReply reply;
+        reply.button = int(request.text.contains(QStringLiteral("replace")) ? Answer::Yes : Answer::Ok);
+        return reply;
+    });
+    clickHeading(1);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_TRUE(t.dialogs.lastText().contains(QStringLiteral("/dev/full"))) << t.dialogs.lastText().toStdString();
+    EXPECT_FALSE(t.dialogs.texts().join(QLatin1Char('|')).contains(QStringLiteral("check-off")));
+    EXPECT_EQ(marks(), QByteArray("  "));
+}
+
 TEST_F(TechDispatch, OneLineGoesToTheClipboardAsFifteenFields)
 {
     writeDay({line(1001, "RM"), line(1002, "RM")});

@@ -25,7 +25,7 @@ namespace st = wf::schedtest;
 namespace {
 
 const QDate DispatchDay(2026, 3, 4);  // a Wednesday
-const char Dispatched = char(0xD6);
+const char DispatchedByte = char(0xD6);
 
 QByteArray dispatchSampleMap()
 {
@@ -182,7 +182,7 @@ protected:
 
 TEST_F(TechDispatch, OnlyTheUnmarkedLinesPrintCountedOverAllLinesAndAreCheckedOff)
 {
-    writeDay({line(1001, "RM"), line(1002, "RM", Dispatched), line(1003, "RM"), line(1004, "RM", Dispatched),
+    writeDay({line(1001, "RM"), line(1002, "RM", DispatchedByte), line(1003, "RM"), line(1004, "RM", DispatchedByte),
               line(1005, "RM"), line(1006, "LO")});
     writeJobs({1001, 1002, 1003, 1004, 1005, 1006});
     openMap();
@@ -203,7 +203,7 @@ TEST_F(TechDispatch, OnlyTheUnmarkedLinesPrintCountedOverAllLinesAndAreCheckedOf
 
 TEST_F(TechDispatch, ThePartialListPrintsThreePagesIntoAPdf)
 {
-    writeDay({line(1001, "RM"), line(1002, "RM", Dispatched), line(1003, "RM"), line(1004, "RM", Dispatched),
+    writeDay({line(1001, "RM"), line(1002, "RM", DispatchedByte), line(1003, "RM"), line(1004, "RM", DispatchedByte),
               line(1005, "RM")});
     writeJobs({1001, 1002, 1003, 1004, 1005});
     openMap();
@@ -226,7 +226,7 @@ TEST_F(TechDispatch, ThePartialListPrintsThreePagesIntoAPdf)
 
 TEST_F(TechDispatch, AllLinesMarkedAsksNeitherTheListNorTheCheckOffQuestion)
 {
-    writeDay({line(1001, "RM", Dispatched), line(1002, "RM", Dispatched)});
+    writeDay({line(1001, "RM", DispatchedByte), line(1002, "RM", DispatchedByte)});
     writeJobs({1001, 1002});
     openMap();
     t.dialogs.answerOption(1, QStringLiteral("How do you wish to transmit this dispatch?"));
@@ -257,7 +257,7 @@ TEST_F(TechDispatch, ALongDayAsksOnceAfterTwentyAndPrintsEverySheet)
     const QStringList sheets = sheetHeadings();
     ASSERT_EQ(sheets.size(), 25);
     EXPECT_TRUE(sheets.last().startsWith(QStringLiteral("25:ITEM 25 OF 25 FOR RM")));
-    EXPECT_EQ(marks(), QByteArray(25, Dispatched));
+    EXPECT_EQ(marks(), QByteArray(25, DispatchedByte));
 }
 
 TEST_F(TechDispatch, AMissingJobAndALineWithoutInvoiceAreReportedAndNotPrinted)

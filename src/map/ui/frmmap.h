@@ -174,6 +174,15 @@ public:
     QString RqstdPart2;
     QString RqstdPart3;
 
+    // Sends a technician his list (TchNmbr a column, SelectOneItem 0) or one line
+    // (TchNmbr 0, SelectOneItem its roster entry): printed job sheets, the paging file
+    // or, for one line, the clipboard; then offers to check the sent lines off.
+    void SendTechHisList(int TchNmbr, int SelectOneItem);
+    // Prints the shown day's job list, or writes it to file when asked.
+    void PrintJobList();
+    // Writes the day's jobs (TechRqstd 0) or one technician column's to a chosen file.
+    void PrintSchdToFile(int TechRqstd);
+
     // The windows of other parts the map opens; unset, the action beeps.
     std::function<void(qint32 invoice)> postDispatchReport;
     std::function<void(int column, int entry)> sendTechHisList;

@@ -995,6 +995,8 @@ frmMap& MapFormOf(frmMDIMenu& main, Station& station)
                 return zones->shownDay();
         return QDate();
     };
+    map->sendTechHisList = [map](int column, int entry) { map->SendTechHisList(column, entry); };
+    map->printJobList = [map] { map->PrintJobList(); };
     map->postDispatchReport = [&main, &station, map](qint32 invoice) {
         WipReportFormOf(main, station).LoadWithRequest(invoice, [map] { map->ShowWithReloadedData(); });
     };

@@ -4,6 +4,7 @@
 #include "callsheets/ui/textbox.h"
 #include "core/filelock.h"
 #include "core/station.h"
+#include "jobs/ui/frmwipreview.h"
 #include "map/mapinstructions.h"
 #include "map/mapwindow.h"
 #include "map/ui/frmmap.h"
@@ -489,6 +490,45 @@ TEST_F(MapWindowKeys, ATimeEntryFromACallSheetFillsItsBoxAndClosesTheMap)
     EXPECT_EQ(appointment.text(), QStringLiteral("4 WED 8-12 "));
     EXPECT_EQ(appointment.cursorPosition(), appointment.text().size());
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// Asked from the jobs-current window, the time taken becomes a new schedule line for
+// the job shown there, its appointment in the line's box and the technician's box next;
+// only the time entry closes.
+TEST_F(MapWindowKeys, ATimeEntryFromTheJobsCurrentWindowOpensANewScheduleLineForTheJob)
+{
+    JobRecord harper = st::makeJob(1002);
+    harper.CustomerName = QStringLiteral("HARPER, JOHN");
+    harper.CustomerAddress = QStringLiteral("12 ELM ST [101B3]");
+    writeTo(s.paths.WipFilePath, st::makeJob(1001).toRecord() + harper.toRecord());
+    InstallWipReview(*main, s);
+    frmWipReview& review = WipReviewFormOf(*main, s);
+    review.RequestJob(1002);
+    QApplication::processEvents();
+    ASSERT_EQ(review.Loaded.InvNmbr, 1002);
+    // The list's date picker would wait, modal, for a day: it is only counted.
+    int pickerRequests = 0;
+    SchdListFormOf(*main, s).openDatePicker = [&pickerRequests](QWidget*) { ++pickerRequests; };
+
+    map->ShowRequest(&review, review.txtCstmrNm->text(), review.txtCstmrAddrs->text(), review.txtCstmrCty, nullptr);
+    ASSERT_TRUE(map->isVisible());
+    map->setFocus();
+    key(Qt::Key_F1);
+    ASSERT_TRUE(map->cboTimeEnter->isVisible());
+    QLineEdit* edit = map->cboTimeEnter->edit;
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("8-12"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    // The map stays under the list, which returns to it once the line is recorded.
+    EXPECT_TRUE(map->isVisible());
+    EXPECT_FALSE(map->cboTimeEnter->isVisible());
+    frmSchdList* list = qobject_cast<frmSchdList*>(Form::findLoaded(QStringLiteral("frmSchdList")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->editing());
+    EXPECT_EQ(list->boxes[frmSchdList::Inv]->text(), QStringLiteral("01002"));
+    EXPECT_EQ(list->boxes[frmSchdList::DtTm]->text(), QStringLiteral("4 WED 8-12 "));
+    EXPECT_EQ(QApplication::focusWidget(), list->boxes[frmSchdList::Tech]);
 }
 
 TEST_F(MapWindowKeys, AnyTimePickedFromTheListEndsTheAppointmentWithTheMark)

@@ -929,20 +929,9 @@ void frmMap::cboTimeEnter_DblClick()
     auto* review = qobject_cast<frmWipReview*>(RqstFrm.data());
     if (review && main_) {
         KeepViewOnActivate = true;
-        const JobRecord& job = review->Loaded.Job;
-        ScheduleRequestJob request;
-        request.InvNmbr = job.InvoiceNumber;
-        request.CustomerName = job.CustomerName;
-        request.CustomerAddress = job.CustomerAddress;
-        request.CustomerCity = job.CustomerCity;
-        request.CustomerTel1 = job.CustomerTel1;
-        request.LocationName = job.LocationName;
-        request.LocationAddress = job.LocationAddress;
-        request.LocationCity = job.LocationCity;
-        request.LocationTel1 = job.LocationTel1;
         frmSchdList& list = SchdListFormOf(*main_, station_);
         reloadWhenClosed(list);
-        list.AddItemPerOutsideRequest(this, request);
+        list.AddItemPerOutsideRequest(this, ScheduleRequestJobOf(*review));
         setBoxText(list.boxes[frmSchdList::DtTm], appointment);
         list.boxes[frmSchdList::Tech]->setFocus();
     } else {

@@ -49,7 +49,9 @@ QWidget* mainWindow()
     return nullptr;
 }
 
-QString boxText(const QWidget* box)
+} // namespace
+
+QString BoxText(const QWidget* box)
 {
     if (const auto* line = qobject_cast<const QLineEdit*>(box))
         return line->text();
@@ -58,8 +60,7 @@ QString boxText(const QWidget* box)
     return QString();
 }
 
-// Writes the text (the box's own change handler runs) and puts the caret after it.
-void writeBox(QWidget* box, const QString& text)
+void WriteBoxText(QWidget* box, const QString& text)
 {
     if (auto* line = qobject_cast<QLineEdit*>(box)) {
         line->setText(text);
@@ -69,6 +70,8 @@ void writeBox(QWidget* box, const QString& text)
         plain->moveCursor(QTextCursor::End);
     }
 }
+
+namespace {
 
 void giveFocus(QWidget* widget)
 {
@@ -188,11 +191,11 @@ void frmDatePicker::MonthView1_DateClick(const QDate& DateClicked)
     const QPointer<QWidget> box = requestingBox_;
     const QString dateText =
         PickedDateText(DateClicked, station_.local.FullMonthInAppointments, *station_.env.clock);
-    const QString old = boxText(box);
+    const QString old = BoxText(box);
     HideQuietly();
     if (box) {
         const QString frame = links_.defaultTimeFrame ? links_.defaultTimeFrame() : QString();
-        writeBox(box, PickedAppointmentText(dateText, old, frame));
+        WriteBoxText(box, PickedAppointmentText(dateText, old, frame));
         giveFocus(box);
     }
     requestingBox_ = nullptr;

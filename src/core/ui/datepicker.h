@@ -27,6 +27,12 @@ QString PickedDateText(const QDate& day, bool fullMonth, const ProgramClock& clo
 // time window the box held as its only word and a blank, then the default time frame.
 QString PickedAppointmentText(const QString& dateText, const QString& oldText, const QString& defaultTimeFrame);
 
+// The text of a box an appointment goes into (a line or a plain-text box; empty for any
+// other widget), and writing it: the box's own change handler runs and the caret goes
+// after the text.
+QString BoxText(const QWidget* box);
+void WriteBoxText(QWidget* box, const QString& text);
+
 // ---- The picker --------------------------------------------------------------------
 
 // What the picker reads of the forms that ask for it.

@@ -13,6 +13,7 @@
 #include "core/errors.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "core/ui/datepicker.h"
 #include "core/ui/placement.h"
 #include "customers/grid.h"
 #include "jobs/ui/frmwipreport.h"
@@ -59,13 +60,7 @@ struct OperationOpen {
 
 void setBoxText(QWidget* box, const QString& text)
 {
-    if (auto* line = qobject_cast<QLineEdit*>(box)) {
-        line->setText(text);
-        line->setCursorPosition(int(text.size()));
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) {
-        plain->setPlainText(text);
-        plain->moveCursor(QTextCursor::End);
-    }
+    WriteBoxText(box, text);
     if (box)
         box->setFocus();
 }

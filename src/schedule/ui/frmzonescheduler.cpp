@@ -54,26 +54,6 @@ constexpr int BarTemplateTop = 6660, BarTemplateHeight = 60;
 constexpr int PlannerDfltLeft = 1260, PlannerPlnndLeft = 6120, PlannerBoxTop = 855, PlannerBoxWidth = 555, PlannerBoxHeight = 285;
 constexpr int PlannerDayNamesTop = 630;
 
-QString zoneBoxText(const QWidget* box)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(box))
-        return line->text();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box))
-        return plain->toPlainText();
-    return QString();
-}
-
-void writeZoneBox(QWidget* box, const QString& text)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(box)) {
-        line->setText(text);
-        line->setCursorPosition(int(line->text().size()));
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) {
-        plain->setPlainText(text);
-        plain->moveCursor(QTextCursor::End);
-    }
-}
-
 QLabel* zoneLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
@@ -269,7 +249,7 @@ void frmZoneScheduler::ShowForRequest(QWidget* CllngFrm, QWidget* CllngBx, QWidg
         CllngFrm_ = CllngFrm;
         CllngBx_ = CllngBx;
         TrgtBx_ = TrgtBx;
-        RequestedZone = RequestedZoneOf(zoneBoxText(CllngBx));
+        RequestedZone = RequestedZoneOf(BoxText(CllngBx));
         const QDate day = DateRequested.isValid() ? DateRequested : station_.env.clock->today();
         MonthView1->setSelectedDate(day);
         MonthView1->setCurrentPage(day.year(), day.month());
@@ -632,7 +612,7 @@ void frmZoneScheduler::insertForDay(const QDate& day)
         PickedDateText(day, station_.local.FullMonthInAppointments, *station_.env.clock) + QStringLiteral(" !");
     if (callerIs(CllngFrm_, QStringLiteral("frmCallsheet")) || callerIs(CllngFrm_, QStringLiteral("frmMap"))) {
         if (TrgtBx_)
-            writeZoneBox(TrgtBx_, text);
+            WriteBoxText(TrgtBx_, text);
     } else if (auto* review = qobject_cast<frmWipReview*>(CllngFrm_.data()); review && main_) {
         frmSchdList& list = SchdListFormOf(*main_, station_);
         list.AddItemPerOutsideRequest(review, ScheduleRequestJobOf(*review));

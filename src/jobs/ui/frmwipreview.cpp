@@ -158,7 +158,7 @@ frmWipReview::frmWipReview(frmMDIMenu& main, Station& station, QWidget* parent)
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
     formEvents().keyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
-    formEvents().mouseDown = [this](int Button, int, double X, double Y) { Form_MouseDown(Button, X, Y); };
+    on(this).mouseDown = [this](int Button, int, double X, double Y) { Form_MouseDown(Button, X, Y); };
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -1058,6 +1058,7 @@ int frmWipReview::tabPositionOf(const QWidget* control) const
 
 void frmWipReview::Form_KeyDown(int& KeyCode, int Shift)
 {
+    swallowChar_ = false;
     if (KeyCode == vk::Escape && Shift == 0) {
         KeyCode = 0;
         cmdExit_Click();
@@ -1073,8 +1074,15 @@ void frmWipReview::Form_KeyDown(int& KeyCode, int Shift)
         ShowNewProblemCustomer();
         return;
     }
-    if (KeyCode == 'P' && Shift == (ShiftMask | CtrlMask | AltMask))
+    if (KeyCode == 'P' && Shift == (ShiftMask | CtrlMask | AltMask)) {
+        // The key goes on to the program-wide keys, and then no further: handed back
+        // to the window it would start the marking again.
+        swallowChar_ = true;
         MarkItemsAsSalesRecorded();
+        HandleGlobalKeys(this, KeyCode, Shift);
+        KeyCode = 0;
+        return;
+    }
     if (HandleGlobalKeys(this, KeyCode, Shift) || KeyCode == 0)
         return;
     // Stepping through the slots and the exchange of the two blocks; the history and
@@ -1098,7 +1106,7 @@ void frmWipReview::Form_KeyDown(int& KeyCode, int Shift)
     // (where they are typed), and not while a name, address or invoice search is typed.
     if (focusTab > 18 && focusTab != 28 && !optFndInv->isChecked() && !optFndNm->isChecked() &&
         !optFndAddrs->isChecked())
-        letterHotKey(KeyCode, Shift);
+        swallowChar_ = letterHotKey(KeyCode, Shift) || swallowChar_;
 }
 
 bool frmWipReview::letterHotKey(int& KeyCode, int Shift)
@@ -1135,7 +1143,9 @@ void frmWipReview::Form_KeyPress(int& KeyAscii)
 {
     // Escape and Ctrl-F have done their work in the key-down; their characters go no
     // further (a character that reached the window itself would run the key again).
-    if (KeyAscii == 27 || KeyAscii == 6) {
+    // A hot letter is not typed either.
+    if (KeyAscii == 27 || KeyAscii == 6 || swallowChar_) {
+        swallowChar_ = false;
         KeyAscii = 0;
         return;
     }

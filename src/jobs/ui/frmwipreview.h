@@ -246,6 +246,8 @@ private:
     Station& station_;
     qint32 lblComm = 0;
     bool moreInfoReturn_ = false;
+    // The character of a letter the key handler acted on goes nowhere.
+    bool swallowChar_ = false;
     bool statusPressed_ = false;
     bool timerBusy_ = false;
     bool disabledForEmptyFile_ = false;

@@ -922,11 +922,25 @@ TEST_F(WipReviewForm, TheUnitOptionOpensTheSheetForNoneOrOneLinkAndListsThree)
     }
 }
 
-TEST_F(WipReviewForm, TheJobDescriptionPrintsUnderTheCurrentJobsHeading)
+TEST_F(WipReviewForm, ThePrintChoicesReachTheJobTextAndTheMailingFile)
 {
     writeJobs({reviewJob(10001, QStringLiteral("Harper, Ann"))});
     frmWipReview* w = pressF7();
     ASSERT_NE(w, nullptr);
+    // The mailing writes the shown job, its pending edit saved first.
+    w->txtCstmrNm->setFocus();
+    w->txtCstmrNm->selectAll();
+    QTest::keyClicks(w->txtCstmrNm, QStringLiteral("MOSS, JO"));
+    const QString target = t.localDataFolder() + QStringLiteral("/Mail.Txt");
+    t.dialogs.answerOption(5, QStringLiteral("In what manner"));
+    t.dialogs.answerFile(DialogKind::SaveFile, target);
+    w->cmdExit->setFocus();
+    QTest::keyClick(w->cmdExit, Qt::Key_P);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_FALSE(w->Loaded.RcrdChngd);
+    const QString written = QString::fromLatin1(t.readFile(target));
+    EXPECT_TRUE(written.contains(QStringLiteral("\"Jo Moss\""))) << qPrintable(written);
+
     t.dialogs.answerOption(2, QStringLiteral("In what manner do you wish to print this item?"));
     QTimer poll;
     poll.setInterval(10);
@@ -946,7 +960,7 @@ TEST_F(WipReviewForm, TheJobDescriptionPrintsUnderTheCurrentJobsHeading)
     for (const auto& item : t.printing.last()->texts())
         printed += item.text + QLatin1Char('\n');
     EXPECT_TRUE(printed.contains(QStringLiteral("RECORD FROM CURRENT-JOBS FILE")));
-    EXPECT_TRUE(printed.contains(QStringLiteral("Harper, Ann")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("MOSS, JO"))) << qPrintable(printed);
     EXPECT_TRUE(t.printing.last()->ended);
 
     t.dialogs.answerOption(0, QStringLiteral("In what manner"));

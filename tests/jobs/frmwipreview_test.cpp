@@ -9,6 +9,8 @@
 #include "customers/ui/frmblacklist.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/wipmarking.h"
+#include "map/mapwindow.h"
+#include "map/ui/frmmap.h"
 #include "shell/ui/frmsetprinter.h"
 #include "jobs/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
@@ -623,6 +625,34 @@ TEST_F(WipReviewForm, LettersActAsHotKeysOnlyAwayFromTheJobBoxesAndNameSearches)
     QTest::keyClicks(w->txtHistory, QStringLiteral("fuse"));
     EXPECT_TRUE(w->txtHistory->toPlainText().endsWith(stampOf(s) + QStringLiteral("fuse"), Qt::CaseInsensitive));
     EXPECT_TRUE(w->Loaded.RcrdChngd);
+    ASSERT_EQ(w->RecordChanges(), LoadedJob::SaveResult::Saved);
+
+    // On Exit, V starts the archive routine with its caution, P asks how to print;
+    // with Shift they do nothing.
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* asked;
+    } cases[] = {{Qt::Key_V, Qt::NoModifier, "CAUTION ADVISED"},
+                 {Qt::Key_P, Qt::NoModifier, "In what manner do you wish to print this item?"},
+                 {Qt::Key_V, Qt::ShiftModifier, nullptr},
+                 {Qt::Key_P, Qt::ShiftModifier, nullptr}};
+    for (const Case& c : cases) {
+        t.dialogs.clear();
+        QStringList asked;
+        t.dialogs.setFallback([&asked](const DialogRequest& request) {
+            asked << request.title + QLatin1Char('|') + request.text;
+            return DialogReply{};
+        });
+        w->cmdExit->setFocus();
+        QTest::keyClick(w->cmdExit, c.key, c.modifiers);
+        if (c.asked) {
+            ASSERT_EQ(asked.size(), 1) << int(c.key);
+            EXPECT_TRUE(asked[0].contains(QString::fromLatin1(c.asked))) << qPrintable(asked[0]);
+        } else {
+            EXPECT_TRUE(asked.isEmpty()) << int(c.key);
+        }
+    }
 }
 
 TEST_F(WipReviewForm, PageKeysStepOutsideTheHistoryBoxAndCtrlGoesToTheEnds)
@@ -967,6 +997,31 @@ TEST_F(WipReviewForm, ThePrintChoicesReachTheJobTextAndTheMailingFile)
     QTest::keyClick(w->cmdExit, Qt::Key_P);
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(t.printing.documents().size(), 1);
+}
+
+TEST_F(WipReviewForm, ARightClickOnABlocksLabelAsksTheMapForThatBlocksAddress)
+{
+    JobRecord job = reviewJob(10001, QStringLiteral("Harper, Ann"), QStringLiteral("Lamb, Ed"));
+    job.CustomerAddress = QStringLiteral("12 Elm St");
+    job.LocationAddress = QStringLiteral("44 Oak Ave [345 B7]");
+    writeJobs({job});
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    QStringList told;
+    t.dialogs.setFallback([&told](const DialogRequest& request) {
+        told << request.text;
+        return DialogReply{};
+    });
+    auto* Label1 = w->findChild<QLabel*>(QStringLiteral("Label1"));
+    auto* Label2 = w->findChild<QLabel*>(QStringLiteral("Label2"));
+    ASSERT_TRUE(Label1 && Label2);
+    QTest::mousePress(Label1, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(told.contains(NoGridReferenceMessage()));
+    told.clear();
+    QTest::mousePress(Label2, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_FALSE(told.contains(NoGridReferenceMessage()));
+    EXPECT_EQ(MapFormOf(*main, s).RqstFrm, w);
+    EXPECT_EQ(MapFormOf(*main, s).RqstCtyBx, w->txtLctnCty);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmdialer.h"
+#include "callsheets/ui/frmmoreinfo.h"
 #include "callsheets/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/station.h"
@@ -1022,6 +1024,26 @@ TEST_F(WipReviewForm, ARightClickOnABlocksLabelAsksTheMapForThatBlocksAddress)
     EXPECT_FALSE(told.contains(NoGridReferenceMessage()));
     EXPECT_EQ(MapFormOf(*main, s).RqstFrm, w);
     EXPECT_EQ(MapFormOf(*main, s).RqstCtyBx, w->txtLctnCty);
+}
+
+TEST_F(WipReviewForm, CtrlMOnAStatusBoxOpensTheNotesAndMInTheNameBoxIsTyped)
+{
+    JobRecord noted = reviewJob(10001, QStringLiteral("Harper, Ann"));
+    noted.MoreInfo = QStringLiteral("Gate code 4411");
+    writeJobs({noted});
+    CallsheetWindowSet& windows = InstallCallsheetWindows(*main, s);
+    t.dialogs.setFallback([](const DialogRequest&) { return DialogReply{}; });
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    frmMoreInfo& notes = MoreInfoFormOf(windows);
+    w->txtCstmrNm->setFocus();
+    QTest::keyClick(w->txtCstmrNm, Qt::Key_End);
+    QTest::keyClick(w->txtCstmrNm, Qt::Key_M);
+    EXPECT_TRUE(w->txtCstmrNm->text().endsWith(QLatin1Char('m'), Qt::CaseInsensitive));
+    EXPECT_FALSE(notes.isVisible());
+    w->chkSchdl->setFocus();
+    QTest::keyClick(w->chkSchdl, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(notes.isVisible());
 }
 
 } // namespace

@@ -195,4 +195,9 @@ bool ConfirmWorkOnRecordedJob(DialogHost& dialogs)
                Buttons::YesNoCancel) == Answer::Yes;
 }
 
+QString HistoryWithNewLine(const Station& station, const QString& history, const QString& text)
+{
+    return newHistory(station, history, text, false);
+}
+
 } // namespace wf

@@ -33,6 +33,10 @@ enum class HistoryEntryResult {
 HistoryEntryResult AddJobHistoryEntry(Station& station, qint32 jobNumber, const QString& text, int newStatus,
                                       bool sameLine, const QString& appointment, LoadedJob* window = nullptr);
 
+// The history with a new line of `text` after its stamp and the station's initials
+// (trailing blanks of the old history dropped first).
+QString HistoryWithNewLine(const Station& station, const QString& history, const QString& text);
+
 // The date, or date and time, that begins the history's last line, as written there
 // ("3/5/01 14:07", or "3/5/01" when the second word is no time of day); when the last
 // line does not begin with a date, the job's origin date as "mm/dd/yy".

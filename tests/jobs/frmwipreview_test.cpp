@@ -1,8 +1,19 @@
+#include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmdialer.h"
+#include "callsheets/ui/frmmoreinfo.h"
 #include "callsheets/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "core/numbers.h"
+#include "core/records.h"
 #include "customers/cstmrdbs.h"
+#include "customers/ui/frmblacklist.h"
+#include "jobs/ui/frmunitinfo.h"
+#include "jobs/wipmarking.h"
+#include "map/mapwindow.h"
+#include "map/ui/frmmap.h"
+#include "shell/ui/frmsetprinter.h"
 #include "jobs/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/unitdb.h"
@@ -22,6 +33,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextCursor>
+#include <QTimer>
 
 #include <memory>
 
@@ -259,6 +272,7 @@ TEST_F(WipReviewForm, AnotherStationsSaveReloadsAtTheNextTickWithTheMessageOnlyO
     EXPECT_EQ(w->txtDscrptn->text(), QStringLiteral("Door seal"));
     EXPECT_EQ(t.dialogs.transcript().size(), 0);
 
+    w->txtApplMk->setFocus();
     QTest::keyClicks(w->txtApplMk, QStringLiteral("GE"));
     EXPECT_TRUE(w->Loaded.RcrdChngd);
     saveThere(QStringLiteral("Door seal and hinge"));
@@ -407,6 +421,7 @@ TEST_F(WipReviewForm, AfterF7ASaveIsNeverRefusedAndTheOriginAndNotesShow)
     EXPECT_EQ(w->cmdMoreInfo->text(), QStringLiteral("Yes"));
     EXPECT_EQ(w->lblOrgnDsk->text(), QStringLiteral("OF 9:00 am"));
     EXPECT_EQ(w->lblOrgnDt->text(), QStringLiteral("Mon 4/13/26"));
+    w->txtApplTp->setFocus();
     QTest::keyClicks(w->txtApplTp, QStringLiteral("DRYER"));
     pressF7();
     EXPECT_EQ(w->Loaded.InvNmbr, 10001);
@@ -555,6 +570,480 @@ TEST_F(WipReviewForm, AHistoryOfSeveralLinesKeepsItsLineEndsAndWarnsAboveThreeQu
     QTest::keyClicks(w->txtAppmnt, QStringLiteral("25"));
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(t.dialogs.transcript().size(), 1);
+}
+
+// ---- Keys, right clicks and actions ------------------------------------------------
+
+QString stampOf(Station& s)
+{
+    return FormatNowStamp(*s.env.clock) + QLatin1Char(' ') + s.stations.StationInitials + QStringLiteral(": ");
+}
+
+TEST_F(WipReviewForm, LettersActAsHotKeysOnlyAwayFromTheJobBoxesAndNameSearches)
+{
+    writeBayJobs();
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    const QString history = w->txtHistory->toPlainText();
+
+    // On Exit, H opens a stamp line; leaving the box untouched takes it away again.
+    w->cmdExit->setFocus();
+    QTest::keyClick(w->cmdExit, Qt::Key_H);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtHistory);
+    EXPECT_EQ(w->txtHistory->toPlainText(), history + QLatin1Char('\n') + stampOf(s));
+    EXPECT_EQ(w->txtHistory->textCursor().position(), w->txtHistory->toPlainText().size());
+    EXPECT_FALSE(w->Loaded.RcrdChngd);
+    w->cmdExit->setFocus();
+    EXPECT_EQ(w->txtHistory->toPlainText(), history);
+    EXPECT_FALSE(w->Loaded.RcrdChngd);
+
+    // Typed into the customer name box, the letter is a letter.
+    w->txtCstmrNm->setFocus();
+    QTest::keyClick(w->txtCstmrNm, Qt::Key_End);
+    QTest::keyClick(w->txtCstmrNm, Qt::Key_H);
+    EXPECT_TRUE(w->txtCstmrNm->text().endsWith(QLatin1Char('h'), Qt::CaseInsensitive));
+    EXPECT_NE(QApplication::focusWidget(), w->txtHistory);
+    ASSERT_EQ(w->RecordChanges(), LoadedJob::SaveResult::Saved);
+
+    // N switches the name search on: its entry box takes the letter.
+    w->cmdExit->setFocus();
+    QTest::keyClick(w->cmdExit, Qt::Key_N);
+    ASSERT_TRUE(w->optFndNm->isChecked());
+    ASSERT_EQ(QApplication::focusWidget(), w->txtEnter);
+    QTest::keyClick(w->txtEnter, Qt::Key_H);
+    EXPECT_EQ(w->txtEnter->text().toLower(), QStringLiteral("h"));
+    EXPECT_NE(QApplication::focusWidget(), w->txtHistory);
+
+    // With the P.O. search the same letter starts a history line instead.
+    QTest::keyClick(w->txtEnter, Qt::Key_Escape);
+    w->cmdExit->setFocus();
+    QTest::keyClick(w->cmdExit, Qt::Key_O);
+    ASSERT_TRUE(w->optFndPO->isChecked());
+    ASSERT_EQ(QApplication::focusWidget(), w->txtEnter);
+    QTest::keyClick(w->txtEnter, Qt::Key_H);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtHistory);
+    EXPECT_TRUE(w->txtEnter->text().isEmpty());
+    // Typing in the history box types, and then the job counts as changed.
+    QTest::keyClicks(w->txtHistory, QStringLiteral("fuse"));
+    EXPECT_TRUE(w->txtHistory->toPlainText().endsWith(stampOf(s) + QStringLiteral("fuse"), Qt::CaseInsensitive));
+    EXPECT_TRUE(w->Loaded.RcrdChngd);
+    ASSERT_EQ(w->RecordChanges(), LoadedJob::SaveResult::Saved);
+
+    // On Exit, V starts the archive routine with its caution, P asks how to print;
+    // with Shift they do nothing.
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* asked;
+    } cases[] = {{Qt::Key_V, Qt::NoModifier, "CAUTION ADVISED"},
+                 {Qt::Key_P, Qt::NoModifier, "In what manner do you wish to print this item?"},
+                 {Qt::Key_V, Qt::ShiftModifier, nullptr},
+                 {Qt::Key_P, Qt::ShiftModifier, nullptr}};
+    for (const Case& c : cases) {
+        t.dialogs.clear();
+        QStringList asked;
+        t.dialogs.setFallback([&asked](const DialogRequest& request) {
+            asked << request.title + QLatin1Char('|') + request.text;
+            return DialogReply{};
+        });
+        w->cmdExit->setFocus();
+        QTest::keyClick(w->cmdExit, c.key, c.modifiers);
+        if (c.asked) {
+            ASSERT_EQ(asked.size(), 1) << int(c.key);
+            EXPECT_TRUE(asked[0].contains(QString::fromLatin1(c.asked))) << qPrintable(asked[0]);
+        } else {
+            EXPECT_TRUE(asked.isEmpty()) << int(c.key);
+        }
+    }
+}
+
+TEST_F(WipReviewForm, PageKeysStepOutsideTheHistoryBoxAndCtrlGoesToTheEnds)
+{
+    writeBayJobs();
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Loaded.RcrdNmbr, 3);
+    w->txtHistory->setFocus();
+    QTest::keyClick(w->txtHistory, Qt::Key_PageUp);
+    EXPECT_EQ(w->Loaded.RcrdNmbr, 3);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        qint32 slot;
+    } cases[] = {{Qt::Key_PageUp, Qt::ControlModifier, 1},
+                 {Qt::Key_PageDown, Qt::NoModifier, 2},
+                 {Qt::Key_PageDown, Qt::ControlModifier, 3},
+                 {Qt::Key_PageUp, Qt::NoModifier, 2}};
+    for (const Case& c : cases) {
+        w->cmdExit->setFocus();
+        QTest::keyClick(w->cmdExit, c.key, c.modifiers);
+        EXPECT_EQ(w->Loaded.RcrdNmbr, c.slot) << int(c.key) << " " << int(c.modifiers);
+    }
+}
+
+TEST_F(WipReviewForm, TypingIntoTheJobBoxesIsRefusedWhileNoJobIsShown)
+{
+    writeJobs({});
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Loaded.RcrdNmbr, 0);
+    for (TextBox* box : {w->txtCstmrNm, w->txtLctnTel2, w->txtApplMk, w->txtAppmnt, w->txtDscrptn}) {
+        box->setFocus();
+        t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, you can't edit a non-existing record."));
+        QTest::keyClick(box, Qt::Key_A);
+        EXPECT_EQ(t.dialogs.pending(), 0) << box->objectName().toStdString();
+        EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+    }
+}
+
+TEST_F(WipReviewForm, ARightClickBelowATelephoneDialsItAndOnEmptyOnesNothing)
+{
+    JobRecord job = reviewJob(10001, QStringLiteral("Harper, Ann"));
+    job.LocationTel2 = QStringLiteral("555-7777");
+    writeJobs({job});
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    s.local.ModemComPort = QStringLiteral("0");
+    QString dialled;
+    t.dialogs.setFallback([&dialled](const DialogRequest& request) {
+        auto* d = qobject_cast<frmDialer*>(Form::findLoaded(QStringLiteral("frmDialer")));
+        if (d && request.text.contains(QStringLiteral("you must specify a ComPort")))
+            dialled = d->txtTelNmbr->text();
+        return DialogReply{};
+    });
+    struct Case {
+        double x, y;
+        const char* dialled;
+    } cases[] = {
+        {300, 995 + 350 + 50, "555-1212"},   // 50 twips below the customer's telephone 1
+        {3500, 995 + 350 + 50, ""},          // the customer's telephone 2 is empty
+        {3500, 2445 + 350 + 60, "555-7777"}, // below the location's telephone 2
+        {2300, 2445 + 350 + 60, ""},         // between the columns
+        {300, 995 + 200, ""},                // on the box itself, not below it
+    };
+    for (const Case& c : cases) {
+        dialled.clear();
+        const QPoint at(twipsToPixels(c.x), twipsToPixels(c.y));
+        QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(w, Qt::RightButton, Qt::NoModifier, at);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        if (auto* d = qobject_cast<frmDialer*>(Form::findLoaded(QStringLiteral("frmDialer"))); d && d->isVisible())
+            QTest::keyClick(d->txtTelNmbr, Qt::Key_Escape);
+        EXPECT_EQ(dialled, QString::fromLatin1(c.dialled)) << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(WipReviewForm, AltF11PrefillsTheAdvisoryFromTheLocationOfAHighVolumeClient)
+{
+    JobRecord client = reviewJob(10001, QStringLiteral("HOMEWARRANTY CO"), QStringLiteral("Jane Tenant"));
+    client.LocationAddress = QStringLiteral("44 Oak Ave");
+    client.LocationTel1 = QStringLiteral("555-4444");
+    JobRecord plain = reviewJob(10002, QStringLiteral("Bayside Cafe"), QStringLiteral("Pier Office"));
+    plain.CustomerAddress = QStringLiteral("9 Pier Rd");
+    writeJobs({client, plain});
+    s.HvcAbbreviations.QuickEntryCount = 1;
+    s.HvcAbbreviations.QuickEntryNames = {QStringLiteral("HOMEWARRANTY")};
+    s.HvcAbbreviations.QuickEntryCodes = {QStringLiteral("HWC")};
+    t.dialogs.setFallback([](const DialogRequest&) { return DialogReply{}; });
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        Qt::Key step;
+        const char* name;
+        const char* address;
+        const char* telephone;
+    } cases[] = {{Qt::Key_PageUp, "Jane Tenant", "44 Oak Ave", "555-4444"},
+                 {Qt::Key_PageDown, "Bayside Cafe", "9 Pier Rd", "555-1212"}};
+    for (const Case& c : cases) {
+        w->activateWindow();
+        w->cmdExit->setFocus();
+        QTest::keyClick(w->cmdExit, c.step);
+        QTest::keyClick(w->cmdExit, Qt::Key_F11, Qt::AltModifier);
+        auto* advisory = qobject_cast<frmBlackList*>(Form::findLoaded(QStringLiteral("frmBlackList")));
+        ASSERT_NE(advisory, nullptr);
+        EXPECT_EQ(advisory->txtBox[0]->text(), QString::fromLatin1(c.name));
+        EXPECT_EQ(advisory->txtBox[1]->text(), QString::fromLatin1(c.address));
+        EXPECT_EQ(advisory->txtBox[3]->text().trimmed(), QString::fromLatin1(c.telephone));
+        advisory->Hide();
+    }
+}
+
+TEST_F(WipReviewForm, TheInvoiceNumberChangeAsksAgainTakesThePasswordAndKeepsTheFileInOrder)
+{
+    writeJobs({reviewJob(10001, QStringLiteral("Harper, Ann")), reviewJob(10005, QStringLiteral("Lamb, Ed")),
+               reviewJob(10009, QStringLiteral("Moss, Jo"))});
+    setPassword();
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    press(w->pctControls, Qt::Key_PageUp);
+    ASSERT_EQ(w->Loaded.RcrdNmbr, 2);
+    const auto rightClickFrame3 = [&] {
+        QTest::mousePress(w->Frame3, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseRelease(w->Frame3, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        EXPECT_EQ(t.dialogs.pending(), 0);
+    };
+    const QString prompt = QStringLiteral("Use extreme caution");
+    // Out of order or in use: refused, nothing written.
+    struct Refused {
+        const char* number;
+        const char* says;
+    } refusals[] = {{"10001", "not above"}, {"10009", "not below"}, {"10012", "not below"}};
+    for (const Refused& r : refusals) {
+        t.dialogs.answerText(QString::fromLatin1(r.number), prompt);
+        t.dialogs.expect(DialogKind::Custom, PasswordPrompt, DialogReply{0, QStringLiteral("Kettle"), true});
+        t.dialogs.answer(Answer::Ok, QString::fromLatin1(r.says));
+        rightClickFrame3();
+        EXPECT_EQ(stored(2).InvoiceNumber, 10005) << r.number;
+    }
+    // A wrong password writes nothing.
+    t.dialogs.answerText(QStringLiteral("10007"), prompt);
+    t.dialogs.expect(DialogKind::Custom, PasswordPrompt, DialogReply{0, QStringLiteral("guess"), true});
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, that's incorrect"));
+    rightClickFrame3();
+    EXPECT_EQ(stored(2).InvoiceNumber, 10005);
+
+    // Four digits are asked again; the number in order takes.
+    t.dialogs.answerText(QStringLiteral("1234"), prompt);
+    t.dialogs.answerText(QStringLiteral("10007"), prompt);
+    t.dialogs.expect(DialogKind::Custom, PasswordPrompt, DialogReply{0, QStringLiteral("Kettle"), true});
+    rightClickFrame3();
+    EXPECT_EQ(stored(2).InvoiceNumber, 10007);
+    EXPECT_TRUE(stored(2).History.contains(QStringLiteral("Job number changed from 10005 to 10007")));
+    EXPECT_TRUE(w->caption().startsWith(QStringLiteral("Job/Invoice # 10007")));
+
+    // With unsaved edits the click does nothing.
+    QTest::keyClick(w->txtCstmrNm, Qt::Key_X);
+    ASSERT_TRUE(w->Loaded.RcrdChngd);
+    const auto asked = t.dialogs.transcript().size();
+    rightClickFrame3();
+    EXPECT_EQ(t.dialogs.transcript().size(), asked);
+}
+
+TEST_F(WipReviewForm, AFiveDigitNumberWithALeadingZeroIsTakenByTheOnlyJob)
+{
+    writeJobs({reviewJob(10001, QStringLiteral("Harper, Ann"))});
+    setPassword();
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    t.dialogs.answerText(QStringLiteral("1234"), QStringLiteral("Use extreme caution"));
+    t.dialogs.answerText(QStringLiteral("01234"), QStringLiteral("Use extreme caution"));
+    t.dialogs.expect(DialogKind::Custom, PasswordPrompt, DialogReply{0, QStringLiteral("Kettle"), true});
+    QTest::mousePress(w->Frame3, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(stored(1).InvoiceNumber, 1234);
+    EXPECT_TRUE(w->caption().startsWith(QStringLiteral("Job/Invoice # 01234")));
+}
+
+TEST_F(WipReviewForm, BulkMarkingNeedsThePasswordAndMarksExactlyTheNamedRange)
+{
+    const auto job = [](qint32 number, const char* name, int day) {
+        JobRecord j = reviewJob(number, QString::fromLatin1(name));
+        j.OriginDate = toStoredDate(QDateTime(QDate(2026, 4, day), QTime(16, 30)));
+        return j;
+    };
+    writeJobs({job(10001, "HARBOR MANAGEMENT CO-unit 4", 10), job(10002, "HARBOR MANAGEMENT CO-unit 9", 15),
+               job(10003, "HARBOR MANAGEMENT CO-unit 2", 16), job(10004, "HARBOR MANAGERS LLC", 12)});
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    const auto pressCtrlShiftAltP = [&] {
+        w->cmdExit->setFocus();
+        QTest::keyClick(w->cmdExit, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+    };
+    // No password set: refused before any question.
+    t.dialogs.answer(Answer::Ok, QStringLiteral("fictionally mark a series of items"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("no password has yet been set"));
+    pressCtrlShiftAltP();
+    for (qint64 slot = 1; slot <= 4; ++slot)
+        EXPECT_EQ(stored(slot).Status, WorkingToSchedule);
+
+    setPassword();
+    t.dialogs.answer(Answer::Ok, QStringLiteral("fictionally mark a series of items"));
+    t.dialogs.expect(DialogKind::Custom, PasswordPrompt, DialogReply{0, QStringLiteral("Kettle"), true});
+    t.dialogs.answerText(QStringLiteral("HARBOR MANAGEMENT C"), QStringLiteral("first 20 characters"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, that was not 20 characters"));
+    t.dialogs.answerText(QStringLiteral("harbor management co"), QStringLiteral("first 20 characters"));
+    t.dialogs.answerText(QStringLiteral("4/10/26"), QStringLiteral("Enter the job-creation date"));
+    t.dialogs.answerText(QStringLiteral("someday"), QStringLiteral("ending job-creation date"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, that was not a valid date"));
+    t.dialogs.answerText(QStringLiteral("4/15/26"), QStringLiteral("ending job-creation date"));
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Ready to proceed?"));
+    pressCtrlShiftAltP();
+    const bool marked[4] = {true, true, false, false};
+    for (qint64 slot = 1; slot <= 4; ++slot) {
+        const JobRecord j = stored(slot);
+        EXPECT_EQ(j.Status, marked[slot - 1] ? RecordedToSalesJournal : WorkingToSchedule) << slot;
+        EXPECT_EQ(j.History.contains(SalesMarkHistoryText()), marked[slot - 1]) << slot;
+    }
+}
+
+TEST_F(WipReviewForm, SchedulingARecordedJobAnsweredNoOpensNoSchedule)
+{
+    JobRecord recorded = reviewJob(10001, QStringLiteral("Harper, Ann"));
+    recorded.Status = RecordedToSalesJournal;
+    writeJobs({recorded});
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    t.dialogs.answer(Answer::No, QStringLiteral("already been recorded to the SalesJournal"));
+    w->cmdExit->setFocus();
+    QTest::keyClick(w->cmdExit, Qt::Key_S);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_FALSE(w->optScheduling->isChecked());
+    Form* schedule = Form::findLoaded(QStringLiteral("frmSchdList"));
+    EXPECT_TRUE(!schedule || !schedule->isVisible());
+}
+
+TEST_F(WipReviewForm, TheUnitOptionOpensTheSheetForNoneOrOneLinkAndListsThree)
+{
+    writeJobs({reviewJob(10001, QStringLiteral("Harper, Ann")), reviewJob(10002, QStringLiteral("Lamb, Ed")),
+               reviewJob(10003, QStringLiteral("Moss, Jo"))});
+    QList<qint32> three;
+    {
+        UnitInfoDatabase units(s);
+        ASSERT_TRUE(units.OpenUnitInfoDatabase());
+        units.AddUnitInfoEntry(10002, QStringLiteral("WASHER"), QStringLiteral("MAYTAG"), QStringLiteral("M1"),
+                               QStringLiteral("S1"), QString(), QString(), QString());
+        const char* makes[3] = {"WHIRLPOOL", "AMANA", "GE"};
+        for (int k = 0; k < 3; ++k)
+            three << units
+                         .AddUnitInfoEntry(10003, QStringLiteral("DRYER"), QString::fromLatin1(makes[k]),
+                                           QStringLiteral("D%1").arg(k), QStringLiteral("T%1").arg(k), QString(),
+                                           QString(), QString())
+                         .unitID;
+        units.CloseUnitInfoDatabase();
+    }
+    t.dialogs.setFallback([](const DialogRequest&) { return DialogReply{}; });
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->UisCount, 3);
+    QTest::mouseClick(w->optUisConnection, Qt::LeftButton);
+    EXPECT_FALSE(w->optUisConnection->isChecked());
+    ASSERT_TRUE(w->lstSlctUIS->isVisible());
+    ASSERT_EQ(w->lstSlctUIS->count(), 3);
+    EXPECT_EQ(w->lstSlctUIS->item(0)->text(), QStringLiteral("# %1, Whirlpool Dryer").arg(three[0]));
+    EXPECT_EQ(w->lstSlctUIS->item(2)->text(), QStringLiteral("# %1, Ge Dryer").arg(three[2]));
+    EXPECT_EQ(w->lstSlctUIS->height(), twipsToPixels(3 * 200 + 45));
+    QTest::keyClick(w->cmdExit, Qt::Key_Escape);
+    EXPECT_FALSE(w->lstSlctUIS->isVisible());
+
+    // One link and none: the sheet opens at once for that unit.
+    const auto shownSheet = []() -> frmUnitInfo* {
+        for (Form* form : Form::loadedForms())
+            if (auto* sheet = qobject_cast<frmUnitInfo*>(form); sheet && sheet->isVisible())
+                return sheet;
+        return nullptr;
+    };
+    const auto closeSheets = [] {
+        for (Form* form : Form::loadedForms())
+            if (auto* sheet = qobject_cast<frmUnitInfo*>(form))
+                sheet->Hide();
+    };
+    for (const qint32 linked : {1, 0}) {
+        w->cmdExit->setFocus();
+        QTest::keyClick(w->cmdExit, Qt::Key_PageUp);
+        closeSheets();
+        ASSERT_EQ(w->UisCount, linked);
+        w->cmdExit->setFocus();
+        QTest::keyClick(w->cmdExit, Qt::Key_U);
+        frmUnitInfo* sheet = shownSheet();
+        ASSERT_NE(sheet, nullptr) << linked;
+        EXPECT_EQ(sheet->CalledNmbr, linked ? w->Loaded.UisNmbr : 0);
+        EXPECT_EQ(sheet->CalledBy, QStringLiteral("WipRecord"));
+        EXPECT_FALSE(w->lstSlctUIS->isVisible());
+    }
+}
+
+TEST_F(WipReviewForm, ThePrintChoicesReachTheJobTextAndTheMailingFile)
+{
+    writeJobs({reviewJob(10001, QStringLiteral("Harper, Ann"))});
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    // The mailing writes the shown job, its pending edit saved first.
+    w->txtCstmrNm->setFocus();
+    w->txtCstmrNm->selectAll();
+    QTest::keyClicks(w->txtCstmrNm, QStringLiteral("MOSS, JO"));
+    const QString target = t.localDataFolder() + QStringLiteral("/Mail.Txt");
+    t.dialogs.answerOption(5, QStringLiteral("In what manner"));
+    t.dialogs.answerFile(DialogKind::SaveFile, target);
+    w->cmdExit->setFocus();
+    QTest::keyClick(w->cmdExit, Qt::Key_P);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_FALSE(w->Loaded.RcrdChngd);
+    const QString written = QString::fromLatin1(t.readFile(target));
+    EXPECT_TRUE(written.contains(QStringLiteral("\"Jo Moss\""))) << qPrintable(written);
+
+    t.dialogs.answerOption(2, QStringLiteral("In what manner do you wish to print this item?"));
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        auto* dialog = qobject_cast<frmSetPrinter*>(Form::findLoaded(QStringLiteral("frmSetPrinter")));
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    });
+    poll.start();
+    w->cmdExit->setFocus();
+    QTest::keyClick(w->cmdExit, Qt::Key_P);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    ASSERT_EQ(t.printing.documents().size(), 1);
+    QString printed;
+    for (const auto& item : t.printing.last()->texts())
+        printed += item.text + QLatin1Char('\n');
+    EXPECT_TRUE(printed.contains(QStringLiteral("RECORD FROM CURRENT-JOBS FILE")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("MOSS, JO"))) << qPrintable(printed);
+    EXPECT_TRUE(t.printing.last()->ended);
+
+    t.dialogs.answerOption(0, QStringLiteral("In what manner"));
+    QTest::keyClick(w->cmdExit, Qt::Key_P);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.printing.documents().size(), 1);
+}
+
+TEST_F(WipReviewForm, ARightClickOnABlocksLabelAsksTheMapForThatBlocksAddress)
+{
+    JobRecord job = reviewJob(10001, QStringLiteral("Harper, Ann"), QStringLiteral("Lamb, Ed"));
+    job.CustomerAddress = QStringLiteral("12 Elm St");
+    job.LocationAddress = QStringLiteral("44 Oak Ave [345 B7]");
+    writeJobs({job});
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    QStringList told;
+    t.dialogs.setFallback([&told](const DialogRequest& request) {
+        told << request.text;
+        return DialogReply{};
+    });
+    auto* Label1 = w->findChild<QLabel*>(QStringLiteral("Label1"));
+    auto* Label2 = w->findChild<QLabel*>(QStringLiteral("Label2"));
+    ASSERT_TRUE(Label1 && Label2);
+    QTest::mousePress(Label1, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(told.contains(NoGridReferenceMessage()));
+    told.clear();
+    QTest::mousePress(Label2, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_FALSE(told.contains(NoGridReferenceMessage()));
+    EXPECT_EQ(MapFormOf(*main, s).RqstFrm, w);
+    EXPECT_EQ(MapFormOf(*main, s).RqstCtyBx, w->txtLctnCty);
+}
+
+TEST_F(WipReviewForm, CtrlMOnAStatusBoxOpensTheNotesAndMInTheNameBoxIsTyped)
+{
+    JobRecord noted = reviewJob(10001, QStringLiteral("Harper, Ann"));
+    noted.MoreInfo = QStringLiteral("Gate code 4411");
+    writeJobs({noted});
+    CallsheetWindowSet& windows = InstallCallsheetWindows(*main, s);
+    t.dialogs.setFallback([](const DialogRequest&) { return DialogReply{}; });
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    frmMoreInfo& notes = MoreInfoFormOf(windows);
+    w->txtCstmrNm->setFocus();
+    QTest::keyClick(w->txtCstmrNm, Qt::Key_End);
+    QTest::keyClick(w->txtCstmrNm, Qt::Key_M);
+    EXPECT_TRUE(w->txtCstmrNm->text().endsWith(QLatin1Char('m'), Qt::CaseInsensitive));
+    EXPECT_FALSE(notes.isVisible());
+    w->chkSchdl->setFocus();
+    QTest::keyClick(w->chkSchdl, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(notes.isVisible());
 }
 
 } // namespace

@@ -12,6 +12,19 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "customers/ui/frmblacklist.h"
+#include "callsheets/highvolume.h"
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "core/printerror.h"
+#include "customers/cstmrdbsbuild.h"
+#include "jobs/jobhistory.h"
+#include "jobs/wipmarking.h"
+#include "jobs/ui/frmunitinfo.h"
+#include "map/ui/frmmap.h"
+#include "schedule/ui/frmschdlist.h"
+#include "shell/jobtextprint.h"
+#include "shell/ui/frmsetprinter.h"
+#include "shell/ui/invoiceprinting.h"
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobexports.h"
 #include "jobs/ui/jobexportactions.h"
@@ -111,6 +124,12 @@ QString historyFromBox(const QString& boxText)
     return historyForBox(boxText).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
+QString wipFileErrorText(const FileError& error)
+{
+    return QStringLiteral("Sorry, the file ") + error.fileName() + QStringLiteral(" could not be used (") +
+           error.description() + QStringLiteral(").  Nothing was changed.");
+}
+
 bool isFormShowing(const char* name)
 {
     Form* form = Form::findLoaded(QString::fromLatin1(name));
@@ -138,12 +157,8 @@ frmWipReview::frmWipReview(frmMDIMenu& main, Station& station, QWidget* parent)
     buildControls();
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
-    // Escape and Ctrl-F have done their work in the key-down; their characters go no
-    // further (a character that reached the window itself would run the key again).
-    formEvents().keyPress = [](int& KeyAscii) {
-        if (KeyAscii == 27 || KeyAscii == 6)
-            KeyAscii = 0;
-    };
+    formEvents().keyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
+    on(this).mouseDown = [this](int Button, int, double X, double Y) { Form_MouseDown(Button, X, Y); };
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -211,9 +226,19 @@ void frmWipReview::buildControls()
         l->setPalette(p);
         placeTwips(l, left, top, width, height);
         l->lower();
+        return l;
     };
-    label("Label1", " Customer Name, Address and Phone numbers", 4815, 370, 1095, 975, CustomerText);
-    label("Label2", "Location Name, Address and Phone numbers", 4800, 1845, 1215, 975, LocationText);
+    QLabel* Label1 = label("Label1", " Customer Name, Address and Phone numbers", 4815, 370, 1095, 975, CustomerText);
+    QLabel* Label2 = label("Label2", "Location Name, Address and Phone numbers", 4800, 1845, 1215, 975, LocationText);
+    // A right click on a block's label shows its address on the map.
+    on(Label1).mouseDown = [this](int Button, int, double, double) {
+        if (Button == 2)
+            showAddressOnMap(false);
+    };
+    on(Label2).mouseDown = [this](int Button, int, double, double) {
+        if (Button == 2)
+            showAddressOnMap(true);
+    };
     label("Label3", "Item Type(s)", 0, 2955, 2055, 225, Qt::black);
     label("Label4", "Item Make(s)", 2040, 2955, 2055, 225, Qt::black);
     label("Label6", "Date and Time", 4085, 2955, 2055, 225, Qt::black);
@@ -285,6 +310,22 @@ void frmWipReview::buildJobBoxes()
         on(box->viewport()).dblClick = [this, box] {
             ShowZoneSchedulerForRequest(main_, station_, this, box, txtAppmnt, false);
         };
+    // The address boxes show their address on the map.
+    for (TextBox* box : {txtCstmrAddrs, txtLctnAddrs}) {
+        const bool location = box == txtLctnAddrs;
+        box->setContextMenuPolicy(Qt::NoContextMenu);
+        on(box->viewport()).dblClick = [this, location] { showAddressOnMap(location); };
+        on(box->viewport()).mouseDown = [this, location](int Button, int, double, double) {
+            if (Button == 2)
+                showAddressOnMap(location);
+        };
+    }
+    txtApplMk->setContextMenuPolicy(Qt::NoContextMenu);
+    on(txtApplMk->viewport()).mouseDown = [this](int Button, int, double, double) {
+        if (Button == 2)
+            optUisConnection_Click();
+    };
+    on(txtAppmnt->viewport()).click = [this] { optScheduling_Click(); };
     for (TextBox* box : {txtCstmrTel1, txtCstmrTel2, txtLctnTel1, txtLctnTel2}) {
         box->setContextMenuPolicy(Qt::NoContextMenu);
         on(box->viewport()).dblClick = [this, box] { telephone_DblClick(box); };
@@ -297,6 +338,10 @@ void frmWipReview::buildJobBoxes()
     Frame3 = new QGroupBox(QStringLiteral("Originated:"), this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
     placeTwips(Frame3, 6390, 2835, 1635, 855);
+    on(Frame3).mouseDown = [this](int Button, int, double, double) {
+        if (Button == 2)
+            ChangeInvoiceNumber();
+    };
     lblOrgnDsk = new QLabel(Frame3);
     lblOrgnDsk->setObjectName(QStringLiteral("lblOrgnDsk"));
     placeTwips(lblOrgnDsk, 90, 270, 1455, 255);
@@ -412,6 +457,7 @@ void frmWipReview::buildControlsArea()
     lstSlctUIS->setObjectName(QStringLiteral("lstSlctUIS"));
     placeTwips(lstSlctUIS, 5130, 0, 1680, 255);
     lstSlctUIS->hide();
+    connect(lstSlctUIS, &QListWidget::itemClicked, this, [this] { lstSlctUIS_Click(); });
 
     frmActions = new QGroupBox(QStringLiteral("Potential actions, this record:"), pctControls);
     frmActions->setObjectName(QStringLiteral("frmActions"));
@@ -419,23 +465,28 @@ void frmWipReview::buildControlsArea()
         "Please note that the first three functions in this category will most often be performed via the "
         "post-dispatch WipReporting process, and it's generally more efficient to do them there."));
     placeTwips(frmActions, 5040, 75, 3120, 915);
-    // The actions are the next part of the window; until then they are shown off.
-    const auto action = [this](QRadioButton*& member, const char* name, const char* caption, int left, int top) {
+    // Each action option acts as a button: it is switched off again at once. Funds
+    // received and the parts order stay off until their windows exist.
+    const auto action = [this](QRadioButton*& member, const char* name, const char* caption, int left, int top,
+                               void (frmWipReview::*handler)() = nullptr) {
         member = new QRadioButton(QString::fromLatin1(caption), frmActions);
         member->setObjectName(QString::fromLatin1(name));
-        member->setEnabled(false);
+        member->setAutoExclusive(false);
         placeTwips(member, left, top, 1575, 210);
+        member->setEnabled(handler != nullptr);
+        if (handler)
+            connect(member, &QRadioButton::clicked, this, handler);
     };
-    action(optUisConnection, "optUisConnection", "create &UIS", 90, 225);
+    action(optUisConnection, "optUisConnection", "create &UIS", 90, 225, &frmWipReview::optUisConnection_Click);
     action(optFundsReceipt, "optFundsReceipt", "enter &Funds rcvd", 90, 435);
     action(optPartOrder, "optPartOrder", "o&Rder parts", 90, 645);
-    action(optAppnd, "optAppnd", "add to &History", 1755, 225);
-    action(optScheduling, "optScheduling", "&Scheduling", 1755, 435);
+    action(optAppnd, "optAppnd", "add to &History", 1755, 225, &frmWipReview::optAppnd_Click);
+    action(optScheduling, "optScheduling", "&Scheduling", 1755, 435, &frmWipReview::optScheduling_Click);
     optScheduling->setToolTip(QStringLiteral(
         "All scheduling after initial job creation (when it's typically done from the Callsheet) should be done "
         "either via this button or, more easily, by Rt-Clicking on the location address line and using the OnMap "
         "method"));
-    action(optPrint, "optPrint", "&Print options", 1755, 645);
+    action(optPrint, "optPrint", "&Print options", 1755, 645, &frmWipReview::optPrint_Click);
 
     cmdArchive = new QPushButton(QStringLiteral("run archi&Ve routine, whole file"), pctControls);
     cmdArchive->setObjectName(QStringLiteral("cmdArchive"));
@@ -991,8 +1042,23 @@ void frmWipReview::cmdExit_Click()
         report->setFocus();
 }
 
+int frmWipReview::tabPositionOf(const QWidget* control) const
+{
+    const QWidget* jobBoxes[18] = {txtCstmrNm,   txtCstmrAddrs, txtCstmrCty,   txtCstmrTel1,  txtTelSffx[3],
+                                   txtCstmrTel2, txtTelSffx[4], txtLctnNm,     txtLctnAddrs,  txtLctnCty,
+                                   txtLctnTel1,  txtTelSffx[8], txtLctnTel2,   txtTelSffx[9], txtApplTp,
+                                   txtApplMk,    txtAppmnt,     txtDscrptn};
+    for (int k = 0; k < 18; ++k)
+        if (control && (control == jobBoxes[k] || control->parentWidget() == jobBoxes[k]))
+            return k;
+    if (control == txtHistory || (control && control->parentWidget() == txtHistory))
+        return 28;
+    return 1000;
+}
+
 void frmWipReview::Form_KeyDown(int& KeyCode, int Shift)
 {
+    swallowChar_ = false;
     if (KeyCode == vk::Escape && Shift == 0) {
         KeyCode = 0;
         cmdExit_Click();
@@ -1003,25 +1069,364 @@ void frmWipReview::Form_KeyDown(int& KeyCode, int Shift)
         searchCustomerDbase();
         return;
     }
-    // Stepping through the slots and the exchange of the two blocks.
-    if (QApplication::focusWidget() != txtHistory && QApplication::focusWidget() != txtDscrptn) {
-        if (KeyCode == vk::Next && Shift == 0) {
-            KeyCode = 0;
-            StepRecord(1);
-            return;
-        }
-        if (KeyCode == vk::Prior && Shift == 0) {
-            KeyCode = 0;
-            StepRecord(-1);
-            return;
-        }
-    }
-    if (KeyCode == 'F' && Shift == CtrlMask) {
+    if (KeyCode == vk::F11 && Shift == AltMask) {
         KeyCode = 0;
-        DoFlipFlop();
+        ShowNewProblemCustomer();
         return;
     }
-    HandleGlobalKeys(this, KeyCode, Shift);
+    if (KeyCode == 'P' && Shift == (ShiftMask | CtrlMask | AltMask)) {
+        // The key goes on to the program-wide keys, and then no further: handed back
+        // to the window it would start the marking again.
+        swallowChar_ = true;
+        MarkItemsAsSalesRecorded();
+        HandleGlobalKeys(this, KeyCode, Shift);
+        KeyCode = 0;
+        return;
+    }
+    if (HandleGlobalKeys(this, KeyCode, Shift) || KeyCode == 0)
+        return;
+    // Stepping through the slots and the exchange of the two blocks; the history and
+    // description boxes keep their own page keys.
+    QWidget* focused = QApplication::focusWidget();
+    const int focusTab = tabPositionOf(focused);
+    if (focusTab != 28) {
+        if ((KeyCode == vk::Next || KeyCode == vk::Prior) && (Shift == 0 || Shift == CtrlMask) && focusTab != 17) {
+            const bool next = KeyCode == vk::Next;
+            KeyCode = 0;
+            StepRecord(Shift == CtrlMask ? (next ? 10000 : 0) : (next ? 1 : -1));
+            return;
+        }
+        if (KeyCode == 'F' && Shift == CtrlMask) {
+            KeyCode = 0;
+            DoFlipFlop();
+            return;
+        }
+    }
+    // The letters act as hot keys only away from the job's text boxes and the history
+    // (where they are typed), and not while a name, address or invoice search is typed.
+    if (focusTab > 18 && focusTab != 28 && !optFndInv->isChecked() && !optFndNm->isChecked() &&
+        !optFndAddrs->isChecked())
+        swallowChar_ = letterHotKey(KeyCode, Shift) || swallowChar_;
+}
+
+bool frmWipReview::letterHotKey(int& KeyCode, int Shift)
+{
+    if (KeyCode == 'M') {
+        cmdMoreInfo_Click();
+        return true;
+    }
+    if (Shift != 0)
+        return false;
+    const std::pair<int, QRadioButton*> finds[5] = {
+        {'A', optFndAddrs}, {'I', optFndInv}, {'N', optFndNm}, {'O', optFndPO}, {'T', optFindTel}};
+    for (const auto& [letter, option] : finds)
+        if (KeyCode == letter) {
+            findOption_Click(option);
+            return true;
+        }
+    switch (KeyCode) {
+    case 'F':
+    case 'R':
+        // Funds received and the parts order have no window yet: the key does nothing.
+        KeyCode = 0;
+        return true;
+    case 'H': KeyCode = 0; optAppnd_Click(); return true;
+    case 'P': KeyCode = 0; optPrint_Click(); return true;
+    case 'S': KeyCode = 0; optScheduling_Click(); return true;
+    case 'U': KeyCode = 0; optUisConnection_Click(); return true;
+    case 'V': cmdArchive_Click(); return true;
+    default: return false;
+    }
+}
+
+void frmWipReview::Form_KeyPress(int& KeyAscii)
+{
+    // Escape and Ctrl-F have done their work in the key-down; their characters go no
+    // further (a character that reached the window itself would run the key again).
+    // A hot letter is not typed either.
+    if (KeyAscii == 27 || KeyAscii == 6 || swallowChar_) {
+        swallowChar_ = false;
+        KeyAscii = 0;
+        return;
+    }
+    if (KeyAscii == 0 || Loaded.RcrdNmbr > 0)
+        return;
+    // With no job shown, nothing may be typed into the job's boxes.
+    if (tabPositionOf(QApplication::focusWidget()) <= 17) {
+        KeyAscii = 0;
+        station_.env.dialogs->tell(QStringLiteral("Sorry, you can't edit a non-existing record."));
+    }
+}
+
+void frmWipReview::Form_MouseDown(int Button, double X, double Y)
+{
+    if (Button != 2)
+        return;
+    const auto edges = [](const QWidget* w) {
+        const QRect r = w->geometry();
+        return std::array<double, 4>{pixelsToTwips(r.left()), pixelsToTwips(r.top()),
+                                     pixelsToTwips(r.left() + r.width()), pixelsToTwips(r.top() + r.height())};
+    };
+    const auto tel1 = edges(txtCstmrTel1);
+    const auto tel2 = edges(txtCstmrTel2);
+    TextBox* left = nullptr;
+    TextBox* right = nullptr;
+    if (Y > tel1[3] && Y < edges(txtLctnNm)[1]) {
+        left = txtCstmrTel1;
+        right = txtCstmrTel2;
+    } else if (Y > edges(txtLctnTel1)[3] && Y < edges(txtApplTp)[1]) {
+        left = txtLctnTel1;
+        right = txtLctnTel2;
+    } else {
+        return;
+    }
+    if (X < tel1[2] - tel1[0])
+        telephone_DblClick(left);
+    else if (X > tel2[0] && X < tel2[2])
+        telephone_DblClick(right);
+}
+
+void frmWipReview::showAddressOnMap(bool location)
+{
+    TextBox* name = location ? txtLctnNm : txtCstmrNm;
+    TextBox* address = location ? txtLctnAddrs : txtCstmrAddrs;
+    TextBox* city = location ? txtLctnCty : txtCstmrCty;
+    MapFormOf(main_, station_).ShowRequest(this, name->text(), address->text(), city, txtAppmnt);
+}
+
+void frmWipReview::ShowNewProblemCustomer()
+{
+    const bool client = IsHighVolumeClient(station_.HvcAbbreviations, txtCstmrNm->text());
+    const std::array<TextBox*, 5> block = client
+        ? std::array<TextBox*, 5>{txtLctnNm, txtLctnAddrs, txtLctnCty, txtLctnTel1, txtLctnTel2}
+        : std::array<TextBox*, 5>{txtCstmrNm, txtCstmrAddrs, txtCstmrCty, txtCstmrTel1, txtCstmrTel2};
+    BlackListFormOf(main_, station_)
+        .ShowForNew(this, block[0]->text(), block[1]->text(), block[2]->text(), block[3]->text(), block[4]->text(),
+                    QString());
+}
+
+// ---- The actions -----------------------------------------------------------------
+
+bool frmWipReview::beginAction()
+{
+    for (QRadioButton* option : {optUisConnection, optAppnd, optScheduling, optPrint})
+        option->setChecked(false);
+    if (SrchBusy) {
+        Sound::Beep();
+        return false;
+    }
+    if (Loaded.RcrdChngd && Loaded.RcrdNmbr > 0 && RecordChanges() == LoadedJob::SaveResult::Refused)
+        return false;
+    return true;
+}
+
+void frmWipReview::optUisConnection_Click()
+{
+    if (!beginAction())
+        return;
+    lstSlctUIS->clear();
+    if (UisCount <= 1) {
+        lstSlctUIS->hide();
+        ShowUnitInfoForRequest(main_, station_, *this, QStringLiteral("WipRecord"),
+                               UisCount == 1 ? Loaded.UisNmbr : 0);
+        return;
+    }
+    UnitInfoDatabase units(station_);
+    for (int i = 0; i < UisCount; ++i) {
+        UnitInfoEntry entry;
+        units.GetUnitInfoEntry(UisList[i], entry);
+        auto* line = new QListWidgetItem(QStringLiteral("# %1, %2 %3")
+                                             .arg(UisList[i])
+                                             .arg(ProperCase(entry.make), ProperCase(entry.type)),
+                                         lstSlctUIS);
+        line->setData(Qt::UserRole, UisList[i]);
+    }
+    placeTwips(lstSlctUIS, 5130, 0, 1680, UisCount * 200 + 45);
+    lstSlctUIS->show();
+    lstSlctUIS->raise();
+    lstSlctUIS->setFocus();
+}
+
+void frmWipReview::lstSlctUIS_Click()
+{
+    QListWidgetItem* line = lstSlctUIS->currentItem();
+    if (!line)
+        return;
+    const qint32 unit = line->data(Qt::UserRole).toInt();
+    lstSlctUIS->hide();
+    ShowUnitInfoForRequest(main_, station_, *this, QStringLiteral("WipRecord"), unit);
+}
+
+void frmWipReview::optAppnd_Click()
+{
+    optAppnd->setChecked(false);
+    if (Loaded.RcrdNmbr <= 0)
+        return;
+    if (chkRcrdd->isChecked() && !ConfirmWorkOnRecordedJob(*station_.env.dialogs))
+        return;
+    if (Loaded.RcrdChngd && RecordChanges() == LoadedJob::SaveResult::Refused)
+        return;
+    txtHistory->setFocus();
+    Loaded.Loading = true;
+    txtHistory->setText(historyForBox(TrimBlanks(Loaded.Job.History)) + QLatin1Char('\n') +
+                        FormatNowStamp(*station_.env.clock) + QLatin1Char(' ') + station_.stations.StationInitials +
+                        QStringLiteral(": "));
+    Loaded.Loading = false;
+    txtHistory->moveCursor(QTextCursor::End);
+    // The stamp alone is no edit: typing marks the job changed.
+    Loaded.RcrdChngd = false;
+}
+
+void frmWipReview::optScheduling_Click()
+{
+    if (!beginAction())
+        return;
+    if (Loaded.RcrdNmbr <= 0 || Loaded.InvNmbr == 0) {
+        station_.env.dialogs->tell(
+            QStringLiteral("You must have a job loaded in this form first, if you want to add it to the schedule"));
+        return;
+    }
+    if (chkRcrdd->isChecked() && !ConfirmWorkOnRecordedJob(*station_.env.dialogs))
+        return;
+    if (Loaded.RcrdChngd && RecordChanges() == LoadedJob::SaveResult::Refused)
+        return;
+    SchdListFormOf(main_, station_).EditOrAddPerOutsideRequest(this, ScheduleRequestJobOf(*this));
+}
+
+void frmWipReview::optPrint_Click()
+{
+    if (!beginAction() || Loaded.RcrdNmbr <= 0)
+        return;
+    JobRecord shown;
+    try {
+        JobsCurrentReadOpen open(station_.catalogue);
+        shown = ReadJobRecord(station_.catalogue, Loaded.RcrdNmbr);
+    } catch (const FileError& error) {
+        station_.env.dialogs->tell(wipFileErrorText(error), Icon::Exclamation);
+        return;
+    }
+    const JobPrintSource printed(shown);
+    const qint16 answer = AskMultipleChoice(
+        *station_.env.dialogs,
+        QStringLiteral("In what manner do you wish to print this item?|&New Copy of the Invoice|A &Job "
+                       "Description/Report|A &Finished-Form Document|&Data to File|&Make a mailing  for this item"),
+        this);
+    switch (answer) {
+    case 1: {
+        InvoiceCaller caller;
+        PrintInvoice(station_, caller, printed, main_.jobPrintSettings());
+        break;
+    }
+    case 2: {
+        if (GetPrinter(station_, QStringLiteral("PrintJobHistoryFromWipReviewForm"),
+                       QStringLiteral("Print Job Description"), false, false) == QLatin1String("Abort"))
+            break;
+        PrintService& printing = *station_.env.printing;
+        const QString device = printing.currentPrinterName();
+        std::unique_ptr<Canvas> canvas = printing.startDocument(device, caption());
+        if (!canvas) {
+            station_.env.dialogs->tell(QStringLiteral("Sorry, the printer \"") + device +
+                                       QStringLiteral("\" could not be opened."));
+            break;
+        }
+        PrintJobRecordText(station_, *canvas, printed, main_.jobPrintSettings(),
+                           QStringLiteral("RECORD FROM CURRENT-JOBS FILE"));
+        EndPrintDocument(*canvas, *station_.env.dialogs);
+        break;
+    }
+    case 3:
+        // The finished forms are not part of this program yet.
+        Sound::Beep();
+        break;
+    case 4: WriteShownJobInfo(*this, station_, main_.jobPrintSettings()); break;
+    case 5: WriteShownMailItem(*this, station_); break;
+    default: break;
+    }
+}
+
+void frmWipReview::ChangeInvoiceNumber()
+{
+    if (Loaded.RcrdChngd || Loaded.RcrdNmbr <= 0)
+        return;
+    DialogHost& dialogs = *station_.env.dialogs;
+    QString answer;
+    do {
+        const std::optional<QString> typed = dialogs.inputBox(
+            QStringLiteral("WARNING: Use extreme caution.  If invoice numbers are taken out of numerical sequence "
+                           "here, serious problems may result"),
+            QStringLiteral("New Invoice Number?"));
+        if (!typed || typed->isEmpty())
+            return;
+        answer = *typed;
+    } while (!IsInvoiceNumber(answer));
+    if (!AskManagerPassword(station_, false))
+        return;
+    const qint32 wanted = answer.toInt();
+    try {
+        const QString refusal = ChangeJobInvoiceNumber(station_, Loaded.RcrdNmbr, Loaded.InvNmbr, wanted);
+        if (!refusal.isEmpty()) {
+            dialogs.tell(refusal, Icon::Exclamation);
+            return;
+        }
+        UpdateInvNmbrIndex(station_);
+    } catch (const FileError& error) {
+        dialogs.tell(wipFileErrorText(error), Icon::Exclamation);
+    }
+    LoadRecord(true);
+}
+
+void frmWipReview::MarkItemsAsSalesRecorded()
+{
+    DialogHost& dialogs = *station_.env.dialogs;
+    if (dialogs.message(
+            QStringLiteral("This procedure will fictionally mark a series of items, as defined by you, as having "
+                           "been recorded to the SalesJournal.") +
+                QStringLiteral("\r\n\r\n") +
+                QStringLiteral("The purpose is to allow you a shortcut means to clear items out of your current "
+                               "JobsFile, without having to genuinely go through the recording-to-SalesJournal "
+                               "process (as might be needed, for example, if as a beginner you got hopelessly "
+                               "behind, and needed some means of catching up, without doing all of the work that "
+                               "would normally be involved)."),
+            Buttons::OkCancel) != Answer::Ok)
+        return;
+    // Marking jobs as recorded is a manager's decision.
+    if (!AskManagerPassword(station_, false))
+        return;
+    SalesMarkRange range;
+    for (;;) {
+        const std::optional<QString> typed = dialogs.inputBox(
+            QStringLiteral("Indicate the first 20 characters of the CustomerName line that is in  your target"));
+        if (!typed || typed->isEmpty())
+            return;
+        if (typed->size() == 20) {
+            range.namePrefix = *typed;
+            break;
+        }
+        dialogs.tell(QStringLiteral("Sorry, that was not 20 characters"));
+    }
+    const auto askDate = [&](const QString& prompt, QDate& day) {
+        for (;;) {
+            const std::optional<QString> typed = dialogs.inputBox(prompt);
+            if (!typed || typed->isEmpty())
+                return false;
+            day = ParseDateText(*typed, *station_.env.clock);
+            if (day.isValid())
+                return true;
+            dialogs.tell(QStringLiteral("Sorry, that was not a valid date"));
+        }
+    };
+    if (!askDate(QStringLiteral("Enter the job-creation date for the range of items you want to include"),
+                 range.first) ||
+        !askDate(QStringLiteral("Enter the ending job-creation date for the range of items you want to include"),
+                 range.last))
+        return;
+    if (dialogs.message(QStringLiteral("Ready to proceed?"), Buttons::YesNoCancel) != Answer::Yes)
+        return;
+    try {
+        MarkJobsRecordedToSales(station_, range);
+    } catch (const FileError& error) {
+        dialogs.tell(wipFileErrorText(error), Icon::Exclamation);
+    }
 }
 
 // ---- Finding jobs ----------------------------------------------------------------

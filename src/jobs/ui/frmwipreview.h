@@ -91,6 +91,21 @@ public:
     void FindJobByInvoice(qint32 number);
     void ClearFindOptions();
 
+    // Ctrl+Shift+Alt+P: marks a range of jobs as recorded to the sales journal after
+    // its questions and the manager password.
+    void MarkItemsAsSalesRecorded();
+    // The actions of the frame "Potential actions, this record:".
+    void optUisConnection_Click();
+    void optAppnd_Click();
+    void optScheduling_Click();
+    void optPrint_Click();
+    // A right click on Frame3: the shown job takes a new invoice number.
+    void ChangeInvoiceNumber();
+    // Alt-F11: a new problem-customer advisory from the shown job.
+    void ShowNewProblemCustomer();
+    // The tab position of a control as the key rules count it (1000 for one without).
+    int tabPositionOf(const QWidget* control) const;
+
     // The change watch (every second) and the autosave (every 30 seconds), run while
     // the window shows.
     void Timer1_Timer();
@@ -217,6 +232,12 @@ private:
     void txtAppmnt_Change();
     void telephone_DblClick(TextBox* box);
     void Form_KeyDown(int& KeyCode, int Shift);
+    void Form_KeyPress(int& KeyAscii);
+    void Form_MouseDown(int Button, double X, double Y);
+    bool letterHotKey(int& KeyCode, int Shift);
+    bool beginAction();
+    void showAddressOnMap(bool location);
+    void lstSlctUIS_Click();
     bool isActiveChild() const;
     int indexFileOf(const TextBox* box) const;
     QRadioButton* chosenFindOption() const;
@@ -225,6 +246,8 @@ private:
     Station& station_;
     qint32 lblComm = 0;
     bool moreInfoReturn_ = false;
+    // The character of a letter the key handler acted on goes nowhere.
+    bool swallowChar_ = false;
     bool statusPressed_ = false;
     bool timerBusy_ = false;
     bool disabledForEmptyFile_ = false;

@@ -18,6 +18,7 @@
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/unitdb.h"
 #include "platform/dialogs.h"
+#include "schedule/ui/frmschdlist.h"
 #include "shell/ui/frmmdimenu.h"
 #include "startup/managerpassword.h"
 #include "support/customer_dbase.h"
@@ -892,6 +893,29 @@ TEST_F(WipReviewForm, SchedulingARecordedJobAnsweredNoOpensNoSchedule)
     EXPECT_FALSE(w->optScheduling->isChecked());
     Form* schedule = Form::findLoaded(QStringLiteral("frmSchdList"));
     EXPECT_TRUE(!schedule || !schedule->isVisible());
+}
+
+TEST_F(WipReviewForm, SchedulingARecordedJobPastBothWarningsOpensItsNewScheduleLine)
+{
+    JobRecord recorded = reviewJob(10001, QStringLiteral("Harper, Ann"));
+    recorded.Status = RecordedToSalesJournal;
+    writeJobs({recorded});
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    // The list's date picker would wait, modal, for a day: it is only counted.
+    int pickerRequests = 0;
+    SchdListFormOf(*main, s).openDatePicker = [&pickerRequests](QWidget*) { ++pickerRequests; };
+    t.dialogs.answer(Answer::Yes, QStringLiteral("already been recorded to the SalesJournal"));
+    t.dialogs.answer(Answer::Yes, QStringLiteral("be very, very certain"));
+    w->cmdExit->setFocus();
+    QTest::keyClick(w->cmdExit, Qt::Key_S);
+    QApplication::processEvents();
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    auto* list = qobject_cast<frmSchdList*>(Form::findLoaded(QStringLiteral("frmSchdList")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->editing());
+    EXPECT_EQ(list->boxes[frmSchdList::Inv]->text(), QStringLiteral("10001"));
 }
 
 TEST_F(WipReviewForm, TheUnitOptionOpensTheSheetForNoneOrOneLinkAndListsThree)

@@ -688,7 +688,6 @@ TEST_F(MapWindowKeys, ZShowsTheZoneLoadsOfTheShownDay)
     frmZoneScheduler& zones = ZoneSchedulerFormOf(*main, s);
     ASSERT_TRUE(zones.isVisible());
     EXPECT_EQ(zones.shownDay(), shown);
-    ASSERT_TRUE(map->zoneSchedulerDate);
     EXPECT_EQ(map->zoneSchedulerDate(), shown);
 }
 

@@ -316,14 +316,9 @@ void frmCmmnctns::cmdPrint_Click()
     Station& station = windows_.station();
     if (GetPrinter(station, PrintContext, QString(), false, false) == QLatin1String("Abort"))
         return;
-    PrintService& printing = *station.env.printing;
-    const QString device = printing.currentPrinterName();
-    std::unique_ptr<Canvas> canvas = printing.startDocument(device, caption());
-    if (!canvas) {
-        station.env.dialogs->tell(QStringLiteral("Sorry, the printer \"") + device
-                                  + QStringLiteral("\" could not be opened."));
+    std::unique_ptr<Canvas> canvas = StartChosenPrinterDocument(station, caption());
+    if (!canvas)
         return;
-    }
     PrintServiceMessages(*canvas, txtDsplyMssgs->toPlainText());
     EndPrintDocument(*canvas, *station.env.dialogs);
 }

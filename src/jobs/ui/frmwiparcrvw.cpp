@@ -865,22 +865,10 @@ void frmWipArcRvw::cmdPrint_Click()
         PrintInvoice(station_, InvoiceCaller{}, printed, main_.jobPrintSettings());
         break;
     case 2: {
-        if (GetPrinter(station_, QStringLiteral("PrintJobHistoryFromWipArcForm"),
-                       QStringLiteral("Print Job Description"), false, false)
-            == QLatin1String("Abort"))
-            break;
-        PrintService& printing = *station_.env.printing;
-        const QString device = printing.currentPrinterName();
-        std::unique_ptr<Canvas> canvas = printing.startDocument(device, caption());
-        if (!canvas) {
-            station_.env.dialogs->tell(QStringLiteral("Sorry, the printer \"") + device
-                                       + QStringLiteral("\" could not be opened."));
-            break;
-        }
         const QString heading =
             QStringLiteral("RECORD FROM ") + source.left(source.size() - 3).toUpper() + QStringLiteral("-JOBS FILE");
-        PrintJobRecordText(station_, *canvas, printed, main_.jobPrintSettings(), heading);
-        EndPrintDocument(*canvas, *station_.env.dialogs);
+        PrintJobDescription(station_, QStringLiteral("PrintJobHistoryFromWipArcForm"), caption(), printed,
+                            main_.jobPrintSettings(), heading);
         break;
     }
     case 3:

@@ -1318,20 +1318,8 @@ void frmWipReview::optPrint_Click()
         break;
     }
     case 2: {
-        if (GetPrinter(station_, QStringLiteral("PrintJobHistoryFromWipReviewForm"),
-                       QStringLiteral("Print Job Description"), false, false) == QLatin1String("Abort"))
-            break;
-        PrintService& printing = *station_.env.printing;
-        const QString device = printing.currentPrinterName();
-        std::unique_ptr<Canvas> canvas = printing.startDocument(device, caption());
-        if (!canvas) {
-            station_.env.dialogs->tell(QStringLiteral("Sorry, the printer \"") + device +
-                                       QStringLiteral("\" could not be opened."));
-            break;
-        }
-        PrintJobRecordText(station_, *canvas, printed, main_.jobPrintSettings(),
-                           QStringLiteral("RECORD FROM CURRENT-JOBS FILE"));
-        EndPrintDocument(*canvas, *station_.env.dialogs);
+        PrintJobDescription(station_, QStringLiteral("PrintJobHistoryFromWipReviewForm"), caption(), printed,
+                            main_.jobPrintSettings(), QStringLiteral("RECORD FROM CURRENT-JOBS FILE"));
         break;
     }
     case 3:

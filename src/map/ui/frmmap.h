@@ -183,14 +183,10 @@ public:
     // Writes the day's jobs (TechRqstd 0) or one technician column's to a chosen file.
     void PrintSchdToFile(int TechRqstd);
 
-    // The windows of other parts the map opens; unset, the action beeps.
-    std::function<void(qint32 invoice)> postDispatchReport;
-    std::function<void(int column, int entry)> sendTechHisList;
-    std::function<void()> printJobList;
     // The dialer for a list line's telephone, and the day of the zone scheduler's
     // calendar while that window shows (invalid otherwise).
     std::function<void(const QString& number)> showDialer;
-    std::function<QDate()> zoneSchedulerDate;
+    QDate zoneSchedulerDate() const;
 
     // Shows the map in the main window and activates it.
     void showOnMain();

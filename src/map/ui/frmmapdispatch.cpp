@@ -141,13 +141,9 @@ void frmMap::SendTechHisList(int TchNmbr, int SelectOneItem)
             PrintSchdToFile(TchNmbr);
             return;
         }
-        PrintService& printing = *station_.env.printing;
-        const QString device = printing.currentPrinterName();
-        canvas = printing.startDocument(device, caption);
-        if (!canvas) {
-            dialogs.tell(QStringLiteral("Sorry, the printer \"") + device + QStringLiteral("\" could not be opened."));
+        canvas = StartChosenPrinterDocument(station_, caption);
+        if (!canvas)
             return;
-        }
         const JobPrintSettings settings = main_ ? main_->jobPrintSettings() : JobPrintSettings();
         walk([&](int e, const JobRecord& job) {
             if (sentCount > 0)

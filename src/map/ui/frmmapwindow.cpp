@@ -124,11 +124,8 @@ void frmMap::Form_Activate()
         PastDayCaption.clear();
         lblNarrate_Change(QString());
         dayState_.ShownDate = station_.env.clock->today();
-        if (zoneSchedulerDate) {
-            const QDate day = zoneSchedulerDate();
-            if (day.isValid())
-                dayState_.ShownDate = day;
-        }
+        if (const QDate day = zoneSchedulerDate(); day.isValid())
+            dayState_.ShownDate = day;
         ViewHrz = 0;
         ViewVrt = 0;
         SetViewOrigin();
@@ -413,10 +410,7 @@ void frmMap::Form_KeyDown(int& KeyCode, int Shift)
         BackToToday();
         consume();
     } else if (alt && KeyCode == 'P') {
-        if (printJobList)
-            printJobList();
-        else
-            Sound::Beep();
+        PrintJobList();
         consume();
     } else if (alt && KeyCode == 'S') {
         SendSortCommand();
@@ -609,10 +603,7 @@ void frmMap::Form_MouseDown(int Button, int Shift, double X, double Y)
             if (Button == 2 && !dayState_.PastDayView) {
                 const int choice = AskMultipleChoice(dialogs, MapMenuText(), this);
                 if (choice == 1) {
-                    if (printJobList)
-                        printJobList();
-                    else
-                        Sound::Beep();
+                    PrintJobList();
                 } else if (choice == 2) {
                     SendSortCommand();
                 } else if (choice == 3) {
@@ -648,10 +639,7 @@ void frmMap::Form_MouseDown(int Button, int Shift, double X, double Y)
         } else if (HitCode.kind == MapHit::Heading) {
             point = QStringLiteral("5");
             if (Button == 1) {
-                if (sendTechHisList)
-                    sendTechHisList(HitCode.index, 0);
-                else
-                    Sound::Beep();
+                SendTechHisList(HitCode.index, 0);
             } else {
                 roster_.SoloRouteTech = qint16(HitCode.index);
                 setBackground();
@@ -779,15 +767,12 @@ void frmMap::openListLineRight(int Shift, int e)
         OpenJobForInvoice(QString::number(entry.RstrInv));
     } else if (Shift == AltMask) {
         KeepViewOnActivate = true;
-        if (postDispatchReport)
-            postDispatchReport(entry.RstrInv);
+        if (main_)
+            WipReportFormOf(*main_, station_).LoadWithRequest(entry.RstrInv, [this] { ShowWithReloadedData(); });
         else
             Sound::Beep();
     } else if (Shift == (CtrlMask | AltMask) && !onMarker) {
-        if (sendTechHisList)
-            sendTechHisList(0, e);
-        else
-            Sound::Beep();
+        SendTechHisList(0, e);
     }
 }
 
@@ -936,6 +921,15 @@ void frmMap::cboTimeEnter_DblClick()
     QApplication::processEvents();
 }
 
+QDate frmMap::zoneSchedulerDate() const
+{
+    for (Form* form : Form::loadedForms())
+        if (auto* zones = qobject_cast<frmZoneScheduler*>(form);
+            zones && main_ && zones->window() == main_ && zones->isVisible())
+            return zones->shownDay();
+    return QDate();
+}
+
 // The zone scheduler for the shown day: for the requested location, its city box and
 // appointment box with insertion; otherwise the active call sheet's name and appointment
 // boxes, loads only.
@@ -972,17 +966,6 @@ frmMap& MapFormOf(frmMDIMenu& main, Station& station)
     main.setDispatchMapExit([map] { map->DoExit(); });
     map->showDialer = [&main, &station](const QString& number) {
         ShowDialer(station, dynamic_cast<CallsheetWindowSet*>(main.callsheetPages()), number);
-    };
-    map->zoneSchedulerDate = [&main] {
-        for (Form* form : Form::loadedForms())
-            if (auto* zones = qobject_cast<frmZoneScheduler*>(form); zones && zones->window() == &main && zones->isVisible())
-                return zones->shownDay();
-        return QDate();
-    };
-    map->sendTechHisList = [map](int column, int entry) { map->SendTechHisList(column, entry); };
-    map->printJobList = [map] { map->PrintJobList(); };
-    map->postDispatchReport = [&main, &station, map](qint32 invoice) {
-        WipReportFormOf(main, station).LoadWithRequest(invoice, [map] { map->ShowWithReloadedData(); });
     };
     return *map;
 }

@@ -359,4 +359,15 @@ QString GetPrinter(Station& station, const QString& CallStrng, const QString& Ti
     return dialog->GetPrinter(CallStrng, TitlePrompt, OfferToFile, DisableQuantity);
 }
 
+std::unique_ptr<Canvas> StartChosenPrinterDocument(Station& station, const QString& documentName)
+{
+    PrintService& printing = *station.env.printing;
+    const QString device = printing.currentPrinterName();
+    std::unique_ptr<Canvas> canvas = printing.startDocument(device, documentName);
+    if (!canvas)
+        station.env.dialogs->tell(QStringLiteral("Sorry, the printer \"") + device +
+                                  QStringLiteral("\" could not be opened."));
+    return canvas;
+}
+
 } // namespace wf

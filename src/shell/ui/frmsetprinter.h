@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -14,6 +15,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace wf {
+
+class Canvas;
 
 class PrintService;
 class Station;
@@ -97,5 +100,9 @@ private:
 // Makes a fresh dialog and asks it: what every printing job calls first.
 QString GetPrinter(Station& station, const QString& CallStrng, const QString& TitlePrompt = QString(),
                    bool OfferToFile = false, bool DisableQuantity = false);
+
+// Starts a document on the printer GetPrinter chose. When it cannot be started the user is
+// told ("Sorry, the printer "..." could not be opened.") and the result is null.
+std::unique_ptr<Canvas> StartChosenPrinterDocument(Station& station, const QString& documentName);
 
 } // namespace wf

@@ -5,6 +5,9 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/dialogs.h"
+#include "shell/jobtextprint.h"
+#include "platform/canvas.h"
+#include "core/printerror.h"
 #include "shell/ui/frmsetprinter.h"
 #include "startup/ui/frmstartup.h"
 
@@ -52,6 +55,19 @@ bool PrintInvoice(Station& station, const InvoiceCaller& callingForm, const JobP
     }
     const InvoiceBoxValues values = ListInvoiceBoxValues(data, reading.LocationFirstOption());
     return PrintGraphicInvoice(station, values, *reading.layout, callingForm);
+}
+
+void PrintJobDescription(Station& station, const QString& printerContext, const QString& documentName,
+                         const JobPrintSource& source, const JobPrintSettings& settings, const QString& heading)
+{
+    if (GetPrinter(station, printerContext, QStringLiteral("Print Job Description"), false, false) ==
+        QLatin1String("Abort"))
+        return;
+    std::unique_ptr<Canvas> canvas = StartChosenPrinterDocument(station, documentName);
+    if (!canvas)
+        return;
+    PrintJobRecordText(station, *canvas, source, settings, heading);
+    EndPrintDocument(*canvas, *station.env.dialogs);
 }
 
 } // namespace wf

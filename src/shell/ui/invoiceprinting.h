@@ -21,4 +21,9 @@ JobPrintSettings JobPrintSettingsOf(const StartupValues& startup);
 bool PrintInvoice(Station& station, const InvoiceCaller& callingForm, const JobPrintSource& source,
                   const JobPrintSettings& settings);
 
+// Prints a job's description as text under the heading, one document on the printer
+// asked for in the printing context ("Print Job Description"); Abort prints nothing.
+void PrintJobDescription(Station& station, const QString& printerContext, const QString& documentName,
+                         const JobPrintSource& source, const JobPrintSettings& settings, const QString& heading);
+
 } // namespace wf

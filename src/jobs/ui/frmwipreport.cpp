@@ -230,6 +230,17 @@ void frmWipReport::AskStep(const QString& step)
         logOut(true);
 }
 
+bool frmWipReport::MayWriteEffect(const char* step)
+{
+    Q_UNUSED(step);
+    return true;
+}
+
+void frmWipReport::EffectWritten(const char* step)
+{
+    Q_UNUSED(step);
+}
+
 void frmWipReport::Query(const QString& prompt, const QString& kind, bool showBackup, bool showQuantity)
 {
     lblQuery->setText(prompt);

@@ -64,6 +64,12 @@ public:
     bool AppendHistory(const QString& text);
     bool AppendHistoryNewLine(const QString& text);
     void ComposeArrivalLine();
+    // Every effect a step writes (a history fragment, a parts request, a stock use, a
+    // money entry) is told with EffectWritten(step) once written; MayWriteEffect(step)
+    // comes first and is false when the step's effect was already written and the
+    // user, asked after a Backup over it, does not want it written again.
+    bool MayWriteEffect(const char* step);
+    void EffectWritten(const char* step);
     bool RecordJobCompleted();
     void FindJobToReport();
     void CheckOffDispatch();

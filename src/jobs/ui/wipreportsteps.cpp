@@ -1,5 +1,7 @@
 #include "jobs/ui/wipreportsteps.h"
 
+#include "jobs/ui/wipreportstepkit.h"
+
 #include "callsheets/ui/textbox.h"
 #include "core/format.h"
 #include "core/numbers.h"
@@ -25,36 +27,7 @@ namespace wf {
 
 namespace {
 
-using R = frmWipReport;
-
-void ask(R& w, const char* step)
-{
-    w.AskStep(QString::fromLatin1(step));
-}
-
-std::function<void(R&)> askStep(const char* step)
-{
-    return [step](R& w) { ask(w, step); };
-}
-
-std::function<QString(R&)> fixed(const char* prompt)
-{
-    return [prompt](R&) { return QString::fromLatin1(prompt); };
-}
-
-bool answered(R& w, const char* word)
-{
-    return EqualsNoCase(TrimBlanks(w.answer()), QString::fromLatin1(word));
-}
-
-// The end of a report: the ticket number for the business that asks it, else the end.
-void ticketOrEnd(R& w)
-{
-    if (EqualsNoCase(w.station().ini.BusinessName, QStringLiteral("Larkmoor Heating & Cooling")))
-        ask(w, "TicketNumber");
-    else
-        w.FinishOneThenProceed();
-}
+using namespace stepkit;
 
 bool techWindowShowing()
 {
@@ -165,9 +138,9 @@ void openUnitSheet(R& w)
         ask(*report, "GetWrkDscrptn");
 }
 
-const std::vector<ReportStepRow>& steps()
+std::vector<ReportStepRow> coreSteps()
 {
-    static const std::vector<ReportStepRow> rows = {
+    return {
         {"GetInvNmbr", fixed("Enter the Invoice Number please."), querykind::TextInput, false, false,
          [](R& w) {
              w.State.SchdPos = 0;
@@ -368,43 +341,6 @@ const std::vector<ReportStepRow>& steps()
              return true;
          },
          askStep("GetWrkDscrptn"), askStep("OrderParts"), {}},
-        // Parts requests, stock uses and money are not taken by the report yet: their
-        // first questions are passed over as the learning steps below parts, stock and
-        // money pass them, so the work items lead to "Is the job done?".
-        {"OrderParts", fixed("Do we need to order or inquire on any parts?"), querykind::YesOrNo, true, false,
-         [](R& w) {
-             ask(w, "AnyMoney");
-             return true;
-         },
-         {}, {}, {}},
-        {"StockUsed", fixed("Did we -- on this visit -- use any parts from stock?"), querykind::YesOrNo, true, false,
-         [](R& w) {
-             ask(w, "AnyMoney");
-             return true;
-         },
-         {}, {}, {}},
-        {"AnyMoney", fixed("Was there any money (not otherwise reported) collected on this trip?"), querykind::YesOrNo,
-         true, false,
-         [](R& w) {
-             ask(w, "JobDone");
-             return true;
-         },
-         {}, {}, {}},
-        {"JobDone", fixed("Is the job done?"), querykind::YesOrNo, true, false, {},
-         [](R& w) {
-             if (w.RecordJobCompleted())
-                 ticketOrEnd(w);
-         },
-         [](R& w) {
-             frmWipReview& review = w.review();
-             if (review.chkDsptchd->isChecked()) {
-                 w.SetJobStatus(TechReportedNotDone);
-                 if (review.RecordChanges() == LoadedJob::SaveResult::Refused)
-                     return;
-             }
-             ticketOrEnd(w);
-         },
-         askStep("MoreMoney")},
         {"TicketNumber", fixed("Please enter the ticket # in use by this technician."), querykind::TextInput, false,
          false, {},
          [](R& w) {
@@ -414,6 +350,17 @@ const std::vector<ReportStepRow>& steps()
          },
          {}, {}},
     };
+}
+
+const std::vector<ReportStepRow>& steps()
+{
+    static const std::vector<ReportStepRow> rows = [] {
+        std::vector<ReportStepRow> all = coreSteps();
+        for (auto group : {PartsReportSteps, StockReportSteps, MoneyReportSteps})
+            for (ReportStepRow& row : group())
+                all.push_back(std::move(row));
+        return all;
+    }();
     return rows;
 }
 

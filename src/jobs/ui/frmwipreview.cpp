@@ -41,6 +41,8 @@
 #include "customers/ui/cstmrdbswindows.h"
 #include "schedule/ui/frmzonescheduler.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -149,6 +151,9 @@ frmWipReview::frmWipReview(frmMDIMenu& main, Station& station, QWidget* parent)
     QFont font(mapFontFamily(QStringLiteral("MS Sans Serif")));
     font.setPointSizeF(9.75);
     font.setBold(true);
+    // The labels and options were laid out for a narrower face than ours: a slightly
+    // condensed one keeps their captions inside their boxes.
+    font.setStretch(88);
     setFont(font);
     setAutoFillBackground(true);
     QPalette back = palette();
@@ -224,6 +229,10 @@ void frmWipReview::buildControls()
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, colour);
         l->setPalette(p);
+        // The block captions are in the call sheet's smaller face, as there.
+        QFont small = font();
+        small.setPointSizeF(8.25);
+        l->setFont(small);
         placeTwips(l, left, top, width, height);
         l->lower();
         return l;
@@ -472,7 +481,8 @@ void frmWipReview::buildControlsArea()
         member = new QRadioButton(QString::fromLatin1(caption), frmActions);
         member->setObjectName(QString::fromLatin1(name));
         member->setAutoExclusive(false);
-        placeTwips(member, left, top, 1575, 210);
+        // The right column stops at the frame's edge.
+        placeTwips(member, left, top, std::min(1575, 3120 - 45 - left), 210);
         member->setEnabled(handler != nullptr);
         if (handler)
             connect(member, &QRadioButton::clicked, this, handler);

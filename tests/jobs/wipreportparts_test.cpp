@@ -1,5 +1,6 @@
 #include "callsheets/ui/textbox.h"
 #include "core/catalogue.h"
+#include "core/filelock.h"
 #include "core/records.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -456,6 +457,26 @@ TEST_F(WipReportParts, TheSecondChanceWaitsForTheSheetAndWithoutALinkAsksTheMach
     EXPECT_EQ(stepWhileShown, QStringLiteral("SecondChanceUis"));
     EXPECT_TRUE(at(w, "ApplncTp"));
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// Requests that cannot be written while another station holds the file are told; the
+// report goes on with the part's history text written.
+TEST_F(WipReportParts, ARequestThatCannotBeWrittenIsTold)
+{
+    frmWipReport* w = walkToOrderParts();
+    ASSERT_NE(w, nullptr);
+    describeMachine(w);
+    answerWith(QStringLiteral("door gasket"));
+    TestStation other(t);
+    ExclusiveWriteSection held(other.station(), other.station().paths.PrtsRqstPath);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Encountered error # 70"));
+    press(Qt::Key_Y);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_TRUE(t.dialogs.transcript().last().text.contains(QStringLiteral("RecordPartsNeeded procedure")));
+    EXPECT_TRUE(at(w, "MoreForThisMachine"));
+    EXPECT_TRUE(requests().isEmpty());
+    EXPECT_EQ(w->State.RqstCount, 0);
+    EXPECT_TRUE(storedHistory().endsWith(QStringLiteral(", ordrng door gasket")));
 }
 
 // The Backup roads of the parts steps. One press: "Y", "N", "B" (Backup) or a typed

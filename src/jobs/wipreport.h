@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records.h"
+#include "parts/partsrequest.h"
 #include "schedule/schdlist.h"
 
 #include <QList>
@@ -48,6 +49,10 @@ struct ReportState {
     QString RqstWording;
     QString FindItemText;
     MoneyItem Money;
+
+    // The parts group: the requests this report wrote, by record number, so that each
+    // further request renumbers only these.
+    QList<WrittenPartsRequest> RqstRecords;
 };
 
 // The kinds of question the window puts on screen.

@@ -567,6 +567,8 @@ class ReportRoads : public WipReportForm, public ::testing::WithParamInterface<R
 TEST_P(ReportRoads, EachAnswerAsksTheStepOfTheTable)
 {
     const ReportRoad& road = GetParam();
+    // The roads of the visit and the work: no parts, stock or money questions after the work.
+    s.net.LearningStepLevel = 3;
     if (road.setUp)
         road.setUp(s);
     writeJobs({reportJob(1200, Created), reportJob(1234, Created)});

@@ -48,6 +48,10 @@ struct ReportState {
     QString RqstWording;
     QString FindItemText;
     MoneyItem Money;
+
+    // The money steps: how much of the receipt just recorded has been applied to
+    // other invoices.
+    Currency MoneyApplied;
 };
 
 // The kinds of question the window puts on screen.

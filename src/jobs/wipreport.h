@@ -53,6 +53,9 @@ struct ReportState {
     // The parts group: the requests this report wrote, by record number, so that each
     // further request renumbers only these.
     QList<WrittenPartsRequest> RqstRecords;
+    // The money steps: how much of the receipt just recorded has been applied to
+    // other invoices.
+    Currency MoneyApplied;
 };
 
 // The kinds of question the window puts on screen.

@@ -262,15 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, WipReportStockIndex, ::testing::Values(51, 52));
 
 TEST_F(WipReportStock, DownArrowThenEnterChoosesTheSelectedLineNotTheFirst)
 {
-    // An index whose keys "GA..." lead to both items, the supply item's line second.
-    StockListRecord pump;
-    pump.Oem = QStringLiteral("A1234");
-    pump.Description = QStringLiteral("Drain pump");
-    StockListRecord glue;
-    glue.Ind = QStringLiteral("B77");
-    glue.Description = QStringLiteral("Gasket glue");
-    glue.Trk = QStringLiteral("4");
-    write(s.paths.StckListPath, pump.toRecord() + glue.toRecord());
+    // An index of description keys "GASKET ..." of both items, the second item's line second.
     write(s.paths.StckIndxPath, entry("GASKET DOOR", "pump and gasket", "S", 1) +
                                     entry("GASKET GLUE", "Gasket glue tube", "S", 2) + entry("ZZ", "end", "N", 1));
     frmWipReport* w = walkToFindList();
@@ -294,7 +286,10 @@ TEST_F(WipReportStock, QuantityThreeWithTwoUnitsOnTheTruckOffersTheTwo)
     frmWipReport* w = walkToFindList();
     ASSERT_NE(w, nullptr);
     type(QStringLiteral("A1234"));
-    setQuantity(QStringLiteral("3"));
+    // Enter in the quantity box chooses as Enter in the list does.
+    w->txtQty->setFocus();
+    w->txtQty->selectAll();
+    type(QStringLiteral("3"));
     t.dialogs.answer(Answer::Yes, QStringLiteral(
                                       "Able to find only 2 items out of 3 you claim were used.  Perhaps the remainder "
                                       "came off another truck (or directly from office stock) -- and you should so "

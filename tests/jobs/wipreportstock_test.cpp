@@ -224,6 +224,44 @@ TEST_F(WipReportStock, OneUnitFromTheTechniciansTruckIsCheckedOffJournaledAndWri
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
+// Another station uses the unit found while the technician confirms it: the next
+// unit of the part on the same truck is checked off instead; with none left nothing
+// is written and the report asks about another source.
+TEST_F(WipReportStock, AUnitTakenByAnotherStationMeanwhileIsReplacedOrNothingIsWritten)
+{
+    frmWipReport* w = walkToFindList();
+    ASSERT_NE(w, nullptr);
+    type(QStringLiteral("A1234"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(IsStep(step(), "CnfrmInvntryUse"));
+    InventoryListRecord gone = units.at(0);
+    gone.Location = QStringLiteral("--");
+    write(s.paths.IListPath, gone.toRecord() + units.at(1).toRecord() + units.at(2).toRecord() +
+                                 units.at(3).toRecord());
+    press(Qt::Key_Y);
+    press(Qt::Key_Y);
+    EXPECT_EQ(prompt(), QStringLiteral("Were any additional parts used from stock?"));
+    EXPECT_EQ(InventoryListRecord::fromRecord(read(s.paths.IListPath).mid(InventoryListRecord::Length)).Location,
+              QStringLiteral("--"));
+    EXPECT_FLOAT_EQ(InventoryJournalRecord::fromRecord(read(s.paths.IJrnlPath)).Value, 22.0f);
+    EXPECT_TRUE(history().endsWith(QStringLiteral(", used 1 A1234")));
+
+    // The office's unit, found and then taken elsewhere: nothing more is written.
+    press(Qt::Key_Y);
+    type(QStringLiteral("A1234"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Y);
+    answerWith(QStringLiteral("OF"));
+    ASSERT_TRUE(IsStep(step(), "CnfrmInvntryUse"));
+    write(s.paths.IListPath, gone.toRecord() + gone.toRecord() + gone.toRecord() + units.at(3).toRecord());
+    t.dialogs.answer(Answer::Ok, QStringLiteral("No unit of A1234 is listed in OF stock any more; nothing was checked off."));
+    press(Qt::Key_Y);
+    EXPECT_TRUE(IsStep(step(), "NoInvntryItemFound"));
+    EXPECT_EQ(read(s.paths.IJrnlPath).size(), InventoryJournalRecord::Length);
+    EXPECT_TRUE(history().endsWith(QStringLiteral(", used 1 A1234")));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
 // A find text matching 51 keys lists them all; 52 list 51 and the overflow line,
 // which chooses nothing, as Enter in an empty list chooses nothing.
 class WipReportStockIndex : public WipReportStock, public ::testing::WithParamInterface<int> {};

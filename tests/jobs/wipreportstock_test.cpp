@@ -395,9 +395,21 @@ TEST_F(WipReportStock, QuantitiesThatAreNoWholeNumberAboveZeroAndSupplyItemsAbov
     press(Qt::Key_Y);
     EXPECT_EQ(prompt(), QStringLiteral("Were any additional parts used from stock?"));
     EXPECT_EQ(t.dialogs.transcript().at(t.dialogs.transcript().size() - 2).defaultButton, 1);
-    press(Qt::Key_N);
     EXPECT_TRUE(history().endsWith(QStringLiteral(", replaced pump")));
     EXPECT_EQ(read(s.paths.IJrnlPath), QByteArray());
+
+    // Needing a new package, asked twice, is written as any other use.
+    press(Qt::Key_Y);
+    type(QStringLiteral("B77"));
+    press(Qt::Key_Return);
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Do you presently need a new package of these items?"));
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Once again, do you really need a new package?"));
+    press(Qt::Key_Y);
+    EXPECT_TRUE(IsStep(step(), "YourTruck"));
+    press(Qt::Key_Y);
+    press(Qt::Key_N);
+    EXPECT_TRUE(history().endsWith(QStringLiteral(", replaced pump, used 1 B77 from stock")));
+    EXPECT_EQ(read(s.paths.IJrnlPath).size(), InventoryJournalRecord::Length);
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/records.h"
 #include "parts/partsrequest.h"
+#include "inventory/stockfiles.h"
 #include "schedule/schdlist.h"
 
 #include <QList>
@@ -56,6 +57,17 @@ struct ReportState {
     // The money steps: how much of the receipt just recorded has been applied to
     // other invoices.
     Currency MoneyApplied;
+    // The stock steps: the catalogue item being reported (its StckList record and
+    // entry), how many of it (a whole number of at least 1), the unit found for it
+    // (its IList record, 0 for none, and the unit as read) and how many units the
+    // owner holds, and the owner of the stock use written before in this report.
+    qint32 StockItemRcrd = 0;
+    StockListRecord StockItem;
+    int StockQuantity = 1;
+    qint64 UnitRcrd = 0;
+    InventoryListRecord StockUnit;
+    qint64 UnitsFound = 0;
+    QString LastStockOwner;
 };
 
 // The kinds of question the window puts on screen.

@@ -11,6 +11,7 @@
 #include "support/scripted_dialogs.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,16 @@ struct SetupSizes {
     int callsheets = 40;   // call sheets every station may edit
 };
 constexpr qint32 FirstJobInvoice = 10000;
+
+// The jobs set up come in groups that share the first 20 characters of their customer
+// name (the bulk marking's name), each group's jobs made over a few days; the rest of
+// a name makes it the one job's.
+constexpr int SetupJobGroups = 20;
+constexpr int SetupJobDays = 7;
+QDate SetupJobFirstDay();
+QString SetupJobGroupPrefix(int group);
+QString SetupJobName(int i);
+QDate SetupJobDay(int i);
 
 // Ticks that pass in a few milliseconds of real time: the lock retries of the data-file
 // procedures keep their counts, and a station refused by another waits for real while

@@ -857,8 +857,12 @@ QString renumberJob(StationDriver& d, const QString&)
         ++wanted;
     if (!ChangeJobInvoiceNumber(station, slot, job.InvoiceNumber, wanted).isEmpty())
         return {};
-    // The window then brings the station's index of invoice numbers up to date.
-    UpdateInvNmbrIndex(station);
+    // The window then brings the station's index of invoice numbers up to date; when
+    // that index is busy the change still stands (the window tells the error).
+    try {
+        UpdateInvNmbrIndex(station);
+    } catch (const FileError&) {
+    }
     return QStringLiteral("renumber %1 %2 %3").arg(job.InvoiceNumber).arg(wanted).arg(TrimBlanks(job.CustomerName).simplified());
 }
 

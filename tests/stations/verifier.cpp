@@ -332,18 +332,24 @@ bool historyFull(const QString& history, const QString& text)
     return HistoryBytes(TrimBlanks(history)) + HistoryBytes(text) + 32 > JobRecord::HistoryWidth;
 }
 
-// The jobs of WipFile and of the archive by customer. A job archived by a run that was
-// stopped before it replaced WipFile is in both, and the next run archives it again:
-// the one in WipFile, else the one archived last, is the job as it stands.
+// The jobs of WipFile and of the archive by customer, each job in one place once. A
+// job found twice (archived by a run stopped before it replaced WipFile, then again by
+// the next run) is told, and the other checks take the one in WipFile, else the one
+// archived last, as the job.
 std::map<QString, StoredJob> storedJobs(Station& reader, VerifyReport& report)
 {
     std::map<QString, StoredJob> jobs;
     Catalogue& files = reader.catalogue;
     files.OpenJobsCurrentAuxiliaryFiles();
-    ScanArchivedJobs(reader, 1, ArchivedJobCount(files), [&jobs](qint64, const ArchivedJobRecord& job) {
+    std::map<QString, int> archivedTimes;
+    ScanArchivedJobs(reader, 1, ArchivedJobCount(files), [&](qint64, const ArchivedJobRecord& job) {
         const QString customer = TrimBlanks(job.CustomerName).simplified();
         jobs[customer] = {customer, job.InvoiceNumber, job.History, 0, true, job.OriginDate};
+        ++archivedTimes[customer];
     });
+    for (const auto& [customer, times] : archivedTimes)
+        if (times > 1)
+            report.add(&VerifyReport::duplicated, QStringLiteral("job of %1 is archived %2 times").arg(customer).arg(times));
     files.CloseJobsCurrentAuxiliaryFiles();
 
     const QByteArray bytes = readAll(reader.paths.WipFilePath);
@@ -367,6 +373,8 @@ std::map<QString, StoredJob> storedJobs(Station& reader, VerifyReport& report)
         const QString customer = TrimBlanks(job.CustomerName).simplified();
         if (!current.insert(customer).second)
             report.add(&VerifyReport::duplicated, QStringLiteral("job of %1 is in WipFile twice").arg(customer));
+        if (archivedTimes.count(customer))
+            report.add(&VerifyReport::duplicated, QStringLiteral("job of %1 is both in WipFile and archived").arg(customer));
         jobs[customer] = {customer, job.InvoiceNumber, job.History, job.Status, false, job.OriginDate};
     }
     return jobs;

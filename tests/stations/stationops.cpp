@@ -817,6 +817,26 @@ QString editArchivedJob(StationDriver& d, const QString& tag)
 // The bulk marking of the JobsCurrent window over one group of the jobs set up and a
 // few of its days: every job of the group made on those days gets status 8 and the
 // marking's history line, while the other stations save, renumber and archive jobs.
+// The broken marking: the jobs read, then written back marked without the lock, so
+// what another station writes to them in between is lost.
+int markJobsWithoutLock(Station& station, const SalesMarkRange& range)
+{
+    JobsCurrentReadOpen open(station.catalogue);
+    std::vector<std::pair<qint64, JobRecord>> matched;
+    for (qint64 slot = 1; slot <= JobRecordCount(station.catalogue); ++slot) {
+        const JobRecord job = ReadJobRecord(station.catalogue, slot);
+        if (job.Status != RecordedToSalesJournal && JobFallsInSalesMark(job, range))
+            matched.emplace_back(slot, job);
+    }
+    brokenGap();
+    for (auto& [slot, job] : matched) {
+        job.Status = RecordedToSalesJournal;
+        job.History = HistoryWithNewLine(station, job.History, SalesMarkHistoryText());
+        WriteJobRecord(station.catalogue, slot, job);
+    }
+    return int(matched.size());
+}
+
 QString markJobsRecordedToSales(StationDriver& d, const QString&)
 {
     const int group = d.below(SetupJobGroups);
@@ -824,7 +844,8 @@ QString markJobsRecordedToSales(StationDriver& d, const QString&)
     const int last = first + d.below(3);
     const SalesMarkRange range{SetupJobGroupPrefix(group), SetupJobFirstDay().addDays(first),
                                SetupJobFirstDay().addDays(last)};
-    const int marked = MarkJobsRecordedToSales(d.process.station(), range);
+    const int marked = d.broken ? markJobsWithoutLock(d.process.station(), range)
+                                : MarkJobsRecordedToSales(d.process.station(), range);
     return QStringLiteral("salesmark %1 %2 %3 %4").arg(group).arg(first).arg(last).arg(marked);
 }
 
@@ -855,8 +876,22 @@ QString renumberJob(StationDriver& d, const QString&)
     qint32 wanted = room.first + d.below(room.second - room.first);
     if (wanted >= job.InvoiceNumber)
         ++wanted;
-    if (!ChangeJobInvoiceNumber(station, slot, job.InvoiceNumber, wanted).isEmpty())
+    if (d.broken) {
+        // Judged and written without the lock, as the change once was.
+        JobsCurrentReadOpen open(station.catalogue);
+        if (!InvoiceNumberChangeRefusal(station, slot, wanted).isEmpty())
+            return {};
+        JobRecord changed = ReadJobRecord(station.catalogue, slot);
+        if (changed.InvoiceNumber != job.InvoiceNumber)
+            return {};
+        brokenGap();
+        changed.InvoiceNumber = wanted;
+        changed.History = HistoryWithNewLine(station, changed.History,
+                                             QStringLiteral("Job number changed from %1 to %2").arg(job.InvoiceNumber).arg(wanted));
+        WriteJobRecord(station.catalogue, slot, changed);
+    } else if (!ChangeJobInvoiceNumber(station, slot, job.InvoiceNumber, wanted).isEmpty()) {
         return {};
+    }
     // The window then brings the station's index of invoice numbers up to date; when
     // that index is busy the change still stands (the window tells the error).
     try {
@@ -1092,8 +1127,8 @@ const std::vector<OperationEntry>& Operations()
         {"zone planner save", 2, saveZonePlanner},
         {"part labels", 3, writePartLabels},
         {"default invoice action", 2, saveDefaultInvoiceAction},
-        {"bulk sales marking", 2, markJobsRecordedToSales},
-        {"invoice number change", 4, renumberJob},
+        {"bulk sales marking", 2, markJobsRecordedToSales, true},
+        {"invoice number change", 4, renumberJob, true},
     };
     return table;
 }

@@ -176,7 +176,7 @@ void SetUpWorkFolder(const WorkFolder& work, int stationCount, const SetupSizes&
     QByteArray jobs;
     for (int i = 0; i < sizes.jobs; ++i) {
         JobRecord job;
-        job.InvoiceNumber = FirstJobInvoice + i;
+        job.InvoiceNumber = SetupJobInvoice(i);
         job.Status = CurrentlyScheduled;
         job.OriginDate = toStoredDate(SetupJobDay(i)) + 0.375;
         job.Desk = QStringLiteral("OF");

@@ -34,10 +34,14 @@ struct WorkFolder {
 
 // How big the shared files are made before the stations start.
 struct SetupSizes {
-    int jobs = 400;        // job slots in WipFile, invoices from FirstJobInvoice
+    int jobs = 400;        // job slots in WipFile, invoices SetupJobInvoice(0) on
     int callsheets = 40;   // call sheets every station may edit
 };
 constexpr qint32 FirstJobInvoice = 10000;
+// The jobs set up are numbered every other number, so that a job typed in by its
+// number and a job's number changed find room between two of them.
+constexpr qint32 SetupJobInvoiceStep = 2;
+constexpr qint32 SetupJobInvoice(int i) { return FirstJobInvoice + SetupJobInvoiceStep * i; }
 
 // The jobs set up come in groups that share the first 20 characters of their customer
 // name (the bulk marking's name), each group's jobs made over a few days; the rest of

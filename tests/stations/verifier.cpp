@@ -464,6 +464,25 @@ void checkJobs(Station& reader, const Acknowledged& acks, VerifyReport& report)
             report.add(&VerifyReport::lost, QStringLiteral("new job %1 (%2) is neither in WipFile nor archived").arg(invoice).arg(created.first));
     }
 
+    // The number-change lines of a job follow on from one another, the last one to the
+    // number the job holds: a line written twice, or a change written over, breaks it.
+    for (const auto& [customer, job] : jobs) {
+        if (historyFull(job.history, numberChangeLine(job.number, job.number)))
+            continue;
+        qint32 at = 0;
+        for (const QString& line : TrimBlanks(job.history).split(QStringLiteral("\r\n"))) {
+            const QRegularExpressionMatch m = changeLine.match(TrimBlanks(line));
+            if (!m.hasMatch())
+                continue;
+            if (at != 0 && m.captured(1).toInt() != at)
+                report.add(&VerifyReport::duplicated, QStringLiteral("job of %1 holds \"%2\" after a change to %3")
+                                                          .arg(customer, TrimBlanks(line)).arg(at));
+            at = m.captured(2).toInt();
+        }
+        if (at != 0 && at != job.number)
+            report.add(&VerifyReport::lost, QStringLiteral("job of %1 holds %2, its last number change was to %3")
+                                                .arg(customer).arg(job.number).arg(at));
+    }
     for (const auto& [customer, changes] : acks.renumbers) {
         const auto found = jobs.find(customer);
         if (found == jobs.end()) {
@@ -471,13 +490,16 @@ void checkJobs(Station& reader, const Acknowledged& acks, VerifyReport& report)
             continue;
         }
         const StoredJob& job = found->second;
-        for (const auto& [from, to] : changes) {
+        std::map<std::pair<qint32, qint32>, int> acknowledged;
+        for (const auto& change : changes)
+            ++acknowledged[change];
+        for (const auto& [change, times] : acknowledged) {
+            const auto& [from, to] = change;
             const QString line = numberChangeLine(from, to);
-            const int times = linesEndingWith(job.history, line);
-            if (times > 1)
-                report.add(&VerifyReport::duplicated, QStringLiteral("job of %1 carries \"%2\" %3 times").arg(customer, line).arg(times));
-            else if (times == 0 && !historyFull(job.history, line))
-                report.add(&VerifyReport::lost, QStringLiteral("job of %1 lacks the line \"%2\"").arg(customer, line));
+            const int written = linesEndingWith(job.history, line);
+            if (written < times && !historyFull(job.history, line))
+                report.add(&VerifyReport::lost, QStringLiteral("job of %1 carries \"%2\" %3 times, %4 such changes were acknowledged")
+                                                    .arg(customer, line).arg(written).arg(times));
             // The number it holds is the new one or one later changes lead to from it.
             std::set<qint32> reached{to};
             std::vector<qint32> next{to};

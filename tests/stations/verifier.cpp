@@ -326,6 +326,31 @@ int linesEndingWith(const QString& history, const QString& text)
     return times;
 }
 
+// What a job's history tells of its bulk markings. A dispatch from the map writes its
+// line with status 3 and moves a job recorded to the sales journal back out (the
+// station answers its question Yes), so a later marking may mark it again.
+struct SalesMarking {
+    bool marked = false;    // a marking's line is there
+    bool movedOut = false;  // a dispatch line follows the last one
+    bool twice = false;     // two marking lines with no dispatch between
+};
+
+SalesMarking salesMarking(const QString& history)
+{
+    SalesMarking marking;
+    for (const QString& line : history.split(QStringLiteral("\r\n"))) {
+        const QString text = TrimBlanks(line);
+        if (text.endsWith(SalesMarkHistoryText())) {
+            marking.twice = marking.twice || (marking.marked && !marking.movedOut);
+            marking.marked = true;
+            marking.movedOut = false;
+        } else if (marking.marked && text.contains(QLatin1String(": Dsptchd to "))) {
+            marking.movedOut = true;
+        }
+    }
+    return marking;
+}
+
 // Whether a history line of this text may have been left out for want of room.
 bool historyFull(const QString& history, const QString& text)
 {
@@ -430,9 +455,8 @@ void checkJobs(Station& reader, const Acknowledged& acks, VerifyReport& report)
         } else {
             jobOfCreation[customer.section(QLatin1Char(' '), 0, 0)] = customer;
         }
-        const int marks = linesEndingWith(job.history, SalesMarkHistoryText());
-        if (marks > 1)
-            report.add(&VerifyReport::duplicated, QStringLiteral("job of %1 carries the bulk marking's line %2 times").arg(customer).arg(marks));
+        if (salesMarking(job.history).twice)
+            report.add(&VerifyReport::duplicated, QStringLiteral("job of %1 carries the bulk marking's line twice with no dispatch between").arg(customer));
     }
     for (int i = 0; i <= lastSetup; ++i)
         if (!jobs.count(SetupJobName(i).simplified()))
@@ -526,10 +550,11 @@ void checkJobs(Station& reader, const Acknowledged& acks, VerifyReport& report)
             if (found == jobs.end())
                 continue;
             const StoredJob& job = found->second;
-            if (!job.archived && job.status != RecordedToSalesJournal)
+            const SalesMarking marking = salesMarking(job.history);
+            if (!job.archived && job.status != RecordedToSalesJournal && !marking.movedOut)
                 report.add(&VerifyReport::lost, QStringLiteral("bulk-marked job %1 (%2) is in status %3")
                                                     .arg(job.number).arg(job.customer).arg(job.status));
-            if (linesEndingWith(job.history, SalesMarkHistoryText()) == 0 && !historyFull(job.history, SalesMarkHistoryText()))
+            if (!marking.marked && !historyFull(job.history, SalesMarkHistoryText()))
                 report.add(&VerifyReport::lost, QStringLiteral("bulk-marked job %1 (%2) lacks the marking's line")
                                                     .arg(job.number).arg(job.customer));
         }

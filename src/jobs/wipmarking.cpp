@@ -61,6 +61,11 @@ QString InvoiceNumberChangeRefusal(Station& station, qint64 slot, qint32 wanted)
     return QString();
 }
 
+QString NumberChangeHistoryText(qint32 oldNumber, qint32 newNumber)
+{
+    return QStringLiteral("Job number changed from %1 to %2").arg(oldNumber).arg(newNumber);
+}
+
 QString ChangeJobInvoiceNumber(Station& station, qint64 slot, qint32 oldNumber, qint32 newNumber)
 {
     // The neighbours and the numbers in use are judged under the section, on the file
@@ -74,8 +79,7 @@ QString ChangeJobInvoiceNumber(Station& station, qint64 slot, qint32 oldNumber, 
     if (const QString refusal = InvoiceNumberChangeRefusal(station, slot, newNumber); !refusal.isEmpty())
         return refusal;
     job.InvoiceNumber = newNumber;
-    const QString history = HistoryWithNewLine(
-        station, job.History, QStringLiteral("Job number changed from %1 to %2").arg(oldNumber).arg(newNumber));
+    const QString history = HistoryWithNewLine(station, job.History, NumberChangeHistoryText(oldNumber, newNumber));
     if (HistoryBytes(history) <= JobRecord::HistoryWidth)
         job.History = history;
     WriteJobRecord(station.catalogue, slot, job);

@@ -33,6 +33,9 @@ QString SalesMarkHistoryText();
 // slot; WipFile must be open.
 QString InvoiceNumberChangeRefusal(Station& station, qint64 slot, qint32 wanted);
 
+// The history line the invoice-number change writes.
+QString NumberChangeHistoryText(qint32 oldNumber, qint32 newNumber);
+
 // Replaces the invoice number of the job in `slot` (which must still hold `oldNumber`)
 // and writes a history line naming the old number, under WipFile's exclusive write
 // section, within which the number is also judged (InvoiceNumberChangeRefusal).

@@ -107,7 +107,7 @@ TEST_F(InvoiceNumberChange, WritesTheNumberAndTheHistoryLineAndRefusesAStaleOldN
     const JobRecord job = ReadJobRecord(here.catalogue, 2);
     here.catalogue.CloseJobsCurrentFile();
     EXPECT_EQ(TrimBlanks(job.CustomerName), QStringLiteral("Customer 10010"));
-    EXPECT_TRUE(TrimBlanks(job.History).endsWith(QStringLiteral("Job number changed from 10010 to 10015")))
+    EXPECT_TRUE(TrimBlanks(job.History).endsWith(NumberChangeHistoryText(10010, 10015)))
         << qPrintable(job.History);
 
     EXPECT_FALSE(ChangeJobInvoiceNumber(here, 2, 10010, 10012).isEmpty());

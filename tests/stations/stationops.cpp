@@ -814,9 +814,6 @@ QString editArchivedJob(StationDriver& d, const QString& tag)
     return QStringLiteral("arc-edit %1 %2").arg(n).arg(tag);
 }
 
-// The bulk marking of the JobsCurrent window over one group of the jobs set up and a
-// few of its days: every job of the group made on those days gets status 8 and the
-// marking's history line, while the other stations save, renumber and archive jobs.
 // The broken marking: the jobs read, then written back marked without the lock, so
 // what another station writes to them in between is lost.
 int markJobsWithoutLock(Station& station, const SalesMarkRange& range)
@@ -837,6 +834,9 @@ int markJobsWithoutLock(Station& station, const SalesMarkRange& range)
     return int(matched.size());
 }
 
+// The bulk marking of the JobsCurrent window over one group of the jobs set up and a
+// few of its days: every job of the group made on those days gets status 8 and the
+// marking's history line, while the other stations save, renumber and archive jobs.
 QString markJobsRecordedToSales(StationDriver& d, const QString&)
 {
     const int group = d.below(SetupJobGroups);
@@ -886,8 +886,8 @@ QString renumberJob(StationDriver& d, const QString&)
             return {};
         brokenGap();
         changed.InvoiceNumber = wanted;
-        changed.History = HistoryWithNewLine(station, changed.History,
-                                             QStringLiteral("Job number changed from %1 to %2").arg(job.InvoiceNumber).arg(wanted));
+        changed.History =
+            HistoryWithNewLine(station, changed.History, NumberChangeHistoryText(job.InvoiceNumber, wanted));
         WriteJobRecord(station.catalogue, slot, changed);
     } else if (!ChangeJobInvoiceNumber(station, slot, job.InvoiceNumber, wanted).isEmpty()) {
         return {};

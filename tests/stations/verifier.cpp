@@ -313,11 +313,6 @@ struct StoredJob {
     double originDate = 0;
 };
 
-QString numberChangeLine(qint32 from, qint32 to)
-{
-    return QStringLiteral("Job number changed from %1 to %2").arg(from).arg(to);
-}
-
 int linesEndingWith(const QString& history, const QString& text)
 {
     int times = 0;
@@ -491,7 +486,7 @@ void checkJobs(Station& reader, const Acknowledged& acks, VerifyReport& report)
     // The number-change lines of a job follow on from one another, the last one to the
     // number the job holds: a line written twice, or a change written over, breaks it.
     for (const auto& [customer, job] : jobs) {
-        if (historyFull(job.history, numberChangeLine(job.number, job.number)))
+        if (historyFull(job.history, NumberChangeHistoryText(job.number, job.number)))
             continue;
         qint32 at = 0;
         for (const QString& line : TrimBlanks(job.history).split(QStringLiteral("\r\n"))) {
@@ -519,7 +514,7 @@ void checkJobs(Station& reader, const Acknowledged& acks, VerifyReport& report)
             ++acknowledged[change];
         for (const auto& [change, times] : acknowledged) {
             const auto& [from, to] = change;
-            const QString line = numberChangeLine(from, to);
+            const QString line = NumberChangeHistoryText(from, to);
             const int written = linesEndingWith(job.history, line);
             if (written < times && !historyFull(job.history, line))
                 report.add(&VerifyReport::lost, QStringLiteral("job of %1 carries \"%2\" %3 times, %4 such changes were acknowledged")

@@ -1083,6 +1083,9 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
         if (last != acks.lastLocal.end() && (stored.isEmpty() || tagOrder(stored) < tagOrder(last->second)))
             report.add(&VerifyReport::lost, QStringLiteral("station %1's local settings save %2 is lost").arg(i).arg(last->second));
     }
+    // A copy stopped between its renames is finished by the next copy of the set, before
+    // anything reads it: the check sees the set as that copy's start leaves it.
+    CompleteFileSetRenames(CopySetFolder(reader.station().folders.NetDataFolder));
     checkCopySet(CopySetFolder(reader.station().folders.NetDataFolder), acks, report);
     checkStreets(work, stationCount, acks, report);
     checkUnits(reader.station().folders.NetDataFolder + QLatin1Char('/') + UnitInfoDatabase::fileName(), acks, report);

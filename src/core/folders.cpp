@@ -12,6 +12,10 @@ namespace wf {
 
 QString mountedPath(const Station& station, const QString& storedPath)
 {
+    // A path read from a damaged file may hold a NUL character, which names no file:
+    // it stands for no folder rather than for the part before it.
+    if (storedPath.contains(QChar(0)))
+        return QString();
     const QString path = withForwardSlashes(storedPath.trimmed());
     if (path.startsWith(QLatin1Char('/')))
         return path;

@@ -46,7 +46,7 @@ struct DataFilePaths {
 
 // The folder that stands for a stored drive path ("F:", "F:\Wf"), through the
 // station's configured mounts; an absolute path stands for itself. Empty when the
-// drive is not configured.
+// drive is not configured, and for a path holding a NUL character.
 QString mountedPath(const Station& station, const QString& storedPath);
 
 // Sets LocalRootFolder, LocalDataFolder and LclSttngPath, or ends the program.

@@ -61,21 +61,25 @@ QString InvoiceNumberChangeRefusal(Station& station, qint64 slot, qint32 wanted)
     return QString();
 }
 
+QString NumberChangeHistoryText(qint32 oldNumber, qint32 newNumber)
+{
+    return QStringLiteral("Job number changed from %1 to %2").arg(oldNumber).arg(newNumber);
+}
+
 QString ChangeJobInvoiceNumber(Station& station, qint64 slot, qint32 oldNumber, qint32 newNumber)
 {
-    {
-        JobsCurrentReadOpen open(station.catalogue);
-        if (const QString refusal = InvoiceNumberChangeRefusal(station, slot, newNumber); !refusal.isEmpty())
-            return refusal;
-    }
+    // The neighbours and the numbers in use are judged under the section, on the file
+    // as it will be written: judged before it, another station's change of a
+    // neighbour or of another job to the same number could land in between.
     ExclusiveWriteSection section(station, station.paths.WipFilePath);
     JobsCurrentReadOpen open(station.catalogue);
     JobRecord job = ReadJobRecord(station.catalogue, slot);
     if (job.InvoiceNumber != oldNumber)
         return QStringLiteral("Sorry, another station has changed this job in the meantime.  Nothing was changed.");
+    if (const QString refusal = InvoiceNumberChangeRefusal(station, slot, newNumber); !refusal.isEmpty())
+        return refusal;
     job.InvoiceNumber = newNumber;
-    const QString history = HistoryWithNewLine(
-        station, job.History, QStringLiteral("Job number changed from %1 to %2").arg(oldNumber).arg(newNumber));
+    const QString history = HistoryWithNewLine(station, job.History, NumberChangeHistoryText(oldNumber, newNumber));
     if (HistoryBytes(history) <= JobRecord::HistoryWidth)
         job.History = history;
     WriteJobRecord(station.catalogue, slot, job);

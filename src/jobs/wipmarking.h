@@ -33,9 +33,13 @@ QString SalesMarkHistoryText();
 // slot; WipFile must be open.
 QString InvoiceNumberChangeRefusal(Station& station, qint64 slot, qint32 wanted);
 
+// The history line the invoice-number change writes.
+QString NumberChangeHistoryText(qint32 oldNumber, qint32 newNumber);
+
 // Replaces the invoice number of the job in `slot` (which must still hold `oldNumber`)
 // and writes a history line naming the old number, under WipFile's exclusive write
-// section. Empty when written, else why not (told by the caller). Throws FileError.
+// section, within which the number is also judged (InvoiceNumberChangeRefusal).
+// Empty when written, else why not (told by the caller). Throws FileError.
 QString ChangeJobInvoiceNumber(Station& station, qint64 slot, qint32 oldNumber, qint32 newNumber);
 
 } // namespace wf

@@ -25,6 +25,8 @@
 #include "jobs/jobcreationchecks.h"
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
+#include "jobs/jobsearch.h"
+#include "jobs/wipmarking.h"
 #include "jobs/unitdb.h"
 #include "jobs/unitentry.h"
 #include "jobs/wipreport.h"
@@ -50,6 +52,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QtEndian>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -813,6 +816,93 @@ QString editArchivedJob(StationDriver& d, const QString& tag)
     return QStringLiteral("arc-edit %1 %2").arg(n).arg(tag);
 }
 
+// The broken marking: the jobs read, then written back marked without the lock, so
+// what another station writes to them in between is lost.
+int markJobsWithoutLock(Station& station, const SalesMarkRange& range)
+{
+    JobsCurrentReadOpen open(station.catalogue);
+    std::vector<std::pair<qint64, JobRecord>> matched;
+    for (qint64 slot = 1; slot <= JobRecordCount(station.catalogue); ++slot) {
+        const JobRecord job = ReadJobRecord(station.catalogue, slot);
+        if (job.Status != RecordedToSalesJournal && JobFallsInSalesMark(job, range))
+            matched.emplace_back(slot, job);
+    }
+    brokenGap();
+    for (auto& [slot, job] : matched) {
+        job.Status = RecordedToSalesJournal;
+        job.History = HistoryWithNewLine(station, job.History, SalesMarkHistoryText());
+        WriteJobRecord(station.catalogue, slot, job);
+    }
+    return int(matched.size());
+}
+
+// The bulk marking of the JobsCurrent window over one group of the jobs set up and a
+// few of its days: every job of the group made on those days gets status 8 and the
+// marking's history line, while the other stations save, renumber and archive jobs.
+QString markJobsRecordedToSales(StationDriver& d, const QString&)
+{
+    const int group = d.below(SetupJobGroups);
+    const int first = d.below(SetupJobDays);
+    const int last = first + d.below(3);
+    const SalesMarkRange range{SetupJobGroupPrefix(group), SetupJobFirstDay().addDays(first),
+                               SetupJobFirstDay().addDays(last)};
+    const int marked = d.broken ? markJobsWithoutLock(d.process.station(), range)
+                                : MarkJobsRecordedToSales(d.process.station(), range);
+    return QStringLiteral("salesmark %1 %2 %3 %4").arg(group).arg(first).arg(last).arg(marked);
+}
+
+// The invoice-number change of the JobsCurrent window on a job of WipFile as it was
+// read, one with room beside it: a number between its neighbours', so the change is
+// one the file's order allowed when it was read. The last job only moves down: a
+// number above it may be one InvLog has handed to a job being made. The job is named
+// in the line by its customer name, which no other operation changes.
+QString renumberJob(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const QByteArray jobs = fileExists(station.paths.WipFilePath) ? readWholeFile(station.paths.WipFilePath) : QByteArray();
+    const qint64 count = jobs.size() / JobRecord::Length;
+    const auto numberAt = [&jobs](qint64 slot) {
+        return qFromLittleEndian<qint32>(jobs.constData() + (slot - 1) * JobRecord::Length);
+    };
+    std::vector<std::pair<qint64, std::pair<qint32, qint32>>> roomy;  // slot, numbers it may take
+    for (qint64 slot = 1; slot <= count; ++slot) {
+        const qint32 low = slot > 1 ? numberAt(slot - 1) + 1 : FirstJobInvoice;
+        const qint32 high = slot < count ? numberAt(slot + 1) - 1 : numberAt(slot);
+        if (high > low)
+            roomy.push_back({slot, {low, high}});
+    }
+    if (roomy.empty())
+        return {};
+    const auto& [slot, room] = roomy[size_t(d.below(int(roomy.size())))];
+    const JobRecord job = JobRecord::fromRecord(jobs.mid((slot - 1) * JobRecord::Length, JobRecord::Length));
+    qint32 wanted = room.first + d.below(room.second - room.first);
+    if (wanted >= job.InvoiceNumber)
+        ++wanted;
+    if (d.broken) {
+        // Judged and written without the lock, as the change once was.
+        JobsCurrentReadOpen open(station.catalogue);
+        if (!InvoiceNumberChangeRefusal(station, slot, wanted).isEmpty())
+            return {};
+        JobRecord changed = ReadJobRecord(station.catalogue, slot);
+        if (changed.InvoiceNumber != job.InvoiceNumber)
+            return {};
+        brokenGap();
+        changed.InvoiceNumber = wanted;
+        changed.History =
+            HistoryWithNewLine(station, changed.History, NumberChangeHistoryText(job.InvoiceNumber, wanted));
+        WriteJobRecord(station.catalogue, slot, changed);
+    } else if (!ChangeJobInvoiceNumber(station, slot, job.InvoiceNumber, wanted).isEmpty()) {
+        return {};
+    }
+    // The window then brings the station's index of invoice numbers up to date; when
+    // that index is busy the change still stands (the window tells the error).
+    try {
+        UpdateInvNmbrIndex(station);
+    } catch (const FileError&) {
+    }
+    return QStringLiteral("renumber %1 %2 %3").arg(job.InvoiceNumber).arg(wanted).arg(TrimBlanks(job.CustomerName).simplified());
+}
+
 // A zero sale appended to the sales journal, its tag as customer name.
 QString appendZeroSale(StationDriver& d, const QString& tag)
 {
@@ -1164,6 +1254,8 @@ const std::vector<OperationEntry>& Operations()
         {"zone planner save", 2, saveZonePlanner},
         {"part labels", 3, writePartLabels},
         {"default invoice action", 2, saveDefaultInvoiceAction},
+        {"bulk sales marking", 2, markJobsRecordedToSales, true},
+        {"invoice number change", 4, renumberJob, true},
     };
     return table;
 }

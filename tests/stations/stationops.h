@@ -38,7 +38,7 @@ public:
 
     // A random number in [0, n).
     int below(int n) { return n <= 0 ? 0 : int(random() % std::uint64_t(n)); }
-    qint32 randomJob() { return FirstJobInvoice + below(int(jobSlots)); }
+    qint32 randomJob() { return SetupJobInvoice(below(int(jobSlots))); }
 
 private:
     void acknowledge(const QString& line);

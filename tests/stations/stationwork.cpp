@@ -143,6 +143,26 @@ QString LocalDriveAsShown()
     return QStringLiteral("f: [server]");
 }
 
+QString SetupJobGroupPrefix(int group)
+{
+    return QStringLiteral("Group %1").arg(group, 2, 10, QLatin1Char('0')).leftJustified(20, QLatin1Char(' '));
+}
+
+QString SetupJobName(int i)
+{
+    return SetupJobGroupPrefix(i % SetupJobGroups) + QStringLiteral("Customer %1").arg(i);
+}
+
+QDate SetupJobFirstDay()
+{
+    return QDate(2025, 12, 8);
+}
+
+QDate SetupJobDay(int i)
+{
+    return SetupJobFirstDay().addDays((i / SetupJobGroups) % SetupJobDays);
+}
+
 void SetUpWorkFolder(const WorkFolder& work, int stationCount, const SetupSizes& sizes)
 {
     for (const char* folder : {"Wf/Netdata", "Wf/Email", "Wf/OldMail", "Wf/InvcClms"})
@@ -161,11 +181,11 @@ void SetUpWorkFolder(const WorkFolder& work, int stationCount, const SetupSizes&
     QByteArray jobs;
     for (int i = 0; i < sizes.jobs; ++i) {
         JobRecord job;
-        job.InvoiceNumber = FirstJobInvoice + i;
+        job.InvoiceNumber = SetupJobInvoice(i);
         job.Status = CurrentlyScheduled;
-        job.OriginDate = 46000.375;
+        job.OriginDate = toStoredDate(SetupJobDay(i)) + 0.375;
         job.Desk = QStringLiteral("OF");
-        job.CustomerName = QStringLiteral("Customer %1").arg(i);
+        job.CustomerName = SetupJobName(i);
         job.History = QStringLiteral("1/2/26 9:05: Job created by OF");
         jobs += job.toRecord();
     }

@@ -11,6 +11,7 @@
 #include "support/scripted_dialogs.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -33,10 +34,24 @@ struct WorkFolder {
 
 // How big the shared files are made before the stations start.
 struct SetupSizes {
-    int jobs = 400;        // job slots in WipFile, invoices from FirstJobInvoice
+    int jobs = 400;        // job slots in WipFile, invoices SetupJobInvoice(0) on
     int callsheets = 40;   // call sheets every station may edit
 };
 constexpr qint32 FirstJobInvoice = 10000;
+// The jobs set up are numbered every other number, so that a job typed in by its
+// number and a job's number changed find room between two of them.
+constexpr qint32 SetupJobInvoiceStep = 2;
+constexpr qint32 SetupJobInvoice(int i) { return FirstJobInvoice + SetupJobInvoiceStep * i; }
+
+// The jobs set up come in groups that share the first 20 characters of their customer
+// name (the bulk marking's name), each group's jobs made over a few days; the rest of
+// a name makes it the one job's.
+constexpr int SetupJobGroups = 20;
+constexpr int SetupJobDays = 7;
+QDate SetupJobFirstDay();
+QString SetupJobGroupPrefix(int group);
+QString SetupJobName(int i);
+QDate SetupJobDay(int i);
 
 // Ticks that pass in a few milliseconds of real time: the lock retries of the data-file
 // procedures keep their counts, and a station refused by another waits for real while

@@ -14,6 +14,8 @@
 #include "customers/customersearch.h"
 #include "customers/streetsortin.h"
 #include "jobs/jobrecord.h"
+#include "jobs/wipmarking.h"
+#include "core/records.h"
 #include "jobs/unitdb.h"
 #include "journals/fundsjournal.h"
 #include "journals/salesjournal.h"
@@ -26,6 +28,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -122,6 +125,11 @@ struct Acknowledged {
         bool replace;
     };
     std::vector<LabelRun> labelRuns;
+    std::map<QString, std::vector<std::pair<qint32, qint32>>> renumbers;  // job's customer -> old, new
+    struct SalesMark {
+        int group, first, last;
+    };
+    std::vector<SalesMark> salesMarks;
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& report)
@@ -177,6 +185,10 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.streetsAdded.push_back(e[1]);
             else if (op == QLatin1String("labels") && e.size() == 4)
                 acks.labelRuns.push_back({i, e[1], e[2].toInt(), e[3] == QLatin1String("replace")});
+            else if (op == QLatin1String("renumber") && e.size() >= 4)
+                acks.renumbers[e.mid(3).join(QLatin1Char(' '))].emplace_back(e[1].toInt(), e[2].toInt());
+            else if (op == QLatin1String("salesmark") && e.size() == 5)
+                acks.salesMarks.push_back({e[1].toInt(), e[2].toInt(), e[3].toInt()});
             else if (op == QLatin1String("street-sortin") && e.size() == 1)
                 ;
             else if (op == QLatin1String("copy") && e.size() == 2)
@@ -308,42 +320,257 @@ void checkJobArchive(const QString& arcPath, const QString& logPath, VerifyRepor
     }
 }
 
-void checkJobs(const QString& path, const Acknowledged& acks, VerifyReport& report)
+// A job as the run leaves it, in WipFile or archived, named by its customer name
+// (blanks run together), which no operation changes.
+struct StoredJob {
+    QString customer;
+    qint32 number = 0;
+    QString history;
+    qint16 status = 0;   // WipFile's; an archived job has none
+    bool archived = false;
+    double originDate = 0;
+};
+
+int linesEndingWith(const QString& history, const QString& text)
 {
-    const QByteArray bytes = readAll(path);
+    int times = 0;
+    for (const QString& line : history.split(QStringLiteral("\r\n")))
+        times += TrimBlanks(line).endsWith(text) ? 1 : 0;
+    return times;
+}
+
+// What a job's history tells of its bulk markings. A dispatch from the map writes its
+// line with status 3 and moves a job recorded to the sales journal back out (the
+// station answers its question Yes), so a later marking may mark it again.
+struct SalesMarking {
+    bool marked = false;    // a marking's line is there
+    bool movedOut = false;  // a dispatch line follows the last one
+    bool twice = false;     // two marking lines with no dispatch between
+};
+
+SalesMarking salesMarking(const QString& history)
+{
+    SalesMarking marking;
+    for (const QString& line : history.split(QStringLiteral("\r\n"))) {
+        const QString text = TrimBlanks(line);
+        if (text.endsWith(SalesMarkHistoryText())) {
+            marking.twice = marking.twice || (marking.marked && !marking.movedOut);
+            marking.marked = true;
+            marking.movedOut = false;
+        } else if (marking.marked && text.contains(QLatin1String(": Dsptchd to "))) {
+            marking.movedOut = true;
+        }
+    }
+    return marking;
+}
+
+// Whether a history line of this text may have been left out for want of room.
+bool historyFull(const QString& history, const QString& text)
+{
+    return HistoryBytes(TrimBlanks(history)) + HistoryBytes(text) + 32 > JobRecord::HistoryWidth;
+}
+
+// The jobs of WipFile and of the archive by customer, each job in one place once. A
+// job found twice (archived by a run stopped before it replaced WipFile, then again by
+// the next run) is told, and the other checks take the one in WipFile, else the one
+// archived last, as the job.
+std::map<QString, StoredJob> storedJobs(Station& reader, VerifyReport& report)
+{
+    std::map<QString, StoredJob> jobs;
+    Catalogue& files = reader.catalogue;
+    files.OpenJobsCurrentAuxiliaryFiles();
+    std::map<QString, int> archivedTimes;
+    ScanArchivedJobs(reader, 1, ArchivedJobCount(files), [&](qint64, const ArchivedJobRecord& job) {
+        const QString customer = TrimBlanks(job.CustomerName).simplified();
+        jobs[customer] = {customer, job.InvoiceNumber, job.History, 0, true, job.OriginDate};
+        ++archivedTimes[customer];
+    });
+    for (const auto& [customer, times] : archivedTimes)
+        if (times > 1)
+            report.add(&VerifyReport::duplicated, QStringLiteral("job of %1 is archived %2 times").arg(customer).arg(times));
+    files.CloseJobsCurrentAuxiliaryFiles();
+
+    const QByteArray bytes = readAll(reader.paths.WipFilePath);
     if (bytes.size() % JobRecord::Length != 0)
-        report.add(&VerifyReport::unreadable, QStringLiteral("WipFile is %1 bytes, not whole slotCount").arg(bytes.size()));
-    std::map<qint32, std::map<QString, int>> linesOfJob;
-    std::map<qint32, QString> nameOfJob;
+        report.add(&VerifyReport::unreadable, QStringLiteral("WipFile is %1 bytes, not whole slots").arg(bytes.size()));
+    std::set<QString> current;
     qint32 previous = 0;
     for (qsizetype at = 0; at + JobRecord::Length <= bytes.size(); at += JobRecord::Length) {
+        const qint64 slot = at / JobRecord::Length + 1;
         JobRecord job;
         try {
             job = JobRecord::fromRecord(bytes.mid(at, JobRecord::Length));
         } catch (const std::exception& error) {
-            report.add(&VerifyReport::unreadable, QStringLiteral("job slot %1: %2").arg(at / JobRecord::Length + 1).arg(error.what()));
+            report.add(&VerifyReport::unreadable, QStringLiteral("job slot %1: %2").arg(slot).arg(error.what()));
             continue;
         }
         if (job.InvoiceNumber <= previous)
-            report.add(&VerifyReport::unreadable, QStringLiteral("job slot %1 is out of order").arg(at / JobRecord::Length + 1));
+            report.add(&VerifyReport::unreadable, QStringLiteral("job slot %1 (%2) is out of order after %3")
+                                                      .arg(slot).arg(job.InvoiceNumber).arg(previous));
         previous = job.InvoiceNumber;
-        nameOfJob[job.InvoiceNumber] = job.CustomerName;
-        for (const QString& line : TrimBlanks(job.History).split(QStringLiteral("\r\n")))
-            ++linesOfJob[job.InvoiceNumber][line.section(QLatin1Char(' '), -1)];
+        const QString customer = TrimBlanks(job.CustomerName).simplified();
+        if (!current.insert(customer).second)
+            report.add(&VerifyReport::duplicated, QStringLiteral("job of %1 is in WipFile twice").arg(customer));
+        if (archivedTimes.count(customer))
+            report.add(&VerifyReport::duplicated, QStringLiteral("job of %1 is both in WipFile and archived").arg(customer));
+        jobs[customer] = {customer, job.InvoiceNumber, job.History, job.Status, false, job.OriginDate};
     }
+    return jobs;
+}
+
+// The jobs set up: the index a setup job's customer names, or -1.
+int setupIndex(const QString& customer)
+{
+    if (!customer.startsWith(QLatin1String("Group ")))
+        return -1;
+    bool numeric = false;
+    const int i = customer.section(QLatin1Char(' '), -1).toInt(&numeric);
+    return numeric && SetupJobName(i).simplified() == customer ? i : -1;
+}
+
+// WipFile holds whole slots in ascending invoice number; every job set up or made is in
+// it or archived, whole. Every acknowledged history line is in one job, once, and that
+// job held the number the line was written to. A renumbered job carries the line of
+// each acknowledged change once (when its history had room) and holds the number its
+// changes lead to; a bulk-marked job is in status 8 or archived and carries the
+// marking's line once.
+void checkJobs(Station& reader, const Acknowledged& acks, VerifyReport& report)
+{
+    const std::map<QString, StoredJob> jobs = storedJobs(reader, report);
+    static const QRegularExpression changeLine(QStringLiteral("Job number changed from (\\d+) to (\\d+)$"));
+
+    // The numbers each job has held: its own, and the old one of every change it names
+    // or a log acknowledges; the changes as edges from the old number to the new.
+    std::map<QString, std::set<qint32>> numbersOf;
+    std::map<QString, std::multimap<qint32, qint32>> changesOf;
+    std::map<QString, std::vector<QString>> jobsOfTag;
+    std::map<QString, QString> jobOfCreation;  // first word of a made job's customer
+    int lastSetup = -1;
+    for (const auto& [customer, job] : jobs) {
+        numbersOf[customer].insert(job.number);
+        std::set<QString> tags;
+        for (const QString& line : TrimBlanks(job.history).split(QStringLiteral("\r\n"))) {
+            const QString text = TrimBlanks(line);
+            tags.insert(text.section(QLatin1Char(' '), -1));
+            const QRegularExpressionMatch m = changeLine.match(text);
+            if (m.hasMatch()) {
+                numbersOf[customer].insert(m.captured(1).toInt());
+                changesOf[customer].emplace(m.captured(1).toInt(), m.captured(2).toInt());
+            }
+        }
+        for (const QString& tag : tags)
+            jobsOfTag[tag].push_back(customer);
+        const int setup = setupIndex(customer);
+        if (setup >= 0) {
+            lastSetup = std::max(lastSetup, setup);
+            if (fromStoredDate(job.originDate).date() != SetupJobDay(setup))
+                report.add(&VerifyReport::torn, QStringLiteral("job of %1 holds another job's origin date").arg(customer));
+        } else {
+            jobOfCreation[customer.section(QLatin1Char(' '), 0, 0)] = customer;
+        }
+        if (salesMarking(job.history).twice)
+            report.add(&VerifyReport::duplicated, QStringLiteral("job of %1 carries the bulk marking's line twice with no dispatch between").arg(customer));
+    }
+    for (int i = 0; i <= lastSetup; ++i)
+        if (!jobs.count(SetupJobName(i).simplified()))
+            report.add(&VerifyReport::lost, QStringLiteral("job of %1 is neither in WipFile nor archived").arg(SetupJobName(i).simplified()));
+    for (const auto& [customer, changes] : acks.renumbers)
+        for (const auto& [from, to] : changes) {
+            numbersOf[customer].insert(from);
+            changesOf[customer].emplace(from, to);
+        }
+    const auto heldNumber = [&numbersOf](const QString& customer, qint32 number) {
+        const auto found = numbersOf.find(customer);
+        return found != numbersOf.end() && found->second.count(number) > 0;
+    };
+
     for (const auto& [invoice, tags] : acks.historyLines)
         for (const QString& tag : tags) {
-            const int times = linesOfJob[invoice][tag];
-            if (times == 0)
+            const auto found = jobsOfTag.find(tag);
+            if (found == jobsOfTag.end())
                 report.add(&VerifyReport::lost, QStringLiteral("history line %1 of job %2 is lost").arg(tag).arg(invoice));
-            else if (times > 1)
-                report.add(&VerifyReport::duplicated, QStringLiteral("history line %1 is in job %2 %3 times").arg(tag).arg(invoice).arg(times));
+            else if (found->second.size() > 1)
+                report.add(&VerifyReport::duplicated, QStringLiteral("history line %1 is in %2 jobs").arg(tag).arg(found->second.size()));
+            else if (!heldNumber(found->second.front(), invoice))
+                report.add(&VerifyReport::lost, QStringLiteral("history line %1 of job %2 is in the job of %3, which never held that number")
+                                                    .arg(tag).arg(invoice).arg(found->second.front()));
         }
     for (const auto& [invoice, created] : acks.newJobs) {
-        const auto found = nameOfJob.find(invoice);
-        if (found == nameOfJob.end() || !found->second.startsWith(created.first + QLatin1Char(' ')))
-            report.add(&VerifyReport::lost, QStringLiteral("new job %1 (%2) is not in WipFile").arg(invoice).arg(created.first));
+        const auto found = jobOfCreation.find(created.first);
+        if (found == jobOfCreation.end() || !heldNumber(found->second, invoice))
+            report.add(&VerifyReport::lost, QStringLiteral("new job %1 (%2) is neither in WipFile nor archived").arg(invoice).arg(created.first));
     }
+
+    // The number-change lines of a job follow on from one another, the last one to the
+    // number the job holds: a line written twice, or a change written over, breaks it.
+    for (const auto& [customer, job] : jobs) {
+        if (historyFull(job.history, NumberChangeHistoryText(job.number, job.number)))
+            continue;
+        qint32 at = 0;
+        for (const QString& line : TrimBlanks(job.history).split(QStringLiteral("\r\n"))) {
+            const QRegularExpressionMatch m = changeLine.match(TrimBlanks(line));
+            if (!m.hasMatch())
+                continue;
+            if (at != 0 && m.captured(1).toInt() != at)
+                report.add(&VerifyReport::duplicated, QStringLiteral("job of %1 holds \"%2\" after a change to %3")
+                                                          .arg(customer, TrimBlanks(line)).arg(at));
+            at = m.captured(2).toInt();
+        }
+        if (at != 0 && at != job.number)
+            report.add(&VerifyReport::lost, QStringLiteral("job of %1 holds %2, its last number change was to %3")
+                                                .arg(customer).arg(job.number).arg(at));
+    }
+    for (const auto& [customer, changes] : acks.renumbers) {
+        const auto found = jobs.find(customer);
+        if (found == jobs.end()) {
+            report.add(&VerifyReport::lost, QStringLiteral("renumbered job of %1 is lost").arg(customer));
+            continue;
+        }
+        const StoredJob& job = found->second;
+        std::map<std::pair<qint32, qint32>, int> acknowledged;
+        for (const auto& change : changes)
+            ++acknowledged[change];
+        for (const auto& [change, times] : acknowledged) {
+            const auto& [from, to] = change;
+            const QString line = NumberChangeHistoryText(from, to);
+            const int written = linesEndingWith(job.history, line);
+            if (written < times && !historyFull(job.history, line))
+                report.add(&VerifyReport::lost, QStringLiteral("job of %1 carries \"%2\" %3 times, %4 such changes were acknowledged")
+                                                    .arg(customer, line).arg(written).arg(times));
+            // The number it holds is the new one or one later changes lead to from it.
+            std::set<qint32> reached{to};
+            std::vector<qint32> next{to};
+            const std::multimap<qint32, qint32>& edges = changesOf[customer];
+            while (!next.empty()) {
+                const qint32 n = next.back();
+                next.pop_back();
+                for (auto [e, end] = edges.equal_range(n); e != end; ++e)
+                    if (reached.insert(e->second).second)
+                        next.push_back(e->second);
+            }
+            if (!reached.count(job.number))
+                report.add(&VerifyReport::lost, QStringLiteral("job of %1 holds %2: its change from %3 to %4 is lost")
+                                                    .arg(customer).arg(job.number).arg(from).arg(to));
+        }
+    }
+
+    for (const Acknowledged::SalesMark& mark : acks.salesMarks)
+        for (int i = mark.group; i <= lastSetup; i += SetupJobGroups) {
+            const int day = (i / SetupJobGroups) % SetupJobDays;
+            if (day < mark.first || day > mark.last)
+                continue;
+            const auto found = jobs.find(SetupJobName(i).simplified());
+            if (found == jobs.end())
+                continue;
+            const StoredJob& job = found->second;
+            const SalesMarking marking = salesMarking(job.history);
+            if (!job.archived && job.status != RecordedToSalesJournal && !marking.movedOut)
+                report.add(&VerifyReport::lost, QStringLiteral("bulk-marked job %1 (%2) is in status %3")
+                                                    .arg(job.number).arg(job.customer).arg(job.status));
+            if (!marking.marked && !historyFull(job.history, SalesMarkHistoryText()))
+                report.add(&VerifyReport::lost, QStringLiteral("bulk-marked job %1 (%2) lacks the marking's line")
+                                                    .arg(job.number).arg(job.customer));
+        }
 }
 
 // DeptAsnd stands in ascending invoice order and holds one assignment of each new
@@ -964,7 +1191,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     // is appended: the check sees the archive as that run leaves it.
     FinishInterruptedCallsheetArchive(reader.station());
     checkCallsheetArchive(paths.CllShtFlArcPath, paths.CllshtLgArcPath, report);
-    checkJobs(paths.WipFilePath, acks, report);
+    checkJobs(reader.station(), acks, report);
     checkJobArchive(paths.WipFileArcPath, paths.WipFileLogPath, report);
     checkInvoiceLog(paths.InvLogPath, acks, report);
     checkDepartments(paths.DeptAsndPath, acks, report);
@@ -1010,6 +1237,9 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
         if (last != acks.lastLocal.end() && (stored.isEmpty() || tagOrder(stored) < tagOrder(last->second)))
             report.add(&VerifyReport::lost, QStringLiteral("station %1's local settings save %2 is lost").arg(i).arg(last->second));
     }
+    // A copy stopped between its renames is finished by the next copy of the set, before
+    // anything reads it: the check sees the set as that copy's start leaves it.
+    CompleteFileSetRenames(CopySetFolder(reader.station().folders.NetDataFolder));
     checkCopySet(CopySetFolder(reader.station().folders.NetDataFolder), acks, report);
     checkStreets(work, stationCount, acks, report);
     checkUnits(reader.station().folders.NetDataFolder + QLatin1Char('/') + UnitInfoDatabase::fileName(), acks, report);

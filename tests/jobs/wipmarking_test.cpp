@@ -1,0 +1,119 @@
+#include "core/catalogue.h"
+#include "core/filelock.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "jobs/jobrecord.h"
+#include "jobs/wipmarking.h"
+#include "support/qt_printers.h"
+#include "support/test_station.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace wf;
+using wf::test::TestStation;
+
+namespace {
+
+JobRecord markingJob(qint32 invoice)
+{
+    JobRecord job;
+    job.InvoiceNumber = invoice;
+    job.Status = CurrentlyScheduled;
+    job.OriginDate = 45658.375;
+    job.Desk = QStringLiteral("OF");
+    job.CustomerName = QStringLiteral("Customer %1").arg(invoice);
+    job.History = QStringLiteral("1/2/25 9:05 OF: Created");
+    return job;
+}
+
+// Two stations over one WipFile holding jobs 10000, 10010 and 10020.
+class InvoiceNumberChange : public ::testing::Test {
+protected:
+    TestStation first;
+    TestStation second{first};
+    Station& here = first.station();
+    Station& there = second.station();
+
+    void SetUp() override
+    {
+        QFile out(here.paths.WipFilePath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        for (qint32 invoice : {10000, 10010, 10020})
+            out.write(markingJob(invoice).toRecord());
+    }
+    std::vector<qint32> numbers()
+    {
+        here.catalogue.OpenJobsCurrentFile(false);
+        std::vector<qint32> stored;
+        for (qint64 slot = 1; slot <= JobRecordCount(here.catalogue); ++slot)
+            stored.push_back(ReadJobRecord(here.catalogue, slot).InvoiceNumber);
+        here.catalogue.CloseJobsCurrentFile();
+        return stored;
+    }
+    // Another station's change of a slot's number, written straight to the file.
+    void renumberStraight(qint64 slot, qint32 number)
+    {
+        QFile file(here.paths.WipFilePath);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((slot - 1) * JobRecord::Length));
+        JobRecord job = JobRecord::fromRecord(file.read(JobRecord::Length));
+        job.InvoiceNumber = number;
+        ASSERT_TRUE(file.seek((slot - 1) * JobRecord::Length));
+        file.write(job.toRecord());
+    }
+};
+
+// The other station has WipFile open while this one asks to renumber job 10000 to
+// 10005, so this one reads the file and then waits for its write section; when the
+// other lets go it first renumbers job 10010 so that 10005 no longer fits. The change
+// must be judged on the file as it stands once this station holds it.
+TEST_F(InvoiceNumberChange, IsJudgedOnTheFileAsItStandsUnderTheLock)
+{
+    struct Case {
+        const char* what;
+        qint32 neighbourBecomes;
+    };
+    for (const Case& c : {Case{"the job after moves below the wanted number", 10003},
+                          Case{"the job after takes the wanted number", 10005}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        there.catalogue.OpenJobsCurrentFile(false);
+        bool open = true;
+        first.ticks.onTick = [&](qint64) {
+            if (!open)
+                return;
+            there.catalogue.CloseJobsCurrentFile();
+            open = false;
+            ExclusiveWriteSection theirs(there, there.paths.WipFilePath);
+            renumberStraight(2, c.neighbourBecomes);
+        };
+        const QString refusal = ChangeJobInvoiceNumber(here, 1, 10000, 10005);
+        first.ticks.onTick = nullptr;
+        EXPECT_FALSE(open) << "the change never waited for the other station";
+        EXPECT_TRUE(refusal.contains(QLatin1String("not below the number of the job after"))) << qPrintable(refusal);
+        EXPECT_EQ(numbers(), (std::vector<qint32>{10000, c.neighbourBecomes, 10020}));
+    }
+}
+
+TEST_F(InvoiceNumberChange, WritesTheNumberAndTheHistoryLineAndRefusesAStaleOldNumber)
+{
+    EXPECT_TRUE(ChangeJobInvoiceNumber(here, 2, 10010, 10015).isEmpty());
+    EXPECT_EQ(numbers(), (std::vector<qint32>{10000, 10015, 10020}));
+    here.catalogue.OpenJobsCurrentFile(false);
+    const JobRecord job = ReadJobRecord(here.catalogue, 2);
+    here.catalogue.CloseJobsCurrentFile();
+    EXPECT_EQ(TrimBlanks(job.CustomerName), QStringLiteral("Customer 10010"));
+    EXPECT_TRUE(TrimBlanks(job.History).endsWith(NumberChangeHistoryText(10010, 10015)))
+        << qPrintable(job.History);
+
+    EXPECT_FALSE(ChangeJobInvoiceNumber(here, 2, 10010, 10012).isEmpty());
+    EXPECT_FALSE(ChangeJobInvoiceNumber(here, 2, 10015, 10020).isEmpty());
+    EXPECT_FALSE(ChangeJobInvoiceNumber(here, 2, 10015, 10000).isEmpty());
+    EXPECT_EQ(numbers(), (std::vector<qint32>{10000, 10015, 10020}));
+}
+
+} // namespace

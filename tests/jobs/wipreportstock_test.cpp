@@ -1,3 +1,4 @@
+#include "callsheets/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/records.h"
 #include "core/station.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>

@@ -1,5 +1,6 @@
 #include "callsheets/callsheetarchive.h"
 
+#include "core/archiverun.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <sys/stat.h>
 
 #include <limits>
 #include <optional>
@@ -101,16 +101,6 @@ void cutBack(Catalogue& files, int number, qint64 length)
     }
 }
 
-// The file's device and inode: a replacement by rename gives the path a new identity,
-// a write into its slots keeps it.
-QByteArray fileIdentity(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(resolveCaseInsensitive(path)).constData(), &st) != 0)
-        return QByteArray();
-    return QByteArray::number(qulonglong(st.st_dev)) + ' ' + QByteArray::number(qulonglong(st.st_ino));
-}
-
 QString runJournalPath(const DataFilePaths& paths)
 {
     return paths.CllShtFlArcPath + QStringLiteral(".run");
@@ -124,27 +114,13 @@ QString runJournalPath(const DataFilePaths& paths)
 // files open. Throws FileError when a cut fails, the journal then stays for the next run.
 void finishInterruptedRun(Catalogue& files, const DataFilePaths& paths, const QString& callsheetPath)
 {
-    const QString journal = resolveCaseInsensitive(runJournalPath(paths));
-    QFile file(journal);
-    if (!file.exists())
-        return;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> words = file.readAll().simplified().split(' ');
-        file.close();
-        bool archiveOk = false;
-        bool logOk = false;
-        const qint64 archiveLength = words.size() == 4 ? words[0].toLongLong(&archiveOk) : 0;
-        const qint64 logLength = words.size() == 4 ? words[1].toLongLong(&logOk) : 0;
-        const QByteArray identity = words.size() == 4 ? words[2] + ' ' + words[3] : QByteArray();
-        if (archiveOk && logOk && identity == fileIdentity(callsheetPath)) {
-            if (files.lengthOf(ca::ArchiveFileNumber) > archiveLength)
-                files.setLength(ca::ArchiveFileNumber, archiveLength);
-            if (files.lengthOf(ca::LogFileNumber) > logLength)
-                files.setLength(ca::LogFileNumber, logLength);
-        }
+    if (const std::optional<ArchiveCut> cut = PendingArchiveCut(runJournalPath(paths), callsheetPath)) {
+        if (files.lengthOf(ca::ArchiveFileNumber) > cut->archiveLength)
+            files.setLength(ca::ArchiveFileNumber, cut->archiveLength);
+        if (files.lengthOf(ca::LogFileNumber) > cut->logLength)
+            files.setLength(ca::LogFileNumber, cut->logLength);
     }
-    if (!QFile::remove(journal))
-        throw FileError(err::PermissionDenied, journal);
+    RemoveArchiveRunJournal(runJournalPath(paths));
 }
 
 } // namespace
@@ -376,9 +352,7 @@ CallsheetArchiveOutcome ArchiveCallsheetFile(Station& station, const QDate& toda
         files.CloseCallsheetTempFiles();
 
         working = runJournalPath(paths);
-        writeFileAtomically(runJournalPath(paths), QByteArray::number(archiveLength) + ' ' +
-                                                       QByteArray::number(logLength) + ' ' +
-                                                       fileIdentity(callsheetPath) + "\r\n");
+        WriteArchiveRunJournal(runJournalPath(paths), archiveLength, logLength, callsheetPath);
     } catch (const FileError& e) {
         files.CloseCallsheetArchiveFiles();
         dialogs.tell(errorStoppedText(e, working), Icon::Exclamation, ArchiveWarningTitle);

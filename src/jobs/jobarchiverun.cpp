@@ -1,6 +1,7 @@
 #include "jobs/jobarchiverun.h"
 
 #include "core/catalogue.h"
+#include "core/archiverun.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
@@ -12,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QtEndian>
 
 #include <optional>
@@ -23,15 +25,80 @@ namespace {
 
 constexpr int JobStatusOffset = 6;
 
-// Gives the archive and its log back the lengths they had before the run; the error
-// the run met is the one told, so these calls' own are not.
-void takeBackJobArchive(Catalogue& files, qint64 archiveLength, qint64 logLength)
+QString jobRunJournalPath(const DataFilePaths& paths)
+{
+    return paths.WipFileArcPath + QStringLiteral(".run");
+}
+
+// What tells a job in WipFile apart from every other: its number, origin moment and
+// customer name as stored. (WipFile's identity cannot: other stations replace it whole
+// when they insert a job.) A job renumbered after the stop is not recognised and stays
+// archived twice, which loses nothing; a key matching another job would cut a job out
+// of the archive that WipFile no longer holds, so the key takes all three.
+QByteArray jobKey(const char* slot)
+{
+    return QByteArray(slot, 4).toHex() + QByteArray(slot + 8, 8).toHex() + QByteArray(slot + 18, 50).toHex();
+}
+
+// The journal of a run (see archiverun.h): the archive's and the log's lengths before
+// its appends, then the key of each job it archives, a line each.
+void writeJobRunJournal(const DataFilePaths& paths, qint64 archiveLength, qint64 logLength,
+                        const QList<QByteArray>& keys)
+{
+    QByteArray text = QByteArray::number(archiveLength) + ' ' + QByteArray::number(logLength) + "\r\n";
+    for (const QByteArray& key : keys)
+        text += key + "\r\n";
+    writeFileAtomically(jobRunJournalPath(paths), text);
+}
+
+// A run stopped after its appends and before WipFile was replaced: while WipFile still
+// holds a job the run archived, the archive and its log go back to the lengths the
+// journal holds. Called with WipFile, the archive and its log locked and the archive
+// files open. Throws FileError when a cut fails; the journal then stays.
+void finishInterruptedJobRun(Catalogue& files, const DataFilePaths& paths)
+{
+    QFile journal(resolveCaseInsensitive(jobRunJournalPath(paths)));
+    if (!journal.exists())
+        return;
+    if (journal.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> lines = journal.readAll().split('\n');
+        journal.close();
+        const QList<QByteArray> lengths = lines.value(0).simplified().split(' ');
+        bool archiveOk = false;
+        bool logOk = false;
+        const qint64 archiveLength = lengths.size() == 2 ? lengths[0].toLongLong(&archiveOk) : -1;
+        const qint64 logLength = lengths.size() == 2 ? lengths[1].toLongLong(&logOk) : -1;
+        QSet<QByteArray> keys;
+        for (qsizetype k = 1; k < lines.size(); ++k)
+            if (const QByteArray key = lines[k].trimmed(); !key.isEmpty())
+                keys.insert(key);
+        bool stillThere = false;
+        if (archiveOk && logOk && archiveLength >= 0 && logLength >= 0 && !keys.isEmpty()) {
+            const QByteArray wip = fileExists(paths.WipFilePath) ? readWholeFile(paths.WipFilePath) : QByteArray();
+            for (qsizetype at = 0; !stillThere && at + JobRecord::Length <= wip.size(); at += JobRecord::Length)
+                stillThere = keys.contains(jobKey(wip.constData() + at));
+        }
+        if (stillThere) {
+            if (files.lengthOf(wipfile::WipFileArc) > archiveLength)
+                files.setLength(wipfile::WipFileArc, archiveLength);
+            if (files.lengthOf(wipfile::WipFileLog) > logLength)
+                files.setLength(wipfile::WipFileLog, logLength);
+        }
+    }
+    RemoveArchiveRunJournal(jobRunJournalPath(paths));
+}
+
+// Gives the archive and its log back the lengths they had before the run, and then
+// drops the run's journal; the error the run met is the one told, so these calls' own
+// are not (a journal left behind is finished by the next run).
+void takeBackJobArchive(Catalogue& files, const DataFilePaths& paths, qint64 archiveLength, qint64 logLength)
 {
     try {
         if (!files.isOpen(wipfile::WipFileArc))
             files.OpenJobsCurrentAuxiliaryFiles();
         files.setLength(wipfile::WipFileArc, archiveLength);
         files.setLength(wipfile::WipFileLog, logLength);
+        RemoveArchiveRunJournal(jobRunJournalPath(paths));
     } catch (const FileError&) {
     }
     try {
@@ -132,6 +199,7 @@ JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, con
     kept.reserve(old.size());
     QByteArray appended;
     std::vector<qint64> offsets;
+    QList<QByteArray> archivedKeys;
     for (qint64 i = 0; i < count; ++i) {
         const char* slot = old.constData() + i * JobRecord::Length;
         const qint16 status = qFromLittleEndian<qint16>(slot + JobStatusOffset);
@@ -141,6 +209,7 @@ JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, con
         case JobArchiveFate::Archive: {
             const JobRecord job = JobRecord::fromRecord(QByteArray(slot, JobRecord::Length));
             offsets.push_back(appended.size());
+            archivedKeys.push_back(jobKey(slot));
             appended += ArchivedFromJob(job).toBytes();
             break;
         }
@@ -155,8 +224,10 @@ JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, con
         ExclusiveWriteSection archive(station, paths.WipFileArcPath);
         ExclusiveWriteSection log(station, paths.WipFileLogPath);
         files.OpenJobsCurrentAuxiliaryFiles();
+        finishInterruptedJobRun(files, paths);
         archiveLength = files.lengthOf(wipfile::WipFileArc);
         logLength = files.lengthOf(wipfile::WipFileLog);
+        writeJobRunJournal(paths, archiveLength, logLength, archivedKeys);
         // The log counts whole entries; a torn last entry is written over.
         const qint64 firstNumber = logLength / 4 + 1;
         if (!appended.isEmpty())
@@ -177,18 +248,24 @@ JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, con
         } catch (const FileError& error) {
             // The archive is taken back, so the working copy must not be copied over
             // WipFile by hand: the jobs it leaves out would be nowhere.
-            takeBackJobArchive(files, archiveLength, logLength);
+            takeBackJobArchive(files, paths, archiveLength, logLength);
             QFile::remove(paths.WipFileTmpPath);
             dialogs.tell(ArchiveReplaceFailureText(error.description(), paths.WipFileTmpPath, paths.WipFilePath));
             return outcome;
         }
     } catch (const FileError& error) {
         if (archiveLength >= 0)
-            takeBackJobArchive(files, archiveLength, logLength);
+            takeBackJobArchive(files, paths, archiveLength, logLength);
         else
             closeJobFilesQuietly(files);
         dialogs.tell(ArchiveBackupFailureText(error.description(), paths.WipFilePath, paths.WipFileBakPath));
         return outcome;
+    }
+    try {
+        RemoveArchiveRunJournal(jobRunJournalPath(paths));
+    } catch (const FileError&) {
+        // WipFile is the new file now: the next run finds the journal naming the old
+        // one and only removes it.
     }
     jobs->release();
     outcome.lockHeldMilliseconds = double(held.nsecsElapsed()) / 1e6;
@@ -196,6 +273,25 @@ JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, con
 
     UpdateCustomerDbaseAfterArchive(station, updateFailed, hooks.inform);
     return outcome;
+}
+
+void FinishInterruptedJobArchive(Station& station)
+{
+    Catalogue& files = station.catalogue;
+    const DataFilePaths& paths = station.paths;
+    if (!QFile::exists(resolveCaseInsensitive(jobRunJournalPath(paths))))
+        return;
+    const ExclusiveWriteSection jobs(station, paths.WipFilePath);
+    const ExclusiveWriteSection archive(station, paths.WipFileArcPath);
+    const ExclusiveWriteSection log(station, paths.WipFileLogPath);
+    files.OpenJobsCurrentAuxiliaryFiles();
+    try {
+        finishInterruptedJobRun(files, paths);
+    } catch (const FileError&) {
+        files.CloseJobsCurrentAuxiliaryFiles();
+        throw;
+    }
+    files.CloseJobsCurrentAuxiliaryFiles();
 }
 
 QString ArchiveCautionText(int stationCount)

@@ -57,6 +57,12 @@ struct JobArchiveRunOutcome {
 // and C) and leaves the run incomplete.
 JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, const JobArchiveRunHooks& hooks = {});
 
+// Finishes a run that was stopped after writing the archive and before replacing
+// WipFile: the archive and its log lose what that run appended while WipFile still
+// holds those jobs (the next run does the same first). Nothing without a journal.
+// Throws FileError.
+void FinishInterruptedJobArchive(Station& station);
+
 // The texts of the run's questions and messages.
 QString ArchiveCautionText(int stationCount);
 QString ArchiveWarningText();

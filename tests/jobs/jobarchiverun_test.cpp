@@ -211,6 +211,50 @@ TEST_F(JobArchiveRun, AFailureBeforeTheReplacementLeavesEveryFileAsItWas)
     EXPECT_EQ(readFile(station.paths.WipFileLogPath).size(), 12);
 }
 
+// A run stopped between its appends and the replacement (a kill) leaves a journal: the
+// next run, or the finishing on its own, takes back what it appended, so every job is
+// archived once, even when WipFile was replaced meanwhile; a journal left after the
+// replacement cuts nothing.
+TEST_F(JobArchiveRun, ARunStoppedBeforeTheReplacementIsTakenBackAndItsJobsArchivedOnce)
+{
+    const QByteArray arc = archivedBytes(50);
+    writeFile(station.paths.WipFileArcPath, arc);
+    writeFile(station.paths.WipFileLogPath, le32(1));
+    const QByteArray wip = slotBytes(60, 8) + slotBytes(61, 3);
+    writeFile(station.paths.WipFilePath, wip);
+    struct Stopped {};
+    JobArchiveRunHooks hooks;
+    hooks.beforeReplace = [] { throw Stopped{}; };
+    EXPECT_THROW(run(hooks), Stopped);
+    station.catalogue.CloseJobsCurrentAuxiliaryFiles();
+    EXPECT_EQ(readFile(station.paths.WipFileArcPath), arc + archivedBytes(60));
+    EXPECT_EQ(readFile(station.paths.WipFilePath), wip);
+
+    // Another station inserts a job meanwhile, replacing WipFile by a new file.
+    QFile::remove(station.paths.WipFilePath);
+    writeFile(station.paths.WipFilePath, wip + slotBytes(63, 3));
+    FinishInterruptedJobArchive(station);
+    EXPECT_EQ(readFile(station.paths.WipFileArcPath), arc);
+    EXPECT_EQ(readFile(station.paths.WipFileLogPath), le32(1));
+    EXPECT_FALSE(QFile::exists(station.paths.WipFileArcPath + ".run"));
+
+    EXPECT_THROW(run(hooks), Stopped);
+    station.catalogue.CloseJobsCurrentAuxiliaryFiles();
+    ASSERT_TRUE(run().completed);
+    EXPECT_EQ(readFile(station.paths.WipFileArcPath), arc + archivedBytes(60));
+    EXPECT_EQ(readFile(station.paths.WipFileLogPath), le32(1) + le32(arc.size() + 1));
+    EXPECT_EQ(wipNumbers(), (QList<qint32>{61, 63}));
+    EXPECT_FALSE(QFile::exists(station.paths.WipFileArcPath + ".run"));
+
+    // A journal left after the replacement names jobs WipFile no longer holds.
+    writeFile(station.paths.WipFileArcPath + ".run", "0 0\r\n" + QByteArray(slotBytes(60, 8).left(4).toHex()) +
+                                                       QByteArray(slotBytes(60, 8).mid(8, 8).toHex()) +
+                                                       QByteArray(slotBytes(60, 8).mid(18, 50).toHex()) + "\r\n");
+    FinishInterruptedJobArchive(station);
+    EXPECT_EQ(readFile(station.paths.WipFileArcPath), arc + archivedBytes(60));
+    EXPECT_FALSE(QFile::exists(station.paths.WipFileArcPath + ".run"));
+}
+
 TEST_F(JobArchiveRun, AJobAnotherStationCreatesDuringTheRunIsKept)
 {
     TestStation otherTest(test);

@@ -1190,6 +1190,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     // A run stopped before its replacement is taken back by the next run, before anything
     // is appended: the check sees the archive as that run leaves it.
     FinishInterruptedCallsheetArchive(reader.station());
+    FinishInterruptedJobArchive(reader.station());
     checkCallsheetArchive(paths.CllShtFlArcPath, paths.CllshtLgArcPath, report);
     checkJobs(reader.station(), acks, report);
     checkJobArchive(paths.WipFileArcPath, paths.WipFileLogPath, report);

@@ -1081,6 +1081,22 @@ const std::vector<Reader>& readers()
              bool updateFailed = false;
              ArchiveJobRecords(f.s, updateFailed);
          }},
+        // The journal a stopped run leaves, damaged, beside a sound WipFile: the next
+        // run reads it first.
+        {"job archive run journal",
+         [](FuzzStation&) {
+             const QByteArray wip = wipFile();
+             return QList<QByteArray>{"0 0\r\n" + wip.left(4).toHex() + wip.mid(8, 8).toHex() + wip.mid(18, 50).toHex() +
+                                      "\r\n"};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.WipFilePath, wipFile());
+             writeBytes(f.s.paths.WipFileArcPath + QStringLiteral(".run"), bytes);
+             FinishInterruptedJobArchive(f.s);
+             writeBytes(f.s.paths.WipFileArcPath + QStringLiteral(".run"), bytes);
+             bool updateFailed = false;
+             ArchiveJobRecords(f.s, updateFailed);
+         }},
         {"WipAlert inputs", [](FuzzStation&) { return QList<QByteArray>{wipFile() + QByteArray("04/20/26\r\n")}; },
          [](FuzzStation& f, const QByteArray& bytes) {
              const qsizetype jobBytes = bytes.size() / JobRecord::Length * JobRecord::Length;

@@ -27,6 +27,7 @@
 #include "jobs/jobrecord.h"
 #include "jobs/jobsearch.h"
 #include "jobs/wipmarking.h"
+#include "jobs/techlogin.h"
 #include "jobs/unitdb.h"
 #include "jobs/unitentry.h"
 #include "jobs/wipreport.h"
@@ -47,6 +48,7 @@
 #include "shell/partlabels.h"
 #include "startup/copyupdates.h"
 #include "startup/settingssave.h"
+#include "startup/stafftables.h"
 
 #include <QDir>
 #include <QFile>
@@ -1199,6 +1201,31 @@ QByteArray StationStockList()
     return list;
 }
 
+// A technician's log-in code set from the settings form: TechCode read, his line
+// added or replaced and the whole file replaced under its lock (the broken form reads
+// and writes in place without it). The code is the tag's, so the log names it.
+QString setTechCode(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    if (station.techs.TechCount == 0)
+        FillTechList(station.techs, NetEntriesFor().techEntries.join(QStringLiteral(", ")));
+    if (station.techs.TechCount == 0)
+        return {};
+    const QString initials = station.techs.TechInitials[1 + d.below(station.techs.TechCount)];
+    const QString code = QString::number(100000 + TagHash(tag) % 900000);
+    constexpr int StationHashIterations = 1000;
+    if (d.broken) {
+        const QString path = TechCodesPath(station);
+        QList<TechCodeEntry> entries = QFile::exists(path) ? ParseTechCodes(readWholeFile(path)) : QList<TechCodeEntry>();
+        entries.removeIf([&initials](const TechCodeEntry& e) { return e.initials == initials; });
+        entries << TechCodeEntry{initials, MakeManagerPasswordVerifier(code, StationHashIterations)};
+        writeInPlace(path, BuildTechCodes(entries));
+    } else if (SaveTechCode(station, initials, code, StationHashIterations) != TechCodeSave::Saved) {
+        return {};
+    }
+    return QStringLiteral("techcode %1 %2").arg(initials, code);
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1256,6 +1283,7 @@ const std::vector<OperationEntry>& Operations()
         {"default invoice action", 2, saveDefaultInvoiceAction},
         {"bulk sales marking", 2, markJobsRecordedToSales, true},
         {"invoice number change", 4, renumberJob, true},
+        {"technician code", 2, setTechCode, true},
     };
     return table;
 }

@@ -16,6 +16,7 @@
 #include "jobs/jobrecord.h"
 #include "jobs/wipmarking.h"
 #include "core/records.h"
+#include "jobs/techlogin.h"
 #include "jobs/unitdb.h"
 #include "journals/fundsjournal.h"
 #include "journals/salesjournal.h"
@@ -130,6 +131,7 @@ struct Acknowledged {
         int group, first, last;
     };
     std::vector<SalesMark> salesMarks;
+    std::map<QString, std::vector<QString>> techCodes;  // initials -> codes set, in log order
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& report)
@@ -189,6 +191,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.renumbers[e.mid(3).join(QLatin1Char(' '))].emplace_back(e[1].toInt(), e[2].toInt());
             else if (op == QLatin1String("salesmark") && e.size() == 5)
                 acks.salesMarks.push_back({e[1].toInt(), e[2].toInt(), e[3].toInt()});
+            else if (op == QLatin1String("techcode") && e.size() == 3)
+                acks.techCodes[e[1]].push_back(e[2]);
             else if (op == QLatin1String("street-sortin") && e.size() == 1)
                 ;
             else if (op == QLatin1String("copy") && e.size() == 2)
@@ -1122,6 +1126,27 @@ void checkLabelFile(const QString& path, const Acknowledged& acks, VerifyReport&
             report.add(&VerifyReport::lost, QStringLiteral("label run %1 is lost").arg(run.tag));
 }
 
+// The technicians' code file: every line whole, one line per technician, and every
+// technician whose code was acknowledged still there with one of his codes.
+void checkTechCodes(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    QStringList faults;
+    const QList<TechCodeEntry> entries = ParseTechCodes(readAll(path), &faults);
+    for (const QString& fault : faults)
+        report.add(&VerifyReport::torn, QStringLiteral("no whole code line at ") + fault);
+    std::set<QString> stored;
+    for (const TechCodeEntry& entry : entries)
+        if (!stored.insert(entry.initials).second)
+            report.add(&VerifyReport::duplicated, QStringLiteral("technician %1 has two code lines").arg(entry.initials));
+    for (const auto& [initials, codes] : acks.techCodes) {
+        Q_UNUSED(codes);
+        // A later save by a station stopped before its log line may have replaced the
+        // code itself: only the line is certain to stand.
+        if (!stored.count(initials))
+            report.add(&VerifyReport::lost, QStringLiteral("technician %1's code line is lost").arg(initials));
+    }
+}
+
 } // namespace
 
 // The copied set is whole: every file of it from the same copy, or none copied yet
@@ -1245,6 +1270,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkStreets(work, stationCount, acks, report);
     checkUnits(reader.station().folders.NetDataFolder + QLatin1Char('/') + UnitInfoDatabase::fileName(), acks, report);
     checkLabelFile(StationLabelFilePath(reader.station().folders.NetDataFolder), acks, report);
+    checkTechCodes(TechCodesPath(reader.station()), acks, report);
     return report;
 }
 

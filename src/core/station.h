@@ -56,6 +56,10 @@ public:
     // password gate remembers between its calls.
     ManagerPasswordVerifier ManagerPassword;
     PasswordGateState passwordGate;
+    // The technicians' log-in gate: wrong codes in a row and the lock they set. Kept
+    // with the station so it ends with it; checking a code counts even on a station
+    // otherwise only read.
+    mutable PasswordGateState techLoginGate;
 
     // The settings files as GetLocalValues and GetNetValues last read them.
     InstallationIni ini;

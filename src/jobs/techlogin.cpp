@@ -132,21 +132,20 @@ TechCodeSave SaveTechCode(Station& station, const QString& initials, const QStri
     return TechCodeSave::Saved;
 }
 
-TechLoginGate& TechLoginGateOf(const Station& station)
+PasswordGateState& TechLoginGateOf(const Station& station)
 {
-    static QHash<const Station*, TechLoginGate> gates;
-    return gates[&station];
+    return station.techLoginGate;
 }
 
 int TechLoginLockSecondsLeft(const Station& station)
 {
-    TechLoginGate& gate = TechLoginGateOf(station);
-    if (!gate.lockedSince.isValid())
+    PasswordGateState& gate = TechLoginGateOf(station);
+    if (!gate.refusingSince.isValid())
         return 0;
-    const qint64 passed = gate.lockedSince.secsTo(station.env.clock->now());
+    const qint64 passed = gate.refusingSince.secsTo(station.env.clock->now());
     if (passed >= TechLoginLockSeconds || passed < 0) {
-        gate.lockedSince = QDateTime();
-        gate.wrongCodes = 0;
+        gate.refusingSince = QDateTime();
+        gate.wrongAnswers = 0;
         return 0;
     }
     return int(TechLoginLockSeconds - passed);
@@ -158,21 +157,21 @@ TechLogin CheckTechLogin(const Station& station, const QString& initials, const 
         return TechLogin::Locked;
     if (GetTechIndex(station.techs, initials) < 1)
         return TechLogin::NotATechnician;
-    TechLoginGate& gate = TechLoginGateOf(station);
+    PasswordGateState& gate = TechLoginGateOf(station);
     bool known = false;
     for (const TechCodeEntry& entry : ReadTechCodes(station)) {
         if (!EqualsNoCase(entry.initials, initials))
             continue;
         known = true;
         if (IsAcceptableTechCode(code) && VerifierMatches(entry.verifier, code)) {
-            gate.wrongCodes = 0;
+            gate.wrongAnswers = 0;
             return TechLogin::LoggedIn;
         }
     }
     if (!known)
         return TechLogin::NoCodeSet;
-    if (++gate.wrongCodes >= TechLoginWrongLimit)
-        gate.lockedSince = station.env.clock->now();
+    if (++gate.wrongAnswers >= TechLoginWrongLimit)
+        gate.refusingSince = station.env.clock->now();
     return TechLogin::WrongCode;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/passwordgate.h"
+
 #include "core/passwordverifier.h"
 
 #include <QByteArray>
@@ -50,12 +52,8 @@ TechCodeSave SaveTechCode(Station& station, const QString& initials, const QStri
 // wrong, when the log-in was locked (program clock).
 constexpr int TechLoginWrongLimit = 3;
 constexpr int TechLoginLockSeconds = 60;
-struct TechLoginGate {
-    int wrongCodes = 0;
-    QDateTime lockedSince;
-};
-// The gate of a station, kept for as long as the program runs.
-TechLoginGate& TechLoginGateOf(const Station& station);
+// The gate of a station (Station::techLoginGate), kept as long as the station is.
+PasswordGateState& TechLoginGateOf(const Station& station);
 
 enum class TechLogin { LoggedIn, WrongCode, Locked, NoCodeSet, NotATechnician };
 // Checks a log-in: the initials must be a listed technician's (never the office's

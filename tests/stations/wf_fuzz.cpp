@@ -1396,7 +1396,7 @@ const std::vector<Reader>& readers()
              QStringList faults;
              ParseTechCodes(bytes, &faults);
              CheckTechLogin(f.s, QStringLiteral("JS"), QStringLiteral("4821"));
-             TechLoginGateOf(f.s) = TechLoginGate{};
+             TechLoginGateOf(f.s) = PasswordGateState{};
              // A code set over the damaged file keeps what can be read of it.
              SaveTechCode(f.s, QStringLiteral("AB"), QStringLiteral("1234"), 1);
              if (!HasTechCode(f.s, QStringLiteral("AB")))

@@ -25,6 +25,7 @@
 #include "jobs/jobcreationchecks.h"
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
+#include "jobs/techmail.h"
 #include "jobs/unitdb.h"
 #include "jobs/unitentry.h"
 #include "jobs/wipreport.h"
@@ -964,6 +965,27 @@ QString writePartLabels(StationDriver& d, const QString& tag)
                                                                               : QStringLiteral("add"));
 }
 
+// A message from this station's desk to another desk (or its own), through the mail
+// send: the copy filed in OldMail and the one file in Email, each created under a
+// number of its own. Acknowledged with the names both files got.
+QString sendMailBetweenDesks(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    if (station.stations.StationCount != MailDesks) {
+        station.stations.StationCount = MailDesks;
+        for (int i = 1; i <= MailDesks; ++i) {
+            station.stations.StationNames[i] = QStringLiteral("Desk %1").arg(i);
+            station.stations.StationInitialsList[i] = QStringLiteral("S") + QChar(QLatin1Char(char('A' + i - 1)));
+        }
+    }
+    const QString to = station.stations.StationInitialsList[1 + d.below(MailDesks)];
+    const MailSendResult sent = SendMail(station, station.stations.StationInitials, to,
+                                         MailDateLine(station.env.clock->now()), StationMailText(tag));
+    if (!sent.sent || sent.mailPaths.size() != 1)
+        return {};
+    return QStringLiteral("mail %1 %2 %3").arg(tag, nameOfPath(sent.mailPaths.front()), nameOfPath(sent.sentCopyPath));
+}
+
 PartLabelArrays StationLabels(const QString& tag, int count)
 {
     PartLabelArrays labels;
@@ -1037,6 +1059,7 @@ const std::vector<OperationEntry>& Operations()
         {"zone planner save", 2, saveZonePlanner},
         {"part labels", 3, writePartLabels},
         {"default invoice action", 2, saveDefaultInvoiceAction},
+        {"mail between desks", 3, sendMailBetweenDesks},
     };
     return table;
 }

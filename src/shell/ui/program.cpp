@@ -16,6 +16,7 @@
 #include "platform/ui/printing.h"
 #include "platform/ui/qtdialogs.h"
 #include "jobs/ui/frmwipreview.h"
+#include "jobs/ui/frmtechreport.h"
 #include "jobs/ui/frmwipreport.h"
 #include "map/ui/frmmap.h"
 #include "schedule/ui/frmschdlist.h"
@@ -110,6 +111,7 @@ int runProgram(int argc, char** argv)
     InstallZoneScheduler(window, station);
     InstallWipReview(window, station);
     InstallWipReport(window, station);
+    InstallTechReport(window, station);
     InstallDispatchMap(window, station);
     InstallPrintMenu(window, station);
     registerBackupView(window, station, [&window] {

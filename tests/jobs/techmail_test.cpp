@@ -3,6 +3,7 @@
 #include "platform/cp1252.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
+#include "techmail_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,28 +11,10 @@
 #include <gtest/gtest.h>
 
 using namespace wf;
+using wf::test::FillMailStaff;
 using wf::test::TestStation;
 
 namespace {
-
-// Desks GR (Gail Reed) and AL (Ann Lee), technicians RW (Rob White) and GS (Gus Sand);
-// the office entry OF at technician 0.
-void FillMailStaff(Station& station, const QString& ownDesk)
-{
-    station.stations.StationCount = 2;
-    station.stations.StationNames[1] = QStringLiteral("Gail Reed");
-    station.stations.StationInitialsList[1] = QStringLiteral("GR");
-    station.stations.StationNames[2] = QStringLiteral("Ann Lee");
-    station.stations.StationInitialsList[2] = QStringLiteral("AL");
-    station.stations.StationInitials = ownDesk;
-    station.techs.TechCount = 2;
-    station.techs.TechNames[0] = QStringLiteral("Unassigned");
-    station.techs.TechInitials[0] = QStringLiteral("OF");
-    station.techs.TechNames[1] = QStringLiteral("Rob White");
-    station.techs.TechInitials[1] = QStringLiteral("RW");
-    station.techs.TechNames[2] = QStringLiteral("Gus Sand");
-    station.techs.TechInitials[2] = QStringLiteral("GS");
-}
 
 class TechMail : public ::testing::Test {
 protected:
@@ -43,8 +26,8 @@ protected:
 
     void SetUp() override
     {
-        FillMailStaff(here, QStringLiteral("GR"));
-        FillMailStaff(there, QStringLiteral("AL"));
+        FillMailStaff(here, 1);
+        FillMailStaff(there, 2);
         first.clock.setFixed(QDateTime(QDate(2026, 12, 16), QTime(21, 5)));
     }
     QStringList emailNames() const

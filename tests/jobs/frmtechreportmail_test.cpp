@@ -244,7 +244,11 @@ TEST_F(TechMailPage, ADamagedFileIsShownAsSuchAndCanBeDiscarded)
     EXPECT_FALSE(r->cmdReply->isVisible());
     EXPECT_FALSE(r->cmdPrint->isVisible());
     EXPECT_TRUE(r->cmdToss->hasFocus());
-    ann.alt(Qt::Key_D);
+    // The mouse held on the button shows its key; letting go discards.
+    QTest::mousePress(r->cmdToss, Qt::LeftButton);
+    EXPECT_EQ(r->cmdToss->text(), QStringLiteral("Alt-D"));
+    QTest::mouseRelease(r->cmdToss, Qt::LeftButton);
+    EXPECT_EQ(r->cmdToss->text(), QStringLiteral("&Discard this e-mail"));
     EXPECT_TRUE(emailNames().isEmpty());
     EXPECT_TRUE(r->InMode(techmode::AfterOfficeMail));
 }
@@ -342,6 +346,29 @@ TEST_F(TechMailPage, PrintingWrapsTheTextAtSixtyFiveCharacters)
     EXPECT_EQ(lines.mid(3), (QStringList{"Please bring the xxxxxxxxxxxxxxxxxxxx hose and the long",
                                          "replacement belts for the dryer at the Harper house.", "Thanks"}));
     EXPECT_TRUE(second.printing.last()->ended);
+}
+
+TEST_F(TechMailPage, ATechniciansMailboxIsHisOwnForTheSession)
+{
+    put(QStringLiteral("GRtoRW.001"), QStringLiteral("Call the office."));
+    put(QStringLiteral("GRtoAL.001"), QStringLiteral("Not his."));
+    gail.main->setZeriDudideMode(true);
+    frmTechReport& w = TechReportFormOf(*gail.main, gail.s);
+    w.Show();
+    // The session's initials, as his log-in leaves them.
+    w.LoggedTech = QStringLiteral("RW");
+    gail.s.stations.StationInitials = QStringLiteral("RW");
+    w.CountMail(gail.s.stations.StationInitials);
+    ASSERT_EQ(w.MailCount, 1);
+    w.EnterMode(QString::fromLatin1(techmode::ReadMail));
+    EXPECT_EQ(w.caption(), QStringLiteral("E-Mail to Rob White, 1 of 1"));
+    EXPECT_EQ(w.MailText(), QStringLiteral("Call the office."));
+    EXPECT_EQ(w.txtTo->text(), QStringLiteral("RW"));
+    QTest::keyClick(w.cmdReply, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(emailNames(), QStringList{QStringLiteral("GRtoAL.001")});
+    // His emptied mailbox before any report leads on to the reports.
+    EXPECT_TRUE(w.InMode(techmode::AnyKeyForReports)) << qPrintable(w.CurrentMode);
+    EXPECT_FALSE(w.MailPageShowing());
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "jobs/techlogin.h"
 
+#include "core/errors.h"
 #include "core/filelock.h"
+#include "core/passwordgate.h"
 #include "core/filenames.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
+#include "platform/dialogs.h"
+#include "startup/settingssave.h"
 #include "startup/stafftables.h"
 
 #include <QFile>
@@ -194,11 +198,74 @@ QString TechLoginMessage(TechLogin result, const QString& initials, int secondsL
     return QString();
 }
 
+namespace {
+
+std::optional<QString> askCode(Station& station, const QString& text)
+{
+    DialogRequest request;
+    request.kind = DialogKind::Custom;
+    request.name = PasswordPromptName;
+    request.title = QStringLiteral("Technician Log-in Code");
+    request.text = text;
+    const DialogReply reply = station.env.dialogs->ask(request);
+    if (!reply.accepted)
+        return std::nullopt;
+    return TrimBlanks(reply.text);
+}
+
+} // namespace
+
+void AskTechCodeToSet(Station& station, const QString& technicianEntry)
+{
+    DialogHost& dialogs = *station.env.dialogs;
+    if (!AskManagerPassword(station, false))
+        return;
+    if (TrimBlanks(technicianEntry).isEmpty()) {
+        dialogs.tell(QStringLiteral("Please first click on the technician in the list of technicians."));
+        return;
+    }
+    const QString initials = EntryInitials(technicianEntry, 0).toUpper();
+    if (GetTechIndex(station.techs, initials) < 1) {
+        dialogs.tell(QStringLiteral("Please save the network values first, so that ") + TrimBlanks(technicianEntry)
+                     + QStringLiteral(" is on the saved list of technicians."));
+        return;
+    }
+    const QString name = GetTechName(station.techs, initials);
+    const std::optional<QString> code =
+        askCode(station, QStringLiteral("New log-in code for ") + name + QStringLiteral(" (at least four digits)"));
+    if (!code)
+        return;
+    if (!IsAcceptableTechCode(*code)) {
+        dialogs.tell(QStringLiteral("A log-in code is four to twelve digits, nothing else.  The code was not changed."));
+        return;
+    }
+    const std::optional<QString> again = askCode(station, QStringLiteral("The same code again, please"));
+    if (!again)
+        return;
+    if (*again != *code) {
+        dialogs.tell(QStringLiteral("The two entries differ.  The code was not changed."));
+        return;
+    }
+    try {
+        SaveTechCode(station, initials, *code);
+    } catch (const FileError& error) {
+        dialogs.tell(QStringLiteral("The log-in code could not be saved to ") + TechCodesPath(station)
+                     + QStringLiteral(" (") + error.description() + QStringLiteral(").  The code was not changed."));
+        return;
+    }
+    dialogs.tell(QStringLiteral("The log-in code of ") + name + QStringLiteral(" has been set."));
+}
+
+bool IsOfficeInitials(const QString& initials)
+{
+    return EqualsNoCase(TrimBlanks(initials), QStringLiteral("OF"));
+}
+
 QList<int> TechniciansNamedOffice(const TechList& techs)
 {
     QList<int> found;
     for (int i = 1; i <= techs.TechCount && i <= TechList::MaxTechs; ++i)
-        if (EqualsNoCase(TrimBlanks(techs.TechInitials[i]), QStringLiteral("OF")))
+        if (IsOfficeInitials(techs.TechInitials[i]))
             found << i;
     return found;
 }
@@ -207,6 +274,12 @@ QString OfficeInitialsRefusal()
 {
     return QStringLiteral("The initials \"OF\" stand for the office and cannot be given to a technician.  "
                           "Please give this technician other initials.");
+}
+
+QString TechnicianNamedOfficeMessage()
+{
+    return QStringLiteral("The list of technicians holds a technician whose initials are \"OF\", which stand for the "
+                          "office: he can never be told apart from it.  Please change his name in the settings form.");
 }
 
 } // namespace wf

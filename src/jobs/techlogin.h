@@ -69,9 +69,18 @@ int TechLoginLockSecondsLeft(const Station& station);
 QString TechCodePrompt(const QString& firstName);
 QString TechLoginMessage(TechLogin result, const QString& initials, int secondsLeft);
 
+// The settings form's setting of a code: the manager password first (refused while
+// none is set), then the technician of the chosen entry of the technicians' list
+// (his initials must be on the saved list), then the code twice through the
+// password prompt. Every refusal and the outcome are told.
+void AskTechCodeToSet(Station& station, const QString& technicianEntry);
+
+bool IsOfficeInitials(const QString& initials);
 // The listed technicians whose initials are the office's "OF" (positions 1 on):
 // such a technician can never be told apart from the office.
 QList<int> TechniciansNamedOffice(const TechList& techs);
 QString OfficeInitialsRefusal();
+// What reading the network settings tells when the list holds such a technician.
+QString TechnicianNamedOfficeMessage();
 
 } // namespace wf

@@ -10,6 +10,7 @@
 #include "core/numbers.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "jobs/techlogin.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
@@ -369,6 +370,8 @@ void reportDuplicateInitials(Station& station)
         station.env.dialogs->tell(DuplicateStationInitialsMessage());
     if (!DuplicateTechInitials(station.techs).isEmpty())
         station.env.dialogs->tell(DuplicateTechInitialsMessage());
+    if (!TechniciansNamedOffice(station.techs).isEmpty())
+        station.env.dialogs->tell(TechnicianNamedOfficeMessage());
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "startup/settingssave.h"
+
+#include "jobs/techlogin.h"
 #include "startup/stafftables.h"
 
 #include "core/asking.h"
@@ -324,6 +326,11 @@ NetSaveResult SaveNetValues(Station& station, const NetFormValues& form, bool pa
     const NetSettingsEntries& entries = form.entries;
     if (HasDuplicateInitials(dialogs, entries.stationNames, entries.techEntries))
         return NetSaveResult::Refused;
+    for (int i = 0; i < entries.techEntries.size(); ++i)
+        if (IsOfficeInitials(EntryInitials(entries.techEntries[i], i))) {
+            dialogs.tell(OfficeInitialsRefusal());
+            return NetSaveResult::Refused;
+        }
     if (entries.stationNames.size() > MaxStationEntries) {
         dialogs.tell(countedMessage(QStringLiteral("office/station names"), entries.stationNames.size(),
                                     MaxStationEntries));

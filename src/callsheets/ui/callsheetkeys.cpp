@@ -15,6 +15,7 @@
 #include "core/text.h"
 #include "platform/dialogs.h"
 #include "shell/globalkeys.h"
+#include "shell/ui/frmmdimenu.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -443,6 +444,10 @@ void HandleCallsheetKeys(frmCallSheet& w, int& KeyCode, int Shift)
     case 'R':
         KeyCode = 0;
         ShowAnsweringService(windows);
+        return;
+    case 'W':
+        KeyCode = 0;
+        windows.main().EnterZeriDudideMode();
         return;
     default:
         if (SelectStatusByAccessKey(w, key))

@@ -87,8 +87,12 @@ void frmPassword::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 DialogReply AskPasswordForm(const DialogRequest& request)
 {
-    Q_UNUSED(request);
     auto form = std::make_unique<frmPassword>();
+    // The same prompt asks other secrets (a technician's log-in code) under their own words.
+    if (!request.title.isEmpty())
+        form->setCaption(request.title);
+    if (!request.text.isEmpty())
+        form->Label1->setText(request.text);
     form->txtEnter->setFocus();
     form->ShowModal();
     DialogReply reply;

@@ -70,7 +70,11 @@ frmTechReport::frmTechReport(frmMDIMenu& main, Station& station, QWidget* parent
     buildMailPage();
     initialsBefore_ = station_.stations.StationInitials;
     setKeyPreview(true);
-    formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    formEvents().keyDown = [this](int& KeyCode, int Shift) {
+        const int pressed = KeyCode;
+        Form_KeyDown(KeyCode, Shift);
+        keyTaken_ = pressed != 0 && KeyCode == 0;
+    };
     formEvents().keyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
 }
 
@@ -143,7 +147,6 @@ void frmTechReport::buildControls()
     lstDbase->setFont(QFont(QStringLiteral("Fixedsys"), 9));
     placeTwips(lstDbase, 2610, 120, 6100, 4930);
     lstDbase->hide();
-    on(lstDbase).keyDown = [this](int& KeyCode, int Shift) { lstDbase_KeyDown(KeyCode, Shift); };
     QObject::connect(lstDbase, &QListWidget::currentRowChanged, this, [this](int) { lstDbase_Click(); });
     QObject::connect(lstDbase, &QListWidget::itemClicked, this, [this] { lstDbase_Click(); });
 
@@ -224,7 +227,7 @@ void frmTechReport::SetLogOutTimer(bool on)
     IdleTicks = 0;
 }
 
-void frmTechReport::EnterMode(const QString& mode)
+void frmTechReport::EnterMode(QString mode)
 {
     PriorMode = CurrentMode;
     CurrentMode = mode;
@@ -534,6 +537,12 @@ void frmTechReport::cmdAnyKey_Click()
 
 void frmTechReport::Form_KeyPress(int& KeyAscii)
 {
+    // A key the window took types nothing (Esc and Backspace would else come back).
+    if (keyTaken_) {
+        keyTaken_ = false;
+        KeyAscii = 0;
+        return;
+    }
     if (KeyAscii == 13 && !(txtMail && txtMail->hasFocus()))
         KeyAscii = 0;
 }
@@ -546,6 +555,11 @@ void frmTechReport::Form_KeyDown(int& KeyCode, int Shift)
     if (codeStep_ && InMode(techmode::GetTechID)) {
         codeKey(KeyCode);
         return;
+    }
+    if (lstDbase->hasFocus()) {
+        lstDbase_KeyDown(KeyCode, Shift);
+        if (KeyCode == 0)
+            return;
     }
     if (KeyCode == vk::Escape) {
         KeyCode = 0;
@@ -699,6 +713,17 @@ void frmTechReport::Form_Unload(int& Cancel)
     if (Form* archive = Form::findLoaded(QStringLiteral("frmWipArcRvw")); archive && archive->isVisible()
                                                                           && lstDbase->isVisible())
         archive->Unload();
+    // In technician mode the logo is what remains, ready for the next technician.
+    if (main_.ZeriDudideMode()) {
+        QPointer<frmMDILogo> logo(main_.logoWindow());
+        QTimer::singleShot(0, &main_, [logo, &main = main_] {
+            if (!logo)
+                return;
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(logo->parentWidget()))
+                main.mdiArea()->setActiveSubWindow(sub);
+            logo->setFocus();
+        });
+    }
 }
 
 // ---- In the main window ------------------------------------------------------------------
@@ -725,21 +750,22 @@ frmTechReport& TechReportFormOf(frmMDIMenu& main, Station& station)
 
 namespace {
 
-void showTechWindow(frmMDIMenu& main, Station& station, bool giveFocus, std::optional<QString> instruction)
+void showTechWindow(frmMDIMenu& main, Station& station, std::optional<QString> instruction)
 {
     frmTechReport& tech = TechReportFormOf(main, station);
     QPointer<frmTechReport> window(&tech);
-    tech.Show();
     auto* sub = qobject_cast<QMdiSubWindow*>(tech.parentWidget());
-    const bool active = sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    const bool wasActive = area && area->activeSubWindow() == sub && tech.isVisible();
+    // The instruction is read by the activation that showing the window brings.
     if (instruction)
         tech.SetInstruction(*instruction);
-    if (!window)
+    tech.Show();
+    if (!window || !area)
         return;
-    // The instruction is read by the activation, once the opener's own handling is done.
-    if (sub && sub->mdiArea() && (giveFocus || !active))
-        sub->mdiArea()->setActiveSubWindow(sub);
-    if (window && active)
+    if (area->activeSubWindow() != sub)
+        area->setActiveSubWindow(sub);
+    else if (wasActive)
         QTimer::singleShot(0, window, [window] {
             if (window)
                 window->Form_Activate();
@@ -751,10 +777,10 @@ void showTechWindow(frmMDIMenu& main, Station& station, bool giveFocus, std::opt
 void InstallTechReport(frmMDIMenu& main, Station& station)
 {
     main.globalKeys().setTechWindowOpener(
-        [&main, &station](bool giveFocus, std::optional<QString> instruction) {
-            showTechWindow(main, station, giveFocus, std::move(instruction));
+        [&main, &station](bool, std::optional<QString> instruction) {
+            showTechWindow(main, station, std::move(instruction));
         });
-    main.setTechReportOpener([&main, &station] { showTechWindow(main, station, true, std::nullopt); });
+    main.setTechReportOpener([&main, &station] { showTechWindow(main, station, std::nullopt); });
 }
 
 } // namespace wf

@@ -84,7 +84,7 @@ public:
 
     // The state machine's one entry: records the prior mode, hides the mail page and
     // the menu buttons, then builds the mode's own screen.
-    void EnterMode(const QString& mode);
+    void EnterMode(QString mode);
     // Whether the current mode is that one (without regard to case).
     bool InMode(const char* mode) const;
     void ShowMenuButtons();
@@ -240,6 +240,7 @@ private:
     QString pendingTech_;
     bool codeStep_ = false;
     bool activating_ = false;
+    bool keyTaken_ = false;
     bool unanswered_ = false;
     bool choosing_ = false;
 };

@@ -177,10 +177,11 @@ void frmTechReport::reactivateLookup()
     frmWipArcRvw* archive = lookupArchiveWindow();
     if (!archive || !archive->isVisible() || !archive->ShowingRequest)
         return;
-    archive->Hide();
-    archive->setEnabled(false);
-    archive->Show();
-    archive->setEnabled(true);
+    // Back in front of this window, without taking the activation from it.
+    if (QWidget* frame = archive->parentWidget())
+        frame->raise();
+    else
+        archive->raise();
 }
 
 } // namespace wf

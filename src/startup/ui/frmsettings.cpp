@@ -7,6 +7,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/ui/placement.h"
+#include "jobs/techlogin.h"
 #include "map/ui/frmmap.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
@@ -185,10 +186,14 @@ frmSettings::frmSettings(Station& station, QWidget* parent)
     cmdCancel = new QPushButton(QStringLiteral("Exit"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     placeTwips(cmdCancel, 9900, 8850, 2100, 450);
+    cmdTechCode = new QPushButton(QStringLiteral("Set a Technician's Log-in Code"), this);
+    cmdTechCode->setObjectName(QStringLiteral("cmdTechCode"));
+    placeTwips(cmdTechCode, 4020, 8850, 3000, 450);
 
     connectGreenSection();
     connectPurpleSection();
     connect(cmdCancel, &QPushButton::clicked, this, &frmSettings::cmdCancel_Click);
+    connect(cmdTechCode, &QPushButton::clicked, this, &frmSettings::cmdTechCode_Click);
     connect(cmdLearningSteps, &QPushButton::clicked, this,
             [this] { pctLearningSteps->setVisible(!pctLearningSteps->isVisible()); });
     // Exit is the form's cancel button: Escape presses it.
@@ -473,6 +478,10 @@ void frmSettings::connectList(OpenListCombo* box, bool stationList)
                 return;
             if (stationList && !IsNameInCorrectFormat(text, true))
                 return;
+            if (box == cboTechNms && IsOfficeInitials(EntryInitials(text, box->list->count()))) {
+                station_.env.dialogs->tell(OfficeInitialsRefusal());
+                return;
+            }
             box->addEntry(text);
             edit->clear();
             netChanged();
@@ -926,6 +935,12 @@ bool frmSettings::cmdSaveNetValues_Click()
         station_.wait.WaitDone = true;
     cmdCancel_Click();
     return true;
+}
+
+void frmSettings::cmdTechCode_Click()
+{
+    QListWidgetItem* chosen = cboTechNms->list->currentItem();
+    AskTechCodeToSet(station_, chosen ? chosen->text() : QString());
 }
 
 void frmSettings::cmdCancel_Click()

@@ -89,6 +89,8 @@ public:
 
     QPushButton* cmdLearningSteps;
     QPushButton* cmdCancel;
+    // Sets the log-in code of the technician chosen in the technicians' list.
+    QPushButton* cmdTechCode;
 
     bool LocalValuesSaved = false;
     bool NetValuesSaved = false;
@@ -124,6 +126,7 @@ private:
     bool cmdSaveLclValues_Click();
     bool cmdSaveNetValues_Click();
     void cmdCancel_Click();
+    void cmdTechCode_Click();
     // Ends the opening: hides and unloads the form, releasing whoever waits.
     void closeOpening();
 

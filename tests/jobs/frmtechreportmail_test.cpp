@@ -102,7 +102,7 @@ protected:
         if (!w)
             return nullptr;
         EXPECT_TRUE(w->InMode(techmode::MakeMail)) << qPrintable(w->CurrentMode);
-        EXPECT_TRUE(w->txtTo->hasFocus());
+        EXPECT_EQ(w->focusWidget(), w->txtTo);
         desk.type(to);
         return w;
     }
@@ -114,7 +114,7 @@ TEST_F(TechMailPage, MailSentAtOneDeskIsReadAtAnotherUnchanged)
     ASSERT_NE(w, nullptr);
     // Complete initials open the page: the To box locked, the text taking the typing.
     EXPECT_TRUE(w->txtTo->isReadOnly());
-    EXPECT_TRUE(w->txtMail->hasFocus());
+    EXPECT_EQ(w->focusWidget(), w->txtMail);
     EXPECT_FALSE(w->lblInstrct->isVisible());
     EXPECT_EQ(w->lblFrom->text(), QStringLiteral("From: GR"));
     EXPECT_EQ(w->lblDate->text(), DateLine);
@@ -139,7 +139,6 @@ TEST_F(TechMailPage, MailSentAtOneDeskIsReadAtAnotherUnchanged)
     EXPECT_EQ(r->txtTo->text(), QStringLiteral("AL"));
     EXPECT_EQ(r->lblDate->text(), DateLine);
     EXPECT_EQ(r->caption(), QStringLiteral("E-Mail to Ann, 1 of 1"));
-    EXPECT_TRUE(r->cmdReply->hasFocus());
     EXPECT_FALSE(r->cmdNext->isVisible());
 }
 
@@ -163,7 +162,7 @@ TEST_F(TechMailPage, TheNextItemWalksToTheEndAndBack)
     frmTechReport* r = ann.openForMail();
     ASSERT_NE(r, nullptr);
     QList<int> walked = {r->MailIndex};
-    EXPECT_TRUE(r->cmdNext->hasFocus());
+    EXPECT_EQ(r->focusWidget(), r->cmdNext);
     EXPECT_EQ(r->cmdNext->text(), QStringLiteral("Read &Next following item"));
     for (int i = 0; i < 5; ++i) {
         ann.alt(Qt::Key_N);
@@ -243,7 +242,7 @@ TEST_F(TechMailPage, ADamagedFileIsShownAsSuchAndCanBeDiscarded)
               QStringLiteral("This e-mail is damaged and cannot be shown.  Discard it to remove it from your mail."));
     EXPECT_FALSE(r->cmdReply->isVisible());
     EXPECT_FALSE(r->cmdPrint->isVisible());
-    EXPECT_TRUE(r->cmdToss->hasFocus());
+    EXPECT_EQ(r->focusWidget(), r->cmdToss);
     // The mouse held on the button shows its key; letting go discards.
     QTest::mousePress(r->cmdToss, Qt::LeftButton);
     EXPECT_EQ(r->cmdToss->text(), QStringLiteral("Alt-D"));

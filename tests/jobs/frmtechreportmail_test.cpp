@@ -288,6 +288,18 @@ TEST_F(TechMailPage, CtrlBuildsAListAndAltNamesAGroup)
     gail.type(QStringLiteral("All of you."));
     gail.alt(Qt::Key_S);
     EXPECT_EQ(emailNames(), (QStringList{"GRtoGS.001", "GRtoGSAT.001", "GRtoRW.001", "GRtoRWAT.001"}));
+
+    // The office's group reaches every desk but the sender's own.
+    w = composeAt(gail, QString());
+    ASSERT_NE(w, nullptr);
+    gail.alt(Qt::Key_A);
+    gail.alt(Qt::Key_O);
+    EXPECT_EQ(w->txtTo->text(), QStringLiteral("All office personnel"));
+    gail.type(QStringLiteral("Desks only."));
+    gail.alt(Qt::Key_S);
+    EXPECT_EQ(emailNames(), (QStringList{"GRtoALAO.001", "GRtoGS.001", "GRtoGSAT.001", "GRtoRW.001", "GRtoRWAT.001"}));
+    EXPECT_EQ(first.readFile(first.oldMailFolder() + QStringLiteral("/121626.003")),
+              QByteArray("From: GR\r\nTo: All office personnel\r\nDate: Wednesday, 12/16/2026, 9:05 am\r\nDesks only.\r\n"));
 }
 
 TEST_F(TechMailPage, AFullMailboxRefusesTheSendAndKeepsThePage)

@@ -26,6 +26,7 @@
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
 #include "jobs/techmail.h"
+#include "jobs/techlogin.h"
 #include "jobs/unitdb.h"
 #include "jobs/unitentry.h"
 #include "jobs/wipreport.h"
@@ -44,6 +45,7 @@
 #include "shell/partlabels.h"
 #include "startup/copyupdates.h"
 #include "startup/settingssave.h"
+#include "startup/stafftables.h"
 
 #include <QDir>
 #include <QFile>
@@ -1008,6 +1010,31 @@ PartLabelArrays StationLabels(const QString& tag, int count)
     return labels;
 }
 
+// A technician's log-in code set from the settings form: TechCode read, his line
+// added or replaced and the whole file replaced under its lock (the broken form reads
+// and writes in place without it). The code is the tag's, so the log names it.
+QString setTechCode(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    if (station.techs.TechCount == 0)
+        FillTechList(station.techs, NetEntriesFor().techEntries.join(QStringLiteral(", ")));
+    if (station.techs.TechCount == 0)
+        return {};
+    const QString initials = station.techs.TechInitials[1 + d.below(station.techs.TechCount)];
+    const QString code = QString::number(100000 + TagHash(tag) % 900000);
+    constexpr int StationHashIterations = 1000;
+    if (d.broken) {
+        const QString path = TechCodesPath(station);
+        QList<TechCodeEntry> entries = QFile::exists(path) ? ParseTechCodes(readWholeFile(path)) : QList<TechCodeEntry>();
+        entries.removeIf([&initials](const TechCodeEntry& e) { return e.initials == initials; });
+        entries << TechCodeEntry{initials, MakeManagerPasswordVerifier(code, StationHashIterations)};
+        writeInPlace(path, BuildTechCodes(entries));
+    } else if (SaveTechCode(station, initials, code, StationHashIterations) != TechCodeSave::Saved) {
+        return {};
+    }
+    return QStringLiteral("techcode %1 %2").arg(initials, code);
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1060,6 +1087,7 @@ const std::vector<OperationEntry>& Operations()
         {"part labels", 3, writePartLabels},
         {"default invoice action", 2, saveDefaultInvoiceAction},
         {"mail between desks", 3, sendMailBetweenDesks},
+        {"technician code", 2, setTechCode, true},
     };
     return table;
 }

@@ -14,6 +14,7 @@
 #include "customers/customersearch.h"
 #include "customers/streetsortin.h"
 #include "jobs/jobrecord.h"
+#include "jobs/techlogin.h"
 #include "jobs/unitdb.h"
 #include "journals/fundsjournal.h"
 #include "journals/salesjournal.h"
@@ -119,6 +120,7 @@ struct Acknowledged {
         QString tag, mailName, copyName;
     };
     std::vector<MailSend> mails;
+    std::map<QString, std::vector<QString>> techCodes;  // initials -> codes set, in log order
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& report)
@@ -170,6 +172,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.labelRuns.push_back({i, e[1], e[2].toInt(), e[3] == QLatin1String("replace")});
             else if (op == QLatin1String("mail") && e.size() == 4)
                 acks.mails.push_back({i, e[1], e[2], e[3]});
+            else if (op == QLatin1String("techcode") && e.size() == 3)
+                acks.techCodes[e[1]].push_back(e[2]);
             else if (op == QLatin1String("street-sortin") && e.size() == 1)
                 ;
             else if (op == QLatin1String("copy") && e.size() == 2)
@@ -752,6 +756,27 @@ void checkLabelFile(const QString& path, const Acknowledged& acks, VerifyReport&
             report.add(&VerifyReport::lost, QStringLiteral("label run %1 is lost").arg(run.tag));
 }
 
+// The technicians' code file: every line whole, one line per technician, and every
+// technician whose code was acknowledged still there with one of his codes.
+void checkTechCodes(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    QStringList faults;
+    const QList<TechCodeEntry> entries = ParseTechCodes(readAll(path), &faults);
+    for (const QString& fault : faults)
+        report.add(&VerifyReport::torn, QStringLiteral("no whole code line at ") + fault);
+    std::set<QString> stored;
+    for (const TechCodeEntry& entry : entries)
+        if (!stored.insert(entry.initials).second)
+            report.add(&VerifyReport::duplicated, QStringLiteral("technician %1 has two code lines").arg(entry.initials));
+    for (const auto& [initials, codes] : acks.techCodes) {
+        Q_UNUSED(codes);
+        // A later save by a station stopped before its log line may have replaced the
+        // code itself: only the line is certain to stand.
+        if (!stored.count(initials))
+            report.add(&VerifyReport::lost, QStringLiteral("technician %1's code line is lost").arg(initials));
+    }
+}
+
 } // namespace
 
 // The copied set is whole: every file of it from the same copy, or none copied yet
@@ -894,6 +919,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkUnits(reader.station().folders.NetDataFolder + QLatin1Char('/') + UnitInfoDatabase::fileName(), acks, report);
     checkLabelFile(StationLabelFilePath(reader.station().folders.NetDataFolder), acks, report);
     checkMail(reader.station().folders, acks, report);
+    checkTechCodes(TechCodesPath(reader.station()), acks, report);
     return report;
 }
 

@@ -42,6 +42,7 @@
 #include "jobs/jobcreationchecks.h"
 #include "jobs/joblookups.h"
 #include "jobs/jobrecord.h"
+#include "jobs/techlogin.h"
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobsearch.h"
 #include "jobs/wipalerts.h"
@@ -75,6 +76,7 @@
 #include "startup/invoicelayout.h"
 #include "startup/managerpassword.h"
 #include "startup/settings.h"
+#include "startup/stafftables.h"
 #include "startup/zonelist.h"
 #include "stations/spawn.h"
 #include "support/test_station.h"
@@ -1346,6 +1348,25 @@ const std::vector<Reader>& readers()
                  MailToTextOf(name, QStringLiteral("RW"));
                  MailReplyQuote(read.text);
              }
+         }},
+        {"technicians' log-in codes",
+         [](FuzzStation& f) {
+             FillTechList(f.s.techs, QStringLiteral("Jim Stone, Al Bates"));
+             SaveTechCode(f.s, QStringLiteral("JS"), QStringLiteral("4821"), 1);
+             SaveTechCode(f.s, QStringLiteral("AB"), QStringLiteral("77001234"), 1);
+             return QList<QByteArray>{f.t.readFile(TechCodesPath(f.s))};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             FillTechList(f.s.techs, QStringLiteral("Jim Stone, Al Bates"));
+             writeBytes(TechCodesPath(f.s), bytes);
+             QStringList faults;
+             ParseTechCodes(bytes, &faults);
+             CheckTechLogin(f.s, QStringLiteral("JS"), QStringLiteral("4821"));
+             TechLoginGateOf(f.s) = TechLoginGate{};
+             // A code set over the damaged file keeps what can be read of it.
+             SaveTechCode(f.s, QStringLiteral("AB"), QStringLiteral("1234"), 1);
+             if (!HasTechCode(f.s, QStringLiteral("AB")))
+                 std::abort();
          }},
     };
     return table;

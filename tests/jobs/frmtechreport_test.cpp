@@ -72,6 +72,11 @@ CustomerDbaseEntry customer(const char* name, const char* address, const char* t
     return entry;
 }
 
+bool isModeName(const QString& mode, const char* name)
+{
+    return mode.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
 class TechWindow : public ::testing::Test {
 protected:
     TechWindow()
@@ -201,7 +206,12 @@ TEST_F(TechWindow, ATechnicianLogsInWithHisCodeReportsOnHisJobAndLeaves)
     EXPECT_TRUE(w->tmrLogOut->isActive());
     EXPECT_TRUE(w->cmdLookUp->isVisible());
     EXPECT_TRUE(w->cmdSeeMap->isVisible());
+    // The restock list and the time clock wait for their windows.
+    EXPECT_TRUE(w->cmdRstck->isVisible());
+    EXPECT_FALSE(w->cmdRstck->isEnabled());
     EXPECT_FALSE(w->cmdClockInOut->isVisible());
+    press(Qt::Key_F3);
+    EXPECT_TRUE(inMode(techmode::AnyKeyForReports));
     EXPECT_TRUE(w->cmdAnyKey->hasFocus());
 
     // Any key starts the report on his jobs.
@@ -382,6 +392,15 @@ TEST_F(TechWindow, OfficeFunctionKeysReachTheDispatcherButNotInTechnicianMode)
     QPointer<frmTechReport> closing(w);
     press(Qt::Key_Escape);
     EXPECT_TRUE(closing.isNull() || closing->isUnloaded());
+
+    // Ctrl+F12 with no mail waiting lands on the compose page.
+    main->activateWindow();
+    press(Qt::Key_F12, Qt::ControlModifier);
+    ASSERT_NE(tech(), nullptr);
+    EXPECT_TRUE(inMode(techmode::MakeMail));
+    EXPECT_TRUE(isModeName(tech()->PriorMode, techmode::NoMailOfficeGreeting));
+    tech()->Unload();
+    settle();
 
     enterTechMode();
     keyAtLogo();

@@ -17,6 +17,7 @@
 #include "shell/ui/frmmdimenu.h"
 #include "startup/stafftables.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
@@ -545,6 +546,8 @@ void frmTechReport::Form_KeyPress(int& KeyAscii)
     }
     if (KeyAscii == 13 && !(txtMail && txtMail->hasFocus()))
         KeyAscii = 0;
+    else if (txtEnter->hasFocus() && ProgramKeyboardState().UpperCaseEntry() && KeyAscii >= 'a' && KeyAscii <= 'z')
+        KeyAscii -= 'a' - 'A';
 }
 
 void frmTechReport::Form_KeyDown(int& KeyCode, int Shift)
@@ -691,8 +694,9 @@ void frmTechReport::cmdMail_Click()
 void frmTechReport::cmdSeeMap_Click()
 {
     SetLogOutTimer(false);
-    if (ShowDispatchMap)
-        ShowDispatchMap();
+    // The map is shown as its menu item shows it.
+    if (QAction* item = main_.menuItem(QStringLiteral("mnuMp")); item && item->isEnabled())
+        item->trigger();
     startTimerIfTechMode();
 }
 

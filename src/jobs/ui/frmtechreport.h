@@ -199,9 +199,6 @@ public:
     void cmdSeeMap_Click();
     void cmdPrintJob_Click();
 
-    // The dispatch map shown (nothing until the map sets it).
-    std::function<void()> ShowDispatchMap;
-
 protected:
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;

@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPointer>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace wf {
 
@@ -22,6 +24,19 @@ namespace {
 frmWipArcRvw* lookupArchiveWindow()
 {
     return qobject_cast<frmWipArcRvw*>(Form::findLoaded(QStringLiteral("frmWipArcRvw")));
+}
+
+// Puts the archive window in front of the technician window without taking the
+// activation from it, once the activation in progress is done.
+void raiseLookupArchive()
+{
+    QPointer<frmWipArcRvw> archive(lookupArchiveWindow());
+    if (!archive)
+        return;
+    QTimer::singleShot(0, archive, [archive] {
+        if (archive && archive->isVisible() && archive->ShowingRequest)
+            (archive->parentWidget() ? archive->parentWidget() : archive.data())->raise();
+    });
 }
 
 bool isModeName(const QString& mode, const char* name)
@@ -107,6 +122,7 @@ void frmTechReport::lstDbase_Click()
         case TechLookupChoice::Job:
             cmdPrintJob->show();
             WipArcReviewFormOf(main_, station_).ShowRequestedItem(this, QString(QLatin1Char(source)), record, false);
+            raiseLookupArchive();
             lstDbase->setFocus();
             return;
         }
@@ -177,11 +193,7 @@ void frmTechReport::reactivateLookup()
     frmWipArcRvw* archive = lookupArchiveWindow();
     if (!archive || !archive->isVisible() || !archive->ShowingRequest)
         return;
-    // Back in front of this window, without taking the activation from it.
-    if (QWidget* frame = archive->parentWidget())
-        frame->raise();
-    else
-        archive->raise();
+    raiseLookupArchive();
 }
 
 } // namespace wf

@@ -392,8 +392,7 @@ void frmTechReport::MailEscape()
             return;
     }
     HideMailPage();
-    // A copy: EnterMode overwrites PriorMode before it reads the mode.
-    EnterMode(QString(PriorMode));
+    EnterMode(PriorMode);
 }
 
 // ---- Sending -----------------------------------------------------------------------------
@@ -416,7 +415,7 @@ void frmTechReport::cmdSend_Click()
         part->hide();
     CurrentMailPath = sent.mailPaths.value(sent.mailPaths.size() - 1);
     update();
-    EnterMode(QString(PriorMode));
+    EnterMode(PriorMode);
 }
 
 // ---- Reading -----------------------------------------------------------------------------

@@ -180,7 +180,7 @@ void frmTechReport::lookupEscape()
         txtEnter->setFocus();
     } else {
         lstDbase->hide();
-        if (PriorMode.isEmpty() || InMode(techmode::Lookup) && isModeName(PriorMode, techmode::Lookup))
+        if (PriorMode.isEmpty() || isModeName(PriorMode, techmode::Lookup))
             Unload();
         else
             EnterMode(PriorMode);

@@ -27,6 +27,7 @@
 #include "jobs/jobrecord.h"
 #include "jobs/jobsearch.h"
 #include "jobs/wipmarking.h"
+#include "jobs/techmail.h"
 #include "jobs/techlogin.h"
 #include "jobs/unitdb.h"
 #include "jobs/unitentry.h"
@@ -1159,6 +1160,27 @@ QString writePartLabels(StationDriver& d, const QString& tag)
                                                                               : QStringLiteral("add"));
 }
 
+// A message from this station's desk to another desk (or its own), through the mail
+// send: the copy filed in OldMail and the one file in Email, each created under a
+// number of its own. Acknowledged with the names both files got.
+QString sendMailBetweenDesks(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    if (station.stations.StationCount != MailDesks) {
+        station.stations.StationCount = MailDesks;
+        for (int i = 1; i <= MailDesks; ++i) {
+            station.stations.StationNames[i] = QStringLiteral("Desk %1").arg(i);
+            station.stations.StationInitialsList[i] = QStringLiteral("S") + QChar(QLatin1Char(char('A' + i - 1)));
+        }
+    }
+    const QString to = station.stations.StationInitialsList[1 + d.below(MailDesks)];
+    const MailSendResult sent = SendMail(station, station.stations.StationInitials, to,
+                                         MailDateLine(station.env.clock->now()), StationMailText(tag));
+    if (!sent.sent || sent.mailPaths.size() != 1)
+        return {};
+    return QStringLiteral("mail %1 %2 %3").arg(tag, nameOfPath(sent.mailPaths.front()), nameOfPath(sent.sentCopyPath));
+}
+
 PartLabelArrays StationLabels(const QString& tag, int count)
 {
     PartLabelArrays labels;
@@ -1283,6 +1305,7 @@ const std::vector<OperationEntry>& Operations()
         {"default invoice action", 2, saveDefaultInvoiceAction},
         {"bulk sales marking", 2, markJobsRecordedToSales, true},
         {"invoice number change", 4, renumberJob, true},
+        {"mail between desks", 3, sendMailBetweenDesks},
         {"technician code", 2, setTechCode, true},
     };
     return table;

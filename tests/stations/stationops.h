@@ -96,6 +96,14 @@ inline QString StationLabelFilePath(const QString& netDataFolder)
 PartLabelArrays StationLabels(const QString& tag, int count);
 constexpr float StationLabelDraw = 3.5f;
 
+// The desks the mail of the run goes between (station i is desk "S" + letter i), and
+// the text a send with this tag carries: quotes, commas and a line break in it.
+constexpr int MailDesks = 8;
+inline QString StationMailText(const QString& tag)
+{
+    return QStringLiteral("Mail %1, \"quoted\",\"\r\nsecond line of %1").arg(tag);
+}
+
 // The department names the job creations of the run choose from.
 const QStringList& JobDepartments();
 // Where station i notes each advisory it is about to delete, one tag a line.

@@ -24,6 +24,7 @@
 #include "inventory/stockfiles.h"
 #include "schedule/schdlist.h"
 #include "schedule/zoneloads.h"
+#include "jobs/techmail.h"
 #include "shell/partlabels.h"
 #include "platform/cp1252.h"
 
@@ -131,6 +132,11 @@ struct Acknowledged {
         int group, first, last;
     };
     std::vector<SalesMark> salesMarks;
+    struct MailSend {
+        int station;
+        QString tag, mailName, copyName;
+    };
+    std::vector<MailSend> mails;
     std::map<QString, std::vector<QString>> techCodes;  // initials -> codes set, in log order
 };
 
@@ -191,6 +197,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.renumbers[e.mid(3).join(QLatin1Char(' '))].emplace_back(e[1].toInt(), e[2].toInt());
             else if (op == QLatin1String("salesmark") && e.size() == 5)
                 acks.salesMarks.push_back({e[1].toInt(), e[2].toInt(), e[3].toInt()});
+            else if (op == QLatin1String("mail") && e.size() == 4)
+                acks.mails.push_back({i, e[1], e[2], e[3]});
             else if (op == QLatin1String("techcode") && e.size() == 3)
                 acks.techCodes[e[1]].push_back(e[2]);
             else if (op == QLatin1String("street-sortin") && e.size() == 1)
@@ -1205,6 +1213,31 @@ void checkStreets(const WorkFolder& work, int stationCount, const Acknowledged& 
                 report.add(&VerifyReport::duplicated, QStringLiteral("street %1 is stored %2 times").arg(tag).arg(times));
 }
 
+// Every acknowledged send has its mail file and its sent copy, each whole and each
+// still that send's own: a later send that took the same name would show here.
+void checkMail(const DataFolders& folders, const Acknowledged& acks, VerifyReport& report)
+{
+    std::set<QString> mailNames, copyNames;
+    for (const Acknowledged::MailSend& mail : acks.mails) {
+        if (!mailNames.insert(mail.mailName.toLower()).second || !copyNames.insert(mail.copyName.toLower()).second)
+            report.add(&VerifyReport::duplicated, QStringLiteral("mail %1 was given a name already given").arg(mail.tag));
+        bool exists = false;
+        const QByteArray stored = readAll(folders.EmailFolder + mail.mailName, &exists);
+        const MailFileText read = ParseMailFileContent(stored);
+        if (!exists)
+            report.add(&VerifyReport::lost, QStringLiteral("mail %1 (%2) is lost").arg(mail.tag, mail.mailName));
+        else if (read.damaged || read.text != StationMailText(mail.tag))
+            report.add(&VerifyReport::torn, QStringLiteral("mail file %1 is not send %2 whole").arg(mail.mailName, mail.tag));
+        const QByteArray copy = readAll(folders.OldMailFolder + mail.copyName, &exists);
+        const QString sender = QStringLiteral("S") + QChar(QLatin1Char(char('A' + mail.station % 26)));
+        if (!exists)
+            report.add(&VerifyReport::lost, QStringLiteral("sent copy %1 of mail %2 is lost").arg(mail.copyName, mail.tag));
+        else if (!copy.startsWith(toCp1252(QStringLiteral("From: ") + sender + QStringLiteral("\r\n"))) ||
+                 !copy.endsWith(toCp1252(QStringLiteral("\r\n") + StationMailText(mail.tag) + QStringLiteral("\r\n"))))
+            report.add(&VerifyReport::torn, QStringLiteral("sent copy %1 is not mail %2 whole").arg(mail.copyName, mail.tag));
+    }
+}
+
 VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
 {
     VerifyReport report;
@@ -1270,6 +1303,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkStreets(work, stationCount, acks, report);
     checkUnits(reader.station().folders.NetDataFolder + QLatin1Char('/') + UnitInfoDatabase::fileName(), acks, report);
     checkLabelFile(StationLabelFilePath(reader.station().folders.NetDataFolder), acks, report);
+    checkMail(reader.station().folders, acks, report);
     checkTechCodes(TechCodesPath(reader.station()), acks, report);
     return report;
 }

@@ -47,6 +47,7 @@
 #include "jobs/jobsearch.h"
 #include "jobs/wipalerts.h"
 #include "jobs/loadedjob.h"
+#include "jobs/techmail.h"
 #include "jobs/unitdb.h"
 #include "map/dayrosterload.h"
 #include "map/gridplacement.h"
@@ -1382,6 +1383,23 @@ const std::vector<Reader>& readers()
              QByteArray checked;
              CheckPublishedChecksum(program, &checked);
              DecodeProgramArguments(QString::fromUtf8(parts[1]));
+         }},
+        {"technician mail file",
+         [](FuzzStation&) {
+             return QList<QByteArray>{MailFileContent(QStringLiteral("Date: Wednesday, 12/16/2026, 9:05 am"),
+                                                      QStringLiteral("Part \"A\", then\r\nthe \",\" rest")),
+                                      "\"Date: Sunday, 1/3/2027, 12:40 am\",\"\"\r\n"};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.folders.EmailFolder + QStringLiteral("GRtoRWAT.001"), bytes);
+             for (const QString& name : CountMail(f.s.folders.EmailFolder, QStringLiteral("RW"))) {
+                 const MailFileText read = ReadMailFile(f.s.folders.EmailFolder + name);
+                 // A text taken apart never holds more than the file did.
+                 if (!read.damaged && read.dateLine.size() + read.text.size() > bytes.size())
+                     std::abort();
+                 MailToTextOf(name, QStringLiteral("RW"));
+                 MailReplyQuote(read.text);
+             }
          }},
         {"technicians' log-in codes",
          [](FuzzStation& f) {

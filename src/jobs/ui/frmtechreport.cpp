@@ -645,6 +645,8 @@ void frmTechReport::escapeKey()
         lookupEscape();
     } else if (isMode(mode, techmode::ReadOfficeMail)) {
         EnterMode(QString::fromLatin1(techmode::AfterOfficeMail));
+    } else if (isMode(mode, techmode::MakeMail) || isMode(mode, techmode::EmailReply)) {
+        MailEscape();
     }
 }
 

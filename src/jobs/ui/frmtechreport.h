@@ -1,6 +1,7 @@
 #pragma once
 
 #include "customers/customersearch.h"
+#include "jobs/techmail.h"
 #include "jobs/techsession.h"
 #include "platform/ui/form.h"
 
@@ -115,12 +116,10 @@ public:
     int MailCount = 0;
     int MailIndex = 0;
     QString CurrentMailPath;
-    enum class MailDirection { Following, Preceding };
-    MailDirection NextDirection = MailDirection::Following;
+    wf::MailDirection NextDirection = wf::MailDirection::Following;
     QString ReplyQuote;
     bool SendOrDiscardBusy = false;
     QString CtrlKeys;
-    int LoopsPerHalfSecond = 0;
 
     void CountMail(const QString& initials);
     void ShowMailPage();
@@ -133,11 +132,38 @@ public:
     void ReadOfficeMail();
     // Whether the mail page shows (its From label is visible).
     bool MailPageShowing() const;
-    // A key pressed while a mail mode is current, before the transition table: Esc in
-    // MakeMail and EmailReply, PgUp and PgDn while reading, the page's Alt shortcuts.
-    // True when the mail page took the key.
+    // A key pressed while a mail mode is current, before the transition table: PgUp and
+    // PgDn while reading, the page's Alt shortcuts. True when the mail page took the key.
     bool MailPageKey(int& KeyCode, int Shift);
+    // Esc in MakeMail (the abandon question first) and EmailReply: back to PriorMode.
+    void MailEscape();
+    // Item n of MailFiles on the page, with its buttons and the caption.
+    void ShowMailItem(int n);
+    // The page's buttons.
+    void cmdToss_Click();
+    void cmdReply_Click();
+    void cmdNext_Click();
+    void cmdPrint_Click();
+    void cmdSend_Click();
+    // The mail text as stored: its line breaks as CR LF.
+    QString MailText() const;
 
+private:
+    void txtTo_KeyDown(int& KeyCode, int Shift);
+    void txtTo_KeyUp(int& KeyCode, int Shift);
+    void txtTo_Change();
+    void txtMail_Change();
+    // The To box's check: the Ctrl list, the Alt group codes, or complete initials.
+    void checkToBox(bool ctrlMark, bool altMark);
+    void showPageButton(QPushButton* button, bool shown);
+    // The page button an Alt letter stands for (D, N, P, R, S), or nullptr.
+    QPushButton* mailShortcutButton(int KeyCode) const;
+    bool toCtrlMark_ = false;
+    bool toAltMark_ = false;
+    bool toChecking_ = false;
+    bool mailLoading_ = false;
+
+public:
     // ---- Controls ----------------------------------------------------------------------
     QLabel* lblMsg = nullptr;
     QLabel* lblInstrct = nullptr;
@@ -167,7 +193,6 @@ public:
     QPushButton* cmdNext = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdSend = nullptr;
-    QTimer* Timer1 = nullptr;
 
     void cmdLookUp_Click();
     void cmdMail_Click();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records.h"
+#include "parts/partsrequest.h"
 #include "schedule/schdlist.h"
 
 #include <QList>
@@ -90,6 +91,10 @@ struct ReportState {
     // and the effects a Backup went back over. An effect backed over is written again
     // only when the user says so; the marks end with the report.
     EffectMarks Marks;
+
+    // The parts group: the requests this report wrote, by record number, so that each
+    // further request renumbers only these.
+    QList<WrittenPartsRequest> RqstRecords;
 };
 
 // The kinds of question the window puts on screen.

@@ -5,6 +5,7 @@
 #include "core/openforscope.h"
 #include "core/records.h"
 #include "core/station.h"
+#include "core/text.h"
 
 namespace wf {
 
@@ -75,6 +76,37 @@ qint64 AppendPartsRequest(Station& station, const PartsRequestRecord& request)
     const qint64 recordNumber = station.catalogue.recordCount(partsrequest::PrtsRqst) + 1;
     station.catalogue.putRecord(partsrequest::PrtsRqst, recordNumber, request.toRecord());
     return recordNumber;
+}
+
+bool IsSameRequest(const PartsRequestRecord& found, const PartsRequestRecord& written)
+{
+    const PartsRequestRecord stored = PartsRequestRecord::fromRecord(written.toRecord());
+    return found.InvNmbr == stored.InvNmbr && found.RqstNmbr == stored.RqstNmbr && found.RqstDate == stored.RqstDate &&
+           TrimBlanks(found.Tech) == TrimBlanks(stored.Tech);
+}
+
+void AppendPartsRequestToSet(Station& station, const PartsRequestRecord& request, int units,
+                             QList<WrittenPartsRequest>& set)
+{
+    Catalogue& files = station.catalogue;
+    ExclusiveWriteSection section(station, station.paths.PrtsRqstPath);
+    PartsCatalogOpen open(files);
+    qint64 last = files.recordCount(partsrequest::PrtsRqst);
+    const QByteArray record = request.toRecord();
+    QList<WrittenPartsRequest> added;
+    for (int unit = 0; unit < units; ++unit) {
+        files.putRecord(partsrequest::PrtsRqst, ++last, record);
+        added.append({last, request});
+    }
+    for (WrittenPartsRequest& earlier : set) {
+        PartsRequestRecord found = PartsRequestRecord::fromRecord(files.getRecord(partsrequest::PrtsRqst, earlier.record));
+        if (!IsSameRequest(found, earlier.request))
+            continue;
+        found.RqstQty = request.RqstQty;
+        files.putRecord(partsrequest::PrtsRqst, earlier.record, found.toRecord());
+        earlier.request.RqstQty = request.RqstQty;
+    }
+    set.append(added);
 }
 
 PartsRequestRecord ReadPartsRequest(Station& station, qint64 recordNumber)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QList>
+
 #include <array>
 
 namespace wf {
@@ -68,5 +70,25 @@ qint64 AppendPartsRequest(Station& station, const PartsRequestRecord& request);
 
 // The request at a record number (a blank record past the end). Throws FileError.
 PartsRequestRecord ReadPartsRequest(Station& station, qint64 recordNumber);
+
+// A request written as one of a set (the requests one report makes), at its record number.
+struct WrittenPartsRequest {
+    qint64 record = 0;
+    PartsRequestRecord request;
+};
+
+// Whether the request found at a record is still the one written there: the same
+// invoice, number in its set, date and technician.
+bool IsSameRequest(const PartsRequestRecord& found, const PartsRequestRecord& written);
+
+// Adds one part to a set of requests under PrtsRqst's write section: `units` copies of
+// the request (one record a unit, each numbered as the request is) after the last whole
+// record, then every earlier request of the set given the request's count (RqstQty), so
+// the whole set reads n of that count. An earlier request is read again at its record
+// number and changed only while that record still holds it (IsSameRequest): a record
+// of another job or another set is never written. `set` gains the new records and
+// keeps the counts as written. Throws FileError.
+void AppendPartsRequestToSet(Station& station, const PartsRequestRecord& request, int units,
+                             QList<WrittenPartsRequest>& set);
 
 } // namespace wf

@@ -118,5 +118,83 @@ TEST(PartsRequestAppendTest, AnAppendWaitsForAnotherStationsWriteSectionAndWrite
     EXPECT_EQ(AppendPartsRequest(first.station(), sampleRequest()), 1);
 }
 
+// A set of requests: each part added renumbers the set's earlier records (found by
+// their record numbers) and nothing else, however other stations append between.
+TEST(PartsRequestSetTest, EachPartRenumbersOnlyTheSetsOwnRecords)
+{
+    TestStation first;
+    TestStation second(first);
+    Station& a = first.station();
+    PartsRequestRecord other = sampleRequest();
+    other.InvNmbr = 40001;
+    other.RqstNmbr = 1;
+    other.RqstQty = 1;
+    EXPECT_EQ(AppendPartsRequest(second.station(), other), 1);
+
+    QList<WrittenPartsRequest> set;
+    PartsRequestRecord part = sampleRequest();
+    part.RqstNmbr = part.RqstQty = 1;
+    AppendPartsRequestToSet(a, part, 2, set);
+    // Another job's request lands between the report's parts.
+    EXPECT_EQ(AppendPartsRequest(second.station(), other), 4);
+    part.RqstNmbr = part.RqstQty = 2;
+    AppendPartsRequestToSet(a, part, 1, set);
+    part.RqstNmbr = part.RqstQty = 3;
+    AppendPartsRequestToSet(a, part, 1, set);
+
+    ASSERT_EQ(set.size(), 4);
+    const QList<qint64> records = {2, 3, 5, 6};
+    const QList<qint16> numbers = {1, 1, 2, 3};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(set[k].record, records[k]);
+        const PartsRequestRecord stored = ReadPartsRequest(a, records[k]);
+        EXPECT_EQ(stored.RqstNmbr, numbers[k]) << k;
+        EXPECT_EQ(stored.RqstQty, 3) << k;
+        EXPECT_EQ(set[k].request.RqstQty, 3) << k;
+        PartsRequestRecord expected = sampleRequest();
+        expected.RqstNmbr = numbers[k];
+        expected.RqstQty = 3;
+        EXPECT_EQ(stored.toRecord(), expected.toRecord()) << k;
+    }
+    for (const qint64 r : {1, 4})
+        EXPECT_EQ(ReadPartsRequest(a, r).toRecord(), other.toRecord()) << r;
+    EXPECT_FALSE(a.catalogue.isOpen(partsrequest::PrtsRqst));
+}
+
+// A record number of the set that holds another request now (the file was rewritten
+// meanwhile) is left alone.
+TEST(PartsRequestSetTest, ARecordThatIsNoLongerTheSetsIsNotWritten)
+{
+    TestStation first;
+    Station& a = first.station();
+    QList<WrittenPartsRequest> set;
+    PartsRequestRecord part = sampleRequest();
+    part.RqstNmbr = part.RqstQty = 1;
+    AppendPartsRequestToSet(a, part, 1, set);
+
+    PartsRequestRecord moved = sampleRequest();
+    moved.InvNmbr = 40001;
+    moved.RqstNmbr = 1;
+    moved.RqstQty = 1;
+    first.writeFile(a.paths.PrtsRqstPath, moved.toRecord());
+    part.RqstNmbr = part.RqstQty = 2;
+    AppendPartsRequestToSet(a, part, 1, set);
+
+    EXPECT_EQ(ReadPartsRequest(a, 1).toRecord(), moved.toRecord());
+    EXPECT_EQ(ReadPartsRequest(a, 2).RqstQty, 2);
+    EXPECT_EQ(set[0].request.RqstQty, 1);
+}
+
+TEST(PartsRequestSetTest, TheSetWaitsForAnotherStationsWriteSectionAndWritesNothingWhenRefused)
+{
+    TestStation first;
+    TestStation second(first);
+    QList<WrittenPartsRequest> set;
+    ExclusiveWriteSection held(second.station(), second.station().paths.PrtsRqstPath);
+    EXPECT_THROW(AppendPartsRequestToSet(first.station(), sampleRequest(), 2, set), FileError);
+    EXPECT_TRUE(set.isEmpty());
+    EXPECT_TRUE(first.readFile(first.station().paths.PrtsRqstPath).isEmpty());
+}
+
 } // namespace
 } // namespace wf

@@ -837,6 +837,48 @@ QString appendPartsRequest(StationDriver& d, const QString& tag)
     return QStringLiteral("parts-request %1").arg(tag);
 }
 
+// The parts requests of one report on a job: up to three parts, the second of two
+// units, each added to the set with the set's earlier records renumbered; "set " and
+// the tag as their notes. The broken form appends without the section and counts
+// back from the end of the file for the earlier records, as if nothing else were
+// appended in between.
+QString appendPartsRequestSet(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const int parts = 1 + d.below(3);
+    PartsRequestRecord request;
+    request.InvNmbr = d.randomJob();
+    request.RqstDate = toStoredDate(station.env.clock->now());
+    request.Tech = QStringLiteral("OF");
+    request.RqstStatus = QString::fromLatin1(PartsRequestStatus::Definite);
+    request.Notes = QStringLiteral("set ") + tag;
+    QList<WrittenPartsRequest> set;
+    int records = 0;
+    for (int n = 1; n <= parts; ++n) {
+        request.RqstNmbr = request.RqstQty = qint16(n);
+        const int units = n == 2 ? 2 : 1;
+        records += units;
+        if (!d.broken) {
+            AppendPartsRequestToSet(station, request, units, set);
+            continue;
+        }
+        Catalogue& files = station.catalogue;
+        files.OpenPartsCatalogFiles();
+        const auto close = qScopeGuard([&files] { files.ClosePartsCatalogFiles(); });
+        qint64 last = files.recordCount(partsrequest::PrtsRqst);
+        for (int unit = 0; unit < units; ++unit)
+            files.putRecord(partsrequest::PrtsRqst, ++last, request.toRecord());
+        brokenGap();
+        for (int i = 1; i < n; ++i) {
+            PartsRequestRecord earlier =
+                PartsRequestRecord::fromRecord(files.getRecord(partsrequest::PrtsRqst, last - i));
+            ++earlier.RqstQty;
+            files.putRecord(partsrequest::PrtsRqst, last - i, earlier.toRecord());
+        }
+    }
+    return QStringLiteral("parts-set %1 %2 %3").arg(tag).arg(parts).arg(records);
+}
+
 // A cash receipt appended to the funds journal, its tag as payer's name.
 QString appendFundsReceipt(StationDriver& d, const QString& tag)
 {
@@ -1026,6 +1068,7 @@ const std::vector<OperationEntry>& Operations()
         {"map mark", 2, markOnMap},
         {"zero sale", 4, appendZeroSale},
         {"parts request", 3, appendPartsRequest},
+        {"parts request set", 3, appendPartsRequestSet, true},
         {"funds receipt", 3, appendFundsReceipt},
         {"customer database build", 1, buildCstmrDbase},
         {"customer database update", 2, updateCstmrDbase},

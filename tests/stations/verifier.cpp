@@ -104,6 +104,12 @@ struct Acknowledged {
     std::set<QString> scheduleLinesCheckedOff;   // no longer current: the size guard may drop them
     std::vector<QString> salesAdded;
     std::vector<QString> partsRequestsAdded;
+    struct PartsSet {
+        QString tag;
+        int parts;
+        int records;
+    };
+    std::vector<PartsSet> partsSets;
     std::vector<QString> fundsAdded;
     std::vector<QString> streetsAdded;
     struct LabelRun {
@@ -154,6 +160,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.salesAdded.push_back(e[1]);
             else if (op == QLatin1String("parts-request") && e.size() == 2)
                 acks.partsRequestsAdded.push_back(e[1]);
+            else if (op == QLatin1String("parts-set") && e.size() == 4)
+                acks.partsSets.push_back({e[1], e[2].toInt(), e[3].toInt()});
             else if (op == QLatin1String("funds") && e.size() == 2)
                 acks.fundsAdded.push_back(e[1]);
             else if (op == QLatin1String("qce-add") && e.size() == 3)
@@ -684,6 +692,51 @@ void checkAppendedRecords(const QString& path, const char* name, int length,
     }
 }
 
+// Every request of PrtsRqst reads n of its set's count: each acknowledged set is all
+// there, its records numbered 1 to its count (the second part twice) and every one of
+// them counting the whole set; a request appended alone is still 1 of 1.
+void checkPartsRequestSets(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    const QByteArray bytes = readAll(path);
+    std::map<QString, std::vector<PartsRequestRecord>> byNotes;
+    for (qsizetype at = 0; at + PartsRequestRecord::Length <= bytes.size(); at += PartsRequestRecord::Length) {
+        PartsRequestRecord request = PartsRequestRecord::fromRecord(bytes.mid(at, PartsRequestRecord::Length));
+        byNotes[TrimBlanks(request.Notes)].push_back(request);
+    }
+    for (const Acknowledged::PartsSet& set : acks.partsSets) {
+        const auto found = byNotes.find(QStringLiteral("set ") + set.tag);
+        if (found == byNotes.end()) {
+            report.add(&VerifyReport::lost, QStringLiteral("PrtsRqst set %1 is lost").arg(set.tag));
+            continue;
+        }
+        std::map<int, int> numbers;
+        bool counted = int(found->second.size()) == set.records;
+        for (const PartsRequestRecord& request : found->second) {
+            ++numbers[request.RqstNmbr];
+            counted = counted && request.RqstQty == set.parts;
+        }
+        for (int n = 1; n <= set.parts; ++n)
+            counted = counted && numbers[n] == (n == 2 ? 2 : 1);
+        if (!counted)
+            report.add(&VerifyReport::torn,
+                       QStringLiteral("PrtsRqst set %1 does not read n of %2 in its %3 records")
+                           .arg(set.tag)
+                           .arg(set.parts)
+                           .arg(set.records));
+    }
+    for (const QString& tag : acks.partsRequestsAdded) {
+        const auto found = byNotes.find(tag);
+        if (found == byNotes.end())
+            continue;
+        for (const PartsRequestRecord& request : found->second)
+            if (request.RqstNmbr != 1 || request.RqstQty != 1)
+                report.add(&VerifyReport::torn, QStringLiteral("PrtsRqst request %1 was renumbered to %2 of %3")
+                                                    .arg(tag)
+                                                    .arg(request.RqstNmbr)
+                                                    .arg(request.RqstQty));
+    }
+}
+
 // The label file is its header and then whole runs of labels, each run's records
 // complete and in order and no run twice. A replacement leaves its own run alone at
 // the top: the run standing first is the last replacement (when one was
@@ -833,6 +886,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkAppendedRecords(paths.PrtsRqstPath, "PrtsRqst", PartsRequestRecord::Length,
                          [](const QByteArray& r) { return PartsRequestRecord::fromRecord(r).Notes; },
                          acks.partsRequestsAdded, report);
+    checkPartsRequestSets(paths.PrtsRqstPath, acks, report);
     checkAppendedRecords(paths.FndsJrnlPath, "FndsJrnl", FundsJournalEntry::Length,
                          [](const QByteArray& r) { return FundsJournalEntry::fromRecord(r).Name; }, acks.fundsAdded,
                          report);

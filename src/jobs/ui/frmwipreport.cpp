@@ -416,7 +416,8 @@ void frmWipReport::option_Click(int index)
 
 void frmWipReport::Spin1_Change(int delta)
 {
-    const int quantity = txtQty->text().trimmed().toInt();
+    // A box that holds no whole quantity counts as 0: up gives 1, down leaves it.
+    const int quantity = WholeQuantity(txtQty->text()).value_or(0);
     if (delta < 0 && quantity <= 1)
         return;
     txtQty->setText(QString::number(quantity + delta));

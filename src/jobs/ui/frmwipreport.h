@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/wipreport.h"
+#include "jobs/wipreportparts.h"
 #include "platform/ui/form.h"
 
 #include <functional>
@@ -85,6 +86,12 @@ public:
     std::function<void(bool on)> SetLogOutTimer;
     // The dispatch map shown again with fresh data, for a report the map started.
     std::function<void()> ShowMapWithReloadedData;
+
+    // The parts group (wipreportparts.cpp). The history text, status and requests of
+    // the part just described; false when the report stays at its step.
+    bool RecordPartsNeeded();
+    // The machine the parts are for, as ApplTp ... ApplSer hold it.
+    PartsMachine partsMachine() const { return {ApplTp, ApplMk, ApplMod, ApplSer}; }
 
     void Form_Activate() override;
     void Form_Deactivate() override;

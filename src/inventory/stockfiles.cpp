@@ -13,26 +13,6 @@ namespace wf {
 
 namespace {
 
-// The inventory files (IList, IJrnl) open for one piece of work.
-class InventoryFilesOpen : public OpenForScope {
-public:
-    explicit InventoryFilesOpen(Catalogue& files)
-        : OpenForScope(files, stockfiles::IList, [&files] { files.OpenInventoryFiles(); },
-                       [&files] { files.CloseInventoryFiles(); })
-    {
-    }
-};
-
-// The stock catalogue files (StckList, StckAux, StckIndx, OrdrLst) open for one piece of work.
-class StockListFilesOpen : public OpenForScope {
-public:
-    explicit StockListFilesOpen(Catalogue& files)
-        : OpenForScope(files, stockfiles::StckIndx, [&files] { files.OpenStockListFiles(); },
-                       [&files] { files.CloseStockListFiles(); })
-    {
-    }
-};
-
 bool isStockBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QChar(0);

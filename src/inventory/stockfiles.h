@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/openforscope.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,6 +19,26 @@ constexpr int IJrnl = 57;
 // The location code that matches every unit of a part, removed ones included.
 inline const char* const AnyLocation = "**";
 } // namespace stockfiles
+
+// The inventory files (IList, IJrnl) open for one piece of work.
+class InventoryFilesOpen : public OpenForScope {
+public:
+    explicit InventoryFilesOpen(Catalogue& files)
+        : OpenForScope(files, stockfiles::IList, [&files] { files.OpenInventoryFiles(); },
+                       [&files] { files.CloseInventoryFiles(); })
+    {
+    }
+};
+
+// The stock catalogue files (StckList, StckAux, StckIndx, OrdrLst) open for one piece of work.
+class StockListFilesOpen : public OpenForScope {
+public:
+    explicit StockListFilesOpen(Catalogue& files)
+        : OpenForScope(files, stockfiles::StckIndx, [&files] { files.OpenStockListFiles(); },
+                       [&files] { files.CloseStockListFiles(); })
+    {
+    }
+};
 
 // One catalogue item of StckList, all texts: its part numbers (the first filled one
 // controls), the make and type it fits, description, prices as typed, the truck and

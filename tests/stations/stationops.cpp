@@ -32,6 +32,7 @@
 #include "journals/fundsjournal.h"
 #include "journals/salesjournal.h"
 #include "parts/partsrequest.h"
+#include "inventory/stockuse.h"
 #include "map/dayrosterload.h"
 #include "map/dispatchmarks.h"
 #include "map/mapinstructions.h"
@@ -905,6 +906,30 @@ QString archiveCallsheets(StationDriver& d, const QString& tag)
     return QStringLiteral("sheet-archive %1 %2").arg(outcome.kept).arg(tag);
 }
 
+// Parts used from stock on a job: one or two units of a part of the small stock the
+// first use sets up (StationStockUnits units of each StationStockParts part, on JS's
+// truck and in the office by turns), checked off IList and journaled to "$$".
+QString useStock(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    if (QFileInfo(station.paths.IListPath).size() == 0) {
+        ExclusiveWriteSection section(station, station.paths.IListPath);
+        if (QFileInfo(station.paths.IListPath).size() == 0)
+            section.replaceWith(StationStockList());
+    }
+    const QString part = StationStockParts().at(d.below(int(StationStockParts().size())));
+    const QString owner = d.below(2) == 0 ? QStringLiteral("JS") : QStringLiteral("OF");
+    const int quantity = 1 + d.below(2);
+    const InventoryUnitFound found = FindStockUnit(station, part, owner);
+    if (found.recordNumber == 0)
+        return {};
+    const StockUseOutcome outcome = RecordStockUse(station, part, owner, quantity, quantity == 1 ? found.recordNumber : 0,
+                                                   toStoredDate(station.env.clock->today()));
+    if (outcome.taken() == 0)
+        return {};
+    return QStringLiteral("stock-use %1 %2 %3").arg(tag, part).arg(outcome.taken());
+}
+
 // A set of files copied whole to the shared target folder, each holding the tag: the
 // target's set must be all one copy's. A target busy with another station's copy
 // is passed over, as the copy window asks the user to try again.
@@ -1028,6 +1053,26 @@ PartLabelArrays StationLabels(const QString& tag, int count)
     return labels;
 }
 
+QByteArray StationStockList()
+{
+    QByteArray list;
+    for (const QString& part : StationStockParts()) {
+        for (int k = 0; k < StationStockUnits; ++k) {
+            InventoryListRecord unit;
+            unit.Location = k % 2 == 0 ? QStringLiteral("JS") : QStringLiteral("OF");
+            unit.PartNumber = part;
+            unit.Description = QStringLiteral("Station stock");
+            unit.Purchased = toStoredDate(QDate(2026, 1, 5));
+            unit.InStockSince = unit.Purchased;
+            unit.Cost = 2.5f;
+            unit.ShippingShare = 0.25f;
+            unit.Supplier = QStringLiteral("SC");
+            list += unit.toRecord();
+        }
+    }
+    return list;
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1070,6 +1115,7 @@ const std::vector<OperationEntry>& Operations()
         {"parts request", 3, appendPartsRequest},
         {"parts request set", 3, appendPartsRequestSet, true},
         {"funds receipt", 3, appendFundsReceipt},
+        {"stock use", 3, useStock},
         {"customer database build", 1, buildCstmrDbase},
         {"customer database update", 2, updateCstmrDbase},
         {"customer database copy", 2, copyCstmrDbase},

@@ -64,6 +64,16 @@ inline StreetRecord StationStreetAddition(const QString& tag)
                               QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"));
 }
 
+// The small stock the stations use parts of: the parts, and IList as first written
+// (sorted by part, each part's units on JS's truck and in the office by turns).
+constexpr int StationStockUnits = 12;
+inline const QStringList& StationStockParts()
+{
+    static const QStringList parts = {QStringLiteral("ST-100"), QStringLiteral("ST-200"), QStringLiteral("ST-300")};
+    return parts;
+}
+QByteArray StationStockList();
+
 // The folder the stations' copies of a file set go to, as the copy window sends the
 // customer database to another station's drive, and the names of the set's files.
 inline QString CopySetFolder(const QString& netDataFolder)

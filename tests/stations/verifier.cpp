@@ -18,6 +18,7 @@
 #include "journals/fundsjournal.h"
 #include "journals/salesjournal.h"
 #include "parts/partsrequest.h"
+#include "inventory/stockfiles.h"
 #include "schedule/schdlist.h"
 #include "schedule/zoneloads.h"
 #include "shell/partlabels.h"
@@ -111,6 +112,7 @@ struct Acknowledged {
     };
     std::vector<PartsSet> partsSets;
     std::vector<QString> fundsAdded;
+    std::map<QString, int> stockTaken;  // part -> units the acknowledged stock uses took
     std::vector<QString> streetsAdded;
     struct LabelRun {
         int station;
@@ -164,6 +166,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.partsSets.push_back({e[1], e[2].toInt(), e[3].toInt()});
             else if (op == QLatin1String("funds") && e.size() == 2)
                 acks.fundsAdded.push_back(e[1]);
+            else if (op == QLatin1String("stock-use") && e.size() == 4)
+                acks.stockTaken[e[2]] += e[3].toInt();
             else if (op == QLatin1String("qce-add") && e.size() == 3)
                 acks.quickEntriesAdded.push_back(e[2]);
             else if (op == QLatin1String("street-add") && e.size() == 2)
@@ -737,6 +741,54 @@ void checkPartsRequestSets(const QString& path, const Acknowledged& acks, Verify
     }
 }
 
+// The stations' stock: IList holds whole units, each as first written or checked off
+// ("--"), IJrnl whole movements to "$$" of one or two units at their value; every
+// movement matches units checked off (a check-off may stand without its movement when
+// a station stopped between the two), and every acknowledged use is journaled.
+void checkStockUse(const QString& listPath, const QString& journalPath, const Acknowledged& acks,
+                   VerifyReport& report)
+{
+    const QByteArray list = readAll(listPath);
+    const QByteArray first = StationStockList();
+    std::map<QString, int> used, journaled;
+    if (!list.isEmpty() && list.size() != first.size())
+        report.add(&VerifyReport::torn, QStringLiteral("IList is %1 bytes, not the stations' stock").arg(list.size()));
+    for (qsizetype at = 0; at + InventoryListRecord::Length <= std::min(list.size(), first.size());
+         at += InventoryListRecord::Length) {
+        const InventoryListRecord unit = InventoryListRecord::fromRecord(list.mid(at, InventoryListRecord::Length));
+        const InventoryListRecord was = InventoryListRecord::fromRecord(first.mid(at, InventoryListRecord::Length));
+        const bool checkedOff = unit.Location == QLatin1String("--");
+        if (unit.PartNumber != was.PartNumber || (!checkedOff && unit.Location != was.Location) ||
+            unit.Cost != was.Cost || unit.Purchased != was.Purchased)
+            report.add(&VerifyReport::torn,
+                       QStringLiteral("IList holds a torn unit at record %1").arg(at / InventoryListRecord::Length + 1));
+        if (checkedOff)
+            ++used[TrimBlanks(unit.PartNumber)];
+    }
+    const QByteArray journal = readAll(journalPath);
+    if (journal.size() % InventoryJournalRecord::Length != 0)
+        report.add(&VerifyReport::torn, QStringLiteral("IJrnl is %1 bytes, not whole records").arg(journal.size()));
+    for (qsizetype at = 0; at + InventoryJournalRecord::Length <= journal.size(); at += InventoryJournalRecord::Length) {
+        const InventoryJournalRecord movement =
+            InventoryJournalRecord::fromRecord(journal.mid(at, InventoryJournalRecord::Length));
+        const QString part = TrimBlanks(movement.PartNumber);
+        if (!StationStockParts().contains(part) || TrimBlanks(movement.To) != QLatin1String("$$") || movement.Quantity < 1 ||
+            movement.Quantity > 2 || movement.Value != float(movement.Quantity * 2.75))
+            report.add(&VerifyReport::torn, QStringLiteral("IJrnl holds a torn movement at record %1")
+                                                .arg(at / InventoryJournalRecord::Length + 1));
+        journaled[part] += movement.Quantity;
+    }
+    for (const QString& part : StationStockParts()) {
+        if (journaled[part] > used[part])
+            report.add(&VerifyReport::duplicated, QStringLiteral("IJrnl journals %1 units of %2, IList checked off %3")
+                                                      .arg(journaled[part]).arg(part).arg(used[part]));
+        const auto taken = acks.stockTaken.find(part);
+        if (taken != acks.stockTaken.end() && taken->second > journaled[part])
+            report.add(&VerifyReport::lost, QStringLiteral("%1 units of %2 were used, %3 journaled")
+                                                .arg(taken->second).arg(part).arg(journaled[part]));
+    }
+}
+
 // The label file is its header and then whole runs of labels, each run's records
 // complete and in order and no run twice. A replacement leaves its own run alone at
 // the top: the run standing first is the last replacement (when one was
@@ -890,6 +942,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkAppendedRecords(paths.FndsJrnlPath, "FndsJrnl", FundsJournalEntry::Length,
                          [](const QByteArray& r) { return FundsJournalEntry::fromRecord(r).Name; }, acks.fundsAdded,
                          report);
+    checkStockUse(paths.IListPath, paths.IJrnlPath, acks, report);
     checkZoneLoads(paths.ZoneLoadsPath, report);
     checkReplacedFile(paths.NetSttngPath, 2,
                       [](const QString& tag) { return NetSettingsText(NetEntriesFor(), NetValuesFor(tag)); },

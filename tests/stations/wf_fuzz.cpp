@@ -52,6 +52,7 @@
 #include "map/mapinstructions.h"
 #include "map/mileage.h"
 #include "inventory/stockfiles.h"
+#include "inventory/stockuse.h"
 #include "journals/fundsjournal.h"
 #include "journals/salesjournal.h"
 #include "parts/partsrequest.h"
@@ -518,6 +519,21 @@ QByteArray inventoryListFile()
     return bytes;
 }
 
+// A stock index of two part-number keys and a description key.
+QByteArray stockIndexFile()
+{
+    QByteArray bytes;
+    for (const auto& [key, kind] : {std::pair{"DRAIN PUMP", "S"}, std::pair{"WP12", "Y"}, std::pair{"WP1234", "N"}}) {
+        StockListIndexRecord entry;
+        entry.Key = QString::fromLatin1(key);
+        entry.Text = QStringLiteral("Drain pump for a washer");
+        entry.Kind = QString::fromLatin1(kind);
+        entry.StockRecord = 1;
+        bytes += entry.toRecord();
+    }
+    return bytes;
+}
+
 // A check and a cash receipt of one invoice.
 QByteArray fundsJournalFile()
 {
@@ -973,6 +989,20 @@ const std::vector<Reader>& readers()
              for (qint64 n = range.first; range.count > 0 && n <= range.last; ++n)
                  StockListIndexRecord::fromRecord(f.s.catalogue.getRecord(stockfiles::StckIndx, n));
              f.s.catalogue.CloseStockListFiles();
+         }},
+        {"stock use", [](FuzzStation&) { return QList<QByteArray>{inventoryListFile(), stockIndexFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             for (const QString* path : {&f.s.paths.IListPath, &f.s.paths.StckIndxPath, &f.s.paths.StckListPath})
+                 writeBytes(*path, bytes);
+             for (const QString& line : StockFindListLines(f.s, QStringLiteral("WP")))
+                 StockRecordOfFindLine(line);
+             const StockListRecord item = ReadStockItem(f.s, 1);
+             IsSupplyItem(item);
+             const QString part = ControllingPartNumber(item);
+             CountStockUnits(f.s, part, QStringLiteral("OF"));
+             const InventoryUnitFound unit = FindStockUnit(f.s, QStringLiteral("WP12"), QStringLiteral("OF"));
+             RecordStockUse(f.s, QStringLiteral("WP12"), QStringLiteral("OF"), 2, unit.recordNumber,
+                            toStoredDate(QDate(2026, 4, 15)));
          }},
         {"funds journal", [](FuzzStation&) { return QList<QByteArray>{fundsJournalFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -93,6 +93,18 @@ public:
     // The machine the parts are for, as ApplTp ... ApplSer hold it.
     PartsMachine partsMachine() const { return {ApplTp, ApplMk, ApplMod, ApplSer}; }
 
+    // The stock steps (wipreportstock.cpp): the find list of GetStockItem and its
+    // choice, the check that the chosen item is in the named stock (it asks the next
+    // step), and the check-off of a confirmed use with its history text.
+    void WireStockFindList();
+    void cboFndItm_Change();
+    void cboFndItm_KeyDown(int& KeyCode, int Shift);
+    void cboFndItm_Click();
+    void FindStockItemsOnTruck(qint32 stockRecord);
+    bool RecordStockUsed();
+    bool stockFindListWired_ = false;
+    bool stockFindListFilling_ = false;
+
     void Form_Activate() override;
     void Form_Deactivate() override;
     // The window's height in twips (its frame included).

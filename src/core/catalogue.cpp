@@ -548,6 +548,16 @@ void Catalogue::putRecord(int number, qint64 recordNumber, const QByteArray& rec
     writeRecordBytes(file, (recordNumber - 1) * file.recordLength, whole);
 }
 
+void Catalogue::putRecords(int number, qint64 recordNumber, const QByteArray& records)
+{
+    const OpenFile& file = bound(number, Access::Records, Access::Records);
+    if (recordNumber < 1)
+        throw FileError(err::BadRecordNumber, file.path);
+    if (records.isEmpty() || records.size() % file.recordLength != 0)
+        throw FileError(err::BadRecordLength, file.path);
+    writeRecordBytes(file, (recordNumber - 1) * file.recordLength, records);
+}
+
 QByteArray Catalogue::getBytes(int number, qint64 position, int count) const
 {
     const OpenFile& file = bound(number, Access::Bytes, Access::Bytes);

@@ -162,6 +162,9 @@ public:
     QByteArray getRecordHead(int number, qint64 recordNumber, int count) const;
     // Writes a record whole; a shorter one is padded with zero bytes.
     void putRecord(int number, qint64 recordNumber, const QByteArray& record);
+    // Writes whole records from `recordNumber` on in one write: entries that belong
+    // together land together or not at all. The bytes are a multiple of the length.
+    void putRecords(int number, qint64 recordNumber, const QByteArray& records);
     // Up to count bytes from a 1-based position (fewer at the end of the file).
     QByteArray getBytes(int number, qint64 position, int count) const;
     void putBytes(int number, qint64 position, const QByteArray& bytes);

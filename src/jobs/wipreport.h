@@ -110,6 +110,10 @@ struct ReportState {
     qint64 UnitsFound = 0;
     bool ArrowKeyPressed = false;
     QString LastStockOwner;
+
+    // The money steps: how much of the receipt just recorded has been applied to
+    // other invoices.
+    Currency MoneyApplied;
 };
 
 // The kinds of question the window puts on screen.

@@ -69,6 +69,44 @@ qint64 AppendFundsJournalEntry(Station& station, const FundsJournalEntry& entry)
     return recordNumber;
 }
 
+NumberedFundsJournalEntry ReadLastFundsJournalEntry(Station& station)
+{
+    FundsJournalOpen open(station.catalogue);
+    NumberedFundsJournalEntry last;
+    last.recordNumber = station.catalogue.recordCount(fundsjournal::FndsJrnl);
+    if (last.recordNumber > 0)
+        last.entry =
+            FundsJournalEntry::fromRecord(station.catalogue.getRecord(fundsjournal::FndsJrnl, last.recordNumber));
+    return last;
+}
+
+MoneyApplicationTransfer MakeMoneyApplicationTransfer(double dateIn, qint32 fromInvoice, qint32 toInvoice,
+                                                      const QString& name, Currency amount)
+{
+    MoneyApplicationTransfer transfer;
+    transfer.out.DateIn = dateIn;
+    transfer.out.InvNmbr = fromInvoice;
+    transfer.out.Name = name;
+    transfer.out.Kind = QStringLiteral("O");
+    transfer.out.Amount = Currency{-amount.units};
+    transfer.in = transfer.out;
+    transfer.in.InvNmbr = toInvoice;
+    transfer.in.Kind = QStringLiteral("I");
+    transfer.in.Amount = amount;
+    return transfer;
+}
+
+qint64 AppendMoneyApplicationTransfer(Station& station, const MoneyApplicationTransfer& transfer)
+{
+    ExclusiveWriteSection section(station, station.paths.FndsJrnlPath);
+    FundsJournalOpen open(station.catalogue);
+    const qint64 recordNumber = station.catalogue.recordCount(fundsjournal::FndsJrnl) + 1;
+    // One write for both, so that no stop between them leaves a move half made.
+    station.catalogue.putRecords(fundsjournal::FndsJrnl, recordNumber,
+                                 transfer.out.toRecord() + transfer.in.toRecord());
+    return recordNumber;
+}
+
 FundsJournalEntry ReadFundsJournalEntry(Station& station, qint64 recordNumber)
 {
     FundsJournalOpen open(station.catalogue);

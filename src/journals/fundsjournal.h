@@ -46,4 +46,28 @@ qint64 AppendFundsJournalEntry(Station& station, const FundsJournalEntry& entry)
 // The entry at a record number (a blank entry past the end). Throws FileError.
 FundsJournalEntry ReadFundsJournalEntry(Station& station, qint64 recordNumber);
 
+// The journal's last whole record with its number, read without the write section
+// (record 0 and a blank entry for an empty journal). Throws FileError.
+struct NumberedFundsJournalEntry {
+    qint64 recordNumber = 0;
+    FundsJournalEntry entry;
+};
+NumberedFundsJournalEntry ReadLastFundsJournalEntry(Station& station);
+
+// A money application moved from one invoice to another: an "O" entry taking the
+// amount off the first invoice and an "I" entry putting it on the other, both made at
+// the same moment with the same name, check number 0 and open.
+struct MoneyApplicationTransfer {
+    FundsJournalEntry out;
+    FundsJournalEntry in;
+};
+MoneyApplicationTransfer MakeMoneyApplicationTransfer(double dateIn, qint32 fromInvoice, qint32 toInvoice,
+                                                      const QString& name, Currency amount);
+
+// Appends both entries of a transfer one after the other in one write, within one
+// hold of the journal's write section, so no other station's entry comes between
+// them and no stop leaves one without the other; returns
+// the record number of the "O" entry. Throws FileError.
+qint64 AppendMoneyApplicationTransfer(Station& station, const MoneyApplicationTransfer& transfer);
+
 } // namespace wf

@@ -1,3 +1,4 @@
+#include "callsheets/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/records.h"
 #include "core/station.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -375,13 +377,13 @@ TEST_F(WipReportStock, WithoutACatalogueOrBelowInventoryTheStockQuestionsArePass
     ASSERT_NE(w, nullptr);
     t.dialogs.answer(Answer::Ok, QStringLiteral("The system cannot take reports regarding parts used from stock until"));
     press(Qt::Key_Y);
-    EXPECT_EQ(prompt(), QStringLiteral("Is the job done?"));
+    EXPECT_EQ(prompt(), QStringLiteral("Was there any money (not otherwise reported) collected on this trip?"));
     w->AskStep(QStringLiteral("StockUsed"));
     press(Qt::Key_N);
-    EXPECT_EQ(prompt(), QStringLiteral("Is the job done?"));
+    EXPECT_EQ(prompt(), QStringLiteral("Was there any money (not otherwise reported) collected on this trip?"));
     s.net.LearningStepLevel = 6;
     w->AskStep(QStringLiteral("StockUsed"));
-    EXPECT_EQ(prompt(), QStringLiteral("Is the job done?"));
+    EXPECT_EQ(prompt(), QStringLiteral("Was there any money (not otherwise reported) collected on this trip?"));
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 

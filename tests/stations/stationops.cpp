@@ -28,6 +28,7 @@
 #include "jobs/unitdb.h"
 #include "jobs/unitentry.h"
 #include "jobs/wipreport.h"
+#include "jobs/wipreportmoney.h"
 #include "platform/clock.h"
 #include "journals/fundsjournal.h"
 #include "journals/salesjournal.h"
@@ -895,6 +896,41 @@ QString appendFundsReceipt(StationDriver& d, const QString& tag)
     return QStringLiteral("funds %1").arg(tag);
 }
 
+// Part of a receipt applied to another invoice: the "O" and "I" entries of one move,
+// its tag as the name on both, appended together.
+QString appendFundsTransfer(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    if (tag.size() > FundsJournalEntry::NameWidth)
+        return {};
+    const Currency amount{10000 * (1 + d.below(500))};
+    AppendMoneyApplicationTransfer(station, MakeMoneyApplicationTransfer(toStoredDate(station.env.clock->now()), 1234,
+                                                                         12345, tag, amount));
+    return QStringLiteral("funds-transfer %1").arg(tag);
+}
+
+// A post-dispatch report's call sheet for a customer's additional need, made from a
+// job whose customer is the tag, appended to the call sheet file under its lock.
+QString newNeedCallsheet(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    JobRecord job;
+    job.CustomerName = tag;
+    job.CustomerTel1 = QStringLiteral("555-1234");
+    AdditionalNeed need;
+    need.desk = 1;
+    need.full = d.below(2) == 0;
+    need.itemType = QStringLiteral("WASHER");
+    need.need = NeedSheetText(tag);
+    need.actualTech = QStringLiteral("OF");
+    need.originDesk = d.process.initials();
+    need.originTime = toStoredDate(station.env.clock->now());
+    const int n = AppendAdditionalNeedCallsheet(station, AdditionalNeedCallsheet(job, need));
+    if (n == 0)
+        return {};
+    return QStringLiteral("sheet-new %1 %2").arg(n).arg(tag);
+}
+
 // The archiving run over the whole call sheet file; the run's sheets are all Current,
 // so it rewrites the file whole under its lock while the other stations save.
 QString archiveCallsheets(StationDriver& d, const QString& tag)
@@ -1116,6 +1152,8 @@ const std::vector<OperationEntry>& Operations()
         {"parts request set", 3, appendPartsRequestSet, true},
         {"funds receipt", 3, appendFundsReceipt},
         {"stock use", 3, useStock},
+        {"funds transfer", 2, appendFundsTransfer},
+        {"additional need call sheet", 3, newNeedCallsheet},
         {"customer database build", 1, buildCstmrDbase},
         {"customer database update", 2, updateCstmrDbase},
         {"customer database copy", 2, copyCstmrDbase},

@@ -78,6 +78,11 @@ std::uint64_t TagHash(const QString& tag)
     return value;
 }
 
+QString NeedSheetText(const QString& tag)
+{
+    return QStringLiteral("more work for ") + tag;
+}
+
 QString SheetMoreInfo(const QString& tag)
 {
     std::mt19937_64 random(TagHash(tag));

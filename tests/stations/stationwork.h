@@ -91,6 +91,9 @@ private:
 std::uint64_t TagHash(const QString& tag);
 // A call sheet's more-info text: 0 to 1800 characters, so sheets end anywhere in their slot.
 QString SheetMoreInfo(const QString& tag);
+// The need a report's call sheet for an additional need of the tag's customer tells;
+// such a sheet has no more-info text and reads "From OF: " + this as description.
+QString NeedSheetText(const QString& tag);
 // The network settings a save with this tag writes (every station writes the same lists).
 NetSettingsEntries NetEntriesFor();
 NetSettings NetValuesFor(const QString& tag);

@@ -113,6 +113,7 @@ struct Acknowledged {
     std::vector<PartsSet> partsSets;
     std::vector<QString> fundsAdded;
     std::map<QString, int> stockTaken;  // part -> units the acknowledged stock uses took
+    std::vector<QString> fundsTransfers;
     std::vector<QString> streetsAdded;
     struct LabelRun {
         int station;
@@ -168,6 +169,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.fundsAdded.push_back(e[1]);
             else if (op == QLatin1String("stock-use") && e.size() == 4)
                 acks.stockTaken[e[2]] += e[3].toInt();
+            else if (op == QLatin1String("funds-transfer") && e.size() == 2)
+                acks.fundsTransfers.push_back(e[1]);
             else if (op == QLatin1String("qce-add") && e.size() == 3)
                 acks.quickEntriesAdded.push_back(e[2]);
             else if (op == QLatin1String("street-add") && e.size() == 2)
@@ -211,9 +214,12 @@ void checkCallsheets(const QString& path, const Acknowledged& acks, VerifyReport
             report.add(&VerifyReport::unreadable, QStringLiteral("call sheet %1: %2").arg(n).arg(failure));
             continue;
         }
-        // Every sheet's more-info text is the one its name stands for: anything else is
-        // a slot written partly by one write and partly by another.
-        if (sheet.MoreInfo != SheetMoreInfo(sheet.CustomerName))
+        // Every sheet's more-info text is the one its name stands for (a sheet for an
+        // additional need has none, and its need is the one its name stands for):
+        // anything else is a slot written partly by one write and partly by another.
+        const bool needSheet = sheet.MoreInfo.isEmpty() &&
+                               sheet.Description == QStringLiteral("From OF: ") + NeedSheetText(sheet.CustomerName);
+        if (!needSheet && sheet.MoreInfo != SheetMoreInfo(sheet.CustomerName))
             report.add(&VerifyReport::torn, QStringLiteral("call sheet %1 (%2) holds another sheet's text")
                                                 .arg(n).arg(sheet.CustomerName));
         slotsOfTag[sheet.CustomerName].push_back(n);
@@ -789,6 +795,46 @@ void checkStockUse(const QString& listPath, const QString& journalPath, const Ac
     }
 }
 
+// Money moved between invoices stands in FndsJrnl as an "O" entry followed at once
+// by its "I" entry: the same moment and name, the amount taken off one invoice put
+// on the other. Every acknowledged move is there once.
+void checkFundsTransfers(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    const QByteArray bytes = readAll(path);
+    const qsizetype count = bytes.size() / FundsJournalEntry::Length;
+    const auto entryAt = [&bytes](qsizetype k) {
+        return FundsJournalEntry::fromRecord(bytes.mid(k * FundsJournalEntry::Length, FundsJournalEntry::Length));
+    };
+    std::map<QString, int> moves;
+    for (qsizetype k = 0; k < count; ++k) {
+        const FundsJournalEntry entry = entryAt(k);
+        if (entry.Kind == QLatin1String("I")) {
+            report.add(&VerifyReport::torn, QStringLiteral("FndsJrnl record %1 puts money on an invoice without "
+                                                           "taking it off another").arg(k + 1));
+            continue;
+        }
+        if (entry.Kind != QLatin1String("O"))
+            continue;
+        const FundsJournalEntry in = k + 1 < count ? entryAt(k + 1) : FundsJournalEntry{};
+        if (in.Kind != QLatin1String("I") || in.Amount.units != -entry.Amount.units || in.DateIn != entry.DateIn ||
+            in.Name != entry.Name) {
+            report.add(&VerifyReport::torn, QStringLiteral("FndsJrnl record %1 takes money off an invoice and the "
+                                                           "next record does not put it on another").arg(k + 1));
+            continue;
+        }
+        ++moves[TrimBlanks(entry.Name)];
+        ++k;
+    }
+    for (const QString& tag : acks.fundsTransfers) {
+        const int times = moves.count(tag) ? moves.at(tag) : 0;
+        if (times == 0)
+            report.add(&VerifyReport::lost, QStringLiteral("FndsJrnl money move %1 is lost").arg(tag));
+        else if (times > 1)
+            report.add(&VerifyReport::duplicated,
+                       QStringLiteral("FndsJrnl money move %1 is stored %2 times").arg(tag).arg(times));
+    }
+}
+
 // The label file is its header and then whole runs of labels, each run's records
 // complete and in order and no run twice. A replacement leaves its own run alone at
 // the top: the run standing first is the last replacement (when one was
@@ -943,6 +989,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
                          [](const QByteArray& r) { return FundsJournalEntry::fromRecord(r).Name; }, acks.fundsAdded,
                          report);
     checkStockUse(paths.IListPath, paths.IJrnlPath, acks, report);
+    checkFundsTransfers(paths.FndsJrnlPath, acks, report);
     checkZoneLoads(paths.ZoneLoadsPath, report);
     checkReplacedFile(paths.NetSttngPath, 2,
                       [](const QString& tag) { return NetSettingsText(NetEntriesFor(), NetValuesFor(tag)); },

@@ -1010,6 +1010,9 @@ const std::vector<Reader>& readers()
              const FundsJournalEntry first = ReadFundsJournalEntry(f.s, 1);
              DescribePaymentKind(first.Kind);
              AppendFundsJournalEntry(f.s, first);
+             ReadLastFundsJournalEntry(f.s);
+             AppendMoneyApplicationTransfer(f.s, MakeMoneyApplicationTransfer(first.DateIn, first.InvNmbr, 12345,
+                                                                              first.Name, first.Amount));
          }},
         {"schedule archive search", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -185,6 +185,7 @@ void frmWipReport::buildControls()
     }
 
     cmdOtherNeeds = reportButton(this, "cmdOtherNeeds", QString(), 180, 1635, 5550, 285);
+    connect(cmdOtherNeeds, &QPushButton::clicked, this, [this] { cmdOtherNeeds_Click(); });
 }
 
 frmWipReview& frmWipReport::review()
@@ -405,10 +406,7 @@ void frmWipReport::option_Click(int index)
         AskStep(QStringLiteral("ChckNmSame"));
         return;
     }
-    const JobRecord& job = review().Loaded.Job;
-    State.Money.Name = MakeShortJobName(station_.HvcAbbreviations, job.CustomerName, job.CustomerAddress,
-                                        job.LocationName, job.LocationAddress)
-                           .left(14);
+    State.Money.Name = MoneyPayerName();
     State.Money.ChckNmbr.clear();
     State.Money.Kind = index == 1 ? QStringLiteral("C") : QStringLiteral("B");
     AskStep(QStringLiteral("HowMuch"));

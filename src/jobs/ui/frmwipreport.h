@@ -76,6 +76,16 @@ public:
     void CheckOffDispatch();
     void cmdExit_Click();
 
+    // The money steps: the payer's name of a receipt (the short name of the job
+    // reported on), the receipt's history text and funds journal entry, and the
+    // other-needs button (part of the receipt applied to another invoice at
+    // MoreMoney, a new call sheet for an additional need at JobDone).
+    QString MoneyPayerName();
+    bool RecordMoneyCollected();
+    void cmdOtherNeeds_Click();
+    void ApplyReceiptToOtherInvoice();
+    void CreateCallsheetForOtherNeeds();
+
     // The JobsCurrent window the report works through.
     frmWipReview& review();
     frmMDIMenu& main() const { return main_; }

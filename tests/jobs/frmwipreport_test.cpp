@@ -7,6 +7,8 @@
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobrecord.h"
 #include "jobs/unitdb.h"
+#include "journals/fundsjournal.h"
+#include "parts/partsrequest.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
@@ -564,7 +566,8 @@ class ReportRoads;
 // What a road does just before a press: the dialogs it will meet, a sheet to close.
 using RoadScript = std::function<void(ReportRoads&)>;
 
-// One press of a road: "Y", "N", "B" (the Backup button) or a typed answer and Enter,
+// One press of a road: "Y", "N", "C", "K" (the keys), "B" (the Backup button) or a
+// typed answer and Enter,
 // and the step the report then asks (with words its question shows, when given).
 struct RoadPress {
     const char* press;
@@ -604,6 +607,23 @@ public:
         });
     }
     QString stepWhileSheetShown;
+    QList<PartsRequestRecord> partsRequests()
+    {
+        const QByteArray bytes = t.readFile(s.paths.PrtsRqstPath);
+        QList<PartsRequestRecord> requests;
+        for (qsizetype at = 0; at + PartsRequestRecord::Length <= bytes.size(); at += PartsRequestRecord::Length)
+            requests << PartsRequestRecord::fromRecord(bytes.mid(at, PartsRequestRecord::Length));
+        return requests;
+    }
+    JobRecord reported() { return stored(2); }
+    QList<FundsJournalEntry> journal()
+    {
+        const QByteArray bytes = t.readFile(s.paths.FndsJrnlPath);
+        QList<FundsJournalEntry> entries;
+        for (qsizetype at = 0; at + FundsJournalEntry::Length <= bytes.size(); at += FundsJournalEntry::Length)
+            entries << FundsJournalEntry::fromRecord(bytes.mid(at, FundsJournalEntry::Length));
+        return entries;
+    }
 };
 
 TEST_P(ReportRoads, EachAnswerAsksTheStepOfTheTable)
@@ -621,10 +641,8 @@ TEST_P(ReportRoads, EachAnswerAsksTheStepOfTheTable)
         if (step.before)
             step.before(*this);
         const QString press = QString::fromLatin1(step.press);
-        if (press == QLatin1String("Y"))
-            this->press(Qt::Key_Y);
-        else if (press == QLatin1String("N"))
-            this->press(Qt::Key_N);
+        if (press.size() == 1 && QStringLiteral("YNCK").contains(press))
+            QTest::keyClick(focused(), press.at(0).toLatin1());
         else if (press == QLatin1String("B")) {
             ASSERT_TRUE(w->cmdBack->isVisible()) << "no Backup before " << step.step;
             QTest::mouseClick(w->cmdBack, Qt::LeftButton);
@@ -679,6 +697,43 @@ void refusedRecordedJob(ReportRoads& r)
         .expect(DialogKind::Custom, QStringLiteral("Enter your manager/controller password"),
                 {0, QStringLiteral("Wrong"), true})
         .answer(Answer::Ok, QStringLiteral("Sorry, that's incorrect"));
+}
+
+// From the work to the part described, a range typed by hand.
+std::vector<RoadPress> aRangePart(std::vector<RoadPress> rest)
+{
+    std::vector<RoadPress> presses = {{"Y", "SecondChanceUis"}, {"N", "ApplncTp"},      {"range", "ApplncMk"},
+                                      {"ge", "ApplncMod"},      {"jb645", "ApplncSer"}, {"zs1", "PartDscrptn"},
+                                      {"burner", "DefOrMaybe"}};
+    presses.insert(presses.end(), rest.begin(), rest.end());
+    return presses;
+}
+
+// A visit without times or work, to the parts question.
+std::vector<RoadPress> toTheParts()
+{
+    return toStartTime({{"none", "GetWrkDscrptn"}, {"none", "OrderParts"}});
+}
+
+std::vector<RoadPress> operator+(std::vector<RoadPress> first, const std::vector<RoadPress>& then)
+{
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+void condensedAtLevel0(Station& s)
+{
+    s.MapSetCode = QStringLiteral("OSTRA");
+    s.net.LearningStepLevel = 0;
+}
+
+// The question before an effect backed over is written again, answered.
+RoadScript writeAgain(Answer answer)
+{
+    return [answer](ReportRoads& r) {
+        r.dialogs().answer(answer, QStringLiteral("You backed up over this step after what it records had already "
+                                                  "been written"));
+    };
 }
 
 const char* const OtherNone = "There are no other  un-checked entries";
@@ -809,7 +864,158 @@ INSTANTIATE_TEST_SUITE_P(
                    toStartTime({{"none", "GetWrkDscrptn", [](ReportRoads& r) { r.closeUnitSheetWhenShown(); }}}),
                    {},
                    DispatchedToTech,
-                   [](ReportRoads& r) { EXPECT_EQ(r.stepWhileSheetShown, QStringLiteral("GetUIS")); }}),
+                   [](ReportRoads& r) { EXPECT_EQ(r.stepWhileSheetShown, QStringLiteral("GetUIS")); }},
+        ReportRoad{"LearningStepZeroAsksPartsStockAndMoneyAndAPartEndsWithoutJobDone",
+                   learningStep(0),
+                   JsAppointment,
+                   toStartTime({{"9:00", "GetEndTm"},
+                                {"10:00", "GetWrkDscrptn"},
+                                {"cleaned", "MoreWrkItms"},
+                                {"N", "OrderParts"}}) +
+                       aRangePart({{"N", "MoreForThisMachine"},
+                                   {"N", "StockUsed"},
+                                   {"N", "AnyMoney"},
+                                   {"N", "GetInvNmbr"}}),
+                   QStringLiteral(", cleaned, rqstng P&A on burner for range"),
+                   DispatchedToTech,
+                   [](ReportRoads& r) {
+                       const QList<PartsRequestRecord> requests = r.partsRequests();
+                       ASSERT_EQ(requests.size(), 1);
+                       EXPECT_EQ(TrimBlanks(requests[0].RqstStatus), QStringLiteral("Tentative"));
+                       EXPECT_EQ(r.reported().Status, TechReportedNotDone);
+                   }},
+        ReportRoad{"ABackupToThePartsQuestionAnsweredNoAsksWhetherTheJobIsDone",
+                   learningStep(0),
+                   JsAppointment,
+                   toTheParts() +
+                       aRangePart({{"Y", "MoreForThisMachine"},
+                                   {"N", "StockUsed"},
+                                   {"B", "OrderParts"},
+                                   {"N", "StockUsed"},
+                                   {"N", "AnyMoney"},
+                                   {"N", "JobDone"},
+                                   {"Y", "GetInvNmbr"}}),
+                   QStringLiteral(", ordrng burner for range, Job Cmpltd.")},
+        ReportRoad{"DefOrMaybeBacksUpToTheOtherMachineQuestionPassedOverUnlessCondensed",
+                   learningStep(0),
+                   JsAppointment,
+                   toTheParts() +
+                       aRangePart({{"B", "StockUsed"}, {"N", "AnyMoney"}, {"N", "JobDone"}}),
+                   {},
+                   DispatchedToTech,
+                   [](ReportRoads& r) { EXPECT_TRUE(r.partsRequests().isEmpty()); }},
+        ReportRoad{"CondensedDefOrMaybeBacksUpToTheOtherMachineQuestion",
+                   condensedAtLevel0,
+                   JsAppointment,
+                   std::vector<RoadPress>{{"01234", "CnfrmSchdEntry"}, {"Y", "GetWrkDscrptn"}, {"none", "OrderParts"}} +
+                       aRangePart({{"B", "MorePartsOther"}, {"N", "StockUsed"}}),
+                   {}},
+        ReportRoad{"BackingUpOverAWrittenFragmentAsksBeforeWritingItAgain",
+                   condensedAtLevel0,
+                   JsAppointment,
+                   std::vector<RoadPress>{{"01234", "CnfrmSchdEntry"}, {"Y", "GetWrkDscrptn"}, {"none", "OrderParts"}} +
+                       aRangePart({{"Y", "MoreForThisMachine"},
+                                   {"N", "MorePartsOther"},
+                                   {"B", "MoreForThisMachine"},
+                                   {"N", "MorePartsOther", writeAgain(Answer::No)},
+                                   {"B", "MoreForThisMachine"},
+                                   {"Y", "PartDscrptn"},
+                                   {"belt", "DefOrMaybe"},
+                                   {"Y", "MoreForThisMachine"},
+                                   {"N", "MorePartsOther"},
+                                   {"N", "StockUsed"},
+                                   {"N", "AnyMoney"},
+                                   {"N", "GetInvNmbr"}}),
+                   QStringLiteral("JS there 19 WED, ordrng burner for range and belt for range")},
+        ReportRoad{"AFragmentBackedOverIsWrittenAgainOnYes",
+                   condensedAtLevel0,
+                   JsAppointment,
+                   std::vector<RoadPress>{{"01234", "CnfrmSchdEntry"}, {"Y", "GetWrkDscrptn"}, {"none", "OrderParts"}} +
+                       aRangePart({{"Y", "MoreForThisMachine"},
+                                   {"N", "MorePartsOther"},
+                                   {"B", "MoreForThisMachine"},
+                                   {"N", "MorePartsOther", writeAgain(Answer::Yes)}}),
+                   QStringLiteral(", ordrng burner for range for range")},
+        ReportRoad{"LearningStepSixAsksPartsButNoStock",
+                   learningStep(6),
+                   JsAppointment,
+                   toStartTime({{"none", "GetWrkDscrptn"}, {"none", "OrderParts"}, {"N", "AnyMoney"}}),
+                   {}},
+        ReportRoad{"StockWithoutACatalogueGoesOnToTheMoney",
+                   learningStep(7),
+                   JsAppointment,
+                   toStartTime({{"none", "GetWrkDscrptn"},
+                                {"none", "OrderParts"},
+                                {"N", "StockUsed"},
+                                {"Y", "AnyMoney",
+                                 [](ReportRoads& r) {
+                                     r.dialogs().answer(Answer::Ok, QStringLiteral("The system cannot take reports "
+                                                                                   "regarding parts used from stock"));
+                                 }},
+                                {"B", "StockUsed"},
+                                {"B", "OrderParts"}}),
+                   {}},
+        ReportRoad{"MoneyIsNeverJournaledTwiceByABackup",
+                   learningStep(4),
+                   JsAppointment,
+                   toStartTime({{"none", "GetWrkDscrptn"},
+                                {"none", "AnyMoney"},
+                                {"Y", "WhtKndMoney"},
+                                {"C", "HowMuch"},
+                                {"20", "MoreMoney"},
+                                {"B", "HowMuch"},
+                                {"20", "MoreMoney", writeAgain(Answer::No)},
+                                {"Y", "WhtKndMoney"},
+                                {"C", "HowMuch"},
+                                {"5", "MoreMoney"},
+                                {"N", "JobDone"},
+                                {"B", "MoreMoney"},
+                                {"N", "JobDone"},
+                                {"N", "GetInvNmbr"}}),
+                   QStringLiteral(", Cllctd $20 Cash, Cllctd $5 Cash"),
+                   DispatchedToTech,
+                   [](ReportRoads& r) {
+                       const QList<FundsJournalEntry> entries = r.journal();
+                       ASSERT_EQ(entries.size(), 2);
+                       EXPECT_EQ(entries[0].Amount, Currency::fromDouble(20));
+                       EXPECT_EQ(entries[1].Amount, Currency::fromDouble(5));
+                   }},
+        ReportRoad{"TheCheckQuestionsBackUp",
+                   learningStep(4),
+                   JsAppointment,
+                   toStartTime({{"none", "GetWrkDscrptn"},
+                                {"none", "AnyMoney"},
+                                {"Y", "WhtKndMoney"},
+                                {"K", "ChckNmSame"},
+                                {"B", "GetChckNmbr"},
+                                {"B", "WhtKndMoney"},
+                                {"K", "ChckNmSame"},
+                                {"N", "GetChckNm"},
+                                {"B", "ChckNmSame"},
+                                {"Y", "GetChckNmbr"},
+                                {"1234", "HowMuch"},
+                                {"B", "WhtKndMoney"},
+                                {"B", "AnyMoney"},
+                                {"N", "JobDone"}}),
+                   {},
+                   DispatchedToTech,
+                   [](ReportRoads& r) { EXPECT_TRUE(r.journal().isEmpty()); }},
+        ReportRoad{"APartRequestedEndsAtNoMoreMoneyWithoutJobDone",
+                   learningStep(6),
+                   JsAppointment,
+                   toTheParts() +
+                       aRangePart({{"Y", "MoreForThisMachine"},
+                                   {"N", "AnyMoney"},
+                                   {"Y", "WhtKndMoney"},
+                                   {"C", "HowMuch"},
+                                   {"20", "MoreMoney"},
+                                   {"N", "GetInvNmbr"}}),
+                   QStringLiteral(", ordrng burner for range, Cllctd $20 Cash"),
+                   DispatchedToTech,
+                   [](ReportRoads& r) {
+                       EXPECT_EQ(r.reported().Status, TechReportedNotDone);
+                       EXPECT_EQ(r.journal().size(), 1);
+                   }}),
     [](const ::testing::TestParamInfo<ReportRoad>& info) { return std::string(info.param.name); });
 
 TEST_F(WipReportForm, AJobClosedAlreadyGoesOnOnlyPastItsCaution)

@@ -1,9 +1,12 @@
 #include "callsheets/ui/textbox.h"
 #include "core/catalogue.h"
+#include "core/filelock.h"
 #include "core/records.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "jobs/jobrecord.h"
+#include "jobs/ui/frmunitinfo.h"
+#include "jobs/unitdb.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/wipreport.h"
@@ -16,11 +19,13 @@
 #include "wipreport_support.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <memory>
@@ -366,6 +371,112 @@ TEST_F(WipReportParts, AQuantityOfNoneOrAFractionIsRefused)
     press(Qt::Key_Return);
     EXPECT_TRUE(at(w, "DefOrMaybe"));
     EXPECT_TRUE(requests().isEmpty());
+}
+
+// With a unit linked to the job its sheet shows below the question; Yes takes the
+// machine from it, No has it typed.
+TEST_F(WipReportParts, TheLinkedUnitGivesTheMachineOrItIsTyped)
+{
+    {
+        UnitInfoDatabase db(s);
+        ASSERT_TRUE(db.OpenUnitInfoDatabase());
+        UnitRecord unit;
+        unit.TypeID = db.addListEntry(UnitList::Types, QStringLiteral("WASHER"));
+        unit.MakeID = db.addListEntry(UnitList::Makes, QStringLiteral("GE"));
+        unit.ModelNumber = QStringLiteral("M-AB1234");
+        unit.SerialNumber = QStringLiteral("AB1234");
+        db.addLink(db.addUnit(unit), 1234);
+    }
+    frmWipReport* w = walkToOrderParts();
+    ASSERT_NE(w, nullptr);
+    const auto sheet = [] { return qobject_cast<frmUnitInfo*>(Form::findLoaded(QStringLiteral("frmUnitInfo"))); };
+    press(Qt::Key_Y);
+    ASSERT_TRUE(at(w, "ConfirmUIS"));
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_TRUE(sheet()->isVisible());
+    EXPECT_EQ(sheet()->CalledBy, QStringLiteral("Job 01234"));
+    press(Qt::Key_N);
+    ASSERT_TRUE(at(w, "ApplncTp"));
+    EXPECT_FALSE(w->State.UisDataUsed);
+    EXPECT_TRUE(!sheet() || !sheet()->isVisible());
+    QTest::mouseClick(w->cmdBack, Qt::LeftButton);
+    ASSERT_TRUE(at(w, "OrderParts"));
+
+    press(Qt::Key_Y);
+    ASSERT_TRUE(at(w, "ConfirmUIS"));
+    press(Qt::Key_Y);
+    ASSERT_TRUE(at(w, "PartDscrptn"));
+    EXPECT_TRUE(w->State.UisDataUsed);
+    EXPECT_TRUE(!sheet() || !sheet()->isVisible());
+    EXPECT_EQ(w->ApplTp, QStringLiteral("washer"));
+    EXPECT_EQ(w->ApplMk, QStringLiteral("ge"));
+    EXPECT_EQ(w->ApplMod, QStringLiteral("M-AB1234"));
+    EXPECT_EQ(w->ApplSer, QStringLiteral("AB1234"));
+    answerWith(QStringLiteral("drain pump"));
+    press(Qt::Key_N);
+    ASSERT_TRUE(at(w, "MoreForThisMachine"));
+    const PartsRequestRecord r = PartsRequestRecord::fromRecord(requests());
+    EXPECT_EQ(TrimBlanks(r.ItemType), QStringLiteral("Washer"));
+    EXPECT_EQ(TrimBlanks(r.Make), QStringLiteral("Ge"));
+    EXPECT_EQ(TrimBlanks(r.Model), QStringLiteral("M-AB1234"));
+    EXPECT_EQ(TrimBlanks(r.Serial), QStringLiteral("AB1234"));
+    EXPECT_EQ(TrimBlanks(r.RqstStatus), QStringLiteral("Tentative"));
+    // The machine came from the sheet: Backup from the next description goes back to
+    // the first parts question.
+    press(Qt::Key_Y);
+    QTest::mouseClick(w->cmdBack, Qt::LeftButton);
+    EXPECT_TRUE(at(w, "OrderParts"));
+    EXPECT_TRUE(storedHistory().endsWith(QStringLiteral(", replaced the pump, rqstng P&A on drain pump")));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// Without a linked unit the sheet is offered once more; the report waits while it
+// shows, and a sheet closed without a link leaves the machine to be typed.
+TEST_F(WipReportParts, TheSecondChanceWaitsForTheSheetAndWithoutALinkAsksTheMachine)
+{
+    frmWipReport* w = walkToOrderParts();
+    ASSERT_NE(w, nullptr);
+    press(Qt::Key_Y);
+    ASSERT_TRUE(at(w, "SecondChanceUis"));
+    EXPECT_TRUE(w->lblQuery->text().startsWith(QStringLiteral("            -------SECOND CHANCE-------\nSince you're")));
+    QString contextWhileShown, stepWhileShown;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* sheet = qobject_cast<frmUnitInfo*>(Form::findLoaded(QStringLiteral("frmUnitInfo")));
+        if (!sheet || !sheet->isVisible())
+            return;
+        closer.stop();
+        contextWhileShown = sheet->CalledBy;
+        stepWhileShown = w->State.CurrentStep;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Escape);
+    });
+    closer.start();
+    press(Qt::Key_Y);
+    EXPECT_EQ(contextWhileShown, QStringLiteral("Job 01234"));
+    EXPECT_EQ(stepWhileShown, QStringLiteral("SecondChanceUis"));
+    EXPECT_TRUE(at(w, "ApplncTp"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// Requests that cannot be written while another station holds the file are told; the
+// report goes on with the part's history text written.
+TEST_F(WipReportParts, ARequestThatCannotBeWrittenIsTold)
+{
+    frmWipReport* w = walkToOrderParts();
+    ASSERT_NE(w, nullptr);
+    describeMachine(w);
+    answerWith(QStringLiteral("door gasket"));
+    TestStation other(t);
+    ExclusiveWriteSection held(other.station(), other.station().paths.PrtsRqstPath);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Encountered error # 70"));
+    press(Qt::Key_Y);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_TRUE(t.dialogs.transcript().last().text.contains(QStringLiteral("RecordPartsNeeded procedure")));
+    EXPECT_TRUE(at(w, "MoreForThisMachine"));
+    EXPECT_TRUE(requests().isEmpty());
+    EXPECT_EQ(w->State.RqstCount, 0);
+    EXPECT_TRUE(storedHistory().endsWith(QStringLiteral(", ordrng door gasket")));
 }
 
 // The Backup roads of the parts steps. One press: "Y", "N", "B" (Backup) or a typed

@@ -973,6 +973,9 @@ const std::vector<Reader>& readers()
              ReadPartsRequest(f.s, 1);
              ReadPartsRequest(f.s, 2);
              AppendPartsRequest(f.s, PartsRequestRecord{});
+             // A report's set whose earlier records are read again where it wrote them.
+             QList<WrittenPartsRequest> set = {{1, PartsRequestRecord{}}, {2, PartsRequestRecord{}}};
+             AppendPartsRequestToSet(f.s, PartsRequestRecord{}, 2, set);
          }},
         {"inventory searches", [](FuzzStation&) { return QList<QByteArray>{inventoryListFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

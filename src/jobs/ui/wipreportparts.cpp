@@ -57,7 +57,7 @@ bool partsPassedOver(R& w)
     return level >= 1 && level <= 5;
 }
 
-bool jobHasUnit(R& w)
+bool partsJobHasUnit(R& w)
 {
     return w.review().Loaded.UisNmbr != 0;
 }
@@ -67,15 +67,15 @@ QString partsUnitContext(R& w)
     return QStringLiteral("Job ") + FormatInvoiceNumber(w.review().Loaded.InvNmbr);
 }
 
-frmUnitInfo* shownUnitSheet()
+frmUnitInfo* partsUnitSheet()
 {
     auto* sheet = qobject_cast<frmUnitInfo*>(Form::findLoaded(QStringLiteral("frmUnitInfo")));
     return sheet && !sheet->isUnloaded() ? sheet : nullptr;
 }
 
-void closeUnitSheet()
+void closePartsUnitSheet()
 {
-    if (frmUnitInfo* sheet = shownUnitSheet()) {
+    if (frmUnitInfo* sheet = partsUnitSheet()) {
         sheet->Hide();
         sheet->Unload();
     }
@@ -96,13 +96,13 @@ void showLinkedUnit(R& w)
 void takeLinkedUnit(R& w)
 {
     w.State.UisDataUsed = true;
-    if (frmUnitInfo* sheet = shownUnitSheet()) {
+    if (frmUnitInfo* sheet = partsUnitSheet()) {
         w.ApplTp = sheet->cboType->currentText().toLower();
         w.ApplMk = sheet->cboMake->currentText().toLower();
         w.ApplMod = sheet->txtMdl->text();
         w.ApplSer = sheet->txtSrl->text();
     }
-    closeUnitSheet();
+    closePartsUnitSheet();
     ask(w, "PartDscrptn");
 }
 
@@ -115,7 +115,7 @@ void offerUnitLink(R& w)
         waitUntilHidden(sheet);
     if (!report || report->isUnloaded() || !IsStep(report->State.CurrentStep, "SecondChanceUis"))
         return;
-    if (jobHasUnit(*report)) {
+    if (partsJobHasUnit(*report)) {
         report->State.UisDataUsed = true;
         ask(*report, "PartDscrptn");
     } else {
@@ -123,22 +123,22 @@ void offerUnitLink(R& w)
     }
 }
 
-void describeByHand(R& w)
+void describeMachineByHand(R& w)
 {
     w.State.UisDataUsed = false;
     ask(w, "ApplncTp");
 }
 
-void nextMachine(R& w)
+void askNextMachine(R& w)
 {
     if (w.State.UisDataUsed)
         ask(w, "ApplncTp");
     else
-        ask(w, jobHasUnit(w) ? "ConfirmUIS" : "SecondChanceUis");
+        ask(w, partsJobHasUnit(w) ? "ConfirmUIS" : "SecondChanceUis");
 }
 
 // One answer about the machine, kept as typed.
-std::function<void(R&)> keepMachine(QString R::*field, const char* next)
+std::function<void(R&)> keepMachineAnswer(QString R::*field, const char* next)
 {
     return [field, next](R& w) {
         w.*field = TrimBlanks(w.answer());
@@ -159,7 +159,7 @@ void takePartDescription(R& w)
 
 // The part is recorded with the kind answered; a Backup over a written request may
 // leave it as it was.
-std::function<void(R&)> recordPart(const char* kind)
+std::function<void(R&)> recordPartOfKind(const char* kind)
 {
     return [kind](R& w) {
         w.State.OrderKind = QString::fromLatin1(kind);
@@ -172,7 +172,7 @@ std::function<void(R&)> recordPart(const char* kind)
     };
 }
 
-void closeMachine(R& w)
+void closeMachineParts(R& w)
 {
     if (w.MayWriteEffect("MoreForThisMachine")) {
         if (!w.AppendHistory(QStringLiteral(" for ") + w.ApplTp))
@@ -195,43 +195,43 @@ std::vector<ReportStepRow> PartsReportSteps()
              ask(w, "AnyMoney");
              return true;
          },
-         [](R& w) { ask(w, jobHasUnit(w) ? "ConfirmUIS" : "SecondChanceUis"); },
+         [](R& w) { ask(w, partsJobHasUnit(w) ? "ConfirmUIS" : "SecondChanceUis"); },
          [](R& w) {
              w.State.PartsOrdered = false;
              ask(w, "StockUsed");
          },
          askStep("MoreWrkItms")},
         {"ConfirmUIS", fixed("Is it needed for the UIS-described appliance displayed below?"), querykind::YesOrNo, true,
-         false, {}, takeLinkedUnit, describeByHand, askStep("OrderParts"), {}, showLinkedUnit},
+         false, {}, takeLinkedUnit, describeMachineByHand, askStep("OrderParts"), {}, showLinkedUnit},
         {"SecondChanceUis",
          fixed("            -------SECOND CHANCE-------\nSince you're ordering a part, it will save work in the future "
                "it you'll indicate item data (i.e., model, serial #, etc.), but once, in a linked UIS sheet.  Will you "
                "consent to doing this now?"),
-         querykind::YesOrNo, true, false, {}, offerUnitLink, describeByHand, askStep("OrderParts")},
+         querykind::YesOrNo, true, false, {}, offerUnitLink, describeMachineByHand, askStep("OrderParts")},
         {"ApplncTp", fixed("What kind of item needs this part (i.e., is it a Range, Heat Pump, Toilet, etc.)?"),
-         querykind::TextInput, true, false, {}, keepMachine(&R::ApplTp, "ApplncMk"), {}, askStep("OrderParts"),
+         querykind::TextInput, true, false, {}, keepMachineAnswer(&R::ApplTp, "ApplncMk"), {}, askStep("OrderParts"),
          [](R& w) {
-             closeUnitSheet();
+             closePartsUnitSheet();
              w.State.RqstWording.clear();
          }},
         {"ApplncMk", fixed("What is the make?"), querykind::TextInput, true, false, {},
-         keepMachine(&R::ApplMk, "ApplncMod"), {}, askStep("ApplncTp")},
+         keepMachineAnswer(&R::ApplMk, "ApplncMod"), {}, askStep("ApplncTp")},
         {"ApplncMod", fixed("What is the model number?"), querykind::TextInput, true, false, {},
-         keepMachine(&R::ApplMod, "ApplncSer"), {}, askStep("ApplncMk")},
+         keepMachineAnswer(&R::ApplMod, "ApplncSer"), {}, askStep("ApplncMk")},
         {"ApplncSer",
          fixed("And finally, the serial number (or BM number, or P Code, or whatever other number will be most "
                "helpful)?"),
-         querykind::TextInput, true, false, {}, keepMachine(&R::ApplSer, "PartDscrptn"), {}, askStep("ApplncMod")},
+         querykind::TextInput, true, false, {}, keepMachineAnswer(&R::ApplSer, "PartDscrptn"), {}, askStep("ApplncMod")},
         {"PartDscrptn",
          fixed("Describe the part (if the description is long, use a brief term first, followed by a longer "
                "explanation in parenthesis)"),
          querykind::TextInput, true, true, {}, takePartDescription, {},
          [](R& w) { ask(w, w.State.UisDataUsed ? "OrderParts" : "ApplncSer"); }},
         {"DefOrMaybe", fixed("Is this order definite (if it's conditioned on price and availability, say no)?"),
-         querykind::YesOrNo, true, false, {}, recordPart(PartsRequestStatus::Definite),
-         recordPart(PartsRequestStatus::Tentative), askStep("MorePartsOther")},
+         querykind::YesOrNo, true, false, {}, recordPartOfKind(PartsRequestStatus::Definite),
+         recordPartOfKind(PartsRequestStatus::Tentative), askStep("MorePartsOther")},
         {"MoreForThisMachine", fixed("Any more parts needed (inquiry or order) for this machine?"), querykind::YesOrNo,
-         false, false, {}, askStep("PartDscrptn"), closeMachine, {}},
+         false, false, {}, askStep("PartDscrptn"), closeMachineParts, {}},
         {"MorePartsOther", fixed("How 'bout for any other machine?"), querykind::YesOrNo, true, false,
          [](R& w) {
              if (w.CondensedReports)
@@ -239,7 +239,7 @@ std::vector<ReportStepRow> PartsReportSteps()
              ask(w, "StockUsed");
              return true;
          },
-         nextMachine, askStep("StockUsed"), askStep("MoreForThisMachine")},
+         askNextMachine, askStep("StockUsed"), askStep("MoreForThisMachine")},
     };
 }
 

@@ -100,15 +100,13 @@ struct ReportState {
     // The stock steps: the catalogue item being reported (its StckList record and
     // entry), how many of it (a whole number of at least 1), the unit found for it
     // (its IList record, 0 for none, and the unit as read) and how many units the
-    // owner holds, whether the find list's selection was last moved by an arrow key,
-    // and the owner of the stock use written before in this report.
+    // owner holds, and the owner of the stock use written before in this report.
     qint32 StockItemRcrd = 0;
     StockListRecord StockItem;
     int StockQuantity = 1;
     qint64 UnitRcrd = 0;
     InventoryListRecord StockUnit;
     qint64 UnitsFound = 0;
-    bool ArrowKeyPressed = false;
     QString LastStockOwner;
 
     // The money steps: how much of the receipt just recorded has been applied to

@@ -226,6 +226,44 @@ TEST_F(WipReportStock, OneUnitFromTheTechniciansTruckIsCheckedOffJournaledAndWri
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
+// Another station uses the unit found while the technician confirms it: the next
+// unit of the part on the same truck is checked off instead; with none left nothing
+// is written and the report asks about another source.
+TEST_F(WipReportStock, AUnitTakenByAnotherStationMeanwhileIsReplacedOrNothingIsWritten)
+{
+    frmWipReport* w = walkToFindList();
+    ASSERT_NE(w, nullptr);
+    type(QStringLiteral("A1234"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(IsStep(step(), "CnfrmInvntryUse"));
+    InventoryListRecord gone = units.at(0);
+    gone.Location = QStringLiteral("--");
+    write(s.paths.IListPath, gone.toRecord() + units.at(1).toRecord() + units.at(2).toRecord() +
+                                 units.at(3).toRecord());
+    press(Qt::Key_Y);
+    press(Qt::Key_Y);
+    EXPECT_EQ(prompt(), QStringLiteral("Were any additional parts used from stock?"));
+    EXPECT_EQ(InventoryListRecord::fromRecord(read(s.paths.IListPath).mid(InventoryListRecord::Length)).Location,
+              QStringLiteral("--"));
+    EXPECT_FLOAT_EQ(InventoryJournalRecord::fromRecord(read(s.paths.IJrnlPath)).Value, 22.0f);
+    EXPECT_TRUE(history().endsWith(QStringLiteral(", used 1 A1234")));
+
+    // The office's unit, found and then taken elsewhere: nothing more is written.
+    press(Qt::Key_Y);
+    type(QStringLiteral("A1234"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Y);
+    answerWith(QStringLiteral("OF"));
+    ASSERT_TRUE(IsStep(step(), "CnfrmInvntryUse"));
+    write(s.paths.IListPath, gone.toRecord() + gone.toRecord() + gone.toRecord() + units.at(3).toRecord());
+    t.dialogs.answer(Answer::Ok, QStringLiteral("No unit of A1234 is listed in OF stock any more; nothing was checked off."));
+    press(Qt::Key_Y);
+    EXPECT_TRUE(IsStep(step(), "NoInvntryItemFound"));
+    EXPECT_EQ(read(s.paths.IJrnlPath).size(), InventoryJournalRecord::Length);
+    EXPECT_TRUE(history().endsWith(QStringLiteral(", used 1 A1234")));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
 // A find text matching 51 keys lists them all; 52 list 51 and the overflow line,
 // which chooses nothing, as Enter in an empty list chooses nothing.
 class WipReportStockIndex : public WipReportStock, public ::testing::WithParamInterface<int> {};
@@ -264,15 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, WipReportStockIndex, ::testing::Values(51, 52));
 
 TEST_F(WipReportStock, DownArrowThenEnterChoosesTheSelectedLineNotTheFirst)
 {
-    // An index whose keys "GA..." lead to both items, the supply item's line second.
-    StockListRecord pump;
-    pump.Oem = QStringLiteral("A1234");
-    pump.Description = QStringLiteral("Drain pump");
-    StockListRecord glue;
-    glue.Ind = QStringLiteral("B77");
-    glue.Description = QStringLiteral("Gasket glue");
-    glue.Trk = QStringLiteral("4");
-    write(s.paths.StckListPath, pump.toRecord() + glue.toRecord());
+    // An index of description keys "GASKET ..." of both items, the second item's line second.
     write(s.paths.StckIndxPath, entry("GASKET DOOR", "pump and gasket", "S", 1) +
                                     entry("GASKET GLUE", "Gasket glue tube", "S", 2) + entry("ZZ", "end", "N", 1));
     frmWipReport* w = walkToFindList();
@@ -296,7 +326,10 @@ TEST_F(WipReportStock, QuantityThreeWithTwoUnitsOnTheTruckOffersTheTwo)
     frmWipReport* w = walkToFindList();
     ASSERT_NE(w, nullptr);
     type(QStringLiteral("A1234"));
-    setQuantity(QStringLiteral("3"));
+    // Enter in the quantity box chooses as Enter in the list does.
+    w->txtQty->setFocus();
+    w->txtQty->selectAll();
+    type(QStringLiteral("3"));
     t.dialogs.answer(Answer::Yes, QStringLiteral(
                                       "Able to find only 2 items out of 3 you claim were used.  Perhaps the remainder "
                                       "came off another truck (or directly from office stock) -- and you should so "
@@ -364,9 +397,21 @@ TEST_F(WipReportStock, QuantitiesThatAreNoWholeNumberAboveZeroAndSupplyItemsAbov
     press(Qt::Key_Y);
     EXPECT_EQ(prompt(), QStringLiteral("Were any additional parts used from stock?"));
     EXPECT_EQ(t.dialogs.transcript().at(t.dialogs.transcript().size() - 2).defaultButton, 1);
-    press(Qt::Key_N);
     EXPECT_TRUE(history().endsWith(QStringLiteral(", replaced pump")));
     EXPECT_EQ(read(s.paths.IJrnlPath), QByteArray());
+
+    // Needing a new package, asked twice, is written as any other use.
+    press(Qt::Key_Y);
+    type(QStringLiteral("B77"));
+    press(Qt::Key_Return);
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Do you presently need a new package of these items?"));
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Once again, do you really need a new package?"));
+    press(Qt::Key_Y);
+    EXPECT_TRUE(IsStep(step(), "YourTruck"));
+    press(Qt::Key_Y);
+    press(Qt::Key_N);
+    EXPECT_TRUE(history().endsWith(QStringLiteral(", replaced pump, used 1 B77 from stock")));
+    EXPECT_EQ(read(s.paths.IJrnlPath).size(), InventoryJournalRecord::Length);
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 

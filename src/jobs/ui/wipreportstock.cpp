@@ -420,7 +420,6 @@ bool frmWipReport::RecordStockUsed()
                      QString::number(s.StockQuantity) + QStringLiteral(" units of ") + part +
                      QStringLiteral(" were still listed in ") + s.StockOwner +
                      QStringLiteral(" stock; those were checked off."));
-    s.StockUnit = outcome.lastUnit;
 
     QString text;
     if (s.FirstStockUse) {

@@ -95,5 +95,32 @@ TEST(FundsJournalAppendTest, AppendsFollowTheLastWholeRecordAndWaitForAnotherSta
     EXPECT_EQ(AppendFundsJournalEntry(a, entry), 4);
 }
 
+TEST(FundsJournalAppendTest, AMoneyMoveIsWrittenAsBothEntriesOrNeither)
+{
+    TestStation first;
+    TestStation second(first);
+    Station& a = first.station();
+    Station& b = second.station();
+    const QString path = a.paths.FndsJrnlPath;
+    EXPECT_EQ(ReadLastFundsJournalEntry(a).recordNumber, 0);
+    AppendFundsJournalEntry(a, checkReceipt());
+    first.writeFile(path, first.readFile(path) + QByteArray(20, 'x'));
+
+    const MoneyApplicationTransfer move = MakeMoneyApplicationTransfer(46127.5, 34953, 12345,
+                                                                       QStringLiteral("Smithson"),
+                                                                       Currency::fromDouble(20));
+    EXPECT_EQ(AppendMoneyApplicationTransfer(b, move), 2);
+    ASSERT_EQ(first.readFile(path).size(), 3 * FundsJournalEntry::Length);
+    EXPECT_EQ(first.readFile(path).mid(48), move.out.toRecord() + move.in.toRecord());
+    const NumberedFundsJournalEntry last = ReadLastFundsJournalEntry(a);
+    EXPECT_EQ(last.recordNumber, 3);
+    EXPECT_EQ(last.entry.toRecord(), move.in.toRecord());
+
+    b.catalogue.OpenFundsJournalFiles(true);
+    EXPECT_THROW(AppendMoneyApplicationTransfer(a, move), FileError);
+    b.catalogue.CloseFundsJournalFiles();
+    EXPECT_EQ(first.readFile(path).size(), 3 * FundsJournalEntry::Length);
+}
+
 } // namespace
 } // namespace wf

@@ -736,6 +736,16 @@ RoadScript writeAgain(Answer answer)
     };
 }
 
+// Both warnings answered Yes and the right password.
+void allowedRecordedJob(ReportRoads& r)
+{
+    r.dialogs()
+        .answer(Answer::Yes, QStringLiteral("This item has already been recorded to the SalesJournal"))
+        .answer(Answer::Yes, QStringLiteral("Please, be very, very certain"))
+        .expect(DialogKind::Custom, QStringLiteral("Enter your manager/controller password"),
+                {0, QStringLiteral("Kettle"), true});
+}
+
 const char* const OtherNone = "There are no other  un-checked entries";
 const char* const NeverAny = "There are no  un-checked entries";
 
@@ -854,10 +864,9 @@ INSTANTIATE_TEST_SUITE_P(
                        withManagerPassword(s);
                    },
                    JsAppointment,
-                   {{"01234", "GetInvNmbr", refusedRecordedJob}},
+                   {{"01234", "GetInvNmbr", refusedRecordedJob}, {"01234", "CnfrmSchdEntry", allowedRecordedJob}},
                    {},
-                   RecordedToSalesJournal,
-                   [](ReportRoads& r) { EXPECT_FALSE(r.window()->cmdYes->isVisible()); }},
+                   RecordedToSalesJournal},
         ReportRoad{"TheUnitInfoSheetAtTheUnitStep",
                    [](Station& s) { s.local.CallsheetDropDownLists = 1; },
                    JsAppointment,

@@ -78,6 +78,84 @@ bool IsStep(const QString& step, const char* name)
     return step.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
+// ---- The Backup marks ------------------------------------------------------------------
+
+void EffectMarks::asked(const QString& step)
+{
+    if (backingUp_) {
+        backingUp_ = false;
+        backTo(step);
+    }
+    path_.append({step, {}});
+}
+
+void EffectMarks::backTo(const QString& step)
+{
+    qsizetype from = path_.size();
+    for (qsizetype k = path_.size() - 1; k >= 0; --k) {
+        if (EqualsNoCase(path_[k].step, step)) {
+            from = k;
+            break;
+        }
+    }
+    // A step never asked in this report: only the step the Backup left is gone over.
+    if (from == path_.size() && !path_.isEmpty())
+        from = path_.size() - 1;
+    for (qsizetype k = from; k < path_.size(); ++k)
+        for (const QString& effect : std::as_const(path_[k].effects))
+            if (!marked(effect))
+                marks_.append(effect);
+    path_.resize(from);
+}
+
+void EffectMarks::written(const QString& effect)
+{
+    if (path_.isEmpty())
+        path_.append({QString(), {}});
+    qsizetype at = path_.size() - 1;
+    for (qsizetype k = path_.size() - 1; k >= 0; --k) {
+        if (EqualsNoCase(path_[k].step, effect)) {
+            at = k;
+            break;
+        }
+    }
+    path_[at].effects.append(effect);
+}
+
+bool EffectMarks::marked(const QString& effect) const
+{
+    for (const QString& mark : marks_)
+        if (EqualsNoCase(mark, effect))
+            return true;
+    return false;
+}
+
+bool EffectMarks::takeMark(const QString& effect)
+{
+    for (qsizetype k = 0; k < marks_.size(); ++k) {
+        if (EqualsNoCase(marks_[k], effect)) {
+            marks_.removeAt(k);
+            return true;
+        }
+    }
+    return false;
+}
+
+void EffectMarks::clear()
+{
+    path_.clear();
+    marks_.clear();
+    backingUp_ = false;
+}
+
+QStringList EffectMarks::path() const
+{
+    QStringList steps;
+    for (const Asked& step : path_)
+        steps << step.step;
+    return steps;
+}
+
 AnswerCheck CheckReportAnswer(const QString& step, const QString& text, const TechList& techs,
                               const ProgramClock& clock)
 {

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,6 +27,42 @@ struct MoneyItem {
     QString ChckNmbr;  // 8 characters
     Currency Amount;
     QString Kind;  // "C" cash, "K" check, "B" bankcard
+};
+
+// The steps a report has asked, in order, each with the effects it wrote (a history
+// fragment, a parts request, a stock use, a money entry), named by the step that
+// writes them. A Backup to a step goes back over every step asked since that step was
+// last asked, itself included: their written effects are marked. An effect marked is
+// asked about once, when it is about to be written again; a step asked again without
+// a Backup (a loop of the table, as more work items) writes without a question.
+class EffectMarks {
+public:
+    // A step put on screen (or passed over in the course of asking one). The first
+    // step asked after backingUp() is the Backup's target.
+    void asked(const QString& step);
+    // The effect of `effect` was written: kept with the latest asked step of that name,
+    // else with the step now asked.
+    void written(const QString& effect);
+    // The Backup button was pressed: the next step asked is where it leads.
+    void backingUp() { backingUp_ = true; }
+    // The Backup led nowhere (its step asked nothing).
+    void backupDone() { backingUp_ = false; }
+    // Whether the effect was backed over and not asked about since; the mark is taken.
+    bool takeMark(const QString& effect);
+    bool marked(const QString& effect) const;
+    // The report's end or a fresh start: nothing asked, nothing marked.
+    void clear();
+    QStringList path() const;
+
+private:
+    struct Asked {
+        QString step;
+        QStringList effects;
+    };
+    void backTo(const QString& step);
+    QList<Asked> path_;
+    QStringList marks_;
+    bool backingUp_ = false;
 };
 
 // What the report window remembers while it stays loaded; nothing of it is saved.
@@ -51,12 +88,15 @@ struct ReportState {
     QString FindItemText;
     MoneyItem Money;
 
+    // The Backup marks: the steps asked in this report with the effects each wrote,
+    // and the effects a Backup went back over. An effect backed over is written again
+    // only when the user says so; the marks end with the report.
+    EffectMarks Marks;
+
     // The parts group: the requests this report wrote, by record number, so that each
     // further request renumbers only these.
     QList<WrittenPartsRequest> RqstRecords;
-    // The money steps: how much of the receipt just recorded has been applied to
-    // other invoices.
-    Currency MoneyApplied;
+
     // The stock steps: the catalogue item being reported (its StckList record and
     // entry), how many of it (a whole number of at least 1), the unit found for it
     // (its IList record, 0 for none, and the unit as read) and how many units the
@@ -68,6 +108,10 @@ struct ReportState {
     InventoryListRecord StockUnit;
     qint64 UnitsFound = 0;
     QString LastStockOwner;
+
+    // The money steps: how much of the receipt just recorded has been applied to
+    // other invoices.
+    Currency MoneyApplied;
 };
 
 // The kinds of question the window puts on screen.

@@ -6,6 +6,9 @@
 #include "core/text.h"
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobrecord.h"
+#include "jobs/unitdb.h"
+#include "journals/fundsjournal.h"
+#include "parts/partsrequest.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
@@ -163,10 +166,31 @@ protected:
                            reportScheduleLine(1234, QStringLiteral("ZZ"), QStringLiteral("19 WED 9-12"))});
     }
 
+    // Runs `act` once the Unit Info Sheet shows; the report waits for the sheet
+    // meanwhile, so this is armed before the press that opens it.
+    void whenUnitSheetShows(std::function<void(frmUnitInfo&)> act)
+    {
+        sheetWatch.disconnect();
+        sheetWatch.setInterval(10);
+        QObject::connect(&sheetWatch, &QTimer::timeout, [this, act] {
+            auto* sheet = qobject_cast<frmUnitInfo*>(Form::findLoaded(QStringLiteral("frmUnitInfo")));
+            if (!sheet || !sheet->isVisible())
+                return;
+            sheetWatch.stop();
+            act(*sheet);
+        });
+        sheetWatch.start();
+    }
+    void escapeAt(frmUnitInfo& sheet)
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &sheet, Qt::Key_Escape);
+    }
+
     TestStation t;
     Station& s = t.station();
     std::unique_ptr<frmMDIMenu> main;
     RecordingSound sound;
+    QTimer sheetWatch;
 };
 
 TEST_F(WipReportForm, TheInvoiceNumberNeedsAllItsDigitsAndAJobInProgress)
@@ -536,16 +560,20 @@ TEST_F(WipReportForm, TheQuantityBoxAndTheQuestionKinds)
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
-} // namespace
-} // namespace wf
-
 // ---- The step table: roads through the report -------------------------------------
 
-// One press of a road: "Y", "N", "B" (the Backup button) or a typed answer and Enter,
-// and the step the report then asks.
+class ReportRoads;
+// What a road does just before a press: the dialogs it will meet, a sheet to close.
+using RoadScript = std::function<void(ReportRoads&)>;
+
+// One press of a road: "Y", "N", "C", "K" (the keys), "B" (the Backup button) or a
+// typed answer and Enter,
+// and the step the report then asks (with words its question shows, when given).
 struct RoadPress {
     const char* press;
     const char* step;
+    RoadScript before = {};
+    const char* promptHas = nullptr;
 };
 
 struct ReportRoad {
@@ -555,6 +583,9 @@ struct ReportRoad {
     std::vector<RoadPress> presses;
     // The history the road leaves on the job, or empty for no check.
     QString historyEnds;
+    qint16 status = DispatchedToTech;
+    // Further checks once the road is walked.
+    RoadScript verify = {};
 };
 
 void PrintTo(const ReportRoad& road, std::ostream* out)
@@ -562,26 +593,56 @@ void PrintTo(const ReportRoad& road, std::ostream* out)
     *out << road.name;
 }
 
-class ReportRoads : public WipReportForm, public ::testing::WithParamInterface<ReportRoad> {};
+class ReportRoads : public WipReportForm, public ::testing::WithParamInterface<ReportRoad> {
+public:
+    test::ScriptedDialogHost& dialogs() { return t.dialogs; }
+    frmWipReport* window() { return report(); }
+    // Once the Unit Info Sheet shows, the step the report waits at is noted and
+    // Escape closes the sheet.
+    void closeUnitSheetWhenShown()
+    {
+        whenUnitSheetShows([this](frmUnitInfo& sheet) {
+            stepWhileSheetShown = report()->State.CurrentStep;
+            escapeAt(sheet);
+        });
+    }
+    QString stepWhileSheetShown;
+    QList<PartsRequestRecord> partsRequests()
+    {
+        const QByteArray bytes = t.readFile(s.paths.PrtsRqstPath);
+        QList<PartsRequestRecord> requests;
+        for (qsizetype at = 0; at + PartsRequestRecord::Length <= bytes.size(); at += PartsRequestRecord::Length)
+            requests << PartsRequestRecord::fromRecord(bytes.mid(at, PartsRequestRecord::Length));
+        return requests;
+    }
+    JobRecord reported() { return stored(2); }
+    QList<FundsJournalEntry> journal()
+    {
+        const QByteArray bytes = t.readFile(s.paths.FndsJrnlPath);
+        QList<FundsJournalEntry> entries;
+        for (qsizetype at = 0; at + FundsJournalEntry::Length <= bytes.size(); at += FundsJournalEntry::Length)
+            entries << FundsJournalEntry::fromRecord(bytes.mid(at, FundsJournalEntry::Length));
+        return entries;
+    }
+};
 
 TEST_P(ReportRoads, EachAnswerAsksTheStepOfTheTable)
 {
     const ReportRoad& road = GetParam();
-    // The roads of the visit and the work: no parts, stock or money questions after the work.
-    s.net.LearningStepLevel = 3;
     if (road.setUp)
         road.setUp(s);
-    writeJobs({reportJob(1200, Created), reportJob(1234, Created)});
+    writeJobs({reportJob(1200, Created), reportJob(1234, Created, road.status)});
     writeScheduleFile(s.paths.SchdListPath, road.appointments);
     frmWipReport* w = pressAltF7();
     ASSERT_NE(w, nullptr);
-    answerWith(QStringLiteral("01234"));
+    ASSERT_TRUE(IsStep(w->State.CurrentStep, "GetInvNmbr"));
     for (const RoadPress& step : road.presses) {
+        SCOPED_TRACE(step.press);
+        if (step.before)
+            step.before(*this);
         const QString press = QString::fromLatin1(step.press);
-        if (press == QLatin1String("Y"))
-            this->press(Qt::Key_Y);
-        else if (press == QLatin1String("N"))
-            this->press(Qt::Key_N);
+        if (press.size() == 1 && QStringLiteral("YNCK").contains(press))
+            QTest::keyClick(focused(), press.at(0).toLatin1());
         else if (press == QLatin1String("B")) {
             ASSERT_TRUE(w->cmdBack->isVisible()) << "no Backup before " << step.step;
             QTest::mouseClick(w->cmdBack, Qt::LeftButton);
@@ -589,10 +650,15 @@ TEST_P(ReportRoads, EachAnswerAsksTheStepOfTheTable)
             answerWith(press);
         ASSERT_TRUE(IsStep(w->State.CurrentStep, step.step))
             << "after " << step.press << ": " << w->State.CurrentStep.toStdString() << ", not " << step.step;
+        if (step.promptHas)
+            EXPECT_TRUE(prompt().contains(QString::fromLatin1(step.promptHas))) << prompt().toStdString();
+        ASSERT_EQ(t.dialogs.pending(), 0) << "dialogs not met after " << step.press;
     }
-    if (!road.historyEnds.isEmpty())
+    if (!road.historyEnds.isEmpty()) {
         EXPECT_TRUE(stored(2).History.endsWith(road.historyEnds)) << stored(2).History.toStdString();
-    EXPECT_EQ(t.dialogs.pending(), 0);
+    }
+    if (road.verify)
+        road.verify(*this);
 }
 
 const QList<SchdListEntry> JsAppointment = {
@@ -601,80 +667,364 @@ const QList<SchdListEntry> TwoAppointments = {
     test::reportScheduleLine(1234, QStringLiteral("ZZ"), QStringLiteral("19 WED 9-12")),
     test::reportScheduleLine(1234, QStringLiteral("JS"), QStringLiteral("20 THU 8-10"))};
 
+// The first presses of most roads: the job, its appointment of JS confirmed as his.
+std::vector<RoadPress> toStartTime(std::vector<RoadPress> rest)
+{
+    std::vector<RoadPress> presses = {
+        {"01234", "CnfrmJob"}, {"Y", "CnfrmSchdEntry"}, {"Y", "CnfrmSchdClrclEntry"}, {"Y", "GetStrtTm"}};
+    presses.insert(presses.end(), rest.begin(), rest.end());
+    return presses;
+}
+
+std::function<void(Station&)> learningStep(int level)
+{
+    return [level](Station& s) { s.net.LearningStepLevel = level; };
+}
+
+void withManagerPassword(Station& s)
+{
+    ASSERT_EQ(SaveManagerPassword(s, QStringLiteral("Kettle")), PasswordSave::Saved);
+    LoadManagerPassword(s);
+}
+
+// Both warnings of a job recorded to the sales journal answered Yes, then a wrong
+// manager password.
+void refusedRecordedJob(ReportRoads& r)
+{
+    r.dialogs()
+        .answer(Answer::Yes, QStringLiteral("This item has already been recorded to the SalesJournal"))
+        .answer(Answer::Yes, QStringLiteral("Please, be very, very certain"))
+        .expect(DialogKind::Custom, QStringLiteral("Enter your manager/controller password"),
+                {0, QStringLiteral("Wrong"), true})
+        .answer(Answer::Ok, QStringLiteral("Sorry, that's incorrect"));
+}
+
+// From the work to the part described, a range typed by hand.
+std::vector<RoadPress> aRangePart(std::vector<RoadPress> rest)
+{
+    std::vector<RoadPress> presses = {{"Y", "SecondChanceUis"}, {"N", "ApplncTp"},      {"range", "ApplncMk"},
+                                      {"ge", "ApplncMod"},      {"jb645", "ApplncSer"}, {"zs1", "PartDscrptn"},
+                                      {"burner", "DefOrMaybe"}};
+    presses.insert(presses.end(), rest.begin(), rest.end());
+    return presses;
+}
+
+// A visit without times or work, to the parts question.
+std::vector<RoadPress> toTheParts()
+{
+    return toStartTime({{"none", "GetWrkDscrptn"}, {"none", "OrderParts"}});
+}
+
+std::vector<RoadPress> operator+(std::vector<RoadPress> first, const std::vector<RoadPress>& then)
+{
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+void condensedAtLevel0(Station& s)
+{
+    s.MapSetCode = QStringLiteral("OSTRA");
+    s.net.LearningStepLevel = 0;
+}
+
+// The question before an effect backed over is written again, answered.
+RoadScript writeAgain(Answer answer)
+{
+    return [answer](ReportRoads& r) {
+        r.dialogs().answer(answer, QStringLiteral("You backed up over this step after what it records had already "
+                                                  "been written"));
+    };
+}
+
+// Both warnings answered Yes and the right password.
+void allowedRecordedJob(ReportRoads& r)
+{
+    r.dialogs()
+        .answer(Answer::Yes, QStringLiteral("This item has already been recorded to the SalesJournal"))
+        .answer(Answer::Yes, QStringLiteral("Please, be very, very certain"))
+        .expect(DialogKind::Custom, QStringLiteral("Enter your manager/controller password"),
+                {0, QStringLiteral("Kettle"), true});
+}
+
+const char* const OtherNone = "There are no other  un-checked entries";
+const char* const NeverAny = "There are no  un-checked entries";
+
 INSTANTIATE_TEST_SUITE_P(
     Steps, ReportRoads,
     ::testing::Values(
         ReportRoad{"VisitWithTimesAndWork",
-                   {},
+                   learningStep(3),
                    JsAppointment,
-                   {{"Y", "CnfrmSchdEntry"},
-                    {"Y", "CnfrmSchdClrclEntry"},
-                    {"Y", "GetStrtTm"},
-                    {"9:00", "GetEndTm"},
-                    {"10:15", "GetWrkDscrptn"},
-                    {"cleaned the burner", "MoreWrkItms"},
-                    {"Y", "GetWrkDscrptn"},
-                    {"tested", "MoreWrkItms"},
-                    {"N", "JobDone"},
-                    {"Y", "GetInvNmbr"}},
+                   toStartTime({{"9:00", "GetEndTm"},
+                                {"10:15", "GetWrkDscrptn"},
+                                {"cleaned the burner", "MoreWrkItms"},
+                                {"Y", "GetWrkDscrptn"},
+                                {"tested", "MoreWrkItms"},
+                                {"N", "JobDone"},
+                                {"Y", "GetInvNmbr"}}),
                    QStringLiteral("JS there 19 WED, 9:00 to 10:15, cleaned the burner, tested, Job Cmpltd.")},
         ReportRoad{"AppointmentNotHandledAsListed",
                    {},
                    JsAppointment,
-                   {{"Y", "CnfrmSchdEntry"}, {"Y", "CnfrmSchdClrclEntry"}, {"N", "GetActualTech"},
-                    {"ab", "GetStrtTm"}, {"B", "GetInvNmbr"}},
+                   {{"01234", "CnfrmJob"},
+                    {"Y", "CnfrmSchdEntry"},
+                    {"Y", "CnfrmSchdClrclEntry"},
+                    {"N", "GetActualTech"},
+                    {"B", "GetInvNmbr"},
+                    {"01234", "CnfrmJob"},
+                    {"Y", "CnfrmSchdEntry"},
+                    {"B", "GetInvNmbr"},
+                    {"01234", "CnfrmJob"},
+                    {"Y", "CnfrmSchdEntry"},
+                    {"Y", "CnfrmSchdClrclEntry"},
+                    {"B", "GetInvNmbr"},
+                    {"01234", "CnfrmJob"},
+                    {"Y", "CnfrmSchdEntry"},
+                    {"Y", "CnfrmSchdClrclEntry"},
+                    {"N", "GetActualTech"},
+                    {"ab", "GetStrtTm"},
+                    {"B", "GetInvNmbr"}},
                    {}},
         ReportRoad{"CondensedAsksNeitherJobNorTimes",
-                   [](Station& s) { s.MapSetCode = QStringLiteral("OSTRA"); },
+                   [](Station& s) {
+                       s.MapSetCode = QStringLiteral("OSTRA");
+                       s.net.LearningStepLevel = 3;
+                   },
                    JsAppointment,
-                   {{"Y", "GetWrkDscrptn"}, {"replaced the belt", "JobDone"}, {"N", "GetInvNmbr"}},
-                   QStringLiteral(", replaced the belt")},
+                   {{"01234", "CnfrmSchdEntry"}, {"Y", "GetWrkDscrptn"}, {"replaced the belt", "JobDone"},
+                    {"N", "GetInvNmbr"}},
+                   QStringLiteral("JS there 19 WED, replaced the belt")},
         ReportRoad{"DeclinedAppointmentsThenAnOfficeReport",
-                   {},
+                   learningStep(3),
                    TwoAppointments,
-                   {{"Y", "CnfrmSchdEntry"},
-                    {"N", "CnfrmSchdEntry"},
-                    {"N", "NoAcceptedSchdEntries"},
+                   {{"01234", "CnfrmJob"},
+                    {"Y", "CnfrmSchdEntry", {}, "scheduled for ZZ, on 19 WED?"},
+                    {"N", "CnfrmSchdEntry", {}, "scheduled for JS, on 20 THU?"},
+                    {"N", "NoAcceptedSchdEntries", {}, OtherNone},
                     {"Y", "GetActualTech"},
-                    {"none", "GetWrkDscrptn"},
+                    {"none", "GetWrkDscrptn", {}, "(enter 'none' if this item not applicable)"},
                     {"none", "JobDone"},
                     {"Y", "GetInvNmbr"}},
                    QStringLiteral("9:30 AL:, Job Cmpltd.")},
+        ReportRoad{"AJobNeverScheduledSaysNoOther",
+                   {},
+                   {},
+                   {{"01234", "CnfrmJob"},
+                    {"Y", "NoAcceptedSchdEntries", {}, NeverAny},
+                    {"N", "GetInvNmbr"},
+                    {"01234", "CnfrmJob"},
+                    {"Y", "NoAcceptedSchdEntries", {}, NeverAny},
+                    {"B", "GetInvNmbr"}},
+                   {}},
         ReportRoad{"NoShowWithBackupToTheStart",
                    {},
                    JsAppointment,
-                   {{"Y", "CnfrmSchdEntry"},
-                    {"Y", "CnfrmSchdClrclEntry"},
-                    {"Y", "GetStrtTm"},
-                    {"9:00", "GetEndTm"},
-                    {"ns", "GetWaitTm"},
-                    {"B", "GetStrtTm"},
-                    {"9:10", "GetEndTm"},
-                    {"ns", "GetWaitTm"},
-                    {"20", "JobDone"},
-                    {"N", "GetInvNmbr"}},
+                   toStartTime({{"9:00", "GetEndTm"},
+                                {"B", "GetStrtTm"},
+                                {"9:00", "GetEndTm"},
+                                {"ns", "GetWaitTm"},
+                                {"B", "GetStrtTm"},
+                                {"9:10", "GetEndTm"},
+                                {"ns", "GetWaitTm"},
+                                {"20", "JobDone"},
+                                {"N", "GetInvNmbr"}}),
                    QStringLiteral("JS arrvd 19 WED at 9:10, waited 20 mins against NS.")},
         ReportRoad{"VisitWithoutTimes",
-                   {},
+                   learningStep(3),
                    JsAppointment,
-                   {{"Y", "CnfrmSchdEntry"},
-                    {"Y", "CnfrmSchdClrclEntry"},
-                    {"Y", "GetStrtTm"},
-                    {"none", "GetWrkDscrptn"},
-                    {"called the customer", "MoreWrkItms"},
-                    {"N", "JobDone"}},
+                   toStartTime({{"none", "GetWrkDscrptn", {}, "Describe an element of our work."},
+                                {"called the customer", "MoreWrkItms"},
+                                {"N", "JobDone"}}),
                    {}},
         ReportRoad{"TicketNumberForTheBusinessThatUsesIt",
-                   [](Station& s) { s.ini.BusinessName = QStringLiteral("larkmoor heating & cooling"); },
+                   [](Station& s) {
+                       s.ini.BusinessName = QStringLiteral("larkmoor heating & cooling");
+                       s.net.LearningStepLevel = 3;
+                   },
                    JsAppointment,
-                   {{"Y", "CnfrmSchdEntry"},
-                    {"Y", "CnfrmSchdClrclEntry"},
-                    {"Y", "GetStrtTm"},
-                    {"none", "GetWrkDscrptn"},
-                    {"none", "JobDone"},
-                    {"Y", "TicketNumber"},
-                    {"4417", "GetInvNmbr"}},
-                   QStringLiteral(", Job Cmpltd., AL#4417")}),
+                   toStartTime({{"none", "GetWrkDscrptn"},
+                                {"none", "JobDone"},
+                                {"Y", "TicketNumber"},
+                                {"4417", "GetInvNmbr"}}),
+                   QStringLiteral(", Job Cmpltd., AL#4417")},
+        ReportRoad{"LearningStepThreeGoesFromTheWorkToTheEnd",
+                   learningStep(3),
+                   JsAppointment,
+                   toStartTime({{"none", "GetWrkDscrptn"}, {"x-rayed it", "MoreWrkItms"}, {"N", "JobDone"}}),
+                   {}},
+        ReportRoad{"RecordedToTheSalesJournalNeedsThePassword",
+                   withManagerPassword,
+                   JsAppointment,
+                   {{"01234", "CnfrmJob"}, {"Y", "GetInvNmbr", refusedRecordedJob}},
+                   {},
+                   RecordedToSalesJournal},
+        ReportRoad{"CondensedRecordedToTheSalesJournalNeedsThePassword",
+                   [](Station& s) {
+                       s.MapSetCode = QStringLiteral("OSTRA");
+                       withManagerPassword(s);
+                   },
+                   JsAppointment,
+                   {{"01234", "GetInvNmbr", refusedRecordedJob}, {"01234", "CnfrmSchdEntry", allowedRecordedJob}},
+                   {},
+                   RecordedToSalesJournal},
+        ReportRoad{"TheUnitInfoSheetAtTheUnitStep",
+                   [](Station& s) { s.local.CallsheetDropDownLists = 1; },
+                   JsAppointment,
+                   toStartTime({{"none", "GetWrkDscrptn", [](ReportRoads& r) { r.closeUnitSheetWhenShown(); }}}),
+                   {},
+                   DispatchedToTech,
+                   [](ReportRoads& r) { EXPECT_EQ(r.stepWhileSheetShown, QStringLiteral("GetUIS")); }},
+        ReportRoad{"LearningStepZeroAsksPartsStockAndMoneyAndAPartEndsWithoutJobDone",
+                   learningStep(0),
+                   JsAppointment,
+                   toStartTime({{"9:00", "GetEndTm"},
+                                {"10:00", "GetWrkDscrptn"},
+                                {"cleaned", "MoreWrkItms"},
+                                {"N", "OrderParts"}}) +
+                       aRangePart({{"N", "MoreForThisMachine"},
+                                   {"N", "StockUsed"},
+                                   {"N", "AnyMoney"},
+                                   {"N", "GetInvNmbr"}}),
+                   QStringLiteral(", cleaned, rqstng P&A on burner for range"),
+                   DispatchedToTech,
+                   [](ReportRoads& r) {
+                       const QList<PartsRequestRecord> requests = r.partsRequests();
+                       ASSERT_EQ(requests.size(), 1);
+                       EXPECT_EQ(TrimBlanks(requests[0].RqstStatus), QStringLiteral("Tentative"));
+                       EXPECT_EQ(r.reported().Status, TechReportedNotDone);
+                   }},
+        ReportRoad{"ABackupToThePartsQuestionAnsweredNoAsksWhetherTheJobIsDone",
+                   learningStep(0),
+                   JsAppointment,
+                   toTheParts() +
+                       aRangePart({{"Y", "MoreForThisMachine"},
+                                   {"N", "StockUsed"},
+                                   {"B", "OrderParts"},
+                                   {"N", "StockUsed"},
+                                   {"N", "AnyMoney"},
+                                   {"N", "JobDone"},
+                                   {"Y", "GetInvNmbr"}}),
+                   QStringLiteral(", ordrng burner for range, Job Cmpltd.")},
+        ReportRoad{"DefOrMaybeBacksUpToTheOtherMachineQuestionPassedOverUnlessCondensed",
+                   learningStep(0),
+                   JsAppointment,
+                   toTheParts() +
+                       aRangePart({{"B", "StockUsed"}, {"N", "AnyMoney"}, {"N", "JobDone"}}),
+                   {},
+                   DispatchedToTech,
+                   [](ReportRoads& r) { EXPECT_TRUE(r.partsRequests().isEmpty()); }},
+        ReportRoad{"CondensedDefOrMaybeBacksUpToTheOtherMachineQuestion",
+                   condensedAtLevel0,
+                   JsAppointment,
+                   std::vector<RoadPress>{{"01234", "CnfrmSchdEntry"}, {"Y", "GetWrkDscrptn"}, {"none", "OrderParts"}} +
+                       aRangePart({{"B", "MorePartsOther"}, {"N", "StockUsed"}}),
+                   {}},
+        ReportRoad{"BackingUpOverAWrittenFragmentAsksBeforeWritingItAgain",
+                   condensedAtLevel0,
+                   JsAppointment,
+                   std::vector<RoadPress>{{"01234", "CnfrmSchdEntry"}, {"Y", "GetWrkDscrptn"}, {"none", "OrderParts"}} +
+                       aRangePart({{"Y", "MoreForThisMachine"},
+                                   {"N", "MorePartsOther"},
+                                   {"B", "MoreForThisMachine"},
+                                   {"N", "MorePartsOther", writeAgain(Answer::No)},
+                                   {"B", "MoreForThisMachine"},
+                                   {"Y", "PartDscrptn"},
+                                   {"belt", "DefOrMaybe"},
+                                   {"Y", "MoreForThisMachine"},
+                                   {"N", "MorePartsOther"},
+                                   {"N", "StockUsed"},
+                                   {"N", "AnyMoney"},
+                                   {"N", "GetInvNmbr"}}),
+                   QStringLiteral("JS there 19 WED, ordrng burner for range and belt for range")},
+        ReportRoad{"AFragmentBackedOverIsWrittenAgainOnYes",
+                   condensedAtLevel0,
+                   JsAppointment,
+                   std::vector<RoadPress>{{"01234", "CnfrmSchdEntry"}, {"Y", "GetWrkDscrptn"}, {"none", "OrderParts"}} +
+                       aRangePart({{"Y", "MoreForThisMachine"},
+                                   {"N", "MorePartsOther"},
+                                   {"B", "MoreForThisMachine"},
+                                   {"N", "MorePartsOther", writeAgain(Answer::Yes)}}),
+                   QStringLiteral(", ordrng burner for range for range")},
+        ReportRoad{"LearningStepSixAsksPartsButNoStock",
+                   learningStep(6),
+                   JsAppointment,
+                   toStartTime({{"none", "GetWrkDscrptn"}, {"none", "OrderParts"}, {"N", "AnyMoney"}}),
+                   {}},
+        ReportRoad{"StockWithoutACatalogueGoesOnToTheMoney",
+                   learningStep(7),
+                   JsAppointment,
+                   toStartTime({{"none", "GetWrkDscrptn"},
+                                {"none", "OrderParts"},
+                                {"N", "StockUsed"},
+                                {"Y", "AnyMoney",
+                                 [](ReportRoads& r) {
+                                     r.dialogs().answer(Answer::Ok, QStringLiteral("The system cannot take reports "
+                                                                                   "regarding parts used from stock"));
+                                 }},
+                                {"B", "StockUsed"},
+                                {"B", "OrderParts"}}),
+                   {}},
+        ReportRoad{"MoneyIsNeverJournaledTwiceByABackup",
+                   learningStep(4),
+                   JsAppointment,
+                   toStartTime({{"none", "GetWrkDscrptn"},
+                                {"none", "AnyMoney"},
+                                {"Y", "WhtKndMoney"},
+                                {"C", "HowMuch"},
+                                {"20", "MoreMoney"},
+                                {"B", "HowMuch"},
+                                {"20", "MoreMoney", writeAgain(Answer::No)},
+                                {"Y", "WhtKndMoney"},
+                                {"C", "HowMuch"},
+                                {"5", "MoreMoney"},
+                                {"N", "JobDone"},
+                                {"B", "MoreMoney"},
+                                {"N", "JobDone"},
+                                {"N", "GetInvNmbr"}}),
+                   QStringLiteral(", Cllctd $20 Cash, Cllctd $5 Cash"),
+                   DispatchedToTech,
+                   [](ReportRoads& r) {
+                       const QList<FundsJournalEntry> entries = r.journal();
+                       ASSERT_EQ(entries.size(), 2);
+                       EXPECT_EQ(entries[0].Amount, Currency::fromDouble(20));
+                       EXPECT_EQ(entries[1].Amount, Currency::fromDouble(5));
+                   }},
+        ReportRoad{"TheCheckQuestionsBackUp",
+                   learningStep(4),
+                   JsAppointment,
+                   toStartTime({{"none", "GetWrkDscrptn"},
+                                {"none", "AnyMoney"},
+                                {"Y", "WhtKndMoney"},
+                                {"K", "ChckNmSame"},
+                                {"B", "GetChckNmbr"},
+                                {"B", "WhtKndMoney"},
+                                {"K", "ChckNmSame"},
+                                {"N", "GetChckNm"},
+                                {"B", "ChckNmSame"},
+                                {"Y", "GetChckNmbr"},
+                                {"1234", "HowMuch"},
+                                {"B", "WhtKndMoney"},
+                                {"B", "AnyMoney"},
+                                {"N", "JobDone"}}),
+                   {},
+                   DispatchedToTech,
+                   [](ReportRoads& r) { EXPECT_TRUE(r.journal().isEmpty()); }},
+        ReportRoad{"APartRequestedEndsAtNoMoreMoneyWithoutJobDone",
+                   learningStep(6),
+                   JsAppointment,
+                   toTheParts() +
+                       aRangePart({{"Y", "MoreForThisMachine"},
+                                   {"N", "AnyMoney"},
+                                   {"Y", "WhtKndMoney"},
+                                   {"C", "HowMuch"},
+                                   {"20", "MoreMoney"},
+                                   {"N", "GetInvNmbr"}}),
+                   QStringLiteral(", ordrng burner for range, Cllctd $20 Cash"),
+                   DispatchedToTech,
+                   [](ReportRoads& r) {
+                       EXPECT_EQ(r.reported().Status, TechReportedNotDone);
+                       EXPECT_EQ(r.journal().size(), 1);
+                   }}),
     [](const ::testing::TestParamInfo<ReportRoad>& info) { return std::string(info.param.name); });
 
 TEST_F(WipReportForm, AJobClosedAlreadyGoesOnOnlyPastItsCaution)
@@ -776,19 +1126,12 @@ TEST_F(WipReportForm, TheUnitInfoSheetOpensForTheJobAndTheReportGoesOnWhenItClos
     bool answerHidden = false;
     type(QStringLiteral("none"));
     // Once the sheet shows, the report waits at its question; Escape closes the sheet.
-    QTimer closer;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* sheet = qobject_cast<frmUnitInfo*>(Form::findLoaded(QStringLiteral("frmUnitInfo")));
-        if (!sheet || !sheet->isVisible())
-            return;
-        closer.stop();
-        contextWhileShown = sheet->CalledBy;
+    whenUnitSheetShows([&](frmUnitInfo& sheet) {
+        contextWhileShown = sheet.CalledBy;
         promptWhileShown = prompt();
         answerHidden = !w->txtEnter->isVisible();
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Escape);
+        escapeAt(sheet);
     });
-    closer.start();
     press(Qt::Key_Return);
     EXPECT_EQ(contextWhileShown, QStringLiteral("Job 01234"));
     EXPECT_EQ(promptWhileShown, QStringLiteral("For the primary item serviced, please fill-in\n(or link to an existing) "
@@ -798,3 +1141,44 @@ TEST_F(WipReportForm, TheUnitInfoSheetOpensForTheJobAndTheReportGoesOnWhenItClos
     EXPECT_TRUE(IsStep(w->State.CurrentStep, "GetWrkDscrptn"));
     EXPECT_TRUE(w->txtEnter->isVisible());
 }
+
+TEST_F(WipReportForm, OkayAtTheUnitInfoSheetGivesTheReportTheMachineOfTheLinkedUnit)
+{
+    s.local.CallsheetDropDownLists = 1;
+    writeJobs({reportJob(1234, Created)});
+    qint32 unit = 0;
+    {
+        UnitInfoDatabase db(s);
+        ASSERT_TRUE(db.OpenUnitInfoDatabase());
+        UnitRecord record;
+        record.TypeID = db.addListEntry(UnitList::Types, QStringLiteral("RANGE"));
+        record.MakeID = db.addListEntry(UnitList::Makes, QStringLiteral("GE"));
+        record.ModelNumber = QStringLiteral("JB645RKSS");
+        record.SerialNumber = QStringLiteral("ZS123456");
+        unit = db.addUnit(record);
+    }
+    frmWipReport* w = walkToStartTime();
+    ASSERT_NE(w, nullptr);
+    QString stepWhileShown;
+    whenUnitSheetShows([&](frmUnitInfo& sheet) {
+        stepWhileShown = w->State.CurrentStep;
+        t.dialogs.answerOption(2).answerText(QString::number(unit));
+        sheet.cmdFind->click();
+        t.dialogs.answer(Answer::No, QStringLiteral("Do you wish to replace the Type and Make text"));
+        QTest::keyClick(sheet.cmdOkay, Qt::Key_Return);
+    });
+    answerWith(QStringLiteral("none"));
+    EXPECT_EQ(stepWhileShown, QStringLiteral("GetUIS"));
+    EXPECT_TRUE(IsStep(w->State.CurrentStep, "GetWrkDscrptn"));
+    EXPECT_EQ(review()->Loaded.UisNmbr, unit);
+    EXPECT_EQ(w->ApplTp, QStringLiteral("range"));
+    EXPECT_EQ(w->ApplMk, QStringLiteral("ge"));
+    EXPECT_EQ(w->ApplMod, QStringLiteral("JB645RKSS"));
+    EXPECT_EQ(w->ApplSer, QStringLiteral("ZS123456"));
+    // Linked for the job, not for a part being asked about.
+    EXPECT_FALSE(w->State.UisDataUsed);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+} // namespace
+} // namespace wf

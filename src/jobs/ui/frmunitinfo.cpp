@@ -11,6 +11,7 @@
 #include "core/ui/placement.h"
 #include "jobs/uislink.h"
 #include "jobs/unitentry.h"
+#include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -1043,6 +1044,16 @@ void frmUnitInfo::cmdOkay_Click()
                 }
             }
         }
+        // A report on the job takes the machine its parts are for from the sheet.
+        if (CalledBy.startsWith(QLatin1String("Job")) && caller_.report && !caller_.report->isUnloaded()) {
+            frmWipReport& report = *caller_.report;
+            report.ApplTp = cboType->currentText().toLower();
+            report.ApplMk = cboMake->currentText().toLower();
+            report.ApplMod = txtMdl->text();
+            report.ApplSer = txtSrl->text();
+            if (IsStep(report.State.CurrentStep, "SecondChanceUis"))
+                report.State.UisDataUsed = true;
+        }
         Unload();
         return;
     }
@@ -1207,6 +1218,7 @@ frmUnitInfo* ShowUnitInfoForRequest(frmMDIMenu& main, Station& station, Form& ca
         caller.jobNumber = review->Loaded.InvNmbr;
     }
     if (context.startsWith(QLatin1String("Job"))) {
+        caller.report = qobject_cast<frmWipReport*>(&callingWindow);
         caller.jobNumber = context.mid(3).trimmed().toInt();
         if (!caller.review)
             for (Form* form : Form::loadedForms())

@@ -18,6 +18,7 @@ class CallsheetWindowSet;
 class Station;
 class frmCallSheet;
 class frmMDIMenu;
+class frmWipReport;
 class frmWipReview;
 
 // What the sheet was opened for, kept by the sheet itself: the call sheet window or
@@ -27,6 +28,7 @@ struct UnitSheetCaller {
     QPointer<frmCallSheet> callsheet;   // "Callsheet"
     int callsheetNumber = 0;            // the call sheet window's number, 1 to 4
     QPointer<frmWipReview> review;      // the job contexts
+    QPointer<frmWipReport> report;      // "Job ": the post-dispatch report that opened it
     qint32 jobNumber = 0;               // the job the links are made for
 };
 

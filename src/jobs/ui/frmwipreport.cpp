@@ -35,6 +35,10 @@ const QString FirstQuery = QStringLiteral("The computer will query the user from
 const QString ExitChoices = QStringLiteral(
     "Do you wish to:|&Abort the present process entirely (hit Esc a second time);|&Exit temporarily with intent to "
     "return to the present dialog; or|&Cancel the exit and return immediately to where you were?");
+// Asked before an effect that a Backup went back over is written a second time.
+const QString AlreadyWrittenQuestion = QStringLiteral(
+    "You backed up over this step after what it records had already been written.  Do you wish to write it again "
+    "(answer 'No' to go on without writing it a second time)?");
 
 // The answers typed freely, for which upper-case entry is off.
 bool isFreeTextStep(const QString& step)
@@ -215,6 +219,7 @@ void frmWipReport::setReportHeight(int twips)
 void frmWipReport::AskStep(const QString& step)
 {
     State.CurrentStep = step;
+    State.Marks.asked(step);
     cmdOtherNeeds->hide();
     logOut(false);
     const ReportStepRow* row = FindReportStep(step);
@@ -233,13 +238,15 @@ void frmWipReport::AskStep(const QString& step)
 
 bool frmWipReport::MayWriteEffect(const char* step)
 {
-    Q_UNUSED(step);
-    return true;
+    if (!State.Marks.takeMark(QString::fromLatin1(step)))
+        return true;
+    return station_.env.dialogs->message(AlreadyWrittenQuestion, Buttons::YesNo, Icon::Question,
+                                         QStringLiteral("Already recorded")) == Answer::Yes;
 }
 
 void frmWipReport::EffectWritten(const char* step)
 {
-    Q_UNUSED(step);
+    State.Marks.written(QString::fromLatin1(step));
 }
 
 void frmWipReport::Query(const QString& prompt, const QString& kind, bool showBackup, bool showQuantity)
@@ -385,8 +392,11 @@ void frmWipReport::cmdBack_Click()
 {
     if (Form* sheet = Form::findLoaded(QStringLiteral("frmUnitInfo")); sheet && sheet->isVisible())
         sheet->Unload();
-    if (const ReportStepRow* row = FindReportStep(State.CurrentStep); row && row->back)
+    if (const ReportStepRow* row = FindReportStep(State.CurrentStep); row && row->back) {
+        State.Marks.backingUp();
         row->back(*this);
+        State.Marks.backupDone();
+    }
 }
 
 void frmWipReport::option_Click(int index)
@@ -478,6 +488,7 @@ void frmWipReport::LoadWithRequest(qint32 jobNumber, std::function<void()> showM
 {
     State.FromOutside = true;
     State.CurrentStep.clear();
+    State.Marks.clear();
     if (showMapAgain)
         ShowMapWithReloadedData = std::move(showMapAgain);
     ShowForReports();

@@ -102,6 +102,7 @@ public:
     bool RecordPartsNeeded();
     // The machine the parts are for, as ApplTp ... ApplSer hold it.
     PartsMachine partsMachine() const { return {ApplTp, ApplMk, ApplMod, ApplSer}; }
+
     // The stock steps (wipreportstock.cpp): the find list of GetStockItem and its
     // choice, the check that the chosen item is in the named stock (it asks the next
     // step), and the check-off of a confirmed use with its history text.

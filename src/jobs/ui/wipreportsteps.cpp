@@ -72,6 +72,30 @@ void declineJob(R& w)
     w.review().Hide();
 }
 
+// Condensed reports ask nothing about the job itself, but a job recorded to the sales
+// journal still changes status only past its warnings and the manager password. The
+// JobsCurrent window is brought to the job first (a report from the map has not shown
+// it yet).
+bool passesRecordedJobCheck(R& w)
+{
+    frmWipReview& review = w.review();
+    if (review.Loaded.InvNmbr != w.State.RprtInvNmbr) {
+        review.RequestJob(w.State.RprtInvNmbr);
+        review.clearRequest();
+    }
+    return !review.chkRcrdd->isChecked() ||
+           (ConfirmWorkOnRecordedJob(*w.station().env.dialogs) && AskManagerPassword(w.station(), false));
+}
+
+// The visit line, once per report: a step backed over after writing it asks first.
+void composeVisitLine(R& w, const char* step)
+{
+    if (!w.MayWriteEffect(step))
+        return;
+    w.ComposeArrivalLine();
+    w.EffectWritten(step);
+}
+
 const QString ArrivalCallIn = QStringLiteral("Tech called in his arrival");
 
 bool endsWithArrivalCallIn(const QString& history)
@@ -146,6 +170,7 @@ std::vector<ReportStepRow> coreSteps()
              w.State.SchdPos = 0;
              w.State.PartsOrdered = false;
              w.State.FirstStockUse = true;
+             w.State.Marks.clear();
              return false;
          },
          [](R& w) {
@@ -157,6 +182,10 @@ std::vector<ReportStepRow> coreSteps()
          [](R& w) {
              if (!w.CondensedReports)
                  return false;
+             if (!passesRecordedJobCheck(w)) {
+                 declineJob(w);
+                 return true;
+             }
              w.State.RqstCount = 0;
              ask(w, "CnfrmSchdEntry");
              return true;
@@ -247,9 +276,15 @@ std::vector<ReportStepRow> coreSteps()
          [](R& w) {
              if (answered(w, "none")) {
                  w.State.ActualTech = QStringLiteral("OF");
-                 if (w.AppendHistoryNewLine(FormatNowStamp(*w.station().env.clock) + QLatin1Char(' ') +
-                                            w.station().stations.StationInitials + QStringLiteral(": ")))
+                 if (!w.MayWriteEffect("GetActualTech")) {
                      ask(w, "GetUIS");
+                     return;
+                 }
+                 if (w.AppendHistoryNewLine(FormatNowStamp(*w.station().env.clock) + QLatin1Char(' ') +
+                                            w.station().stations.StationInitials + QStringLiteral(": "))) {
+                     w.EffectWritten("GetActualTech");
+                     ask(w, "GetUIS");
+                 }
                  return;
              }
              w.State.ActualTech = TrimBlanks(w.answer());
@@ -273,7 +308,7 @@ std::vector<ReportStepRow> coreSteps()
          [](R& w) {
              if (!w.CondensedReports)
                  return false;
-             w.ComposeArrivalLine();
+             composeVisitLine(w, "GetStrtTm");
              ask(w, "GetUIS");
              return true;
          },
@@ -281,7 +316,7 @@ std::vector<ReportStepRow> coreSteps()
              if (answered(w, "none")) {
                  w.State.StrtTm.clear();
                  w.State.EndTm.clear();
-                 w.ComposeArrivalLine();
+                 composeVisitLine(w, "GetStrtTm");
                  ask(w, "GetUIS");
                  return;
              }
@@ -298,14 +333,14 @@ std::vector<ReportStepRow> coreSteps()
                  return;
              }
              w.State.EndTm = frmWipReport::MakeGoodTimeReference(TrimBlanks(w.answer()));
-             w.ComposeArrivalLine();
+             composeVisitLine(w, "GetEndTm");
              ask(w, "GetUIS");
          },
          {}, askStep("GetStrtTm"), {}, offerEndTime},
         {"GetWaitTm", fixed("How many minutes did we wait?"), querykind::TextInput, true, false, {},
          [](R& w) {
              w.State.WaitTm = TrimBlanks(w.answer());
-             w.ComposeArrivalLine();
+             composeVisitLine(w, "GetWaitTm");
              ask(w, "JobDone");
          },
          {}, askStep("GetStrtTm")},
@@ -329,8 +364,14 @@ std::vector<ReportStepRow> coreSteps()
                  ask(w, "OrderParts");
                  return;
              }
-             if (w.AppendHistory(QStringLiteral(", ") + w.answer()))
+             if (!w.MayWriteEffect("GetWrkDscrptn")) {
                  ask(w, "MoreWrkItms");
+                 return;
+             }
+             if (w.AppendHistory(QStringLiteral(", ") + w.answer())) {
+                 w.EffectWritten("GetWrkDscrptn");
+                 ask(w, "MoreWrkItms");
+             }
          },
          {}, {}},
         {"MoreWrkItms", fixed("Are there more work items to report?"), querykind::YesOrNo, false, false,
@@ -344,9 +385,15 @@ std::vector<ReportStepRow> coreSteps()
         {"TicketNumber", fixed("Please enter the ticket # in use by this technician."), querykind::TextInput, false,
          false, {},
          [](R& w) {
-             if (w.AppendHistory(QStringLiteral(", ") + w.station().stations.StationInitials + QLatin1Char('#') +
-                                 TrimBlanks(w.answer())))
+             if (!w.MayWriteEffect("TicketNumber")) {
                  w.FinishOneThenProceed();
+                 return;
+             }
+             if (w.AppendHistory(QStringLiteral(", ") + w.station().stations.StationInitials + QLatin1Char('#') +
+                                 TrimBlanks(w.answer()))) {
+                 w.EffectWritten("TicketNumber");
+                 w.FinishOneThenProceed();
+             }
          },
          {}, {}},
     };

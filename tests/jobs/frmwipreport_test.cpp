@@ -19,6 +19,7 @@
 #include "support/recording_sound.h"
 #include "support/test_station.h"
 #include "wipreport_support.h"
+#include "wipreport_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,7 +63,7 @@ JobRecord reportJob(qint32 invoice, const QString& history, qint16 status = Disp
     return job;
 }
 
-class WipReportForm : public ::testing::Test {
+class WipReportForm : public test::ReportWindowTest {
 protected:
     WipReportForm()
     {
@@ -71,16 +72,7 @@ protected:
         s.techs.TechInitials[1] = QStringLiteral("JS");
         s.techs.TechInitials[2] = QStringLiteral("AB");
         s.stations.StationInitials = QStringLiteral("AL");
-        main = std::make_unique<frmMDIMenu>(t.env, t.installFolder());
-        main->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-        InstallWipReview(*main, s);
-        InstallWipReport(*main, s);
-    }
-    ~WipReportForm() override
-    {
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        openWindows();
     }
 
     void writeJobs(const QList<JobRecord>& jobs)
@@ -99,23 +91,12 @@ protected:
         job.History = TrimBlanks(job.History);
         return job;
     }
-    frmWipReport* report() { return qobject_cast<frmWipReport*>(Form::findLoaded(QStringLiteral("frmWipReport"))); }
-    frmWipReview* review() { return qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview"))); }
-    QWidget* focused() { return QApplication::focusWidget() ? QApplication::focusWidget() : main.get(); }
     frmWipReport* pressAltF7()
     {
         main->activateWindow();
         QTest::keyClick(focused(), Qt::Key_F7, Qt::AltModifier);
         return report();
     }
-    void press(Qt::Key key) { QTest::keyClick(focused(), key); }
-    void type(const QString& text) { QTest::keyClicks(focused(), text); }
-    void answerWith(const QString& text)
-    {
-        type(text);
-        press(Qt::Key_Return);
-    }
-    QString prompt() { return report() ? report()->lblQuery->text() : QString(); }
     // The visit line the no-show walk below writes.
     QString noShowLine() const
     {
@@ -186,10 +167,6 @@ protected:
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &sheet, Qt::Key_Escape);
     }
 
-    TestStation t;
-    Station& s = t.station();
-    std::unique_ptr<frmMDIMenu> main;
-    RecordingSound sound;
     QTimer sheetWatch;
 };
 

@@ -17,6 +17,7 @@
 #include "support/recording_sound.h"
 #include "support/test_station.h"
 #include "wipreport_support.h"
+#include "wipreport_window.h"
 
 #include <QApplication>
 #include <QFile>
@@ -229,7 +230,7 @@ JobRecord moneyReportJob(qint32 invoice)
     return job;
 }
 
-class MoneyReportForm : public ::testing::Test {
+class MoneyReportForm : public test::ReportWindowTest {
 protected:
     MoneyReportForm()
     {
@@ -250,16 +251,7 @@ protected:
         out.close();
         test::writeScheduleFile(s.paths.SchdListPath, {test::reportScheduleLine(1234, QStringLiteral("JS"),
                                                                                QStringLiteral("19 WED 9-12"))});
-        main = std::make_unique<frmMDIMenu>(t.env, t.installFolder());
-        main->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-        InstallWipReview(*main, s);
-        InstallWipReport(*main, s);
-    }
-    ~MoneyReportForm() override
-    {
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        openWindows();
     }
 
     JobRecord storedJob(qint64 slot)
@@ -271,14 +263,6 @@ protected:
         return job;
     }
     QByteArray journal() { return t.readFile(s.paths.FndsJrnlPath); }
-    frmWipReport* report() { return qobject_cast<frmWipReport*>(Form::findLoaded(QStringLiteral("frmWipReport"))); }
-    QWidget* focused() { return QApplication::focusWidget() ? QApplication::focusWidget() : main.get(); }
-    void press(Qt::Key key) { QTest::keyClick(focused(), key); }
-    void answerWith(const QString& text)
-    {
-        QTest::keyClicks(focused(), text);
-        press(Qt::Key_Return);
-    }
     bool at(const char* step) { return report() && IsStep(report()->State.CurrentStep, step); }
     // Job 01234 from Alt-F7 to the money question: the appointment of JS confirmed,
     // no visit times, no work items.
@@ -318,10 +302,6 @@ protected:
         QTest::mouseClick(report()->cmdOtherNeeds, Qt::LeftButton);
     }
 
-    TestStation t;
-    Station& s = t.station();
-    std::unique_ptr<frmMDIMenu> main;
-    test::RecordingSound sound;
 };
 
 // The receipt's record as the journal must hold it after its moment of entry: job

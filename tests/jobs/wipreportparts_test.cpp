@@ -17,6 +17,7 @@
 #include "support/recording_sound.h"
 #include "support/test_station.h"
 #include "wipreport_support.h"
+#include "wipreport_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -171,7 +172,7 @@ QByteArray expectedRequest(qint16 number, qint16 count, double date, const char*
     return bytes;
 }
 
-class WipReportParts : public ::testing::Test {
+class WipReportParts : public test::ReportWindowTest {
 protected:
     WipReportParts()
     {
@@ -182,26 +183,9 @@ protected:
         s.stations.StationInitials = QStringLiteral("AL");
         // Parts are asked, stock is not.
         s.net.LearningStepLevel = 6;
-        main = std::make_unique<frmMDIMenu>(t.env, t.installFolder());
-        main->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-        InstallWipReview(*main, s);
-        InstallWipReport(*main, s);
-    }
-    ~WipReportParts() override
-    {
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        openWindows();
     }
 
-    frmWipReport* report() { return qobject_cast<frmWipReport*>(Form::findLoaded(QStringLiteral("frmWipReport"))); }
-    QWidget* focused() { return QApplication::focusWidget() ? QApplication::focusWidget() : main.get(); }
-    void press(Qt::Key key) { QTest::keyClick(focused(), key); }
-    void answerWith(const QString& answer)
-    {
-        QTest::keyClicks(focused(), answer);
-        press(Qt::Key_Return);
-    }
     // The quantity typed into its box over what it held, the answer box taking the
     // focus back.
     void typeQuantity(frmWipReport* w, const QString& quantity)
@@ -280,10 +264,6 @@ protected:
         return job.Status;
     }
 
-    TestStation t;
-    Station& s = t.station();
-    std::unique_ptr<frmMDIMenu> main;
-    test::RecordingSound sound;
 };
 
 TEST_F(WipReportParts, TwoPartsOneOfThemTwiceLeaveTheirRequestsAndTheHistoryText)

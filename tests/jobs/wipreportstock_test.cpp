@@ -12,6 +12,7 @@
 #include "support/recording_sound.h"
 #include "support/test_station.h"
 #include "wipreport_support.h"
+#include "wipreport_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,7 +42,7 @@ QByteArray stockPadded(const char* text, int width)
 // The stock fixture: StckList items 1 A1234 (drain pump), 2 B77 (a supply item, "SU"),
 // their index entries, and IList with two A1234 units on JS's truck, one in the
 // office and one B77 on JS's truck.
-class WipReportStock : public ::testing::Test {
+class WipReportStock : public test::ReportWindowTest {
 protected:
     WipReportStock()
     {
@@ -67,27 +68,7 @@ protected:
         for (const InventoryListRecord& u : units)
             list += u.toRecord();
         write(s.paths.IListPath, list);
-        main = std::make_unique<frmMDIMenu>(t.env, t.installFolder());
-        main->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-        InstallWipReview(*main, s);
-        InstallWipReport(*main, s);
-    }
-    ~WipReportStock() override
-    {
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void write(const QString& path, const QByteArray& bytes)
-    {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-    }
-    static QByteArray read(const QString& path)
-    {
-        QFile in(path);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        openWindows();
     }
     static InventoryListRecord unit(const char* location, const char* part, float cost, float shipping)
     {
@@ -129,17 +110,6 @@ protected:
         return e.toRecord();
     }
 
-    frmWipReport* report() { return qobject_cast<frmWipReport*>(Form::findLoaded(QStringLiteral("frmWipReport"))); }
-    frmWipReview* review() { return qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview"))); }
-    QWidget* focused() { return QApplication::focusWidget() ? QApplication::focusWidget() : main.get(); }
-    void press(Qt::Key key) { QTest::keyClick(focused(), key); }
-    void type(const QString& text) { QTest::keyClicks(focused(), text); }
-    void answerWith(const QString& text)
-    {
-        type(text);
-        press(Qt::Key_Return);
-    }
-    QString prompt() { return report() ? report()->lblQuery->text() : QString(); }
     QString step() { return report() ? report()->State.CurrentStep : QString(); }
     void setQuantity(const QString& text)
     {
@@ -186,10 +156,6 @@ protected:
     }
     QString history() { return TrimBlanks(review()->txtHistory->toPlainText()); }
 
-    TestStation t;
-    Station& s = t.station();
-    std::unique_ptr<frmMDIMenu> main;
-    RecordingSound sound;
     QList<InventoryListRecord> units;
 };
 

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -285,6 +286,24 @@ TEST_F(WipReportStock, DownArrowThenEnterChoosesTheSelectedLineNotTheFirst)
     EXPECT_TRUE(prompt().startsWith(QStringLiteral("Found a listing for B77, Drain pump"))) << qPrintable(prompt());
     EXPECT_EQ(w->State.StockItemRcrd, 2);
     EXPECT_EQ(w->State.FindItemText.trimmed(), QStringLiteral("GASKET GLUE     Gasket    glue tube"));
+}
+
+// The lines stand open under the typed text, and a click on one chooses it.
+TEST_F(WipReportStock, TheListStandsOpenUnderTheTextAndAClickOnALineChoosesIt)
+{
+    write(s.paths.StckIndxPath, entry("GASKET DOOR", "pump and gasket", "S", 1) +
+                                    entry("GASKET GLUE", "Gasket glue tube", "S", 2) + entry("ZZ", "end", "N", 1));
+    frmWipReport* w = walkToFindList();
+    ASSERT_NE(w, nullptr);
+    type(QStringLiteral("gasket"));
+    ASSERT_TRUE(w->cboFndItmList->isVisible());
+    ASSERT_EQ(w->cboFndItmList->model()->rowCount(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), w->cboFndItm);
+    const QRect second = w->cboFndItmList->visualRect(w->cboFndItmList->model()->index(1, 0));
+    QTest::mouseClick(w->cboFndItmList->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_TRUE(prompt().startsWith(QStringLiteral("Found a listing for B77, Drain pump"))) << qPrintable(prompt());
+    EXPECT_EQ(w->State.StockItemRcrd, 2);
+    EXPECT_FALSE(w->cboFndItmList->isVisible());
 }
 
 TEST_F(WipReportStock, QuantityThreeWithTwoUnitsOnTheTruckOffersTheTwo)

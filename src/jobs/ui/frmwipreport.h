@@ -7,6 +7,7 @@
 #include <functional>
 
 class QComboBox;
+class QListView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +31,7 @@ public:
     static constexpr int FormWidth = 7380;
     static constexpr int TextHeight = 2475;
     static constexpr int FindItemHeight = 5000;
+    static constexpr int FindTextHeight = 330;
     static constexpr int WideAnswer = 5550;
     static constexpr int NarrowAnswer = 4695;
 
@@ -115,6 +117,7 @@ public:
     bool stockFindListWired_ = false;
     bool stockFindListFilling_ = false;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_Activate() override;
     void Form_Deactivate() override;
     // The window's height in twips (its frame included).
@@ -128,6 +131,8 @@ public:
     QPushButton* cmdBack = nullptr;
     QPushButton* cmdExit = nullptr;
     QComboBox* cboFndItm = nullptr;
+    // The find list's lines, standing open under its text.
+    QListView* cboFndItmList = nullptr;
     QLabel* lblQty = nullptr;
     QLineEdit* txtQty = nullptr;
     QScrollBar* Spin1 = nullptr;

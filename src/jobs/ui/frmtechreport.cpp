@@ -63,10 +63,7 @@ frmTechReport::frmTechReport(frmMDIMenu& main, Station& station, QWidget* parent
 {
     setObjectName(QStringLiteral("frmTechReport"));
     setCaption(QStringLiteral("Communications with, and Reports from, Technicians"));
-    setAutoFillBackground(true);
-    QPalette back = palette();
-    back.setColor(QPalette::Window, TechBack);
-    setPalette(back);
+    setBackColor(TechBack);
     buildControls();
     buildMailPage();
     initialsBefore_ = station_.stations.StationInitials;

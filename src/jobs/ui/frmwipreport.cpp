@@ -83,10 +83,7 @@ frmWipReport::frmWipReport(frmMDIMenu& main, Station& station, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmWipReport"));
     setCaption(QStringLiteral("Work in Progress, Post-dispatch Reporting"));
-    setAutoFillBackground(true);
-    QPalette back = palette();
-    back.setColor(QPalette::Window, ReportBack);
-    setPalette(back);
+    setBackColor(ReportBack);
     buildControls();
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };

@@ -155,10 +155,7 @@ frmWipReview::frmWipReview(frmMDIMenu& main, Station& station, QWidget* parent)
     // condensed one keeps their captions inside their boxes.
     font.setStretch(88);
     setFont(font);
-    setAutoFillBackground(true);
-    QPalette back = palette();
-    back.setColor(QPalette::Window, WindowBack);
-    setPalette(back);
+    setBackColor(WindowBack);
     buildControls();
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };

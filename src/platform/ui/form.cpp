@@ -172,6 +172,14 @@ double Form::Height() const
     return pixelsToTwips(frame()->height());
 }
 
+void Form::setBackColor(const QColor& colour)
+{
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, colour);
+    setPalette(back);
+}
+
 void Form::setCaption(const QString& caption)
 {
     setWindowTitle(caption);

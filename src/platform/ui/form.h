@@ -92,6 +92,8 @@ public:
 
     void setCaption(const QString& caption);
     QString caption() const { return windowTitle(); }
+    // The form's background colour, filled behind its controls.
+    void setBackColor(const QColor& colour);
 
     void setKeyPreview(bool on);
     bool keyPreview() const { return keyPreview_; }

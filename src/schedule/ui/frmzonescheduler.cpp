@@ -101,10 +101,7 @@ frmZoneScheduler::frmZoneScheduler(Station& station, frmMDIMenu* main, QWidget* 
     setObjectName(QStringLiteral("frmZoneScheduler"));
     setCaption(QStringLiteral("Zone Scheduler"));
     setKeyPreview(true);
-    setAutoFillBackground(true);
-    QPalette back = palette();
-    back.setColor(QPalette::Window, windowsColor(FormBackground));
-    setPalette(back);
+    setBackColor(windowsColor(FormBackground));
     // The window's texts in the design's font, MS Sans Serif's metric twin.
     setFont(QFont(mapFontFamily(QStringLiteral("MS Sans Serif")), 8));
     graphCanvas_ = std::make_unique<ImageCanvas>(DesignWidth, FormHeight, FormBackground);

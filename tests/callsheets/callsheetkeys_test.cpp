@@ -3,6 +3,8 @@
 #include "callsheets/callsheetfields.h"
 #include "callsheets/ui/callsheetkeys.h"
 #include "platform/dialogs.h"
+#include "shell/ui/frmmdilogo.h"
+#include "shell/ui/frmmdimenu.h"
 #include "startup/settings.h"
 
 #include <QLineEdit>
@@ -81,6 +83,19 @@ TEST_F(CallsheetKeysTest, ShiftF1SearchesTheFocusedTextsFirstWordAndSaysWhenNoOt
     keyIn(w(1).txtBox[6], Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_EQ(cs.set->page.ActiveCallsheet, 2);
     EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+// Alt-W hands the station to the technicians: the logo comes up and the call sheets
+// give way to it.
+TEST_F(CallsheetKeysTest, AltWEntersTechnicianMode)
+{
+    install({sheet(QStringLiteral("HARPER, JOAN"))}, 1, 1);
+    ASSERT_EQ(cs.main->logoWindow(), nullptr);
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("Without this file, you'll have no"));
+    keyIn(w(1).txtBox[0], Qt::Key_W, Qt::AltModifier);
+    ASSERT_NE(cs.main->logoWindow(), nullptr);
+    EXPECT_TRUE(cs.main->logoWindow()->isVisible());
+    EXPECT_EQ(w(1).txtBox[0]->text(), QStringLiteral("HARPER, JOAN"));
 }
 
 TEST_F(CallsheetKeysTest, AltFSwapsTheBlocksWithoutSearchingAndTwiceRestoresTheSheet)

@@ -1,6 +1,7 @@
 #include "jobs/ui/frmtechreport.h"
 
 #include "callsheets/ui/textbox.h"
+#include "core/ui/placement.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "customers/ui/frmblacklist.h"
@@ -48,12 +49,6 @@ QPushButton* techButton(QWidget* parent, const char* name, const QString& captio
     placeTwips(button, left, top, width, height);
     button->hide();
     return button;
-}
-
-bool techFormShowing(const char* name)
-{
-    Form* form = Form::findLoaded(QString::fromLatin1(name));
-    return form && form->isVisible();
 }
 
 } // namespace
@@ -368,7 +363,7 @@ void frmTechReport::Form_Activate()
         reactivateLookup();
         return;
     }
-    if (techFormShowing("frmWipReport")) {
+    if (IsFormShowing(QStringLiteral("frmWipReport"))) {
         WipReportFormOf(main_, station_).ShowForReports();
         return;
     }

@@ -60,12 +60,6 @@ QString reportHistoryFromBox(const QString& box)
     return reportHistoryForBox(box).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
-bool isShowing(const char* name)
-{
-    Form* form = Form::findLoaded(QString::fromLatin1(name));
-    return form && form->isVisible();
-}
-
 QPushButton* reportButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                           int height)
 {

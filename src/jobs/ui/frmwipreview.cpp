@@ -5,6 +5,7 @@
 #include "callsheets/ui/frmdialer.h"
 #include "callsheets/ui/frmmoreinfo.h"
 #include "callsheets/ui/textbox.h"
+#include "core/ui/placement.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/format.h"
@@ -130,12 +131,6 @@ QString wipFileErrorText(const FileError& error)
 {
     return QStringLiteral("Sorry, the file ") + error.fileName() + QStringLiteral(" could not be used (") +
            error.description() + QStringLiteral(").  Nothing was changed.");
-}
-
-bool isFormShowing(const char* name)
-{
-    Form* form = Form::findLoaded(QString::fromLatin1(name));
-    return form && form->isVisible();
 }
 
 } // namespace
@@ -779,7 +774,7 @@ void frmWipReview::runActivation()
     if (Form* report = Form::findLoaded(QStringLiteral("frmWipReport")); report && report->isVisible()) {
         setTop(report->Top() + report->Height());
         OpenedForReport = true;
-    } else if (isFormShowing("frmMap")) {
+    } else if (IsFormShowing(QStringLiteral("frmMap"))) {
         setTop(4560);
         OpenedForMap = true;
     } else {

@@ -3,6 +3,7 @@
 #include "jobs/ui/wipreportstepkit.h"
 
 #include "callsheets/ui/textbox.h"
+#include "core/ui/placement.h"
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/passwordgate.h"
@@ -28,12 +29,6 @@ namespace wf {
 namespace {
 
 using namespace stepkit;
-
-bool techWindowShowing()
-{
-    Form* tech = Form::findLoaded(QStringLiteral("frmTechReport"));
-    return tech && tech->isVisible();
-}
 
 bool stationIs(R& w, const QString& initials)
 {
@@ -236,7 +231,7 @@ std::vector<ReportStepRow> coreSteps()
          querykind::YesOrNo, true, false, {},
          [](R& w) {
              w.State.SchdPos = 0;
-             if (techWindowShowing()) {
+             if (IsFormShowing(QStringLiteral("frmTechReport"))) {
                  w.State.ActualTech = w.station().stations.StationInitials;
                  ask(w, "GetActualDate");
              } else {

@@ -1,5 +1,6 @@
 #include "shell/ui/frmmdimenu.h"
 
+#include "core/ui/placement.h"
 #include "core/format.h"
 
 #include "platform/canvas.h"
@@ -62,12 +63,6 @@ struct MenuLine {
     const char* name = nullptr;
 };
 using Lines = std::initializer_list<MenuLine>;
-
-bool isFormShowing(const QString& name)
-{
-    Form* form = Form::findLoaded(name);
-    return form && form->isVisible();
-}
 
 // The form holding the widget, or nullptr.
 Form* formOf(QWidget* widget)
@@ -675,7 +670,7 @@ void frmMDIMenu::closeEvent(QCloseEvent* event)
         ShowTechModeRefusal();
         return;
     }
-    if (dispatchMapDoExit_ && isFormShowing(QStringLiteral("frmMap"))) {
+    if (dispatchMapDoExit_ && IsFormShowing(QStringLiteral("frmMap"))) {
         dispatchMapDoExit_();
         mapClosedPending_ = true;
         return;

@@ -1,5 +1,6 @@
 #include "shell/ui/globalkeys_ui.h"
 
+#include "core/ui/placement.h"
 #include "platform/dialogs.h"
 #include "platform/ui/form.h"
 #include "shell/ui/frmmdimenu.h"
@@ -62,10 +63,7 @@ FKeyToolbar::FKeyToolbar(frmMDIMenu& main, GlobalKeys& keys)
     GlobalKeys::Hooks hooks;
     hooks.restoreCaptions = [this] { RestoreFKeyCaptions(); };
     hooks.relabel = [this](KeyLayer layer) { Relabel(layer); };
-    hooks.isFormShowing = [](const QString& name) {
-        Form* form = Form::findLoaded(name);
-        return form && form->isVisible();
-    };
+    hooks.isFormShowing = [](const QString& name) { return IsFormShowing(name); };
     hooks.showForm = [](const QString& name) {
         if (Form* form = Form::findLoaded(name))
             form->Show();

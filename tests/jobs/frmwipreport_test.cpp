@@ -82,21 +82,6 @@ protected:
         for (const JobRecord& job : jobs)
             out.write(job.toRecord());
     }
-    // The job as stored, its history without the blanks that fill its field.
-    JobRecord stored(qint64 slot)
-    {
-        s.catalogue.OpenJobsCurrentFile(false);
-        JobRecord job = ReadJobRecord(s.catalogue, slot);
-        s.catalogue.CloseJobsCurrentFile();
-        job.History = TrimBlanks(job.History);
-        return job;
-    }
-    frmWipReport* pressAltF7()
-    {
-        main->activateWindow();
-        QTest::keyClick(focused(), Qt::Key_F7, Qt::AltModifier);
-        return report();
-    }
     // The visit line the no-show walk below writes.
     QString noShowLine() const
     {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/catalogue.h"
+#include "core/text.h"
+#include "jobs/jobrecord.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/ui/form.h"
@@ -38,6 +41,22 @@ protected:
         InstallWipReport(*main, s);
     }
 
+    // Alt-F7 at the main window: the report window, or nullptr when it did not open.
+    frmWipReport* pressAltF7()
+    {
+        main->activateWindow();
+        QTest::keyClick(focused(), Qt::Key_F7, Qt::AltModifier);
+        return report();
+    }
+    // The job as stored, its history without the blanks that fill its field.
+    JobRecord stored(qint64 slot)
+    {
+        s.catalogue.OpenJobsCurrentFile(false);
+        JobRecord job = ReadJobRecord(s.catalogue, slot);
+        s.catalogue.CloseJobsCurrentFile();
+        job.History = TrimBlanks(job.History);
+        return job;
+    }
     frmWipReport* report() { return qobject_cast<frmWipReport*>(Form::findLoaded(QStringLiteral("frmWipReport"))); }
     frmWipReview* review() { return qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview"))); }
     QWidget* focused() { return QApplication::focusWidget() ? QApplication::focusWidget() : main.get(); }

@@ -254,23 +254,13 @@ protected:
         openWindows();
     }
 
-    JobRecord storedJob(qint64 slot)
-    {
-        s.catalogue.OpenJobsCurrentFile(false);
-        JobRecord job = ReadJobRecord(s.catalogue, slot);
-        s.catalogue.CloseJobsCurrentFile();
-        job.History = TrimBlanks(job.History);
-        return job;
-    }
     QByteArray journal() { return t.readFile(s.paths.FndsJrnlPath); }
     bool at(const char* step) { return report() && IsStep(report()->State.CurrentStep, step); }
     // Job 01234 from Alt-F7 to the money question: the appointment of JS confirmed,
     // no visit times, no work items.
     frmWipReport* walkToAnyMoney()
     {
-        main->activateWindow();
-        QTest::keyClick(focused(), Qt::Key_F7, Qt::AltModifier);
-        frmWipReport* w = report();
+        frmWipReport* w = pressAltF7();
         if (!w)
             return nullptr;
         answerWith(QStringLiteral("01234"));
@@ -333,8 +323,8 @@ TEST_F(MoneyReportForm, ACheckCollectedIsJournaledAndPartOfItAppliedToAnotherInv
     EXPECT_FALSE(w->cmdOtherNeeds->isVisible());
     collectTheCheck();
     EXPECT_EQ(withoutMoments(journal(), *s.env.clock), checkReceiptRecord());
-    EXPECT_TRUE(storedJob(1).History.endsWith(QStringLiteral(", Cllctd $45.5 Check # 1234")))
-        << storedJob(1).History.toStdString();
+    EXPECT_TRUE(stored(1).History.endsWith(QStringLiteral(", Cllctd $45.5 Check # 1234")))
+        << stored(1).History.toStdString();
     EXPECT_EQ(w->cmdOtherNeeds->text(), QStringLiteral("Apply portion of this receipt to other invoice?"));
 
     // 50 out of 45.50: refused with a beep, nothing written.
@@ -363,9 +353,9 @@ TEST_F(MoneyReportForm, ACheckCollectedIsJournaledAndPartOfItAppliedToAnotherInv
     EXPECT_EQ(withoutMoments(journal(), *s.env.clock), checkReceiptRecord() + out + in);
     // The two entries of the move are made at one moment.
     EXPECT_EQ(journal().mid(48, 8), journal().mid(96, 8));
-    EXPECT_TRUE(storedJob(1).History.endsWith(QStringLiteral(", Cllctd $45.5 Check # 1234, appld $20.00 to Inv # 12345")))
-        << storedJob(1).History.toStdString();
-    EXPECT_EQ(storedJob(2).History,
+    EXPECT_TRUE(stored(1).History.endsWith(QStringLiteral(", Cllctd $45.5 Check # 1234, appld $20.00 to Inv # 12345")))
+        << stored(1).History.toStdString();
+    EXPECT_EQ(stored(2).History,
               MoneyJobCreated + QStringLiteral("\r\n4/15/26 9:30 AL: Rcv'd $20.00 in cnjnctn w/Inv # 1234"));
 
     // What remains is 25.50: 30 more is refused.
@@ -412,8 +402,8 @@ TEST_F(MoneyReportForm, CashAndBankcardAskOnlyTheAmountAndZeroIsRefused)
     ASSERT_TRUE(at("HowMuch"));
     answerWith(QStringLiteral("9.99"));
     ASSERT_TRUE(at("MoreMoney"));
-    EXPECT_TRUE(storedJob(1).History.endsWith(QStringLiteral(", Cllctd $120 Cash, Cllctd $9.99 Bankcard")))
-        << storedJob(1).History.toStdString();
+    EXPECT_TRUE(stored(1).History.endsWith(QStringLiteral(", Cllctd $120 Cash, Cllctd $9.99 Bankcard")))
+        << stored(1).History.toStdString();
     const QByteArray bytes = journal();
     ASSERT_EQ(bytes.size(), 2 * FundsJournalEntry::Length);
     const FundsJournalEntry cash = FundsJournalEntry::fromRecord(bytes.left(FundsJournalEntry::Length));
@@ -480,7 +470,7 @@ TEST_F(MoneyReportForm, AfterPartsWereRequestedNoMoreMoneyEndsTheReport)
     collectTheCheck();
     press(Qt::Key_N);
     EXPECT_TRUE(at("GetInvNmbr"));
-    EXPECT_FALSE(storedJob(1).History.contains(QStringLiteral("Job Cmpltd")));
+    EXPECT_FALSE(stored(1).History.contains(QStringLiteral("Job Cmpltd")));
 
     // And with no money at all: the appointment is checked off, so the next report
     // on the job is one not so connected.
@@ -496,16 +486,14 @@ TEST_F(MoneyReportForm, AfterPartsWereRequestedNoMoreMoneyEndsTheReport)
     w->State.PartsOrdered = true;
     press(Qt::Key_N);
     EXPECT_TRUE(at("GetInvNmbr"));
-    EXPECT_FALSE(storedJob(1).History.contains(QStringLiteral("Job Cmpltd")));
+    EXPECT_FALSE(stored(1).History.contains(QStringLiteral("Job Cmpltd")));
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
 TEST_F(MoneyReportForm, TheLowerLearningStepsPassTheMoneyOver)
 {
     s.net.LearningStepLevel = 3;
-    main->activateWindow();
-    QTest::keyClick(focused(), Qt::Key_F7, Qt::AltModifier);
-    ASSERT_NE(report(), nullptr);
+    ASSERT_NE(pressAltF7(), nullptr);
     answerWith(QStringLiteral("01234"));
     press(Qt::Key_Y);
     press(Qt::Key_Y);
@@ -558,10 +546,10 @@ TEST_F(MoneyReportForm, ANewCallsheetForAnAdditionalNeedLandsOnTheChosenDesk)
     EXPECT_EQ(sheet.CustomerName, QStringLiteral("Harper, Ann").leftJustified(50));
     EXPECT_EQ(sheet.LocationAddress, QStringLiteral("12 [Elm St]").leftJustified(38));
     EXPECT_EQ(sheet.CustomerTel1, QStringLiteral("555-1111").leftJustified(12));
-    EXPECT_TRUE(storedJob(1).History.endsWith(QStringLiteral(", made new cllsht for spplmntry rqust")));
+    EXPECT_TRUE(stored(1).History.endsWith(QStringLiteral(", made new cllsht for spplmntry rqust")));
 
     // Escape in the description ends it; nothing is written.
-    const QString before = storedJob(1).History;
+    const QString before = stored(1).History;
     t.dialogs.answer(Answer::Ok, QStringLiteral("This procedure will create"))
         .answerText(QStringLiteral("al"), QStringLiteral("Enter initials for the desk"))
         .answer(Answer::No, QStringLiteral("Do you want the entire data set"))
@@ -572,7 +560,7 @@ TEST_F(MoneyReportForm, ANewCallsheetForAnAdditionalNeedLandsOnTheChosenDesk)
     clickOtherNeeds();
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(CountCallsheetSlots(t.readFile(s.paths.CllShtFlPath).size()), 1);
-    EXPECT_EQ(storedJob(1).History, before);
+    EXPECT_EQ(stored(1).History, before);
     EXPECT_TRUE(at("JobDone"));
 }
 

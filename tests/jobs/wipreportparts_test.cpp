@@ -208,9 +208,7 @@ protected:
         out.close();
         test::writeScheduleFile(s.paths.SchdListPath, {test::reportScheduleLine(1234, QStringLiteral("JS"),
                                                                                 QStringLiteral("19 WED 9-12"))});
-        main->activateWindow();
-        QTest::keyClick(focused(), Qt::Key_F7, Qt::AltModifier);
-        frmWipReport* w = report();
+        frmWipReport* w = pressAltF7();
         if (!w)
             return nullptr;
         answerWith(QStringLiteral("01234"));

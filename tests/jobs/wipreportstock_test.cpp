@@ -125,9 +125,7 @@ protected:
     // the stock question on a full report; the walk goes to it from the work.
     frmWipReport* walkToStockUsed()
     {
-        main->activateWindow();
-        QTest::keyClick(focused(), Qt::Key_F7, Qt::AltModifier);
-        frmWipReport* w = report();
+        frmWipReport* w = pressAltF7();
         if (!w)
             return nullptr;
         answerWith(QStringLiteral("01234"));

@@ -465,16 +465,17 @@ void frmWipReview::buildControlsArea()
     frmActions->setToolTip(QStringLiteral(
         "Please note that the first three functions in this category will most often be performed via the "
         "post-dispatch WipReporting process, and it's generally more efficient to do them there."));
-    placeTwips(frmActions, 5040, 75, 3120, 915);
+    constexpr int ActionsWidth = 3120;
+    placeTwips(frmActions, 5040, 75, ActionsWidth, 915);
     // Each action option acts as a button: it is switched off again at once. Funds
     // received and the parts order stay off until their windows exist.
-    const auto action = [this](QRadioButton*& member, const char* name, const char* caption, int left, int top,
+    const auto action = [this, ActionsWidth](QRadioButton*& member, const char* name, const char* caption, int left, int top,
                                void (frmWipReview::*handler)() = nullptr) {
         member = new QRadioButton(QString::fromLatin1(caption), frmActions);
         member->setObjectName(QString::fromLatin1(name));
         member->setAutoExclusive(false);
         // The right column stops at the frame's edge.
-        placeTwips(member, left, top, std::min(1575, 3120 - 45 - left), 210);
+        placeTwips(member, left, top, std::min(1575, ActionsWidth - 45 - left), 210);
         member->setEnabled(handler != nullptr);
         if (handler)
             connect(member, &QRadioButton::clicked, this, handler);

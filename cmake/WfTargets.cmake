@@ -86,6 +86,84 @@ function(wf_subsystem name)
   set_property(GLOBAL APPEND PROPERTY WF_UI_LIBS wf_${name}_ui)
 endfunction()
 
+# wf_link_floors(<folder>...): the folders bottom to top, one floor each. Each logic
+# library links the logic libraries of every floor below its own, each forms library
+# its own logic library and the forms libraries below it, so a library can use only
+# what is below it and the libraries can never form a cycle. The logic libraries
+# still never see Qt Widgets.
+function(wf_link_floors)
+  set(below_logic "")
+  set(below_ui "")
+  set(floor 0)
+  foreach(folder IN LISTS ARGN)
+    if(below_logic)
+      target_link_libraries(wf_${folder} PUBLIC ${below_logic})
+    endif()
+    if(below_ui)
+      target_link_libraries(wf_${folder}_ui PUBLIC ${below_ui})
+    endif()
+    set_property(TARGET wf_${folder} wf_${folder}_ui PROPERTY WF_FLOOR ${floor})
+    list(APPEND below_logic wf_${folder})
+    list(APPEND below_ui wf_${folder}_ui)
+    math(EXPR floor "${floor} + 1")
+  endforeach()
+  add_library(wf_logic_all INTERFACE)
+  target_link_libraries(wf_logic_all INTERFACE ${below_logic})
+  add_library(wf_ui_all INTERFACE)
+  target_link_libraries(wf_ui_all INTERFACE ${below_ui})
+  # Links added anywhere later are checked once the whole project is configured.
+  cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL wf_check_floors ${ARGN})
+endfunction()
+
+# Refuses the configuration when a library links one of its own floor or of a higher
+# floor (or a forms library from a logic library): that link is what would let the
+# libraries use each other in a cycle.
+function(wf_check_floors)
+  foreach(folder IN LISTS ARGN)
+    foreach(lib wf_${folder} wf_${folder}_ui)
+      get_target_property(own ${lib} WF_FLOOR)
+      get_target_property(links ${lib} LINK_LIBRARIES)
+      if(NOT links)
+        continue()
+      endif()
+      foreach(link IN LISTS links)
+        if(NOT TARGET ${link} OR link STREQUAL lib OR link STREQUAL "wf_${folder}")
+          continue()
+        endif()
+        get_target_property(other ${link} WF_FLOOR)
+        if(other STREQUAL "other-NOTFOUND")
+          continue()
+        endif()
+        if(other GREATER_EQUAL own OR (NOT lib MATCHES "_ui$" AND link MATCHES "_ui$"))
+          message(FATAL_ERROR "${lib} links ${link}, which is not below it: the libraries "
+                              "would use each other in a cycle. A library links only the floors "
+                              "below its own (src/CMakeLists.txt, docs/ARCHITECTURE.md).")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()
+
+# wf_test_binary(<name> LIBS <libs...>)
+#   one GoogleTest binary per src folder, from tests/<name>/*.cpp, discovered by CTest
+#   and run on Qt's offscreen platform with a fixed locale and time zone.
+function(wf_test_binary name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE wf_test_support ${ARG_LIBS})
+  target_compile_options(test_${name} PRIVATE -Wall -Wextra)
+  # The shipped sample installation, by absolute path: tests never depend on the
+  # folder they are run from nor on how the compiler spells the source's own path.
+  target_compile_definitions(test_${name} PRIVATE WF_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/sample")
+  wf_precompile(test_${name} TESTS)
+  gtest_discover_tests(test_${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC")
+endfunction()
 # The subsystems call each other the way the system's procedures always have, so
 # every logic library may use every other one (static libraries may depend on each
 # other in a cycle), and every forms library every other forms library. The logic
@@ -109,25 +187,4 @@ function(wf_link_subsystems)
   target_link_libraries(wf_logic_all INTERFACE ${logic})
   add_library(wf_ui_all INTERFACE)
   target_link_libraries(wf_ui_all INTERFACE ${ui})
-endfunction()
-
-# wf_test_binary(<name> LIBS <libs...>)
-#   one GoogleTest binary per src folder, from tests/<name>/*.cpp, discovered by CTest
-#   and run on Qt's offscreen platform with a fixed locale and time zone.
-function(wf_test_binary name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp")
-  if(NOT sources)
-    return()
-  endif()
-  add_executable(test_${name} ${sources})
-  target_link_libraries(test_${name} PRIVATE wf_test_support ${ARG_LIBS})
-  target_compile_options(test_${name} PRIVATE -Wall -Wextra)
-  # The shipped sample installation, by absolute path: tests never depend on the
-  # folder they are run from nor on how the compiler spells the source's own path.
-  target_compile_definitions(test_${name} PRIVATE WF_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/sample")
-  wf_precompile(test_${name} TESTS)
-  gtest_discover_tests(test_${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC")
 endfunction()

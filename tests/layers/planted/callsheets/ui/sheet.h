@@ -1,0 +1,3 @@
+#pragma once
+#include "jobs/job.h"
+#include "map/ui/mapform.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include "platform/clock.h"
+#include "jobs/job.h"
+#include <QString>

@@ -1,0 +1,3 @@
+#pragma once
+#include "core/record.h"
+#include "core/ui/picker.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "jobs/ui/jobform.h"
+#include "core/ui/picker.h"

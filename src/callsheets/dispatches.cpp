@@ -1,5 +1,6 @@
 #include "callsheets/dispatches.h"
 
+#include "callsheets/callsheetfile.h"
 #include "callsheets/personnames.h"
 #include "callsheets/quickentries.h"
 #include "core/dates.h"
@@ -334,6 +335,56 @@ DispatchCoverage CoverageOf(const DispatchExportLine& line, const ProgramClock& 
     return DispatchCoverage::ConsumerPaid;
 }
 
+QStringList DispatchNumbersOfNames(const QString& customerName, const QString& locationName)
+{
+    QStringList numbers;
+    const QString customer = TrimBlanks(customerName);
+    const qsizetype at = customer.lastIndexOf(DispatchReferencePrefix, -1, Qt::CaseInsensitive);
+    if (at >= 0) {
+        const QString number = TrimBlanks(customer.mid(at + DispatchReferencePrefix.size()));
+        if (!number.isEmpty())
+            numbers << number;
+    }
+    const QString location = TrimBlanks(locationName);
+    if (startsWithNoCase(location, DispatchedByPrefix)) {
+        const QString number = TrimBlanks(location.mid(DispatchedByPrefix.size()));
+        if (!number.isEmpty())
+            numbers << number;
+    }
+    return numbers;
+}
+
+QSet<QString> DispatchNumbersOnFile(Station& station)
+{
+    constexpr int SlotsPerRead = 64;
+    QSet<QString> numbers;
+    Catalogue& files = station.catalogue;
+    files.OpenCallsheetFile(false);
+    try {
+        const int slotCount = CountCallsheetSlots(files.lengthOf(callsheetfile::FileNumber));
+        for (int first = 1; first <= slotCount; first += SlotsPerRead) {
+            const QByteArray block = files.getBytes(callsheetfile::FileNumber, CallsheetSlotPosition(first),
+                                                    SlotsPerRead * callsheetfile::SlotLength);
+            for (qsizetype at = 0; at < block.size(); at += callsheetfile::SlotLength) {
+                CallsheetRecord r;
+                DecodeCallsheetRecord(block.mid(at, callsheetfile::SlotLength), r);
+                for (const QString& n : DispatchNumbersOfNames(r.CustomerName, r.LocationName))
+                    numbers.insert(n.toUpper());
+            }
+        }
+    } catch (const FileError&) {
+        // What could not be read holds no number; the sheets read so far still count.
+    }
+    files.CloseCallsheetFile();
+    return numbers;
+}
+
+QString AlreadyOnFileText(const QStringList& numbers)
+{
+    return QStringLiteral("These dispatches are already in your Callsheet file and are not inserted again: # ") +
+           numbers.join(QStringLiteral(", # "));
+}
+
 QString NoDispatchTemplateText(int number)
 {
     const QString work = number == InWarrantyTemplateNumber ? QStringLiteral("in-warranty") : QStringLiteral("contract");
@@ -351,9 +402,11 @@ qint64 FindDispatchTemplate(const std::vector<QuickEntryRecord>& templates, cons
     return 0;
 }
 
-DispatchCount CountDispatches(const std::vector<DispatchExportLine>& lines, const ProgramClock& clock)
+DispatchCount CountDispatches(const std::vector<DispatchExportLine>& lines, const QSet<QString>& onFile,
+                              const ProgramClock& clock)
 {
     DispatchCount count;
+    QSet<QString> seen = onFile;
     for (const DispatchExportLine& line : lines) {
         if (!line.problem.isEmpty()) {
             count.problems << line.problem;
@@ -368,7 +421,13 @@ DispatchCount CountDispatches(const std::vector<DispatchExportLine>& lines, cons
         }
         if (!line.isDispatch())
             continue;
-        ++count.dispatches;
+        const QString number = line.dispatchNumber().toUpper();
+        if (seen.contains(number)) {
+            count.alreadyOnFile << line.dispatchNumber();
+            continue;
+        }
+        seen.insert(number);
+        ++count.newDispatches;
         const DispatchCoverage coverage = CoverageOf(line, clock);
         count.needsInWarranty = count.needsInWarranty || coverage == DispatchCoverage::InWarranty;
         count.needsContract = count.needsContract || coverage == DispatchCoverage::Contract;
@@ -381,7 +440,7 @@ QString InsertionReadyText(const DispatchCount& count)
     auto shown = [](const std::optional<QDate>& day) {
         return day ? FormatShortDate(toStoredDate(*day)) : QStringLiteral("(no date given)");
     };
-    return QStringLiteral("Ready to insert ") + QString::number(count.dispatches) +
+    return QStringLiteral("Ready to insert ") + QString::number(count.newDispatches) +
            QStringLiteral(" item(s), with dispatch dates ranging from ") + shown(count.earliest) +
            QStringLiteral(" to ") + shown(count.latest) + QLatin1Char('.');
 }

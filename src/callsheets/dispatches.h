@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -135,17 +136,28 @@ QString NoDispatchTemplateText(int number);
 // begins with `namePrefix` (ignoring case); 0 when none.
 qint64 FindDispatchTemplate(const std::vector<QuickEntryRecord>& templates, const QString& namePrefix);
 
-// The counting pass: how many dispatches the file holds, which lines are bad, and the
-// range of their dispatch dates.
+// The dispatch numbers the call sheet file already holds, from the references its
+// name boxes carry: "Dsptch# n" at the end of the customer name or the consumer-paid
+// location line. Read in blocks of slots; damaged slots give nothing.
+QSet<QString> DispatchNumbersOnFile(Station& station);
+// The dispatch numbers a sheet's two names carry (at most one each).
+QStringList DispatchNumbersOfNames(const QString& customerName, const QString& locationName);
+
+// The counting pass: how many dispatches are new, which are on file already (or earlier
+// in the same file), which lines are bad, and the range of the new ones' dispatch dates.
 struct DispatchCount {
-    int dispatches = 0;
+    int newDispatches = 0;
+    QStringList alreadyOnFile;  // dispatch numbers
     QStringList problems;       // one text per bad line
     std::optional<QDate> earliest;
     std::optional<QDate> latest;
     bool needsInWarranty = false;
     bool needsContract = false;
 };
-DispatchCount CountDispatches(const std::vector<DispatchExportLine>& lines, const ProgramClock& clock);
+DispatchCount CountDispatches(const std::vector<DispatchExportLine>& lines, const QSet<QString>& onFile,
+                              const ProgramClock& clock);
+// "These dispatches are already in your Callsheet file and are not inserted again: # a, # b"
+QString AlreadyOnFileText(const QStringList& numbers);
 // "Ready to insert n item(s), with dispatch dates ranging from a to b."
 QString InsertionReadyText(const DispatchCount& count);
 

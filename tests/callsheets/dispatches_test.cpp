@@ -372,6 +372,16 @@ TEST_F(DispatchImport, ShiftCtrlIMakesASheetPerDispatchWithItsUnitAndRenamesTheF
     const QString imported = folder + QStringLiteral("/sb.imp");
     EXPECT_FALSE(QFileInfo::exists(path));
     ASSERT_TRUE(QFileInfo::exists(imported));
+
+    // Imported again: every dispatch is on file already; nothing is inserted or renamed.
+    dialogs().clear();
+    dialogs()
+        .answerFile(DialogKind::OpenFile, imported)
+        .answer(Answer::Ok, QStringLiteral("already in your Callsheet file and are not inserted again: # D1001, "
+                                           "# D1002, # D1003"));
+    pressImport();
+    EXPECT_EQ(sheetCount(), 5);
+    EXPECT_TRUE(QFileInfo::exists(imported));
 }
 
 TEST_F(DispatchImport, BadAndShortLinesAreReportedOrEmptiedAndAnEarlierImpIsKept)
@@ -488,6 +498,9 @@ TEST(DispatchPieces, TablesOfTypesTimeFramesAndNames)
     const QString long50 = HomeWarrantyLocationName(QString(48, QLatin1Char('N')), QStringLiteral("100.00"));
     EXPECT_EQ(long50.size(), 50);
     EXPECT_TRUE(long50.endsWith(QStringLiteral("N 100.00 DEDUCTIBLE")));
+    EXPECT_EQ(DispatchNumbersOfNames(JoinKeepingRight(QStringLiteral("CLAIMS WARRANTY DESK"), QStringLiteral("Dsptch# 7"), 50),
+                                     QStringLiteral("Dispatched by ServiceBench as # 8")),
+              (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
 }
 
 } // namespace

@@ -774,7 +774,7 @@ const std::vector<Reader>& readers()
          },
          [](FuzzStation& f, const QByteArray& bytes) {
              const std::vector<DispatchExportLine> lines = ReadDispatchExport(bytes, QStringLiteral("sb.txt"));
-             CountDispatches(lines, f.t.clock);
+             CountDispatches(lines, {}, f.t.clock);
              for (const DispatchExportLine& line : lines) {
                  if (!line.problem.isEmpty())
                      continue;

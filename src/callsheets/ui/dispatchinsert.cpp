@@ -348,12 +348,15 @@ void ImportDispatchFile(CallsheetWindowSet& windows)
     }
 
     const std::vector<DispatchExportLine> lines = ReadDispatchExport(texts, chosen);
-    const DispatchCount count = CountDispatches(lines, *station.env.clock);
+    QSet<QString> onFile = DispatchNumbersOnFile(station);
+    const DispatchCount count = CountDispatches(lines, onFile, *station.env.clock);
     if (!count.problems.isEmpty())
         dialogs.tell(QStringLiteral("These lines of the file cannot be read and are passed over:\r\n") +
                      count.problems.join(QStringLiteral("\r\n")));
-    if (count.dispatches == 0) {
-        if (count.problems.isEmpty())
+    if (!count.alreadyOnFile.isEmpty())
+        dialogs.tell(AlreadyOnFileText(count.alreadyOnFile));
+    if (count.newDispatches == 0) {
+        if (count.problems.isEmpty() && count.alreadyOnFile.isEmpty())
             dialogs.message(QStringLiteral("No dispatches were found in this file"), Buttons::Ok, Icon::Information,
                             QStringLiteral("SORRY"));
         units.CloseUnitInfoDatabase();
@@ -374,12 +377,13 @@ void ImportDispatchFile(CallsheetWindowSet& windows)
 
     bool finished = true;
     for (const DispatchExportLine& line : lines) {
-        if (!line.problem.isEmpty() || !line.isDispatch())
+        if (!line.problem.isEmpty() || !line.isDispatch() || onFile.contains(line.dispatchNumber().toUpper()))
             continue;
         if (!run.insert(line)) {
             finished = false;
             break;
         }
+        onFile.insert(line.dispatchNumber().toUpper());
     }
     units.CloseUnitInfoDatabase();
     if (finished)

@@ -40,10 +40,15 @@ constexpr int EntryLength = CustomerDbaseEntry::Length;
 // after. Compared element by element this is the order of CompareIndexKeys: tail
 // keys after the ordered run, a key before the longer keys it begins.
 using OrderedKey = std::array<char16_t, KeyWidth + 1>;
+// The same of a whole indexed field (15 characters of a name or an address), which
+// orders the entries whose 12-character keys are equal.
+constexpr int WholeFieldWidth = std::max(CustomerDbaseEntry::NameWidth, CustomerDbaseEntry::AddressWidth);
+using WholeFieldKey = std::array<char16_t, WholeFieldWidth + 1>;
 
-OrderedKey orderedKeyOf(const char* bytes, int width)
+template <typename Key>
+Key orderedKeyOf(const char* bytes, int width)
 {
-    OrderedKey key{};
+    Key key{};
     int first = 0;
     while (first < width && bytes[first] == ' ')
         ++first;
@@ -56,6 +61,11 @@ OrderedKey orderedKeyOf(const char* bytes, int width)
     return key;
 }
 
+OrderedKey orderedKeyOf(const char* bytes, int width)
+{
+    return orderedKeyOf<OrderedKey>(bytes, width);
+}
+
 OrderedKey orderedKeyOfInvoice(qint32 number)
 {
     char digits[16];
@@ -63,12 +73,17 @@ OrderedKey orderedKeyOfInvoice(qint32 number)
     return orderedKeyOf(digits, int(std::min<std::ptrdiff_t>(end - digits, KeyWidth)));
 }
 
+// An entry in index order: by its 12-character key, then (for equal keys) by the whole
+// field, so "SMITH, JOHN" comes before all of "SMITH, JOHN A", then by its place.
 struct KeyedRecord {
     OrderedKey key;
-    qint32 order;  // place among the records sorted, which breaks ties
+    WholeFieldKey whole;
+    qint32 order;  // place among the records sorted, which breaks the last ties
     bool operator<(const KeyedRecord& other) const
     {
-        return key != other.key ? key < other.key : order < other.order;
+        if (key != other.key)
+            return key < other.key;
+        return whole != other.whole ? whole < other.whole : order < other.order;
     }
 };
 
@@ -90,11 +105,14 @@ void writeIndexRecord(char* out, const char* entry, int indexFileNumber, qint32 
 std::vector<KeyedRecord> sortedEntryKeys(const QByteArray& entries, qint64 first, int indexFileNumber)
 {
     const int offset = IndexedFieldOffset(indexFileNumber);
+    const int width = IndexedFieldWidth(indexFileNumber);
     const qint64 count = entries.size() / EntryLength;
     std::vector<KeyedRecord> keys;
     keys.reserve(size_t(std::max<qint64>(0, count - first + 1)));
-    for (qint64 k = first; k <= count; ++k)
-        keys.push_back({orderedKeyOf(entries.constData() + (k - 1) * EntryLength + offset, KeyWidth), qint32(k)});
+    for (qint64 k = first; k <= count; ++k) {
+        const char* field = entries.constData() + (k - 1) * EntryLength + offset;
+        keys.push_back({orderedKeyOf(field, KeyWidth), orderedKeyOf<WholeFieldKey>(field, width), qint32(k)});
+    }
     std::sort(keys.begin(), keys.end());
     return keys;
 }
@@ -381,7 +399,7 @@ QByteArray BuildInvoiceIndex(const std::vector<InvoiceIndex>& jobs)
     std::vector<KeyedRecord> keys;
     keys.reserve(jobs.size());
     for (size_t i = 0; i < jobs.size(); ++i)
-        keys.push_back({orderedKeyOfInvoice(jobs[i].InvoiceNumber), qint32(i)});
+        keys.push_back({orderedKeyOfInvoice(jobs[i].InvoiceNumber), {}, qint32(i)});
     std::sort(keys.begin(), keys.end());
     QByteArray index(qsizetype(keys.size()) * InvoiceIndex::Length, '\0');
     char* out = index.data();

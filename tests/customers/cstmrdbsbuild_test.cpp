@@ -115,6 +115,18 @@ TEST(CstmrDbaseIndexOrder, MergePlacesNewEntriesAfterEqualKeysAndDropsRewrittenO
     EXPECT_EQ(CustomerIndexEntry::fromRecord(merged.mid(48, 16)).Key, QStringLiteral("SMITH, JOHN "));
 }
 
+TEST(CstmrDbaseIndexOrder, EqualKeysStandInTheOrderOfTheWholeField)
+{
+    // The first 12 characters are equal within each group; the whole 15 decide, so
+    // near-duplicates no longer interleave in the match list.
+    const QByteArray entries = entriesOf(
+        {entry("SMITH, JOHN A", "123 MAIN ST APT", "", 1, 'C', 'A'), entry("SMITH, JOHN", "123 MAIN ST", "", 2, 'C', 'A'),
+         entry("SMITH, JOHN B", "123 MAIN ST APT", "", 3, 'C', 'A'), entry("SMITH, JOHN", "123 MAIN STREET", "", 4, 'C', 'A'),
+         entry("SMITH, JOHN A", "123 MAIN ST", "", 5, 'C', 'A')});
+    EXPECT_EQ(indexPointers(BuildCustomerIndex(entries, cstmrdbs::CmbNmNdx)), (QList<qint32>{2, 4, 1, 5, 3}));
+    EXPECT_EQ(indexPointers(BuildCustomerIndex(entries, cstmrdbs::CmbAdNdx)), (QList<qint32>{2, 5, 1, 3, 4}));
+}
+
 // ---- The full build --------------------------------------------------------------
 
 class CstmrDbaseBuild : public ::testing::Test {

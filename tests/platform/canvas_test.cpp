@@ -1,8 +1,10 @@
 #include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/ui/printing.h"
 #include "support/recording_canvas.h"
 
 #include <QFile>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -160,5 +162,39 @@ TEST(PageSetups, TurnThePaperOrGiveEveryPageItsOwnSize)
         ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
         const QByteArray bytes = pdf.readAll();
         EXPECT_EQ(bytes.count(c.mediaBox), 2);
+    }
+}
+
+TEST(PdfPrinter, StandsBesideThePrintersAndWritesEachDocumentIntoThePrintedFolder)
+{
+    QTemporaryDir dir;
+    ProgramClock clock;
+    clock.setFixed(QDateTime(QDate(2026, 3, 4), QTime(9, 5, 7)));
+    QStringList told;
+    QtPrintService service;
+    service.setPdfOutput([&dir] { return dir.path(); }, &clock, [&told](const QString& path) { told << path; });
+
+    const QStringList printers = service.printerNames();
+    ASSERT_FALSE(printers.isEmpty());
+    EXPECT_EQ(printers.constLast(), PdfPrinterName);
+    // With no printer installed (as on the test machine) it is the default.
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        EXPECT_EQ(service.defaultPrinterName(), PdfPrinterName);
+
+    for (int round = 0; round < 2; ++round) {
+        std::unique_ptr<Canvas> canvas = service.startDocument(PdfPrinterName, QStringLiteral("Invoice #12345"));
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(canvas->deviceName(), PdfPrinterName);
+        canvas->print(QStringLiteral("INVOICE"));
+        EXPECT_EQ(told.size(), round) << "told before the document was finished";
+        EXPECT_TRUE(canvas->endDoc());
+    }
+    // The same moment twice: the second file does not overwrite the first.
+    EXPECT_EQ(told, (QStringList{dir.filePath(QStringLiteral("Printed/Invoice-12345-2026-03-04-090507.pdf")),
+                                 dir.filePath(QStringLiteral("Printed/Invoice-12345-2026-03-04-090507-2.pdf"))}));
+    for (const QString& path : told) {
+        QFile pdf(path);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
     }
 }

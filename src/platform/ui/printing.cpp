@@ -1,6 +1,11 @@
 #include "platform/ui/printing.h"
 
+#include "platform/clock.h"
+
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -61,27 +66,69 @@ void PrinterCanvas::startNewPage()
 
 bool PrinterCanvas::finish()
 {
-    return endPainting() && open_;
+    const bool finished = endPainting() && open_;
+    if (finished && finished_)
+        finished_();
+    return finished;
 }
 
 QStringList QtPrintService::printerNames() const
 {
-    return QPrinterInfo::availablePrinterNames();
+    return QPrinterInfo::availablePrinterNames() << PdfPrinterName;
 }
 
 QString QtPrintService::defaultPrinterName() const
 {
-    return QPrinterInfo::defaultPrinterName();
+    const QString system = QPrinterInfo::defaultPrinterName();
+    if (!system.isEmpty())
+        return system;
+    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    return installed.isEmpty() ? PdfPrinterName : installed.constFirst();
+}
+
+void QtPrintService::setPdfOutput(std::function<QString()> localDataFolder, const ProgramClock* clock,
+                                  std::function<void(const QString&)> written)
+{
+    pdfFolder_ = std::move(localDataFolder);
+    clock_ = clock;
+    written_ = std::move(written);
+}
+
+QString QtPrintService::pdfPathFor(const QString& documentName) const
+{
+    // The document's name as a plain file name: letters, digits, blanks, '-' and '_'.
+    QString name;
+    for (const QChar c : documentName.trimmed())
+        name += c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') ? c : QLatin1Char(' ');
+    name = name.simplified().replace(QLatin1Char(' '), QLatin1Char('-'));
+    if (name.isEmpty())
+        name = QStringLiteral("Document");
+    const QDateTime now = clock_ ? clock_->now() : QDateTime::currentDateTime();
+    const QString local = pdfFolder_ ? pdfFolder_() : QString();
+    const QDir folder(QDir(local.isEmpty() ? QDir::currentPath() : local).filePath(QStringLiteral("Printed")));
+    const QString stem = name + QLatin1Char('-') + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString path = folder.filePath(stem + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder.filePath(stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".pdf"));
+    return path;
 }
 
 std::unique_ptr<Canvas> QtPrintService::startDocument(const QString& deviceName, const QString& documentName,
                                                       const QString& pdfPath, const PageSetup& page)
 {
     const bool onCurrent = pdfPath.isEmpty() && deviceName == currentPrinterName();
-    auto canvas = std::make_unique<PrinterCanvas>(deviceName, documentName, pdfPath, onCurrent ? currentCopies() : 1,
+    QString path = pdfPath;
+    if (path.isEmpty() && deviceName == PdfPrinterName) {
+        path = pdfPathFor(documentName);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            return nullptr;
+    }
+    auto canvas = std::make_unique<PrinterCanvas>(deviceName, documentName, path, onCurrent ? currentCopies() : 1,
                                                   page);
     if (!canvas->isOpen())
         return nullptr;
+    if (path != pdfPath && written_)
+        canvas->setFinishedNotice([written = written_, path] { written(path); });
     if (onCurrent)
         canvas->setFont(currentFont());
     return canvas;

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QDir>
 #include <QMdiArea>
+#include <QStatusBar>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -175,6 +176,18 @@ void frmMDIMenu::EnableMainTimers(bool on)
 {
     if (timers_)
         timers_->EnableMainTimers(on);
+}
+
+void frmMDIMenu::ShowStatusNotice(const QString& text)
+{
+    QStatusBar* line = statusBar();
+    if (!line->property("wfNoticeLine").toBool()) {
+        line->setProperty("wfNoticeLine", true);
+        line->setSizeGripEnabled(false);
+        connect(line, &QStatusBar::messageChanged, line, [line](const QString& shown) { line->setVisible(!shown.isEmpty()); });
+    }
+    line->showMessage(text, 10000);
+    line->setVisible(true);
 }
 
 void frmMDIMenu::RestoreToolbarCaptions()

@@ -135,6 +135,9 @@ public:
     void EnterZeriDudideMode();
     void ShowTechModeRefusal();
     void RestoreToolbarCaptions();
+    // A notice on the status line at the window's foot, shown for ten seconds (the
+    // line is there only while it holds a notice).
+    void ShowStatusNotice(const QString& text);
 
     // The business name banner of the clock caption, built at every activation.
     QString CaptionBanner() const { return captionBanner_; }

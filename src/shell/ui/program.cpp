@@ -101,6 +101,8 @@ int runProgram(int argc, char** argv)
 
     frmMDIMenu window(env, installFolder);
     dialogs.setDefaultParent(&window);
+    printing.setPdfOutput([&station] { return station.folders.LocalDataFolder; }, &clock,
+                          [&window](const QString& path) { window.ShowStatusNotice(QStringLiteral("Printed to ") + path); });
     InstallMainTimers(window, station);
     window.globalKeys().setManagerPasswordGate(
         [&station](bool allowWhenNoneSet) { return AskManagerPassword(station, allowWhenNoneSet); });

@@ -4,9 +4,12 @@
 #include "jobs/jobrecord.h"
 #include "startup/managerpassword.h"
 #include "startup/settingssave.h"
+#include "shell/ui/frmmdimenu.h"
+#include "platform/ui/keys.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -308,6 +311,32 @@ TEST_F(SettingsFormTest, TheHookWaitsUntilTheFormHasClosed)
     closedBeforeReturn = closed();
     EXPECT_TRUE(closedBeforeReturn);
     EXPECT_FALSE(s.isSettingsFormShowing());
+}
+
+TEST_F(SettingsFormTest, CtrlF1AndTheSettingsItemShowTheForm)
+{
+    frmMDIMenu main(t.env, t.installFolder());
+    QAction* item = main.menuItem(QStringLiteral("mnuSettings"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled());
+    InstallSettingsMenu(main, s);
+    EXPECT_TRUE(item->isEnabled());
+
+    int code = vk::F1;
+    main.globalKeys().handleKey(code, CtrlMask, true);
+    EXPECT_EQ(code, 0);
+    form = LoadedSettingsForm(s);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    escape();
+    ASSERT_TRUE(closed());
+
+    item->trigger();
+    form = LoadedSettingsForm(s);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    escape();
+    EXPECT_TRUE(closed());
 }
 
 } // namespace

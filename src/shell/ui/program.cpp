@@ -116,6 +116,7 @@ int runProgram(int argc, char** argv)
     InstallTechReport(window, station);
     InstallDispatchMap(window, station);
     InstallPrintMenu(window, station);
+    InstallSettingsMenu(window, station);
     registerBackupView(window, station, [&window] {
         if (auto* windows = dynamic_cast<CallsheetWindowSet*>(window.callsheetPages()))
             ShowLastCallsheetPage(*windows);

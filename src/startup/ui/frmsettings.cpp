@@ -13,6 +13,7 @@
 #include "platform/ending.h"
 #include "platform/keyboardstate.h"
 #include "platform/ui/keys.h"
+#include "shell/ui/frmmdimenu.h"
 #include "shell/ui/maintimers.h"
 
 #include <QCheckBox>
@@ -1056,6 +1057,13 @@ void installSettingsForm(Station& station)
         frmSettings* form = LoadedSettingsForm(station);
         return form && form->isVisible();
     };
+}
+
+void InstallSettingsMenu(frmMDIMenu& main, Station& station)
+{
+    const auto open = [&station] { ShowSettingsForm(station, SettingsFormWait::NoWait); };
+    main.globalKeys().registerFunctionKey(vk::F1, CtrlMask, open);
+    main.setMenuAction(QStringLiteral("mnuSettings"), open);
 }
 
 } // namespace wf

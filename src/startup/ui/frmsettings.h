@@ -16,6 +16,8 @@ class QRadioButton;
 
 namespace wf {
 
+class frmMDIMenu;
+
 class Station;
 
 // A combo box whose list is always open: a text box for new entries and edits
@@ -154,5 +156,7 @@ frmSettings* LoadedSettingsForm(Station& station);
 // soon as the hook returns, so the hook waits until the form has closed; when the
 // form is open already it is only brought forward.
 void installSettingsForm(Station& station);
+// Ctrl-F1 and the menu item "Settings" show the settings form without waiting for it.
+void InstallSettingsMenu(frmMDIMenu& main, Station& station);
 
 } // namespace wf

@@ -2,7 +2,14 @@
 
 #include "core/station.h"
 #include "startup/copyupdates.h"
+#include "platform/ui/keys.h"
+#include "shell/ui/frmmdimenu.h"
 #include "support/test_station.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +56,31 @@ TEST(BackupView, EntersOnTheBackupFolderAndReturnsToTheLiveOne)
     EXPECT_EQ(reloads, 2);
     EXPECT_EQ(reloadedFrom, live);
     EXPECT_EQ(chooser, 1);
+}
+
+TEST(BackupView, AltF1OpensTheChooserCentredWithItsTitle)
+{
+    TestStation t;
+    t.writeFile("local/LclData/LclSttng", "F:\r\nx\r\nAnn Lee\r\n 0 \r\n");
+    for (const char* name : {"install/TEST.map", "install/TEST.cty", "install/TEST.str", "server/Wf/Netdata/NetSttng"})
+        t.writeFile(name, "x");
+    frmMDIMenu main(t.env, t.installFolder());
+    registerBackupView(main, t.station(), [] {});
+    int code = vk::F1;
+    main.globalKeys().handleKey(code, AltMask, true);
+    QPointer<Form> chooser;
+    for (Form* form : Form::loadedForms())
+        if (form->objectName() == QLatin1String("frmCopyUpdates"))
+            chooser = form;
+    ASSERT_TRUE(chooser);
+    QApplication::processEvents();
+    EXPECT_EQ(chooser->windowTitle(), QStringLiteral("Select a backup drive and directory for viewing"));
+    // Centred on the screen, which the main window fills (not at its top-left corner).
+    const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
+    const QRect frame = chooser->frameGeometry();
+    EXPECT_NEAR(frame.center().x(), centre.x(), 8);
+    EXPECT_NEAR(frame.center().y(), centre.y(), 30);
+    delete chooser.data();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "startup/ui/backupview.h"
 
 #include "core/station.h"
+#include "core/ui/placement.h"
 #include "platform/ui/keys.h"
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/maintimers.h"
@@ -56,6 +57,8 @@ void chooseBackupFolder(frmMDIMenu& window, Station& station, const std::shared_
     auto* form = new frmCopyUpdates(station, window.timers(), &window);
     form->setCaption(QStringLiteral("View Backups"));
     form->enterBackupView = [&station, host](const QString& folder) { EnterBackupView(station, *host, folder); };
+    // Centred where the clerk is looking, not at the screen's corner.
+    CenterForm(*form, window, 0);
     form->Show();
 }
 

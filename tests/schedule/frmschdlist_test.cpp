@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMenu>
 #include <QTest>
 
 #include <memory>
@@ -183,6 +184,17 @@ TEST_F(SchdListFormTest, AnEmptyListShowsOnePageAndAClickOnItsFirstLineOpensANew
     clickLine(3);
     EXPECT_FALSE(f().editing());
     EXPECT_EQ(ts.dialogs.transcript().size(), 0);
+}
+
+TEST_F(SchdListFormTest, AltNPressesNewItemRatherThanOpeningTheMainWindowsFileMenu)
+{
+    open();
+    EXPECT_FALSE(f().editing());
+    key(Qt::Key_N, Qt::AltModifier);
+    QTest::qWait(250);  // the button's pressed look, as a mnemonic shows it
+    EXPECT_TRUE(f().editing());
+    EXPECT_FALSE(main->topMenu(0)->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), box(frmSchdList::Inv));
 }
 
 TEST_F(SchdListFormTest, CtrlWithTheRightButtonShowsTheLinesJobInTheJobsCurrentWindow)

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <memory>
 
 namespace wf {
@@ -321,6 +323,22 @@ TEST_F(ToolbarTest, ModifiersRelabelOnlyInACallsheetWindow)
     EXPECT_EQ(main->cmdF[5]->text(), QStringLiteral("ZoneSchdlr"));
     QTest::keyRelease(callsheetBox(), Qt::Key_Shift);
     EXPECT_EQ(captions(), layer(KeyLayer::Base));
+}
+
+TEST_F(ToolbarTest, AModifierReleasedInAWindowOpenedMeanwhileBringsThePlainCaptionsBack)
+{
+    for (const auto& [key, modifier, shown] :
+         {std::tuple{Qt::Key_Shift, Qt::ShiftModifier, KeyLayer::Shift},
+          std::tuple{Qt::Key_Alt, Qt::AltModifier, KeyLayer::Alt}}) {
+        callsheetBox()->setFocus();
+        QTest::keyPress(callsheetBox(), key, modifier);
+        EXPECT_EQ(captions(), layer(shown));
+        // A window opened while the key was held (Shift-F5, Alt-M) has the focus
+        // when it is let go.
+        focusOther();
+        QTest::keyRelease(other->edit, key);
+        EXPECT_EQ(captions(), layer(KeyLayer::Base));
+    }
 }
 
 TEST_F(ToolbarTest, ClicksFollowTheToolbarsOwnTable)

@@ -6,11 +6,15 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace wf {
 
@@ -67,6 +71,74 @@ QList<Form*>& registry()
     return forms;
 }
 
+// A form's own Alt letters (the underlined letter of a button's caption, "&New Item")
+// come before the main window's menus: where a menu title underlines the same letter,
+// the key is claimed from the shortcuts and presses the form's button, as its mnemonic
+// does wherever no menu title competes with it (those keys are left to the shortcuts).
+class FormMnemonics : public QObject {
+public:
+    static void install()
+    {
+        static FormMnemonics* filter = nullptr;
+        if (!filter && qApp) {
+            filter = new FormMnemonics(qApp);
+            qApp->installEventFilter(filter);
+        }
+    }
+
+protected:
+    explicit FormMnemonics(QObject* parent)
+        : QObject(parent)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() != Qt::AltModifier || watched != QApplication::focusWidget())
+            return false;
+        QAbstractButton* button = buttonFor(static_cast<QWidget*>(watched), key->key());
+        if (!button)
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            event->accept();
+            return false;
+        }
+        button->animateClick();
+        return true;
+    }
+
+private:
+    // The enabled, shown button of the focused form whose caption underlines the key
+    // (a form that handles the key itself takes the button's shortcut away).
+    static QAbstractButton* buttonFor(QWidget* focus, int keyCode)
+    {
+        if (!focus || keyCode < Qt::Key_0 || keyCode > Qt::Key_Z)
+            return nullptr;
+        Form* form = nullptr;
+        for (QWidget* w = focus; w; w = w->isWindow() ? nullptr : w->parentWidget())
+            if (auto* f = qobject_cast<Form*>(w))
+                form = f;
+        if (!form)
+            return nullptr;
+        const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(keyCode)));
+        const QMenuBar* menus = form->window()->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!menus)
+            return nullptr;
+        const QList<QAction*> titles = menus->actions();
+        if (std::none_of(titles.begin(), titles.end(),
+                         [&wanted](const QAction* title) { return QKeySequence::mnemonic(title->text()) == wanted; }))
+            return nullptr;
+        for (QAbstractButton* button : form->findChildren<QAbstractButton*>())
+            if (button->isEnabled() && button->isVisibleTo(form) && button->shortcut() == wanted)
+                return button;
+        return nullptr;
+    }
+};
+
 } // namespace
 
 QList<Form*> Form::loadedForms()
@@ -108,6 +180,7 @@ Form::Form(QWidget* parent, Qt::WindowFlags flags)
 {
     setFocusPolicy(Qt::StrongFocus);
     registry().append(this);
+    FormMnemonics::install();
 }
 
 Form::~Form()

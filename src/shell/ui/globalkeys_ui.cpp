@@ -6,8 +6,11 @@
 #include "shell/ui/frmmdimenu.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+
+#include <functional>
 
 namespace wf {
 
@@ -23,6 +26,38 @@ int mouseButton(const QMouseEvent* event)
     default: return 0;
     }
 }
+
+// Calls `released` when a Shift, Ctrl or Alt key is let go, anywhere in the program,
+// and no other of them is held.
+class ModifierReleaseWatch : public QObject {
+public:
+    ModifierReleaseWatch(QObject* parent, std::function<void()> released)
+        : QObject(parent)
+        , released_(std::move(released))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyRelease)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        Qt::KeyboardModifiers held = key->modifiers();
+        switch (key->key()) {
+        case Qt::Key_Shift: held &= ~Qt::ShiftModifier; break;
+        case Qt::Key_Control: held &= ~Qt::ControlModifier; break;
+        case Qt::Key_Alt: held &= ~Qt::AltModifier; break;
+        default: return false;
+        }
+        if (!(held & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+            released_();
+        return false;
+    }
+
+private:
+    std::function<void()> released_;
+};
 
 } // namespace
 
@@ -60,6 +95,15 @@ FKeyToolbar::FKeyToolbar(frmMDIMenu& main, GlobalKeys& keys)
 {
     for (int n = 1; n <= ToolbarButtonCount; ++n)
         main_.cmdF[n]->installEventFilter(this);
+    // A modifier released in any window, also one that opened or closed while it was
+    // held, brings the plain captions back once no modifier is held any more.
+    qApp->installEventFilter(new ModifierReleaseWatch(this, [this] {
+        for (int n = 1; n <= ToolbarButtonCount; ++n)
+            if (n != 6 && main_.cmdF[n]->text() != ToolbarCaption(n, KeyLayer::Base)) {
+                RestoreFKeyCaptions();
+                return;
+            }
+    }));
     GlobalKeys::Hooks hooks;
     hooks.restoreCaptions = [this] { RestoreFKeyCaptions(); };
     hooks.relabel = [this](KeyLayer layer) { Relabel(layer); };

@@ -17,8 +17,10 @@
 #include "support/customer_dbase.h"
 #include "support/recording_sound.h"
 
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -707,14 +709,20 @@ TEST_F(CustomerInsertion, ASheetOfAnotherDeskTakesNoInsertion)
 }
 
 // The sample's customer database, made by scripts/make-sample-customers, is searchable
-// and names the jobs of the sample's JobsCurrent file.
+// and names the jobs of the JobsCurrent file that scripts/make-sample-schedule writes
+// into a copy of the sample (here for a fixed day).
 TEST(SampleCustomers, IndexesAreInOrderAndEveryLineNamesItsJob)
 {
     TestStation ts;
     Station& station = ts.station();
     const QString sample = QStringLiteral(WF_SAMPLE_DIR);
+    const QString copy = ts.root() + QStringLiteral("/sample-copy");
+    ASSERT_TRUE(QDir().mkpath(copy + QStringLiteral("/server/Wf/Netdata")));
+    ASSERT_EQ(QProcess::execute(sample + QStringLiteral("/../scripts/make-sample-schedule"),
+                                {copy, QStringLiteral("2026-12-16")}),
+              0);
     const std::pair<QString, QString> copies[] = {
-        {sample + QStringLiteral("/server/Wf/Netdata/WipFile"), station.paths.WipFilePath},
+        {copy + QStringLiteral("/server/Wf/Netdata/WipFile"), station.paths.WipFilePath},
         {sample + QStringLiteral("/CstmrDbs/CstmrDbs"), station.paths.CstmrDbsPath},
         {sample + QStringLiteral("/CstmrDbs/CmbNmNdx"), station.paths.CmbNmNdxPath},
         {sample + QStringLiteral("/CstmrDbs/CmbAdNdx"), station.paths.CmbAdNdxPath},
@@ -723,7 +731,7 @@ TEST(SampleCustomers, IndexesAreInOrderAndEveryLineNamesItsJob)
     };
     for (const auto& [from, to] : copies) {
         QFile::remove(to);
-        ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString() << ": run scripts/make-sample-customers";
+        ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
     }
     Catalogue& files = station.catalogue;
     files.OpenCstmrDbaseFiles();

@@ -232,8 +232,23 @@ int Catalogue::openOne(int number, const QString& storedPath, Access access, int
     case Access::TextWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case Access::TextAppend: flags |= O_WRONLY | O_CREAT; break;
     }
-    file.fd = ::open(QFile::encodeName(path).constData(), flags, 0666);
-    int failure = file.fd < 0 ? errorNumberFromErrno(errno) : 0;
+    int failure = 0;
+    // Opened for writing as text, the file is cut to nothing: a write intent waiting
+    // for it is settled first, so it never writes old bytes into the new text.
+    if (access == Access::TextWrite && writeIntentFileExists(path)) {
+        const ExclusiveHoldForWrite hold(station_.locks, path);
+        failure = hold.refused();
+        try {
+            if (!failure)
+                settleWriteIntent(path);
+        } catch (const FileError& e) {
+            failure = e.number();
+        }
+    }
+    if (!failure) {
+        file.fd = ::open(QFile::encodeName(path).constData(), flags, 0666);
+        failure = file.fd < 0 ? errorNumberFromErrno(errno) : 0;
+    }
     if (!failure) {
         struct stat st;
         if (::fstat(file.fd, &st) == 0 && S_ISDIR(st.st_mode))
@@ -286,7 +301,7 @@ int Catalogue::recoverAtOpen(const OpenFile& file, bool lockable)
     if (hold.refused()) {
         // A lockable file is busy at another station: the open is tried again. An
         // unlocked file's intent belongs to a station writing it at this moment,
-        // which removes the intent itself.
+        // which marks the intent done itself.
         return lockable ? hold.refused() : 0;
     }
     try {
@@ -584,21 +599,22 @@ void Catalogue::writeRecordBytes(const OpenFile& file, qint64 offset, const QByt
     // past its own refusal still changes nothing in them.
     if (station_.BackupViewMode && file.shared)
         throw FileError(err::PermissionDenied, file.path, BackupViewSaveRefusal());
-    const bool plain = !file.shared || unguardedRecordWrites() || (!file.guarded && !writeIntentPending(file.path));
+    // A file written through an intent anywhere (another record length, a byte view)
+    // has an intent file, and then every write of it goes through the intent: a plain
+    // write beside an intent whose done mark is not yet on the disk could be undone
+    // by that intent after a power cut.
+    const bool plain = !file.shared || unguardedRecordWrites() || (!file.guarded && !writeIntentFileExists(file.path));
     if (plain) {
         writeAllAt(file.fd, bytes.constData(), bytes.size(), offset, file.path);
         return;
     }
-    // The intent is written, applied and removed under the file's exclusive lock, so
-    // no two stations' intents meet; a write not made under it takes it here.
+    // The intent is written, applied and marked done under the file's exclusive lock,
+    // so no two stations' intents meet; a write not made under it takes it here.
     const ExclusiveHoldForWrite hold(station_.locks, file.path);
     if (hold.refused())
         throw FileError(hold.refused(), file.path);
     recoverWriteIntent(file.path, file.fd);
-    if (file.guarded)
-        writeThroughIntent(file.fd, file.path, offset, bytes);
-    else
-        writeAllAt(file.fd, bytes.constData(), bytes.size(), offset, file.path);
+    writeThroughIntent(file.fd, file.path, offset, bytes);
 }
 
 void Catalogue::setLength(int number, qint64 length)
@@ -606,6 +622,14 @@ void Catalogue::setLength(int number, qint64 length)
     const OpenFile& file = bound(number, Access::Records, Access::Bytes);
     if (length < 0)
         throw FileError(err::BadRecordNumber, file.path);
+    // An intent waiting for the file is finished and its done mark put on the disk
+    // first: taken up after the cut, it would write the cut bytes back.
+    if (file.shared && writeIntentFileExists(file.path)) {
+        const ExclusiveHoldForWrite hold(station_.locks, file.path);
+        if (hold.refused())
+            throw FileError(hold.refused(), file.path);
+        settleWriteIntent(file.path, file.fd);
+    }
     if (::ftruncate(file.fd, off_t(length)) != 0)
         throw FileError(errorNumberFromErrno(errno), file.path);
 }

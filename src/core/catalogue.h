@@ -169,7 +169,7 @@ public:
     QByteArray getBytes(int number, qint64 position, int count) const;
     void putBytes(int number, qint64 position, const QByteArray& bytes);
     // Cuts (or extends with zero bytes) an open record or byte file to `length` bytes:
-    // what a failed append takes back.
+    // what a failed append takes back. A waiting write intent is settled first.
     void setLength(int number, qint64 length);
     // The length of the file in bytes, and in whole records.
     qint64 lengthOf(int number) const;

@@ -172,10 +172,11 @@ void writeFileAtomically(const QString& path, const std::function<QByteArray()>&
         throw FileError(err::PathNotFound, target);
     // What a replacement killed before its rename left is removed by the next one,
     // which holds the same lock. A write intent a killed station left is finished
-    // first: the old file is then whole if this replacement is killed in its turn,
-    // and the intent can never be applied to the new file.
+    // and its done mark put on the disk first: the old file is then whole if this
+    // replacement is killed in its turn, and the intent is never taken up again for
+    // the new file.
     removeReplacementLeftovers(target);
-    recoverWriteIntent(target);
+    settleWriteIntent(target);
     QByteArray pattern = QFile::encodeName(folder + QLatin1Char('.') + nameOfPath(target) + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)

@@ -59,8 +59,8 @@ private:
 // share the file hold its exclusive lock (ExclusiveWriteSection::replaceWith), and
 // close it in the catalogue first: an open number keeps reading the old file.
 // Removes the earlier replacements' leftovers first (temporaries of stations killed
-// before their rename, ".<name>.XXXXXX"), and finishes a write intent left beside
-// the file (writeintent.h).
+// before their rename, ".<name>.XXXXXX"), and settles the file's write intent
+// (writeintent.h).
 void writeFileAtomically(const QString& path, const QByteArray& content);
 // The same with the content made in parts: nextPart is called until it gives an empty
 // part, and each part is written as it comes, so the whole content is never held at

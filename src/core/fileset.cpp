@@ -2,6 +2,8 @@
 
 #include "core/errors.h"
 #include "core/filelock.h"
+#include "core/filenames.h"
+#include "core/writeintent.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -62,9 +64,12 @@ bool CompleteFileSetRenames(const QString& folder)
     const QList<QPair<QString, QString>> renames = readJournal(FileSetJournalPath(folder), found);
     if (!found)
         return false;
-    for (const auto& [temporary, target] : renames)
-        if (QFile::exists(temporary))
-            std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData());
+    for (const auto& [temporary, target] : renames) {
+        if (!QFile::exists(temporary))
+            continue;
+        settleWriteIntent(resolveCaseInsensitive(target));
+        std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData());
+    }
     RemoveFileSetJournal(folder);
     return true;
 }

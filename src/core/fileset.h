@@ -25,8 +25,10 @@ void WriteFileSetJournal(const QString& folder, const QList<QPair<QString, QStri
 void RemoveFileSetJournal(const QString& folder);
 
 // Finishes the renames of a list left in the folder: each temporary still there is
-// renamed over its target, then the list is removed. For a caller that holds the
-// set's files (or knows nothing else runs); returns whether a list was found.
+// renamed over its target (the target's write intent settled first), then the list
+// is removed. For a caller that holds the set's files (or knows nothing else runs);
+// returns whether a list was found. Throws FileError when an intent cannot be
+// settled; the list then stays for the next try.
 bool CompleteFileSetRenames(const QString& folder);
 
 // The same for a station opening the set: it takes each listed file's write section

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,18 +19,81 @@ namespace wf {
 
 namespace {
 
-// The intent's own layout: magic, 8-byte offset, 8-byte length (little-endian), the
-// bytes, then the SHA-256 of everything before it. A file of any other size, or
-// whose checksum does not match, was cut while it was being written.
-const QByteArray Magic = QByteArrayLiteral("WFINTNT1");
-constexpr qint64 HeaderLength = 8 + 8 + 8;
-constexpr qint64 ChecksumLength = 32;
+using writeintent::ChecksumLength;
+using writeintent::HeaderLength;
+
+// The intent file's layout, little-endian 8-byte numbers:
+//    0  "WFINTNT2"
+//    8  done: the sequence number of the last intent applied or dropped, written alone
+//   16  the intent's sequence number
+//   24  the data file's inode number
+//   32  the data file's birth time in nanoseconds since 1970 (0: not told)
+//   40  where the bytes go (0-based offset)
+//   48  how many bytes
+//   56  the data file's length before the write
+//   64  the bytes, then the SHA-256 of bytes 16 to the end of the bytes.
+// An intent is waiting while its sequence number is not the done one. A new intent
+// is written from byte 16 on, so the done mark of the one before stays until this
+// one is marked; a file shorter than the header, or without the magic, was cut
+// while its first intent was written and holds none.
+const QByteArray Magic = QByteArrayLiteral("WFINTNT2");
+constexpr qint64 DoneAt = 8;
+constexpr qint64 BodyAt = 16;
+constexpr qint64 LargestCount = qint64(1) << 30;
 
 bool unguarded = false;
+
+struct Identity {
+    quint64 inode = 0;
+    qint64 born = 0;
+    qint64 size = 0;
+};
+
+// The inode number, birth time (where the file system tells it) and length of an
+// open file.
+bool identityOf(int fd, Identity* identity)
+{
+    struct statx st;
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_SIZE | STATX_BTIME, &st) != 0)
+        return false;
+    identity->inode = st.stx_ino;
+    identity->born = (st.stx_mask & STATX_BTIME) ? qint64(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec : 0;
+    identity->size = qint64(st.stx_size);
+    return true;
+}
+
+struct Header {
+    quint64 done = 0;
+    quint64 sequence = 0;
+    quint64 inode = 0;
+    qint64 born = 0;
+    qint64 offset = 0;
+    qint64 count = 0;
+    qint64 sizeBefore = 0;
+    bool waiting() const { return sequence != done; }
+};
+
+qint64 field(const QByteArray& bytes, qint64 at)
+{
+    return qFromLittleEndian<qint64>(bytes.constData() + at);
+}
+
+void putField(QByteArray& bytes, qint64 at, qint64 value)
+{
+    qToLittleEndian<qint64>(value, bytes.data() + at);
+}
 
 QByteArray checksum(const QByteArray& body)
 {
     return QCryptographicHash::hash(body, QCryptographicHash::Sha256);
+}
+
+void syncData(int fd, const QString& path)
+{
+    while (::fdatasync(fd) != 0) {
+        if (errno != EINTR)
+            throw FileError(errorNumberFromErrno(errno), path);
+    }
 }
 
 void syncFolderOf(const QString& path)
@@ -40,48 +105,145 @@ void syncFolderOf(const QString& path)
     }
 }
 
-void syncData(int fd, const QString& path)
-{
-    while (::fdatasync(fd) != 0) {
-        if (errno != EINTR)
-            throw FileError(errorNumberFromErrno(errno), path);
+// One data file's intent file, open. Opens never block and never follow a link: a
+// FIFO, a directory or a link put in its place is refused, naming the intent file.
+class IntentFile {
+public:
+    explicit IntentFile(const QString& dataPath)
+        : path_(writeIntentPath(dataPath))
+        , name_(QFile::encodeName(path_))
+    {
     }
-}
+    ~IntentFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    IntentFile(const IntentFile&) = delete;
+    IntentFile& operator=(const IntentFile&) = delete;
 
-// The intent's offset and bytes when the file is whole.
-bool readWholeIntent(const QString& intentPath, qint64* offset, QByteArray* bytes)
-{
-    const int fd = ::open(QFile::encodeName(intentPath).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    QByteArray all;
-    if (::fstat(fd, &st) == 0 && st.st_size >= HeaderLength + ChecksumLength && st.st_size <= (qint64(1) << 30)) {
-        all.resize(qsizetype(st.st_size));
-        qint64 done = 0;
-        while (done < all.size()) {
-            const ssize_t n = ::pread(fd, all.data() + done, size_t(all.size() - done), off_t(done));
+    const QString& path() const { return path_; }
+    int fd() const { return fd_; }
+
+    // Opens the file with `flags`; false when there is none. Throws FileError naming
+    // the intent file when it cannot be opened or is not a regular file.
+    bool open(int flags)
+    {
+        fd_ = ::open(name_.constData(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd_ < 0) {
+            if (errno == ENOENT && !(flags & O_CREAT))
+                return false;
+            throw FileError(errorNumberFromErrno(errno), path_);
+        }
+        struct stat st;
+        if (::fstat(fd_, &st) != 0)
+            throw FileError(errorNumberFromErrno(errno), path_);
+        if (!S_ISREG(st.st_mode))
+            throw FileError(err::PathFileAccessError, path_, QStringLiteral("not a regular file"));
+        size_ = st.st_size;
+        return true;
+    }
+    qint64 size() const { return size_; }
+
+    // The header; false when the file holds none.
+    bool readHeader(Header* header) const
+    {
+        QByteArray bytes(qsizetype(HeaderLength), '\0');
+        if (readAllAt(fd_, bytes.data(), HeaderLength, 0, path_) != HeaderLength || !bytes.startsWith(Magic))
+            return false;
+        header->done = quint64(field(bytes, DoneAt));
+        header->sequence = quint64(field(bytes, 16));
+        header->inode = quint64(field(bytes, 24));
+        header->born = field(bytes, 32);
+        header->offset = field(bytes, 40);
+        header->count = field(bytes, 48);
+        header->sizeBefore = field(bytes, 56);
+        return true;
+    }
+
+    // The intent's bytes when the intent is whole: its fields in range and its
+    // checksum matching.
+    bool readWhole(const Header& header, QByteArray* bytes) const
+    {
+        if (header.offset < 0 || header.count < 0 || header.count > LargestCount || header.sizeBefore < 0 ||
+            header.offset > std::numeric_limits<qint64>::max() - header.count ||
+            HeaderLength + header.count + ChecksumLength > size_)
+            return false;
+        QByteArray all(qsizetype(HeaderLength - BodyAt + header.count + ChecksumLength), '\0');
+        if (readAllAt(fd_, all.data(), all.size(), BodyAt, path_) != all.size())
+            return false;
+        const qsizetype bodyLength = all.size() - qsizetype(ChecksumLength);
+        if (checksum(all.left(bodyLength)) != all.mid(bodyLength))
+            return false;
+        *bytes = all.mid(qsizetype(HeaderLength - BodyAt), qsizetype(header.count));
+        return true;
+    }
+
+    // Marks an intent done in place; false when the mark could not be written.
+    bool markDone(quint64 sequence) const
+    {
+        char mark[8];
+        qToLittleEndian<quint64>(sequence, mark);
+        for (;;) {
+            const ssize_t n = ::pwrite(fd_, mark, sizeof mark, DoneAt);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0)
-                break;
-            done += n;
+            return n == ssize_t(sizeof mark);
         }
-        all.truncate(qsizetype(done));
     }
-    ::close(fd);
-    if (all.size() < HeaderLength + ChecksumLength || !all.startsWith(Magic))
-        return false;
-    const qint64 at = qFromLittleEndian<qint64>(all.constData() + 8);
-    const qint64 length = qFromLittleEndian<qint64>(all.constData() + 16);
-    if (at < 0 || length < 0 || length != all.size() - HeaderLength - ChecksumLength)
-        return false;
-    const QByteArray body = all.left(qsizetype(HeaderLength + length));
-    if (checksum(body) != all.right(ChecksumLength))
-        return false;
-    *offset = at;
-    *bytes = all.mid(qsizetype(HeaderLength), qsizetype(length));
-    return true;
+
+private:
+    QString path_;
+    QByteArray name_;
+    int fd_ = -1;
+    qint64 size_ = 0;
+};
+
+// The recovery on an open intent file.
+IntentRecovery recoverFrom(const IntentFile& intent, const QString& dataPath, int dataFd)
+{
+    Header header;
+    if (!intent.readHeader(&header) || !header.waiting())
+        return IntentRecovery::None;
+    QByteArray bytes;
+    if (!intent.readWhole(header, &bytes)) {
+        intent.markDone(header.sequence);
+        return IntentRecovery::Discarded;
+    }
+    int fd = dataFd;
+    if (fd < 0) {
+        fd = ::open(QFile::encodeName(dataPath).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            // Renamed away or removed: the intent belongs to a file no longer there.
+            intent.markDone(header.sequence);
+            return IntentRecovery::Stale;
+        }
+        if (fd < 0)
+            throw FileError(errorNumberFromErrno(errno), dataPath);
+    }
+    struct Closer {
+        int fd;
+        bool owned;
+        ~Closer()
+        {
+            if (owned)
+                ::close(fd);
+        }
+    } closer{fd, fd != dataFd};
+    Identity now;
+    if (!identityOf(fd, &now))
+        throw FileError(errorNumberFromErrno(errno), dataPath);
+    // Another file at the path, or this one cut below what it held when the
+    // intent was made: the write the intent describes is not this file's.
+    const bool sameFile = now.inode == header.inode && (now.born == 0 || header.born == 0 || now.born == header.born);
+    if (!sameFile || now.size < header.sizeBefore) {
+        intent.markDone(header.sequence);
+        return IntentRecovery::Stale;
+    }
+    writeAllAt(fd, bytes.constData(), bytes.size(), header.offset, dataPath);
+    syncData(fd, dataPath);
+    intent.markDone(header.sequence);
+    return IntentRecovery::Applied;
 }
 
 } // namespace
@@ -96,84 +258,96 @@ QString writeIntentPath(const QString& dataPath)
     return dataPath + QStringLiteral(".wal");
 }
 
-bool writeIntentPending(const QString& dataPath)
+bool writeIntentFileExists(const QString& dataPath)
 {
     struct stat st;
-    return ::stat(QFile::encodeName(writeIntentPath(dataPath)).constData(), &st) == 0;
+    return ::lstat(QFile::encodeName(writeIntentPath(dataPath)).constData(), &st) == 0;
+}
+
+bool writeIntentPending(const QString& dataPath)
+{
+    IntentFile intent(dataPath);
+    Header header;
+    try {
+        return intent.open(O_RDONLY) && intent.readHeader(&header) && header.waiting();
+    } catch (const FileError&) {
+        // What cannot be read is told by the recovery, which opens it for writing.
+        return writeIntentFileExists(dataPath);
+    }
 }
 
 IntentRecovery recoverWriteIntent(const QString& dataPath, int dataFd)
 {
-    const QString intentPath = writeIntentPath(dataPath);
-    const QByteArray intentName = QFile::encodeName(intentPath);
-    struct stat st;
-    if (::stat(intentName.constData(), &st) != 0)
+    IntentFile intent(dataPath);
+    if (!intent.open(O_RDWR))
         return IntentRecovery::None;
-    qint64 offset = 0;
-    QByteArray bytes;
-    if (!readWholeIntent(intentPath, &offset, &bytes)) {
-        ::unlink(intentName.constData());
-        return IntentRecovery::Discarded;
-    }
-    int fd = dataFd;
-    if (fd < 0) {
-        fd = ::open(QFile::encodeName(dataPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0)
-            throw FileError(errorNumberFromErrno(errno), dataPath);
-    }
-    try {
-        writeAllAt(fd, bytes.constData(), bytes.size(), offset, dataPath);
-        syncData(fd, dataPath);
-    } catch (const FileError&) {
-        if (fd != dataFd)
-            ::close(fd);
-        throw;
-    }
-    if (fd != dataFd)
-        ::close(fd);
-    ::unlink(intentName.constData());
-    return IntentRecovery::Applied;
+    return recoverFrom(intent, dataPath, dataFd);
+}
+
+void settleWriteIntent(const QString& dataPath, int dataFd)
+{
+    IntentFile intent(dataPath);
+    if (!intent.open(O_RDWR))
+        return;
+    recoverFrom(intent, dataPath, dataFd);
+    syncData(intent.fd(), intent.path());
 }
 
 void writeThroughIntent(int dataFd, const QString& dataPath, qint64 offset, const QByteArray& bytes)
 {
-    QByteArray intent(qsizetype(HeaderLength), '\0');
-    std::copy(Magic.begin(), Magic.end(), intent.begin());
-    qToLittleEndian<qint64>(offset, intent.data() + 8);
-    qToLittleEndian<qint64>(bytes.size(), intent.data() + 16);
-    intent += bytes;
-    intent += checksum(intent);
+    Identity data;
+    if (!identityOf(dataFd, &data))
+        throw FileError(errorNumberFromErrno(errno), dataPath);
+    IntentFile intent(dataPath);
+    const bool existed = intent.open(O_RDWR);
+    if (!existed)
+        intent.open(O_RDWR | O_CREAT);
+    Header before;
+    const bool hasHeader = intent.readHeader(&before);
+    quint64 sequence = hasHeader ? std::max(before.sequence, before.done) + 1 : 1;
+    if (hasHeader && sequence == before.done)
+        ++sequence;  // past the largest number, never the done one
 
-    const QString intentPath = writeIntentPath(dataPath);
-    const QByteArray intentName = QFile::encodeName(intentPath);
-    const int fd = ::open(intentName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw FileError(errorNumberFromErrno(errno), intentPath);
+    QByteArray record(qsizetype(HeaderLength - BodyAt), '\0');
+    putField(record, 0, qint64(sequence));
+    putField(record, 8, qint64(data.inode));
+    putField(record, 16, data.born);
+    putField(record, 24, offset);
+    putField(record, 32, bytes.size());
+    putField(record, 40, data.size);
+    record += bytes;
+    record += checksum(record);
+    qint64 at = BodyAt;
+    if (!hasHeader) {
+        // A new intent file (or one cut while its first intent was written) gets its
+        // magic and a done mark of the sequence before.
+        QByteArray start = Magic + QByteArray(8, '\0');
+        putField(start, DoneAt, qint64(sequence - 1));
+        record.prepend(start);
+        at = 0;
+    }
     try {
-        writeAllAt(fd, intent.constData(), intent.size(), 0, intentPath);
-        syncData(fd, intentPath);
+        writeAllAt(intent.fd(), record.constData(), record.size(), at, intent.path());
+        syncData(intent.fd(), intent.path());
     } catch (const FileError&) {
-        ::close(fd);
-        ::unlink(intentName.constData());
+        intent.markDone(sequence);
         throw;
     }
-    ::close(fd);
-    // The intent's name must be on the disk before the data file is touched.
-    syncFolderOf(intentPath);
+    // A new intent file's name must be on the disk before the data file is touched.
+    if (!existed || !hasHeader)
+        syncFolderOf(intent.path());
 
-    struct stat before;
-    const qint64 oldSize = ::fstat(dataFd, &before) == 0 ? qint64(before.st_size) : -1;
     try {
         writeAllAt(dataFd, bytes.constData(), bytes.size(), offset, dataPath);
         syncData(dataFd, dataPath);
     } catch (const FileError&) {
         // An append that could not be written is taken back whole; a record
         // overwritten in place keeps its intent, which the next open finishes.
-        if (oldSize >= 0 && offset >= oldSize && ::ftruncate(dataFd, off_t(oldSize)) == 0)
-            ::unlink(intentName.constData());
+        if (offset >= data.size && ::ftruncate(dataFd, off_t(data.size)) == 0)
+            intent.markDone(sequence);
         throw;
     }
-    ::unlink(intentName.constData());
+    intent.markDone(sequence);
 }
 
 void setUnguardedRecordWritesForTesting(bool value)

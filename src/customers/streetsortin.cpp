@@ -8,6 +8,7 @@
 #include "core/filenames.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "core/writeintent.h"
 #include "customers/streetmaintenance.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
@@ -151,13 +152,16 @@ void putAdditionsBack(Station& station, const QString& workPath, const QByteArra
 }
 
 // Renames AddStrts to the work file under AddStrts's write section, so appends from
-// now on go to a new AddStrts; gives the additions taken (whole records).
+// now on go to a new AddStrts; gives the additions taken (whole records). An append
+// a killed station left in its write intent is finished first, so it is taken with
+// the rest and never lands in the new AddStrts.
 QByteArray takeAdditions(Station& station, const QString& workPath)
 {
     const QString addPath = station.paths.AddStrtsPath;
     ExclusiveWriteSection section(station, addPath);
     if (fileExists(addPath)) {
         const QString from = resolveCaseInsensitive(addPath);
+        settleWriteIntent(from);
         if (!QFile::rename(from, workPath))
             throw FileError(err::PermissionDenied, addPath);
     }

@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "core/writeintent.h"
 #include "core/numbers.h"
 #include "startup/settings.h"
 #include "startup/startupsequence.h"
@@ -238,9 +239,13 @@ void CopySet(Station& station, const QList<CopyItem>& items, const std::function
                 CompleteFileSetRenames(setFolder);
             temporaries.append(writeTemporary(items[i]));
         }
+        // Each file's write intent is finished and its done mark on the disk before
+        // the first rename: none is ever taken up for the new file.
         QList<QPair<QString, QString>> renames;
-        for (int i = 0; i < items.size(); ++i)
+        for (int i = 0; i < items.size(); ++i) {
+            settleWriteIntent(resolveCaseInsensitive(items[i].target));
             renames.append({temporaries[i], items[i].target});
+        }
         WriteFileSetJournal(setFolder, renames);
     } catch (...) {
         removeQuietly(temporaries);

@@ -4,14 +4,20 @@
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
+#include "core/fileset.h"
 #include "core/station.h"
+#include "startup/copyupdates.h"
 #include "support/test_station.h"
+#include "support/write_intents.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -29,16 +35,9 @@ QByteArray records(int count, char fill)
     return QByteArray(count * RecordLength, fill);
 }
 
-// Leaves a whole intent for record 43 beside the file, as a station killed after
-// syncing its intent and before writing the data leaves it: the data descriptor
-// given to the write refuses to be written, so the data file stays as it was.
 void leaveIntentForRecord43(const QString& dataPath, const QByteArray& record)
 {
-    const int readOnly = ::open(QFile::encodeName(dataPath).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(readOnly, 0);
-    EXPECT_THROW(writeThroughIntent(readOnly, dataPath, (Record43 - 1) * RecordLength, record), FileError);
-    ::close(readOnly);
-    ASSERT_TRUE(writeIntentPending(dataPath));
+    test::leaveWriteIntent(dataPath, (Record43 - 1) * RecordLength, record);
 }
 
 struct WriteIntentTest : ::testing::Test {
@@ -69,11 +68,12 @@ TEST_F(WriteIntentTest, AWholeIntentIsAppliedWhenTheFileIsNextOpened)
 
 TEST_F(WriteIntentTest, AnAppendCutShortIsCompletedFromItsIntent)
 {
-    leaveIntentForRecord43(path, newRecord);
-    // The file as it was before the append, ending where record 43 begins, with
-    // the first page of the append already written.
-    QByteArray shorter = before.left((Record43 - 1) * RecordLength) + newRecord.left(64);
+    // The file ends where record 43 begins; the append's intent is synced and the
+    // first page of the append written when the station is killed.
+    const QByteArray shorter = before.left((Record43 - 1) * RecordLength);
     one.writeFile(QDir(one.root()).relativeFilePath(path), shorter);
+    leaveIntentForRecord43(path, newRecord);
+    one.writeFile(QDir(one.root()).relativeFilePath(path), shorter + newRecord.left(64));
 
     station.catalogue.OpenScheduleListFile(false);
     EXPECT_EQ(station.catalogue.recordCount(32), Record43);
@@ -89,11 +89,21 @@ TEST_F(WriteIntentTest, ATornIntentIsDiscardedAndTheRecordStaysOld)
         qint64 keep;      // bytes of the intent kept (-1: all)
         qint64 flipAt;    // byte turned over (-1: none)
     };
-    const qint64 whole = 24 + RecordLength + 32;
+    const qint64 whole = writeintent::HeaderLength + RecordLength + writeintent::ChecksumLength;
     const Damage cases[] = {
-        {"empty", 0, -1},           {"header only", 20, -1}, {"half the bytes", 24 + 48, -1},
-        {"no checksum", whole - 32, -1}, {"one byte short", whole - 1, -1}, {"a byte of the record changed", -1, 60},
-        {"the offset changed", -1, 9},
+        {"empty", 0, -1},
+        {"half the header", 40, -1},
+        {"header only", writeintent::HeaderLength, -1},
+        {"half the bytes", writeintent::HeaderLength + 48, -1},
+        {"no checksum", whole - 32, -1},
+        {"one byte short", whole - 1, -1},
+        {"the magic changed", -1, 3},
+        {"the sequence number changed", -1, 17},
+        {"the file's identity changed", -1, 26},
+        {"the offset changed", -1, 41},
+        {"the count changed", -1, 49},
+        {"a byte of the record changed", -1, 100},
+        {"a byte of the checksum changed", -1, whole - 5},
     };
     for (const Damage& damage : cases) {
         SCOPED_TRACE(damage.what);
@@ -162,6 +172,168 @@ TEST_F(WriteIntentTest, AWriteThatCannotHoldTheFileExclusivelyIsRefusedAndWrites
     EXPECT_EQ(one.readFile(path), withNewRecord43(before));
 }
 
+qint64 fieldOf(const QByteArray& intent, int at)
+{
+    qint64 value = 0;
+    std::memcpy(&value, intent.constData() + at, sizeof value);
+    return value;
+}
+
+TEST_F(WriteIntentTest, OneIntentFileServesEverySaveAndEachSaveIsMarkedDoneInPlace)
+{
+    station.catalogue.OpenScheduleListFile(true);
+    for (int save = 1; save <= 3; ++save)
+        station.catalogue.putRecord(32, Record43, QByteArray(RecordLength, char('0' + save)));
+    const QString intentPath = writeIntentPath(path);
+    struct stat first;
+    ASSERT_EQ(::stat(QFile::encodeName(intentPath).constData(), &first), 0);
+    station.catalogue.putRecord(32, Record43 + 1, newRecord);
+    station.catalogue.CloseScheduleListFile();
+
+    struct stat after;
+    ASSERT_EQ(::stat(QFile::encodeName(intentPath).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, first.st_ino);
+    EXPECT_FALSE(writeIntentPending(path));
+    const QByteArray intent = one.readFile(intentPath);
+    ASSERT_GE(intent.size(), writeintent::HeaderLength);
+    EXPECT_EQ(intent.left(8), QByteArray("WFINTNT2"));
+    EXPECT_EQ(fieldOf(intent, 16), 4) << "the fourth save's sequence number";
+    EXPECT_EQ(fieldOf(intent, 8), 4) << "marked done";
+    EXPECT_EQ(fieldOf(intent, 40), qint64(Record43) * RecordLength);
+    EXPECT_EQ(one.readFile(path), withNewRecord43(before).replace((Record43 - 1) * RecordLength, RecordLength,
+                                                                   QByteArray(RecordLength, '3')).replace(
+                                      Record43 * RecordLength, RecordLength, newRecord));
+}
+
+// An intent made for one file and found beside another at the same path (the first
+// renamed away or replaced without its intent being settled) is dropped unapplied.
+TEST_F(WriteIntentTest, AnIntentIsNeverAppliedToAnotherFileAtItsPath)
+{
+    struct Replacement {
+        const char* what;
+        std::function<void()> replace;
+    };
+    const QByteArray other = records(20, 'x');
+    const QString aside = path + QStringLiteral(".aside");
+    const Replacement cases[] = {
+        {"a file renamed over it",
+         [&] {
+             one.writeFile(QDir(one.root()).relativeFilePath(aside), other);
+             ASSERT_EQ(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()), 0);
+         }},
+        {"renamed away, a new file made in its place",
+         [&] {
+             ASSERT_EQ(::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()), 0);
+             one.writeFile(QDir(one.root()).relativeFilePath(path), other);
+         }},
+        {"cut below its length when the intent was made", [&] { ASSERT_TRUE(QFile::resize(path, other.size())); }},
+    };
+    for (const Replacement& c : cases) {
+        SCOPED_TRACE(c.what);
+        one.writeFile(QDir(one.root()).relativeFilePath(path), before);
+        leaveIntentForRecord43(path, newRecord);
+        c.replace();
+        const QByteArray standing = one.readFile(path);
+
+        EXPECT_EQ(recoverWriteIntent(path), IntentRecovery::Stale);
+        EXPECT_FALSE(writeIntentPending(path));
+        station.catalogue.OpenScheduleListFile(false);
+        station.catalogue.CloseScheduleListFile();
+        EXPECT_EQ(one.readFile(path), standing);
+        QFile::remove(aside);
+    }
+}
+
+TEST_F(WriteIntentTest, AnIntentFileThatIsNoRegularFileIsRefusedWithItsName)
+{
+    const QString intentPath = writeIntentPath(path);
+    const QByteArray name = QFile::encodeName(intentPath);
+    const std::pair<const char*, std::function<int()>> cases[] = {
+        {"a FIFO", [&] { return ::mkfifo(name.constData(), 0600); }},
+        {"a directory", [&] { return ::mkdir(name.constData(), 0700); }},
+        {"a dangling link", [&] { return ::symlink("nowhere", name.constData()); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        station.catalogue.OpenScheduleListFile(false);
+        ASSERT_EQ(make(), 0);
+        try {
+            station.catalogue.putRecord(32, Record43, newRecord);
+            ADD_FAILURE() << "the write went ahead";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.fileName(), intentPath);
+        }
+        station.catalogue.CloseScheduleListFile();
+        EXPECT_EQ(one.readFile(path), before);
+        EXPECT_FALSE(QFileInfo::exists(folderOfPath(path) + QStringLiteral("nowhere")));
+        ASSERT_TRUE(QFile::remove(intentPath) || QDir().rmdir(intentPath));
+    }
+}
+
+// Every way a guarded file is replaced, cut or renamed over settles the intent that
+// waits for it first: finished into the old file, and never taken up for the new one.
+TEST_F(WriteIntentTest, EveryReplacementOfAFileSettlesItsIntentFirst)
+{
+    struct Replacement {
+        const char* what;
+        std::function<void()> replace;
+        QByteArray expected;  // the file after the replacement
+    };
+    const QByteArray replacement = records(50, 'r');
+    const QString folder = folderOfPath(path);
+    const QString temporary = folder + QStringLiteral(".SchdList.copy");
+    const Replacement cases[] = {
+        {"replaced whole under its lock", [&] { replaceFileAtomically(station, path, replacement); }, replacement},
+        {"copied over as one of a set",
+         [&] {
+             const QString source = one.writeFile(QStringLiteral("local/SchdList.src"), replacement);
+             CopySet(station, {CopyItem{source, path, path}});
+         },
+         replacement},
+        {"renamed over by a set's renames finished later",
+         [&] {
+             one.writeFile(QDir(one.root()).relativeFilePath(temporary), replacement);
+             WriteFileSetJournal(folder, {{temporary, path}});
+             EXPECT_TRUE(CompleteFileSetRenames(folder));
+         },
+         replacement},
+        {"cut to 40 records, as an archive run takes back what it appended",
+         [&] {
+             station.catalogue.OpenScheduleListFile(true);
+             station.catalogue.setLength(32, 40 * RecordLength);
+             station.catalogue.CloseScheduleListFile();
+         },
+         before.left(40 * RecordLength)},
+        {"rewritten as text",
+         [&] {
+             station.catalogue.openInPlace(7, path, Access::TextWrite);
+             station.catalogue.printLine(7, QStringLiteral("text"));
+             station.catalogue.close(7);
+         },
+         "text\r\n"},
+    };
+    for (const Replacement& c : cases) {
+        SCOPED_TRACE(c.what);
+        one.writeFile(QDir(one.root()).relativeFilePath(path), before);
+        leaveIntentForRecord43(path, newRecord);
+        c.replace();
+        EXPECT_FALSE(writeIntentPending(path));
+        EXPECT_EQ(one.readFile(path), c.expected);
+
+        // The next open and write find nothing to finish.
+        station.catalogue.OpenScheduleListFile(true);
+        const QByteArray second(RecordLength, 's');
+        station.catalogue.putRecord(32, 2, second);
+        station.catalogue.CloseScheduleListFile();
+        QByteArray expected = c.expected;
+        if (expected.size() >= 2 * RecordLength)
+            expected.replace(RecordLength, RecordLength, second);
+        else
+            expected = expected.leftJustified(RecordLength, '\0') + second;
+        EXPECT_EQ(one.readFile(path), expected);
+    }
+}
+
 TEST(WriteIntentRule, OnlyRecordsThatDivideAPageSkipTheIntent)
 {
     const std::pair<int, bool> cases[] = {{4096, true}, {1024, true}, {512, true}, {16, true}, {4, true},
@@ -196,22 +368,6 @@ TEST(WholeFileReplacement, RemovesTheLeftoversOfEarlierReplacementsOfThatFileOnl
         EXPECT_FALSE(QFileInfo::exists(folder + entry)) << entry.toStdString();
     for (const QString& entry : others)
         EXPECT_TRUE(QFileInfo::exists(folder + entry)) << entry.toStdString();
-}
-
-TEST(WholeFileReplacement, FinishesAPendingIntentSoItNeverLandsOnTheNewFile)
-{
-    TestStation one;
-    Station& station = one.station();
-    const QString path = station.paths.SchdListPath;
-    one.writeFile(QDir(one.root()).relativeFilePath(path), records(50, 'o'));
-    leaveIntentForRecord43(path, QByteArray(RecordLength, 'n'));
-
-    const QByteArray replacement = records(50, 'r');
-    replaceFileAtomically(station, path, replacement);
-    EXPECT_FALSE(writeIntentPending(path));
-    station.catalogue.OpenScheduleListFile(false);
-    station.catalogue.CloseScheduleListFile();
-    EXPECT_EQ(one.readFile(path), replacement);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "customers/streetmaintenance.h"
 #include "customers/streetsortin.h"
 #include "platform/dialogs.h"
+#include "support/write_intents.h"
 
 #include <QFileInfo>
 
@@ -256,6 +257,26 @@ TEST_F(StreetSortIn, StreetsLeftInTheWorkFileByAStoppedSortInAreMergedOnce)
     EXPECT_EQ(sortIn(), StreetSortInResult::Done);
     EXPECT_EQ(namesAndZips(list()), QStringList({"BIRCH LN 00110", "MAIN ST 00110", "OAK AVE 00120"}));
     EXPECT_FALSE(workFileExists());
+}
+
+// A station killed while appending a street leaves the append in its write intent;
+// the sort-in renames AddStrts away, and the intent must go with the streets taken,
+// not into the new AddStrts (where it once put zero records before the next street).
+TEST_F(StreetSortIn, AnAppendLeftInItsWriteIntentIsSortedInAndNeverLandsInTheNewAddStrts)
+{
+    writeList({street("MAIN ST", "00110")});
+    writeAdditions({street("ASH CT", "00110"), street("ELM ST", "00110"), street("OAK AVE", "00120")});
+    test::leaveWriteIntent(s.paths.AddStrtsPath, 3 * StreetRecord::Length, street("BIRCH LN", "00110").toBytes());
+    openList();
+    s.stations.StationCount = 1;
+    ts.dialogs.answer(Answer::Ok, SortInConfirm);
+    ASSERT_EQ(sortIn(), StreetSortInResult::Done);
+    EXPECT_EQ(namesAndZips(list()),
+              QStringList({"ASH CT 00110", "BIRCH LN 00110", "ELM ST 00110", "MAIN ST 00110", "OAK AVE 00120"}));
+
+    AppendStreetAddition(s, street("NEW WAY", "00130"));
+    EXPECT_EQ(additions(), street("NEW WAY", "00130").toBytes());
+    EXPECT_FALSE(writeIntentPending(s.paths.AddStrtsPath));
 }
 
 TEST_F(StreetSortIn, ASortInRunningAtAnotherStationIsNotJoined)

@@ -26,6 +26,7 @@
 #include "core/aligned.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "core/writeintent.h"
 #include "customers/blacklist.h"
 #include "customers/cstmrdbs.h"
 #include "customers/customersearch.h"
@@ -87,6 +88,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -477,6 +479,36 @@ QByteArray scheduleFile()
         file += e.toRecord();
     }
     return file;
+}
+
+// The write intent beside the schedule list: record 2 as an intent carries it.
+QByteArray intentRecord()
+{
+    SchdListEntry e;
+    e.InvoiceNumber = 777;
+    e.Name = QStringLiteral("INTENT");
+    return e.toRecord();
+}
+
+// The intent files of the schedule list: one marked done after a whole save of
+// record 2, one left waiting by a station killed between syncing it and writing the
+// data (the data descriptor refuses the write).
+QList<QByteArray> writeIntentFiles(FuzzStation& f)
+{
+    const QString path = f.s.paths.SchdListPath;
+    writeBytes(path, scheduleFile());
+    f.s.catalogue.OpenScheduleListFile(true);
+    f.s.catalogue.putRecord(32, 2, intentRecord());
+    f.s.catalogue.closeAll();
+    const QByteArray done = f.t.readFile(writeIntentPath(path));
+    writeBytes(path, scheduleFile());
+    const int readOnly = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    try {
+        writeThroughIntent(readOnly, path, SchdListEntry::Length, intentRecord());
+    } catch (const FileError&) {
+    }
+    ::close(readOnly);
+    return {done, f.t.readFile(writeIntentPath(path))};
 }
 
 // Sales of two invoices, one billed, one with amounts that are no numbers.
@@ -903,6 +935,33 @@ const std::vector<Reader>& readers()
              const int number = 32;
              for (qint64 r = 1; r <= std::min<qint64>(ScheduleRecordCount(files, number), 60); ++r)
                  ReadScheduleRecord(files, number, r);
+         }},
+        {"schedule list write intent", writeIntentFiles,
+         [](FuzzStation& f, const QByteArray& bytes) {
+             // In place of the intent file beside the same schedule list (whose identity
+             // the intents carry), then the list opened, read and saved to.
+             const QString path = f.s.paths.SchdListPath;
+             const QByteArray list = scheduleFile();
+             writeBytes(path, list);
+             writeBytes(writeIntentPath(path), bytes);
+             Catalogue& files = f.s.catalogue;
+             files.OpenScheduleListFile(false);
+             for (qint64 r = 1; r <= ScheduleRecordCount(files, 32); ++r)
+                 ReadScheduleRecord(files, 32, r);
+             files.closeAll();
+             // Only the one whole intent is ever applied, and only to its record.
+             const QByteArray recovered = f.t.readFile(path);
+             if (recovered != list && recovered != QByteArray(list).replace(SchdListEntry::Length,
+                                                                             SchdListEntry::Length, intentRecord()))
+                 std::abort();
+             // A save over whatever the intent file held goes through it whole.
+             const QByteArray saved = SchdListEntry{}.toRecord();
+             files.OpenScheduleListFile(true);
+             files.putRecord(32, 3, saved);
+             files.closeAll();
+             const QByteArray third = f.t.readFile(path).mid(2 * SchdListEntry::Length, SchdListEntry::Length);
+             if (writeIntentPending(path) || third != saved)
+                 std::abort();
          }},
         {"day roster", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -10,7 +10,7 @@
 #include "core/text.h"
 #include "core/numbers.h"
 #include "startup/settings.h"
-#include "startup/startupsequence.h"
+#include "startup/archivingnotice.h"
 
 #include <QDir>
 #include <QFile>

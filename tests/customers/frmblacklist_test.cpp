@@ -7,7 +7,7 @@
 #include "core/passwordverifier.h"
 #include "customers/ui/frmblacklist.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 #include "jobs/ui/frmtechreport.h"
 #include "platform/dialogs.h"
 #include "platform/ui/keys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "shell/ui/frmsetprinter.h"
 #include "support/test_station.h"
 #include "techmail_support.h"

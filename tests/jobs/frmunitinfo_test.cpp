@@ -11,7 +11,7 @@
 #include "jobs/unitentry.h"
 #include "jobs/uislink.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "startup/managerpassword.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"

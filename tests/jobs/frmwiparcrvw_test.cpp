@@ -13,7 +13,7 @@
 #include "jobs/ui/frmwiparcrvw.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "shell/ui/frmsetprinter.h"
 #include "startup/managerpassword.h"
 #include "support/customer_dbase.h"

@@ -14,7 +14,7 @@
 #include "jobs/ui/frmwipreview.h"
 #include "platform/dialogs.h"
 #include "platform/ui/keys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "startup/managerpassword.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"

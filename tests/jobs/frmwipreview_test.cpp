@@ -19,7 +19,7 @@
 #include "jobs/unitdb.h"
 #include "platform/dialogs.h"
 #include "schedule/ui/frmschdlist.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "startup/managerpassword.h"
 #include "support/customer_dbase.h"
 #include "support/recording_sound.h"

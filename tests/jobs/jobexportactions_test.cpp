@@ -4,7 +4,7 @@
 #include "jobs/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/ui/jobexportactions.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "support/test_station.h"
 
 #include <QApplication>

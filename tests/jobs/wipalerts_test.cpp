@@ -4,7 +4,7 @@
 #include "jobs/ui/wipalertsheets.h"
 #include "jobs/wipalerts.h"
 #include "platform/clock.h"
-#include "shell/maintimers.h"
+#include "program/maintimers.h"
 #include "callsheets/ui/textbox.h"
 #include "platform/dialogs.h"
 #include "../callsheets/callsheet_fixture.h"

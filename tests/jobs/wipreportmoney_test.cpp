@@ -13,7 +13,7 @@
 #include "journals/fundsjournal.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"
 #include "wipreport_support.h"

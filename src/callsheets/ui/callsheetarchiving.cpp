@@ -4,8 +4,8 @@
 #include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "core/station.h"
-#include "shell/ui/frmmdimenu.h"
-#include "shell/ui/maintimers.h"
+#include "program/ui/frmmdimenu.h"
+#include "program/ui/maintimers.h"
 #include "shell/ui/menuhelp.h"
 
 namespace wf {

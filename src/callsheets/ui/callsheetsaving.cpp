@@ -9,7 +9,7 @@
 #include "core/text.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 
 #include <QCheckBox>
 #include <QLabel>

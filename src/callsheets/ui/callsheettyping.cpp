@@ -8,7 +8,7 @@
 #include "callsheets/ui/textbox.h"
 #include "core/station.h"
 #include "platform/sound.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 
 #include <QApplication>
 #include <QLineEdit>

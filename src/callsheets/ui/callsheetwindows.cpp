@@ -22,7 +22,7 @@
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwiparcrvw.h"
 #include "jobs/ui/frmwipreview.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "schedule/ui/frmzonescheduler.h"
 
 #include <QCheckBox>

@@ -16,7 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "shell/ui/keystate.h"
 
 #include <QEvent>

@@ -11,7 +11,7 @@
 #include "core/station.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 
 #include <optional>
 

@@ -13,7 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
-#include "shell/ui/maintimers.h"
+#include "program/ui/maintimers.h"
 
 #include <QApplication>
 #include <QListWidget>

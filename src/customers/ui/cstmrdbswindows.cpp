@@ -1,7 +1,7 @@
 #include "customers/ui/cstmrdbswindows.h"
 
 #include "shell/ui/frmnarrate.h"
-#include "shell/ui/maintimers.h"
+#include "program/ui/maintimers.h"
 
 namespace wf {
 

@@ -14,7 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "startup/ui/frmcopyupdates.h"
 
 #include <QFrame>

@@ -5,7 +5,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "customers/ui/frmblacklist.h"
-#include "jobs/techlogin.h"
+#include "startup/techlogin.h"
 #include "jobs/techlookup.h"
 #include "jobs/techsession.h"
 #include "jobs/ui/frmwiparcrvw.h"
@@ -15,7 +15,7 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "startup/stafftables.h"
 
 #include <QAction>

@@ -11,8 +11,8 @@
 #include "platform/dialogs.h"
 #include "platform/keyboardstate.h"
 #include "platform/ui/keys.h"
-#include "shell/jobtextprint.h"
-#include "shell/ui/frmmdimenu.h"
+#include "jobs/jobtextprint.h"
+#include "program/ui/frmmdimenu.h"
 #include "shell/ui/frmsetprinter.h"
 #include "startup/stafftables.h"
 

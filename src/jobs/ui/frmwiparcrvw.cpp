@@ -32,10 +32,10 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
-#include "shell/jobtextprint.h"
-#include "shell/ui/frmmdimenu.h"
+#include "jobs/jobtextprint.h"
+#include "program/ui/frmmdimenu.h"
 #include "shell/ui/frmsetprinter.h"
-#include "shell/ui/invoiceprinting.h"
+#include "jobs/ui/invoiceprinting.h"
 
 #include <QApplication>
 #include <QGroupBox>

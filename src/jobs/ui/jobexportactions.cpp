@@ -8,7 +8,7 @@
 #include "jobs/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 
 #include <optional>
 

@@ -7,7 +7,7 @@
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/wipreportparts.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 
 #include <QApplication>
 #include <QComboBox>

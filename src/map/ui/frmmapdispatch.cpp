@@ -15,8 +15,8 @@
 #include "map/techdispatch.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
-#include "shell/jobtextprint.h"
-#include "shell/ui/frmmdimenu.h"
+#include "jobs/jobtextprint.h"
+#include "program/ui/frmmdimenu.h"
 #include "shell/ui/frmsetprinter.h"
 #include "startup/stafftables.h"
 

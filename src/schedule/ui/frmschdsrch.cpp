@@ -12,7 +12,7 @@
 #include "schedule/ui/canvassurface.h"
 #include "schedule/ui/frmschdlist.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 
 #include <QCoreApplication>
 #include <QLabel>

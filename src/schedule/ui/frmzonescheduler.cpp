@@ -18,7 +18,7 @@
 #include "platform/sound.h"
 #include "schedule/ui/frmschdlist.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "shell/ui/frmnarrate.h"
 
 #include "platform/ui/keys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 
 #include <QFontMetrics>
 #include <QLabel>

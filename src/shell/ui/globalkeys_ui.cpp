@@ -3,7 +3,7 @@
 #include "core/ui/placement.h"
 #include "platform/dialogs.h"
 #include "platform/ui/form.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 
 #include <QApplication>
 #include <QMouseEvent>

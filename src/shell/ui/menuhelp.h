@@ -23,7 +23,7 @@ MenuHelpBox MenuHelp(int number);
 // H5 (the auto-archive) Yes, No or Cancel.
 Answer ShowMenuHelp(DialogHost& dialogs, int number);
 
-// Gives the shell's own menu items their actions: the About box and the items whose
+// Gives the shell's own menu items their actions: the items whose
 // click only shows help (H1 to H3 one after the other for the customer database).
 // Items whose box is followed by a command of another form are left to the code that
 // builds that form, which shows the box first with ShowMenuHelp.

@@ -2,8 +2,8 @@
 
 #include "core/station.h"
 #include "platform/ui/keys.h"
-#include "shell/ui/frmmdimenu.h"
-#include "shell/ui/maintimers.h"
+#include "program/ui/frmmdimenu.h"
+#include "program/ui/maintimers.h"
 #include "shell/ui/menuhelp.h"
 #include "startup/copyupdates.h"
 #include "startup/ui/frmcopyupdates.h"

@@ -9,7 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
-#include "shell/ui/maintimers.h"
+#include "program/ui/maintimers.h"
 
 #include <QComboBox>
 #include <QDir>

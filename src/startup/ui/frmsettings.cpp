@@ -7,13 +7,13 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/ui/placement.h"
-#include "jobs/techlogin.h"
+#include "startup/techlogin.h"
 #include "map/ui/frmmap.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
 #include "platform/keyboardstate.h"
 #include "platform/ui/keys.h"
-#include "shell/ui/maintimers.h"
+#include "program/ui/maintimers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -17,7 +17,7 @@ struct CallsheetAlarmCounts {
 };
 
 // The timed work of other parts that the minute's tick runs: each does nothing
-// until its part sets it on the main window (frmMDIMenu::timerJobs).
+// until its part sets it on the main window (MainWindow::timerJobs).
 struct MainTimerJobs {
     // Leaves the view of backup files.
     std::function<void()> ToggleBackupView;

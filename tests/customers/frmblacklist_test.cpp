@@ -1,7 +1,7 @@
 #include "blacklist_fixture.h"
 
 #include "callsheets/callsheet_fixture.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/filelock.h"
 #include "core/text.h"
 #include "core/passwordverifier.h"

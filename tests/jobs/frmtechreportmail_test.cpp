@@ -1,4 +1,4 @@
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/station.h"
 #include "jobs/techmail.h"
 #include "jobs/ui/frmtechreport.h"

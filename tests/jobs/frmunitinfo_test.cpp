@@ -1,7 +1,7 @@
 #include "callsheets/callsheetfile.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/records.h"
 #include "core/station.h"
 #include "jobs/jobrecord.h"

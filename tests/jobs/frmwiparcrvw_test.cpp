@@ -1,7 +1,7 @@
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/frmdialer.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/station.h"
 #include "customers/cstmrdbs.h"

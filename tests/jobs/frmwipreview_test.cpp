@@ -1,7 +1,7 @@
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmdialer.h"
 #include "callsheets/ui/frmmoreinfo.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/station.h"
 #include "core/text.h"

@@ -5,7 +5,7 @@
 #include "jobs/wipalerts.h"
 #include "platform/clock.h"
 #include "program/maintimers.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "platform/dialogs.h"
 #include "../callsheets/callsheet_fixture.h"
 #include "support/test_station.h"

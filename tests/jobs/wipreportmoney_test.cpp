@@ -1,7 +1,7 @@
 #include "jobs/wipreportmoney.h"
 
 #include "callsheets/callsheetfile.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/numbers.h"
 #include "core/station.h"

@@ -1,4 +1,4 @@
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/filelock.h"
 #include "core/records.h"

@@ -1,7 +1,7 @@
 #include "callsheets/callsheet_fixture.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/filelock.h"
 #include "core/station.h"
 #include "jobs/ui/frmwipreview.h"

@@ -4,6 +4,7 @@
 #include "program/startupsequence.h"
 #include "program/ui/frmmdimenu.h"
 #include "support/qt_printers.h"
+#include "support/main_window_fixture.h"
 #include "support/test_station.h"
 
 #include <QAction>
@@ -24,22 +25,8 @@ namespace {
 
 using test::TestStation;
 
-struct ShellHelpTest : ::testing::Test {
-    TestStation t;
-    Station& s = t.station();
-    std::unique_ptr<frmMDIMenu> window;
-
-    void SetUp() override
-    {
-        window = std::make_unique<frmMDIMenu>(t.env, t.installFolder());
-        registerAboutBox(*window, s);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    QAction* item(const char* name) const { return window->menuItem(QString::fromLatin1(name)); }
+struct ShellHelpTest : test::MainWindowItemsTest {
+    void install(frmMDIMenu& main, Station& station) override { registerAboutBox(main, station); }
 
     // Opens the About box from its menu item and runs `steps` on it while it shows;
     // the steps must close it.

@@ -3,6 +3,7 @@
 #include "core/station.h"
 #include "program/ui/frmmdimenu.h"
 #include "support/qt_printers.h"
+#include "support/main_window_fixture.h"
 #include "support/test_station.h"
 
 #include <QAction>
@@ -29,23 +30,8 @@ QString resourceText(int number)
     return QString::fromLatin1(file.readAll());
 }
 
-struct ShellHelpTest : ::testing::Test {
-    TestStation t;
-    Station& s = t.station();
-    std::unique_ptr<frmMDIMenu> window;
-
-    void SetUp() override
-    {
-        window = std::make_unique<frmMDIMenu>(t.env, t.installFolder());
-        registerShellHelp(*window, s);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    QAction* item(const char* name) const { return window->menuItem(QString::fromLatin1(name)); }
-
+struct ShellHelpTest : test::MainWindowItemsTest {
+    void install(frmMDIMenu& main, Station& station) override { registerShellHelp(main, station); }
 };
 
 TEST_F(ShellHelpTest, EveryHelpOnlyItemShowsItsBoxWithTheExactTitleAndText)

@@ -10,7 +10,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/ui/keys.h"
-#include "program/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 #include "startup/settings.h"
 #include "startup/stafftables.h"
 

@@ -23,7 +23,7 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "program/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 #include "jobs/ui/invoiceprinting.h"
 #include "startup/settingssave.h"
 #include "startup/stafftables.h"

@@ -12,6 +12,7 @@
 #include "startup/installation.h"
 #include "program/mdimenu.h"
 #include "shell/ui/callsheetpages.h"
+#include "program/ui/formrequests.h"
 #include "program/ui/frmmdilogo.h"
 #include "shell/ui/globalkeys_ui.h"
 #include "program/ui/maintimers.h"
@@ -81,13 +82,8 @@ void unloadForm(const QString& name)
 
 } // namespace
 
-void DoEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 frmMDIMenu::frmMDIMenu(Environment& env, const QString& installFolder, QWidget* parent)
-    : QMainWindow(parent)
+    : MainWindow(parent)
     , env_(env)
     , mdi_(new QMdiArea)
 {
@@ -102,6 +98,7 @@ frmMDIMenu::frmMDIMenu(Environment& env, const QString& installFolder, QWidget* 
     layout->setSpacing(0);
     buildToolbar();
     layout->addWidget(Picture1);
+    requests_ = std::make_unique<ProgramFormRequests>(*this);
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     mdi_->setBackground(Teal);
     layout->addWidget(mdi_, 1);

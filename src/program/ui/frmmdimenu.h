@@ -2,6 +2,8 @@
 
 #include "platform/environment.h"
 #include "platform/ui/form.h"
+#include "shell/ui/formrequests.h"
+#include "shell/ui/mainwindow.h"
 #include "shell/globalkeys.h"
 #include "jobs/jobprintdata.h"
 #include "program/maintimers.h"
@@ -28,28 +30,7 @@ namespace wf {
 
 class CallsheetPages;
 class FKeyToolbar;
-class MainTimers;
-
-// The program-wide values the main window reads: set by start-up, the settings
-// and the demonstration.
-struct MainWindowValues {
-    QString BusinessName;
-    int LearningStepLevel = 0;
-    bool DemoMode = false;
-    bool DemoRunning = false;
-    // The demonstration has announced the hibernation dialog it is about to show.
-    bool DemoHibernateShown = false;
-    bool StartupFormActive = false;
-    // The real date asked for when the demonstration began; invalid when not known.
-    QDate DateToRestoreOnExit;
-    QString LogoPicturePath;
-    // The letter key that, held with Shift in the logo window, leaves technician mode.
-    int TechModeUnlockKey = 'K';
-    // 0 on the station's own desk; from 1 on a temporary desk, counted up each minute.
-    qint16 TemporaryDeskMinutes = 0;
-    // This desk's call sheet alarms, counted by the alarm check and shown in the caption.
-    CallsheetAlarmCounts alarmCounts;
-};
+class MainTimerControl;
 
 // The program's multiple-document main window: the call sheets and every screen
 // form are its children, it carries the menus and the function-key toolbar, and
@@ -57,7 +38,7 @@ struct MainWindowValues {
 // full-form mode (menus and toolbar hidden for a form that needs the whole screen)
 // and technician mode ("ZeriDudide"), which locks the station to the technician
 // window behind the logo window.
-class frmMDIMenu : public QMainWindow {
+class frmMDIMenu : public MainWindow {
     Q_OBJECT
 public:
     static constexpr int TopMenuCount = 6;
@@ -65,80 +46,70 @@ public:
     frmMDIMenu(Environment& env, const QString& installFolder, QWidget* parent = nullptr);
     ~frmMDIMenu() override;
 
-    Environment& env() const { return env_; }
-    QMdiArea* mdiArea() const { return mdi_; }
-    MainWindowValues values;
+    Environment& env() const override { return env_; }
+    QMdiArea* mdiArea() const override { return mdi_; }
 
     // The call sheet windows' part; until set, there are no call sheets and no edits.
-    void setCallsheetPages(CallsheetPages* pages) { callsheets_ = pages; }
-    CallsheetPages* callsheetPages() const { return callsheets_; }
+    void setCallsheetPages(CallsheetPages* pages) override { callsheets_ = pages; }
+    CallsheetPages* callsheetPages() const override { return callsheets_; }
 
     // The program-wide function-key dispatcher: subsystems register their forms'
     // openers on it; HandleGlobalKeys reaches it from any form.
-    GlobalKeys& globalKeys() { return globalKeys_; }
+    GlobalKeys& globalKeys() override { return globalKeys_; }
     FKeyToolbar* fKeyToolbar() const { return fKeyToolbar_; }
     // The form a key came from (the form holding `caller`), else the active child
     // window or the active separate form.
-    Form* activeForm(QWidget* caller = nullptr) const;
+    Form* activeForm(QWidget* caller = nullptr) const override;
     // Whether the form is one of the call sheet windows of the page.
-    bool isCallsheetWindow(const Form* form) const;
+    bool isCallsheetWindow(const Form* form) const override;
     // The call sheet window in use, or nullptr.
-    Form* activeCallsheetWindow() const;
+    Form* activeCallsheetWindow() const override;
 
     // The menu item of that name ("mnuExit"), or nullptr.
-    QAction* menuItem(const QString& name) const;
+    QAction* menuItem(const QString& name) const override;
     // Gives a menu item its action and enables it. Items whose forms are not built
     // are shown disabled until their subsystem registers them here.
-    void setMenuAction(const QString& name, std::function<void()> action);
+    void setMenuAction(const QString& name, std::function<void()> action) override;
     // Adds a form as a child window of fixed size (its inside the form's design size
     // in twips, frame and caption on top) with a caption and a close box; the child's
     // frame is named after the form and goes when the form is unloaded.
-    QMdiSubWindow* addFixedChild(Form* form, double widthTwips, double heightTwips);
+    QMdiSubWindow* addFixedChild(Form* form, double widthTwips, double heightTwips) override;
     // The six top-level menus, left to right.
     QMenu* topMenu(int index) const { return topMenus_[index]; }
 
     // Neighbours not in this window: the technician window (shown for the log-in
     // in technician mode) and the dispatch map's step back on a close request.
-    void setTechReportOpener(std::function<void()> opener) { showTechReport_ = std::move(opener); }
-    void setDispatchMapExit(std::function<void()> doExit) { dispatchMapDoExit_ = std::move(doExit); }
+    void setTechReportOpener(std::function<void()> opener) override { showTechReport_ = std::move(opener); }
+    void setDispatchMapExit(std::function<void()> doExit) override { dispatchMapDoExit_ = std::move(doExit); }
     // Shows the technician window (nothing until its subsystem sets the opener).
     void showTechReport();
     // The print facts the start-up reads (map geometry, the layout's boxes 29 and 30)
     // for windows that print a job; the defaults until the start-up sets them.
     void setJobPrintSettings(std::function<JobPrintSettings()> settings) { jobPrintSettings_ = std::move(settings); }
-    JobPrintSettings jobPrintSettings() const { return jobPrintSettings_ ? jobPrintSettings_() : JobPrintSettings(); }
+    JobPrintSettings jobPrintSettings() const override { return jobPrintSettings_ ? jobPrintSettings_() : JobPrintSettings(); }
 
-    // The toolbar strip and its twelve buttons cmdF[1] .. cmdF[12].
-    QWidget* Picture1 = nullptr;
-    ControlArray<QPushButton> cmdF;
-    // The keyboard-state indicators at the toolbar's right: Num Lock, Caps Lock
-    // (upper-case entry) and Insert, showing the program's keyboard state.
-    KeyStateIndicator* MhState2 = nullptr;
-    KeyStateIndicator* MhState1 = nullptr;
-    KeyStateIndicator* MhState3 = nullptr;
 
     // The timers (none until installed) and the timed work of other parts that
     // the minute's tick runs.
-    void setMainTimers(MainTimers* timers) { timers_ = timers; }
-    MainTimers* timers() const { return timers_; }
-    MainTimerJobs timerJobs;
+    void setMainTimers(MainTimerControl* timers) { timers_ = timers; }
+    MainTimerControl* timers() const override { return timers_; }
     // Timer1 to Timer4 on or off together; nothing without timers.
-    void EnableMainTimers(bool on);
+    void EnableMainTimers(bool on) override;
 
     // The exit dialogue, the return from the demonstration date and the end of the
     // program; returns only when the user declines.
     void ExitProgram();
     // Shows the main window and gives the focus to call sheet windows 1 to 4 in turn.
     void ReturnToCallsheets();
-    void EnterFullFormMode();
-    void LeaveFullFormMode();
-    void EnterZeriDudideMode();
+    void EnterFullFormMode() override;
+    void LeaveFullFormMode() override;
+    void EnterZeriDudideMode() override;
     void ShowTechModeRefusal();
-    void RestoreToolbarCaptions();
+    void RestoreToolbarCaptions() override;
 
     // The business name banner of the clock caption, built at every activation.
     QString CaptionBanner() const { return captionBanner_; }
-    bool ZeriDudideMode() const { return zeriDudideMode_; }
+    bool ZeriDudideMode() const override { return zeriDudideMode_; }
     void setZeriDudideMode(bool on) { zeriDudideMode_ = on; }
 
     // The one-second tick's part: after the window came back from minimized, the
@@ -150,8 +121,12 @@ public:
     bool mapClosedPending() const { return mapClosedPending_; }
     void clearMapClosedPending() { mapClosedPending_ = false; }
 
+    FormRequests& formRequests() override { return *requests_; }
+    // Puts other answers in place of the real forms' (a test's recorder).
+    void setFormRequests(std::unique_ptr<FormRequests> requests) { requests_ = std::move(requests); }
+
     // The logo window while technician mode is on, else nullptr.
-    frmMDILogo* logoWindow() const { return logo_; }
+    frmMDILogo* logoWindow() const override { return logo_; }
     // Leaves technician mode (the logo window's unlock chord).
     void LeaveZeriDudideMode();
 
@@ -178,7 +153,7 @@ private:
     Environment& env_;
     QMdiArea* mdi_;
     CallsheetPages* callsheets_ = nullptr;
-    MainTimers* timers_ = nullptr;
+    MainTimerControl* timers_ = nullptr;
     GlobalKeys globalKeys_;
     FKeyToolbar* fKeyToolbar_ = nullptr;
     std::array<QMenu*, TopMenuCount> topMenus_{};
@@ -189,6 +164,7 @@ private:
     std::function<JobPrintSettings()> jobPrintSettings_;
     QPointer<QMdiSubWindow> activeChild_;
     QPointer<frmMDILogo> logo_;
+    std::unique_ptr<FormRequests> requests_;
 
     QString captionBanner_;
     bool zeriDudideMode_ = false;
@@ -199,8 +175,5 @@ private:
     bool refusingState_ = false;
     bool soundCueShowing_ = false;
 };
-
-// Lets pending window events run (timer ticks and other forms' events included).
-void DoEvents();
 
 } // namespace wf

@@ -1,5 +1,6 @@
 #include "program/ui/frmstartup.h"
 
+#include "callsheets/ui/callsheetdesk.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "core/errors.h"
@@ -260,7 +261,7 @@ void frmStartUp::DoSetup()
     }
     add("7", [this] { CheckOnCstmrDbaseIndexes(); });
     add("8", [this] {
-        if (MainTimers* timers = main_.timers()) {
+        if (MainTimerControl* timers = main_.timers()) {
             timers->setEnabled(MainTimers::Timer1, true);
             timers->setEnabled(MainTimers::Timer2, true);
         }

@@ -80,12 +80,6 @@ void sendKey(frmMDIMenu& main, int key)
     QApplication::sendEvent(target, &release);
 }
 
-QHash<const Station*, MainTimers*>& timersByStation()
-{
-    static QHash<const Station*, MainTimers*> table;
-    return table;
-}
-
 } // namespace
 
 QString CallsheetRecoveryPath(const Station& station)
@@ -94,7 +88,7 @@ QString CallsheetRecoveryPath(const Station& station)
 }
 
 MainTimers::MainTimers(frmMDIMenu& main, Station& station, TimerDrive drive)
-    : QObject(&main)
+    : MainTimerControl(&main)
     , realNow([] { return QDateTime::currentDateTime(); })
     , main_(main)
     , station_(station)
@@ -118,8 +112,8 @@ MainTimers::MainTimers(frmMDIMenu& main, Station& station, TimerDrive drive)
 
 MainTimers::~MainTimers()
 {
-    if (timersByStation().value(&station_) == this)
-        timersByStation().remove(&station_);
+    if (MainTimersOf(station_) == this)
+        SetMainTimersOf(station_, nullptr);
 }
 
 void MainTimers::setEnabled(Id timer, bool on)
@@ -590,28 +584,8 @@ MainTimers& InstallMainTimers(frmMDIMenu& main, Station& station, TimerDrive dri
 {
     auto* timers = new MainTimers(main, station, drive);
     main.setMainTimers(timers);
-    timersByStation().insert(&station, timers);
+    SetMainTimersOf(station, timers);
     return *timers;
-}
-
-MainTimers* MainTimersOf(const Station& station)
-{
-    return timersByStation().value(&station, nullptr);
-}
-
-Timer1Pause::Timer1Pause(const Station& station)
-    : timers_(MainTimersOf(station))
-{
-    if (!timers_)
-        return;
-    wasOn_ = timers_->isEnabled(MainTimers::Timer1);
-    timers_->setEnabled(MainTimers::Timer1, false);
-}
-
-Timer1Pause::~Timer1Pause()
-{
-    if (timers_)
-        timers_->setEnabled(MainTimers::Timer1, wasOn_);
 }
 
 } // namespace wf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "program/maintimers.h"
+#include "shell/ui/maintimercontrol.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,18 +32,16 @@ enum class TimerDrive { Real, Ticks };
 // while its previous tick is still running (in a question, say). While a write
 // waits for its file (TimedWait::FileWaitRunning) the ticks start no write: Timer2
 // skips the minute, Timer1 its timed save and the archiving notice.
-class MainTimers : public QObject {
+class MainTimers : public MainTimerControl {
     Q_OBJECT
 public:
-    enum Id { Timer1 = 0, Timer2, Timer4, Timer5, Timer6, TimerCount };
-
     MainTimers(frmMDIMenu& main, Station& station, TimerDrive drive);
     ~MainTimers() override;
 
-    void setEnabled(Id timer, bool on);
-    bool isEnabled(Id timer) const;
+    void setEnabled(Id timer, bool on) override;
+    bool isEnabled(Id timer) const override;
     // Timer1 to Timer4 together.
-    void EnableMainTimers(bool on);
+    void EnableMainTimers(bool on) override;
 
     void Timer1_Timer();
     void Timer2_Timer();
@@ -51,17 +50,13 @@ public:
     void Timer6_Timer();
 
     // The street insertion's request ("Label1 Mssg1" ...), then Timer5 enabled.
-    void ShowStreetInsertionNotice(const QString& request);
+    void ShowStreetInsertionNotice(const QString& request) override;
     // The demonstration's tour of the menu bar: counts from 0 and starts Timer6.
     void StartMenuTour();
 
     // Values the ticks keep.
     qint16 EditSaveTicks = 0;
     bool SuspendedForArchiving = false;
-    // This station is the one archiving: its own notice does not suspend it.
-    bool ArchivingInProgress = false;
-    // The error notes of the nightly auto-archive's steps, shown in its final report.
-    QString ScheduleArchiveNote;
     CaptionSteps caption;
     qint16 WebReportMinutes = 0;
     QString StreetInsertionState;
@@ -108,23 +103,6 @@ private:
 
 // Makes the main window's timers (all off) and hands them to it.
 MainTimers& InstallMainTimers(frmMDIMenu& main, Station& station, TimerDrive drive = TimerDrive::Real);
-// The timers watching this station, or nullptr before they are installed.
-MainTimers* MainTimersOf(const Station& station);
-
-// Holds Timer1 off for as long as it lives (a save of the files its ticks read)
-// and then gives it back the state it had.
-class Timer1Pause {
-public:
-    explicit Timer1Pause(const Station& station);
-    ~Timer1Pause();
-    Timer1Pause(const Timer1Pause&) = delete;
-    Timer1Pause& operator=(const Timer1Pause&) = delete;
-
-private:
-    QPointer<MainTimers> timers_;
-    bool wasOn_ = false;
-};
-
 // Where an unsaved call sheet edit is kept when the program must end with the
 // server gone: CllShtFl.Rcv in the local data folder, one call sheet slot.
 QString CallsheetRecoveryPath(const Station& station);

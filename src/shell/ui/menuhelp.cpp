@@ -1,6 +1,6 @@
 #include "shell/ui/menuhelp.h"
 
-#include "program/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QFile>
 
@@ -98,7 +98,7 @@ Answer ShowMenuHelp(DialogHost& dialogs, int number)
     return dialogs.message(box.text, Buttons::Ok, Icon::None, box.title);
 }
 
-void registerShellHelp(frmMDIMenu& window, Station&)
+void registerShellHelp(MainWindow& window, Station&)
 {
     DialogHost& dialogs = *window.env().dialogs;
     window.setMenuAction(QStringLiteral("mnuCstmrDbs"), [&dialogs] {

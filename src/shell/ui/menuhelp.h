@@ -6,7 +6,7 @@
 
 namespace wf {
 
-class frmMDIMenu;
+class MainWindow;
 class Station;
 
 // One of the help boxes H1 to H32 that menu items show to explain a key or command.
@@ -27,6 +27,6 @@ Answer ShowMenuHelp(DialogHost& dialogs, int number);
 // click only shows help (H1 to H3 one after the other for the customer database).
 // Items whose box is followed by a command of another form are left to the code that
 // builds that form, which shows the box first with ShowMenuHelp.
-void registerShellHelp(frmMDIMenu& window, Station& station);
+void registerShellHelp(MainWindow& window, Station& station);
 
 } // namespace wf

@@ -13,7 +13,7 @@
 #include "platform/ending.h"
 #include "platform/keyboardstate.h"
 #include "platform/ui/keys.h"
-#include "program/ui/maintimers.h"
+#include "shell/ui/maintimercontrol.h"
 
 #include <QCheckBox>
 #include <QComboBox>

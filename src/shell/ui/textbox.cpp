@@ -1,4 +1,4 @@
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

@@ -1,4 +1,4 @@
-#include "shell/ui/program.h"
+#include "program/ui/program.h"
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "callsheets/callsheetfile.h"
-#include "shell/maintimers.h"
+#include "shell/timerjobs.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/jobprintdata.h"
+#include "jobs/jobprintdata.h"
 
 #include <QString>
 #include <QStringList>

@@ -11,7 +11,7 @@
 #include "core/writeintent.h"
 #include "core/numbers.h"
 #include "startup/settings.h"
-#include "startup/startupsequence.h"
+#include "startup/archivingnotice.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,11 +10,11 @@
 #include "core/numbers.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "jobs/techlogin.h"
+#include "startup/techlogin.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
-#include "shell/installation.h"
+#include "startup/installation.h"
 #include "startup/folders.h"
 #include "startup/stafftables.h"
 

@@ -1,6 +1,6 @@
 #include "startup/settingssave.h"
 
-#include "jobs/techlogin.h"
+#include "startup/techlogin.h"
 #include "startup/stafftables.h"
 
 #include "core/asking.h"

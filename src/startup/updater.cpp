@@ -3,8 +3,8 @@
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
-#include "startup/startupchecks.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +14,33 @@
 #include <QProcessEnvironment>
 
 namespace wf {
+
+QByteArray Sha256Hex(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+ChecksumVerdict CheckPublishedChecksum(const QString& programFile, QByteArray* content)
+{
+    QFile published(programFile + QString::fromLatin1(ChecksumSuffix));
+    if (!published.open(QIODevice::ReadOnly))
+        return ChecksumVerdict::Missing;
+    const QByteArray line = published.read(4096).trimmed();
+    const QByteArray expected = line.left(line.indexOf(' ') < 0 ? line.size() : line.indexOf(' ')).toLower();
+    QFile program(programFile);
+    if (!program.open(QIODevice::ReadOnly))
+        throw FileError(program.exists() ? err::PermissionDenied : err::FileNotFound, programFile);
+    const QByteArray bytes = program.readAll();
+    if (content)
+        *content = bytes;
+    return expected.size() == 64 && Sha256Hex(bytes) == expected ? ChecksumVerdict::Matches
+                                                                 : ChecksumVerdict::Mismatch;
+}
+
+QByteArray NewUpdateStringText(const QString& ownProgram, const QString& newerProgram)
+{
+    return QFile::encodeName(ownProgram) + "\r\n" + QFile::encodeName(newerProgram) + "\r\n";
+}
 
 UpdateOutcome RunUpdater(const QString& installFolder, const UpdaterHooks& hooks, QString& report)
 {

@@ -1,11 +1,31 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 namespace wf {
+
+// The program file of this platform's build and the updater beside it in the
+// install folder; the hand-over file the updater reads.
+constexpr const char* ProgramFileName = "wrenfield";
+constexpr const char* UpdaterFileName = "VovodoDozoraz";
+constexpr const char* NewUpdateStringName = "NewUpdateString";
+// The checksum published beside a program file on the server: its SHA-256 in hex
+// as the first word of the file, the way sha256sum writes it.
+constexpr const char* ChecksumSuffix = ".sha256";
+
+// Whether a program file matches the checksum published beside it.
+enum class ChecksumVerdict { Matches, Missing, Mismatch };
+// `content` receives the bytes that were checked, so a caller can write exactly those.
+ChecksumVerdict CheckPublishedChecksum(const QString& programFile, QByteArray* content = nullptr);
+// The lower-case hex SHA-256 of the bytes.
+QByteArray Sha256Hex(const QByteArray& bytes);
+
+// The two lines of NewUpdateString: the program to be replaced and the newer one.
+QByteArray NewUpdateStringText(const QString& ownProgram, const QString& newerProgram);
 
 // The updater, a small program of its own in the install folder: the program writes
 // NewUpdateString beside it, starts it and ends. It waits for the program to end,

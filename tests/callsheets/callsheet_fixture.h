@@ -5,7 +5,7 @@
 #include "callsheets/ui/frmcallsheet.h"
 #include "core/records.h"
 #include "core/station.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "startup/invoicelayout.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"

@@ -3,7 +3,7 @@
 #include "callsheets/callsheetarchive.h"
 #include "callsheets/ui/callsheetrefresh.h"
 #include "core/filelock.h"
-#include "shell/ui/maintimers.h"
+#include "program/ui/maintimers.h"
 
 #include <QAction>
 #include <QFileInfo>

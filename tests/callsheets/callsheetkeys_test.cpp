@@ -3,8 +3,8 @@
 #include "callsheets/callsheetfields.h"
 #include "callsheets/ui/callsheetkeys.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdilogo.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdilogo.h"
+#include "program/ui/frmmdimenu.h"
 #include "startup/settings.h"
 
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "callsheets/ui/frmmoreinfo.h"
 #include "core/filelock.h"
 #include "platform/ending.h"
-#include "shell/ui/maintimers.h"
+#include "program/ui/maintimers.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

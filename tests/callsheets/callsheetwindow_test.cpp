@@ -6,7 +6,7 @@
 #include "core/station.h"
 #include "platform/ending.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 

@@ -4,7 +4,7 @@
 #include "callsheets/ui/statusoptions.h"
 #include "core/format.h"
 #include "platform/dialogs.h"
-#include "startup/ui/windowlayout.h"
+#include "callsheets/ui/callsheetdesk.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -6,7 +6,7 @@
 #include "core/text.h"
 #include "customers/streets.h"
 #include "customers/streets_fixture.h"
-#include "shell/ui/maintimers.h"
+#include "program/ui/maintimers.h"
 
 #include <QLabel>
 #include <QListWidget>

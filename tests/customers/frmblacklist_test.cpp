@@ -1,13 +1,13 @@
 #include "blacklist_fixture.h"
 
 #include "callsheets/callsheet_fixture.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/filelock.h"
 #include "core/text.h"
 #include "core/passwordverifier.h"
 #include "customers/ui/frmblacklist.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 #include "customers/ui/frmstreetlist.h"
 #include "platform/dialogs.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "jobs/ui/frminvprint.h"
 #include "platform/dialogs.h"
 #include "schedule/schdlist.h"
-#include "shell/jobprintdata.h"
+#include "jobs/jobprintdata.h"
 #include "startup/settings.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/station.h"
 #include "jobs/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
-#include "shell/ui/maintimers.h"
+#include "program/ui/frmmdimenu.h"
+#include "program/ui/maintimers.h"
 #include "support/test_station.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/station.h"
 #include "jobs/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/ui/jobexportactions.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "support/test_station.h"
 
 #include <QApplication>

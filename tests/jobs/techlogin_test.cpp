@@ -1,4 +1,4 @@
-#include "jobs/techlogin.h"
+#include "startup/techlogin.h"
 
 #include "core/passwordgate.h"
 #include "core/station.h"

@@ -6,7 +6,7 @@
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/ui/form.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"
 

@@ -1,7 +1,7 @@
 #include "jobs/wipreportmoney.h"
 
 #include "callsheets/callsheetfile.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/numbers.h"
 #include "core/station.h"
@@ -13,7 +13,7 @@
 #include "journals/fundsjournal.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"
 #include "wipreport_support.h"

@@ -1,6 +1,11 @@
 # Runs the include checker over the small planted tree and requires it to fail with
-# exactly the expected lines: one for each kind of include that points the wrong way.
-execute_process(COMMAND "${CHECK}" "${TREE}" --shared-forms "platform,core"
+# exactly the expected lines: one for each kind of include that points the wrong way,
+# and with a list of known ones (KNOWN), the listed one counted and the stale one named.
+set(known_option)
+if(KNOWN)
+  set(known_option --known "${KNOWN}")
+endif()
+execute_process(COMMAND "${CHECK}" "${TREE}" ${known_option} --shared-forms "platform,core"
                         -- platform core jobs callsheets+map
                 RESULT_VARIABLE result OUTPUT_VARIABLE output)
 file(READ "${EXPECTED}" expected)

@@ -5,8 +5,11 @@
 // src/CMakeLists.txt links them; folders joined by '+' share a floor without using each
 // other. Forms of the shared forms floors may be used by every forms library above them.
 //
-//   wf_include_check <src folder> --shared-forms platform,core,shell -- platform core files ...
+//   wf_include_check <src folder> [--known FILE] --shared-forms platform,core,shell -- platform core ...
 //
+// FILE lists includes that still point the wrong way while they are being moved, one
+// "src/<file> <included header>" a line ('#' starts a comment): they are counted, not
+// failed; one the tree no longer holds fails, so the list only ever shrinks.
 // Exit 0 when every include points down, 1 with one "file:line: ..." line for each that
 // does not, 2 when the arguments or the tree cannot be read.
 #include <algorithm>
@@ -88,8 +91,22 @@ int main(int argc, char** argv)
     const fs::path source = argv[1];
     Layers layers;
     int i = 2;
+    std::set<std::string> known;
     for (; i < argc && std::string(argv[i]) != "--"; ++i) {
-        if (std::string(argv[i]) == "--shared-forms" && i + 1 < argc) {
+        if (std::string(argv[i]) == "--known" && i + 1 < argc) {
+            std::ifstream list(argv[++i]);
+            if (!list) {
+                std::cerr << "wf_include_check: cannot read " << argv[i] << "\n";
+                return 2;
+            }
+            for (std::string line; std::getline(list, line);) {
+                const auto hash = line.find('#');
+                std::stringstream words(line.substr(0, hash));
+                std::string file, header;
+                if (words >> file >> header)
+                    known.insert(file + " " + header);
+            }
+        } else if (std::string(argv[i]) == "--shared-forms" && i + 1 < argc) {
             for (const auto& folder : splitList(argv[++i], ','))
                 layers.sharedForms.insert(folder);
         }
@@ -122,6 +139,8 @@ int main(int argc, char** argv)
     }
     std::sort(files.begin(), files.end());
     int includes = 0;
+    int stillKnown = 0;
+    std::set<std::string> seenKnown;
     for (const auto& file : files) {
         const std::string relative = fs::relative(file, source).generic_string();
         const auto from = placeOf(relative);
@@ -138,13 +157,27 @@ int main(int argc, char** argv)
                 continue;
             ++includes;
             if (const auto why = fault(layers, *from, *to)) {
+                const std::string key = "src/" + relative + " " + match[1].str();
+                if (known.count(key)) {
+                    seenKnown.insert(key);
+                    ++stillKnown;
+                    continue;
+                }
                 std::cout << "src/" << relative << ":" << number << ": " << *why << " (#include \""
                           << match[1].str() << "\")\n";
                 ++faults;
             }
         }
     }
+    for (const auto& entry : known)
+        if (!seenKnown.count(entry)) {
+            std::cout << entry << ": listed as pointing the wrong way but no longer does: remove it from the list\n";
+            ++faults;
+        }
     std::cout << includes << " includes in " << files.size() << " files read, " << faults
-              << (faults == 1 ? " points" : " point") << " the wrong way\n";
+              << (faults == 1 ? " points" : " point") << " the wrong way";
+    if (!known.empty())
+        std::cout << " (" << stillKnown << " listed ones still wait to be moved)";
+    std::cout << "\n";
     return faults == 0 ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 #include "map/gridplacement.h"
 #include "platform/canvas.h"
 #include "platform/ui/printing.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "startup/settings.h"
 #include "startup/stafftables.h"
 #include "startup/ui/frmsettings.h"

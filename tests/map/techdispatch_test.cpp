@@ -4,7 +4,7 @@
 #include "map/ui/frmmap.h"
 #include "platform/ui/printing.h"
 #include "schedule/schedule_test_fixture.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "shell/ui/frmsetprinter.h"
 #include "startup/stafftables.h"
 #include "support/test_station.h"

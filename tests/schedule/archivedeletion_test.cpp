@@ -8,8 +8,8 @@
 #include "schedule/schedule_test_fixture.h"
 #include "schedule/schedulearchive.h"
 #include "schedule/ui/frmschdlist.h"
-#include "shell/ui/frmmdimenu.h"
-#include "shell/ui/maintimers.h"
+#include "program/ui/frmmdimenu.h"
+#include "program/ui/maintimers.h"
 #include "support/test_station.h"
 
 #include <QApplication>

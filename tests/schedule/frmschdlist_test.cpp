@@ -8,7 +8,7 @@
 #include "schedule/schdlist.h"
 #include "schedule/schedulelines.h"
 #include "schedule/ui/frmschdlist.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "support/qt_printers.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"

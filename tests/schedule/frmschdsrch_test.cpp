@@ -4,7 +4,7 @@
 #include "schedule/ui/frmschdlist.h"
 #include "schedule/ui/frmschdsrch.h"
 #include "schedule/schedule_test_fixture.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"
 

@@ -8,7 +8,7 @@
 #include "schedule/ui/frmschdlist.h"
 #include "schedule/ui/frmzonescheduler.h"
 #include "schedule/zoneloads.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "support/recording_sound.h"
 
 #include <QAbstractItemView>

@@ -5,7 +5,7 @@
 #include "platform/ending.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/globalkeys_ui.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 

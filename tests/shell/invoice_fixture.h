@@ -7,7 +7,7 @@
 #include "jobs/uislink.h"
 #include "jobs/unitdb.h"
 #include "map/mapinstructions.h"
-#include "shell/jobprintdata.h"
+#include "jobs/jobprintdata.h"
 #include "startup/hvcabbreviations.h"
 #include "support/test_station.h"
 

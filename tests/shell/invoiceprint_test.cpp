@@ -1,12 +1,12 @@
-#include "shell/invoiceprint.h"
+#include "jobs/invoiceprint.h"
 
 #include "platform/ui/form.h"
 #include "platform/ui/printing.h"
 #include "shell/invoice_fixture.h"
 #include "shell/ui/frmsetprinter.h"
-#include "shell/ui/invoiceprinting.h"
+#include "jobs/ui/invoiceprinting.h"
 #include "startup/invoicelayout.h"
-#include "startup/ui/frmstartup.h"
+#include "program/ui/frmstartup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/jobprintdata.h"
+#include "jobs/jobprintdata.h"
 
 #include "shell/invoice_fixture.h"
 

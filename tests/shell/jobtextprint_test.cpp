@@ -1,4 +1,4 @@
-#include "shell/jobtextprint.h"
+#include "jobs/jobtextprint.h"
 
 #include "shell/invoice_fixture.h"
 

@@ -1,8 +1,8 @@
-#include "shell/partlabels.h"
+#include "jobs/partlabels.h"
 
 #include "core/filelock.h"
 #include "shell/printer_answers.h"
-#include "shell/ui/partlabelprinting.h"
+#include "jobs/ui/partlabelprinting.h"
 #include "support/test_station.h"
 
 #include <QDir>

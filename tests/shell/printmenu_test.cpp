@@ -1,6 +1,6 @@
 #include "platform/ui/form.h"
 #include "shell/printer_answers.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "shell/ui/globalkeys_ui.h"
 #include "shell/ui/printmenu.h"
 #include "support/qt_printers.h"

@@ -3,7 +3,7 @@
 #include "core/station.h"
 #include "startup/copyupdates.h"
 #include "platform/ui/keys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "support/test_station.h"
 
 #include <QApplication>

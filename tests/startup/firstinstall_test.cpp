@@ -3,8 +3,8 @@
 #include "core/station.h"
 #include "startup/ui/firstinstall_ui.h"
 #include "startup/ui/frmsettings.h"
-#include "startup/ui/frmstartup.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmstartup.h"
+#include "program/ui/frmmdimenu.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 

@@ -2,9 +2,9 @@
 
 #include "copyupdates_fixture.h"
 #include "core/filelock.h"
-#include "shell/ui/frmmdimenu.h"
-#include "shell/ui/maintimers.h"
-#include "startup/startupsequence.h"
+#include "program/ui/frmmdimenu.h"
+#include "program/ui/maintimers.h"
+#include "program/startupsequence.h"
 #include "support/folder_list_keys.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "jobs/jobrecord.h"
 #include "startup/managerpassword.h"
 #include "startup/settingssave.h"
-#include "shell/ui/frmmdimenu.h"
+#include "program/ui/frmmdimenu.h"
 #include "platform/ui/keys.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"

@@ -2,7 +2,7 @@
 
 #include "customers/streetmaintenance.h"
 #include "jobs/loadedjob.h"
-#include "shell/partlabels.h"
+#include "jobs/partlabels.h"
 #include "stations/stationwork.h"
 
 #include <QString>

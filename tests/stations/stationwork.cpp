@@ -3,7 +3,7 @@
 #include "callsheets/callsheetfile.h"
 #include "core/records.h"
 #include "jobs/jobrecord.h"
-#include "shell/partlabels.h"
+#include "jobs/partlabels.h"
 #include "stations/stationops.h"
 
 #include <QCoreApplication>

@@ -16,7 +16,7 @@
 #include "jobs/jobrecord.h"
 #include "jobs/wipmarking.h"
 #include "core/records.h"
-#include "jobs/techlogin.h"
+#include "startup/techlogin.h"
 #include "jobs/unitdb.h"
 #include "journals/fundsjournal.h"
 #include "journals/salesjournal.h"
@@ -25,7 +25,7 @@
 #include "schedule/schdlist.h"
 #include "schedule/zoneloads.h"
 #include "jobs/techmail.h"
-#include "shell/partlabels.h"
+#include "jobs/partlabels.h"
 #include "platform/cp1252.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "callsheets/ui/frmhibernate.h"
 #include "callsheets/ui/statusoptions.h"
 #include "core/station.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QRadioButton>
 

@@ -4,8 +4,9 @@
 #include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "core/station.h"
-#include "shell/ui/frmmdimenu.h"
-#include "shell/ui/maintimers.h"
+#include "platform/clock.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/maintimercontrol.h"
 #include "shell/ui/menuhelp.h"
 
 namespace wf {
@@ -20,7 +21,7 @@ void ArchiveCallsheets(CallsheetWindowSet& windows)
 {
     Station& station = windows.station();
     DialogHost& dialogs = *station.env.dialogs;
-    const MainTimers* timers = MainTimersOf(station);
+    const MainTimerControl* timers = MainTimersOf(station);
     const bool unattended = timers && timers->ArchivingInProgress;
     if (!unattended
         && dialogs.message(ArchiveConfirmText, Buttons::OkCancel, Icon::None, ArchiveConfirmTitle) != Answer::Ok)
@@ -29,10 +30,10 @@ void ArchiveCallsheets(CallsheetWindowSet& windows)
     if (windows.hasUnsavedEdits() && !windows.saveEdits())
         return;
 
-    frmMDIMenu& main = windows.main();
+    MainWindow& main = windows.main();
     main.EnableMainTimers(false);
     struct TimersBackOn {
-        frmMDIMenu& main;
+        MainWindow& main;
         ~TimersBackOn() { main.EnableMainTimers(true); }
     } timersBack{main};
     const CallsheetArchiveOutcome outcome = ArchiveCallsheetFile(station, station.env.clock->today());

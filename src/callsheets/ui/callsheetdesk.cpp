@@ -1,6 +1,7 @@
 #include "callsheets/ui/callsheetdesk.h"
 
 #include "callsheets/callsheetfile.h"
+#include "callsheets/callsheetpagestate.h"
 #include "callsheets/ui/callsheetsaving.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
@@ -8,14 +9,21 @@
 #include "core/station.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
+#include "platform/ui/keys.h"
+#include "shell/ui/mainwindow.h"
 #include "startup/settings.h"
 #include "startup/stafftables.h"
-#include "startup/ui/windowlayout.h"
 
 #include <QLabel>
+#include <QListWidget>
 
 namespace wf {
+
+namespace {
+
+constexpr double DeskListRowHeight = 180;
+
+} // namespace
 
 void TemporaryDeskReassignment(CallsheetWindowSet& windows)
 {
@@ -75,6 +83,23 @@ QByteArray CallsheetWindowSet::unsavedEditRecord() const
     if (slot.size() < callsheetfile::SlotLength)
         slot.append(QByteArray(callsheetfile::SlotLength - slot.size(), ' '));
     return slot;
+}
+
+void FillDeskLists(CallsheetWindowSet& callsheets)
+{
+    const StationList& stations = callsheets.station().stations;
+    const std::optional<QStringList> captions = OtherDeskCaptions(stations);
+    if (!captions)
+        return;
+    for (int k = 1; k <= CallsheetPageState::WindowCount; ++k) {
+        frmCallSheet* window = callsheets.window(k);
+        if (!window)
+            continue;
+        QListWidget* list = window->lstSlctDsk;
+        list->clear();
+        list->resize(list->width(), twipsToPixels(DeskListRowHeight * stations.StationCount));
+        list->addItems(*captions);
+    }
 }
 
 } // namespace wf

@@ -11,4 +11,9 @@ class CallsheetWindowSet;
 // nothing.
 void TemporaryDeskReassignment(CallsheetWindowSet& windows);
 
+// With more than two desks, each call sheet window's desk list offers every desk but
+// this station's, in list order, 180 twips of height a desk; otherwise the lists stay
+// as they are.
+void FillDeskLists(CallsheetWindowSet& callsheets);
+
 } // namespace wf

@@ -15,7 +15,7 @@
 #include "core/text.h"
 #include "platform/dialogs.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QApplication>
 #include <QLineEdit>

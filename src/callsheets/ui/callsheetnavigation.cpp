@@ -5,7 +5,7 @@
 #include "callsheets/ui/frmcallsheet.h"
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 
 namespace wf {

@@ -9,7 +9,7 @@
 #include "core/text.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -25,7 +25,7 @@ constexpr int ExtensionBoxes[4] = {3, 4, 8, 9};
 const QColor SavingColour(0, 0, 128);
 const QColor RestingColour(0, 128, 128);
 
-void colourMainWindow(frmMDIMenu& main, const QColor& colour)
+void colourMainWindow(MainWindow& main, const QColor& colour)
 {
     main.mdiArea()->setBackground(colour);
     if (main.Picture1) {

@@ -5,10 +5,10 @@
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/picklists.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/station.h"
 #include "platform/sound.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -347,7 +347,7 @@ void FilterCallsheetKeyPress(frmCallSheet& w, int& KeyAscii)
     if (KeyAscii < 32 || KeyAscii > 125)
         return;
     // The program's Caps Lock and Insert, through the main window's indicators.
-    frmMDIMenu& main = w.windowSet().main();
+    MainWindow& main = w.windowSet().main();
     QChar ch(KeyAscii);
     if (main.MhState1->Value() && ch.isLetter())
         ch = ch.toUpper();

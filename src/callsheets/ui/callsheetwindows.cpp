@@ -1,10 +1,10 @@
 #include "callsheets/ui/callsheetwindows.h"
-#include "map/ui/frmmap.h"
 
 #include "callsheets/ui/callsheetarchiving.h"
 #include "callsheets/ui/frmarchvbrwse.h"
 #include "callsheets/ui/callsheetalarmwatch.h"
 #include "callsheets/ui/callsheetkeys.h"
+#include "callsheets/ui/callsheetlinks.h"
 #include "callsheets/ui/callsheetrefresh.h"
 #include "callsheets/ui/callsheetsaving.h"
 #include "callsheets/ui/callsheettyping.h"
@@ -19,11 +19,7 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/station.h"
-#include "jobs/ui/frmunitinfo.h"
-#include "jobs/ui/frmwiparcrvw.h"
-#include "jobs/ui/frmwipreview.h"
-#include "shell/ui/frmmdimenu.h"
-#include "schedule/ui/frmzonescheduler.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,7 +77,7 @@ void colourBoxesGrey(frmCallSheet& w)
 
 } // namespace
 
-CallsheetWindowSet::CallsheetWindowSet(frmMDIMenu& main, Station& station)
+CallsheetWindowSet::CallsheetWindowSet(MainWindow& main, Station& station)
     : QObject(&main)
     , main_(main)
     , station_(station)
@@ -451,7 +447,7 @@ void CallsheetWindowSet::archiveCallsheets()
     ArchiveCallsheets(*this);
 }
 
-CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station)
+CallsheetWindowSet& InstallCallsheetWindows(MainWindow& main, Station& station)
 {
     auto* windows = new CallsheetWindowSet(main, station);
     InstallCallsheetSave(*windows);

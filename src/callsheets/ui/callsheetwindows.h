@@ -17,7 +17,7 @@ namespace wf {
 
 class Station;
 class frmCallSheet;
-class frmMDIMenu;
+class MainWindow;
 
 // What the call sheet windows hand on to the work built around them: saving the
 // sheet in use, the alarms, the key commands, the box double-clicks (the dialer
@@ -74,10 +74,10 @@ public:
     static constexpr int LowerTop = WindowHeight + 80;            // 5270
     static constexpr int RightLeft = WindowWidth + 50;            // 7710
 
-    CallsheetWindowSet(frmMDIMenu& main, Station& station);
+    CallsheetWindowSet(MainWindow& main, Station& station);
     ~CallsheetWindowSet() override;
 
-    frmMDIMenu& main() const { return main_; }
+    MainWindow& main() const { return main_; }
     Station& station() const { return station_; }
 
     CallsheetPageState page;
@@ -144,13 +144,13 @@ private:
     CallsheetRecord showUnassigned(frmCallSheet& w);
     void takeSnapshot(int k, const CallsheetRecord& shown);
 
-    frmMDIMenu& main_;
+    MainWindow& main_;
     Station& station_;
     std::array<QPointer<frmCallSheet>, 5> windows_{};
 };
 
 // Makes the four call sheet windows in the main window, hands them to it, loads
 // the last page and colours it. The set belongs to the main window.
-CallsheetWindowSet& InstallCallsheetWindows(frmMDIMenu& main, Station& station);
+CallsheetWindowSet& InstallCallsheetWindows(MainWindow& main, Station& station);
 
 } // namespace wf

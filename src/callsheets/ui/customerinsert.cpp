@@ -4,7 +4,7 @@
 #include "callsheets/customerinsertion.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/asking.h"
 #include "core/station.h"
 #include "core/text.h"

@@ -8,7 +8,7 @@
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/quickentryinsert.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/dates.h"
 #include "core/errors.h"
 #include "core/filechooser.h"

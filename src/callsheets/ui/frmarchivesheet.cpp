@@ -14,7 +14,7 @@
 #include "core/ui/placement.h"
 #include "platform/canvas.h"
 #include "platform/sound.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QClipboard>
 #include <QFrame>

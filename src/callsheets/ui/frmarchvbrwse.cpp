@@ -16,7 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 #include "shell/ui/keystate.h"
 
 #include <QEvent>
@@ -165,7 +165,7 @@ void frmArchvBrwse::PlaceArchiveSheets()
 
 void frmArchvBrwse::PlaceArchiveBar()
 {
-    const frmMDIMenu& main = windowSet().main();
+    const MainWindow& main = windowSet().main();
     const QRect frame = main.frameGeometry();
     setTwipsGeometry(pixelsToTwips(frame.left()) + 75, pixelsToTwips(frame.top()) + 60,
                      pixelsToTwips(frame.width()) - 165, BarHeight);
@@ -496,7 +496,7 @@ void ShowArchiveBrowser(CallsheetWindowSet& windows)
 void InstallArchiveBrowser(CallsheetWindowSet& windows)
 {
     new ArchiveBrowserMemory(windows);
-    frmMDIMenu& main = windows.main();
+    MainWindow& main = windows.main();
     main.globalKeys().registerFunctionKey(
         vk::F2, CtrlMask, [&windows] { ShowArchiveBrowser(windows); },
         [&windows] {

@@ -7,7 +7,7 @@
 #include "callsheets/ui/callsheetwindows.h"
 #include "platform/canvas.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "callsheets/ui/adlist.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "customers/customersearch.h"
 #include "platform/ui/form.h"
 

@@ -10,7 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/serialservice.h"
 #include "platform/ticks.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 #include "shell/ui/frmsetprinter.h"
 #include "shell/ui/menuhelp.h"
 

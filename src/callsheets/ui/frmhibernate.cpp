@@ -8,7 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QApplication>
 #include <QGroupBox>

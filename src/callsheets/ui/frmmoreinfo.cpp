@@ -9,7 +9,7 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/keyboardstate.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

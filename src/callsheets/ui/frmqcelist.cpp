@@ -10,7 +10,7 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QGroupBox>
 #include <QLabel>

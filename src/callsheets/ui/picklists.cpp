@@ -5,7 +5,7 @@
 #include "callsheets/ui/adlist.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/dates.h"
 #include "core/station.h"
 #include "core/text.h"

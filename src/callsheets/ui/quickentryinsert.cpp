@@ -5,13 +5,13 @@
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/frmqcelist.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/asking.h"
 #include "core/errors.h"
 #include "core/station.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <optional>
 

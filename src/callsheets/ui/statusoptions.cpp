@@ -12,7 +12,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/timedwait.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QApplication>
 #include <QKeySequence>

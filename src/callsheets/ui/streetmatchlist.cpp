@@ -4,7 +4,7 @@
 #include "callsheets/streetinsertion.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/station.h"
@@ -13,7 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
-#include "shell/ui/maintimers.h"
+#include "shell/ui/maintimercontrol.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -130,7 +130,7 @@ void insertLine(frmCallSheet& w, StreetFiles& files, const QString& text)
     if (!checkHouseNumber(w, files, line, houseWord, grid, notice))
         return;
     if (!notice.isEmpty()) {
-        if (MainTimers* timers = MainTimersOf(station))
+        if (MainTimerControl* timers = MainTimersOf(station))
             timers->ShowStreetInsertionNotice((location ? QStringLiteral("Label2 ") : QStringLiteral("Label1 "))
                                               + notice);
     }

@@ -1,11 +1,11 @@
 #include "customers/ui/cstmrdbswindows.h"
 
 #include "shell/ui/frmnarrate.h"
-#include "shell/ui/maintimers.h"
+#include "shell/ui/maintimercontrol.h"
 
 namespace wf {
 
-CstmrDbaseCopyWindows MainWindowCopyLinks(frmMDIMenu& main, Station& station)
+CstmrDbaseCopyWindows MainWindowCopyLinks(MainWindow& main, Station& station)
 {
     CstmrDbaseCopyWindows links;
     links.showBanner = [&main](const QString& text) { NarrateWindow(main).setNarration(text); };
@@ -14,7 +14,7 @@ CstmrDbaseCopyWindows MainWindowCopyLinks(frmMDIMenu& main, Station& station)
             notice->Unload();
     };
     links.setArchivingInProgress = [&station](bool running) {
-        if (MainTimers* timers = MainTimersOf(station))
+        if (MainTimerControl* timers = MainTimersOf(station))
             timers->ArchivingInProgress = running;
     };
     return links;

@@ -2,7 +2,7 @@
 
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/passwordgate.h"
@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QGroupBox>
 #include <QMdiArea>
@@ -587,7 +587,7 @@ void frmBlackList::txtBox_Change(int Index)
         cmdAction[0]->setEnabled(true);
 }
 
-frmBlackList& BlackListFormOf(frmMDIMenu& main, Station& station)
+frmBlackList& BlackListFormOf(MainWindow& main, Station& station)
 {
     for (Form* form : Form::loadedForms())
         if (auto* advisory = qobject_cast<frmBlackList*>(form); advisory && advisory->window() == &main)
@@ -606,7 +606,7 @@ frmBlackList& BlackListFormOf(frmMDIMenu& main, Station& station)
     return *advisory;
 }
 
-void OpenBlackListForKey(frmMDIMenu& main, Station& station)
+void OpenBlackListForKey(MainWindow& main, Station& station)
 {
     Form* active = main.activeForm();
     auto* callsheet = qobject_cast<frmCallSheet*>(active);
@@ -620,7 +620,7 @@ void OpenBlackListForKey(frmMDIMenu& main, Station& station)
     BlackListFormOf(main, station).ShowForReview();
 }
 
-void InstallBlackList(frmMDIMenu& main, Station& station)
+void InstallBlackList(MainWindow& main, Station& station)
 {
     main.globalKeys().registerFunctionKey(vk::F11, AltMask, [&main, &station] { OpenBlackListForKey(main, station); });
     main.globalKeys().registerToolbarClick(11, AltMask,

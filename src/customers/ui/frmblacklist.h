@@ -16,7 +16,7 @@ namespace wf {
 
 class Station;
 class TextBox;
-class frmMDIMenu;
+class MainWindow;
 
 // The problem-customer advisory window, a child of the main window: one advisory at a
 // time from BlackList, paged with Page Up and Page Down, created, saved and deleted
@@ -114,11 +114,11 @@ private:
 };
 
 // The advisory window of the main window: the loaded one, else a new child.
-frmBlackList& BlackListFormOf(frmMDIMenu& main, Station& station);
+frmBlackList& BlackListFormOf(MainWindow& main, Station& station);
 
 // Alt-F11 and the toolbar's Alt-F11 button: from the call sheet in use with a
 // customer name, a new advisory prefilled from it; otherwise the review.
-void OpenBlackListForKey(frmMDIMenu& main, Station& station);
-void InstallBlackList(frmMDIMenu& main, Station& station);
+void OpenBlackListForKey(MainWindow& main, Station& station);
+void InstallBlackList(MainWindow& main, Station& station);
 
 } // namespace wf

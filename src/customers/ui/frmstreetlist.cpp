@@ -14,7 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 #include "startup/ui/frmcopyupdates.h"
 
 #include <QFrame>
@@ -458,7 +458,7 @@ void frmStreetList::cmdSort_Click()
         setFocus();
 }
 
-frmStreetList& ShowStreetList(frmMDIMenu& main, Station& station)
+frmStreetList& ShowStreetList(MainWindow& main, Station& station)
 {
     for (Form* form : Form::loadedForms())
         if (auto* list = qobject_cast<frmStreetList*>(form); list && list->window() == &main) {
@@ -479,14 +479,14 @@ frmStreetList& ShowStreetList(frmMDIMenu& main, Station& station)
     return *list;
 }
 
-void InstallStreetList(frmMDIMenu& main, Station& station)
+void InstallStreetList(MainWindow& main, Station& station)
 {
     const auto open = [&main, &station] { ShowStreetList(main, station); };
     main.globalKeys().registerFunctionKey(vk::F5, CtrlMask, open);
     main.setMenuAction(QStringLiteral("mnuStreetList"), open);
 }
 
-void CheckStreetListOrderAtStartup(frmMDIMenu& main, Station& station)
+void CheckStreetListOrderAtStartup(MainWindow& main, Station& station)
 {
     StationStreetFiles files(station);
     const RecordSource* list = nullptr;

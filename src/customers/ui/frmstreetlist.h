@@ -14,7 +14,7 @@ class QPushButton;
 namespace wf {
 
 class Station;
-class frmMDIMenu;
+class MainWindow;
 
 // "StreetList": the street list's hand maintenance, a child of the main window. Its
 // buttons add streets to AddStrts through the entry boxes, change the city initials
@@ -82,11 +82,11 @@ private:
 
 // The window of the main window, made and loaded when there is none yet, brought
 // to the front.
-frmStreetList& ShowStreetList(frmMDIMenu& main, Station& station);
+frmStreetList& ShowStreetList(MainWindow& main, Station& station);
 // The menu item and Ctrl-F5 (key and toolbar button) open the window.
-void InstallStreetList(frmMDIMenu& main, Station& station);
+void InstallStreetList(MainWindow& main, Station& station);
 // Start-up's order check: a street list out of order is told, and the sort-in runs
 // when the user wants it.
-void CheckStreetListOrderAtStartup(frmMDIMenu& main, Station& station);
+void CheckStreetListOrderAtStartup(MainWindow& main, Station& station);
 
 } // namespace wf

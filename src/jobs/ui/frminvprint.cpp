@@ -23,8 +23,8 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
-#include "shell/ui/invoiceprinting.h"
+#include "shell/ui/mainwindow.h"
+#include "jobs/ui/invoiceprinting.h"
 #include "startup/settingssave.h"
 #include "startup/stafftables.h"
 

@@ -1,11 +1,11 @@
 #include "jobs/ui/frmtechreport.h"
 
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/ui/placement.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "customers/ui/frmblacklist.h"
-#include "jobs/techlogin.h"
+#include "startup/techlogin.h"
 #include "jobs/techlookup.h"
 #include "jobs/techsession.h"
 #include "jobs/ui/frmwiparcrvw.h"
@@ -15,7 +15,7 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 #include "startup/stafftables.h"
 
 #include <QAction>
@@ -53,7 +53,7 @@ QPushButton* techButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-frmTechReport::frmTechReport(frmMDIMenu& main, Station& station, QWidget* parent)
+frmTechReport::frmTechReport(MainWindow& main, Station& station, QWidget* parent)
     : Form(parent), main_(main), station_(station)
 {
     setObjectName(QStringLiteral("frmTechReport"));
@@ -711,7 +711,7 @@ void frmTechReport::Form_Unload(int& Cancel)
         archive->Unload();
     // In technician mode the logo is what remains, ready for the next technician.
     if (main_.ZeriDudideMode()) {
-        QPointer<frmMDILogo> logo(main_.logoWindow());
+        QPointer<Form> logo(main_.logoWindow());
         QTimer::singleShot(0, &main_, [logo, &main = main_] {
             if (!logo)
                 return;
@@ -724,7 +724,7 @@ void frmTechReport::Form_Unload(int& Cancel)
 
 // ---- In the main window ------------------------------------------------------------------
 
-frmTechReport& TechReportFormOf(frmMDIMenu& main, Station& station)
+frmTechReport& TechReportFormOf(MainWindow& main, Station& station)
 {
     for (Form* form : Form::loadedForms())
         if (auto* tech = qobject_cast<frmTechReport*>(form); tech && !tech->isUnloaded() && tech->window() == &main)
@@ -746,7 +746,7 @@ frmTechReport& TechReportFormOf(frmMDIMenu& main, Station& station)
 
 namespace {
 
-void showTechWindow(frmMDIMenu& main, Station& station, std::optional<QString> instruction)
+void showTechWindow(MainWindow& main, Station& station, std::optional<QString> instruction)
 {
     frmTechReport& tech = TechReportFormOf(main, station);
     QPointer<frmTechReport> window(&tech);
@@ -770,7 +770,7 @@ void showTechWindow(frmMDIMenu& main, Station& station, std::optional<QString> i
 
 } // namespace
 
-void InstallTechReport(frmMDIMenu& main, Station& station)
+void InstallTechReport(MainWindow& main, Station& station)
 {
     main.globalKeys().setTechWindowOpener(
         [&main, &station](bool, std::optional<QString> instruction) {

@@ -21,7 +21,7 @@ namespace wf {
 
 class Station;
 class TextBox;
-class frmMDIMenu;
+class MainWindow;
 
 // The names of the technician window's modes (compared without regard to case).
 namespace techmode {
@@ -63,10 +63,10 @@ public:
     static constexpr int FormHeight = 8115;
     static constexpr int MaxMailItems = 20;
 
-    frmTechReport(frmMDIMenu& main, Station& station, QWidget* parent = nullptr);
+    frmTechReport(MainWindow& main, Station& station, QWidget* parent = nullptr);
     ~frmTechReport() override;
 
-    frmMDIMenu& main() const { return main_; }
+    MainWindow& main() const { return main_; }
     Station& station() const { return station_; }
 
     // ---- The modes -------------------------------------------------------------------
@@ -230,7 +230,7 @@ private:
     void lstDbase_KeyDown(int& KeyCode, int Shift);
     void lstDbase_Click();
 
-    frmMDIMenu& main_;
+    MainWindow& main_;
     Station& station_;
     QString initialsBefore_;
     QString instruction_;
@@ -243,10 +243,10 @@ private:
 };
 
 // The technician window of the main window, made on first use.
-frmTechReport& TechReportFormOf(frmMDIMenu& main, Station& station);
+frmTechReport& TechReportFormOf(MainWindow& main, Station& station);
 
 // F12 with its Ctrl and Alt layers, the toolbar's F12 and the logo window's key open
 // the technician window.
-void InstallTechReport(frmMDIMenu& main, Station& station);
+void InstallTechReport(MainWindow& main, Station& station);
 
 } // namespace wf

@@ -1,6 +1,6 @@
 #include "jobs/ui/frmtechreport.h"
 
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/errors.h"
 #include "core/station.h"
 #include "customers/ui/frmblacklist.h"

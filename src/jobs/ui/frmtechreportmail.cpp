@@ -1,6 +1,6 @@
 #include "jobs/ui/frmtechreport.h"
 
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/errors.h"
 #include "core/printerror.h"
 #include "core/station.h"
@@ -11,8 +11,8 @@
 #include "platform/dialogs.h"
 #include "platform/keyboardstate.h"
 #include "platform/ui/keys.h"
-#include "shell/jobtextprint.h"
-#include "shell/ui/frmmdimenu.h"
+#include "jobs/jobtextprint.h"
+#include "shell/ui/mainwindow.h"
 #include "shell/ui/frmsetprinter.h"
 #include "startup/stafftables.h"
 

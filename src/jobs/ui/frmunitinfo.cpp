@@ -2,7 +2,7 @@
 
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/asking.h"
 #include "core/format.h"
 #include "core/numbers.h"
@@ -19,7 +19,7 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,7 +79,7 @@ QLabel* sheetLabel(QWidget* parent, const QString& caption, double left, double 
 
 } // namespace
 
-frmUnitInfo::frmUnitInfo(frmMDIMenu& main, Station& station, UnitSheetCaller caller, QWidget* parent)
+frmUnitInfo::frmUnitInfo(MainWindow& main, Station& station, UnitSheetCaller caller, QWidget* parent)
     : Form(parent), main_(main), station_(station), caller_(std::move(caller)), db_(station)
 {
     setObjectName(QStringLiteral("frmUnitInfo"));
@@ -1205,7 +1205,7 @@ void frmUnitInfo::Form_Unload(int& Cancel)
 
 // ---- Opening the sheet -----------------------------------------------------------
 
-frmUnitInfo* ShowUnitInfoForRequest(frmMDIMenu& main, Station& station, Form& callingWindow, const QString& context,
+frmUnitInfo* ShowUnitInfoForRequest(MainWindow& main, Station& station, Form& callingWindow, const QString& context,
                                     qint32 unitNumber, qint32 archiveJob)
 {
     UnitSheetCaller caller;
@@ -1245,19 +1245,6 @@ frmUnitInfo* ShowUnitInfoForRequest(frmMDIMenu& main, Station& station, Form& ca
     sheet->setTop(std::max(0.0, top));
     sheet->Show();
     return sheet;
-}
-
-void InstallUnitInfoSheetLink(CallsheetWindowSet& windows)
-{
-    windows.actions.MakeBoxRightClick = [&windows](frmCallSheet& w) {
-        const QString text = w.txtBox[11]->text();
-        const qint32 unit = ExtractUisNumber(text);
-        if (unit == 0 && text.trimmed().startsWith(QLatin1String("[UIS"))) {
-            windows.station().env.dialogs->tell(QStringLiteral("Unable to extract a useable UnitID Number"));
-            return;
-        }
-        ShowUnitInfoForRequest(windows.main(), windows.station(), w, QStringLiteral("Callsheet"), unit);
-    };
 }
 
 } // namespace wf

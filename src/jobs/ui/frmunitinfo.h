@@ -17,7 +17,7 @@ namespace wf {
 class CallsheetWindowSet;
 class Station;
 class frmCallSheet;
-class frmMDIMenu;
+class MainWindow;
 class frmWipReport;
 class frmWipReview;
 
@@ -41,7 +41,7 @@ public:
     static constexpr int FormWidth = 12600;
     static constexpr int FormHeight = 3300;
 
-    frmUnitInfo(frmMDIMenu& main, Station& station, UnitSheetCaller caller, QWidget* parent = nullptr);
+    frmUnitInfo(MainWindow& main, Station& station, UnitSheetCaller caller, QWidget* parent = nullptr);
     ~frmUnitInfo() override;
 
     QString CalledBy;
@@ -135,7 +135,7 @@ private:
     void tellStoreError(const UnitDbError& error);
     void closeSheet();
 
-    frmMDIMenu& main_;
+    MainWindow& main_;
     Station& station_;
     UnitSheetCaller caller_;
     UnitInfoDatabase db_;
@@ -157,11 +157,7 @@ private:
 // the job contexts is the JobsCurrent window's shown job, or the number after "Job ";
 // archiveJob is the archived job's number in context "WipArc". Nothing when the
 // database cannot be opened.
-frmUnitInfo* ShowUnitInfoForRequest(frmMDIMenu& main, Station& station, Form& callingWindow, const QString& context,
+frmUnitInfo* ShowUnitInfoForRequest(MainWindow& main, Station& station, Form& callingWindow, const QString& context,
                                     qint32 unitNumber, qint32 archiveJob = 0);
-
-// A right click on a call sheet's make box opens the sheet for the unit of its link
-// (or with none), or tells that the link cannot be read.
-void InstallUnitInfoSheetLink(CallsheetWindowSet& windows);
 
 } // namespace wf

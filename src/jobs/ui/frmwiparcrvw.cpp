@@ -5,7 +5,7 @@
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/frmdialer.h"
 #include "callsheets/ui/frmmoreinfo.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/asking.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
@@ -32,10 +32,10 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
-#include "shell/jobtextprint.h"
-#include "shell/ui/frmmdimenu.h"
+#include "jobs/jobtextprint.h"
+#include "shell/ui/mainwindow.h"
 #include "shell/ui/frmsetprinter.h"
-#include "shell/ui/invoiceprinting.h"
+#include "jobs/ui/invoiceprinting.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -110,7 +110,7 @@ int fieldIndexOf(const std::array<QLabel*, 14>& displays, const QLabel* display)
 
 } // namespace
 
-frmWipArcRvw::frmWipArcRvw(frmMDIMenu& main, Station& station, QWidget* parent)
+frmWipArcRvw::frmWipArcRvw(MainWindow& main, Station& station, QWidget* parent)
     : Form(parent)
     , main_(main)
     , station_(station)
@@ -1305,7 +1305,7 @@ void frmWipArcRvw::Form_KeyDown(int& KeyCode, int Shift)
 
 // ---- In the main window ------------------------------------------------------------------
 
-frmWipArcRvw& WipArcReviewFormOf(frmMDIMenu& main, Station& station)
+frmWipArcRvw& WipArcReviewFormOf(MainWindow& main, Station& station)
 {
     for (Form* form : Form::loadedForms())
         if (auto* archive = qobject_cast<frmWipArcRvw*>(form); archive && archive->window() == &main)
@@ -1322,26 +1322,12 @@ frmWipArcRvw& WipArcReviewFormOf(frmMDIMenu& main, Station& station)
     return *archive;
 }
 
-void InstallWipArcReview(frmMDIMenu& main, Station& station)
+void InstallWipArcReview(MainWindow& main, Station& station)
 {
     const auto open = [&main, &station] { WipArcReviewFormOf(main, station).ShowForKey(); };
     main.globalKeys().registerFunctionKey(vk::F7, CtrlMask, open);
     main.globalKeys().registerToolbarClick(7, CtrlMask, open);
     main.setMenuAction(QStringLiteral("mnuWIPAchv"), open);
-}
-
-void InstallJobPreviewLink(CallsheetWindowSet& windows)
-{
-    windows.actions.ShowJobPreview = [&windows](frmCallSheet& w, char source, qint32 record) {
-        WipArcReviewFormOf(windows.main(), windows.station())
-            .ShowRequestedItem(&w, QString(QLatin1Char(source)), record, false);
-    };
-    // Only a window showing a preview goes with it; one opened by Ctrl-F7 stays.
-    windows.actions.UnloadJobPreview = [] {
-        auto* form = qobject_cast<frmWipArcRvw*>(Form::findLoaded(QStringLiteral("frmWipArcRvw")));
-        if (form && form->isVisible() && form->ShowingRequest)
-            form->Unload();
-    };
 }
 
 } // namespace wf

@@ -21,7 +21,7 @@ namespace wf {
 class CallsheetWindowSet;
 class Station;
 class TextBox;
-class frmMDIMenu;
+class MainWindow;
 
 // The archive of completed jobs ("Archive of Completed Jobs"): one archived job at a
 // time, or on request a slot of JobsCurrent; paging, the six ways of finding archived
@@ -34,7 +34,7 @@ public:
     static constexpr int KeyHeight = 6180;
     static constexpr int RequestHeight = 4900;
 
-    frmWipArcRvw(frmMDIMenu& main, Station& station, QWidget* parent = nullptr);
+    frmWipArcRvw(MainWindow& main, Station& station, QWidget* parent = nullptr);
     ~frmWipArcRvw() override;
 
     // Shown by Ctrl-F7, the menu item and the F7 button with Ctrl: out of request mode.
@@ -158,7 +158,7 @@ private:
     void restoreHistory();
     bool readDisplayedAgain();
 
-    frmMDIMenu& main_;
+    MainWindow& main_;
     Station& station_;
     bool currentMode_ = false;
     bool loading_ = false;
@@ -175,11 +175,8 @@ private:
 };
 
 // The archive window of the main window, made (and the archive counted) on first use.
-frmWipArcRvw& WipArcReviewFormOf(frmMDIMenu& main, Station& station);
+frmWipArcRvw& WipArcReviewFormOf(MainWindow& main, Station& station);
 
 // Ctrl-F7, the F7 button with Ctrl and mnuWIPAchv open the window.
-void InstallWipArcReview(frmMDIMenu& main, Station& station);
-// A call sheet's match-list line shows its job here, beside the sheet, without the focus.
-void InstallJobPreviewLink(CallsheetWindowSet& windows);
-
+void InstallWipArcReview(MainWindow& main, Station& station);
 } // namespace wf

@@ -1,7 +1,7 @@
 #include "jobs/ui/frmwipreport.h"
 
 #include "callsheets/highvolume.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/asking.h"
 #include "core/errors.h"
 #include "core/station.h"
@@ -14,7 +14,7 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -72,7 +72,7 @@ QPushButton* reportButton(QWidget* parent, const char* name, const QString& capt
 
 } // namespace
 
-frmWipReport::frmWipReport(frmMDIMenu& main, Station& station, QWidget* parent)
+frmWipReport::frmWipReport(MainWindow& main, Station& station, QWidget* parent)
     : Form(parent), main_(main), station_(station)
 {
     setObjectName(QStringLiteral("frmWipReport"));
@@ -648,7 +648,7 @@ void frmWipReport::CheckOffDispatch()
     if (!outcome.ran)
         return;
     if (outcome.listRecord > 0) {
-        frmMDILogo* logo = main_.logoWindow();
+        Form* logo = main_.logoWindow();
         if (logo && logo->isVisible())
             logOut(true);
         return;
@@ -764,7 +764,7 @@ void frmWipReport::FindJobToReport()
 
 // ---- In the main window ----------------------------------------------------------------
 
-frmWipReport& WipReportFormOf(frmMDIMenu& main, Station& station)
+frmWipReport& WipReportFormOf(MainWindow& main, Station& station)
 {
     for (Form* form : Form::loadedForms())
         if (auto* report = qobject_cast<frmWipReport*>(form); report && !report->isUnloaded() &&
@@ -785,7 +785,7 @@ frmWipReport& WipReportFormOf(frmMDIMenu& main, Station& station)
     return *report;
 }
 
-void InstallWipReport(frmMDIMenu& main, Station& station)
+void InstallWipReport(MainWindow& main, Station& station)
 {
     const auto open = [&main, &station] { WipReportFormOf(main, station).ShowForReports(); };
     main.globalKeys().registerFunctionKey(vk::F7, AltMask, open);

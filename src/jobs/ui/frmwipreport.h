@@ -18,7 +18,7 @@ namespace wf {
 
 class Station;
 class TextBox;
-class frmMDIMenu;
+class MainWindow;
 class frmWipReview;
 
 // The post-dispatch report window ("Work in Progress, Post-dispatch Reporting"): one
@@ -35,7 +35,7 @@ public:
     static constexpr int WideAnswer = 5550;
     static constexpr int NarrowAnswer = 4695;
 
-    frmWipReport(frmMDIMenu& main, Station& station, QWidget* parent = nullptr);
+    frmWipReport(MainWindow& main, Station& station, QWidget* parent = nullptr);
     ~frmWipReport() override;
 
     ReportState State;
@@ -90,7 +90,7 @@ public:
 
     // The JobsCurrent window the report works through.
     frmWipReview& review();
-    frmMDIMenu& main() const { return main_; }
+    MainWindow& main() const { return main_; }
     Station& station() const { return station_; }
 
     // The technician window's log-out timer, switched by the report (nothing until
@@ -157,7 +157,7 @@ private:
     void Form_KeyDown(int& KeyCode, int Shift);
     void removeLastTypedCharacter();
 
-    frmMDIMenu& main_;
+    MainWindow& main_;
     Station& station_;
     struct LastQuery {
         QString prompt, kind;
@@ -169,9 +169,9 @@ private:
 };
 
 // The report window of the main window, made on first use.
-frmWipReport& WipReportFormOf(frmMDIMenu& main, Station& station);
+frmWipReport& WipReportFormOf(MainWindow& main, Station& station);
 
 // The menu item mnuWipRprt and Alt-F7 open the report window.
-void InstallWipReport(frmMDIMenu& main, Station& station);
+void InstallWipReport(MainWindow& main, Station& station);
 
 } // namespace wf

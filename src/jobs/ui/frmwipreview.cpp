@@ -4,9 +4,10 @@
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/frmdialer.h"
 #include "callsheets/ui/frmmoreinfo.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/ui/placement.h"
 #include "core/catalogue.h"
+#include "core/asking.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/passwordgate.h"
@@ -21,11 +22,10 @@
 #include "jobs/jobhistory.h"
 #include "jobs/wipmarking.h"
 #include "jobs/ui/frmunitinfo.h"
-#include "map/ui/frmmap.h"
 #include "schedule/ui/frmschdlist.h"
-#include "shell/jobtextprint.h"
+#include "jobs/jobtextprint.h"
 #include "shell/ui/frmsetprinter.h"
-#include "shell/ui/invoiceprinting.h"
+#include "jobs/ui/invoiceprinting.h"
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobexports.h"
 #include "jobs/ui/jobexportactions.h"
@@ -37,10 +37,10 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
-#include "shell/ui/maintimers.h"
+#include "shell/ui/formrequests.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/maintimercontrol.h"
 #include "customers/ui/cstmrdbswindows.h"
-#include "schedule/ui/frmzonescheduler.h"
 
 #include <algorithm>
 
@@ -135,7 +135,7 @@ QString wipFileErrorText(const FileError& error)
 
 } // namespace
 
-frmWipReview::frmWipReview(frmMDIMenu& main, Station& station, QWidget* parent)
+frmWipReview::frmWipReview(MainWindow& main, Station& station, QWidget* parent)
     : Form(parent)
     , Loaded(station)
     , main_(main)
@@ -309,7 +309,7 @@ void frmWipReview::buildJobBoxes()
     // books the day chosen there through the schedule list.
     for (TextBox* box : {txtCstmrCty, txtLctnCty})
         on(box->viewport()).dblClick = [this, box] {
-            ShowZoneSchedulerForRequest(main_, station_, this, box, txtAppmnt, false);
+            main_.formRequests().showZoneScheduler(station_, this, box, txtAppmnt, false);
         };
     // The address boxes show their address on the map.
     for (TextBox* box : {txtCstmrAddrs, txtLctnAddrs}) {
@@ -624,7 +624,7 @@ void frmWipReview::collectBoxes()
 void frmWipReview::cmdArchive_Click()
 {
     DialogHost& dialogs = *station_.env.dialogs;
-    const MainTimers* timers = MainTimersOf(station_);
+    const MainTimerControl* timers = MainTimersOf(station_);
     const bool unattended = timers && timers->ArchivingInProgress;
     const int stations = station_.stations.StationCount;
     if (!unattended) {
@@ -1194,7 +1194,7 @@ void frmWipReview::showAddressOnMap(bool location)
     TextBox* name = location ? txtLctnNm : txtCstmrNm;
     TextBox* address = location ? txtLctnAddrs : txtCstmrAddrs;
     TextBox* city = location ? txtLctnCty : txtCstmrCty;
-    MapFormOf(main_, station_).ShowRequest(this, name->text(), address->text(), city, txtAppmnt);
+    main_.formRequests().showOnMap(station_, this, name->text(), address->text(), city, txtAppmnt);
 }
 
 void frmWipReview::ShowNewProblemCustomer()
@@ -1764,7 +1764,7 @@ void frmWipReview::lstDbase_Click()
 
 // ---- In the main window --------------------------------------------------------------
 
-frmWipReview& WipReviewFormOf(frmMDIMenu& main, Station& station)
+frmWipReview& WipReviewFormOf(MainWindow& main, Station& station)
 {
     for (Form* form : Form::loadedForms())
         if (auto* review = qobject_cast<frmWipReview*>(form); review && review->window() == &main)
@@ -1786,7 +1786,7 @@ frmWipReview& WipReviewFormOf(frmMDIMenu& main, Station& station)
     return *review;
 }
 
-bool ShowJobByInvoice(frmMDIMenu& main, Station& station, qint32 jobNumber, Form* caller)
+bool ShowJobByInvoice(MainWindow& main, Station& station, qint32 jobNumber, Form* caller)
 {
     FoundJob found;
     {
@@ -1808,7 +1808,7 @@ bool ShowJobByInvoice(frmMDIMenu& main, Station& station, qint32 jobNumber, Form
     return true;
 }
 
-void InstallWipReview(frmMDIMenu& main, Station& station)
+void InstallWipReview(MainWindow& main, Station& station)
 {
     const auto open = [&main, &station] { WipReviewFormOf(main, station).ShowForKey(); };
     main.globalKeys().registerFunctionKey(vk::F7, 0, open);
@@ -1816,35 +1816,6 @@ void InstallWipReview(frmMDIMenu& main, Station& station)
     main.setMenuAction(QStringLiteral("mnuWIPRvw"), open);
     InstallJobExports(main, station);
     InstallWipArcReview(main, station);
-}
-
-void InstallWipAlertJobLink(CallsheetWindowSet& windows)
-{
-    InstallWipAlerts(windows);
-    auto previous = windows.actions.txtBoxDblClick;
-    windows.actions.txtBoxDblClick = [&windows, previous](frmCallSheet& w, int Index) {
-        if (Index != 0 || w.txtBox[0]->text().left(8).compare(QLatin1String("WipAlert"), Qt::CaseInsensitive) != 0) {
-            if (previous)
-                previous(w, Index);
-            return;
-        }
-        Station& station = windows.station();
-        DialogHost& dialogs = *station.env.dialogs;
-        const QString word = GetTextBeforeComma(GetNthWord(w.txtBox[1]->text(), 3)).trimmed();
-        bool whole = !word.isEmpty();
-        for (QChar c : word)
-            whole = whole && c.isDigit();
-        if (!whole) {
-            dialogs.tell(QStringLiteral(
-                "Not picking up a valid Inv #.  Expecting to find it as third word in CstmrAddrs field."));
-            return;
-        }
-        const qint32 number = word.toInt();
-        if (!ShowJobByInvoice(windows.main(), station, number, &w))
-            dialogs.tell(QStringLiteral("Sorry, that invoice number cannot here be found\r\n"
-                                        "           (may now be in the JobsArchived file)."),
-                         Icon::None, word);
-    };
 }
 
 } // namespace wf

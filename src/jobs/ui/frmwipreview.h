@@ -25,7 +25,7 @@ namespace wf {
 class CallsheetWindowSet;
 class Station;
 class TextBox;
-class frmMDIMenu;
+class MainWindow;
 
 // A status box of the JobsCurrent window: pressing and releasing it with the mouse
 // is the only way its tick changes, through the window's status rules.
@@ -50,7 +50,7 @@ public:
     static constexpr int FormHeight = 5910;
     static constexpr int LoadTop = 3960;
 
-    frmWipReview(frmMDIMenu& main, Station& station, QWidget* parent = nullptr);
+    frmWipReview(MainWindow& main, Station& station, QWidget* parent = nullptr);
     ~frmWipReview() override;
 
     // RcrdNmbr, InvNmbr, RcrdChngd, strMoreInfo, UisNmbr, RcrdCount and the snapshot.
@@ -242,7 +242,7 @@ private:
     int indexFileOf(const TextBox* box) const;
     QRadioButton* chosenFindOption() const;
 
-    frmMDIMenu& main_;
+    MainWindow& main_;
     Station& station_;
     qint32 lblComm = 0;
     bool moreInfoReturn_ = false;
@@ -256,19 +256,14 @@ private:
 };
 
 // The JobsCurrent window of the main window, made on first use.
-frmWipReview& WipReviewFormOf(frmMDIMenu& main, Station& station);
+frmWipReview& WipReviewFormOf(MainWindow& main, Station& station);
 
 // Shows a job by its number: a current job in the JobsCurrent window, an archived one
 // through the window's JobsArchived hook. False, with nothing shown or said, when the
 // job is found nowhere.
-bool ShowJobByInvoice(frmMDIMenu& main, Station& station, qint32 jobNumber, Form* caller);
+bool ShowJobByInvoice(MainWindow& main, Station& station, qint32 jobNumber, Form* caller);
 
 // F7, the F7 toolbar button and the menu item mnuWIPRvw open the window.
-void InstallWipReview(frmMDIMenu& main, Station& station);
-
-// The minute tick's WipAlerts run through these windows, and a double-click (or F1)
-// on the name of a call sheet's WipAlert notice shows the job
-// the notice is about: the third word of its address line, up to a comma.
-void InstallWipAlertJobLink(CallsheetWindowSet& windows);
+void InstallWipReview(MainWindow& main, Station& station);
 
 } // namespace wf

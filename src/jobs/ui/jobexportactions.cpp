@@ -8,7 +8,7 @@
 #include "jobs/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <optional>
 
@@ -49,7 +49,7 @@ bool WriteShownMailItem(frmWipReview& review, Station& station)
     return job && WriteMailItem(station, *job);
 }
 
-void InstallJobExports(frmMDIMenu& main, Station& station)
+void InstallJobExports(MainWindow& main, Station& station)
 {
     main.timerJobs.WriteWebReports = [&station] { WriteWebReports(station); };
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "shell/jobprintdata.h"
+#include "jobs/jobprintdata.h"
 
 namespace wf {
 
 class Station;
-class frmMDIMenu;
+class MainWindow;
 class frmWipReview;
 
 // The jobs-current window's print options "&Data to File" and "&Make a mailing  for
@@ -16,6 +16,6 @@ bool WriteShownJobInfo(frmWipReview& review, Station& station, const JobPrintSet
 bool WriteShownMailItem(frmWipReview& review, Station& station);
 
 // The main window's minute timer writes the web status report every fifteenth tick.
-void InstallJobExports(frmMDIMenu& main, Station& station);
+void InstallJobExports(MainWindow& main, Station& station);
 
 } // namespace wf

@@ -3,14 +3,14 @@
 #include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 namespace wf {
 

@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 #include "shell/ui/keystate.h"
 #include "startup/stafftables.h"
 

@@ -1,13 +1,13 @@
 #include "jobs/ui/wipreportstepkit.h"
 
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/wipreportparts.h"
 #include "platform/dialogs.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QApplication>
 #include <QComboBox>

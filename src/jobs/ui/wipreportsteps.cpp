@@ -2,7 +2,7 @@
 
 #include "jobs/ui/wipreportstepkit.h"
 
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/ui/placement.h"
 #include "core/format.h"
 #include "core/numbers.h"
@@ -17,7 +17,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 #include "startup/stafftables.h"
 
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 #include "startup/stafftables.h"
 
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "schedule/timeframes.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QCalendarWidget>
 #include <QLabel>

@@ -24,7 +24,7 @@ namespace wf {
 
 class ImageCanvas;
 class Station;
-class frmMDIMenu;
+class MainWindow;
 
 // cboTimeEnter: the time entry at a requested location, a text box over its always-open
 // list of time frames.
@@ -99,8 +99,8 @@ public:
 
     // The main window whose caption the map writes and whose windows it opens; the
     // caption is only kept while there is none.
-    void setMainWindow(frmMDIMenu* main) { main_ = main; }
-    frmMDIMenu* mainWindow() const { return main_; }
+    void setMainWindow(MainWindow* main) { main_ = main; }
+    MainWindow* mainWindow() const { return main_; }
     const QString& mainCaption() const { return mainCaption_; }
     void setMainCaption(const QString& caption);
 
@@ -249,7 +249,7 @@ private:
     void placeAtMapPoint(QWidget* widget, double x, double y, double width, double height);
 
     Station& station_;
-    frmMDIMenu* main_ = nullptr;
+    MainWindow* main_ = nullptr;
     QString mainCaption_;
     std::unique_ptr<ImageCanvas> canvas_;
     std::unique_ptr<MapSurface> surface_;
@@ -278,19 +278,15 @@ private:
 };
 
 // The map window of the main window, made and loaded on first use.
-frmMap& MapFormOf(frmMDIMenu& main, Station& station);
+frmMap& MapFormOf(MainWindow& main, Station& station);
 // F5, the toolbar's F5 and the menu item mnuMp show the map.
-void InstallDispatchMap(frmMDIMenu& main, Station& station);
+void InstallDispatchMap(MainWindow& main, Station& station);
 // Start-up's loading of the map window; a failure is told with the density chart's
 // messages and start-up goes on.
 // Returns the map window, nullptr when it could not be loaded.
-frmMap* LoadDispatchMapAtStartup(frmMDIMenu& main, Station& station);
+frmMap* LoadDispatchMapAtStartup(MainWindow& main, Station& station);
 
 class CallsheetWindowSet;
-// The address boxes of the call sheets (F1 with the caret at the end of a grid
-// reference, the double-click and the right button) show their address on the map.
-void InstallMapRequests(CallsheetWindowSet& windows);
-
 // After the settings form saved the local or network values: the loaded map window
 // takes the technicians and their colours again.
 void ReloadMapTechValues();

@@ -13,10 +13,11 @@
 #include "jobs/jobsearch.h"
 #include "map/gridplacement.h"
 #include "map/techdispatch.h"
+#include "platform/clock.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
-#include "shell/jobtextprint.h"
-#include "shell/ui/frmmdimenu.h"
+#include "jobs/jobtextprint.h"
+#include "shell/ui/mainwindow.h"
 #include "shell/ui/frmsetprinter.h"
 #include "startup/stafftables.h"
 

@@ -6,7 +6,7 @@
 
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "callsheets/ui/frmdialer.h"
 #include "core/asking.h"
 #include "core/dates.h"
@@ -29,7 +29,7 @@
 #include "schedule/ui/frmschdlist.h"
 #include "schedule/ui/frmzonescheduler.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 #include "startup/stafftables.h"
 
 #include <QApplication>
@@ -948,7 +948,7 @@ void frmMap::openZoneSchedulerForShownDay()
                                 callsheet ? callsheet->txtBox[12] : nullptr, true, dayState_.ShownDate);
 }
 
-frmMap& MapFormOf(frmMDIMenu& main, Station& station)
+frmMap& MapFormOf(MainWindow& main, Station& station)
 {
     if (auto* map = qobject_cast<frmMap*>(Form::findLoaded(QStringLiteral("frmMap"))); map && map->mainWindow() == &main)
         return *map;
@@ -970,7 +970,7 @@ frmMap& MapFormOf(frmMDIMenu& main, Station& station)
     return *map;
 }
 
-void InstallDispatchMap(frmMDIMenu& main, Station& station)
+void InstallDispatchMap(MainWindow& main, Station& station)
 {
     const auto open = [&main, &station] {
         frmMap& map = MapFormOf(main, station);
@@ -983,28 +983,7 @@ void InstallDispatchMap(frmMDIMenu& main, Station& station)
     main.setMenuAction(QStringLiteral("mnuMp"), open);
 }
 
-void InstallMapRequests(CallsheetWindowSet& windows)
-{
-    windows.actions.ShowMapRequest = [&windows](frmCallSheet& w, int Index) {
-        if (Index != 1 && Index != 6)
-            return;
-        MapFormOf(windows.main(), windows.station())
-            .ShowRequest(&w, w.txtBox[Index - 1]->text(), w.txtBox[Index]->text(), w.txtBox[Index + 1], w.txtBox[12]);
-    };
-    auto previous = windows.actions.txtBoxDblClick;
-    windows.actions.txtBoxDblClick = [&windows, previous](frmCallSheet& w, int Index) {
-        if (Index != 1 && Index != 6) {
-            if (previous)
-                previous(w, Index);
-            return;
-        }
-        if (windows.page.CallsheetEdited && windows.actions.WriteFormToFile && !windows.actions.WriteFormToFile())
-            return;
-        windows.actions.ShowMapRequest(w, Index);
-    };
-}
-
-frmMap* LoadDispatchMapAtStartup(frmMDIMenu& main, Station& station)
+frmMap* LoadDispatchMapAtStartup(MainWindow& main, Station& station)
 {
     try {
         return &MapFormOf(main, station);

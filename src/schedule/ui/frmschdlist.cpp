@@ -3,7 +3,7 @@
 #include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
-#include "callsheets/ui/textbox.h"
+#include "shell/ui/textbox.h"
 #include "core/asking.h"
 #include "core/dates.h"
 #include "core/errors.h"
@@ -32,8 +32,9 @@
 #include "schedule/ui/frmschdsrch.h"
 #include "schedule/timeframes.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
-#include "shell/ui/maintimers.h"
+#include "shell/ui/formrequests.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/maintimercontrol.h"
 #include "startup/settings.h"
 #include "startup/stafftables.h"
 #include "startup/zonelist.h"
@@ -561,8 +562,8 @@ void frmSchdList::listArea_MouseDown(int Button, int Shift, double X, double Y)
     }
     // Ctrl with the right button shows the line's job; the right button alone deletes it.
     if (Button == 2 && Shift == CtrlMask) {
-        auto* main = qobject_cast<frmMDIMenu*>(window());
-        if (main && !ShowJobByInvoice(*main, station_, lineAt(CurrentLine).entry.InvoiceNumber, this))
+        auto* main = qobject_cast<MainWindow*>(window());
+        if (main && !main->formRequests().showJob(station_, lineAt(CurrentLine).entry.InvoiceNumber, this))
             station_.env.dialogs->tell(QStringLiteral("Unable to locate a JobRecord under that Invoice Number."));
         return;
     }
@@ -1383,7 +1384,7 @@ void frmSchdList::closeDatePicker()
 void frmSchdList::cmdPurge_Click()
 {
     DialogHost& dialogs = *station_.env.dialogs;
-    MainTimers* timers = MainTimersOf(station_);
+    MainTimerControl* timers = MainTimersOf(station_);
     const bool unattended = timers && timers->ArchivingInProgress;
     if (!unattended && dialogs.message(ArchiveConfirmation, Buttons::OkCancel, Icon::None,
                                        QStringLiteral("For your information . . .")) != Answer::Ok)
@@ -1424,7 +1425,7 @@ void frmSchdList::MakeNoticeSheet(const NoticeSheetText& notice)
 {
     if (isVisible())
         Hide();
-    auto* main = qobject_cast<frmMDIMenu*>(window());
+    auto* main = qobject_cast<MainWindow*>(window());
     auto* windows = main ? dynamic_cast<CallsheetWindowSet*>(main->callsheetPages()) : nullptr;
     if (!windows)
         return;
@@ -1545,7 +1546,7 @@ bool frmSchdList::WriteZeroSale(const SchdListEntry& line)
 
 // ---- The window in the main window -------------------------------------------------
 
-frmSchdList& SchdListFormOf(frmMDIMenu& main, Station& station)
+frmSchdList& SchdListFormOf(MainWindow& main, Station& station)
 {
     for (Form* form : Form::loadedForms())
         if (auto* list = qobject_cast<frmSchdList*>(form); list && list->window() == &main)
@@ -1562,7 +1563,7 @@ frmSchdList& SchdListFormOf(frmMDIMenu& main, Station& station)
     return *list;
 }
 
-void InstallSchdList(frmMDIMenu& main, Station& station)
+void InstallSchdList(MainWindow& main, Station& station)
 {
     const auto open = [&main, &station] {
         frmSchdList& list = SchdListFormOf(main, station);
@@ -1600,7 +1601,7 @@ ScheduleRequestJob ScheduleRequestJobOf(const frmWipReview& review)
     return job;
 }
 
-void ArchiveScheduleListUnattended(frmMDIMenu& main, Station& station)
+void ArchiveScheduleListUnattended(MainWindow& main, Station& station)
 {
     frmSchdList& list = SchdListFormOf(main, station);
     list.cmdPurge_Click();

@@ -24,7 +24,7 @@ namespace wf {
 
 class ImageCanvas;
 class Station;
-class frmMDIMenu;
+class MainWindow;
 class frmWipReview;
 struct NoticeSheetText;
 struct SchdListEntry;
@@ -195,14 +195,14 @@ private:
 };
 
 // The schedule list window of the main window: the loaded one, else a new child.
-frmSchdList& SchdListFormOf(frmMDIMenu& main, Station& station);
+frmSchdList& SchdListFormOf(MainWindow& main, Station& station);
 // F6, the toolbar's button and the menu item open it; the main window's archiving
 // reminder archives through it.
-void InstallSchdList(frmMDIMenu& main, Station& station);
+void InstallSchdList(MainWindow& main, Station& station);
 // The schedule step of the nightly auto-archive: loads the window, archives (the
 // caller has set the station's ArchivingInProgress, so nothing is asked and errors go
 // to its ScheduleArchiveNote) and unloads it.
-void ArchiveScheduleListUnattended(frmMDIMenu& main, Station& station);
+void ArchiveScheduleListUnattended(MainWindow& main, Station& station);
 // The job the jobs-current window shows, as its boxes stand now.
 ScheduleRequestJob ScheduleRequestJobOf(const frmWipReview& review);
 

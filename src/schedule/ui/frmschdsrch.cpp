@@ -12,7 +12,7 @@
 #include "schedule/ui/canvassurface.h"
 #include "schedule/ui/frmschdlist.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -284,7 +284,7 @@ void frmSchdSrch::Form_MouseDown(int Button, int Shift, double X, double Y)
     Unload();
 }
 
-void InstallSchdSrch(frmMDIMenu& main, Station& station)
+void InstallSchdSrch(MainWindow& main, Station& station)
 {
     const auto open = [&main, &station] {
         for (Form* form : Form::loadedForms())

@@ -18,7 +18,7 @@ namespace wf {
 
 class ImageCanvas;
 class Station;
-class frmMDIMenu;
+class MainWindow;
 
 // The schedule archive search, a child of the main window: archived appointments
 // whose short name matches the target, newest first, 19 to a page, printed on the
@@ -92,6 +92,6 @@ private:
 
 // Alt-F5 and the menu's "ScheduleList Archive" open the search (one at a time); a
 // pick opens a new line in the schedule list window.
-void InstallSchdSrch(frmMDIMenu& main, Station& station);
+void InstallSchdSrch(MainWindow& main, Station& station);
 
 } // namespace wf

@@ -18,7 +18,7 @@
 #include "platform/sound.h"
 #include "schedule/ui/frmschdlist.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -93,7 +93,7 @@ qint16 boxNumber(const QLineEdit* box)
 
 } // namespace
 
-frmZoneScheduler::frmZoneScheduler(Station& station, frmMDIMenu* main, QWidget* parent)
+frmZoneScheduler::frmZoneScheduler(Station& station, MainWindow* main, QWidget* parent)
     : Form(parent)
     , station_(station)
     , main_(main)
@@ -898,7 +898,7 @@ void frmZoneScheduler::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 // ---- The window in the main window ------------------------------------------------------
 
-frmZoneScheduler& ZoneSchedulerFormOf(frmMDIMenu& main, Station& station)
+frmZoneScheduler& ZoneSchedulerFormOf(MainWindow& main, Station& station)
 {
     for (Form* form : Form::loadedForms())
         if (auto* zones = qobject_cast<frmZoneScheduler*>(form); zones && zones->window() == &main)
@@ -916,13 +916,13 @@ frmZoneScheduler& ZoneSchedulerFormOf(frmMDIMenu& main, Station& station)
     return *zones;
 }
 
-void ShowZoneSchedulerForRequest(frmMDIMenu& main, Station& station, QWidget* CllngFrm, QWidget* CllngBx,
+void ShowZoneSchedulerForRequest(MainWindow& main, Station& station, QWidget* CllngFrm, QWidget* CllngBx,
                                  QWidget* TrgtBx, bool NotForInsertion, const QDate& DateRequested)
 {
     ZoneSchedulerFormOf(main, station).ShowForRequest(CllngFrm, CllngBx, TrgtBx, NotForInsertion, DateRequested);
 }
 
-void InstallZoneScheduler(frmMDIMenu& main, Station& station)
+void InstallZoneScheduler(MainWindow& main, Station& station)
 {
     const auto open = [&main, &station] {
         auto* callsheet = qobject_cast<frmCallSheet*>(main.activeCallsheetWindow());
@@ -931,21 +931,6 @@ void InstallZoneScheduler(frmMDIMenu& main, Station& station)
     };
     // The toolbar's "ZoneSchdlr" button runs the Shift-F5 key.
     main.globalKeys().registerFunctionKey(vk::F5, ShiftMask, open);
-}
-
-void InstallZoneSchedulerLink(CallsheetWindowSet& windows)
-{
-    auto previous = windows.actions.txtBoxDblClick;
-    windows.actions.txtBoxDblClick = [&windows, previous](frmCallSheet& w, int Index) {
-        if (Index != 2 && Index != 7) {
-            if (previous)
-                previous(w, Index);
-            return;
-        }
-        if (windows.page.CallsheetEdited && windows.actions.WriteFormToFile)
-            windows.actions.WriteFormToFile();
-        ShowZoneSchedulerForRequest(windows.main(), windows.station(), &w, w.txtBox[Index], w.txtBox[12], false);
-    };
 }
 
 } // namespace wf

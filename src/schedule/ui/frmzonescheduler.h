@@ -23,7 +23,7 @@ namespace wf {
 class CallsheetWindowSet;
 class ImageCanvas;
 class Station;
-class frmMDIMenu;
+class MainWindow;
 
 // The zone scheduler: for one day, a column per service zone as wide as its share of
 // the capacity, with its capacity, its full-load mark and a bar of the jobs booked;
@@ -37,7 +37,7 @@ public:
     // The graph frame bxContainer.
     static constexpr int FrameLeft = 1170, FrameTop = 2700, FrameWidth = 14010, FrameHeight = 4020;
 
-    frmZoneScheduler(Station& station, frmMDIMenu* main, QWidget* parent = nullptr);
+    frmZoneScheduler(Station& station, MainWindow* main, QWidget* parent = nullptr);
     ~frmZoneScheduler() override;
 
     // Shows the loads of the zone named in brackets in CllngBx for DateRequested (an
@@ -135,7 +135,7 @@ private:
     QLabel* makeGraphLabel(const QLabel* tmpl, int index);
 
     Station& station_;
-    frmMDIMenu* main_ = nullptr;
+    MainWindow* main_ = nullptr;
     QPointer<QWidget> CllngFrm_, CllngBx_, TrgtBx_;
     ZoneDayCapacity capacity_;
     ZoneActualLoads loads_;
@@ -153,16 +153,11 @@ private:
 };
 
 // The zone scheduler of the main window, made on first use.
-frmZoneScheduler& ZoneSchedulerFormOf(frmMDIMenu& main, Station& station);
+frmZoneScheduler& ZoneSchedulerFormOf(MainWindow& main, Station& station);
 // The opener other windows call (the dispatch map's Z key among them).
-void ShowZoneSchedulerForRequest(frmMDIMenu& main, Station& station, QWidget* CllngFrm, QWidget* CllngBx,
+void ShowZoneSchedulerForRequest(MainWindow& main, Station& station, QWidget* CllngFrm, QWidget* CllngBx,
                                  QWidget* TrgtBx, bool NotForInsertion, const QDate& DateRequested = QDate());
 // Shift-F5 and the toolbar's "ZoneSchdlr" button: the loads for the active call sheet
 // window, nothing inserted.
-void InstallZoneScheduler(frmMDIMenu& main, Station& station);
-// The double-click on a call sheet window's city box (2 or 7): the sheet saved when
-// edited, then the loads for the zone in brackets in that box, the chosen day
-// inserted into the window's appointment box.
-void InstallZoneSchedulerLink(CallsheetWindowSet& windows);
-
+void InstallZoneScheduler(MainWindow& main, Station& station);
 } // namespace wf

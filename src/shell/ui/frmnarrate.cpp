@@ -1,7 +1,7 @@
 #include "shell/ui/frmnarrate.h"
 
 #include "platform/ui/keys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -16,7 +16,7 @@ constexpr double Margin = 200;
 
 } // namespace
 
-frmNarrate::frmNarrate(frmMDIMenu& main)
+frmNarrate::frmNarrate(MainWindow& main)
 {
     setObjectName(QStringLiteral("frmNarrate"));
     setAutoFillBackground(true);
@@ -54,7 +54,7 @@ QString frmNarrate::narration() const
     return lblNarrate->text();
 }
 
-frmNarrate& NarrateWindow(frmMDIMenu& main)
+frmNarrate& NarrateWindow(MainWindow& main)
 {
     if (auto* loaded = qobject_cast<frmNarrate*>(Form::findLoaded(QStringLiteral("frmNarrate"))))
         return *loaded;

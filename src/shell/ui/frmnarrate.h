@@ -6,7 +6,7 @@ class QLabel;
 
 namespace wf {
 
-class frmMDIMenu;
+class MainWindow;
 
 // The notice bar: a frameless child of the main window holding one label. Setting
 // the notice fits the bar to the text with 200 twips round it, centres it on the
@@ -15,7 +15,7 @@ class frmMDIMenu;
 class frmNarrate : public Form {
     Q_OBJECT
 public:
-    explicit frmNarrate(frmMDIMenu& main);
+    explicit frmNarrate(MainWindow& main);
 
     void setNarration(const QString& text);
     QString narration() const;
@@ -24,6 +24,6 @@ public:
 };
 
 // The loaded notice bar of the main window, made when there is none.
-frmNarrate& NarrateWindow(frmMDIMenu& main);
+frmNarrate& NarrateWindow(MainWindow& main);
 
 } // namespace wf

@@ -8,7 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "shell/printercontext.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "core/ui/placement.h"
 #include "platform/dialogs.h"
 #include "platform/ui/form.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -61,20 +61,20 @@ private:
 
 } // namespace
 
-frmMDIMenu* MainWindowOf(QWidget* caller)
+MainWindow* MainWindowOf(QWidget* caller)
 {
     for (QWidget* widget = caller; widget; widget = widget->parentWidget())
-        if (auto* main = qobject_cast<frmMDIMenu*>(widget))
+        if (auto* main = qobject_cast<MainWindow*>(widget))
             return main;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<frmMDIMenu*>(top))
+        if (auto* main = qobject_cast<MainWindow*>(top))
             return main;
     return nullptr;
 }
 
 bool HandleGlobalKeys(QWidget* caller, int& KeyCode, int Shift)
 {
-    frmMDIMenu* main = MainWindowOf(caller);
+    MainWindow* main = MainWindowOf(caller);
     if (!main)
         return false;
     const bool fromCallsheet = main->isCallsheetWindow(main->activeForm(caller));
@@ -84,11 +84,11 @@ bool HandleGlobalKeys(QWidget* caller, int& KeyCode, int Shift)
 void HandleModifierKeyUp(QWidget* caller, int& KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    if (frmMDIMenu* main = MainWindowOf(caller))
+    if (MainWindow* main = MainWindowOf(caller))
         main->globalKeys().handleModifierKeyUp(KeyCode);
 }
 
-FKeyToolbar::FKeyToolbar(frmMDIMenu& main, GlobalKeys& keys)
+FKeyToolbar::FKeyToolbar(MainWindow& main, GlobalKeys& keys)
     : QObject(&main)
     , main_(main)
     , keys_(keys)

@@ -9,11 +9,11 @@ class QWidget;
 namespace wf {
 
 class Form;
-class frmMDIMenu;
+class MainWindow;
 
 // The main window of the widget a key came from: its ancestor, else the one
 // among the top-level windows.
-frmMDIMenu* MainWindowOf(QWidget* caller);
+MainWindow* MainWindowOf(QWidget* caller);
 
 // The main window's function-key toolbar: the relabelling while Shift, Ctrl or
 // Alt is held in a call sheet window, and the buttons' clicks (the key name shown
@@ -22,7 +22,7 @@ frmMDIMenu* MainWindowOf(QWidget* caller);
 class FKeyToolbar : public QObject {
     Q_OBJECT
 public:
-    FKeyToolbar(frmMDIMenu& main, GlobalKeys& keys);
+    FKeyToolbar(MainWindow& main, GlobalKeys& keys);
 
     // The key-down of a modifier: the layer's captions, only while the base layer
     // is showing.
@@ -38,7 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    frmMDIMenu& main_;
+    MainWindow& main_;
     GlobalKeys& keys_;
 };
 

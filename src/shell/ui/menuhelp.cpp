@@ -1,7 +1,6 @@
 #include "shell/ui/menuhelp.h"
 
-#include "shell/ui/frmabout.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QFile>
 
@@ -99,10 +98,9 @@ Answer ShowMenuHelp(DialogHost& dialogs, int number)
     return dialogs.message(box.text, Buttons::Ok, Icon::None, box.title);
 }
 
-void registerShellHelp(frmMDIMenu& window, Station& station)
+void registerShellHelp(MainWindow& window, Station&)
 {
     DialogHost& dialogs = *window.env().dialogs;
-    window.setMenuAction(QStringLiteral("mnuAbout"), [&station] { ShowAboutBox(station); });
     window.setMenuAction(QStringLiteral("mnuCstmrDbs"), [&dialogs] {
         for (int box : {1, 2, 3})
             ShowMenuHelp(dialogs, box);

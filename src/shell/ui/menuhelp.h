@@ -6,7 +6,7 @@
 
 namespace wf {
 
-class frmMDIMenu;
+class MainWindow;
 class Station;
 
 // One of the help boxes H1 to H32 that menu items show to explain a key or command.
@@ -23,10 +23,10 @@ MenuHelpBox MenuHelp(int number);
 // H5 (the auto-archive) Yes, No or Cancel.
 Answer ShowMenuHelp(DialogHost& dialogs, int number);
 
-// Gives the shell's own menu items their actions: the About box and the items whose
+// Gives the shell's own menu items their actions: the items whose
 // click only shows help (H1 to H3 one after the other for the customer database).
 // Items whose box is followed by a command of another form are left to the code that
 // builds that form, which shows the box first with ShowMenuHelp.
-void registerShellHelp(frmMDIMenu& window, Station& station);
+void registerShellHelp(MainWindow& window, Station& station);
 
 } // namespace wf

@@ -7,7 +7,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/frmmdimenu.h"
+#include "shell/ui/mainwindow.h"
 #include "shell/ui/frmsetprinter.h"
 
 #include <QApplication>
@@ -114,7 +114,7 @@ void PrintFormOrScreen(Station& station, Form* activeForm)
     printPictureOnCurrentPrinter(station, contents, 0, QStringLiteral("Form image"));
 }
 
-void InstallPrintMenu(frmMDIMenu& main, Station& station)
+void InstallPrintMenu(MainWindow& main, Station& station)
 {
     main.globalKeys().registerFunctionKey(KeyCodeP, CtrlMask,
                                           [&main, &station] {

@@ -5,7 +5,7 @@
 namespace wf {
 
 class Form;
-class frmMDIMenu;
+class MainWindow;
 class Station;
 
 // A form that keeps what it draws in a persistent image (its text and lines held
@@ -30,6 +30,6 @@ void PrintFormOrScreen(Station& station, Form* activeForm);
 
 // Registers Ctrl-P with the main window's function-key dispatcher: the form that has
 // the focus is printed as soon as the key has been handled.
-void InstallPrintMenu(frmMDIMenu& main, Station& station);
+void InstallPrintMenu(MainWindow& main, Station& station);
 
 } // namespace wf

@@ -3,8 +3,8 @@
 #include "core/station.h"
 #include "core/ui/placement.h"
 #include "platform/ui/keys.h"
-#include "shell/ui/frmmdimenu.h"
-#include "shell/ui/maintimers.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/maintimercontrol.h"
 #include "shell/ui/menuhelp.h"
 #include "startup/copyupdates.h"
 #include "startup/ui/frmcopyupdates.h"
@@ -52,7 +52,7 @@ namespace {
 
 // The folder chooser of backup view: the copy window in its "View Backups" mode,
 // shown without waiting; a folder it accepts enters backup view.
-void chooseBackupFolder(frmMDIMenu& window, Station& station, const std::shared_ptr<BackupViewHost>& host)
+void chooseBackupFolder(MainWindow& window, Station& station, const std::shared_ptr<BackupViewHost>& host)
 {
     auto* form = new frmCopyUpdates(station, window.timers(), &window);
     form->setCaption(QStringLiteral("View Backups"));
@@ -64,13 +64,13 @@ void chooseBackupFolder(frmMDIMenu& window, Station& station, const std::shared_
 
 } // namespace
 
-void registerBackupView(frmMDIMenu& window, Station& station, std::function<void()> showLastCallsheetPage)
+void registerBackupView(MainWindow& window, Station& station, std::function<void()> showLastCallsheetPage)
 {
     auto host = std::make_shared<BackupViewHost>();
     host->setBackColor = [&window](const QColor& c) { window.mdiArea()->setBackground(QBrush(c)); };
     host->setCaptionTimer = [&window](bool on) {
         if (window.timers())
-            window.timers()->setEnabled(MainTimers::Timer4, on);
+            window.timers()->setEnabled(MainTimerControl::Timer4, on);
         if (!on)
             window.setWindowTitle(QString());
     };

@@ -33,10 +33,10 @@ void ToggleBackupView(Station& station, const BackupViewHost& host);
 
 namespace wf {
 
-class frmMDIMenu;
+class MainWindow;
 
 // Gives the main window backup view: Alt-F1, the "View Backups" item after its
 // help box, and the minute's reminder. `showLastCallsheetPage` reloads the page.
-void registerBackupView(frmMDIMenu& window, Station& station, std::function<void()> showLastCallsheetPage);
+void registerBackupView(MainWindow& window, Station& station, std::function<void()> showLastCallsheetPage);
 
 } // namespace wf

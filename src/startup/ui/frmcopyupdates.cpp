@@ -9,7 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
-#include "shell/ui/maintimers.h"
+#include "shell/ui/maintimercontrol.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -65,7 +65,7 @@ QString shownFolderTrimmed(QString shown)
 
 } // namespace
 
-frmCopyUpdates::frmCopyUpdates(Station& station, MainTimers* timers, QWidget* parent)
+frmCopyUpdates::frmCopyUpdates(Station& station, MainTimerControl* timers, QWidget* parent)
     : Form(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , station_(station)
     , timers_(timers)
@@ -405,7 +405,7 @@ void frmCopyUpdates::cmdExit_Click()
     Unload();
 }
 
-void ShowCopyUpdates(Station& station, MainTimers* timers, const QString& mode, QWidget* parent)
+void ShowCopyUpdates(Station& station, MainTimerControl* timers, const QString& mode, QWidget* parent)
 {
     auto* form = new frmCopyUpdates(station, timers, parent);
     form->setCaption(mode);

@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace wf {
 
-class MainTimers;
+class MainTimerControl;
 class Station;
 
 // "Transfer Updated Files to Other Stations": copies this station's updated
@@ -26,7 +26,7 @@ class Station;
 class frmCopyUpdates : public Form {
     Q_OBJECT
 public:
-    frmCopyUpdates(Station& station, MainTimers* timers, QWidget* parent = nullptr);
+    frmCopyUpdates(Station& station, MainTimerControl* timers, QWidget* parent = nullptr);
 
     QLabel* lblInstrct;
     QComboBox* Drive1;
@@ -65,7 +65,7 @@ private:
     QString selectedFolder() const;
 
     Station& station_;
-    MainTimers* timers_;
+    MainTimerControl* timers_;
     std::optional<CopyMode> mode_;
     QList<StationDrive> drives_;
     QString dirShown_;
@@ -76,6 +76,6 @@ private:
 
 // Shows the window in a copy mode ("CstmrDbase", "StreetList", "StreetList+") and
 // waits, letting events run, until it is closed.
-void ShowCopyUpdates(Station& station, MainTimers* timers, const QString& mode, QWidget* parent = nullptr);
+void ShowCopyUpdates(Station& station, MainTimerControl* timers, const QString& mode, QWidget* parent = nullptr);
 
 } // namespace wf

@@ -7,14 +7,14 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/ui/placement.h"
-#include "jobs/techlogin.h"
+#include "startup/techlogin.h"
 #include "map/ui/frmmap.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
 #include "platform/keyboardstate.h"
 #include "platform/ui/keys.h"
-#include "shell/ui/frmmdimenu.h"
-#include "shell/ui/maintimers.h"
+#include "shell/ui/maintimercontrol.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1059,7 +1059,7 @@ void installSettingsForm(Station& station)
     };
 }
 
-void InstallSettingsMenu(frmMDIMenu& main, Station& station)
+void InstallSettingsMenu(MainWindow& main, Station& station)
 {
     const auto open = [&station] { ShowSettingsForm(station, SettingsFormWait::NoWait); };
     main.globalKeys().registerFunctionKey(vk::F1, CtrlMask, open);

@@ -16,7 +16,7 @@ class QRadioButton;
 
 namespace wf {
 
-class frmMDIMenu;
+class MainWindow;
 
 class Station;
 
@@ -157,6 +157,6 @@ frmSettings* LoadedSettingsForm(Station& station);
 // form is open already it is only brought forward.
 void installSettingsForm(Station& station);
 // Ctrl-F1 and the menu item "Settings" show the settings form without waiting for it.
-void InstallSettingsMenu(frmMDIMenu& main, Station& station);
+void InstallSettingsMenu(MainWindow& main, Station& station);
 
 } // namespace wf

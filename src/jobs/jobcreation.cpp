@@ -19,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "schedule/schedulesort.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -56,14 +57,21 @@ qint64 slotAfter(const Catalogue& files, qint32 number, qint64 count)
     return lo;
 }
 
-// Whether a job holds the number. WipFile is open with `count` slots whose last
-// holds `last`. Slots stand in ascending invoice number, so a number above the last
-// job's is held by no current job and needs no search.
+// Whether a job in progress or an archived job holds the number. WipFile is open with
+// `count` slots whose last holds `last`. Slots stand in ascending invoice number, so a
+// number above the last job's is held by no current job and needs no search there;
+// the archive is asked through its invoice index whatever the number.
 bool invoiceInUse(Station& station, qint32 number, qint64 count, qint32 last)
 {
-    if (count == 0 || number > last)
-        return false;
-    return FindJobRecord(station, number, count).Pointer != 0;
+    if (count > 0 && number <= last && FindJobRecord(station, number, count).Pointer != 0)
+        return true;
+    return ArchivedJobHoldsNumber(station, number);
+}
+
+// InvLog has no number left to hand out: the one after the largest would wrap.
+[[noreturn]] void refuseLastNumber(Station& station)
+{
+    throw FileError(err::Overflow, station.paths.InvLogPath);
 }
 
 // The number InvLog hands out, passed over the numbers in use, with InvLog advanced
@@ -79,13 +87,22 @@ qint32 pullHeld(Station& station)
         if (exists)
             number = std::max<qint32>(1, RecordReader(files.getRecord(InvLog, 1)).int32());
     }
+    const auto passOverNumbersInUse = [&](qint64 count, qint32 last) {
+        while (invoiceInUse(station, number, count, last)) {
+            if (number == std::numeric_limits<qint32>::max())
+                refuseLastNumber(station);
+            ++number;
+        }
+    };
     if (fileExists(station.paths.WipFilePath)) {
         OpenForScope jobs = wipFileForScope(files);
         const qint64 count = JobRecordCount(files);
-        const qint32 last = count > 0 ? slotInvoice(files, count) : 0;
-        while (invoiceInUse(station, number, count, last))
-            ++number;
+        passOverNumbersInUse(count, count > 0 ? slotInvoice(files, count) : 0);
+    } else {
+        passOverNumbersInUse(0, 0);
     }
+    if (number == std::numeric_limits<qint32>::max())
+        refuseLastNumber(station);
     OpenForScope counter(files, InvLog, [&files] { files.OpenInvoiceLogFile(); },
                          [&files] { files.CloseInvoiceLogFile(); });
     RecordWriter next;
@@ -141,18 +158,24 @@ JobRecord newJobRecord(Station& station, const NewJob& job)
 }
 
 // The whole content of an open record file with one record inserted before record
-// `at` (1-based; past the last record, at the end).
-QByteArray contentWithInsertion(const Catalogue& files, int number, qint64 at, const QByteArray& record)
+// `at` (1-based; past the last record, at the end), in place of the records from `at`
+// up to before `upTo` (none when upTo is at).
+QByteArray contentWithInsertion(const Catalogue& files, int number, qint64 at, const QByteArray& record,
+                                qint64 upTo = 0)
 {
+    upTo = std::max(upTo, at);
     BlockScan scan(files, number);
     const qint64 length = scan.recordLength();
-    QByteArray content(qsizetype(scan.last() * length) + record.size(), Qt::Uninitialized);
+    const qint64 kept = scan.last() - (std::min(upTo, scan.last() + 1) - std::min(at, scan.last() + 1));
+    QByteArray content(qsizetype(kept * length) + record.size(), Qt::Uninitialized);
     char* out = content.data();
     while (scan.next()) {
         if (scan.recordNumber() == at) {
             std::memcpy(out, record.constData(), size_t(record.size()));
             out += record.size();
         }
+        if (scan.recordNumber() >= at && scan.recordNumber() < upTo)
+            continue;
         std::memcpy(out, scan.record().data(), size_t(length));
         out += length;
     }
@@ -318,21 +341,27 @@ void RecordDepartmentAssignment(Station& station, const NewJob& job)
     auto invoiceAt = [&files](qint64 n) {
         return RecordReader(files.getRecordHead(departments::DeptAsnd, n, 4)).int32();
     };
-    if (count == 0 || invoiceAt(count) <= assignment.InvoiceNumber) {
+    if (count == 0 || invoiceAt(count) < assignment.InvoiceNumber) {
         files.putRecord(departments::DeptAsnd, count + 1, bytes);
         return;
     }
-    // After every record whose number is not above this one.
-    qint64 lo = 1;
-    qint64 hi = count + 1;
-    while (lo < hi) {
-        const qint64 mid = lo + (hi - lo) / 2;
-        if (invoiceAt(mid) <= assignment.InvoiceNumber)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    const QByteArray content = contentWithInsertion(files, departments::DeptAsnd, lo, bytes);
+    // In place of the records of this number (no other job holds it, so they are
+    // leftovers that would answer for this job), after every record below it.
+    const auto firstAbove = [&](qint32 number) {
+        qint64 lo = 1;
+        qint64 hi = count + 1;
+        while (lo < hi) {
+            const qint64 mid = lo + (hi - lo) / 2;
+            if (invoiceAt(mid) <= number)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    const qint64 at = firstAbove(assignment.InvoiceNumber - 1);
+    const QByteArray content =
+        contentWithInsertion(files, departments::DeptAsnd, at, bytes, firstAbove(assignment.InvoiceNumber));
     ReplaceDepartmentFile(station, section, content);
 }
 

@@ -19,10 +19,13 @@
 #include "platform/dialogs.h"
 #include "schedule/schedulesort.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace wf {
 
@@ -282,32 +285,35 @@ QString JobCreatedLine(Station& station, const NewJob& job)
     return line;
 }
 
-JobRecordResult CreateJobRecord(Station& station, NewJob& job)
+namespace {
+
+// A number box without a number above 0 is told and the job gets a fresh number.
+void giveNumberWhenMissing(Station& station, NewJob& job)
 {
-    if (job.invoiceNumber() <= 0) {
-        station.env.dialogs->tell(message5440Text(), Icon::None, QStringLiteral("MESSAGE 5440"));
-        const qint32 fresh = PullInvoiceNumber(station);
-        job.NextInvNmbr = fresh;
-        job.InvNmbr = QString::number(fresh);
-    }
+    if (job.invoiceNumber() > 0)
+        return;
+    station.env.dialogs->tell(message5440Text(), Icon::None, QStringLiteral("MESSAGE 5440"));
+    const qint32 fresh = PullInvoiceNumber(station);
+    job.NextInvNmbr = fresh;
+    job.InvNmbr = QString::number(fresh);
+}
+
+// The job record written while the caller holds WipFile's section; nothing is told.
+JobRecordResult writeJobRecordHeld(Station& station, NewJob& job, const ExclusiveWriteSection& jobs)
+{
     const JobRecord record = newJobRecord(station, job);
     const QByteArray bytes = record.toRecord();
     const qint32 number = record.InvoiceNumber;
 
     // The number was handed out under InvLog's section; what can still clash is a
     // typed number another station wrote meanwhile, which WipFile's section settles.
-    ExclusiveWriteSection jobs(station, station.paths.WipFilePath);
     Catalogue& files = station.catalogue;
     const bool openBefore = files.isOpen(wipfile::WipFile);
     OpenForScope open = wipFileForScope(files);
     const qint64 count = JobRecordCount(files);
     const qint32 last = count > 0 ? slotInvoice(files, count) : 0;
-    if (invoiceInUse(station, number, count, last)) {
-        open.closeNow();
-        jobs.release();
-        station.env.dialogs->tell(numberInUseText(number), Icon::Exclamation);
+    if (invoiceInUse(station, number, count, last))
         return JobRecordResult::NumberInUse;
-    }
     if (count == 0 || number > last) {
         files.putRecord(wipfile::WipFile, count + 1, bytes);
         job.NewRcrdNmbr = count + 1;
@@ -324,6 +330,21 @@ JobRecordResult CreateJobRecord(Station& station, NewJob& job)
         files.OpenJobsCurrentFile(false);
     job.NewRcrdNmbr = slot;
     return JobRecordResult::Written;
+}
+
+} // namespace
+
+JobRecordResult CreateJobRecord(Station& station, NewJob& job)
+{
+    giveNumberWhenMissing(station, job);
+    JobRecordResult result;
+    {
+        const ExclusiveWriteSection jobs(station, station.paths.WipFilePath);
+        result = writeJobRecordHeld(station, job, jobs);
+    }
+    if (result == JobRecordResult::NumberInUse)
+        station.env.dialogs->tell(numberInUseText(job.invoiceNumber()), Icon::Exclamation);
+    return result;
 }
 
 void RecordDepartmentAssignment(Station& station, const NewJob& job)
@@ -475,6 +496,9 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
 {
     JobCreationOutcome outcome;
     Step step = Step::Number;
+    // WipFile stays held from the job record to its department assignment: a station
+    // renumbering the new job meanwhile would leave the assignment under the old number.
+    std::optional<ExclusiveWriteSection> jobs;
     try {
         if (pullNumber)
             job.InvNmbr = QString::number(PullInvoiceNumber(station));
@@ -484,13 +508,18 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
         outcome.scheduleEntry = job.ScheduleWanted;
         CreateUnitInfoLink(station, job);
         step = Step::JobRecord;
-        if (CreateJobRecord(station, job) != JobRecordResult::Written) {
+        giveNumberWhenMissing(station, job);
+        jobs.emplace(station, station.paths.WipFilePath);
+        if (writeJobRecordHeld(station, job, *jobs) != JobRecordResult::Written) {
+            jobs.reset();
+            station.env.dialogs->tell(numberInUseText(job.invoiceNumber()), Icon::Exclamation);
             if (outcome.scheduleEntry)
                 tellPartlyWritten(station, step, QStringLiteral("its number is taken"), outcome);
             return outcome;
         }
         outcome.jobRecord = true;
     } catch (const FileError& error) {
+        jobs.reset();
         tellPartlyWritten(station, step, causeOf(error), outcome);
         return outcome;
     }
@@ -508,7 +537,12 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
         }
     };
     if (departmentalize)
-        attempt(Step::Department, outcome.departmentAssignment, [&] { RecordDepartmentAssignment(station, job); });
+        attempt(Step::Department, outcome.departmentAssignment, [&] {
+            // Let go before a failure is told.
+            const auto release = qScopeGuard([&jobs] { jobs.reset(); });
+            RecordDepartmentAssignment(station, job);
+        });
+    jobs.reset();
     bool poWritten = false;
     attempt(Step::PoEntry, poWritten, [&] { UpdatePOList(station, job); });
     outcome.poEntry = poWritten && !TrimBlanks(ExtractPoNumber(job.Boxes[0])).isEmpty();

@@ -115,9 +115,18 @@ QString runJournalPath(const DataFilePaths& paths)
 void finishInterruptedRun(Catalogue& files, const DataFilePaths& paths, const QString& callsheetPath)
 {
     if (const std::optional<ArchiveCut> cut = PendingArchiveCut(runJournalPath(paths), callsheetPath)) {
-        if (files.lengthOf(ca::ArchiveFileNumber) > cut->archiveLength)
+        const qint64 archiveNow = files.lengthOf(ca::ArchiveFileNumber);
+        const qint64 logNow = files.lengthOf(ca::LogFileNumber);
+        // Lengths that would cut more than the run's own whole records cut nothing: the
+        // journal stays and the run stops naming it.
+        const auto positionOf = [&files](qint64 k) {
+            return qint64(RecordReader(files.getRecord(ca::LogFileNumber, k)).int32());
+        };
+        if (!ArchiveCutFallsOnRunRecords(*cut, archiveNow, logNow, cut->appendedEntries, positionOf))
+            throw FileError(err::BadRecordNumber, resolveCaseInsensitive(runJournalPath(paths)));
+        if (archiveNow > cut->archiveLength)
             files.setLength(ca::ArchiveFileNumber, cut->archiveLength);
-        if (files.lengthOf(ca::LogFileNumber) > cut->logLength)
+        if (logNow > cut->logLength)
             files.setLength(ca::LogFileNumber, cut->logLength);
     }
     RemoveArchiveRunJournal(runJournalPath(paths));
@@ -352,7 +361,10 @@ CallsheetArchiveOutcome ArchiveCallsheetFile(Station& station, const QDate& toda
         files.CloseCallsheetTempFiles();
 
         working = runJournalPath(paths);
-        WriteArchiveRunJournal(runJournalPath(paths), archiveLength, logLength, callsheetPath);
+        // A torn last log entry is written over, so the journal holds whole entries.
+        WriteArchiveRunJournal(runJournalPath(paths), archiveLength,
+                               CountArchivedCallsheets(logLength) * ca::LogRecordLength, plan.logEntries.size(),
+                               callsheetPath);
     } catch (const FileError& e) {
         files.CloseCallsheetArchiveFiles();
         dialogs.tell(errorStoppedText(e, working), Icon::Exclamation, ArchiveWarningTitle);

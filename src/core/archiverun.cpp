@@ -19,10 +19,11 @@ QByteArray FileIdentity(const QString& path)
 }
 
 void WriteArchiveRunJournal(const QString& journalPath, qint64 archiveLength, qint64 logLength,
-                            const QString& workingPath)
+                            qint64 appendedEntries, const QString& workingPath)
 {
     writeFileAtomically(journalPath, QByteArray::number(archiveLength) + ' ' + QByteArray::number(logLength) + ' ' +
-                                         FileIdentity(workingPath) + "\r\n");
+                                         QByteArray::number(appendedEntries) + ' ' + FileIdentity(workingPath) +
+                                         "\r\n");
 }
 
 std::optional<ArchiveCut> PendingArchiveCut(const QString& journalPath, const QString& workingPath)
@@ -31,15 +32,38 @@ std::optional<ArchiveCut> PendingArchiveCut(const QString& journalPath, const QS
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QList<QByteArray> words = file.read(256).simplified().split(' ');
-    if (words.size() != 4)
+    if (words.size() != 5)
         return std::nullopt;
     bool archiveOk = false;
     bool logOk = false;
-    const ArchiveCut cut{words[0].toLongLong(&archiveOk), words[1].toLongLong(&logOk)};
-    if (!archiveOk || !logOk || cut.archiveLength < 0 || cut.logLength < 0 ||
-        words[2] + ' ' + words[3] != FileIdentity(workingPath))
+    bool countOk = false;
+    const ArchiveCut cut{words[0].toLongLong(&archiveOk), words[1].toLongLong(&logOk), words[2].toLongLong(&countOk)};
+    if (!archiveOk || !logOk || !countOk || words[3] + ' ' + words[4] != FileIdentity(workingPath))
         return std::nullopt;
     return cut;
+}
+
+bool ArchiveCutFallsOnRunRecords(const ArchiveCut& cut, qint64 archiveLength, qint64 logLength,
+                                 qint64 appendedEntries, const std::function<qint64(qint64)>& positionOf)
+{
+    if (cut.archiveLength < 0 || cut.logLength < 0 || cut.logLength % 4 != 0 || cut.logLength > logLength ||
+        cut.archiveLength > archiveLength)
+        return false;
+    const qint64 kept = cut.logLength / 4;
+    const qint64 whole = logLength / 4;
+    if (whole - kept > appendedEntries)
+        return false;
+    if (kept < whole)
+        return positionOf(kept + 1) == cut.archiveLength + 1;
+    return kept == 0 || positionOf(kept) <= cut.archiveLength;
+}
+
+QString ArchiveRunJournalRefusalText(const QString& journalPath)
+{
+    return QStringLiteral("The journal '") + journalPath +
+           QStringLiteral("' of an archive run that was interrupted does not fit the archive as it stands, so nothing "
+                          "has been cut back from the archive and nothing has been archived.  Please tell the person "
+                          "who looks after the system.");
 }
 
 void RemoveArchiveRunJournal(const QString& journalPath)

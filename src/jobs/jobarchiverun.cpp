@@ -53,25 +53,34 @@ void writeJobRunJournal(const DataFilePaths& paths, qint64 archiveLength, qint64
 
 // A run stopped after its appends and before WipFile was replaced: while WipFile still
 // holds a job the run archived, the archive and its log go back to the lengths the
-// journal holds. Called with WipFile, the archive and its log locked and the archive
+// journal holds. Those lengths are trusted only when the cut takes off whole records
+// and nothing but the run's own jobs (each cut record begins with the number and origin
+// of a job the journal names); otherwise nothing is cut, the journal stays and the
+// answer is false. Called with WipFile, the archive and its log locked and the archive
 // files open. Throws FileError when a cut fails; the journal then stays.
-void finishInterruptedJobRun(Catalogue& files, const DataFilePaths& paths)
+bool finishInterruptedJobRun(Catalogue& files, const DataFilePaths& paths)
 {
     QFile journal(resolveCaseInsensitive(jobRunJournalPath(paths)));
     if (!journal.exists())
-        return;
+        return true;
     if (journal.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> lines = journal.readAll().split('\n');
+        const QByteArray text = journal.read(MaxArchiveRunJournalBytes + 1);
         journal.close();
+        if (text.size() > MaxArchiveRunJournalBytes)
+            return false;
+        const QList<QByteArray> lines = text.split('\n');
         const QList<QByteArray> lengths = lines.value(0).simplified().split(' ');
         bool archiveOk = false;
         bool logOk = false;
         const qint64 archiveLength = lengths.size() == 2 ? lengths[0].toLongLong(&archiveOk) : -1;
         const qint64 logLength = lengths.size() == 2 ? lengths[1].toLongLong(&logOk) : -1;
         QSet<QByteArray> keys;
+        QSet<QByteArray> heads;  // number and origin of each job named
         for (qsizetype k = 1; k < lines.size(); ++k)
-            if (const QByteArray key = lines[k].trimmed(); !key.isEmpty())
+            if (const QByteArray key = lines[k].trimmed(); !key.isEmpty()) {
                 keys.insert(key);
+                heads.insert(key.left(24));
+            }
         bool stillThere = false;
         if (archiveOk && logOk && archiveLength >= 0 && logLength >= 0 && !keys.isEmpty()) {
             const QByteArray wip = fileExists(paths.WipFilePath) ? readWholeFile(paths.WipFilePath) : QByteArray();
@@ -79,13 +88,27 @@ void finishInterruptedJobRun(Catalogue& files, const DataFilePaths& paths)
                 stillThere = keys.contains(jobKey(wip.constData() + at));
         }
         if (stillThere) {
-            if (files.lengthOf(wipfile::WipFileArc) > archiveLength)
+            const qint64 archiveNow = files.lengthOf(wipfile::WipFileArc);
+            const qint64 logNow = files.lengthOf(wipfile::WipFileLog);
+            const auto positionOf = [&files](qint64 k) {
+                return qint64(RecordReader(files.getRecord(wipfile::WipFileLog, k)).int32());
+            };
+            if (!ArchiveCutFallsOnRunRecords({archiveLength, logLength}, archiveNow, logNow, keys.size(), positionOf))
+                return false;
+            for (qint64 k = logLength / 4 + 1; k <= logNow / 4; ++k) {
+                const qint64 position = positionOf(k);
+                if (position < 1 || position + 12 - 1 > archiveNow ||
+                    !heads.contains(files.getBytes(wipfile::WipFileArc, position, 12).toHex()))
+                    return false;
+            }
+            if (archiveNow > archiveLength)
                 files.setLength(wipfile::WipFileArc, archiveLength);
-            if (files.lengthOf(wipfile::WipFileLog) > logLength)
+            if (logNow > logLength)
                 files.setLength(wipfile::WipFileLog, logLength);
         }
     }
     RemoveArchiveRunJournal(jobRunJournalPath(paths));
+    return true;
 }
 
 // Gives the archive and its log back the lengths they had before the run, and then
@@ -224,9 +247,14 @@ JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, con
         ExclusiveWriteSection archive(station, paths.WipFileArcPath);
         ExclusiveWriteSection log(station, paths.WipFileLogPath);
         files.OpenJobsCurrentAuxiliaryFiles();
-        finishInterruptedJobRun(files, paths);
+        if (!finishInterruptedJobRun(files, paths)) {
+            files.CloseJobsCurrentAuxiliaryFiles();
+            dialogs.tell(ArchiveRunJournalRefusalText(jobRunJournalPath(paths)), Icon::Exclamation);
+            return outcome;
+        }
         archiveLength = files.lengthOf(wipfile::WipFileArc);
-        logLength = files.lengthOf(wipfile::WipFileLog);
+        // A torn last entry of the log is written over, so the journal holds whole ones.
+        logLength = files.lengthOf(wipfile::WipFileLog) / 4 * 4;
         writeJobRunJournal(paths, archiveLength, logLength, archivedKeys);
         // The log counts whole entries; a torn last entry is written over.
         const qint64 firstNumber = logLength / 4 + 1;
@@ -275,23 +303,25 @@ JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, con
     return outcome;
 }
 
-void FinishInterruptedJobArchive(Station& station)
+bool FinishInterruptedJobArchive(Station& station)
 {
     Catalogue& files = station.catalogue;
     const DataFilePaths& paths = station.paths;
     if (!QFile::exists(resolveCaseInsensitive(jobRunJournalPath(paths))))
-        return;
+        return true;
     const ExclusiveWriteSection jobs(station, paths.WipFilePath);
     const ExclusiveWriteSection archive(station, paths.WipFileArcPath);
     const ExclusiveWriteSection log(station, paths.WipFileLogPath);
     files.OpenJobsCurrentAuxiliaryFiles();
+    bool finished = false;
     try {
-        finishInterruptedJobRun(files, paths);
+        finished = finishInterruptedJobRun(files, paths);
     } catch (const FileError&) {
         files.CloseJobsCurrentAuxiliaryFiles();
         throw;
     }
     files.CloseJobsCurrentAuxiliaryFiles();
+    return finished;
 }
 
 QString ArchiveCautionText(int stationCount)

@@ -60,8 +60,9 @@ JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, con
 // Finishes a run that was stopped after writing the archive and before replacing
 // WipFile: the archive and its log lose what that run appended while WipFile still
 // holds those jobs (the next run does the same first). Nothing without a journal.
-// Throws FileError.
-void FinishInterruptedJobArchive(Station& station);
+// False when the journal's lengths would cut more than that run's whole records:
+// nothing is cut and the journal stays (a run then refuses to start). Throws FileError.
+bool FinishInterruptedJobArchive(Station& station);
 
 // The texts of the run's questions and messages.
 QString ArchiveCautionText(int stationCount);

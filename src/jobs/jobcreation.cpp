@@ -19,9 +19,13 @@
 #include "platform/dialogs.h"
 #include "schedule/schedulesort.h"
 
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace wf {
 
@@ -56,14 +60,21 @@ qint64 slotAfter(const Catalogue& files, qint32 number, qint64 count)
     return lo;
 }
 
-// Whether a job holds the number. WipFile is open with `count` slots whose last
-// holds `last`. Slots stand in ascending invoice number, so a number above the last
-// job's is held by no current job and needs no search.
+// Whether a job in progress or an archived job holds the number. WipFile is open with
+// `count` slots whose last holds `last`. Slots stand in ascending invoice number, so a
+// number above the last job's is held by no current job and needs no search there;
+// the archive is asked through its invoice index whatever the number.
 bool invoiceInUse(Station& station, qint32 number, qint64 count, qint32 last)
 {
-    if (count == 0 || number > last)
-        return false;
-    return FindJobRecord(station, number, count).Pointer != 0;
+    if (count > 0 && number <= last && FindJobRecord(station, number, count).Pointer != 0)
+        return true;
+    return ArchivedJobHoldsNumber(station, number);
+}
+
+// InvLog has no number left to hand out: the one after the largest would wrap.
+[[noreturn]] void refuseLastNumber(Station& station)
+{
+    throw FileError(err::Overflow, station.paths.InvLogPath);
 }
 
 // The number InvLog hands out, passed over the numbers in use, with InvLog advanced
@@ -79,13 +90,22 @@ qint32 pullHeld(Station& station)
         if (exists)
             number = std::max<qint32>(1, RecordReader(files.getRecord(InvLog, 1)).int32());
     }
+    const auto passOverNumbersInUse = [&](qint64 count, qint32 last) {
+        while (invoiceInUse(station, number, count, last)) {
+            if (number == std::numeric_limits<qint32>::max())
+                refuseLastNumber(station);
+            ++number;
+        }
+    };
     if (fileExists(station.paths.WipFilePath)) {
         OpenForScope jobs = wipFileForScope(files);
         const qint64 count = JobRecordCount(files);
-        const qint32 last = count > 0 ? slotInvoice(files, count) : 0;
-        while (invoiceInUse(station, number, count, last))
-            ++number;
+        passOverNumbersInUse(count, count > 0 ? slotInvoice(files, count) : 0);
+    } else {
+        passOverNumbersInUse(0, 0);
     }
+    if (number == std::numeric_limits<qint32>::max())
+        refuseLastNumber(station);
     OpenForScope counter(files, InvLog, [&files] { files.OpenInvoiceLogFile(); },
                          [&files] { files.CloseInvoiceLogFile(); });
     RecordWriter next;
@@ -141,18 +161,24 @@ JobRecord newJobRecord(Station& station, const NewJob& job)
 }
 
 // The whole content of an open record file with one record inserted before record
-// `at` (1-based; past the last record, at the end).
-QByteArray contentWithInsertion(const Catalogue& files, int number, qint64 at, const QByteArray& record)
+// `at` (1-based; past the last record, at the end), in place of the records from `at`
+// up to before `upTo` (none when upTo is at).
+QByteArray contentWithInsertion(const Catalogue& files, int number, qint64 at, const QByteArray& record,
+                                qint64 upTo = 0)
 {
+    upTo = std::max(upTo, at);
     BlockScan scan(files, number);
     const qint64 length = scan.recordLength();
-    QByteArray content(qsizetype(scan.last() * length) + record.size(), Qt::Uninitialized);
+    const qint64 kept = scan.last() - (std::min(upTo, scan.last() + 1) - std::min(at, scan.last() + 1));
+    QByteArray content(qsizetype(kept * length) + record.size(), Qt::Uninitialized);
     char* out = content.data();
     while (scan.next()) {
         if (scan.recordNumber() == at) {
             std::memcpy(out, record.constData(), size_t(record.size()));
             out += record.size();
         }
+        if (scan.recordNumber() >= at && scan.recordNumber() < upTo)
+            continue;
         std::memcpy(out, scan.record().data(), size_t(length));
         out += length;
     }
@@ -259,32 +285,35 @@ QString JobCreatedLine(Station& station, const NewJob& job)
     return line;
 }
 
-JobRecordResult CreateJobRecord(Station& station, NewJob& job)
+namespace {
+
+// A number box without a number above 0 is told and the job gets a fresh number.
+void giveNumberWhenMissing(Station& station, NewJob& job)
 {
-    if (job.invoiceNumber() <= 0) {
-        station.env.dialogs->tell(message5440Text(), Icon::None, QStringLiteral("MESSAGE 5440"));
-        const qint32 fresh = PullInvoiceNumber(station);
-        job.NextInvNmbr = fresh;
-        job.InvNmbr = QString::number(fresh);
-    }
+    if (job.invoiceNumber() > 0)
+        return;
+    station.env.dialogs->tell(message5440Text(), Icon::None, QStringLiteral("MESSAGE 5440"));
+    const qint32 fresh = PullInvoiceNumber(station);
+    job.NextInvNmbr = fresh;
+    job.InvNmbr = QString::number(fresh);
+}
+
+// The job record written while the caller holds WipFile's section; nothing is told.
+JobRecordResult writeJobRecordHeld(Station& station, NewJob& job, const ExclusiveWriteSection& jobs)
+{
     const JobRecord record = newJobRecord(station, job);
     const QByteArray bytes = record.toRecord();
     const qint32 number = record.InvoiceNumber;
 
     // The number was handed out under InvLog's section; what can still clash is a
     // typed number another station wrote meanwhile, which WipFile's section settles.
-    ExclusiveWriteSection jobs(station, station.paths.WipFilePath);
     Catalogue& files = station.catalogue;
     const bool openBefore = files.isOpen(wipfile::WipFile);
     OpenForScope open = wipFileForScope(files);
     const qint64 count = JobRecordCount(files);
     const qint32 last = count > 0 ? slotInvoice(files, count) : 0;
-    if (invoiceInUse(station, number, count, last)) {
-        open.closeNow();
-        jobs.release();
-        station.env.dialogs->tell(numberInUseText(number), Icon::Exclamation);
+    if (invoiceInUse(station, number, count, last))
         return JobRecordResult::NumberInUse;
-    }
     if (count == 0 || number > last) {
         files.putRecord(wipfile::WipFile, count + 1, bytes);
         job.NewRcrdNmbr = count + 1;
@@ -303,6 +332,21 @@ JobRecordResult CreateJobRecord(Station& station, NewJob& job)
     return JobRecordResult::Written;
 }
 
+} // namespace
+
+JobRecordResult CreateJobRecord(Station& station, NewJob& job)
+{
+    giveNumberWhenMissing(station, job);
+    JobRecordResult result;
+    {
+        const ExclusiveWriteSection jobs(station, station.paths.WipFilePath);
+        result = writeJobRecordHeld(station, job, jobs);
+    }
+    if (result == JobRecordResult::NumberInUse)
+        station.env.dialogs->tell(numberInUseText(job.invoiceNumber()), Icon::Exclamation);
+    return result;
+}
+
 void RecordDepartmentAssignment(Station& station, const NewJob& job)
 {
     DepartmentAssignment assignment;
@@ -318,21 +362,27 @@ void RecordDepartmentAssignment(Station& station, const NewJob& job)
     auto invoiceAt = [&files](qint64 n) {
         return RecordReader(files.getRecordHead(departments::DeptAsnd, n, 4)).int32();
     };
-    if (count == 0 || invoiceAt(count) <= assignment.InvoiceNumber) {
+    if (count == 0 || invoiceAt(count) < assignment.InvoiceNumber) {
         files.putRecord(departments::DeptAsnd, count + 1, bytes);
         return;
     }
-    // After every record whose number is not above this one.
-    qint64 lo = 1;
-    qint64 hi = count + 1;
-    while (lo < hi) {
-        const qint64 mid = lo + (hi - lo) / 2;
-        if (invoiceAt(mid) <= assignment.InvoiceNumber)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    const QByteArray content = contentWithInsertion(files, departments::DeptAsnd, lo, bytes);
+    // In place of the records of this number (no other job holds it, so they are
+    // leftovers that would answer for this job), after every record below it.
+    const auto firstAbove = [&](qint32 number) {
+        qint64 lo = 1;
+        qint64 hi = count + 1;
+        while (lo < hi) {
+            const qint64 mid = lo + (hi - lo) / 2;
+            if (invoiceAt(mid) <= number)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    const qint64 at = firstAbove(assignment.InvoiceNumber - 1);
+    const QByteArray content =
+        contentWithInsertion(files, departments::DeptAsnd, at, bytes, firstAbove(assignment.InvoiceNumber));
     ReplaceDepartmentFile(station, section, content);
 }
 
@@ -446,6 +496,9 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
 {
     JobCreationOutcome outcome;
     Step step = Step::Number;
+    // WipFile stays held from the job record to its department assignment: a station
+    // renumbering the new job meanwhile would leave the assignment under the old number.
+    std::optional<ExclusiveWriteSection> jobs;
     try {
         if (pullNumber)
             job.InvNmbr = QString::number(PullInvoiceNumber(station));
@@ -455,13 +508,18 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
         outcome.scheduleEntry = job.ScheduleWanted;
         CreateUnitInfoLink(station, job);
         step = Step::JobRecord;
-        if (CreateJobRecord(station, job) != JobRecordResult::Written) {
+        giveNumberWhenMissing(station, job);
+        jobs.emplace(station, station.paths.WipFilePath);
+        if (writeJobRecordHeld(station, job, *jobs) != JobRecordResult::Written) {
+            jobs.reset();
+            station.env.dialogs->tell(numberInUseText(job.invoiceNumber()), Icon::Exclamation);
             if (outcome.scheduleEntry)
                 tellPartlyWritten(station, step, QStringLiteral("its number is taken"), outcome);
             return outcome;
         }
         outcome.jobRecord = true;
     } catch (const FileError& error) {
+        jobs.reset();
         tellPartlyWritten(station, step, causeOf(error), outcome);
         return outcome;
     }
@@ -479,7 +537,12 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
         }
     };
     if (departmentalize)
-        attempt(Step::Department, outcome.departmentAssignment, [&] { RecordDepartmentAssignment(station, job); });
+        attempt(Step::Department, outcome.departmentAssignment, [&] {
+            // Let go before a failure is told.
+            const auto release = qScopeGuard([&jobs] { jobs.reset(); });
+            RecordDepartmentAssignment(station, job);
+        });
+    jobs.reset();
     bool poWritten = false;
     attempt(Step::PoEntry, poWritten, [&] { UpdatePOList(station, job); });
     outcome.poEntry = poWritten && !TrimBlanks(ExtractPoNumber(job.Boxes[0])).isEmpty();

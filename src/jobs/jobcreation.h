@@ -55,7 +55,9 @@ struct NewJob {
 // higher; a missing InvLog hands out 1 and is created holding 2. A number already
 // in use in JobsCurrent or the archive is passed over. InvLog and WipFile are held
 // under their exclusive write sections from the read to the write, so no two
-// stations ever receive one number. Throws FileError when InvLog cannot be written.
+// stations ever receive one number. Throws FileError when InvLog cannot be written,
+// and FileError 6 (overflow, naming InvLog) when the number to hand out is the largest
+// there is: InvLog is never wrapped.
 qint32 PullInvoiceNumber(Station& station);
 
 // Appends the job's schedule entry to SchdList when the job wants an appointment;
@@ -74,7 +76,8 @@ enum class JobRecordResult {
     NumberInUse,  // another job holds the number: nothing written, the user told
 };
 // The new job's record with its first history line, written under WipFile's
-// exclusive write section, the number checked there to be no other job's, at the
+// exclusive write section, the number checked there to be no job's in progress or
+// archived, at the
 // slot that keeps WipFile in ascending invoice order: the end for a number above the last job's, else its place, the
 // later jobs moving up one slot. A number box without a number above 0 is told
 // ("MESSAGE 5440") and the job gets a freshly pulled number, shown in the box.
@@ -85,8 +88,8 @@ JobRecordResult CreateJobRecord(Station& station, NewJob& job);
 QString JobCreatedLine(Station& station, const NewJob& job);
 
 // Records the job's department (the first eight characters of the department box)
-// in DeptAsnd, in ascending invoice order after any records of the same number.
-// Throws FileError.
+// in DeptAsnd, in ascending invoice order, in place of any records of the same number
+// (no other job holds a new job's number: they are leftovers). Throws FileError.
 void RecordDepartmentAssignment(Station& station, const NewJob& job);
 
 // Adds the P.O. number of the customer name to POList, the newest last; a list of
@@ -112,7 +115,9 @@ struct JobCreationOutcome {
 // number box), the schedule entry, the unit link, the job record, the department
 // assignment (with `departmentalize`), the P.O. entry, and last `markCallsheet`
 // (the call sheet's Job/Sale status), which runs only once the job record exists. A
-// failure part-way is told, naming which of the records were written.
+// failure part-way is told, naming which of the records were written. WipFile's section
+// is held from the job record to the department assignment, so a renumbering of the
+// new job by another station waits for its department.
 JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullNumber, bool departmentalize,
                                        const std::function<bool()>& markCallsheet);
 

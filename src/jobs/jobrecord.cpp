@@ -3,6 +3,7 @@
 #include "core/blockscan.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "core/filenames.h"
 #include "core/records.h"
 #include "core/station.h"
 #include "customers/cstmrdbs.h"
@@ -128,10 +129,11 @@ std::optional<JobRecord> jobInSlot(const Catalogue& files, qint64 slot, qint32 j
 // so a timer may look jobs up.
 class ArchiveFilesForLookup {
 public:
-    explicit ArchiveFilesForLookup(Station& station)
+    explicit ArchiveFilesForLookup(Station& station,
+                                   std::initializer_list<int> numbers = {wipfile::WipFileArc, wipfile::WipFileLog})
         : files_(station.catalogue)
     {
-        for (const int number : {wipfile::WipFileArc, wipfile::WipFileLog}) {
+        for (const int number : numbers) {
             if (files_.isOpen(number))
                 continue;
             const CatalogueFile* file = catalogueFile(number);
@@ -358,6 +360,55 @@ FoundJob FindJobRecord(Station& station, qint32 jobNumber, qint64 recordCount)
         found.Current = ReadJobRecord(files, at);
     }
     return found;
+}
+
+} // namespace wf
+
+namespace wf {
+
+bool ArchivedJobHoldsNumber(Station& station, qint32 number)
+{
+    Catalogue& files = station.catalogue;
+    const qint64 archivedCount = QFileInfo(station.paths.WipFileLogPath).size() / 4;
+    if (archivedCount == 0)
+        return false;
+    // The index is the station's own and may have been made before the last archive
+    // runs: it covers the archived jobs up to the highest it names, and those archived
+    // since are read from the archive itself, a number each.
+    qint64 covered = 0;
+    std::optional<InvoiceIndexHit> hit;
+    if (fileExists(station.paths.InvNdxPath)) {
+        const ArchiveFilesForLookup index(station, {cstmrdbs::InvNdx});
+        if (index.ready()) {
+            try {
+                for (BlockScan scan(files, cstmrdbs::InvNdx); scan.next();)
+                    covered = std::max<qint64>(covered, -qint64(qFromLittleEndian<qint32>(scan.record().data() + 4)));
+                covered = std::min(covered, archivedCount);
+                // Entries naming current slots are passed over: only archived jobs count here.
+                hit = FindInvoiceIndex(files, number, 0, covered);
+            } catch (const FileError&) {
+                covered = 0;
+                hit.reset();
+            }
+        }
+    }
+    const ArchiveFilesForLookup archive(station);
+    if (!archive.ready())
+        return false;
+    if (hit) {
+        qint32 k = -hit->entry.Pointer;
+        const std::optional<ArchivedJobRecord> archived = ReadArchivedJobRecord(station, k);
+        if (archived && archived->InvoiceNumber == number)
+            return true;
+    }
+    const qint64 archiveBytes = files.lengthOf(wipfile::WipFileArc);
+    for (BlockScan log(files, wipfile::WipFileLog, covered + 1, archivedCount); log.next();) {
+        const qint64 position = qFromLittleEndian<qint32>(log.record().data());
+        if (position >= 1 && position + 3 <= archiveBytes &&
+            qFromLittleEndian<qint32>(files.getBytes(wipfile::WipFileArc, position, 4).constData()) == number)
+            return true;
+    }
+    return false;
 }
 
 } // namespace wf

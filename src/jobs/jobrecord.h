@@ -133,6 +133,11 @@ struct FoundJob {
 // shown to the user: the order fault comes back in OrderFaultAt.
 FoundJob FindJobRecord(Station& station, qint32 jobNumber, qint64 recordCount);
 
+// Whether an archived job holds the number: looked up in the invoice index InvNdx
+// (opened for the look-up when closed; without it nothing is known archived) and
+// checked against the archived job the entry points at.
+bool ArchivedJobHoldsNumber(Station& station, qint32 number);
+
 // The user's message about slots out of order.
 QString JobOrderFaultText(qint64 slot);
 // What a caller of FindJobRecord does with its result: tells the order fault when it is

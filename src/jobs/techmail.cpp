@@ -126,6 +126,12 @@ MailFileText ParseMailFileContent(const QByteArray& bytes)
         read.damaged = true;
         return read;
     }
+    // The date line and the text each stand in quotes and the line ends: a file cut
+    // anywhere, even right after the separator, lacks the closing quote or line end.
+    if (!bytes.startsWith('"') || !bytes.endsWith("\"\r\n")) {
+        read.damaged = true;
+        return read;
+    }
     const QString whole = fromCp1252(bytes);
     const QString rest = whole.mid(1, whole.size() - 4);
     const qsizetype at = rest.indexOf(MailSeparator, 19);

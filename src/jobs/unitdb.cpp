@@ -30,6 +30,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace wf {
@@ -212,6 +214,87 @@ bool renameOver(const QString& from, const QString& to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// A kept copy is written as "<copy>.<pid>.<n>.tmp" (SQLite may put "-journal" after it)
+// and renamed over the copy. Its writer holds an open-file-description lock on the
+// temporary's first byte the whole time, so a temporary whose lock can be taken is
+// the leftover of a station that no longer runs, whichever machine it ran on.
+bool isKeptCopyTemporary(const QString& entry, const QString& copyName, bool* journal)
+{
+    static const QRegularExpression tail(QStringLiteral("^\\.\\d+\\.\\d+\\.tmp(-journal)?$"));
+    if (!entry.startsWith(copyName, Qt::CaseInsensitive))
+        return false;
+    const QRegularExpressionMatch m = tail.match(QStringView(entry).mid(copyName.size()));
+    *journal = m.hasMatch() && m.capturedLength(1) > 0;
+    return m.hasMatch();
+}
+
+bool lockFirstByte(int fd)
+{
+    struct flock hold {};
+    hold.l_type = F_WRLCK;
+    hold.l_whence = SEEK_SET;
+    hold.l_start = 0;
+    hold.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &hold) == 0;
+}
+
+// Removes the temporaries (and their journals) of kept copies whose writers are gone.
+void removeKeptCopyLeftovers(const QString& copy)
+{
+    const QDir folder(folderOfPath(copy));
+    const QString copyName = nameOfPath(copy);
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        bool journal = false;
+        if (!isKeptCopyTemporary(entry, copyName, &journal))
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(entry));
+        if (journal) {
+            // A journal whose temporary is gone has no writer left: the writer makes the
+            // temporary first and renames it away only after the journal is done.
+            if (!QFileInfo::exists(folder.filePath(entry.chopped(8))))
+                ::unlink(path.constData());
+            continue;
+        }
+        const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        if (lockFirstByte(fd)) {
+            ::unlink((path + "-journal").constData());
+            ::unlink(path.constData());
+        }
+        ::close(fd);
+    }
+}
+
+// The temporary of one kept copy, made empty and held by its lock until destroyed.
+class KeptCopyTemporary {
+public:
+    explicit KeptCopyTemporary(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        ::unlink(name.constData());
+        fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        struct stat held {};
+        struct stat named {};
+        // Another station's clean-up may have removed the file between its making and
+        // the lock; then the name no longer leads to the file held.
+        held_ = fd_ >= 0 && lockFirstByte(fd_) && ::fstat(fd_, &held) == 0 &&
+                ::stat(name.constData(), &named) == 0 && held.st_ino == named.st_ino && held.st_dev == named.st_dev;
+    }
+    ~KeptCopyTemporary()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    KeptCopyTemporary(const KeptCopyTemporary&) = delete;
+    KeptCopyTemporary& operator=(const KeptCopyTemporary&) = delete;
+    bool held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
 } // namespace
 
 UnitDbError::UnitDbError(int number, const QString& description)
@@ -284,6 +367,9 @@ bool UnitInfoDatabase::OpenUnitInfoDatabase()
 UnitInfoDatabase::OpenOutcome UnitInfoDatabase::tryOpen()
 {
     path_ = UnitInfoDbPath();
+    // What stations killed while writing the kept copy left is removed at the next
+    // start of any station, as well as before each copy.
+    removeKeptCopyLeftovers(keptCopyPath());
     const bool missing = !QFileInfo::exists(path_);
     const bool haveCopy = QFileInfo::exists(keptCopyPath());
     bool created = false;
@@ -424,8 +510,11 @@ bool UnitInfoDatabase::refreshKeptCopy()
 {
     const QString copy = keptCopyPath();
     const QString temp = QStringLiteral("%1.%2.%3.tmp").arg(copy).arg(::getpid()).arg(connectionCounter.fetchAndAddRelaxed(1));
-    QFile::remove(temp);
+    removeKeptCopyLeftovers(copy);
     try {
+        const KeptCopyTemporary guard(temp);
+        if (!guard.held())
+            throw UnitDbError(1, QString::fromLocal8Bit(std::strerror(errno ? errno : EAGAIN)));
         // Read before the snapshot: a write by another station after this point leaves
         // the copy's time behind the file's, and the next open checks again.
         const QDateTime stamp = modifiedAt(path_);

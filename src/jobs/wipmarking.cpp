@@ -3,11 +3,22 @@
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filelock.h"
+#include "core/filenames.h"
+#include "core/openforscope.h"
 #include "core/records.h"
 #include "core/station.h"
+#include "jobs/departments.h"
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
 #include "jobs/jobsearch.h"
+#include "parts/partsrequest.h"
+#include "schedule/schdlist.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace wf {
 
@@ -56,10 +67,78 @@ QString InvoiceNumberChangeRefusal(Station& station, qint64 slot, qint32 wanted)
                               "numbers must stay in ascending order.")
             .arg(wanted);
     const FoundJob found = FindJobRecord(station, wanted, count);
-    if (found.Pointer != 0 && found.Pointer != slot)
+    if ((found.Pointer != 0 && found.Pointer != slot) || (found.Pointer == 0 && ArchivedJobHoldsNumber(station, wanted)))
         return QStringLiteral("Sorry, job number %1 is already in use.").arg(wanted);
     return QString();
 }
+
+namespace {
+
+// DeptAsnd's whole content with the assignments of `from` given to `to` as well (or,
+// without `keepFrom`, instead), in ascending order, equal numbers in their order. What
+// stood under `to` goes: no job holds that number, so it is a leftover.
+QByteArray departmentsRenumbered(const QByteArray& bytes, qint32 from, qint32 to, bool keepFrom)
+{
+    constexpr int length = departments::AssignmentLength;
+    std::vector<std::pair<qint32, QByteArray>> records;
+    for (qsizetype at = 0; at + length <= bytes.size(); at += length) {
+        const qint32 number = qFromLittleEndian<qint32>(bytes.constData() + at);
+        if (number == to)
+            continue;
+        if (number == from) {
+            QByteArray moved = bytes.mid(at, length);
+            qToLittleEndian(to, moved.data());
+            records.emplace_back(to, moved);
+            if (!keepFrom)
+                continue;
+        }
+        records.emplace_back(number, bytes.mid(at, length));
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QByteArray content;
+    content.reserve(qsizetype(records.size()) * length);
+    for (const auto& record : records)
+        content += record.second;
+    return content;
+}
+
+void renumberDepartments(Station& station, const ExclusiveWriteSection& section, qint32 from, qint32 to,
+                         bool keepFrom)
+{
+    if (!fileExists(station.paths.DeptAsndPath))
+        return;
+    const QByteArray bytes = readWholeFile(station.paths.DeptAsndPath);
+    const QByteArray content = departmentsRenumbered(bytes, from, to, keepFrom);
+    if (content != bytes)
+        ReplaceDepartmentFile(station, section, content);
+}
+
+// Rewrites where it stands the invoice number (at `offset` in each record) of every
+// record of a shared record file that holds `from`; the caller holds the file's section.
+void renumberInPlace(Station& station, int number, int offset, qint32 from, qint32 to)
+{
+    const CatalogueFile* file = catalogueFile(number);
+    const QString& path = station.paths.*(file->path);
+    if (!fileExists(path))
+        return;
+    const QByteArray bytes = readWholeFile(path);
+    const int length = file->recordLength;
+    Catalogue& files = station.catalogue;
+    std::optional<OpenForScope> open;
+    for (qsizetype at = 0; at + length <= bytes.size(); at += length) {
+        if (qFromLittleEndian<qint32>(bytes.constData() + at + offset) != from)
+            continue;
+        if (!open)
+            open.emplace(files, number, [&] { files.openInPlace(number, path, file->access, length); },
+                         [&files, number] { files.close(number); });
+        QByteArray record = bytes.mid(at, length);
+        qToLittleEndian(to, record.data() + offset);
+        files.putRecord(number, at / length + 1, record);
+    }
+}
+
+} // namespace
 
 QString NumberChangeHistoryText(qint32 oldNumber, qint32 newNumber)
 {
@@ -72,17 +151,31 @@ QString ChangeJobInvoiceNumber(Station& station, qint64 slot, qint32 oldNumber, 
     // as it will be written: judged before it, another station's change of a
     // neighbour or of another job to the same number could land in between.
     ExclusiveWriteSection section(station, station.paths.WipFilePath);
+    // The records kept under the job's number follow it to the new one, under their
+    // sections held with WipFile's, so no station sees the old number free with the
+    // job's department or lines still under it.
+    const ExclusiveWriteSection departments(station, station.paths.DeptAsndPath);
+    const ExclusiveWriteSection schedule(station, station.paths.SchdListPath);
+    const ExclusiveWriteSection requests(station, station.paths.PrtsRqstPath);
     JobsCurrentReadOpen open(station.catalogue);
     JobRecord job = ReadJobRecord(station.catalogue, slot);
     if (job.InvoiceNumber != oldNumber)
         return QStringLiteral("Sorry, another station has changed this job in the meantime.  Nothing was changed.");
     if (const QString refusal = InvoiceNumberChangeRefusal(station, slot, newNumber); !refusal.isEmpty())
         return refusal;
+    // The department is given to the new number before the job takes it and taken from
+    // the old one after: a station stopped in between leaves the job its department
+    // under both, and the one under the number no job holds is dropped when a new job
+    // takes that number.
+    renumberDepartments(station, departments, oldNumber, newNumber, true);
     job.InvoiceNumber = newNumber;
     const QString history = HistoryWithNewLine(station, job.History, NumberChangeHistoryText(oldNumber, newNumber));
     if (HistoryBytes(history) <= JobRecord::HistoryWidth)
         job.History = history;
     WriteJobRecord(station.catalogue, slot, job);
+    renumberInPlace(station, schdlist::SchdList, 0, oldNumber, newNumber);
+    renumberInPlace(station, partsrequest::PrtsRqst, 2, oldNumber, newNumber);
+    renumberDepartments(station, departments, oldNumber, newNumber, false);
     return QString();
 }
 

@@ -28,7 +28,7 @@ int MarkJobsRecordedToSales(Station& station, const SalesMarkRange& range);
 QString SalesMarkHistoryText();
 
 // Why a job's invoice number may not become `wanted` (empty: it may): the number is
-// in use, or it would not stand between the numbers of the slots before and after
+// in use (by a job in progress or an archived one), or it would not stand between the numbers of the slots before and after
 // (the file must stay in ascending order for the halving search). `slot` is the job's
 // slot; WipFile must be open.
 QString InvoiceNumberChangeRefusal(Station& station, qint64 slot, qint32 wanted);
@@ -38,7 +38,10 @@ QString NumberChangeHistoryText(qint32 oldNumber, qint32 newNumber);
 
 // Replaces the invoice number of the job in `slot` (which must still hold `oldNumber`)
 // and writes a history line naming the old number, under WipFile's exclusive write
-// section, within which the number is also judged (InvoiceNumberChangeRefusal).
+// section, within which the number is also judged (InvoiceNumberChangeRefusal). The
+// records kept under the job's number follow it under their own sections, held with
+// WipFile's: its department assignment (DeptAsnd), its schedule lines (SchdList) and its
+// parts requests (PrtsRqst), so the old number is left free of them.
 // Empty when written, else why not (told by the caller). Throws FileError.
 QString ChangeJobInvoiceNumber(Station& station, qint64 slot, qint32 oldNumber, qint32 newNumber);
 

@@ -7,6 +7,8 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
+#include <QFileInfo>
+
 namespace wf {
 
 QStringList DefaultTimeFrames()
@@ -20,7 +22,9 @@ QStringList DefaultTimeFrames()
 TimeFrameRead ReadTimeFrameFile(const QString& path)
 {
     TimeFrameRead read;
-    read.fileExists = fileExists(path);
+    // Anything standing at the path counts as the list: a folder there cannot be read,
+    // which is told, rather than passed over for the built-in list.
+    read.fileExists = fileExists(path) || QFileInfo::exists(resolveCaseInsensitive(path));
     if (!read.fileExists)
         return read;
     QByteArray bytes;

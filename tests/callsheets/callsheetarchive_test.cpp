@@ -108,6 +108,15 @@ protected:
         file.write(bytes);
     }
     CallsheetArchiveOutcome archive() { return ArchiveCallsheetFile(station(), ts.clock.today()); }
+    // A run stopped between its appends and the replacement of the call sheet file.
+    void archiveStoppedBeforeTheReplacement()
+    {
+        struct Stopped {};
+        stopBeforeCallsheetReplace = [] { throw Stopped{}; };
+        EXPECT_THROW(archive(), Stopped);
+        stopBeforeCallsheetReplace = nullptr;
+        station().catalogue.CloseCallsheetArchiveFiles();
+    }
 
     const QDateTime yesterdayLate{QDate(2026, 4, 15), QTime(23, 59)};
     const QDateTime todayEarly{QDate(2026, 4, 16), QTime(0, 10)};
@@ -205,11 +214,7 @@ TEST_F(CallsheetArchiveTest, ARunStoppedBeforeTheReplacementIsUndoneByTheNextSoN
     const LaidOutSheet a = sheet("1", QStringLiteral("A"), todayEarly);
     const LaidOutSheet finished = sheet("5", QStringLiteral("FINISHED"), todayEarly);
     write(paths().CllShtFlPath, paddedFile({finished, a}));
-    struct Stopped {};
-    stopBeforeCallsheetReplace = [] { throw Stopped{}; };
-    EXPECT_THROW(archive(), Stopped);
-    stopBeforeCallsheetReplace = nullptr;
-    station().catalogue.CloseCallsheetArchiveFiles();
+    archiveStoppedBeforeTheReplacement();
     EXPECT_EQ(read(paths().CllShtFlArcPath), archiveRecord(finished));
     EXPECT_EQ(read(paths().CllShtFlPath), paddedFile({finished, a}));
 
@@ -221,6 +226,48 @@ TEST_F(CallsheetArchiveTest, ARunStoppedBeforeTheReplacementIsUndoneByTheNextSoN
     EXPECT_EQ(read(paths().CllshtLgArcPath), logOf({1}));
     EXPECT_EQ(read(paths().CllShtFlPath), keptFile({a, b}));
     EXPECT_FALSE(QFileInfo::exists(paths().CllShtFlArcPath + ".run"));
+}
+
+// A stopped run's journal whose lengths would cut more than that run's own whole
+// records (the sheet archived before it, part of one, part of a log entry, more entries
+// than the run appended) cuts nothing: the run stops naming the journal, which stays.
+TEST_F(CallsheetArchiveTest, AJournalThatDoesNotFitTheRunsRecordsCutsNothingAndStopsTheRun)
+{
+    const LaidOutSheet early = sheet("5", QStringLiteral("EARLY"), todayEarly);
+    const LaidOutSheet finished = sheet("5", QStringLiteral("FINISHED"), todayEarly);
+    const LaidOutSheet a = sheet("1", QStringLiteral("A"), todayEarly);
+    write(paths().CllShtFlPath, paddedFile({early, a}));
+    ASSERT_TRUE(archive().done);
+    const qint64 before = read(paths().CllShtFlArcPath).size();
+    write(paths().CllShtFlPath, paddedFile({finished, a}));
+    archiveStoppedBeforeTheReplacement();
+    const QString journal = paths().CllShtFlArcPath + ".run";
+    const QByteArray written = read(journal);
+    const QList<QByteArray> words = written.simplified().split(' ');
+    ASSERT_EQ(words.size(), 5);
+    ASSERT_EQ(words[0].toLongLong(), before);
+    const QByteArray identity = words[3] + ' ' + words[4] + "\r\n";
+    const QByteArray archived = read(paths().CllShtFlArcPath);
+    const QByteArray log = read(paths().CllshtLgArcPath);
+    ASSERT_EQ(log.size(), 8);
+    for (const QByteArray& lengths : {QByteArray("0 0 1 "), QByteArray::number(before - 5) + " 4 1 ",
+                                      QByteArray::number(before) + " 3 1 ", QByteArray::number(before) + " 4 0 ",
+                                      QByteArray::number(before) + " 8 1 "}) {
+        SCOPED_TRACE(lengths.toStdString());
+        write(journal, lengths + identity);
+        ts.dialogs.answer(Answer::Ok, QDir::toNativeSeparators(journal));
+        EXPECT_FALSE(archive().done);
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        EXPECT_EQ(read(paths().CllShtFlArcPath), archived);
+        EXPECT_EQ(read(paths().CllshtLgArcPath), log);
+        EXPECT_EQ(read(paths().CllShtFlPath), paddedFile({finished, a}));
+        EXPECT_TRUE(QFileInfo::exists(journal));
+    }
+    write(journal, written);
+    EXPECT_TRUE(archive().done);
+    EXPECT_EQ(read(paths().CllShtFlArcPath), archived);
+    EXPECT_EQ(read(paths().CllshtLgArcPath), log);
+    EXPECT_FALSE(QFileInfo::exists(journal));
 }
 
 // The journal of a run that did replace the file (stopped just after) cuts nothing.

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -346,7 +347,10 @@ TEST_F(StatusOptionsTest, AltOAsksAgainUntilValidAndAnEmptyAnswerLeavesTheOrigin
 }
 
 // The desk lists are filled before the main window is first shown; showing it then
-// activates the call sheet windows.
+// activates the call sheet windows. An activation that ran the pending events in the
+// middle of the show deleted what was waiting for deletion while Qt still walked the
+// widgets (the lists' cleared rows among them): an object whose deletion is pending
+// must outlive the show, and go once the events run after it.
 TEST(DeskListsBeforeTheFirstShow, AreClearedAndRefilledAndTheShowGoesThrough)
 {
     TestStation ts;
@@ -361,9 +365,18 @@ TEST(DeskListsBeforeTheFirstShow, AreClearedAndRefilledAndTheShowGoesThrough)
     CallsheetWindowSet& set = InstallCallsheetWindows(*main, s);
     FillDeskLists(set);
     FillDeskLists(set);
+    QPointer<QObject> pendingDeletion = new QObject;
+    pendingDeletion->deleteLater();
     main->show();
+    bool activatedInTheShow = false;
+    for (int k = 1; k <= 4; ++k)
+        activatedInTheShow = activatedInTheShow || set.window(k)->JustActivated;
+    ASSERT_TRUE(activatedInTheShow) << "no call sheet window was activated by the show";
+    EXPECT_FALSE(pendingDeletion.isNull()) << "the pending events ran in the middle of the show";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pendingDeletion.isNull());
     for (int k = 1; k <= 4; ++k) {
         QListWidget* list = set.window(k)->lstSlctDsk;
         ASSERT_EQ(list->count(), 3);

@@ -95,7 +95,10 @@ TEST_F(Departments, TheFullNameIsTheLastListEntryOfTheCode)
     EXPECT_EQ(lookUp(202, true), QString());
 }
 
-TEST_F(Departments, AssignmentsStayInInvoiceOrder)
+// A new job's number is held by no other job, so an assignment already under it is a
+// leftover (of a job renumbered by a station stopped half-way): the new one replaces
+// it rather than standing behind it, where the look-up would never reach it.
+TEST_F(Departments, AssignmentsStayInInvoiceOrderAndReplaceALeftoverOfTheirNumber)
 {
     NewJob job;
     for (const auto& [invoice, dept] : {std::pair{100, "SERVICE DEPARTMENT"}, {103, "SALES"}, {101, "PARTS"},
@@ -105,8 +108,15 @@ TEST_F(Departments, AssignmentsStayInInvoiceOrder)
         RecordDepartmentAssignment(station, job);
     }
     EXPECT_EQ(t.readFile(station.paths.DeptAsndPath),
-              assignment(100, "SERVICE ") + assignment(101, "PARTS") + assignment(103, "SALES") + assignment(103, "REPEAT"));
-    EXPECT_EQ(lookUp(103), QStringLiteral("SALES   "));
+              assignment(100, "SERVICE ") + assignment(101, "PARTS") + assignment(103, "REPEAT"));
+    EXPECT_EQ(lookUp(103), QStringLiteral("REPEAT  "));
+
+    write(station.paths.DeptAsndPath, assignment(100, "A") + assignment(102, "OLD") + assignment(102, "OLDER") +
+                                          assignment(104, "B"));
+    job.InvNmbr = QStringLiteral("102");
+    job.Dept = QStringLiteral("NEW");
+    RecordDepartmentAssignment(station, job);
+    EXPECT_EQ(t.readFile(station.paths.DeptAsndPath), assignment(100, "A") + assignment(102, "NEW") + assignment(104, "B"));
 }
 
 TEST_F(Departments, TheListIsSavedWholeWithoutBlankEntries)

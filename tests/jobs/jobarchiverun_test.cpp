@@ -1,3 +1,4 @@
+#include "core/archiverun.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/station.h"
@@ -253,6 +254,51 @@ TEST_F(JobArchiveRun, ARunStoppedBeforeTheReplacementIsTakenBackAndItsJobsArchiv
     FinishInterruptedJobArchive(station);
     EXPECT_EQ(readFile(station.paths.WipFileArcPath), arc + archivedBytes(60));
     EXPECT_FALSE(QFile::exists(station.paths.WipFileArcPath + ".run"));
+}
+
+// A journal whose lengths would cut more than the stopped run's own whole records (the
+// whole archive, into the job before, past the ends, part of a log entry) cuts nothing:
+// the run is refused naming the journal, which stays; a journal that fits is carried out.
+TEST_F(JobArchiveRun, AJournalThatDoesNotFitTheRunsRecordsCutsNothingAndRefusesTheRun)
+{
+    const QByteArray before = archivedBytes(50);
+    const QByteArray arc = before + archivedBytes(60);
+    const QByteArray log = le32(1) + le32(before.size() + 1);
+    const QByteArray wip = slotBytes(60, 8) + slotBytes(61, 3);
+    const QByteArray key = slotBytes(60, 8).left(4).toHex() + slotBytes(60, 8).mid(8, 8).toHex() +
+                           slotBytes(60, 8).mid(18, 50).toHex() + "\r\n";
+    const QString journal = station.paths.WipFileArcPath + ".run";
+    const auto lengths = [](qint64 a, qint64 l) { return QByteArray::number(a) + ' ' + QByteArray::number(l) + "\r\n"; };
+    const QByteArray refused[] = {
+        lengths(0, 0) + key,                          // the job archived before goes too
+        lengths(arc.size() - 100, 4) + key,           // into the job archived before
+        lengths(before.size(), 3) + key,              // part of a log entry
+        lengths(before.size(), 8) + key,              // the run's entry kept, its job cut
+        lengths(arc.size() + 1000, 8) + key,          // past the archive's end
+        lengths(before.size(), 12) + key,             // past the log's end
+        lengths(before.size() - 14, 4) + key,         // on no record's start
+        lengths(0, 0) + QByteArray(MaxArchiveRunJournalBytes, 'k') + key,  // over the size a journal may have
+    };
+    for (const QByteArray& text : refused) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        writeFile(station.paths.WipFileArcPath, arc);
+        writeFile(station.paths.WipFileLogPath, log);
+        writeFile(station.paths.WipFilePath, wip);
+        writeFile(journal, text);
+        EXPECT_FALSE(FinishInterruptedJobArchive(station));
+        EXPECT_FALSE(run().completed);
+        EXPECT_EQ(test.dialogs.lastText(), ArchiveRunJournalRefusalText(journal));
+        EXPECT_EQ(readFile(station.paths.WipFileArcPath), arc);
+        EXPECT_EQ(readFile(station.paths.WipFileLogPath), log);
+        EXPECT_EQ(readFile(station.paths.WipFilePath), wip);
+        EXPECT_TRUE(QFile::exists(journal));
+    }
+    writeFile(journal, lengths(before.size(), 4) + key);
+    ASSERT_TRUE(run().completed);
+    EXPECT_EQ(readFile(station.paths.WipFileArcPath), arc);
+    EXPECT_EQ(readFile(station.paths.WipFileLogPath), log);
+    EXPECT_EQ(wipNumbers(), QList<qint32>{61});
+    EXPECT_FALSE(QFile::exists(journal));
 }
 
 TEST_F(JobArchiveRun, AJobAnotherStationCreatesDuringTheRunIsKept)

@@ -4,6 +4,8 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "customers/cstmrdbsbuild.h"
+#include "jobs/jobarchiverun.h"
 #include "jobs/jobcreation.h"
 #include "jobs/jobrecord.h"
 #include "jobs/ponumber.h"
@@ -16,6 +18,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace wf;
 using wf::test::TestStation;
@@ -59,6 +63,15 @@ protected:
         there.stations.StationInitials = QStringLiteral("CD");
     }
     void writeInvLog(qint32 next) { writeBytes(here.paths.InvLogPath, int32Bytes(next)); }
+    // Jobs in the archive, with the station's invoice index made over it and WipFile.
+    void archiveJobs(std::initializer_list<qint32> invoices)
+    {
+        here.catalogue.OpenJobsCurrentAuxiliaryFiles();
+        for (qint32 invoice : invoices)
+            AppendToArchive(here.catalogue, storedJob(invoice));
+        here.catalogue.CloseJobsCurrentAuxiliaryFiles();
+        UpdateInvNmbrIndex(here);
+    }
     qint32 invLog() { return RecordReader(first.readFile(here.paths.InvLogPath)).int32(); }
     void writeJobs(std::initializer_list<qint32> invoices)
     {
@@ -120,6 +133,56 @@ TEST_F(JobCreation, PullPassesOverNumbersJobsAlreadyHold)
     writeInvLog(1234);
     EXPECT_EQ(PullInvoiceNumber(here), 1236);
     EXPECT_EQ(invLog(), 1237);
+}
+
+// A number above the last job in progress may still be an archived job's: the pull
+// and a typed number both look in the archive through the invoice index.
+TEST_F(JobCreation, NumbersArchivedJobsHoldAreNeitherHandedOutNorTaken)
+{
+    writeJobs({1230});
+    archiveJobs({1234, 1235, 1240});
+    writeInvLog(1234);
+    EXPECT_EQ(PullInvoiceNumber(here), 1236);
+    EXPECT_EQ(invLog(), 1237);
+
+    const QByteArray before = first.readFile(here.paths.WipFilePath);
+    for (const char* typed : {"1235", "1240"}) {
+        NewJob job = sheetJob(QStringLiteral("Archived"));
+        job.InvNmbr = QString::fromLatin1(typed);
+        first.dialogs.answer(Answer::Ok, QStringLiteral("Invoice # %1 already belongs to another job").arg(typed));
+        EXPECT_EQ(CreateJobRecord(here, job), JobRecordResult::NumberInUse) << typed;
+        EXPECT_EQ(first.readFile(here.paths.WipFilePath), before);
+    }
+    NewJob free = sheetJob(QStringLiteral("Free"));
+    free.InvNmbr = QStringLiteral("1241");
+    EXPECT_EQ(CreateJobRecord(here, free), JobRecordResult::Written);
+}
+
+// InvLog at the largest number has none after it: the pull is refused and InvLog stays,
+// also when the numbers before it are all taken.
+TEST_F(JobCreation, ThePullAtTheLargestNumberIsRefusedNeverWrapped)
+{
+    constexpr qint32 largest = std::numeric_limits<qint32>::max();
+    const std::vector<std::pair<bool, qint32>> cases = {{false, largest}, {true, largest - 1}};
+    for (const auto& [taken, next] : cases) {
+        if (taken)
+            writeJobs({largest - 1, largest});
+        else
+            writeJobs({});
+        writeInvLog(next);
+        try {
+            PullInvoiceNumber(here);
+            ADD_FAILURE() << "handed out a number after " << next;
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.number(), err::Overflow);
+            EXPECT_EQ(error.fileName(), here.paths.InvLogPath);
+        }
+        EXPECT_EQ(invLog(), next);
+    }
+    writeJobs({});
+    writeInvLog(largest - 1);
+    EXPECT_EQ(PullInvoiceNumber(here), largest - 1);
+    EXPECT_EQ(invLog(), largest);
 }
 
 TEST_F(JobCreation, AnotherStationsSectionHoldsThePullBack)

@@ -215,6 +215,12 @@ TEST_F(TechMail, DamagedFilesAreToldApart)
         {"\"a\",\"b\"\r\n", true, {}},  // separator before the 20th character
         {QByteArray("\"Date: Wednesday, 12/16/2026, 9:05 am\",\"") + QByteArray(MaxMailFileBytes, 'x') + "\"\r\n", true, {}},
         {"\"Date: Wednesday, 12/16/2026, 9:05 am\",\"ok\"\r\n", false, "ok"},
+        // Cut after the separator, into the text, before the line end, or its quote gone.
+        {"\"Date: Wednesday, 12/16/2026, 9:05 am\",\"", true, {}},
+        {"\"Date: Wednesday, 12/16/2026, 9:05 am\",\"ok\"", true, {}},
+        {"\"Date: Wednesday, 12/16/2026, 9:05 am\",\"ok\"\r", true, {}},
+        {"\"Date: Wednesday, 12/16/2026, 9:05 am\",\"okay\r\n", true, {}},
+        {"Date: Wednesday, 12/16/2026, 9:05 am\",\"ok\"\r\n", true, {}},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -4,12 +4,16 @@
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace wf;
 using wf::test::TestStation;
@@ -416,6 +420,51 @@ protected:
         ASSERT_EQ(file.write(QByteArray(4096, char(0xA5))), 4096);
     }
 };
+
+// Kept-copy temporaries of stations killed while writing them are removed at the next
+// start (open) and before the next copy; a temporary whose writer still holds it, and
+// files that only look alike, stay.
+TEST_F(DamagedUnitDb, KeptCopyLeftoversOfStationsGoneAreRemovedAtTheNextStartAndCopy)
+{
+    const QString copy = db.keptCopyPath();
+    const auto put = [](const QString& path) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("SQLite format 3");
+    };
+    const QStringList gone = {copy + ".4242.7.tmp", copy + ".4242.7.tmp-journal", copy + ".4243.1.tmp-journal"};
+    const QStringList kept = {copy + ".4244.2.tmp", copy + ".4244.2.tmp-journal", copy + ".x.tmp", copy + ".4245.tmp",
+                              copy};
+    for (const QString& path : gone + kept)
+        if (path != copy)
+            put(path);
+    // Another station writing its copy now holds its temporary's first byte.
+    const int writer = ::open(QFile::encodeName(kept.first()).constData(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    struct flock hold {};
+    hold.l_type = F_WRLCK;
+    hold.l_whence = SEEK_SET;
+    hold.l_len = 1;
+    ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &hold), 0);
+
+    ASSERT_TRUE(db.OpenUnitInfoDatabase());
+    db.CloseUnitInfoDatabase();
+    for (const QString& path : gone)
+        EXPECT_FALSE(QFileInfo::exists(path)) << qPrintable(path);
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFileInfo::exists(path)) << qPrintable(path);
+
+    // The other station is gone: its temporary goes with the next copy.
+    ::close(writer);
+    ASSERT_TRUE(db.OpenUnitInfoDatabase());
+    add(91000, QStringLiteral("TYPE0"), QStringLiteral("MAKE0"), QStringLiteral("LATER"));
+    put(gone.first());
+    EXPECT_EQ(db.CheckAndKeepCopy(), UnitInfoDatabase::CopyUpkeep::Refreshed);
+    db.CloseUnitInfoDatabase();
+    for (const QString& path : {gone.first(), kept[0], kept[1]})
+        EXPECT_FALSE(QFileInfo::exists(path)) << qPrintable(path);
+    EXPECT_EQ(QDir(QFileInfo(copy).path()).entryList({QStringLiteral("*.tmp*")}, QDir::Files).size(), 2);
+}
 
 TEST_F(DamagedUnitDb, IsRepairedFromTheKeptCopy)
 {

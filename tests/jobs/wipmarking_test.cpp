@@ -2,8 +2,13 @@
 #include "core/filelock.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "customers/cstmrdbsbuild.h"
+#include "jobs/departments.h"
+#include "jobs/jobarchiverun.h"
 #include "jobs/jobrecord.h"
 #include "jobs/wipmarking.h"
+#include "parts/partsrequest.h"
+#include "schedule/schdlist.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
@@ -114,6 +119,90 @@ TEST_F(InvoiceNumberChange, WritesTheNumberAndTheHistoryLineAndRefusesAStaleOldN
     EXPECT_FALSE(ChangeJobInvoiceNumber(here, 2, 10015, 10020).isEmpty());
     EXPECT_FALSE(ChangeJobInvoiceNumber(here, 2, 10015, 10000).isEmpty());
     EXPECT_EQ(numbers(), (std::vector<qint32>{10000, 10015, 10020}));
+}
+
+} // namespace
+
+namespace {
+
+QByteArray assignmentRecord(qint32 invoice, const char* code)
+{
+    DepartmentAssignment a;
+    a.InvoiceNumber = invoice;
+    a.Code = QString::fromLatin1(code).leftJustified(8, QLatin1Char(' '));
+    return a.toRecord();
+}
+
+QByteArray scheduleLine(qint32 invoice, const char* name)
+{
+    SchdListEntry line;
+    line.InvoiceNumber = invoice;
+    line.Name = QString::fromLatin1(name);
+    return line.toRecord();
+}
+
+QByteArray partsRequest(qint32 invoice, const char* notes)
+{
+    PartsRequestRecord request;
+    request.InvNmbr = invoice;
+    request.RqstNmbr = 1;
+    request.RqstQty = 1;
+    request.Notes = QString::fromLatin1(notes);
+    return request.toRecord();
+}
+
+void putFile(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// The records kept under a job's number follow it to its new number: its department
+// (a leftover under the new number goes), its schedule lines and its parts requests,
+// each where it stood; the old number is left holding none of them, so a job that
+// takes it later inherits nothing.
+TEST_F(InvoiceNumberChange, TheJobsDepartmentScheduleLinesAndPartsRequestsFollowIt)
+{
+    putFile(here.paths.DeptAsndPath, assignmentRecord(10000, "A") + assignmentRecord(10010, "B") +
+                                         assignmentRecord(10012, "LEFTOVER") + assignmentRecord(10020, "C"));
+    putFile(here.paths.SchdListPath, scheduleLine(10010, "FIRST") + scheduleLine(10000, "OTHER") +
+                                         scheduleLine(0, "FREE") + scheduleLine(10010, "SECOND"));
+    putFile(here.paths.PrtsRqstPath, partsRequest(10020, "other") + partsRequest(10010, "ours"));
+
+    ASSERT_EQ(ChangeJobInvoiceNumber(here, 2, 10010, 10012), QString());
+    EXPECT_EQ(numbers(), (std::vector<qint32>{10000, 10012, 10020}));
+    EXPECT_EQ(fileBytes(here.paths.DeptAsndPath),
+              assignmentRecord(10000, "A") + assignmentRecord(10012, "B") + assignmentRecord(10020, "C"));
+    EXPECT_EQ(fileBytes(here.paths.SchdListPath), scheduleLine(10012, "FIRST") + scheduleLine(10000, "OTHER") +
+                                                      scheduleLine(0, "FREE") + scheduleLine(10012, "SECOND"));
+    EXPECT_EQ(fileBytes(here.paths.PrtsRqstPath), partsRequest(10020, "other") + partsRequest(10012, "ours"));
+    there.catalogue.OpenDepartmentFiles();
+    EXPECT_EQ(GetDepartmentForInvoice(there, 10012, false), QStringLiteral("B       "));
+    EXPECT_EQ(GetDepartmentForInvoice(there, 10010, false), QString());
+    there.catalogue.CloseDepartmentFiles();
+
+    // A refused change moves nothing.
+    EXPECT_FALSE(ChangeJobInvoiceNumber(here, 2, 10012, 10020).isEmpty());
+    EXPECT_EQ(fileBytes(here.paths.SchdListPath).left(4), scheduleLine(10012, "FIRST").left(4));
+}
+
+// A number an archived job holds is in use, though no job in progress holds it.
+TEST_F(InvoiceNumberChange, ANumberAnArchivedJobHoldsIsRefused)
+{
+    here.catalogue.OpenJobsCurrentAuxiliaryFiles();
+    AppendToArchive(here.catalogue, markingJob(10013));
+    here.catalogue.CloseJobsCurrentAuxiliaryFiles();
+    UpdateInvNmbrIndex(here);
+    EXPECT_EQ(ChangeJobInvoiceNumber(here, 2, 10010, 10013), QStringLiteral("Sorry, job number 10013 is already in use."));
+    EXPECT_EQ(numbers(), (std::vector<qint32>{10000, 10010, 10020}));
+    EXPECT_EQ(ChangeJobInvoiceNumber(here, 2, 10010, 10014), QString());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <optional>
@@ -57,23 +58,21 @@ TEST(LoadTimeFrames, AFileThatCannotBeReadIsToldWithItsPathAndSetsNothing)
     TestStation ts;
     Station& station = ts.station();
     station.DefaultTimeFrame = QStringLiteral("8-5");
-    // A list file that exists but may not be read.
-    QFile out(station.paths.TimeFrmsLstPath);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("8-11\r\n");
-    out.close();
-    ASSERT_TRUE(out.setPermissions(QFileDevice::Permissions()));
-    QFile probe(station.paths.TimeFrmsLstPath);
-    if (probe.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "this user reads files whatever their permissions";
+    // A folder in the list file's place: no user reads it as a file, root neither.
+    ASSERT_TRUE(QDir().mkdir(station.paths.TimeFrmsLstPath));
 
     ts.dialogs.answer(Answer::Ok, station.paths.TimeFrmsLstPath);
     QStringList list;
     EXPECT_FALSE(LoadTimeFrames(list, station).has_value());
     EXPECT_TRUE(ts.dialogs.lastText().startsWith(QStringLiteral("Encountered error # '")));
+    EXPECT_TRUE(list.isEmpty());
     EXPECT_EQ(station.DefaultTimeFrame, QStringLiteral("8-5"));
 
-    ASSERT_TRUE(out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QDir().rmdir(station.paths.TimeFrmsLstPath));
+    QFile out(station.paths.TimeFrmsLstPath);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("8-11\r\n");
+    out.close();
     EXPECT_EQ(LoadTimeFrames(list, station), std::optional<int>(95 + 195));
     EXPECT_EQ(list, QStringList{QStringLiteral("8-11")});
 }

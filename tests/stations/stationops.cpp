@@ -66,6 +66,8 @@
 
 namespace wf::stations {
 
+QString tomorrowsAppointment(Station& station);
+
 namespace {
 
 constexpr int InvLogNumber = 4;
@@ -345,11 +347,18 @@ QString saveLocalSettings(StationDriver& d, const QString& tag)
 }
 
 // A job created from a call sheet: its number pulled, its record appended, its
-// department assigned and its P.O. number (the tag) listed. The customer name begins
-// with the tag; the department is one of JobDepartments().
+// department assigned and its P.O. number (the tag) listed; every other one with a
+// schedule line, named "SL " + tag with the tag as telephone as added lines are. The
+// customer name begins with the tag; the department is one of JobDepartments().
 QString createJob(StationDriver& d, const QString& tag)
 {
     NewJob job;
+    if (d.below(2) == 0) {
+        job.ScheduleWanted = true;
+        job.Schedule.Name = QStringLiteral("SL ") + tag;
+        job.Schedule.Telephone = tag;
+        job.Schedule.AppointmentText = tomorrowsAppointment(d.process.station());
+    }
     job.Boxes[0] = tag + QStringLiteral("           PO# ") + tag;
     job.Boxes[13] = QStringLiteral("Created by the station driver");
     job.Desk = d.process.initials();

@@ -28,6 +28,7 @@
 #include "jobs/partlabels.h"
 #include "platform/cp1252.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -103,7 +104,8 @@ struct Acknowledged {
     std::vector<QString> unitsAdded;
     std::vector<QString> quickEntriesAdded;
     std::map<int, QString> lastLocal;                               // station -> tag
-    std::map<qint32, std::pair<QString, QString>> newJobs;          // invoice -> tag, department
+    // invoice -> tag, department; a number a renumbered job gave up may be typed again
+    std::multimap<qint32, std::pair<QString, QString>> newJobs;
     int jobsCounted = 0;
     std::set<QString> advisoriesAdded, advisoriesDeleted, advisoriesEdited;  // by tag of the addition
     std::map<QString, bool> scheduleLinesAdded;  // tag -> added waiting for its report
@@ -157,8 +159,9 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 // A typed number is not handed out by InvLog; a pulled one is.
                 if (op == QLatin1String("jobnew"))
                     ++acks.invoices[e[1].toInt()];
-                if (!acks.newJobs.emplace(e[1].toInt(), std::pair{e[2], e[3]}).second)
-                    report.add(&VerifyReport::duplicated, QStringLiteral("invoice %1 was given to two new jobs").arg(e[1]));
+                // A pulled number given twice is told by the InvLog check, a number held
+                // by two jobs by the jobs check.
+                acks.newJobs.emplace(e[1].toInt(), std::pair{e[2], e[3]});
             } else if (op == QLatin1String("jobcount") && e.size() == 1)
                 ++acks.jobsCounted;
             else if ((op == QLatin1String("history") || op == QLatin1String("jobsave")) && e.size() == 3)
@@ -446,9 +449,17 @@ int setupIndex(const QString& customer)
 // each acknowledged change once (when its history had room) and holds the number its
 // changes lead to; a bulk-marked job is in status 8 or archived and carries the
 // marking's line once.
-void checkJobs(Station& reader, const Acknowledged& acks, VerifyReport& report)
+std::map<QString, StoredJob> checkJobs(Station& reader, const Acknowledged& acks, VerifyReport& report)
 {
     const std::map<QString, StoredJob> jobs = storedJobs(reader, report);
+    // No number is held by two jobs, in WipFile and the archive together.
+    std::map<qint32, QStringList> holders;
+    for (const auto& [customer, job] : jobs)
+        holders[job.number].append(customer);
+    for (const auto& [number, customers] : holders)
+        if (customers.size() > 1)
+            report.add(&VerifyReport::duplicated, QStringLiteral("invoice number %1 is held by the jobs of %2")
+                                                      .arg(number).arg(customers.join(QStringLiteral(" and "))));
     static const QRegularExpression changeLine(QStringLiteral("Job number changed from (\\d+) to (\\d+)$"));
 
     // The numbers each job has held: its own, and the old one of every change it names
@@ -583,11 +594,22 @@ void checkJobs(Station& reader, const Acknowledged& acks, VerifyReport& report)
                 report.add(&VerifyReport::lost, QStringLiteral("bulk-marked job %1 (%2) lacks the marking's line")
                                                     .arg(job.number).arg(job.customer));
         }
+    return jobs;
+}
+
+// The job a new job's acknowledgement names: the one whose customer name begins with
+// its tag, nothing when it is neither in WipFile nor archived.
+const StoredJob* madeJob(const std::map<QString, StoredJob>& jobs, const QString& tag)
+{
+    const auto found = jobs.lower_bound(tag + QLatin1Char(' '));
+    return found != jobs.end() && found->first.section(QLatin1Char(' '), 0, 0) == tag ? &found->second : nullptr;
 }
 
 // DeptAsnd stands in ascending invoice order and holds one assignment of each new
-// job, with the first eight characters of its department.
-void checkDepartments(const QString& path, const Acknowledged& acks, VerifyReport& report)
+// job, with the first eight characters of its department, under the number the job
+// holds now (a renumbered job's follows it).
+void checkDepartments(const QString& path, const Acknowledged& acks, const std::map<QString, StoredJob>& jobs,
+                      VerifyReport& report)
 {
     const QByteArray bytes = readAll(path);
     if (bytes.size() % 12 != 0)
@@ -602,7 +624,9 @@ void checkDepartments(const QString& path, const Acknowledged& acks, VerifyRepor
         previous = invoice;
         codes[invoice].push_back(fromCp1252(bytes.mid(at + 4, 8)));
     }
-    for (const auto& [invoice, created] : acks.newJobs) {
+    for (const auto& [createdNumber, created] : acks.newJobs) {
+        const StoredJob* job = madeJob(jobs, created.first);
+        const qint32 invoice = job ? job->number : createdNumber;
         const std::vector<QString>& found = codes[invoice];
         const QString code = (created.second + QString(8, QLatin1Char(' '))).left(8);
         if (found.empty() || found.front() != code)
@@ -890,6 +914,42 @@ void checkSchedule(const QString& path, const Acknowledged& acks, VerifyReport& 
             report.add(&VerifyReport::duplicated, QStringLiteral("schedule line %1 is stored %2 times").arg(tag).arg(times));
         else if (times == 0 && !waiting && !acks.scheduleLinesCheckedOff.count(tag))
             report.add(&VerifyReport::lost, QStringLiteral("schedule line %1 is lost").arg(tag));
+    }
+}
+
+// A new job's schedule line ("SL " + its tag) holds the number the job holds now: a
+// renumbered job's lines follow it. A station killed in the middle of a change it never
+// acknowledged may leave them on the number the change started from.
+void checkJobScheduleLines(const QString& path, const Acknowledged& acks, const std::map<QString, StoredJob>& jobs,
+                           VerifyReport& report)
+{
+    static const QRegularExpression changeLine(QStringLiteral("Job number changed from (\\d+) to (\\d+)$"));
+    std::map<QString, const StoredJob*> jobOfTag;
+    for (const auto& [number, created] : acks.newJobs)
+        if (const StoredJob* job = madeJob(jobs, created.first))
+            jobOfTag[created.first] = job;
+    const QByteArray bytes = readAll(path);
+    for (qsizetype at = 0; at + SchdListEntry::Length <= bytes.size(); at += SchdListEntry::Length) {
+        const SchdListEntry line = SchdListEntry::fromRecord(bytes.mid(at, SchdListEntry::Length));
+        const auto found = jobOfTag.find(TrimBlanks(line.Telephone));
+        if (found == jobOfTag.end() || line.InvoiceNumber == found->second->number)
+            continue;
+        const StoredJob& job = *found->second;
+        qint32 unacknowledgedFrom = 0;
+        for (const QString& text : TrimBlanks(job.history).split(QStringLiteral("\r\n"))) {
+            const QRegularExpressionMatch m = changeLine.match(TrimBlanks(text));
+            if (m.hasMatch())
+                unacknowledgedFrom = m.captured(1).toInt();
+        }
+        const auto changes = acks.renumbers.find(job.customer);
+        if (changes != acks.renumbers.end())
+            for (const auto& [from, to] : changes->second)
+                if (from == unacknowledgedFrom && to == job.number)
+                    unacknowledgedFrom = 0;
+        if (line.InvoiceNumber != unacknowledgedFrom)
+            report.add(&VerifyReport::lost, QStringLiteral("schedule line %1 holds %2, its job of %3 holds %4")
+                                                .arg(TrimBlanks(line.Telephone)).arg(line.InvoiceNumber)
+                                                .arg(job.customer).arg(job.number));
     }
 }
 
@@ -1247,13 +1307,19 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkCallsheets(paths.CllShtFlPath, acks, report);
     // A run stopped before its replacement is taken back by the next run, before anything
     // is appended: the check sees the archive as that run leaves it.
-    FinishInterruptedCallsheetArchive(reader.station());
-    FinishInterruptedJobArchive(reader.station());
+    // A journal that does not fit the run's own records is refused, never carried out.
+    try {
+        FinishInterruptedCallsheetArchive(reader.station());
+    } catch (const FileError& error) {
+        report.add(&VerifyReport::torn, QStringLiteral("the call sheet archive run's journal is refused: %1").arg(error.fileName()));
+    }
+    if (!FinishInterruptedJobArchive(reader.station()))
+        report.add(&VerifyReport::torn, QStringLiteral("the job archive run's journal does not fit the archive"));
     checkCallsheetArchive(paths.CllShtFlArcPath, paths.CllshtLgArcPath, report);
-    checkJobs(reader.station(), acks, report);
+    const std::map<QString, StoredJob> jobs = checkJobs(reader.station(), acks, report);
     checkJobArchive(paths.WipFileArcPath, paths.WipFileLogPath, report);
     checkInvoiceLog(paths.InvLogPath, acks, report);
-    checkDepartments(paths.DeptAsndPath, acks, report);
+    checkDepartments(paths.DeptAsndPath, acks, jobs, report);
     checkPoList(paths.POListPath, acks, report);
     checkJobsCreated(paths.JbsCrtdQPath, acks, report);
     std::set<QString> mayBeDeleted;
@@ -1263,6 +1329,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkBlackList(paths.BlackListPath, acks, mayBeDeleted, report);
     checkQuickEntries(paths.QCEFilePath, acks, report);
     checkSchedule(paths.SchdListPath, acks, report);
+    checkJobScheduleLines(paths.SchdListPath, acks, jobs, report);
     checkScheduleArchive(paths.SchdListArcPath, report);
     checkAppendedRecords(paths.SlsJrnlPath, "SlsJrnl", SalesJournalEntry::Length,
                          [](const QByteArray& r) { return SalesJournalEntry::fromRecord(r).CustomerName; },
@@ -1302,6 +1369,12 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkCopySet(CopySetFolder(reader.station().folders.NetDataFolder), acks, report);
     checkStreets(work, stationCount, acks, report);
     checkUnits(reader.station().folders.NetDataFolder + QLatin1Char('/') + UnitInfoDatabase::fileName(), acks, report);
+    // A station killed while writing the unit database's kept copy leaves its temporary
+    // until the next start or copy of any station removes it: never more than one a station.
+    const QStringList unitTemporaries = QDir(reader.station().folders.NetDataFolder)
+                                            .entryList({UnitInfoDatabase::fileName() + QStringLiteral(".bak.*.tmp")}, QDir::Files);
+    if (unitTemporaries.size() > stationCount)
+        report.add(&VerifyReport::torn, QStringLiteral("%1 kept-copy temporaries of the unit database are left").arg(unitTemporaries.size()));
     checkLabelFile(StationLabelFilePath(reader.station().folders.NetDataFolder), acks, report);
     checkMail(reader.station().folders, acks, report);
     checkTechCodes(TechCodesPath(reader.station()), acks, report);

@@ -1290,6 +1290,24 @@ const std::vector<Reader>& readers()
                  CreateJobRecord(f.s, job);
              }
          }},
+        // The invoice index and the archive behind it, as a new number is checked
+        // against them (the archive past the jobs the index names read itself).
+        {"archived numbers for a new job",
+         [](FuzzStation&) {
+             const QByteArray index = InvoiceIndex{400, -1}.toRecord() + InvoiceIndex{401, -2}.toRecord() +
+                                      InvoiceIndex{500, 1}.toRecord();
+             return QList<QByteArray>{le32(index.size()) + index + archiveInput()};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             QByteArray index, archive, arc, log;
+             splitArchiveInput(bytes, index, archive);
+             splitArchiveInput(archive, arc, log);
+             writeBytes(f.s.paths.InvNdxPath, index);
+             writeBytes(f.s.paths.WipFileArcPath, arc);
+             writeBytes(f.s.paths.WipFileLogPath, log);
+             for (qint32 number : {0, 400, 401, 402, 500, std::numeric_limits<qint32>::max()})
+                 ArchivedJobHoldsNumber(f.s, number);
+         }},
         {"date log",
          [](FuzzStation&) {
              const ManagerPasswordVerifier verifier = MakeManagerPasswordVerifier(QStringLiteral("secret"), 1000);

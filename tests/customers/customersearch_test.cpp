@@ -620,16 +620,20 @@ TEST_F(CustomerSearch, AFileChangedInPlaceIsNeverServedFromItsView)
 
 // The probed keys and the typed text are compared as stored bytes; what they find
 // must be what the key rule and a comparison of texts ignoring case find, over keys
-// with blanks at either end, punctuation beside the letters in the character table
-// ('@' '[' '`' '{'), both cases and characters beyond ASCII, and typed texts of every
-// length from 0 to 15.
+// with blanks inside and at the end, punctuation beside the letters in the character
+// table ('@' '[' '`' '{'), both cases and characters beyond ASCII, and typed texts of
+// every length from 0 to 15. (Leading blanks count against the cut as typed or
+// stored, so a run of such keys need not stand together in an index of trimmed keys;
+// they have tests of their own above.)
 TEST_F(CustomerSearch, ListsAreTheKeyRulesRunsForAwkwardKeysAndTexts)
 {
-    const char* const heads[] = {"", "", "", " ", "  "};
     const char* const words[] = {"SMITH", "smith", "Smith", "SMITHSON", "@SMITH", "[ACME", "`TICK", "{BRACE",
                                  "ZULU",  "zulu",  "AZ",    "A",        "a",      "Z",     "@",     "[",
                                  "ÉCOLE", "école", "ÿES",   "ŸES",      "1",      "10",    "9 OAK", "",
-                                 "ABCDEFGHIJKLMNO", "abcdefghijklmno", "ABCDEFGH@JKLMNO", "ABCDEFGH`JKLMNO"};
+                                 "ABCDEFGHIJKLMNO", "abcdefghijklmno", "ABCDEFGH@JKLMNO", "ABCDEFGH`JKLMNO",
+                                 // Past the twelve characters of the key only the full check tells these apart.
+                                 "ABCDEFGHIJKL@NO", "ABCDEFGHIJKL`NO", "ABCDEFGHIJKL[NO", "abcdefghijkl{no",
+                                 "ABCDEFGHIJKLMN@", "ABCDEFGHIJKLMN`", "ABCDEFGHIJKLMNÉ", "abcdefghijklmné"};
     const char* const tails[] = {"", "", " ", ", JOHN", ",JOHN", " & SONS", "S", "Z", "@", "[", " ÉTÉ", "  X"};
     std::mt19937 random(8801);
     const auto pick = [&random](const auto& list) {
@@ -638,13 +642,12 @@ TEST_F(CustomerSearch, ListsAreTheKeyRulesRunsForAwkwardKeysAndTexts)
     std::vector<QByteArray> texts;
     std::vector<Customer> customers;
     for (int n = 0; n < 400; ++n) {
-        texts.push_back((QString::fromUtf8(pick(heads)) + QString::fromUtf8(pick(words)) + QString::fromUtf8(pick(tails)))
-                            .left(15)
-                            .toUtf8());
-        texts.push_back((QString::fromUtf8(pick(heads)) + QString::number(n % 37) + QString::fromUtf8(pick(tails))
-                         + QString::fromUtf8(pick(words)))
-                            .left(15)
-                            .toUtf8());
+        QString name = QString::fromUtf8(pick(words)) + QString::fromUtf8(pick(tails));
+        while (name.startsWith(QLatin1Char(' ')))
+            name.remove(0, 1);
+        texts.push_back(name.left(15).toUtf8());
+        texts.push_back(
+            (QString::number(n % 37) + QString::fromUtf8(pick(tails)) + QString::fromUtf8(pick(words))).left(15).toUtf8());
     }
     for (int n = 0; n < 400; ++n)
         customers.push_back({texts[size_t(2 * n)].constData(), texts[size_t(2 * n + 1)].constData(), "555-0100",
@@ -656,11 +659,13 @@ TEST_F(CustomerSearch, ListsAreTheKeyRulesRunsForAwkwardKeysAndTexts)
 
     // Typed texts: beginnings of stored fields with their letters' case changed at
     // random, some with a character swapped for its neighbour across the case bit.
-    std::vector<QString> targets = {QString(), QStringLiteral(" "), QStringLiteral("@"), QStringLiteral("`"),
-                                    QStringLiteral("["), QStringLiteral("{")};
+    std::vector<QString> targets = {QString(), QStringLiteral("@"), QStringLiteral("`"), QStringLiteral("["),
+                                    QStringLiteral("{")};
     for (int n = 0; n < 300; ++n) {
         const CustomerDbaseEntry& e = entries[std::uniform_int_distribution<size_t>(0, entries.size() - 1)(random)];
         QString typed = (n % 2 ? e.Address : e.Name).left(std::uniform_int_distribution<int>(0, 15)(random));
+        while (typed.startsWith(QLatin1Char(' ')))
+            typed.remove(0, 1);
         for (QChar& c : typed)
             if (std::uniform_int_distribution<int>(0, 1)(random))
                 c = c.isUpper() ? c.toLower() : c.toUpper();

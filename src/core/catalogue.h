@@ -181,9 +181,9 @@ public:
     void printLine(int number, const QString& line);
 
     // The bytes of an open record file that is replaced whole and otherwise only
-    // read (the customer-database files, the street, city and block lists), as the
-    // file at the number's path stands now: kept in memory while the file's stamp is
-    // unchanged, read anew after a replacement or a change. Throws FileError as the
+    // read (the customer-database files), as the file at the number's path stood at
+    // most one tick ago (ReadViews::recentView): kept in memory while the file's stamp
+    // is unchanged, read anew after a replacement or a change. Throws FileError as the
     // reads do (52 for a free number, 54 for a file not opened for records).
     std::shared_ptr<const ReadView> readView(int number) const;
     // The version (identity and stamp) of the open file itself (one call to the system).

@@ -29,10 +29,10 @@ FileVersion versionOfStat(const struct stat& st)
                      nanoseconds(st.st_ctim)};
 }
 
-qint64 realTimeNs()
+qint64 clockNs(clockid_t clock)
 {
     struct timespec now;
-    ::clock_gettime(CLOCK_REALTIME, &now);
+    ::clock_gettime(clock, &now);
     return nanoseconds(now);
 }
 
@@ -97,11 +97,23 @@ QByteArray ReadView::record(qint64 n) const
     return padded;
 }
 
+qint64 ReadViews::now() const
+{
+    return realTime_ ? realTime_() : clockNs(CLOCK_REALTIME);
+}
+
+// The clock a look's age is read from: the system's coarse clock (within a few
+// milliseconds, read without a call to the system), a test's own when it set one.
+qint64 ReadViews::coarseNow() const
+{
+    return realTime_ ? realTime_() : clockNs(CLOCK_REALTIME_COARSE);
+}
+
 // Whether a version changed long enough ago that a later write must change its stamp.
 bool ReadViews::hasSettled(const FileVersion& stamp) const
 {
     const qint64 latest = std::max(stamp.modifiedNs, stamp.changedNs);
-    return realTimeNs() - latest >= settleNs_;
+    return now() - latest >= settleNs_;
 }
 
 FileNotes& ReadViews::notes(const QString& path, const FileVersion& stamp)
@@ -122,22 +134,38 @@ FileNotes& ReadViews::notes(const QString& path, const FileVersion& stamp)
 
 std::shared_ptr<const ReadView> ReadViews::view(const QString& path, int recordLength)
 {
-    const std::optional<FileVersion> now = VersionOfFile(path);
-    if (!now) {
+    // Taken before the look, so that a look's age is never counted short.
+    const qint64 lookedAt = coarseNow();
+    const std::optional<FileVersion> stamp = VersionOfFile(path);
+    if (!stamp) {
         kept_.erase(path);
         throw FileError(err::FileNotFound, path);
     }
     const auto it = kept_.find(path);
-    if (it != kept_.end() && it->second->stamp() == *now && it->second->recordLength() == recordLength)
-        return it->second;
+    if (it != kept_.end() && it->second.view->stamp() == *stamp && it->second.view->recordLength() == recordLength) {
+        it->second.lookedAtNs = lookedAt;
+        return it->second.view;
+    }
 
     bool settled = false;
     std::shared_ptr<const ReadView> fresh = load(path, recordLength, settled);
     if (settled)
-        kept_[path] = fresh;
+        kept_[path] = Kept{fresh, lookedAt};
     else
         kept_.erase(path);
     return fresh;
+}
+
+std::shared_ptr<const ReadView> ReadViews::recentView(const QString& path, int recordLength)
+{
+    const auto it = kept_.find(path);
+    if (it != kept_.end() && it->second.view->recordLength() == recordLength) {
+        // A clock set back makes the age negative: the file is looked at.
+        const qint64 age = coarseNow() - it->second.lookedAtNs;
+        if (age >= 0 && age < std::min(LookMilliseconds * 1'000'000, settleNs_))
+            return it->second.view;
+    }
+    return view(path, recordLength);
 }
 
 std::shared_ptr<const ReadView> ReadViews::load(const QString& path, int recordLength, bool& settled)
@@ -182,7 +210,7 @@ FileVersion Catalogue::versionOf(int number) const
 std::shared_ptr<const ReadView> Catalogue::readView(int number) const
 {
     const OpenFile& file = bound(number, Access::Records, Access::Records);
-    return views_.view(file.path, file.recordLength);
+    return views_.recentView(file.path, file.recordLength);
 }
 
 } // namespace wf

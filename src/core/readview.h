@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -81,10 +82,21 @@ constexpr qint64 NoProbeHint = std::numeric_limits<qint64>::min();
 class ReadViews {
 public:
     static constexpr qint64 SettleMilliseconds = 2000;
+    // How long a kept view may be handed back by recentView without a look at its
+    // file: one tick of the program's timer.
+    static constexpr qint64 LookMilliseconds = 100;
 
     // The view of the file as it stands now. Throws FileError: 53 when the file is
     // missing, the system's error when it cannot be read.
     std::shared_ptr<const ReadView> view(const QString& path, int recordLength);
+    // The view of the file as it stood at most one tick ago: a kept view whose file was
+    // looked at less than LookMilliseconds ago comes back without a call to the
+    // system, anything else as view() gives it. A change by another station then shows
+    // at most a tick later, as if the request had come that much sooner. The window
+    // never exceeds the settle time, so a station that trusts stamps at once (settle
+    // time 0: files that nothing else writes) looks at every request and sees each
+    // change it makes itself at once.
+    std::shared_ptr<const ReadView> recentView(const QString& path, int recordLength);
     // How many times a file was read whole: what a test watches.
     int loads() const { return loads_; }
     // What was learned about the version of the file with this stamp. A version that
@@ -95,16 +107,27 @@ public:
     // How long a file must stand unchanged before its view or notes are kept; a test
     // of files that nothing else writes sets it to 0.
     void setSettleMilliseconds(qint64 milliseconds) { settleNs_ = milliseconds * 1'000'000; }
+    // The real time in nanoseconds since 1970 by which files settle and looks age: the
+    // system's clock, unless a test sets its own.
+    void setRealTime(std::function<qint64()> nanoseconds) { realTime_ = std::move(nanoseconds); }
 
 private:
+    struct Kept {
+        std::shared_ptr<const ReadView> view;
+        qint64 lookedAtNs = 0;  // when the file's stamp was last found to be the view's
+    };
+
     std::shared_ptr<const ReadView> load(const QString& path, int recordLength, bool& settled);
 
     bool hasSettled(const FileVersion& stamp) const;
+    qint64 now() const;
+    qint64 coarseNow() const;
 
-    std::map<QString, std::shared_ptr<const ReadView>> kept_;
+    std::map<QString, Kept> kept_;
     std::map<QString, FileNotes> notes_;
     std::map<QString, ProbeHints> hints_;
     qint64 settleNs_ = SettleMilliseconds * 1'000'000;
+    std::function<qint64()> realTime_;
     int loads_ = 0;
 };
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace wf {
 
@@ -28,6 +29,7 @@ struct ByteTables {
     std::array<char16_t, 256> character{};
     std::array<char16_t, 256> upper{};
     std::array<char16_t, 256> folded{};
+    std::array<bool, 256> lead{};  // a key beginning with it stands in the ordered run
 
     ByteTables()
     {
@@ -36,6 +38,7 @@ struct ByteTables {
             character[size_t(b)] = c.unicode();
             upper[size_t(b)] = c.toUpper().unicode();
             folded[size_t(b)] = c.toCaseFolded().unicode();
+            lead[size_t(b)] = isOrderedLeadCharacter(c.unicode());
         }
     }
 };
@@ -91,75 +94,161 @@ bool isTailText(QStringView text, qsizetype blanks)
     return blanks == text.size() || !isOrderedLeadCharacter(text[blanks].unicode());
 }
 
-// A key of a search or of an index record held as the order compares it, in a few
-// bytes of its own: no text is made for any key a search probes.
-struct OrderKey {
+// A stored key (an index record's Key, or the digits of an invoice number) seen as
+// the order places it: its bytes from the first non-blank one on, and whether it
+// stands in the tail.
+struct StoredKey {
+    const char* bytes;
+    int length;  // bytes from the first non-blank one on
+    bool tail;
+
+    const ByteTables& tables = byteTables();
+
+    StoredKey(const char* key, int width)
+    {
+        int blanks = 0;
+        while (blanks < width && key[blanks] == ' ')
+            ++blanks;
+        bytes = key + blanks;
+        length = width - blanks;
+        tail = length == 0 || !tables.lead[static_cast<unsigned char>(*bytes)];
+    }
+    char16_t upper(qsizetype i) const { return tables.upper[static_cast<unsigned char>(bytes[i])]; }
+};
+
+// The order of two whole stored keys, the one the builders sort by.
+int compareStoredKeys(const StoredKey& a, const StoredKey& b)
+{
+    return compareKeys([&a](qsizetype i) { return a.upper(i); }, a.length, a.tail,
+                       [&b](qsizetype i) { return b.upper(i); }, b.length, b.tail);
+}
+
+// The key a search probes with, made once per search in the form the order compares:
+// each probed record's key is then compared with it byte by byte where it lies,
+// without being decoded or copied.
+struct ProbeKey {
     static constexpr int Room = 16;
+    static constexpr int KeyWidth = CustomerIndexEntry::KeyWidth;
+    const ByteTables& tables = byteTables();
     std::array<char16_t, Room> upper{};
+    // The byte of each character of upper that stands for it in upper case, or
+    // NoByte: a stored byte equal to it needs no look at the tables.
+    std::array<int, Room> asByte{};
     int length = 0;  // characters from the first non-blank one on
     int passed = 0;  // characters as passed, leading blanks included
     bool tail = true;
+    // Against a key of the customer indexes: the length both are cut to, and this
+    // key's characters within it, trailing blanks dropped.
+    int indexCut = 0;
+    int indexLength = 0;
+    // The first eight of asByte as one word, when all eight are bytes: a stored key
+    // that begins with them is passed over them in one comparison.
+    bool hasLeadWord = false;
+    quint64 leadWord = 0;
+
+    static constexpr int NoByte = -1;
 
     // A typed key of at most Room characters.
-    static OrderKey ofText(QStringView text)
+    explicit ProbeKey(QStringView text)
     {
-        OrderKey key;
         const qsizetype blanks = leadingBlanks(text);
-        key.passed = int(text.size());
-        key.tail = isTailText(text, blanks);
-        for (qsizetype i = blanks; i < text.size(); ++i)
-            key.upper[size_t(key.length++)] = upperOf(text[i]);
-        return key;
+        passed = int(text.size());
+        tail = isTailText(text, blanks);
+        for (qsizetype i = blanks; i < text.size(); ++i) {
+            const char16_t u = upperOf(text[i]);
+            asByte[size_t(length)] = u < 0x80 && tables.upper[u] == u ? int(u) : NoByte;
+            upper[size_t(length++)] = u;
+        }
+        indexCut = std::min(passed, KeyWidth);
+        indexLength = std::min(length, indexCut);
+        while (indexLength > 0 && upper[size_t(indexLength - 1)] == u' ')
+            --indexLength;
+        hasLeadWord = indexLength >= 8;
+        for (int i = 0; i < 8 && hasLeadWord; ++i) {
+            hasLeadWord = asByte[size_t(i)] != NoByte;
+            leadWord |= quint64(asByte[size_t(i)] & 0xFF) << (8 * i);
+        }
     }
-    // The stored key of an index record: its first width bytes.
-    static OrderKey ofBytes(const char* bytes, int width)
+    // The key rule between a stored key of width bytes and this key, both cut to the
+    // shorter of the two lengths as passed: below 0 when the stored key sorts before
+    // this one, above 0 when this one sorts before it, 0 when neither does.
+    int orderOf(const char* key, int width) const
     {
-        const ByteTables& tables = byteTables();
-        OrderKey key;
-        key.passed = width;
+        const int n = std::min(passed, width);
+        if (n == 0)
+            return 0;
+        const StoredKey stored(key, width);
+        return compareKeys([&stored](qsizetype i) { return stored.upper(i); }, std::min(stored.length, n),
+                           stored.tail, [this](qsizetype i) { return upper[size_t(i)]; }, std::min(length, n), tail);
+    }
+    // orderOf for the 12-byte key of a customer index record, the comparison a
+    // search makes at every probe: the cut and this key's part were worked out once.
+    int orderOfIndexKey(const char* key) const
+    {
+        if (indexCut == 0)
+            return 0;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(key);
+        int blanks = 0;
+        while (blanks < KeyWidth && bytes[blanks] == ' ')
+            ++blanks;
+        const bool storedTail = blanks == KeyWidth || !tables.lead[bytes[blanks]];
+        if (storedTail != tail)
+            return storedTail ? 1 : -1;
+        bytes += blanks;
+        int storedLength = std::min(KeyWidth - blanks, indexCut);
+        while (storedLength > 0 && bytes[storedLength - 1] == ' ')
+            --storedLength;
+        const int common = std::min(storedLength, indexLength);
         int i = 0;
-        while (i < width && bytes[i] == ' ')
-            ++i;
-        key.tail = i == width || !isOrderedLeadCharacter(tables.character[static_cast<unsigned char>(bytes[i])]);
-        for (; i < width; ++i)
-            key.upper[size_t(key.length++)] = tables.upper[static_cast<unsigned char>(bytes[i])];
-        return key;
-    }
-    // The decimal digits of an invoice number, as InvoiceIndexKey writes them.
-    static OrderKey ofInvoiceNumber(qint32 number)
-    {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-        return ofBytes(digits, int(end - digits));
+        if (hasLeadWord && common >= 8) {
+            quint64 word;
+            std::memcpy(&word, bytes, 8);
+            if (qFromLittleEndian(word) == leadWord)
+                i = 8;
+        }
+        for (; i < common; ++i) {
+            if (bytes[i] == asByte[size_t(i)])
+                continue;
+            const char16_t a = tables.upper[bytes[i]];
+            const char16_t b = upper[size_t(i)];
+            if (a != b)
+                return a < b ? -1 : 1;
+        }
+        return storedLength < indexLength ? -1 : (storedLength > indexLength ? 1 : 0);
     }
 };
 
-// IsIndexKeyBefore over two held keys.
-bool isKeyBefore(const OrderKey& a, const OrderKey& b)
+// The decimal digits of an invoice number as InvoiceIndexKey writes them; their count.
+int invoiceDigits(const char* record, char (&digits)[16])
 {
-    const int n = std::min(a.passed, b.passed);
-    if (n == 0)
-        return false;
-    return compareKeys([&a](qsizetype i) { return a.upper[size_t(i)]; }, std::min(a.length, n), a.tail,
-                       [&b](qsizetype i) { return b.upper[size_t(i)]; }, std::min(b.length, n), b.tail)
-           < 0;
+    return int(std::to_chars(digits, digits + sizeof digits, qFromLittleEndian<qint32>(record)).ptr - digits);
 }
 
 // The typed text a field is matched against, case-folded as a comparison that
 // ignores case folds it. A text holding a character outside the basic plane matches
 // no stored field, whose characters all lie inside it.
 struct FoldedText {
+    const ByteTables& tables = byteTables();
     std::array<char16_t, CustomerDbaseEntry::NameWidth> folded{};
+    // When every folded character is ASCII: the text's bytes in lower case, zero past
+    // its end, so that fields are compared eight bytes at a time.
+    std::array<unsigned char, 16> lowerBytes{};
     int length = 0;
     bool matchable = true;
+    bool ascii = true;
 
     explicit FoldedText(QStringView text)
     {
         length = int(std::min<qsizetype>(text.size(), qsizetype(folded.size())));
         for (int i = 0; i < length; ++i) {
             const QChar c = text[i];
+            const char16_t u = c.unicode();
             matchable = matchable && !c.isSurrogate();
-            folded[size_t(i)] = c.toCaseFolded().unicode();
+            // ASCII folds to its lower case, without a look at the character tables.
+            folded[size_t(i)] = u < 0x80 ? (u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u)
+                                         : c.toCaseFolded().unicode();
+            ascii = ascii && folded[size_t(i)] < 0x80;
+            lowerBytes[size_t(i)] = static_cast<unsigned char>(folded[size_t(i)]);
         }
     }
     // Whether the stored field of width bytes begins with the text, ignoring case.
@@ -167,21 +256,58 @@ struct FoldedText {
     {
         if (!matchable || length > width)
             return false;
-        const ByteTables& tables = byteTables();
-        for (int i = 0; i < length; ++i)
+        if (!ascii || width < 8)
+            return beginsAt(field, 0, length);
+        // Two blocks of eight bytes cover up to 16 characters (overlapping when fewer);
+        // a shorter text is compared in one block, the bytes past it masked off.
+        if (length < 8)
+            return blockMatches(field, 0, length);
+        return blockMatches(field, 0, 8) && blockMatches(field, length - 8, 8);
+    }
+
+private:
+    // Characters from..to of the text against the same bytes of the field, by the
+    // tables.
+    bool beginsAt(const char* field, int from, int to) const
+    {
+        for (int i = from; i < to; ++i)
             if (tables.folded[static_cast<unsigned char>(field[i])] != folded[size_t(i)])
                 return false;
         return true;
     }
+    // The count (1 to 8) characters from `at` against eight bytes of the field read at
+    // once: ASCII letters of the field lowered in the word, any other byte of 128 or
+    // more sent to the tables.
+    bool blockMatches(const char* field, int at, int count) const
+    {
+        constexpr quint64 High = 0x8080808080808080ull;
+        quint64 stored;
+        quint64 typed;
+        std::memcpy(&stored, field + at, 8);
+        std::memcpy(&typed, lowerBytes.data() + at, 8);
+        const quint64 mask = count == 8 ? ~quint64(0) : (quint64(1) << (8 * count)) - 1;
+        stored = qFromLittleEndian(stored) & mask;
+        typed = qFromLittleEndian(typed) & mask;
+        if (stored & High)
+            return beginsAt(field, at, at + count);
+        // Per byte, below 128: the high bit of the first sum is set from 'A' on, of
+        // the second from past 'Z' on; no sum carries into the next byte.
+        const quint64 fromA = stored + 0x3F3F3F3F3F3F3F3Full;
+        const quint64 pastZ = stored + 0x2525252525252525ull;
+        const quint64 capitals = fromA & ~pastZ & High;
+        return (stored | (capitals >> 2)) == typed;
+    }
 };
 
-// The key of record n of a view of an index.
-OrderKey keyOfRecord(const ReadView& index, int indexFileNumber, qint64 n)
+// The key rule between the key of record n of a view of an index and the probe key.
+int orderAt(const ReadView& index, bool invoices, qint64 n, const ProbeKey& key)
 {
     const char* record = index.recordData(n);
-    if (indexFileNumber == cstmrdbs::InvNdx)
-        return OrderKey::ofInvoiceNumber(qFromLittleEndian<qint32>(record));
-    return OrderKey::ofBytes(record, CustomerIndexEntry::KeyWidth);
+    if (invoices) {
+        char digits[16];
+        return key.orderOf(digits, invoiceDigits(record, digits));
+    }
+    return key.orderOfIndexKey(record);
 }
 
 // An index's records must hold a whole key and pointer, as a decoded record would.
@@ -196,7 +322,8 @@ IndexRange findRange(const ReadView& index, int indexFileNumber, QStringView tar
 {
     checkIndexRecords(index);
     const QStringView typed = target.left(CustomerIndexEntry::KeyWidth);
-    const OrderKey key = OrderKey::ofText(typed);
+    const ProbeKey key(typed);
+    const bool invoices = indexFileNumber == cstmrdbs::InvNdx;
     const qint64 n = index.recordCount();
     IndexRange range;
 
@@ -216,12 +343,12 @@ IndexRange findRange(const ReadView& index, int indexFileNumber, QStringView tar
         const qint64 middle = low + (high - low) / 2;
         prefetch(low, middle);
         prefetch(middle, high);
-        const OrderKey probed = keyOfRecord(index, indexFileNumber, middle);
-        if (isKeyBefore(key, probed)) {
+        const int order = orderAt(index, invoices, middle, key);
+        if (order > 0) {
             high = middle;
         } else {
             low = middle;
-            if (isKeyBefore(probed, key))
+            if (order < 0)
                 before = middle;
         }
     }
@@ -236,7 +363,7 @@ IndexRange findRange(const ReadView& index, int indexFileNumber, QStringView tar
         const qint64 middle = low + (high - low) / 2;
         prefetch(low, middle);
         prefetch(middle, high);
-        if (isKeyBefore(keyOfRecord(index, indexFileNumber, middle), key))
+        if (orderAt(index, invoices, middle, key) < 0)
             low = middle;
         else
             high = middle;
@@ -249,10 +376,9 @@ IndexRange findRange(const ReadView& index, int indexFileNumber, QStringView tar
         // target; only a key that does begin with it counts.
         const char* record = index.recordData(range.first);
         bool begins;
-        if (indexFileNumber == cstmrdbs::InvNdx) {
+        if (invoices) {
             char digits[16];
-            const auto end = std::to_chars(digits, digits + sizeof digits, qFromLittleEndian<qint32>(record)).ptr;
-            begins = FoldedText(typed).begins(digits, int(end - digits));
+            begins = FoldedText(typed).begins(digits, invoiceDigits(record, digits));
         } else {
             begins = FoldedText(typed).begins(record, CustomerIndexEntry::KeyWidth);
         }
@@ -274,8 +400,8 @@ const char* separatorFor(char source)
     }
 }
 
-// The list line of a CstmrDbs record: Name, separator, Address, separator, Telephone,
-// each field as stored.
+// The list line of a CstmrDbs entry: Name, separator, Address, separator, Telephone,
+// each field as stored, made straight from the entry's bytes.
 QString matchLine(const char* entry)
 {
     const ByteTables& tables = byteTables();
@@ -375,20 +501,25 @@ std::optional<InvoiceIndexHit> FindInvoiceIndex(const Catalogue& files, qint32 i
 
 qint64 FindIndexOrderFault(const Catalogue& files, int indexFileNumber)
 {
-    OrderKey previous;
+    // The previous record's key, held in bytes of its own while the scan moves on.
+    std::array<char, CustomerIndexEntry::KeyWidth> previous{};
+    int previousWidth = 0;
+    char digits[16];
     for (BlockScan scan(files, indexFileNumber); scan.next();) {
         if (scan.recordLength() < CustomerIndexEntry::Length)
             throw FileError(err::InputPastEndOfFile);
         const char* record = scan.record().data();
-        const OrderKey key = indexFileNumber == cstmrdbs::InvNdx
-                                 ? OrderKey::ofInvoiceNumber(qFromLittleEndian<qint32>(record))
-                                 : OrderKey::ofBytes(record, CustomerIndexEntry::KeyWidth);
+        const char* key = record;
+        int width = CustomerIndexEntry::KeyWidth;
+        if (indexFileNumber == cstmrdbs::InvNdx) {
+            width = invoiceDigits(record, digits);
+            key = digits;
+        }
         if (scan.recordNumber() > 1
-            && compareKeys([&](qsizetype i) { return previous.upper[size_t(i)]; }, previous.length, previous.tail,
-                           [&](qsizetype i) { return key.upper[size_t(i)]; }, key.length, key.tail)
-                   > 0)
+            && compareStoredKeys(StoredKey(previous.data(), previousWidth), StoredKey(key, width)) > 0)
             return scan.recordNumber();
-        previous = key;
+        std::copy(key, key + width, previous.begin());
+        previousWidth = width;
     }
     return 0;
 }
@@ -398,10 +529,24 @@ QString TooManyMatchesLine()
     return QStringLiteral("   Too many matches to fit all in list");
 }
 
-void FillCustomerMatchList(QStringList& listBox, CustomerMatchMemory& memory, const Catalogue& files,
+QString CustomerMatchList::line(int k) const
+{
+    return k < entryLines_ ? matchLine(entries_[size_t(k)].data()) : TooManyMatchesLine();
+}
+
+QStringList CustomerMatchList::lines() const
+{
+    QStringList all;
+    all.reserve(size());
+    for (int k = 0; k < size(); ++k)
+        all.append(line(k));
+    return all;
+}
+
+void FillCustomerMatchList(CustomerMatchList& list, CustomerMatchMemory& memory, const Catalogue& files,
                            int indexFileNumber, const QString& target)
 {
-    listBox.clear();
+    list.clear();
     const int fieldWidth = IndexedFieldWidth(indexFileNumber);
     if (fieldWidth == 0)
         return;
@@ -440,24 +585,32 @@ void FillCustomerMatchList(QStringList& listBox, CustomerMatchMemory& memory, co
         candidates[size_t(candidateCount++)] = entry;
     }
 
-    listBox.reserve(MaxMatchLines + 1);
     int line = 0;
     for (int c = 0; c < candidateCount; ++c) {
         const char* entry = candidates[size_t(c)];
         // The index matched at most 12 characters; the field honours all 15 typed.
         if (!typed.begins(entry + fieldOffset, fieldWidth))
             continue;
-        listBox.append(matchLine(entry));
+        std::memcpy(list.entries_[size_t(line)].data(), entry, CustomerDbaseEntry::Length);
         memory.CstmrDbaseMatches[size_t(line)] = qFromLittleEndian<qint32>(entry + CustomerDbaseEntry::Length - 6);
         memory.CstmrDbaseMatchKinds[size_t(line)] = entry[CustomerDbaseEntry::Length - 1];
         ++line;
     }
+    list.entryLines_ = line;
 
     if (walkEnd < range.last) {
-        listBox.append(TooManyMatchesLine());
+        list.overflows_ = true;
         memory.CstmrDbaseMatches[size_t(line)] = 0;
         memory.CstmrDbaseMatchKinds[size_t(line)] = 'N';
     }
+}
+
+void FillCustomerMatchList(QStringList& listBox, CustomerMatchMemory& memory, const Catalogue& files,
+                           int indexFileNumber, const QString& target)
+{
+    CustomerMatchList found;
+    FillCustomerMatchList(found, memory, files, indexFileNumber, target);
+    listBox = found.lines();
 }
 
 } // namespace wf

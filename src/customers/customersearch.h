@@ -91,14 +91,47 @@ QString TooManyMatchesLine();
 // The most entry lines a match list shows.
 constexpr int MaxMatchLines = 51;
 
+// The lines of a match list as a search found them: the CstmrDbs entries as stored,
+// and whether the overflow line follows them. A line's text is made from its entry's
+// bytes only when it is asked for, so a list box that shows a few lines at a time
+// makes the text of those alone.
+class CustomerMatchList {
+public:
+    // Lines, the overflow line included.
+    int size() const { return entryLines_ + (overflows_ ? 1 : 0); }
+    bool isEmpty() const { return size() == 0; }
+    // Line k (from 0 to size() - 1): 50 characters, Name, separator, Address,
+    // separator, Telephone (the separator four blanks for an archived job, "****"
+    // for a current job, "####" for anything else); after the entry lines, the
+    // overflow line.
+    QString line(int k) const;
+    // Every line, in order.
+    QStringList lines() const;
+    void clear()
+    {
+        entryLines_ = 0;
+        overflows_ = false;
+    }
+
+private:
+    friend void FillCustomerMatchList(CustomerMatchList& list, CustomerMatchMemory& memory, const Catalogue& files,
+                                      int indexFileNumber, const QString& target);
+
+    std::array<std::array<char, CustomerDbaseEntry::Length>, MaxMatchLines> entries_;
+    int entryLines_ = 0;
+    bool overflows_ = false;
+};
+
 // Clears the list and fills it with the CstmrDbs entries that the index of that file
-// number (42 name, 43 address, 44 telephone) finds for the target: at most 51 lines of
-// 50 characters (Name, separator, Address, separator, Telephone; the separator four
-// blanks for an archived job, "****" for a current job, "####" for anything else), in
-// index order, then the overflow line when more than 51 candidates existed. Each line
-// written sets its slots of the memory; when nothing matches the memory keeps what it
-// held. Never throws: a record that cannot be read, or an index pointer that names no
-// entry of CstmrDbs, is passed over, and a search that fails leaves the list empty.
+// number (42 name, 43 address, 44 telephone) finds for the target: at most 51 entry
+// lines in index order, then the overflow line when more than 51 candidates existed.
+// Each line written sets its slots of the memory; when nothing matches the memory
+// keeps what it held. Never throws: a record that cannot be read, or an index pointer
+// that names no entry of CstmrDbs, is passed over, and a search that fails leaves the
+// list empty.
+void FillCustomerMatchList(CustomerMatchList& list, CustomerMatchMemory& memory, const Catalogue& files,
+                           int indexFileNumber, const QString& target);
+// The same search for a list box that holds every line's text.
 void FillCustomerMatchList(QStringList& listBox, CustomerMatchMemory& memory, const Catalogue& files,
                            int indexFileNumber, const QString& target);
 

@@ -1,6 +1,7 @@
 #include "core/bucketindex.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "core/readview.h"
 #include "core/records.h"
 #include "core/station.h"
 #include "customers/cstmrdbs.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <random>
 #include <vector>
 
 using namespace wf;
@@ -614,6 +616,160 @@ TEST_F(CustomerSearch, AFileChangedInPlaceIsNeverServedFromItsView)
         ASSERT_EQ(lines.size(), 1);
         EXPECT_EQ(memory.CstmrDbaseMatches[0], 100 + round);
     }
+}
+
+// The probed keys and the typed text are compared as stored bytes; what they find
+// must be what the key rule and a comparison of texts ignoring case find, over keys
+// with blanks inside and at the end, punctuation beside the letters in the character
+// table ('@' '[' '`' '{'), both cases and characters beyond ASCII, and typed texts of
+// every length from 0 to 15. (Leading blanks count against the cut as typed or
+// stored, so a run of such keys need not stand together in an index of trimmed keys;
+// they have tests of their own above.)
+TEST_F(CustomerSearch, ListsAreTheKeyRulesRunsForAwkwardKeysAndTexts)
+{
+    const char* const words[] = {"SMITH", "smith", "Smith", "SMITHSON", "@SMITH", "[ACME", "`TICK", "{BRACE",
+                                 "ZULU",  "zulu",  "AZ",    "A",        "a",      "Z",     "@",     "[",
+                                 "ÉCOLE", "école", "ÿES",   "ŸES",      "1",      "10",    "9 OAK", "",
+                                 "ABCDEFGHIJKLMNO", "abcdefghijklmno", "ABCDEFGH@JKLMNO", "ABCDEFGH`JKLMNO",
+                                 // Past the twelve characters of the key only the full check tells these apart.
+                                 "ABCDEFGHIJKL@NO", "ABCDEFGHIJKL`NO", "ABCDEFGHIJKL[NO", "abcdefghijkl{no",
+                                 "ABCDEFGHIJKLMN@", "ABCDEFGHIJKLMN`", "ABCDEFGHIJKLMNÉ", "abcdefghijklmné"};
+    const char* const tails[] = {"", "", " ", ", JOHN", ",JOHN", " & SONS", "S", "Z", "@", "[", " ÉTÉ", "  X"};
+    std::mt19937 random(8801);
+    const auto pick = [&random](const auto& list) {
+        return list[std::uniform_int_distribution<size_t>(0, std::size(list) - 1)(random)];
+    };
+    std::vector<QByteArray> texts;
+    std::vector<Customer> customers;
+    for (int n = 0; n < 400; ++n) {
+        QString name = QString::fromUtf8(pick(words)) + QString::fromUtf8(pick(tails));
+        while (name.startsWith(QLatin1Char(' ')))
+            name.remove(0, 1);
+        texts.push_back(name.left(15).toUtf8());
+        texts.push_back(
+            (QString::number(n % 37) + QString::fromUtf8(pick(tails)) + QString::fromUtf8(pick(words))).left(15).toUtf8());
+    }
+    for (int n = 0; n < 400; ++n)
+        customers.push_back({texts[size_t(2 * n)].constData(), texts[size_t(2 * n + 1)].constData(), "555-0100",
+                             qint32(n + 1), "ACB"[n % 3]});
+    writeCstmrDbase(customers);
+    std::vector<CustomerDbaseEntry> entries;
+    for (const Customer& c : customers)
+        entries.push_back(entryOf(c));
+
+    // Typed texts: beginnings of stored fields with their letters' case changed at
+    // random, some with a character swapped for its neighbour across the case bit.
+    std::vector<QString> targets = {QString(), QStringLiteral("@"), QStringLiteral("`"), QStringLiteral("["),
+                                    QStringLiteral("{")};
+    for (int n = 0; n < 300; ++n) {
+        const CustomerDbaseEntry& e = entries[std::uniform_int_distribution<size_t>(0, entries.size() - 1)(random)];
+        QString typed = (n % 2 ? e.Address : e.Name).left(std::uniform_int_distribution<int>(0, 15)(random));
+        while (typed.startsWith(QLatin1Char(' ')))
+            typed.remove(0, 1);
+        for (QChar& c : typed)
+            if (std::uniform_int_distribution<int>(0, 1)(random))
+                c = c.isUpper() ? c.toLower() : c.toUpper();
+        if (n % 5 == 0 && !typed.isEmpty()) {
+            const qsizetype at = std::uniform_int_distribution<qsizetype>(0, typed.size() - 1)(random);
+            const char16_t u = typed[at].unicode();
+            if (u >= 0x40 && u < 0x80)
+                typed[at] = QChar(char16_t(u ^ 0x20));
+        }
+        targets.push_back(typed);
+    }
+
+    int listed = 0;
+    CustomerMatchList list;
+    for (const int index : {cstmrdbs::CmbNmNdx, cstmrdbs::CmbAdNdx}) {
+        const std::vector<qint32> order = orderOf(entries, index, Layout::KeyOrder);
+        for (const QString& target : targets) {
+            SCOPED_TRACE(target.toStdString() + " in " + std::to_string(index));
+            const QString key = target.left(CustomerIndexEntry::KeyWidth);
+            std::vector<qint32> run;
+            for (const qint32 r : order) {
+                // The key as the index holds it: cut or padded to its 12 characters.
+                const QString stored = IndexedField(entries[size_t(r - 1)], index)
+                                           .leftJustified(CustomerIndexEntry::KeyWidth, QLatin1Char(' '), true);
+                if (!IsIndexKeyBefore(key, stored) && !IsIndexKeyBefore(stored, key))
+                    run.push_back(r);
+            }
+            QStringList expected;
+            for (size_t k = 0; k < run.size() && k < size_t(MaxMatchLines); ++k) {
+                const CustomerDbaseEntry& e = entries[size_t(run[k] - 1)];
+                const QString field = IndexedField(e, index).leftJustified(IndexedFieldWidth(index), QLatin1Char(' '));
+                if (target.size() > field.size()
+                    || field.left(target.size()).compare(target, Qt::CaseInsensitive) != 0)
+                    continue;
+                const QString separator = e.Source == 'A'   ? QStringLiteral("    ")
+                                          : e.Source == 'C' ? QStringLiteral("****")
+                                                            : QStringLiteral("####");
+                expected.append(e.Name.leftJustified(15, QLatin1Char(' ')) + separator
+                                + e.Address.leftJustified(15, QLatin1Char(' ')) + separator
+                                + e.Telephone.leftJustified(12, QLatin1Char(' ')));
+            }
+            if (run.size() > size_t(MaxMatchLines))
+                expected.append(TooManyMatchesLine());
+
+            FillCustomerMatchList(list, memory, files, index, target);
+            ASSERT_EQ(list.size(), expected.size());
+            for (int k = 0; k < list.size(); ++k)
+                EXPECT_EQ(list.line(k), expected[k]) << "line " << k;
+            fill(index, target);
+            EXPECT_EQ(lines, expected);
+            listed += int(expected.size());
+        }
+    }
+    // The cases are not all empty lists, nor all overflowing ones.
+    EXPECT_GT(listed, 1000);
+    FillCustomerMatchList(list, memory, files, cstmrdbs::CmbNmNdx, QStringLiteral("smiths"));
+    EXPECT_GT(list.size(), 0);
+    EXPECT_LT(list.size(), MaxMatchLines);
+}
+
+// Within one tick of the last look at a kept view's file, a search takes the view
+// without a look; the first search after that sees a replacement, and so does any
+// search once the clock has been set back.
+TEST_F(CustomerSearch, AKeptViewIsLookedAtAgainOnceATickHasPassedSinceTheLastLook)
+{
+    qint64 now = 0;
+    files.readViews().setRealTime([&now] { return now; });
+    writeCstmrDbase(kSmiths);
+    // Long enough after the files were written for their views to be kept.
+    for (const QString& path : {station.paths.CstmrDbsPath, station.paths.CmbNmNdxPath}) {
+        const std::optional<FileVersion> stamp = VersionOfFile(path);
+        ASSERT_TRUE(stamp.has_value());
+        now = std::max({now, stamp->modifiedNs, stamp->changedNs});
+    }
+    now += 10 * ReadViews::SettleMilliseconds * 1'000'000;
+    fill(cstmrdbs::CmbNmNdx, QStringLiteral("adams"));
+    ASSERT_EQ(lines.size(), 1);
+    const int loads = files.readViews().loads();
+
+    const auto replaceNameIndex = [&](const CustomerIndexEntry& only) {
+        const QString replacement = station.paths.CmbNmNdxPath + QStringLiteral(".new");
+        writeWhole(replacement, only.toRecord());
+        ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(),
+                           QFile::encodeName(station.paths.CmbNmNdxPath).constData()),
+                  0);
+    };
+    replaceNameIndex({QStringLiteral("SMITHSON, JOAN"), 7});
+    constexpr qint64 Ms = 1'000'000;
+    now += ReadViews::LookMilliseconds * Ms / 2;
+    fill(cstmrdbs::CmbNmNdx, QStringLiteral("adams"));
+    EXPECT_EQ(lines.size(), 1);
+    EXPECT_EQ(files.readViews().loads(), loads);
+
+    now += ReadViews::LookMilliseconds * Ms / 2;
+    fill(cstmrdbs::CmbNmNdx, QStringLiteral("adams"));
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(files.readViews().loads(), loads + 1);
+    fill(cstmrdbs::CmbNmNdx, QStringLiteral("smith"));
+    EXPECT_EQ(lines, QStringList{QStringLiteral("SMITHSON, JOAN     3 LAKE DR          555-0106    ")});
+
+    replaceNameIndex({QStringLiteral("ADAMS, ANN"), 1});
+    now -= Ms;
+    fill(cstmrdbs::CmbNmNdx, QStringLiteral("adams"));
+    EXPECT_EQ(lines, QStringList{QStringLiteral("ADAMS, ANN         4 ELM ST           555-0100    ")});
 }
 
 class InvoiceSearch : public CustomerSearch {

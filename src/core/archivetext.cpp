@@ -8,19 +8,19 @@ namespace wf {
 namespace {
 
 // The header before a text's bytes; the length is the count of the bytes that follow.
-constexpr auto HeaderFields = [] {
+constexpr auto ArchiveTextHeaderFields = [] {
     using namespace fields;
     using H = ArchiveText::Header;
     return layout<H>(int16(&H::tag), int32(&H::length));
 }();
-static_assert(HeaderFields.bytes() == ArchiveText::HeaderBytes);
+static_assert(ArchiveTextHeaderFields.bytes() == ArchiveText::HeaderBytes);
 
 } // namespace
 
 void ArchiveText::write(RecordWriter& writer, const QString& text)
 {
     const QByteArray bytes = toCp1252(text);
-    HeaderFields.write(writer, Header{Tag, qint32(bytes.size())});
+    ArchiveTextHeaderFields.write(writer, Header{Tag, qint32(bytes.size())});
     writer.bytes(bytes);
 }
 
@@ -31,7 +31,7 @@ qint64 ArchiveText::storedLength(const QString& text)
 
 ArchiveText::Header ArchiveText::readHeader(const QByteArray& bytes)
 {
-    return HeaderFields.decode(bytes);
+    return ArchiveTextHeaderFields.decode(bytes);
 }
 
 QString ArchiveText::decode(const QByteArray& bytes)

@@ -61,15 +61,17 @@ struct SheetHead {
     QString status;
 };
 
+// The first four fields of the slot's layout, which waking rewrites alone.
+constexpr auto SheetHeadFields = [] {
+    using namespace fields;
+    return layout<SheetHead>(text(&SheetHead::option, 1), date(&SheetHead::wakeUpDate), int16(&SheetHead::desk),
+                             text(&SheetHead::status, 1));
+}();
+static_assert(SheetHeadFields.bytes() == WakeHeadLength);
+
 SheetHead readSheetHead(const QByteArray& bytes)
 {
-    RecordReader r(bytes);
-    SheetHead head;
-    head.option = r.fixedText(1);
-    head.wakeUpDate = r.date();
-    head.desk = r.int16();
-    head.status = r.fixedText(1);
-    return head;
+    return SheetHeadFields.decode(bytes);
 }
 
 bool isSleepingDue(const SheetHead& head, qint16 desk, const QDateTime& now)
@@ -222,9 +224,7 @@ CallsheetAlarmScan ScanCallsheetAlarms(const QByteArray& fileBytes, qint16 desk,
 
 QByteArray WokenSheetHead(double wakeUpDate, qint16 desk)
 {
-    RecordWriter w;
-    w.fixedText(QStringLiteral("0"), 1).date(wakeUpDate).int16(desk).fixedText(QStringLiteral("1"), 1);
-    return w.data();
+    return SheetHeadFields.encode(SheetHead{QStringLiteral("0"), wakeUpDate, desk, QStringLiteral("1")});
 }
 
 std::vector<WokenCallsheet> WakeCallsheets(Station& station, const std::vector<int>& wakeSlots, qint16 desk,

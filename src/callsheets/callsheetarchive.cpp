@@ -159,13 +159,29 @@ CallsheetFate FateOfCallsheet(const CallsheetRecord& record, const QDate& today)
     return CallsheetFate::Drop;
 }
 
+namespace {
+
+// The fixed fields an archive record begins with; the sheet's texts follow as in its slot.
+constexpr auto ArchiveHeadFields = [] {
+    using namespace fields;
+    using R = CallsheetRecord;
+    return layout<R>(int16(&R::ActiveDesk), text(&R::Status, 1), text(&R::OriginDesk, 2), date(&R::OriginTime));
+}();
+static_assert(ArchiveHeadFields.bytes() == ca::FixedLength);
+
+} // namespace
+
 QByteArray EncodeCallsheetArchiveRecord(const CallsheetRecord& record)
 {
     RecordWriter w;
-    w.int16(record.ActiveDesk).fixedText(record.Status, 1).fixedText(record.OriginDesk, 2).date(record.OriginTime);
-    for (const auto text : CallsheetRecord::Texts)
-        w.prefixedText(record.*text);
+    ArchiveHeadFields.write(w, record);
+    EncodeCallsheetTexts(w, record);
     return w.data();
+}
+
+void ReadCallsheetArchiveHead(RecordReader& reader, CallsheetRecord& record)
+{
+    ArchiveHeadFields.read(reader, record);
 }
 
 QString DecodeCallsheetArchiveRecord(const QByteArray& bytes, CallsheetRecord& record, int& length)
@@ -175,10 +191,7 @@ QString DecodeCallsheetArchiveRecord(const QByteArray& bytes, CallsheetRecord& r
     if (bytes.size() < ca::FixedLength)
         return QStringLiteral("the record ends after %1 of its %2 fixed bytes").arg(bytes.size()).arg(ca::FixedLength);
     RecordReader r(bytes);
-    record.ActiveDesk = r.int16();
-    record.Status = r.fixedText(1);
-    record.OriginDesk = r.fixedText(2);
-    record.OriginTime = r.date();
+    ArchiveHeadFields.read(r, record);
     const QString damage = DecodeCallsheetTexts(r, record, QStringLiteral("record"));
     if (damage.isEmpty())
         length = r.position();

@@ -44,6 +44,10 @@ CallsheetFate FateOfCallsheet(const CallsheetRecord& record, const QDate& today)
 // The archive record of a sheet.
 QByteArray EncodeCallsheetArchiveRecord(const CallsheetRecord& record);
 
+// Reads the fixed fields an archive record begins with (FixedLength bytes; throws
+// FileError 62 when the reader holds fewer).
+void ReadCallsheetArchiveHead(RecordReader& reader, CallsheetRecord& record);
+
 // Reads an archive record from the start of `bytes` (the record may be followed by
 // others). Fills the archived fields of `record` (the wake-up setting and the survey
 // mark are not archived and stay empty) and sets `length` to the record's length.

@@ -32,10 +32,7 @@ bool decodeSearchedPart(const QByteArray& block, int offset, CallsheetRecord& sh
         return false;
     RecordReader r(block);
     r.seek(offset);
-    sheet.ActiveDesk = r.int16();
-    sheet.Status = r.fixedText(1);
-    sheet.OriginDesk = r.fixedText(2);
-    sheet.OriginTime = r.date();
+    ReadCallsheetArchiveHead(r, sheet);
     for (int i = 0; i < SearchedTextCount; ++i) {
         if (r.remaining() < 2)
             return false;

@@ -24,18 +24,24 @@ const std::array<QString R::*, cs::TextCount> R::Texts = {
     &R::Appointment,  &R::ItemType,        &R::Make,         &R::Description,  &R::MoreInfo,
 };
 
+namespace {
+
+// The seven fixed fields a slot begins with; the 15 texts of Texts follow, each after
+// its length, read with the checks of DecodeCallsheetTexts.
+constexpr auto SlotHeadFields = [] {
+    using namespace fields;
+    return layout<R>(text(&R::HibernateOption, 1), date(&R::WakeUpDate), int16(&R::ActiveDesk),
+                     text(&R::Status, 1), text(&R::Surveyed, 1), text(&R::OriginDesk, 2), date(&R::OriginTime));
+}();
+static_assert(SlotHeadFields.bytes() == cs::FixedLength);
+
+} // namespace
+
 QByteArray EncodeCallsheetRecord(const CallsheetRecord& record)
 {
     RecordWriter w;
-    w.fixedText(record.HibernateOption, 1)
-        .date(record.WakeUpDate)
-        .int16(record.ActiveDesk)
-        .fixedText(record.Status, 1)
-        .fixedText(record.Surveyed, 1)
-        .fixedText(record.OriginDesk, 2)
-        .date(record.OriginTime);
-    for (const auto text : CallsheetRecord::Texts)
-        w.prefixedText(record.*text);
+    SlotHeadFields.write(w, record);
+    EncodeCallsheetTexts(w, record);
     return w.data();
 }
 
@@ -48,14 +54,14 @@ QString DecodeCallsheetRecord(const QByteArray& slotBytes, CallsheetRecord& reco
     if (slot.size() < cs::FixedLength)
         return QStringLiteral("the record ends after %1 of its %2 fixed bytes").arg(slot.size()).arg(cs::FixedLength);
     RecordReader r(slot);
-    record.HibernateOption = r.fixedText(1);
-    record.WakeUpDate = r.date();
-    record.ActiveDesk = r.int16();
-    record.Status = r.fixedText(1);
-    record.Surveyed = r.fixedText(1);
-    record.OriginDesk = r.fixedText(2);
-    record.OriginTime = r.date();
+    SlotHeadFields.read(r, record);
     return DecodeCallsheetTexts(r, record, QStringLiteral("slot"));
+}
+
+void EncodeCallsheetTexts(RecordWriter& writer, const CallsheetRecord& record)
+{
+    for (const auto text : CallsheetRecord::Texts)
+        writer.prefixedText(record.*text);
 }
 
 QString DecodeCallsheetTexts(RecordReader& r, CallsheetRecord& record, const QString& container)

@@ -8,6 +8,7 @@
 namespace wf {
 
 class RecordReader;
+class RecordWriter;
 class Station;
 
 // The call sheet file CllShtFl in the net-data folder: a row of 2192-byte slots,
@@ -72,6 +73,8 @@ QString DecodeCallsheetRecord(const QByteArray& slotBytes, CallsheetRecord& reco
 // when they are whole, else what is damaged (a length that is negative, longer than
 // a slot allows or running past the end of the container: "slot", "record").
 QString DecodeCallsheetTexts(RecordReader& reader, CallsheetRecord& record, const QString& container);
+// Writes the 15 texts as DecodeCallsheetTexts reads them.
+void EncodeCallsheetTexts(RecordWriter& writer, const CallsheetRecord& record);
 
 // The number of slots of a file of that length: the length / 2192, rounded up.
 int CountCallsheetSlots(qint64 length);

@@ -30,39 +30,32 @@ void QuickEntryRecord::setBlockTexts(const std::array<QString, BlockTextCount>& 
         *fields[i] = texts[i];
 }
 
+namespace {
+
+// The filler is always written blank; a record that ends before it is refused.
+constexpr auto QuickEntryFields = [] {
+    using namespace fields;
+    using R = QuickEntryRecord;
+    constexpr auto w = R::BlockWidths;
+    return layout<R>(text(&R::CustomerName, w[0]), text(&R::CustomerAddress, w[1]), text(&R::CustomerCity, w[2]),
+                     text(&R::CustomerTel1, w[3]), text(&R::CustomerTel2, w[4]), text(&R::LocationName, w[5]),
+                     text(&R::LocationAddress, w[6]), text(&R::LocationCity, w[7]), text(&R::LocationTel1, w[8]),
+                     text(&R::LocationTel2, w[9]), text(&R::HvcAbbreviation, R::HvcAbbreviationWidth),
+                     text(&R::ServicerId, R::IdWidth), text(&R::StateId, R::IdWidth), int16(&R::SubstituteFlag),
+                     currency(&R::ServiceCallAmount), currency(&R::LaborAmount), filler(R::FillerWidth));
+}();
+static_assert(QuickEntryFields.bytes() == QuickEntryRecord::Length);
+
+} // namespace
+
 QByteArray EncodeQuickEntryRecord(const QuickEntryRecord& record)
 {
-    RecordWriter writer;
-    const auto texts = record.blockTexts();
-    for (int i = 0; i < QuickEntryRecord::BlockTextCount; ++i)
-        writer.fixedText(texts[i], QuickEntryRecord::BlockWidths[i]);
-    writer.fixedText(record.HvcAbbreviation, QuickEntryRecord::HvcAbbreviationWidth)
-        .fixedText(record.ServicerId, QuickEntryRecord::IdWidth)
-        .fixedText(record.StateId, QuickEntryRecord::IdWidth)
-        .int16(record.SubstituteFlag)
-        .currency(record.ServiceCallAmount)
-        .currency(record.LaborAmount)
-        .fixedText(QString(), QuickEntryRecord::FillerWidth);
-    return writer.data();
+    return QuickEntryFields.encode(record);
 }
 
 QuickEntryRecord DecodeQuickEntryRecord(const QByteArray& bytes, const QString& fileName)
 {
-    if (bytes.size() < QuickEntryRecord::Length)
-        throw FileError(err::InputPastEndOfFile, fileName);
-    RecordReader reader(bytes.left(QuickEntryRecord::Length), fileName);
-    QuickEntryRecord record;
-    std::array<QString, QuickEntryRecord::BlockTextCount> texts;
-    for (int i = 0; i < QuickEntryRecord::BlockTextCount; ++i)
-        texts[i] = reader.fixedText(QuickEntryRecord::BlockWidths[i]);
-    record.setBlockTexts(texts);
-    record.HvcAbbreviation = reader.fixedText(QuickEntryRecord::HvcAbbreviationWidth);
-    record.ServicerId = reader.fixedText(QuickEntryRecord::IdWidth);
-    record.StateId = reader.fixedText(QuickEntryRecord::IdWidth);
-    record.SubstituteFlag = reader.int16();
-    record.ServiceCallAmount = reader.currency();
-    record.LaborAmount = reader.currency();
-    return record;
+    return QuickEntryFields.decode(bytes, fileName);
 }
 
 namespace {

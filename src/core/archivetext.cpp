@@ -5,10 +5,23 @@
 
 namespace wf {
 
+namespace {
+
+// The header before a text's bytes; the length is the count of the bytes that follow.
+constexpr auto ArchiveTextHeaderFields = [] {
+    using namespace fields;
+    using H = ArchiveText::Header;
+    return layout<H>(int16(&H::tag), int32(&H::length));
+}();
+static_assert(ArchiveTextHeaderFields.bytes() == ArchiveText::HeaderBytes);
+
+} // namespace
+
 void ArchiveText::write(RecordWriter& writer, const QString& text)
 {
     const QByteArray bytes = toCp1252(text);
-    writer.int16(Tag).int32(qint32(bytes.size())).bytes(bytes);
+    ArchiveTextHeaderFields.write(writer, Header{Tag, qint32(bytes.size())});
+    writer.bytes(bytes);
 }
 
 qint64 ArchiveText::storedLength(const QString& text)
@@ -18,11 +31,7 @@ qint64 ArchiveText::storedLength(const QString& text)
 
 ArchiveText::Header ArchiveText::readHeader(const QByteArray& bytes)
 {
-    RecordReader reader(bytes);
-    Header header;
-    header.tag = reader.int16();
-    header.length = reader.int32();
-    return header;
+    return ArchiveTextHeaderFields.decode(bytes);
 }
 
 QString ArchiveText::decode(const QByteArray& bytes)

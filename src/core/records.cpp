@@ -132,12 +132,27 @@ RecordWriter& RecordWriter::bytes(const QByteArray& raw)
     return *this;
 }
 
+RecordWriter& RecordWriter::bytes(const char* raw, int count)
+{
+    put(raw, count);
+    return *this;
+}
+
+RecordWriter& RecordWriter::fill(int count, char value)
+{
+    if (count <= 0)
+        return *this;
+    if (pos_ + count > data_.size())
+        data_.resize(pos_ + count, '\0');
+    std::memset(data_.data() + pos_, value, count);
+    pos_ += count;
+    return *this;
+}
+
 RecordWriter& RecordWriter::padTo(int size, char fill)
 {
-    if (pos_ < size) {
-        const QByteArray pad(size - pos_, fill);
-        put(pad.constData(), int(pad.size()));
-    }
+    if (pos_ < size)
+        this->fill(size - pos_, fill);
     return *this;
 }
 

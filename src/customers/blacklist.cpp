@@ -56,33 +56,27 @@ QString trimmedName(const QByteArrayView record)
 
 } // namespace
 
+namespace {
+
+constexpr auto BlackListFields = [] {
+    using namespace fields;
+    using R = BlackListRecord;
+    return layout<R>(text(&R::Nm, R::NmWidth), text(&R::Addrs, R::AddrsWidth), text(&R::Cty, R::CtyWidth),
+                     text(&R::Tel1, R::TelWidth), text(&R::Tel2, R::TelWidth), int16(&R::Status),
+                     date(&R::Created), text(&R::Notes, R::NotesWidth));
+}();
+static_assert(BlackListFields.bytes() == BlackListRecord::Length);
+
+} // namespace
+
 QByteArray BlackListRecord::toRecord() const
 {
-    RecordWriter writer;
-    writer.fixedText(Nm, NmWidth)
-        .fixedText(Addrs, AddrsWidth)
-        .fixedText(Cty, CtyWidth)
-        .fixedText(Tel1, TelWidth)
-        .fixedText(Tel2, TelWidth)
-        .int16(Status)
-        .date(Created)
-        .fixedText(Notes, NotesWidth);
-    return writer.data();
+    return BlackListFields.encode(*this);
 }
 
 BlackListRecord BlackListRecord::fromRecord(const QByteArray& record)
 {
-    RecordReader reader(record, QStringLiteral("BlackList"));
-    BlackListRecord r;
-    r.Nm = reader.fixedText(NmWidth);
-    r.Addrs = reader.fixedText(AddrsWidth);
-    r.Cty = reader.fixedText(CtyWidth);
-    r.Tel1 = reader.fixedText(TelWidth);
-    r.Tel2 = reader.fixedText(TelWidth);
-    r.Status = reader.int16();
-    r.Created = reader.date();
-    r.Notes = reader.fixedText(NotesWidth);
-    return r;
+    return BlackListFields.decode(record, QStringLiteral("BlackList"));
 }
 
 int StoredTextBytes(const QString& text)

@@ -10,68 +10,60 @@ namespace wf {
 
 namespace {
 
-char readLetter(RecordReader& reader)
-{
-    return reader.bytes(1).at(0);
-}
+constexpr auto DbaseEntryFields = [] {
+    using namespace fields;
+    using R = CustomerDbaseEntry;
+    return layout<R>(text(&R::Name, R::NameWidth), text(&R::Address, R::AddressWidth),
+                     text(&R::Telephone, R::TelephoneWidth), int32(&R::RecordNumber), byte(&R::Role),
+                     byte(&R::Source));
+}();
+static_assert(DbaseEntryFields.bytes() == CustomerDbaseEntry::Length);
+
+constexpr auto CustomerIndexFields = [] {
+    using namespace fields;
+    using R = CustomerIndexEntry;
+    return layout<R>(text(&R::Key, R::KeyWidth), int32(&R::Pointer));
+}();
+static_assert(CustomerIndexFields.bytes() == CustomerIndexEntry::Length);
+
+// The zero tail is written but never read: a record of the two numbers alone reads.
+constexpr auto InvoiceIndexFields = [] {
+    using namespace fields;
+    using R = InvoiceIndex;
+    return layout<R>(int32(&R::InvoiceNumber), int32(&R::Pointer), trailer(8, '\0'));
+}();
+static_assert(InvoiceIndexFields.bytes() == InvoiceIndex::Length);
 
 } // namespace
 
 QByteArray CustomerDbaseEntry::toRecord() const
 {
-    RecordWriter writer;
-    writer.fixedText(Name, NameWidth)
-        .fixedText(Address, AddressWidth)
-        .fixedText(Telephone, TelephoneWidth)
-        .int32(RecordNumber)
-        .bytes(QByteArray(1, Role))
-        .bytes(QByteArray(1, Source));
-    return writer.data();
+    return DbaseEntryFields.encode(*this);
 }
 
 CustomerDbaseEntry CustomerDbaseEntry::fromRecord(const QByteArray& record)
 {
-    RecordReader reader(record);
-    CustomerDbaseEntry entry;
-    entry.Name = reader.fixedText(NameWidth);
-    entry.Address = reader.fixedText(AddressWidth);
-    entry.Telephone = reader.fixedText(TelephoneWidth);
-    entry.RecordNumber = reader.int32();
-    entry.Role = readLetter(reader);
-    entry.Source = readLetter(reader);
-    return entry;
+    return DbaseEntryFields.decode(record);
 }
 
 QByteArray CustomerIndexEntry::toRecord() const
 {
-    RecordWriter writer;
-    writer.fixedText(Key, KeyWidth).int32(Pointer);
-    return writer.data();
+    return CustomerIndexFields.encode(*this);
 }
 
 CustomerIndexEntry CustomerIndexEntry::fromRecord(const QByteArray& record)
 {
-    RecordReader reader(record);
-    CustomerIndexEntry entry;
-    entry.Key = reader.fixedText(KeyWidth);
-    entry.Pointer = reader.int32();
-    return entry;
+    return CustomerIndexFields.decode(record);
 }
 
 QByteArray InvoiceIndex::toRecord() const
 {
-    RecordWriter writer(Length);
-    writer.int32(InvoiceNumber).int32(Pointer);
-    return writer.data();
+    return InvoiceIndexFields.encode(*this);
 }
 
 InvoiceIndex InvoiceIndex::fromRecord(const QByteArray& record)
 {
-    RecordReader reader(record);
-    InvoiceIndex entry;
-    entry.InvoiceNumber = reader.int32();
-    entry.Pointer = reader.int32();
-    return entry;
+    return InvoiceIndexFields.decode(record);
 }
 
 QString IndexedField(const CustomerDbaseEntry& entry, int indexFileNumber)

@@ -196,30 +196,65 @@ constexpr int StreetListFileNumber = 30;
 
 // ---- Records ------------------------------------------------------------------------
 
+namespace {
+
+// A text read as stored and written right-aligned in its field (rightJustified).
+struct RightAlignedText {
+    int width;
+    constexpr int bytes() const { return width; }
+    void read(RecordReader& r, QString& value) const { value = r.fixedText(width); }
+    void write(RecordWriter& w, const QString& value) const { w.fixedText(rightJustified(value, width), width); }
+};
+
+template <typename R>
+constexpr auto rightAligned(QString R::*member, int width)
+{
+    return fields::field(member, RightAlignedText{width});
+}
+
+// A street's line ends its record; reading never looks at it.
+constexpr auto StreetFields = [] {
+    using namespace fields;
+    using R = StreetRecord;
+    return layout<R>(text(&R::StreetName, StreetNameWidth), text(&R::Zip, 5), rightAligned(&R::City, 3),
+                     rightAligned(&R::GridPage, 4), rightAligned(&R::GridColumn, 3), rightAligned(&R::GridRow, 3),
+                     trailer("\r\n"));
+}();
+static_assert(StreetFields.bytes() == StreetRecord::Length);
+
+constexpr auto CityFields = [] {
+    using namespace fields;
+    using R = CityRecord;
+    return layout<R>(text(&R::Initials, 3), text(&R::Spacer, 1), text(&R::CityName, 26), text(&R::Tail, 2));
+}();
+static_assert(CityFields.bytes() == CityRecord::Length);
+
+constexpr auto StateListFields = [] {
+    using namespace fields;
+    using R = StateListRecord;
+    return layout<R>(text(&R::Code, 2), text(&R::Spacer, 1), text(&R::StateName, 20), text(&R::Tail, 2));
+}();
+static_assert(StateListFields.bytes() == StateListRecord::Length);
+
+constexpr auto AddressBlockFields = [] {
+    using namespace fields;
+    using R = AddressBlockRecord;
+    return layout<R>(text(&R::Street, BlockStreetWidth), int32(&R::Zip), int32(&R::LowNumber),
+                     int32(&R::HighNumber), rightAligned(&R::GridPage, 4), rightAligned(&R::GridColumn, 3),
+                     rightAligned(&R::GridRow, 3));
+}();
+static_assert(AddressBlockFields.bytes() == AddressBlockRecord::Length);
+
+} // namespace
+
 StreetRecord StreetRecord::fromBytes(const QByteArray& bytes, const QString& fileName)
 {
-    RecordReader reader(bytes, fileName);
-    StreetRecord record;
-    record.StreetName = reader.fixedText(StreetNameWidth);
-    record.Zip = reader.fixedText(5);
-    record.City = reader.fixedText(3);
-    record.GridPage = reader.fixedText(4);
-    record.GridColumn = reader.fixedText(3);
-    record.GridRow = reader.fixedText(3);
-    return record;
+    return StreetFields.decode(bytes, fileName);
 }
 
 QByteArray StreetRecord::toBytes() const
 {
-    RecordWriter writer;
-    writer.fixedText(StreetName, StreetNameWidth)
-        .fixedText(Zip, 5)
-        .fixedText(rightJustified(City, 3), 3)
-        .fixedText(rightJustified(GridPage, 4), 4)
-        .fixedText(rightJustified(GridColumn, 3), 3)
-        .fixedText(rightJustified(GridRow, 3), 3)
-        .bytes(QByteArrayLiteral("\r\n"));
-    return writer.data();
+    return StreetFields.encode(*this);
 }
 
 QString StreetRecord::gridText() const
@@ -229,65 +264,32 @@ QString StreetRecord::gridText() const
 
 CityRecord CityRecord::fromBytes(const QByteArray& bytes, const QString& fileName)
 {
-    RecordReader reader(bytes, fileName);
-    CityRecord record;
-    record.Initials = reader.fixedText(3);
-    record.Spacer = reader.fixedText(1);
-    record.CityName = reader.fixedText(26);
-    record.Tail = reader.fixedText(2);
-    return record;
+    return CityFields.decode(bytes, fileName);
 }
 
 QByteArray CityRecord::toBytes() const
 {
-    RecordWriter writer;
-    writer.fixedText(Initials, 3).fixedText(Spacer, 1).fixedText(CityName, 26).fixedText(Tail, 2);
-    return writer.data();
+    return CityFields.encode(*this);
 }
 
 StateListRecord StateListRecord::fromBytes(const QByteArray& bytes, const QString& fileName)
 {
-    RecordReader reader(bytes, fileName);
-    StateListRecord record;
-    record.Code = reader.fixedText(2);
-    record.Spacer = reader.fixedText(1);
-    record.StateName = reader.fixedText(20);
-    record.Tail = reader.fixedText(2);
-    return record;
+    return StateListFields.decode(bytes, fileName);
 }
 
 QByteArray StateListRecord::toBytes() const
 {
-    RecordWriter writer;
-    writer.fixedText(Code, 2).fixedText(Spacer, 1).fixedText(StateName, 20).fixedText(Tail, 2);
-    return writer.data();
+    return StateListFields.encode(*this);
 }
 
 AddressBlockRecord AddressBlockRecord::fromBytes(const QByteArray& bytes, const QString& fileName)
 {
-    RecordReader reader(bytes, fileName);
-    AddressBlockRecord record;
-    record.Street = reader.fixedText(BlockStreetWidth);
-    record.Zip = reader.int32();
-    record.LowNumber = reader.int32();
-    record.HighNumber = reader.int32();
-    record.GridPage = reader.fixedText(4);
-    record.GridColumn = reader.fixedText(3);
-    record.GridRow = reader.fixedText(3);
-    return record;
+    return AddressBlockFields.decode(bytes, fileName);
 }
 
 QByteArray AddressBlockRecord::toBytes() const
 {
-    RecordWriter writer;
-    writer.fixedText(Street, BlockStreetWidth)
-        .int32(Zip)
-        .int32(LowNumber)
-        .int32(HighNumber)
-        .fixedText(rightJustified(GridPage, 4), 4)
-        .fixedText(rightJustified(GridColumn, 3), 3)
-        .fixedText(rightJustified(GridRow, 3), 3);
-    return writer.data();
+    return AddressBlockFields.encode(*this);
 }
 
 QString AddressBlockRecord::gridText() const

@@ -95,128 +95,90 @@ void visitUnitsAtLocation(Station& station, const QString& partNumber, const QSt
 
 } // namespace
 
+// The four records' layouts, each field once in stored order.
+namespace {
+
+constexpr auto StockListFields = [] {
+    using namespace fields;
+    using R = StockListRecord;
+    return layout<R>(text(&R::Oem, R::OemWidth), text(&R::Ind, R::IndWidth), text(&R::Othr, R::OthrWidth),
+                     text(&R::Mk, 2), text(&R::Tp, 2), text(&R::Description, R::DescriptionWidth),
+                     text(&R::Retail, R::PriceWidth), text(&R::Dscnt, R::PriceWidth),
+                     text(&R::Trk, R::QuantityWidth), text(&R::Sto, R::QuantityWidth), text(&R::TruckMark, 1),
+                     text(&R::OtherMark, 1), text(&R::TruckType1Min, R::QuantityWidth),
+                     text(&R::TruckType2Min, R::QuantityWidth), text(&R::TruckType3Min, R::QuantityWidth),
+                     filler(R::ReservedWidth));
+}();
+static_assert(StockListFields.bytes() == StockListRecord::Length);
+
+constexpr auto StockListIndexFields = [] {
+    using namespace fields;
+    using R = StockListIndexRecord;
+    return layout<R>(text(&R::Key, R::KeyWidth), text(&R::Text, R::TextWidth), text(&R::Source, 1),
+                     text(&R::Kind, 1), int16(&R::StockRecord), filler(R::ReservedWidth));
+}();
+static_assert(StockListIndexFields.bytes() == StockListIndexRecord::Length);
+
+constexpr auto InventoryListFields = [] {
+    using namespace fields;
+    using R = InventoryListRecord;
+    return layout<R>(text(&R::Location, R::LocationWidth), text(&R::PartNumber, R::PartNumberWidth),
+                     text(&R::Description, R::DescriptionWidth), date(&R::Purchased), date(&R::InStockSince),
+                     single(&R::Cost), single(&R::ShippingShare), text(&R::Supplier, R::SupplierWidth),
+                     filler(R::ReservedWidth));
+}();
+static_assert(InventoryListFields.bytes() == InventoryListRecord::Length);
+static_assert(InventoryListRecord::PartNumberOffset == InventoryListRecord::LocationWidth);
+
+constexpr auto InventoryJournalFields = [] {
+    using namespace fields;
+    using R = InventoryJournalRecord;
+    return layout<R>(text(&R::PartNumber, R::PartNumberWidth), text(&R::From, R::PlaceWidth),
+                     text(&R::To, R::PlaceWidth), int16(&R::Quantity), single(&R::Value), date(&R::MovedOn),
+                     filler(R::ReservedWidth));
+}();
+static_assert(InventoryJournalFields.bytes() == InventoryJournalRecord::Length);
+
+} // namespace
+
 QByteArray StockListRecord::toRecord() const
 {
-    RecordWriter writer;
-    writer.fixedText(Oem, OemWidth)
-        .fixedText(Ind, IndWidth)
-        .fixedText(Othr, OthrWidth)
-        .fixedText(Mk, 2)
-        .fixedText(Tp, 2)
-        .fixedText(Description, DescriptionWidth)
-        .fixedText(Retail, PriceWidth)
-        .fixedText(Dscnt, PriceWidth)
-        .fixedText(Trk, QuantityWidth)
-        .fixedText(Sto, QuantityWidth)
-        .fixedText(TruckMark, 1)
-        .fixedText(OtherMark, 1)
-        .fixedText(TruckType1Min, QuantityWidth)
-        .fixedText(TruckType2Min, QuantityWidth)
-        .fixedText(TruckType3Min, QuantityWidth)
-        .padTo(Length);
-    return writer.data();
+    return StockListFields.encode(*this);
 }
 
 StockListRecord StockListRecord::fromRecord(const QByteArray& record)
 {
-    RecordReader reader(record, QStringLiteral("StckList"));
-    StockListRecord item;
-    item.Oem = reader.fixedText(OemWidth);
-    item.Ind = reader.fixedText(IndWidth);
-    item.Othr = reader.fixedText(OthrWidth);
-    item.Mk = reader.fixedText(2);
-    item.Tp = reader.fixedText(2);
-    item.Description = reader.fixedText(DescriptionWidth);
-    item.Retail = reader.fixedText(PriceWidth);
-    item.Dscnt = reader.fixedText(PriceWidth);
-    item.Trk = reader.fixedText(QuantityWidth);
-    item.Sto = reader.fixedText(QuantityWidth);
-    item.TruckMark = reader.fixedText(1);
-    item.OtherMark = reader.fixedText(1);
-    item.TruckType1Min = reader.fixedText(QuantityWidth);
-    item.TruckType2Min = reader.fixedText(QuantityWidth);
-    item.TruckType3Min = reader.fixedText(QuantityWidth);
-    reader.skip(ReservedWidth);
-    return item;
+    return StockListFields.decode(record, QStringLiteral("StckList"));
 }
 
 QByteArray StockListIndexRecord::toRecord() const
 {
-    RecordWriter writer;
-    writer.fixedText(Key, KeyWidth).fixedText(Text, TextWidth).fixedText(Source, 1).fixedText(Kind, 1);
-    writer.int16(StockRecord).padTo(Length);
-    return writer.data();
+    return StockListIndexFields.encode(*this);
 }
 
 StockListIndexRecord StockListIndexRecord::fromRecord(const QByteArray& record)
 {
-    RecordReader reader(record, QStringLiteral("StckIndx"));
-    StockListIndexRecord entry;
-    entry.Key = reader.fixedText(KeyWidth);
-    entry.Text = reader.fixedText(TextWidth);
-    entry.Source = reader.fixedText(1);
-    entry.Kind = reader.fixedText(1);
-    entry.StockRecord = reader.int16();
-    reader.skip(ReservedWidth);
-    return entry;
+    return StockListIndexFields.decode(record, QStringLiteral("StckIndx"));
 }
 
 QByteArray InventoryListRecord::toRecord() const
 {
-    RecordWriter writer;
-    writer.fixedText(Location, LocationWidth)
-        .fixedText(PartNumber, PartNumberWidth)
-        .fixedText(Description, DescriptionWidth)
-        .date(Purchased)
-        .date(InStockSince)
-        .single(Cost)
-        .single(ShippingShare)
-        .fixedText(Supplier, SupplierWidth)
-        .padTo(Length);
-    return writer.data();
+    return InventoryListFields.encode(*this);
 }
 
 InventoryListRecord InventoryListRecord::fromRecord(const QByteArray& record)
 {
-    RecordReader reader(record, QStringLiteral("IList"));
-    InventoryListRecord unit;
-    unit.Location = reader.fixedText(LocationWidth);
-    unit.PartNumber = reader.fixedText(PartNumberWidth);
-    unit.Description = reader.fixedText(DescriptionWidth);
-    unit.Purchased = reader.date();
-    unit.InStockSince = reader.date();
-    unit.Cost = reader.single();
-    unit.ShippingShare = reader.single();
-    unit.Supplier = reader.fixedText(SupplierWidth);
-    reader.skip(ReservedWidth);
-    return unit;
+    return InventoryListFields.decode(record, QStringLiteral("IList"));
 }
 
 QByteArray InventoryJournalRecord::toRecord() const
 {
-    RecordWriter writer;
-    writer.fixedText(PartNumber, PartNumberWidth)
-        .fixedText(From, PlaceWidth)
-        .fixedText(To, PlaceWidth)
-        .int16(Quantity)
-        .single(Value)
-        .date(MovedOn)
-        .padTo(Length);
-    return writer.data();
+    return InventoryJournalFields.encode(*this);
 }
 
 InventoryJournalRecord InventoryJournalRecord::fromRecord(const QByteArray& record)
 {
-    RecordReader reader(record, QStringLiteral("IJrnl"));
-    InventoryJournalRecord movement;
-    movement.PartNumber = reader.fixedText(PartNumberWidth);
-    movement.From = reader.fixedText(PlaceWidth);
-    movement.To = reader.fixedText(PlaceWidth);
-    movement.Quantity = reader.int16();
-    movement.Value = reader.single();
-    movement.MovedOn = reader.date();
-    reader.skip(ReservedWidth);
-    return movement;
+    return InventoryJournalFields.decode(record, QStringLiteral("IJrnl"));
 }
 
 int CompareStockTexts(const QString& a, const QString& b)

@@ -16,20 +16,25 @@ namespace wf {
 
 using namespace departments;
 
+namespace {
+
+constexpr auto AssignmentFields = [] {
+    using namespace fields;
+    using R = DepartmentAssignment;
+    return layout<R>(int32(&R::InvoiceNumber), text(&R::Code, CodeWidth));
+}();
+static_assert(AssignmentFields.bytes() == AssignmentLength);
+
+} // namespace
+
 QByteArray DepartmentAssignment::toRecord() const
 {
-    RecordWriter writer;
-    writer.int32(InvoiceNumber).fixedText(Code, CodeWidth);
-    return writer.data();
+    return AssignmentFields.encode(*this);
 }
 
 DepartmentAssignment DepartmentAssignment::fromRecord(const QByteArray& record)
 {
-    RecordReader reader(record);
-    DepartmentAssignment a;
-    a.InvoiceNumber = reader.int32();
-    a.Code = reader.fixedText(CodeWidth);
-    return a;
+    return AssignmentFields.decode(record);
 }
 
 namespace {

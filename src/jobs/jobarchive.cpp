@@ -37,6 +37,15 @@ private:
     int count_ = 0;
 };
 
+// The fixed fields an archived job begins with; its 16 texts follow in the order of
+// text(i), each an ArchiveText, written below and read with the checks of each reader.
+constexpr auto ArchivedHeadFields = [] {
+    using namespace fields;
+    using R = ArchivedJobRecord;
+    return layout<R>(int32(&R::InvoiceNumber), date(&R::OriginDate), text(&R::Desk, 2));
+}();
+static_assert(ArchivedHeadFields.bytes() == ArchivedJobRecord::FixedBytes);
+
 } // namespace
 
 QString& ArchivedJobRecord::text(int index)
@@ -52,7 +61,7 @@ const QString& ArchivedJobRecord::text(int index) const
 QByteArray ArchivedJobRecord::toBytes() const
 {
     RecordWriter writer;
-    writer.int32(InvoiceNumber).date(OriginDate).fixedText(Desk, 2);
+    ArchivedHeadFields.write(writer, *this);
     for (int i = 0; i < 16; ++i)
         ArchiveText::write(writer, text(i));
     return writer.data();
@@ -124,9 +133,7 @@ std::optional<ArchivedJobRecord> ReadArchivedJobRecord(Station& station, qint32&
             return fail();
         }
         RecordReader head(fixed);
-        record.InvoiceNumber = head.int32();
-        record.OriginDate = head.date();
-        record.Desk = head.fixedText(2);
+        ArchivedHeadFields.read(head, record);
         p += ArchivedJobRecord::FixedBytes;
 
         for (int i = 0; i < 16; ++i) {
@@ -195,9 +202,7 @@ std::optional<ArchivedJobRecord> decodeArchived(ArchiveSpan& span, qint64 p)
         return std::nullopt;
     ArchivedJobRecord record;
     RecordReader head(QByteArray::fromRawData(fixed, ArchivedJobRecord::FixedBytes));
-    record.InvoiceNumber = head.int32();
-    record.OriginDate = head.date();
-    record.Desk = head.fixedText(2);
+    ArchivedHeadFields.read(head, record);
     p += ArchivedJobRecord::FixedBytes;
     for (int i = 0; i < 16; ++i) {
         const char* tagged = span.at(p, ArchivedJobRecord::TextHeaderBytes);

@@ -220,30 +220,40 @@ int HistoryBytes(const QString& history)
     return int(toCp1252(history).size());
 }
 
+namespace {
+
+// A slot's fields in stored order: the number, status and origin, then the 16 texts
+// of TextWidths.
+constexpr auto JobFields = [] {
+    using namespace fields;
+    using R = JobRecord;
+    constexpr auto w = R::TextWidths;
+    return layout<R>(int32(&R::InvoiceNumber), int16(&R::Reserved), int16(&R::Status), date(&R::OriginDate),
+                     text(&R::Desk, 2), text(&R::CustomerName, w[0]), text(&R::CustomerAddress, w[1]),
+                     text(&R::CustomerCity, w[2]), text(&R::CustomerTel1, w[3]), text(&R::CustomerTel2, w[4]),
+                     text(&R::LocationName, w[5]), text(&R::LocationAddress, w[6]), text(&R::LocationCity, w[7]),
+                     text(&R::LocationTel1, w[8]), text(&R::LocationTel2, w[9]), text(&R::Appointment, w[10]),
+                     text(&R::ItemType, w[11]), text(&R::Make, w[12]), text(&R::Description, w[13]),
+                     text(&R::MoreInfo, w[14]), text(&R::History, w[15]));
+}();
+static_assert(JobFields.bytes() == JobRecord::Length);
+static_assert(JobRecord::HistoryOffset + JobRecord::HistoryWidth == JobRecord::Length &&
+              JobRecord::TextWidths[15] == JobRecord::HistoryWidth);
+
+} // namespace
+
 QByteArray JobRecord::toRecord() const
 {
+    // The history is refused rather than cut: a cut history would lose its last lines.
     const int historyBytes = HistoryBytes(History);
     if (historyBytes > HistoryWidth)
         throw JobRecordOverflow(historyBytes);
-    RecordWriter writer;
-    writer.int32(InvoiceNumber).int16(Reserved).int16(Status).date(OriginDate).fixedText(Desk, 2);
-    for (int i = 0; i < 16; ++i)
-        writer.fixedText(text(i), TextWidths[size_t(i)]);
-    return writer.data();
+    return JobFields.encode(*this);
 }
 
 JobRecord JobRecord::fromRecord(const QByteArray& record)
 {
-    RecordReader reader(record);
-    JobRecord job;
-    job.InvoiceNumber = reader.int32();
-    job.Reserved = reader.int16();
-    job.Status = reader.int16();
-    job.OriginDate = reader.date();
-    job.Desk = reader.fixedText(2);
-    for (int i = 0; i < 16; ++i)
-        job.text(i) = reader.fixedText(TextWidths[size_t(i)]);
-    return job;
+    return JobFields.decode(record);
 }
 
 qint64 JobRecordCount(const Catalogue& files)

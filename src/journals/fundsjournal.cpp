@@ -21,31 +21,26 @@ public:
 
 } // namespace
 
+namespace {
+
+constexpr auto FundsEntryFields = [] {
+    using namespace fields;
+    using R = FundsJournalEntry;
+    return layout<R>(date(&R::DateIn), int32(&R::InvNmbr), text(&R::Name, R::NameWidth), text(&R::Kind, 1),
+                     int32(&R::CheckNumber), currency(&R::Amount), date(&R::DateOut));
+}();
+static_assert(FundsEntryFields.bytes() == FundsJournalEntry::Length);
+
+} // namespace
+
 QByteArray FundsJournalEntry::toRecord() const
 {
-    RecordWriter writer;
-    writer.date(DateIn)
-        .int32(InvNmbr)
-        .fixedText(Name, NameWidth)
-        .fixedText(Kind, 1)
-        .int32(CheckNumber)
-        .currency(Amount)
-        .date(DateOut);
-    return writer.data();
+    return FundsEntryFields.encode(*this);
 }
 
 FundsJournalEntry FundsJournalEntry::fromRecord(const QByteArray& record)
 {
-    RecordReader reader(record, QStringLiteral("FndsJrnl"));
-    FundsJournalEntry entry;
-    entry.DateIn = reader.date();
-    entry.InvNmbr = reader.int32();
-    entry.Name = reader.fixedText(NameWidth);
-    entry.Kind = reader.fixedText(1);
-    entry.CheckNumber = reader.int32();
-    entry.Amount = reader.currency();
-    entry.DateOut = reader.date();
-    return entry;
+    return FundsEntryFields.decode(record, QStringLiteral("FndsJrnl"));
 }
 
 QString DescribePaymentKind(const QString& letter)

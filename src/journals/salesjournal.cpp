@@ -26,37 +26,28 @@ public:
 
 } // namespace
 
+namespace {
+
+constexpr auto SalesEntryFields = [] {
+    using namespace fields;
+    using R = SalesJournalEntry;
+    return layout<R>(text(&R::DateRecorded, R::DateWidth), text(&R::Technician, R::TechnicianWidth),
+                     text(&R::CustomerName, R::CustomerNameWidth), int32(&R::InvoiceNumber),
+                     single(&R::MerchandiseSold), single(&R::PartsSold), single(&R::SCallSold),
+                     single(&R::LaborSold), single(&R::TotalSale), int16(&R::PayCode));
+}();
+static_assert(SalesEntryFields.bytes() == SalesJournalEntry::Length);
+
+} // namespace
+
 QByteArray SalesJournalEntry::toRecord() const
 {
-    RecordWriter writer;
-    writer.fixedText(DateRecorded, DateWidth)
-        .fixedText(Technician, TechnicianWidth)
-        .fixedText(CustomerName, CustomerNameWidth)
-        .int32(InvoiceNumber)
-        .single(MerchandiseSold)
-        .single(PartsSold)
-        .single(SCallSold)
-        .single(LaborSold)
-        .single(TotalSale)
-        .int16(PayCode);
-    return writer.data();
+    return SalesEntryFields.encode(*this);
 }
 
 SalesJournalEntry SalesJournalEntry::fromRecord(const QByteArray& record)
 {
-    RecordReader reader(record);
-    SalesJournalEntry entry;
-    entry.DateRecorded = reader.fixedText(DateWidth);
-    entry.Technician = reader.fixedText(TechnicianWidth);
-    entry.CustomerName = reader.fixedText(CustomerNameWidth);
-    entry.InvoiceNumber = reader.int32();
-    entry.MerchandiseSold = reader.single();
-    entry.PartsSold = reader.single();
-    entry.SCallSold = reader.single();
-    entry.LaborSold = reader.single();
-    entry.TotalSale = reader.single();
-    entry.PayCode = reader.int16();
-    return entry;
+    return SalesEntryFields.decode(record);
 }
 
 SalesJournalEntry ZeroSaleEntry(const QDate& today, const QString& name, qint32 invoiceNumber)

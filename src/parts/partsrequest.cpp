@@ -24,49 +24,30 @@ public:
 
 } // namespace
 
+namespace {
+
+constexpr auto PartsRequestFields = [] {
+    using namespace fields;
+    using R = PartsRequestRecord;
+    return layout<R>(int16(&R::Mark), int32(&R::InvNmbr), int16(&R::RqstNmbr), int16(&R::RqstQty),
+                     date(&R::RqstDate), text(&R::Tech, R::TechWidth), text(&R::Customer, R::CustomerWidth),
+                     text(&R::ItemType, R::ItemTypeWidth), text(&R::Make, R::MakeWidth), text(&R::Model, R::ModelWidth),
+                     text(&R::Serial, R::SerialWidth), text(&R::Description, R::DescriptionWidth),
+                     text(&R::RqstStatus, R::RqstStatusWidth), text(&R::Notes, R::NotesWidth),
+                     array(&R::LineLinks, int32()));
+}();
+static_assert(PartsRequestFields.bytes() == PartsRequestRecord::Length);
+
+} // namespace
+
 QByteArray PartsRequestRecord::toRecord() const
 {
-    RecordWriter writer;
-    writer.int16(Mark)
-        .int32(InvNmbr)
-        .int16(RqstNmbr)
-        .int16(RqstQty)
-        .date(RqstDate)
-        .fixedText(Tech, TechWidth)
-        .fixedText(Customer, CustomerWidth)
-        .fixedText(ItemType, ItemTypeWidth)
-        .fixedText(Make, MakeWidth)
-        .fixedText(Model, ModelWidth)
-        .fixedText(Serial, SerialWidth)
-        .fixedText(Description, DescriptionWidth)
-        .fixedText(RqstStatus, RqstStatusWidth)
-        .fixedText(Notes, NotesWidth);
-    for (const qint32 link : LineLinks)
-        writer.int32(link);
-    return writer.data();
+    return PartsRequestFields.encode(*this);
 }
 
 PartsRequestRecord PartsRequestRecord::fromRecord(const QByteArray& record)
 {
-    RecordReader reader(record, QStringLiteral("PrtsRqst"));
-    PartsRequestRecord request;
-    request.Mark = reader.int16();
-    request.InvNmbr = reader.int32();
-    request.RqstNmbr = reader.int16();
-    request.RqstQty = reader.int16();
-    request.RqstDate = reader.date();
-    request.Tech = reader.fixedText(TechWidth);
-    request.Customer = reader.fixedText(CustomerWidth);
-    request.ItemType = reader.fixedText(ItemTypeWidth);
-    request.Make = reader.fixedText(MakeWidth);
-    request.Model = reader.fixedText(ModelWidth);
-    request.Serial = reader.fixedText(SerialWidth);
-    request.Description = reader.fixedText(DescriptionWidth);
-    request.RqstStatus = reader.fixedText(RqstStatusWidth);
-    request.Notes = reader.fixedText(NotesWidth);
-    for (qint32& link : request.LineLinks)
-        link = reader.int32();
-    return request;
+    return PartsRequestFields.decode(record, QStringLiteral("PrtsRqst"));
 }
 
 qint64 AppendPartsRequest(Station& station, const PartsRequestRecord& request)

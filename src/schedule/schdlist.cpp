@@ -10,48 +10,31 @@
 
 namespace wf {
 
+namespace {
+
+// Spare is kept byte for byte; a shorter one is written padded with blanks.
+constexpr auto SchdListFields = [] {
+    using namespace fields;
+    using R = SchdListEntry;
+    return layout<R>(int32(&R::InvoiceNumber), text(&R::Name, R::NameWidth), text(&R::Telephone, R::TelephoneWidth),
+                     text(&R::City, R::CityWidth), text(&R::AppointmentText, R::AppointmentWidth),
+                     text(&R::Tech, R::TechWidth), text(&R::DefiniteOrTentative, 1),
+                     text(&R::GridPage, R::GridPageWidth), text(&R::GridColumn, R::GridColumnWidth),
+                     text(&R::GridRow, R::GridRowWidth), text(&R::Status, 1), int16(&R::Zone), int16(&R::Department),
+                     int16(&R::JobCount), bytes(&R::Spare, R::SpareWidth));
+}();
+static_assert(SchdListFields.bytes() == SchdListEntry::Length);
+
+} // namespace
+
 QByteArray SchdListEntry::toRecord() const
 {
-    RecordWriter writer;
-    writer.int32(InvoiceNumber)
-        .fixedText(Name, NameWidth)
-        .fixedText(Telephone, TelephoneWidth)
-        .fixedText(City, CityWidth)
-        .fixedText(AppointmentText, AppointmentWidth)
-        .fixedText(Tech, TechWidth)
-        .fixedText(DefiniteOrTentative, 1)
-        .fixedText(GridPage, GridPageWidth)
-        .fixedText(GridColumn, GridColumnWidth)
-        .fixedText(GridRow, GridRowWidth)
-        .fixedText(Status, 1)
-        .int16(Zone)
-        .int16(Department)
-        .int16(JobCount)
-        .bytes(Spare.left(SpareWidth))
-        .padTo(Length);
-    return writer.data();
+    return SchdListFields.encode(*this);
 }
 
 SchdListEntry SchdListEntry::fromRecord(const QByteArray& record)
 {
-    RecordReader reader(record);
-    SchdListEntry entry;
-    entry.InvoiceNumber = reader.int32();
-    entry.Name = reader.fixedText(NameWidth);
-    entry.Telephone = reader.fixedText(TelephoneWidth);
-    entry.City = reader.fixedText(CityWidth);
-    entry.AppointmentText = reader.fixedText(AppointmentWidth);
-    entry.Tech = reader.fixedText(TechWidth);
-    entry.DefiniteOrTentative = reader.fixedText(1);
-    entry.GridPage = reader.fixedText(GridPageWidth);
-    entry.GridColumn = reader.fixedText(GridColumnWidth);
-    entry.GridRow = reader.fixedText(GridRowWidth);
-    entry.Status = reader.fixedText(1);
-    entry.Zone = reader.int16();
-    entry.Department = reader.int16();
-    entry.JobCount = reader.int16();
-    entry.Spare = reader.bytes(SpareWidth);
-    return entry;
+    return SchdListFields.decode(record);
 }
 
 bool HasScheduleMark(const SchdListEntry& entry, const QString& mark)

@@ -4,7 +4,7 @@
 
 #include "benchstation.h"
 #include "callsheets/callsheetarchive.h"
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "core/filenames.h"
 #include "core/records.h"
 #include "core/station.h"

@@ -6,7 +6,7 @@
 
 #include "core/catalogue.h"
 #include "core/station.h"
-#include "customers/cstmrdbs.h"
+#include "files/cstmrdbs.h"
 #include "customers/customersearch.h"
 #include "platform/environment.h"
 

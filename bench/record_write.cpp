@@ -4,12 +4,12 @@
 // write and with the write intent (intent synced, record synced, intent removed).
 
 #include "benchstation.h"
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "core/catalogue.h"
 #include "core/filenames.h"
 #include "core/station.h"
 #include "core/writeintent.h"
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,7 +11,7 @@
 #include "customers/grid.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
-#include "startup/zonelist.h"
+#include "files/zonelist.h"
 
 #include <algorithm>
 

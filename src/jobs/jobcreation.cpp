@@ -12,7 +12,7 @@
 #include "core/text.h"
 #include "jobs/departments.h"
 #include "jobs/jobrecord.h"
-#include "jobs/ponumber.h"
+#include "files/ponumber.h"
 #include "jobs/uislink.h"
 #include "jobs/unitdb.h"
 #include "platform/cp1252.h"

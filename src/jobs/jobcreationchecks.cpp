@@ -19,12 +19,12 @@
 #include "jobs/jobcreation.h"
 #include "jobs/jobrecord.h"
 #include "jobs/jobsearch.h"
-#include "jobs/ponumber.h"
+#include "files/ponumber.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "startup/settings.h"
-#include "startup/zonelist.h"
+#include "files/zonelist.h"
 
 #include <QFileInfo>
 

@@ -5,7 +5,7 @@
 #include "core/errors.h"
 #include "core/records.h"
 #include "core/station.h"
-#include "customers/cstmrdbs.h"
+#include "files/cstmrdbs.h"
 #include "customers/customersearch.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"

@@ -5,7 +5,7 @@
 #include "core/errors.h"
 #include "core/text.h"
 #include "jobs/jobrecord.h"
-#include "jobs/ponumber.h"
+#include "files/ponumber.h"
 #include "platform/cp1252.h"
 
 #include <algorithm>

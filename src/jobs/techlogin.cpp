@@ -10,7 +10,7 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "startup/settingssave.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QFile>
 #include <QHash>

@@ -6,7 +6,7 @@
 #include "core/text.h"
 #include "customers/streets.h"
 #include "jobs/jobrecord.h"
-#include "jobs/ponumber.h"
+#include "files/ponumber.h"
 #include "map/mapinstructions.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/jobprintdata.h"
-#include "startup/invoicelayout.h"
+#include "files/invoicelayout.h"
 
 #include <QImage>
 #include <QString>

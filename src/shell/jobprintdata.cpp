@@ -9,11 +9,11 @@
 #include "customers/grid.h"
 #include "jobs/departments.h"
 #include "jobs/jobcreation.h"
-#include "jobs/ponumber.h"
+#include "files/ponumber.h"
 #include "jobs/uislink.h"
 #include "jobs/unitdb.h"
 #include "map/mileage.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QtGlobal>
 

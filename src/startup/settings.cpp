@@ -16,7 +16,7 @@
 #include "platform/ending.h"
 #include "shell/installation.h"
 #include "startup/folders.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "startup/settingssave.h"
 
 #include "jobs/techlogin.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include "core/asking.h"
 #include "core/errors.h"

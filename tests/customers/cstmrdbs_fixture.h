@@ -2,9 +2,9 @@
 
 #include "core/catalogue.h"
 #include "core/station.h"
-#include "customers/blacklist.h"
-#include "customers/cstmrdbs.h"
-#include "jobs/jobarchive.h"
+#include "files/blacklist.h"
+#include "files/cstmrdbs.h"
+#include "files/jobarchive.h"
 #include "jobs/jobrecord.h"
 #include "support/test_station.h"
 

@@ -3,7 +3,7 @@
 #include "core/errors.h"
 #include "core/records.h"
 #include "core/station.h"
-#include "customers/cstmrdbs.h"
+#include "files/cstmrdbs.h"
 #include "customers/customersearch.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"

@@ -5,7 +5,7 @@
 #include "customers/grid.h"
 #include "customers/streets_fixture.h"
 #include "startup/folders.h"
-#include "startup/zonelist.h"
+#include "files/zonelist.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 

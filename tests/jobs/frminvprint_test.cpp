@@ -9,7 +9,7 @@
 #include "jobs/jobrecord.h"
 #include "jobs/ui/frminvprint.h"
 #include "platform/dialogs.h"
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 #include "shell/jobprintdata.h"
 #include "startup/settings.h"
 

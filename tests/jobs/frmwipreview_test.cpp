@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "core/numbers.h"
 #include "core/records.h"
-#include "customers/cstmrdbs.h"
+#include "files/cstmrdbs.h"
 #include "customers/ui/frmblacklist.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/wipmarking.h"

@@ -6,7 +6,7 @@
 #include "core/text.h"
 #include "jobs/jobcreation.h"
 #include "jobs/jobrecord.h"
-#include "jobs/ponumber.h"
+#include "files/ponumber.h"
 #include "jobs/unitdb.h"
 #include "platform/cp1252.h"
 #include "support/qt_printers.h"

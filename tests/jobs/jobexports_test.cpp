@@ -1,4 +1,4 @@
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "core/station.h"
 #include "jobs/jobexports.h"
 #include "jobs/jobrecord.h"

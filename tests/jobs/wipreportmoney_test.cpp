@@ -1,6 +1,6 @@
 #include "jobs/wipreportmoney.h"
 
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "callsheets/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/numbers.h"
@@ -10,7 +10,7 @@
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/unitdb.h"
-#include "journals/fundsjournal.h"
+#include "files/fundsjournal.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "shell/ui/frmmdimenu.h"

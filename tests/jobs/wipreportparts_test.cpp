@@ -11,7 +11,7 @@
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/wipreport.h"
 #include "jobs/wipreportparts.h"
-#include "parts/partsrequest.h"
+#include "files/partsrequest.h"
 #include "platform/dialogs.h"
 #include "shell/ui/frmmdimenu.h"
 #include "support/recording_sound.h"

@@ -3,7 +3,7 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "inventory/stockfiles.h"
+#include "files/stockfiles.h"
 #include "jobs/jobrecord.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"

@@ -12,7 +12,7 @@
 #include "schedule/ui/frmschdlist.h"
 #include "schedule/ui/frmzonescheduler.h"
 #include "shell/ui/frmmdimenu.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"
 

@@ -6,7 +6,7 @@
 #include "schedule/schedule_test_fixture.h"
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/frmsetprinter.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 #include "support/test_station.h"
 
 #include <QApplication>

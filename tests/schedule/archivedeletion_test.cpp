@@ -4,7 +4,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "jobs/jobrecord.h"
-#include "journals/salesjournal.h"
+#include "files/salesjournal.h"
 #include "schedule/schedule_test_fixture.h"
 #include "schedule/schedulearchive.h"
 #include "schedule/ui/frmschdlist.h"

@@ -5,7 +5,7 @@
 #include "jobs/departments.h"
 #include "jobs/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 #include "schedule/schedulelines.h"
 #include "schedule/ui/frmschdlist.h"
 #include "shell/ui/frmmdimenu.h"

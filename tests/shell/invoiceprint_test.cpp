@@ -5,7 +5,7 @@
 #include "shell/invoice_fixture.h"
 #include "shell/ui/frmsetprinter.h"
 #include "shell/ui/invoiceprinting.h"
-#include "startup/invoicelayout.h"
+#include "files/invoicelayout.h"
 #include "startup/ui/frmstartup.h"
 
 #include <QDir>

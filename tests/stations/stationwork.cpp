@@ -1,6 +1,6 @@
 #include "stations/stationwork.h"
 
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "core/records.h"
 #include "jobs/jobrecord.h"
 #include "shell/partlabels.h"

@@ -1,6 +1,6 @@
 #include "callsheets/ui/callsheetdesk.h"
 
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "callsheets/ui/callsheetsaving.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
@@ -10,7 +10,7 @@
 #include "platform/dialogs.h"
 #include "shell/ui/frmmdimenu.h"
 #include "startup/settings.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 #include "startup/ui/windowlayout.h"
 
 #include <QLabel>

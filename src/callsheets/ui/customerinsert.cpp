@@ -8,7 +8,7 @@
 #include "core/asking.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "customers/blacklist.h"
+#include "files/blacklist.h"
 #include "customers/cstmrdbsbuild.h"
 #include "customers/customersearch.h"
 #include "customers/ui/cstmrdbswindows.h"

@@ -26,7 +26,7 @@
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/invoiceprinting.h"
 #include "startup/settingssave.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -16,7 +16,7 @@
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/frmmdimenu.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QAction>
 #include <QApplication>

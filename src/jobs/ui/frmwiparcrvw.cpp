@@ -17,7 +17,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/ui/placement.h"
-#include "customers/cstmrdbs.h"
+#include "files/cstmrdbs.h"
 #include "customers/cstmrdbsbuild.h"
 #include "customers/customersearch.h"
 #include "customers/ui/cstmrdbswindows.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/jobarchive.h"
+#include "files/jobarchive.h"
 #include "jobs/jobarchivefind.h"
 #include "jobs/jobrecord.h"
 #include "platform/ui/form.h"

@@ -15,7 +15,7 @@
 #include "platform/sound.h"
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/keystate.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

@@ -18,7 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "shell/ui/frmmdimenu.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QPointer>
 

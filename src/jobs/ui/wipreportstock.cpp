@@ -10,7 +10,7 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "shell/ui/frmmdimenu.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QComboBox>
 #include <QLineEdit>

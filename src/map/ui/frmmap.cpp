@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
-#include "schedule/timeframes.h"
+#include "files/timeframes.h"
 #include "shell/ui/frmmdimenu.h"
 
 #include <QCalendarWidget>

@@ -18,7 +18,7 @@
 #include "shell/jobtextprint.h"
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/frmsetprinter.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -25,12 +25,12 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "schedule/schedulerequests.h"
-#include "schedule/timeframes.h"
+#include "files/timeframes.h"
 #include "schedule/ui/frmschdlist.h"
 #include "schedule/ui/frmzonescheduler.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/frmmdimenu.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -18,7 +18,7 @@
 #include "customers/grid.h"
 #include "jobs/jobhistory.h"
 #include "jobs/jobrecord.h"
-#include "journals/salesjournal.h"
+#include "files/salesjournal.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
@@ -30,13 +30,13 @@
 #include "schedule/schedulesort.h"
 #include "schedule/ui/canvassurface.h"
 #include "schedule/ui/frmschdsrch.h"
-#include "schedule/timeframes.h"
+#include "files/timeframes.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/frmmdimenu.h"
 #include "shell/ui/maintimers.h"
 #include "startup/settings.h"
-#include "startup/stafftables.h"
-#include "startup/zonelist.h"
+#include "files/stafftables.h"
+#include "files/zonelist.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,9 +2,9 @@
 
 #include "map/mapinstructions.h"
 #include "platform/ui/form.h"
-#include "startup/invoicelayout.h"
+#include "files/invoicelayout.h"
 #include "startup/startupsequence.h"
-#include "startup/zonelist.h"
+#include "files/zonelist.h"
 
 #include <QDateTime>
 #include <QSize>

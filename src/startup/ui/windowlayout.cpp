@@ -7,7 +7,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/keys.h"
 #include "shell/ui/frmmdimenu.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QListWidget>
 #include <QMargins>

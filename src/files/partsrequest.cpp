@@ -1,4 +1,4 @@
-#include "parts/partsrequest.h"
+#include "files/partsrequest.h"
 
 #include "core/catalogue.h"
 #include "core/filelock.h"

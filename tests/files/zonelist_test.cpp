@@ -1,4 +1,4 @@
-#include "startup/zonelist.h"
+#include "files/zonelist.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 

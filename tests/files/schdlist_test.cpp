@@ -1,6 +1,6 @@
 #include "core/catalogue.h"
 #include "core/station.h"
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 

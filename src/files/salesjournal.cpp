@@ -1,4 +1,4 @@
-#include "journals/salesjournal.h"
+#include "files/salesjournal.h"
 
 #include "core/blockscan.h"
 #include "core/catalogue.h"

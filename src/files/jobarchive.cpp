@@ -1,4 +1,4 @@
-#include "jobs/jobarchive.h"
+#include "files/jobarchive.h"
 
 #include "core/archivetext.h"
 #include "core/blockscan.h"

@@ -1,4 +1,4 @@
-#include "inventory/stockfiles.h"
+#include "files/stockfiles.h"
 
 #include "core/catalogue.h"
 #include "core/errors.h"

@@ -1,4 +1,4 @@
-#include "parts/partsrequest.h"
+#include "files/partsrequest.h"
 
 #include "core/errors.h"
 #include "core/filelock.h"

@@ -1,4 +1,4 @@
-#include "blacklist_fixture.h"
+#include "files/blacklist_fixture.h"
 
 #include "core/errors.h"
 

@@ -1,4 +1,4 @@
-#include "startup/invoicelayout.h"
+#include "files/invoicelayout.h"
 
 #include "core/errors.h"
 #include "core/filenames.h"

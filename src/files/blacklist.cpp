@@ -1,4 +1,4 @@
-#include "customers/blacklist.h"
+#include "files/blacklist.h"
 
 #include "core/blockscan.h"
 #include "core/catalogue.h"

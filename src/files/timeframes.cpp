@@ -1,4 +1,4 @@
-#include "schedule/timeframes.h"
+#include "files/timeframes.h"
 
 #include "core/errors.h"
 #include "core/filenames.h"

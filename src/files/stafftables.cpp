@@ -1,4 +1,4 @@
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include "core/numbers.h"
 #include "core/text.h"

@@ -1,5 +1,5 @@
 #include "core/station.h"
-#include "schedule/timeframes.h"
+#include "files/timeframes.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 

@@ -1,4 +1,4 @@
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 
 #include "core/errors.h"
 #include "core/filelock.h"

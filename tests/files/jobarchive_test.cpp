@@ -1,6 +1,6 @@
 #include "core/catalogue.h"
 #include "core/station.h"
-#include "jobs/jobarchive.h"
+#include "files/jobarchive.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 

@@ -1,4 +1,4 @@
-#include "customers/cstmrdbs.h"
+#include "files/cstmrdbs.h"
 
 #include "core/filelock.h"
 #include "core/format.h"

@@ -1,4 +1,4 @@
-#include "jobs/ponumber.h"
+#include "files/ponumber.h"
 
 #include "core/text.h"
 

@@ -1,4 +1,4 @@
-#include "startup/zonelist.h"
+#include "files/zonelist.h"
 
 #include "core/errors.h"
 #include "core/filenames.h"

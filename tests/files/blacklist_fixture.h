@@ -2,7 +2,7 @@
 
 #include "core/records.h"
 #include "core/station.h"
-#include "customers/blacklist.h"
+#include "files/blacklist.h"
 #include "support/test_station.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "journals/fundsjournal.h"
+#include "files/fundsjournal.h"
 
 #include "core/catalogue.h"
 #include "core/filelock.h"

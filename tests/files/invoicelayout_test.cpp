@@ -1,4 +1,4 @@
-#include "startup/invoicelayout.h"
+#include "files/invoicelayout.h"
 #include "core/lines.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"

@@ -1,4 +1,4 @@
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 
 #include "core/catalogue.h"
 #include "core/dates.h"

@@ -3,7 +3,7 @@
 // run takes the lock first and gives it back last, so the run's time is the lock's.
 
 #include "benchstation.h"
-#include "callsheets/callsheetarchive.h"
+#include "callsheets/callsheetarchiverun.h"
 #include "files/callsheetfile.h"
 #include "core/filenames.h"
 #include "core/records.h"

@@ -11,9 +11,9 @@
 #include "files/blacklist.h"
 #include "files/cstmrdbs.h"
 #include "customers/cstmrdbsbuild.h"
-#include "customers/customersearch.h"
+#include "files/cstmrdbsindex.h"
 #include "files/jobarchive.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 
 #include <QDir>
 #include <QElapsedTimer>

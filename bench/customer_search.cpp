@@ -7,7 +7,7 @@
 #include "core/catalogue.h"
 #include "core/station.h"
 #include "files/cstmrdbs.h"
-#include "customers/customersearch.h"
+#include "files/cstmrdbsindex.h"
 #include "platform/environment.h"
 
 #include <QByteArray>

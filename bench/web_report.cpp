@@ -6,7 +6,7 @@
 #include "core/filenames.h"
 #include "core/station.h"
 #include "jobs/jobexports.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "files/schdlist.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "files/jobarchive.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "files/ponumber.h"
 #include "platform/dialogs.h"
 

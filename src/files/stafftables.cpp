@@ -225,4 +225,30 @@ std::optional<QStringList> OtherDeskCaptions(const StationList& list)
     return captions;
 }
 
+bool IsOfficeInitials(const QString& initials)
+{
+    return EqualsNoCase(TrimBlanks(initials), QStringLiteral("OF"));
+}
+
+QList<int> TechniciansNamedOffice(const TechList& techs)
+{
+    QList<int> found;
+    for (int i = 1; i <= techs.TechCount && i <= TechList::MaxTechs; ++i)
+        if (IsOfficeInitials(techs.TechInitials[i]))
+            found << i;
+    return found;
+}
+
+QString OfficeInitialsRefusal()
+{
+    return QStringLiteral("The initials \"OF\" stand for the office and cannot be given to a technician.  "
+                          "Please give this technician other initials.");
+}
+
+QString TechnicianNamedOfficeMessage()
+{
+    return QStringLiteral("The list of technicians holds a technician whose initials are \"OF\", which stand for the "
+                          "office: he can never be told apart from it.  Please change his name in the settings form.");
+}
+
 } // namespace wf

@@ -58,4 +58,13 @@ qint16 GetTechColor(const TechList& list, const QString& initials);
 // nothing when there are no more than two desks and the lists stay as they are.
 std::optional<QStringList> OtherDeskCaptions(const StationList& list);
 
+// The office's initials "OF", which no technician may have.
+bool IsOfficeInitials(const QString& initials);
+// The listed technicians whose initials are the office's "OF" (positions 1 on):
+// such a technician can never be told apart from the office.
+QList<int> TechniciansNamedOffice(const TechList& techs);
+QString OfficeInitialsRefusal();
+// What reading the network settings tells when the list holds such a technician.
+QString TechnicianNamedOfficeMessage();
+
 } // namespace wf

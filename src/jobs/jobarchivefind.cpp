@@ -8,7 +8,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "files/cstmrdbs.h"
-#include "customers/customersearch.h"
+#include "files/cstmrdbsindex.h"
 #include "files/ponumber.h"
 
 #include <QtEndian>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/ponumber.h"
 #include "files/schdlist.h"
 
 #include <QString>
@@ -16,11 +17,10 @@ class Station;
 namespace jobcreation {
 constexpr int InvLog = 4;
 constexpr int JbsCrtdQ = 41;
-constexpr int POList = 75;
-constexpr int POListLength = 12;
-// Above this many entries the P.O. list is cut back to its newest KeptPoEntries.
-constexpr int PoListTrimAbove = 500;
-constexpr int KeptPoEntries = 301;
+constexpr int POList = polist::POList;
+constexpr int POListLength = polist::POListLength;
+constexpr int PoListTrimAbove = polist::PoListTrimAbove;
+constexpr int KeptPoEntries = polist::KeptPoEntries;
 constexpr int JbsCrtdQFields = 7;
 } // namespace jobcreation
 
@@ -115,8 +115,5 @@ struct JobCreationOutcome {
 // failure part-way is told, naming which of the records were written.
 JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullNumber, bool departmentalize,
                                        const std::function<bool()>& markCallsheet);
-
-// Tells the user that a file could not be written, naming it.
-void TellRecordWriteFailure(Station& station, const QString& path, const FileError& error);
 
 } // namespace wf

@@ -13,7 +13,7 @@
 #include "core/openforscope.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "files/ponumber.h"
 #include "files/salesjournal.h"
 #include "platform/clock.h"

@@ -4,7 +4,7 @@
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/text.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "files/ponumber.h"
 #include "platform/cp1252.h"
 

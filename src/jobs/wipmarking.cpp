@@ -6,7 +6,7 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "jobs/jobhistory.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/jobsearch.h"
 
 namespace wf {

@@ -7,7 +7,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "customers/grid.h"
-#include "jobs/departments.h"
+#include "files/departments.h"
 #include "jobs/jobcreation.h"
 #include "files/ponumber.h"
 #include "jobs/uislink.h"

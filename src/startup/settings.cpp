@@ -10,11 +10,10 @@
 #include "core/numbers.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "jobs/techlogin.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
-#include "shell/installation.h"
+#include "files/installation.h"
 #include "startup/folders.h"
 #include "files/stafftables.h"
 

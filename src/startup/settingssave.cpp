@@ -1,6 +1,5 @@
 #include "startup/settingssave.h"
 
-#include "jobs/techlogin.h"
 #include "files/stafftables.h"
 
 #include "core/asking.h"
@@ -13,7 +12,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "startup/folders.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 

@@ -5,7 +5,7 @@
 #include "files/blacklist.h"
 #include "files/cstmrdbs.h"
 #include "files/jobarchive.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "support/test_station.h"
 
 #include <QFile>

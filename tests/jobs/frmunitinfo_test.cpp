@@ -4,7 +4,7 @@
 #include "callsheets/ui/textbox.h"
 #include "core/records.h"
 #include "core/station.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/unitdb.h"

@@ -9,7 +9,7 @@
 #include "files/jobarchive.h"
 #include "jobs/jobarchivefind.h"
 #include "jobs/jobarchiverun.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/ui/frmwiparcrvw.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/dialogs.h"

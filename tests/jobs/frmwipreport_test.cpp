@@ -5,7 +5,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "jobs/jobarchiverun.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/unitdb.h"
 #include "files/fundsjournal.h"
 #include "files/partsrequest.h"

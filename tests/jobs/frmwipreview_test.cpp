@@ -14,7 +14,7 @@
 #include "map/mapwindow.h"
 #include "map/ui/frmmap.h"
 #include "shell/ui/frmsetprinter.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/unitdb.h"
 #include "platform/dialogs.h"

@@ -5,7 +5,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "jobs/jobcreation.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "files/ponumber.h"
 #include "jobs/unitdb.h"
 #include "platform/cp1252.h"

@@ -2,7 +2,7 @@
 #include "core/filelock.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/wipmarking.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"

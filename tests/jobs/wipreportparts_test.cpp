@@ -4,7 +4,7 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/unitdb.h"
 #include "jobs/ui/frmwipreport.h"

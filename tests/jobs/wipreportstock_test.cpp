@@ -4,7 +4,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "files/stockfiles.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/dialogs.h"

@@ -1,5 +1,5 @@
 #include "core/station.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "map/techdispatch.h"
 #include "map/ui/frmmap.h"
 #include "platform/ui/printing.h"

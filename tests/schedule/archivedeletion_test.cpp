@@ -3,7 +3,7 @@
 #include "core/errors.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "files/salesjournal.h"
 #include "schedule/schedule_test_fixture.h"
 #include "schedule/schedulearchive.h"

@@ -1,6 +1,6 @@
 #include "stations/stationops.h"
 
-#include "callsheets/callsheetarchive.h"
+#include "callsheets/callsheetarchiverun.h"
 #include "callsheets/callsheetalarms.h"
 #include "files/callsheetfile.h"
 #include "callsheets/quickentries.h"
@@ -24,7 +24,7 @@
 #include "jobs/jobcreation.h"
 #include "jobs/jobcreationchecks.h"
 #include "jobs/jobhistory.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/jobsearch.h"
 #include "jobs/wipmarking.h"
 #include "jobs/techmail.h"

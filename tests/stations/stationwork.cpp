@@ -2,7 +2,7 @@
 
 #include "files/callsheetfile.h"
 #include "core/records.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "shell/partlabels.h"
 #include "stations/stationops.h"
 

@@ -2,7 +2,7 @@
 
 #include "stations/stationops.h"
 
-#include "callsheets/callsheetarchive.h"
+#include "callsheets/callsheetarchiverun.h"
 #include "files/jobarchive.h"
 #include "files/callsheetfile.h"
 #include "callsheets/quickentries.h"
@@ -11,9 +11,9 @@
 #include "core/text.h"
 #include "files/blacklist.h"
 #include "files/cstmrdbs.h"
-#include "customers/customersearch.h"
+#include "files/cstmrdbsindex.h"
 #include "customers/streetsortin.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/wipmarking.h"
 #include "core/records.h"
 #include "jobs/techlogin.h"

@@ -14,7 +14,7 @@
 // is a crash of the program. Any of them is counted, the process's output says which
 // input, and `--reader NAME --seed S` repeats it.
 
-#include "callsheets/callsheetarchive.h"
+#include "callsheets/callsheetarchiverun.h"
 #include "callsheets/callsheetarchivesearch.h"
 #include "callsheets/answeringservice.h"
 #include "files/callsheetfile.h"
@@ -28,12 +28,12 @@
 #include "core/errors.h"
 #include "files/blacklist.h"
 #include "files/cstmrdbs.h"
-#include "customers/customersearch.h"
+#include "files/cstmrdbsindex.h"
 #include "customers/streetmaintenance.h"
-#include "customers/streets.h"
+#include "files/streets.h"
 #include "customers/streetsortin.h"
 #include "jobs/graceperiods.h"
-#include "jobs/departments.h"
+#include "files/departments.h"
 #include "files/jobarchive.h"
 #include "jobs/wipreport.h"
 #include "jobs/jobarchivefind.h"
@@ -41,7 +41,7 @@
 #include "jobs/jobexports.h"
 #include "jobs/jobcreationchecks.h"
 #include "jobs/joblookups.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/techlogin.h"
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobsearch.h"

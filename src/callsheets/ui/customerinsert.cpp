@@ -10,7 +10,7 @@
 #include "core/text.h"
 #include "files/blacklist.h"
 #include "customers/cstmrdbsbuild.h"
-#include "customers/customersearch.h"
+#include "files/cstmrdbsindex.h"
 #include "customers/ui/cstmrdbswindows.h"
 #include "customers/ui/frmblacklist.h"
 #include "jobs/uislink.h"

@@ -2,7 +2,7 @@
 
 #include "callsheets/ui/adlist.h"
 #include "callsheets/ui/textbox.h"
-#include "customers/customersearch.h"
+#include "files/cstmrdbsindex.h"
 #include "platform/ui/form.h"
 
 #include <QString>

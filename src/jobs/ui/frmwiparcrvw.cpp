@@ -19,7 +19,7 @@
 #include "core/ui/placement.h"
 #include "files/cstmrdbs.h"
 #include "customers/cstmrdbsbuild.h"
-#include "customers/customersearch.h"
+#include "files/cstmrdbsindex.h"
 #include "customers/ui/cstmrdbswindows.h"
 #include "customers/ui/frmblacklist.h"
 #include "jobs/jobexports.h"

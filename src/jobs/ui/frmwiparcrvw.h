@@ -2,7 +2,7 @@
 
 #include "files/jobarchive.h"
 #include "jobs/jobarchivefind.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "platform/ui/form.h"
 
 #include <QList>

@@ -10,7 +10,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "jobs/jobhistory.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"

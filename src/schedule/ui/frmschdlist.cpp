@@ -17,7 +17,7 @@
 #include "core/ui/placement.h"
 #include "customers/grid.h"
 #include "jobs/jobhistory.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "files/salesjournal.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/canvas.h"

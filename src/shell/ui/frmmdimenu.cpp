@@ -9,7 +9,7 @@
 #include "platform/ending.h"
 #include "platform/keyboardstate.h"
 #include "platform/sound.h"
-#include "shell/installation.h"
+#include "files/installation.h"
 #include "shell/mdimenu.h"
 #include "shell/ui/callsheetpages.h"
 #include "shell/ui/frmmdilogo.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/callsheetfile.h"
+#include "files/callsheetarchive.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -13,21 +13,8 @@ namespace wf {
 
 class Station;
 
-// The call sheet archive CllShtFl.Arc: finished call sheets one after the other,
-// each the sheet's active desk (2 bytes), status (1), origin desk (2) and origin
-// time (8, a stored date), then its 15 texts each after its 2-byte length, exactly
-// as the call sheet slot held them. Its log CllshtLg.Arc holds, in 4-byte record k,
-// the 1-based byte position at which archived sheet k begins. Both only ever grow.
-namespace callsheetarchive {
-constexpr int ArchiveFileNumber = 5;  // the catalogue's number for CllShtFl.Arc
-constexpr int LogFileNumber = 6;      // CllshtLg.Arc
-constexpr int TempFileNumber = 7;     // CllShtFl.Tmp, the local working copy
-constexpr int LogRecordLength = 4;
-constexpr int FixedLength = 13;
-constexpr int EmptyRecordLength = FixedLength + 2 * callsheetfile::TextCount;  // 43
-// The longest record a call sheet slot can give.
-constexpr int MaxRecordLength = callsheetfile::SlotLength - callsheetfile::FixedLength + FixedLength;
-} // namespace callsheetarchive
+// Archiving the call sheet file: what becomes of each sheet and the run that moves the
+// finished sheets into the archive.
 
 // A sheet is discardable when its customer name, blanks trimmed, is empty or
 // "Callsheet discarded" (letter case aside) and its other fourteen texts are empty.
@@ -40,29 +27,6 @@ bool IsDiscardableCallsheet(const CallsheetRecord& record);
 // sheets are dropped. A status that is not a digit counts as 0: the sheet stays.
 enum class CallsheetFate { Drop, DropOldNotice, Archive, Keep };
 CallsheetFate FateOfCallsheet(const CallsheetRecord& record, const QDate& today);
-
-// The archive record of a sheet.
-QByteArray EncodeCallsheetArchiveRecord(const CallsheetRecord& record);
-
-// Reads an archive record from the start of `bytes` (the record may be followed by
-// others). Fills the archived fields of `record` (the wake-up setting and the survey
-// mark are not archived and stay empty) and sets `length` to the record's length.
-// Returns an empty text when the record is whole, else what is damaged.
-QString DecodeCallsheetArchiveRecord(const QByteArray& bytes, CallsheetRecord& record, int& length);
-
-// The number of archived sheets a log of that length counts: whole 4-byte records.
-qint64 CountArchivedCallsheets(qint64 logLength);
-
-// Archived sheet k (from 1) of the open archive files 5 and 6: its log entry, then
-// its record at the position the entry gives. `failure` says what could not be read
-// (a number past the log, a position outside the archive, a damaged record).
-struct ArchivedCallsheetRead {
-    CallsheetRecord record;
-    qint64 position = 0;
-    QString failure;
-    bool whole() const { return failure.isEmpty(); }
-};
-ArchivedCallsheetRead ReadArchivedCallsheet(Station& station, qint64 k);
 
 // What one archiving run makes of the call sheet file's bytes: the new call sheet
 // file (the kept sheets from slot 1 in their old order, each slot written up to the

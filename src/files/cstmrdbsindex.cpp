@@ -1,4 +1,4 @@
-#include "customers/customersearch.h"
+#include "files/cstmrdbsindex.h"
 
 #include "core/blockscan.h"
 #include "core/catalogue.h"

@@ -1,4 +1,4 @@
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 
 #include "core/blockscan.h"
 #include "core/catalogue.h"
@@ -6,7 +6,7 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "files/cstmrdbs.h"
-#include "customers/customersearch.h"
+#include "files/cstmrdbsindex.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "customers/streets.h"
+#include "files/streets.h"
 
 #include "core/blockscan.h"
 #include "core/catalogue.h"
@@ -8,7 +8,7 @@
 #include "core/readview.h"
 #include "core/records.h"
 #include "core/text.h"
-#include "customers/grid.h"
+#include "core/numbers.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "files/zonelist.h"

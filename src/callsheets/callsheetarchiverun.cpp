@@ -1,4 +1,4 @@
-#include "callsheets/callsheetarchive.h"
+#include "callsheets/callsheetarchiverun.h"
 
 #include "core/archiverun.h"
 #include "core/errors.h"
@@ -148,70 +148,6 @@ CallsheetFate FateOfCallsheet(const CallsheetRecord& record, const QDate& today)
     if (status < 3)
         return CallsheetFate::Keep;
     return CallsheetFate::Drop;
-}
-
-QByteArray EncodeCallsheetArchiveRecord(const CallsheetRecord& record)
-{
-    RecordWriter w;
-    w.int16(record.ActiveDesk).fixedText(record.Status, 1).fixedText(record.OriginDesk, 2).date(record.OriginTime);
-    for (const auto text : CallsheetRecord::Texts)
-        w.prefixedText(record.*text);
-    return w.data();
-}
-
-QString DecodeCallsheetArchiveRecord(const QByteArray& bytes, CallsheetRecord& record, int& length)
-{
-    record = CallsheetRecord{};
-    length = 0;
-    if (bytes.size() < ca::FixedLength)
-        return QStringLiteral("the record ends after %1 of its %2 fixed bytes").arg(bytes.size()).arg(ca::FixedLength);
-    RecordReader r(bytes);
-    record.ActiveDesk = r.int16();
-    record.Status = r.fixedText(1);
-    record.OriginDesk = r.fixedText(2);
-    record.OriginTime = r.date();
-    const QString damage = DecodeCallsheetTexts(r, record, QStringLiteral("record"));
-    if (damage.isEmpty())
-        length = r.position();
-    return damage;
-}
-
-qint64 CountArchivedCallsheets(qint64 logLength)
-{
-    return logLength <= 0 ? 0 : logLength / ca::LogRecordLength;
-}
-
-ArchivedCallsheetRead ReadArchivedCallsheet(Station& station, qint64 k)
-{
-    Catalogue& files = station.catalogue;
-    ArchivedCallsheetRead read;
-    try {
-        const qint64 count = CountArchivedCallsheets(files.lengthOf(ca::LogFileNumber));
-        if (k < 1 || k > count) {
-            read.failure = QStringLiteral("archived sheet %1 is not in the log of %2").arg(k).arg(count);
-            return read;
-        }
-        RecordReader entry(files.getRecord(ca::LogFileNumber, k));
-        read.position = entry.int32();
-        const qint64 archiveLength = files.lengthOf(ca::ArchiveFileNumber);
-        if (read.position < 1 || read.position > archiveLength) {
-            read.failure = QStringLiteral("archived sheet %1 is given the position %2, outside the archive of %3 bytes")
-                               .arg(k)
-                               .arg(read.position)
-                               .arg(archiveLength);
-            return read;
-        }
-        const int count2 = int(qMin<qint64>(ca::MaxRecordLength, archiveLength - read.position + 1));
-        int length = 0;
-        const QString damage =
-            DecodeCallsheetArchiveRecord(files.getBytes(ca::ArchiveFileNumber, read.position, count2), read.record, length);
-        if (!damage.isEmpty())
-            read.failure = QStringLiteral("Damaged record: ") + damage;
-    } catch (const FileError& e) {
-        read.record = CallsheetRecord{};
-        read.failure = e.description();
-    }
-    return read;
 }
 
 CallsheetArchivePlan PlanCallsheetArchive(const QByteArray& callsheetFile, qint64 archiveLength, const QDate& today)

@@ -1,4 +1,4 @@
-#include "customers/streets.h"
+#include "files/streets.h"
 
 #include "core/errors.h"
 #include "core/station.h"

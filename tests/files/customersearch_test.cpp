@@ -4,7 +4,7 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "files/cstmrdbs.h"
-#include "customers/customersearch.h"
+#include "files/cstmrdbsindex.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 

@@ -2,9 +2,9 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "files/cstmrdbs.h"
-#include "customers/customersearch.h"
+#include "files/cstmrdbsindex.h"
 #include "files/jobarchive.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 

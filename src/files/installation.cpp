@@ -1,4 +1,4 @@
-#include "shell/installation.h"
+#include "files/installation.h"
 
 #include "core/filenames.h"
 #include "platform/cp1252.h"

@@ -9,8 +9,8 @@ namespace wf {
 
 class Station;
 
-// The source-of-business questions a call sheet asks when an appointment is set,
-// the advertisement list they offer and the answers they record.
+// The files of the source-of-business questions: the advertisement list they offer
+// and the answers they record.
 
 // The advertisement list AdList (read only, made elsewhere): 45-byte records, the
 // 43-character name and the line end of a list written as text.
@@ -21,25 +21,6 @@ constexpr int AdNameLength = 43;
 constexpr int JobSourcFileNumber = 40;
 constexpr int JobSourceAnswerLength = 56;
 constexpr int JobSourceAdTextLength = 45;
-
-// One question set: its name, its question and its answers, as the box shows them.
-struct QuestionSet {
-    QString name;
-    QString question;
-    QStringList answers;
-};
-
-extern const QString RcllOrNew;
-extern const QString HowDecide;
-extern const QString WhereNmbr;
-extern const QString WhichAd;
-// The two fixed lines after the ads.
-extern const QString UnknownAdLine;
-extern const QString OtherAdsLine;
-
-// The set of that name (the ads given for "WhichAd"); nothing for a name that is none
-// of the four.
-bool FindQuestionSet(const QString& name, const QStringList& ads, QuestionSet& set);
 
 // The ad names of AdList in file order, each as stored (not trimmed); a missing file
 // is created empty. Throws FileError when it cannot be opened or read.
@@ -62,13 +43,5 @@ QString JobSourceDate(const QDate& day);
 // section so that two stations answering at once both keep theirs; a missing file is
 // created. Throws FileError naming the file when it was not recorded.
 void AppendJobSourceAnswer(Station& station, const JobSourceAnswer& answer);
-
-// What an answer leads to.
-struct QuestionStep {
-    enum Kind { Nothing, NextSet, Record } kind = Nothing;
-    QString nextSet;
-};
-// Answer n (from 1) of the set; fills in the answers it settles.
-QuestionStep AnswerQuestion(const QString& set, int n, JobSourceAnswer& answers);
 
 } // namespace wf

@@ -5,7 +5,7 @@
 #include "benchstation.h"
 #include "core/catalogue.h"
 #include "core/station.h"
-#include "jobs/jobarchive.h"
+#include "files/jobarchive.h"
 #include "jobs/jobarchivefind.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // run takes the lock first and gives it back last, so the run's time is the lock's.
 
 #include "benchstation.h"
-#include "callsheets/callsheetarchive.h"
-#include "callsheets/callsheetfile.h"
+#include "callsheets/callsheetarchiverun.h"
+#include "files/callsheetfile.h"
 #include "core/filenames.h"
 #include "core/records.h"
 #include "core/station.h"

@@ -3,7 +3,7 @@
 // searched from the newest sheet back, as a search from the last page does.
 
 #include "benchstation.h"
-#include "callsheets/callsheetarchive.h"
+#include "files/callsheetarchive.h"
 #include "callsheets/callsheetarchivesearch.h"
 #include "core/filenames.h"
 #include "core/records.h"

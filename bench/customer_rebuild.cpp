@@ -8,12 +8,12 @@
 #include "benchstation.h"
 
 #include "core/catalogue.h"
-#include "customers/blacklist.h"
-#include "customers/cstmrdbs.h"
+#include "files/blacklist.h"
+#include "files/cstmrdbs.h"
 #include "customers/cstmrdbsbuild.h"
-#include "customers/customersearch.h"
-#include "jobs/jobarchive.h"
-#include "jobs/jobrecord.h"
+#include "files/cstmrdbsindex.h"
+#include "files/jobarchive.h"
+#include "files/jobrecord.h"
 
 #include <QDir>
 #include <QElapsedTimer>

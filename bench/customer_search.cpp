@@ -9,8 +9,8 @@
 
 #include "core/catalogue.h"
 #include "core/station.h"
-#include "customers/cstmrdbs.h"
-#include "customers/customersearch.h"
+#include "files/cstmrdbs.h"
+#include "files/cstmrdbsindex.h"
 #include "platform/environment.h"
 
 #include <QByteArray>

@@ -9,7 +9,7 @@
 #include "core/format.h"
 #include "map/dayrosterload.h"
 #include "map/mapinstructions.h"
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 #include "benchstation.h"
 #include "core/station.h"
 #include "jobs/jobarchiverun.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

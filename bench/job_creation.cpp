@@ -7,9 +7,9 @@
 #include "core/catalogue.h"
 #include "core/records.h"
 #include "core/station.h"
-#include "jobs/departments.h"
+#include "files/departments.h"
 #include "jobs/jobcreation.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

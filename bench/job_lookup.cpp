@@ -5,7 +5,7 @@
 #include "benchstation.h"
 #include "core/catalogue.h"
 #include "core/station.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -8,14 +8,14 @@
 // is at most twice the locked write and fsync.
 
 #include "benchstation.h"
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "core/catalogue.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
 #include "core/fileio.h"
 #include "core/station.h"
 #include "core/writeintent.h"
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

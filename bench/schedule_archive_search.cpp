@@ -7,7 +7,7 @@
 #include "core/filenames.h"
 #include "core/station.h"
 #include "schedule/archivesearch.h"
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

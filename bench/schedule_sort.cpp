@@ -3,7 +3,7 @@
 #include "benchstation.h"
 
 #include "core/station.h"
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 #include "schedule/schedulelines.h"
 #include "schedule/schedulesort.h"
 

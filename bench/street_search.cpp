@@ -9,7 +9,7 @@
 #include "callsheets/streetinsertion.h"
 #include "core/catalogue.h"
 #include "core/text.h"
-#include "customers/streets.h"
+#include "files/streets.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 #include "benchstation.h"
 
 #include "core/text.h"
-#include "customers/streets.h"
+#include "files/streets.h"
 #include "customers/streetsortin.h"
 
 #include <QDir>

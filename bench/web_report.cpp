@@ -2,12 +2,12 @@
 // lines and 500 call sheets (target under 1 second).
 
 #include "benchstation.h"
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "core/filenames.h"
 #include "core/station.h"
 #include "jobs/jobexports.h"
-#include "jobs/jobrecord.h"
-#include "schedule/schdlist.h"
+#include "files/jobrecord.h"
+#include "files/schdlist.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
+#include "program/maintimers.h"
 #include "shell/timerjobs.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "callsheets/callsheetarchivesearch.h"
 
-#include "callsheets/callsheetarchive.h"
+#include "files/callsheetarchive.h"
 #include "core/blockscan.h"
 #include "core/format.h"
 #include "core/numbers.h"

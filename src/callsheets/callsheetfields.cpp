@@ -177,7 +177,7 @@ QString UpperCaseEntryAppended(const QString& boxText, const QString& entry)
 
 } // namespace wf
 
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "core/station.h"
 
 namespace wf {

@@ -5,9 +5,9 @@
 #include "core/errors.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "jobs/jobarchive.h"
-#include "jobs/jobrecord.h"
-#include "jobs/ponumber.h"
+#include "files/jobarchive.h"
+#include "files/jobrecord.h"
+#include "files/ponumber.h"
 #include "platform/dialogs.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "callsheets/dispatches.h"
 
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "callsheets/personnames.h"
 #include "callsheets/quickentries.h"
 #include "core/dates.h"

@@ -1,6 +1,6 @@
 #include "callsheets/moreinfo.h"
 
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "core/errors.h"
 #include "core/filenames.h"
 #include "core/numbers.h"

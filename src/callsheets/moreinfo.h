@@ -1,7 +1,7 @@
 #pragma once
 
 #include "callsheets/callsheetsave.h"
-#include "startup/invoicelayout.h"
+#include "files/invoicelayout.h"
 
 #include <QString>
 

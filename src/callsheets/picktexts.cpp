@@ -1,7 +1,7 @@
 #include "callsheets/picktexts.h"
 
 #include "core/text.h"
-#include "schedule/timeframes.h"
+#include "files/timeframes.h"
 
 namespace wf {
 

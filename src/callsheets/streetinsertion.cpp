@@ -2,7 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/text.h"
-#include "customers/streets.h"
+#include "files/streets.h"
 
 #include <cmath>
 

@@ -332,4 +332,26 @@ QString GetSurname(const QString& nameLine)
     return beforeComma.isEmpty() ? TrimBlanks(v) : beforeComma;
 }
 
+std::optional<double> PlainNumberValue(const QString& text)
+{
+    const QString trimmed = TrimBlanks(text);
+    qsizetype i = 0;
+    if (i < trimmed.size() && (trimmed.at(i) == QLatin1Char('+') || trimmed.at(i) == QLatin1Char('-')))
+        ++i;
+    int digits = 0;
+    int points = 0;
+    for (; i < trimmed.size(); ++i) {
+        const QChar ch = trimmed.at(i);
+        if (isDigit(ch))
+            ++digits;
+        else if (ch == QLatin1Char('.') && points == 0)
+            ++points;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    return trimmed.toDouble();
+}
+
 } // namespace wf

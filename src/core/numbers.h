@@ -88,4 +88,8 @@ QString ConvertToFirstLast(const QString& name);
 // The last name of a name line, without a bracketed note or further detail behind a gap.
 QString GetSurname(const QString& nameLine);
 
+// A number as grid texts and house numbers count them: digits with an optional sign
+// and one decimal point, blanks around allowed. An empty text is no number.
+std::optional<double> PlainNumberValue(const QString& text);
+
 } // namespace wf

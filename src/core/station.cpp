@@ -1,5 +1,6 @@
 #include "core/station.h"
 
+#include "core/errors.h"
 #include "core/filenames.h"
 #include "platform/dialogs.h"
 #include "platform/environment.h"
@@ -38,6 +39,15 @@ void Station::resolveFoldersAndPaths()
     FindLocalDataFolder(*this);
     SetDataFolders(*this);
     BuildDataFilePaths(*this);
+}
+
+void TellRecordWriteFailure(Station& station, const QString& path, const FileError& error)
+{
+    station.env.dialogs->tell(QStringLiteral("Unable to write '%1': error # %2 (%3).")
+                                  .arg(error.fileName().isEmpty() ? path : error.fileName())
+                                  .arg(error.number())
+                                  .arg(error.description()),
+                              Icon::Exclamation);
 }
 
 } // namespace wf

@@ -16,6 +16,8 @@
 
 namespace wf {
 
+class FileError;
+
 // Where this machine keeps what the stations of the office call by drive letters:
 // the program's folder, the folder that stands for the fixed local root "c:\wf"
 // (empty when the station has none), and the folder each server drive letter is
@@ -100,5 +102,8 @@ QString BackupViewSaveRefusal();
 // would be changed and whose work would be lost on return: tells the user
 // BackupViewSaveRefusal and gives true; gives false and tells nothing otherwise.
 bool SaveRefusedInBackupView(Station& station);
+
+// Tells the user that a file could not be written, naming it.
+void TellRecordWriteFailure(Station& station, const QString& path, const FileError& error);
 
 } // namespace wf

@@ -5,7 +5,7 @@
 #include "core/filelock.h"
 #include "core/filenames.h"
 #include "core/station.h"
-#include "customers/cstmrdbs.h"
+#include "files/cstmrdbs.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
 #include "startup/copyupdates.h"

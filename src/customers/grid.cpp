@@ -1,7 +1,7 @@
 #include "customers/grid.h"
 
 #include "core/text.h"
-#include "customers/streets.h"
+#include "files/streets.h"
 #include "platform/dialogs.h"
 
 namespace wf {
@@ -128,28 +128,6 @@ void GridReport::complain(const QString& message)
     complaints_.append(message);
     if (dialogs_)
         dialogs_->tell(message);
-}
-
-std::optional<double> PlainNumberValue(const QString& text)
-{
-    const QString trimmed = TrimBlanks(text);
-    qsizetype i = 0;
-    if (i < trimmed.size() && (trimmed.at(i) == QLatin1Char('+') || trimmed.at(i) == QLatin1Char('-')))
-        ++i;
-    int digits = 0;
-    int points = 0;
-    for (; i < trimmed.size(); ++i) {
-        const QChar ch = trimmed.at(i);
-        if (isDigit(ch))
-            ++digits;
-        else if (ch == QLatin1Char('.') && points == 0)
-            ++points;
-        else
-            return std::nullopt;
-    }
-    if (digits == 0)
-        return std::nullopt;
-    return trimmed.toDouble();
 }
 
 bool IsGridLetter(QChar ch)

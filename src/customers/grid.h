@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/numbers.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -45,9 +47,6 @@ enum class GridSplitResult {
     UnknownFormat,   // GridFormat names no format: the parts are as passed in
 };
 
-// A number as grid texts and house numbers count them: digits with an optional sign
-// and one decimal point, blanks around allowed. An empty text is no number.
-std::optional<double> PlainNumberValue(const QString& text);
 // A character whose code lies from 65 to 122 ("A" to "z", the six between included).
 bool IsGridLetter(QChar ch);
 

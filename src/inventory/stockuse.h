@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inventory/stockfiles.h"
+#include "files/stockfiles.h"
 
 #include <QList>
 #include <QString>

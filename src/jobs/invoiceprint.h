@@ -1,7 +1,7 @@
 #pragma once
 
+#include "files/invoicelayout.h"
 #include "jobs/jobprintdata.h"
-#include "startup/invoicelayout.h"
 
 #include <QImage>
 #include <QString>

@@ -7,9 +7,9 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "customers/cstmrdbs.h"
-#include "customers/customersearch.h"
-#include "jobs/ponumber.h"
+#include "files/cstmrdbs.h"
+#include "files/cstmrdbsindex.h"
+#include "files/ponumber.h"
 
 #include <QtEndian>
 

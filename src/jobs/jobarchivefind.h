@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/jobarchive.h"
+#include "files/jobarchive.h"
 
 #include <QList>
 #include <QString>

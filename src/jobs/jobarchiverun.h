@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 
 #include <QString>
 

@@ -10,9 +10,9 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "jobs/departments.h"
-#include "jobs/jobrecord.h"
-#include "jobs/ponumber.h"
+#include "files/departments.h"
+#include "files/jobrecord.h"
+#include "files/ponumber.h"
 #include "jobs/uislink.h"
 #include "jobs/unitdb.h"
 #include "platform/cp1252.h"
@@ -199,15 +199,6 @@ qint32 NewJob::invoiceNumber() const
     return qint32(std::nearbyint(value));
 }
 
-void TellRecordWriteFailure(Station& station, const QString& path, const FileError& error)
-{
-    station.env.dialogs->tell(QStringLiteral("Unable to write '%1': error # %2 (%3).")
-                                  .arg(error.fileName().isEmpty() ? path : error.fileName())
-                                  .arg(error.number())
-                                  .arg(error.description()),
-                              Icon::Exclamation);
-}
-
 qint32 PullInvoiceNumber(Station& station)
 {
     ExclusiveWriteSection counter(station, station.paths.InvLogPath);
@@ -388,31 +379,7 @@ void RecordDepartmentAssignment(Station& station, const NewJob& job)
 
 void UpdatePOList(Station& station, const NewJob& job)
 {
-    const QString po = TrimBlanks(TrimBlanks(ExtractPoNumber(job.Boxes[0])).left(POListLength));
-    if (po.isEmpty())
-        return;
-    const QString& path = station.paths.POListPath;
-    ExclusiveWriteSection section(station, path);
-    Catalogue& files = station.catalogue;
-    OpenForScope open(files, POList, [&files, &path] { files.openInPlace(POList, path, Access::Records, POListLength); },
-                      [&files] { files.close(POList); });
-    const qint64 before = files.recordCount(POList);
-    RecordWriter entry;
-    entry.fixedText(po, POListLength);
-    files.putRecord(POList, before + 1, entry.data());
-    if (before <= PoListTrimAbove)
-        return;
-    QByteArray whole;
-    QByteArray kept;
-    for (BlockScan scan(files, POList, 1, before + 1); scan.next();) {
-        whole += scan.record();
-        if (scan.recordNumber() > before + 1 - KeptPoEntries)
-            kept += scan.record();
-    }
-    open.closeNow();
-    files.close(POList);
-    writeFileAtomically(station.folders.LocalDataFolder + QStringLiteral("polist.tmp"), whole);
-    section.replaceWith(kept);
+    AddToPOList(station, job.Boxes[0]);
 }
 
 void CountJobCreated(Station& station)

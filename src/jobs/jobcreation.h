@@ -1,6 +1,7 @@
 #pragma once
 
-#include "schedule/schdlist.h"
+#include "files/ponumber.h"
+#include "files/schdlist.h"
 
 #include <QString>
 
@@ -16,11 +17,10 @@ class Station;
 namespace jobcreation {
 constexpr int InvLog = 4;
 constexpr int JbsCrtdQ = 41;
-constexpr int POList = 75;
-constexpr int POListLength = 12;
-// Above this many entries the P.O. list is cut back to its newest KeptPoEntries.
-constexpr int PoListTrimAbove = 500;
-constexpr int KeptPoEntries = 301;
+constexpr int POList = polist::POList;
+constexpr int POListLength = polist::POListLength;
+constexpr int PoListTrimAbove = polist::PoListTrimAbove;
+constexpr int KeptPoEntries = polist::KeptPoEntries;
 constexpr int JbsCrtdQFields = 7;
 } // namespace jobcreation
 
@@ -120,8 +120,5 @@ struct JobCreationOutcome {
 // new job by another station waits for its department.
 JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullNumber, bool departmentalize,
                                        const std::function<bool()>& markCallsheet);
-
-// Tells the user that a file could not be written, naming it.
-void TellRecordWriteFailure(Station& station, const QString& path, const FileError& error);
 
 } // namespace wf

@@ -15,16 +15,16 @@
 #include "core/text.h"
 #include "customers/grid.h"
 #include "customers/streetmaintenance.h"
-#include "customers/streets.h"
+#include "files/streets.h"
 #include "jobs/jobcreation.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/jobsearch.h"
-#include "jobs/ponumber.h"
+#include "files/ponumber.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "startup/settings.h"
-#include "startup/zonelist.h"
+#include "files/zonelist.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "jobs/jobexports.h"
 
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "core/blockscan.h"
 #include "core/catalogue.h"
 #include "core/dates.h"
@@ -13,13 +13,13 @@
 #include "core/openforscope.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "jobs/jobrecord.h"
-#include "jobs/ponumber.h"
-#include "journals/salesjournal.h"
+#include "files/jobrecord.h"
+#include "files/ponumber.h"
+#include "files/salesjournal.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 
 #include <QHash>
 

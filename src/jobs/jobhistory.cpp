@@ -9,7 +9,7 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/jobsearch.h"
 #include "jobs/loadedjob.h"
 #include "platform/dialogs.h"

@@ -4,7 +4,7 @@
 #include "core/catalogue.h"
 #include "core/dates.h"
 #include "core/station.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/jobsearch.h"
 
 namespace wf {

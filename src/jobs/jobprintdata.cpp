@@ -7,13 +7,13 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "customers/grid.h"
-#include "jobs/departments.h"
+#include "files/departments.h"
 #include "jobs/jobcreation.h"
-#include "jobs/ponumber.h"
+#include "files/ponumber.h"
 #include "jobs/uislink.h"
 #include "jobs/unitdb.h"
 #include "map/mileage.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QtGlobal>
 

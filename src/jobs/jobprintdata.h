@@ -1,7 +1,7 @@
 #pragma once
 
+#include "files/jobrecord.h"
 #include "shell/jobprintsettings.h"
-#include "jobs/jobrecord.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/text.h"
-#include "jobs/jobrecord.h"
-#include "jobs/ponumber.h"
+#include "files/jobrecord.h"
+#include "files/ponumber.h"
 #include "platform/cp1252.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jobs/jobrecord.h"
-#include "schedule/schdlist.h"
+#include "files/jobrecord.h"
+#include "files/schdlist.h"
 
 #include <QByteArray>
 #include <QString>

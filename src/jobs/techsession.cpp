@@ -4,7 +4,7 @@
 #include "core/catalogue.h"
 #include "core/openforscope.h"
 #include "core/text.h"
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 
 namespace wf {
 

@@ -7,12 +7,12 @@
 #include "core/openforscope.h"
 #include "core/records.h"
 #include "core/station.h"
-#include "jobs/departments.h"
+#include "files/departments.h"
 #include "jobs/jobhistory.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/jobsearch.h"
-#include "parts/partsrequest.h"
-#include "schedule/schdlist.h"
+#include "files/partsrequest.h"
+#include "files/schdlist.h"
 
 #include <QtEndian>
 

@@ -8,7 +8,7 @@
 #include "core/openforscope.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/records.h"
-#include "parts/partsrequest.h"
-#include "inventory/stockfiles.h"
-#include "schedule/schdlist.h"
+#include "files/partsrequest.h"
+#include "files/stockfiles.h"
+#include "files/schdlist.h"
 
 #include <QList>
 #include <QString>

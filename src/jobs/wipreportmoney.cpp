@@ -5,7 +5,7 @@
 #include "core/numbers.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/jobsearch.h"
 
 #include <limits>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "core/records.h"
 #include "jobs/wipreport.h"
-#include "journals/fundsjournal.h"
+#include "files/fundsjournal.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/wipreport.h"
 #include "platform/clock.h"
 #include "startup/hvcabbreviations.h"

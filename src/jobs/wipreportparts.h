@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parts/partsrequest.h"
+#include "files/partsrequest.h"
 
 #include <QString>
 

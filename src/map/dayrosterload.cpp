@@ -15,7 +15,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "startup/hvcabbreviations.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QFile>
 

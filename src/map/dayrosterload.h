@@ -1,7 +1,7 @@
 #pragma once
 
 #include "map/dayroster.h"
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 
 #include <QDate>
 #include <QString>

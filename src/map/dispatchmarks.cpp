@@ -7,7 +7,7 @@
 #include "map/maproutes.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 
 namespace wf {
 

@@ -4,9 +4,9 @@
 #include "core/numbers.h"
 #include "core/sorting.h"
 #include "core/text.h"
-#include "customers/streets.h"
-#include "jobs/jobrecord.h"
-#include "jobs/ponumber.h"
+#include "files/streets.h"
+#include "files/jobrecord.h"
+#include "files/ponumber.h"
 #include "map/mapinstructions.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "core/stationvalues.h"
 #include "map/mapinstructions.h"
 #include "platform/canvas.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QtMath>
 

@@ -3,7 +3,7 @@
 #include "core/dates.h"
 #include "core/format.h"
 #include "map/mapdrawing.h"
-#include "schedule/timeframes.h"
+#include "files/timeframes.h"
 #include "map/mapinstructions.h"
 #include "platform/canvas.h"
 

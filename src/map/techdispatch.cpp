@@ -5,7 +5,7 @@
 #include "core/stationvalues.h"
 #include "core/text.h"
 #include "jobs/jobexports.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "platform/canvas.h"
 
 #include <algorithm>

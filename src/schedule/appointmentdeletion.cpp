@@ -4,7 +4,7 @@
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/station.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/jobsearch.h"
 
 namespace wf {

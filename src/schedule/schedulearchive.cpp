@@ -11,7 +11,7 @@
 #include "core/text.h"
 #include "platform/clock.h"
 #include "schedule/schedulelines.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 namespace wf {
 

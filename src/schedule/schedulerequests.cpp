@@ -7,8 +7,8 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "customers/grid.h"
-#include "customers/streets.h"
-#include "jobs/departments.h"
+#include "files/streets.h"
+#include "files/departments.h"
 #include "platform/clock.h"
 
 namespace wf {

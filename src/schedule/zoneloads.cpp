@@ -13,7 +13,7 @@
 #include "core/text.h"
 #include "customers/grid.h"
 #include "platform/clock.h"
-#include "startup/zonelist.h"
+#include "files/zonelist.h"
 
 #include <QRandomGenerator>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 
 #include <QByteArray>
 #include <QColor>

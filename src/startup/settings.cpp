@@ -10,13 +10,14 @@
 #include "core/numbers.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "startup/techlogin.h"
+#include "files/installation.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
-#include "startup/installation.h"
+#include "files/installation.h"
+#include "startup/techlogin.h"
 #include "startup/folders.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "startup/settingssave.h"
 
+#include "files/stafftables.h"
 #include "startup/techlogin.h"
-#include "startup/stafftables.h"
 
 #include "core/asking.h"
 #include "core/errors.h"
@@ -13,7 +13,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "startup/folders.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 

@@ -1,6 +1,6 @@
 #include "callsheet_fixture.h"
 
-#include "callsheets/callsheetarchive.h"
+#include "files/callsheetarchive.h"
 #include "callsheets/callsheetarchivesearch.h"
 #include "callsheets/ui/frmarchivesheet.h"
 #include "callsheets/ui/frmarchvbrwse.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "core/records.h"
 #include "core/station.h"
+#include "files/invoicelayout.h"
 #include "program/ui/frmmdimenu.h"
-#include "startup/invoicelayout.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 

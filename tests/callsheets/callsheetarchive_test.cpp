@@ -1,6 +1,6 @@
 #include "callsheet_fixture.h"
 
-#include "callsheets/callsheetarchive.h"
+#include "callsheets/callsheetarchiverun.h"
 #include "core/errors.h"
 #include "platform/cp1252.h"
 

@@ -1,6 +1,6 @@
 #include "callsheet_fixture.h"
 
-#include "callsheets/callsheetarchive.h"
+#include "callsheets/callsheetarchiverun.h"
 #include "callsheets/ui/callsheetrefresh.h"
 #include "core/filelock.h"
 #include "program/ui/maintimers.h"

@@ -1,6 +1,6 @@
 #include "callsheet_fixture.h"
 
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "core/filelock.h"
 
 #include <QFileInfo>

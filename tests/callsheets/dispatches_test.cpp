@@ -5,7 +5,7 @@
 #include "core/dates.h"
 #include "core/folders.h"
 #include "core/format.h"
-#include "customers/streets.h"
+#include "files/streets.h"
 #include "customers/streets_fixture.h"
 #include "jobs/unitdb.h"
 

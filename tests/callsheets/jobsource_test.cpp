@@ -1,6 +1,6 @@
 #include "callsheet_fixture.h"
 
-#include "callsheets/jobsource.h"
+#include "callsheets/jobsourcequestions.h"
 #include "callsheets/ui/adlist.h"
 #include "core/errors.h"
 #include "core/filelock.h"

@@ -4,7 +4,7 @@
 #include "callsheets/ui/streetmatchlist.h"
 #include "core/folders.h"
 #include "core/text.h"
-#include "customers/streets.h"
+#include "files/streets.h"
 #include "customers/streets_fixture.h"
 #include "program/ui/maintimers.h"
 

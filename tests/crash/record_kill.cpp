@@ -17,7 +17,7 @@
 // at least 200) the same rounds run against the old unguarded write path, and the
 // program fails unless that path tears at least once: the check can fail.
 
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "core/catalogue.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
@@ -28,7 +28,7 @@
 #include "platform/ending.h"
 #include "platform/environment.h"
 #include "platform/ticks.h"
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 
 #include <QDir>
 #include <QFile>

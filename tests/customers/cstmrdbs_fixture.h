@@ -2,10 +2,10 @@
 
 #include "core/catalogue.h"
 #include "core/station.h"
-#include "customers/blacklist.h"
-#include "customers/cstmrdbs.h"
-#include "jobs/jobarchive.h"
-#include "jobs/jobrecord.h"
+#include "files/blacklist.h"
+#include "files/cstmrdbs.h"
+#include "files/jobarchive.h"
+#include "files/jobrecord.h"
 #include "support/test_station.h"
 
 #include <QFile>

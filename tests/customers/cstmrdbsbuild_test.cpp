@@ -1,7 +1,7 @@
 #include "customers/cstmrdbsbuild.h"
 
 #include "core/errors.h"
-#include "customers/customersearch.h"
+#include "files/cstmrdbsindex.h"
 #include "cstmrdbs_fixture.h"
 #include "support/qt_printers.h"
 

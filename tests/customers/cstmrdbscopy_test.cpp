@@ -1,7 +1,7 @@
 #include "customers/cstmrdbscopy.h"
 
 #include "core/catalogue.h"
-#include "customers/cstmrdbs.h"
+#include "files/cstmrdbs.h"
 #include "startup/copyupdates_fixture.h"
 #include "support/qt_printers.h"
 

@@ -1,4 +1,4 @@
-#include "blacklist_fixture.h"
+#include "files/blacklist_fixture.h"
 
 #include "callsheets/callsheet_fixture.h"
 #include "shell/ui/textbox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customers/streets.h"
+#include "files/streets.h"
 
 #include <QByteArray>
 #include <QString>

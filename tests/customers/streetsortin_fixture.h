@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/station.h"
-#include "customers/streets.h"
+#include "files/streets.h"
 #include "customers/streets_fixture.h"
 #include "support/test_station.h"
 

@@ -1,7 +1,7 @@
 #include "core/catalogue.h"
 #include "core/records.h"
 #include "core/station.h"
-#include "jobs/departments.h"
+#include "jobs/departmentbox.h"
 #include "jobs/jobcreation.h"
 #include "startup/managerpassword.h"
 #include "support/qt_printers.h"

@@ -1,7 +1,7 @@
 #include "shell/ui/textbox.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "startup/techlogin.h"
 #include "jobs/techsession.h"
 #include "jobs/ui/frmtechreport.h"

@@ -1,5 +1,5 @@
 #include "jobs/graceperiods.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 

@@ -4,7 +4,7 @@
 #include "core/station.h"
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobcreation.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 

@@ -3,7 +3,7 @@
 #include "core/filelock.h"
 #include "core/text.h"
 #include "jobs/jobcreation.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/ui/jobcreationsheet.h"
 
 #include <QRadioButton>

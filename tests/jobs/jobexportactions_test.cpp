@@ -1,7 +1,7 @@
 #include "shell/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/station.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/ui/jobexportactions.h"
 #include "program/ui/frmmdimenu.h"

@@ -1,7 +1,7 @@
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "core/station.h"
 #include "jobs/jobexports.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "schedule/schedule_test_fixture.h"
 #include "support/test_station.h"
 

@@ -3,7 +3,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "jobs/jobhistory.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/loadedjob.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"

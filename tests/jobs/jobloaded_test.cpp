@@ -1,7 +1,7 @@
 #include "core/catalogue.h"
 #include "core/filelock.h"
 #include "core/station.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/loadedjob.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"

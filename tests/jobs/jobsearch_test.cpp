@@ -1,7 +1,7 @@
 #include "core/catalogue.h"
 #include "core/station.h"
 #include "jobs/joblookups.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/jobsearch.h"
 #include "support/test_station.h"
 

@@ -1,7 +1,7 @@
 #include "callsheets/callsheet_fixture.h"
 
 #include "core/station.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
 #include "callsheets/ui/frmmoreinfo.h"
 #include "platform/dialogs.h"

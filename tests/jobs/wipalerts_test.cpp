@@ -1,6 +1,6 @@
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "core/station.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/ui/wipalertsheets.h"
 #include "jobs/wipalerts.h"
 #include "platform/clock.h"

@@ -2,7 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/text.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/ui/form.h"

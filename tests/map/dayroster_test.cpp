@@ -2,7 +2,7 @@
 #include "core/filelock.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "map/dayrosterload.h"
 #include "map/gridplacement.h"
 #include "map/mapinstructions.h"

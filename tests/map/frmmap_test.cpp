@@ -6,7 +6,7 @@
 #include "platform/ui/printing.h"
 #include "program/ui/frmmdimenu.h"
 #include "startup/settings.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 #include "startup/ui/frmsettings.h"
 #include "support/test_station.h"
 

@@ -1,6 +1,6 @@
 #include "core/catalogue.h"
 #include "core/station.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "map/dayrosterload.h"
 #include "map/dispatchmarks.h"
 #include "map/mapinstructions.h"

@@ -11,8 +11,8 @@
 #include "schedule/schedule_test_fixture.h"
 #include "schedule/ui/frmschdlist.h"
 #include "schedule/ui/frmzonescheduler.h"
+#include "files/stafftables.h"
 #include "program/ui/frmmdimenu.h"
-#include "startup/stafftables.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"
 

@@ -1,12 +1,12 @@
 #include "core/station.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "map/techdispatch.h"
 #include "map/ui/frmmap.h"
 #include "platform/ui/printing.h"
 #include "schedule/schedule_test_fixture.h"
 #include "program/ui/frmmdimenu.h"
 #include "shell/ui/frmsetprinter.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 #include "support/test_station.h"
 
 #include <QApplication>

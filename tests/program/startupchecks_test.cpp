@@ -2,7 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/station.h"
-#include "customers/cstmrdbs.h"
+#include "files/cstmrdbs.h"
 #include "startup/copyupdates.h"
 #include "startup/updater.h"
 #include "program/ui/frmstartup.h"

@@ -1,6 +1,6 @@
 #include "callsheets/callsheet_fixture.h"
 #include "core/passwordverifier.h"
-#include "customers/streets.h"
+#include "files/streets.h"
 #include "jobs/ui/frmwipreview.h"
 #include "core/station.h"
 #include "platform/canvas.h"

@@ -1,7 +1,7 @@
 #include "core/filelock.h"
 #include "core/station.h"
 #include "jobs/jobcreation.h"
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 #include "schedule/schedule_test_fixture.h"
 #include "schedule/schedulelines.h"
 #include "schedule/schedulesort.h"

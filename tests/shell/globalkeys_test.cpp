@@ -1,4 +1,4 @@
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "core/station.h"

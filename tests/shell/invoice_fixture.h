@@ -3,7 +3,7 @@
 #include "callsheets/quickentry_fixture.h"
 #include "core/records.h"
 #include "core/station.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/uislink.h"
 #include "jobs/unitdb.h"
 #include "map/mapinstructions.h"

@@ -4,8 +4,8 @@
 #include "platform/ui/printing.h"
 #include "shell/invoice_fixture.h"
 #include "shell/ui/frmsetprinter.h"
+#include "files/invoicelayout.h"
 #include "jobs/ui/invoiceprinting.h"
-#include "startup/invoicelayout.h"
 #include "program/ui/frmstartup.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "startup/ui/frmsettings.h"
 
 #include "core/station.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "startup/managerpassword.h"
 #include "startup/settingssave.h"
 #include "program/ui/frmmdimenu.h"

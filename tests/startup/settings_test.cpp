@@ -1,7 +1,7 @@
 #include "startup/settings.h"
 
 #include "core/station.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 

@@ -1,7 +1,7 @@
 #include "startup/settingssave.h"
 
 #include "core/station.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "startup/managerpassword.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"

@@ -1,8 +1,8 @@
 #include "stations/stationwork.h"
 
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "core/records.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/partlabels.h"
 #include "stations/stationops.h"
 

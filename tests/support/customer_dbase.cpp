@@ -2,7 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/station.h"
-#include "customers/customersearch.h"
+#include "files/cstmrdbsindex.h"
 
 #include <QFile>
 

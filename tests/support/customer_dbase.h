@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customers/cstmrdbs.h"
+#include "files/cstmrdbs.h"
 
 #include <QString>
 

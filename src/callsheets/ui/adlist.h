@@ -1,6 +1,6 @@
 #pragma once
 
-#include "callsheets/jobsource.h"
+#include "callsheets/jobsourcequestions.h"
 
 #include <QString>
 #include <QWidget>

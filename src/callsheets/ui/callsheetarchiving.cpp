@@ -1,6 +1,6 @@
 #include "callsheets/ui/callsheetarchiving.h"
 
-#include "callsheets/callsheetarchive.h"
+#include "callsheets/callsheetarchiverun.h"
 #include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "core/station.h"

@@ -1,7 +1,7 @@
 #include "callsheets/ui/callsheetdesk.h"
 
-#include "callsheets/callsheetfile.h"
 #include "callsheets/callsheetpagestate.h"
+#include "files/callsheetfile.h"
 #include "callsheets/ui/callsheetsaving.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
@@ -12,7 +12,8 @@
 #include "platform/ui/keys.h"
 #include "shell/ui/mainwindow.h"
 #include "startup/settings.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
+#include "program/ui/windowlayout.h"
 
 #include <QLabel>
 #include <QListWidget>

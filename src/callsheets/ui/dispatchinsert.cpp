@@ -16,7 +16,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/ui/datepicker.h"
-#include "customers/streets.h"
+#include "files/streets.h"
 #include "jobs/unitdb.h"
 #include "platform/dialogs.h"
 

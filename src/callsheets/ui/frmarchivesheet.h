@@ -1,6 +1,6 @@
 #pragma once
 
-#include "callsheets/callsheetfile.h"
+#include "files/callsheetfile.h"
 #include "platform/ui/form.h"
 
 #include <QString>

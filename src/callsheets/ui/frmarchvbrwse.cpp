@@ -1,6 +1,6 @@
 #include "callsheets/ui/frmarchvbrwse.h"
 
-#include "callsheets/callsheetarchive.h"
+#include "files/callsheetarchive.h"
 #include "callsheets/callsheetarchivesearch.h"
 #include "callsheets/callsheetpagestate.h"
 #include "callsheets/moreinfo.h"

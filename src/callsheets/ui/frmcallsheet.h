@@ -1,8 +1,8 @@
 #pragma once
 
 #include "callsheets/ui/adlist.h"
+#include "files/cstmrdbsindex.h"
 #include "shell/ui/textbox.h"
-#include "customers/customersearch.h"
 #include "platform/ui/form.h"
 
 #include <QString>

@@ -12,7 +12,7 @@
 #include "core/ui/datepicker.h"
 #include "core/ui/placement.h"
 #include "platform/ui/keys.h"
-#include "schedule/timeframes.h"
+#include "files/timeframes.h"
 
 #include <QApplication>
 #include <QFocusEvent>

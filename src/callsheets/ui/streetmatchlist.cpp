@@ -9,7 +9,7 @@
 #include "core/numbers.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "customers/streets.h"
+#include "files/streets.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "platform/ui/keys.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customers/blacklist.h"
+#include "files/blacklist.h"
 #include "platform/ui/form.h"
 
 #include <QByteArray>

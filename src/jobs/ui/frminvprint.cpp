@@ -14,9 +14,9 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/ui/placement.h"
-#include "customers/streets.h"
-#include "jobs/departments.h"
-#include "jobs/jobrecord.h"
+#include "files/streets.h"
+#include "jobs/departmentbox.h"
+#include "files/jobrecord.h"
 #include "jobs/jobsearch.h"
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/ui/jobcreationsheet.h"
@@ -26,7 +26,7 @@
 #include "shell/ui/mainwindow.h"
 #include "jobs/ui/invoiceprinting.h"
 #include "startup/settingssave.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -15,8 +15,9 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
+#include "files/stafftables.h"
+#include "program/ui/frmmdimenu.h"
 #include "shell/ui/mainwindow.h"
-#include "startup/stafftables.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customers/customersearch.h"
+#include "files/cstmrdbsindex.h"
 #include "jobs/techmail.h"
 #include "jobs/techsession.h"
 #include "platform/ui/form.h"

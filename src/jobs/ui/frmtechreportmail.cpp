@@ -14,7 +14,7 @@
 #include "jobs/jobtextprint.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/frmsetprinter.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QDir>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "jobs/jobarchive.h"
+#include "files/jobarchive.h"
 #include "jobs/jobarchivefind.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "platform/ui/form.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customers/customersearch.h"
+#include "files/cstmrdbsindex.h"
 #include "jobs/jobsearch.h"
 #include "jobs/loadedjob.h"
 #include "platform/ui/form.h"

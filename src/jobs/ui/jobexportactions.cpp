@@ -5,7 +5,7 @@
 #include "core/openforscope.h"
 #include "core/station.h"
 #include "jobs/jobexports.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/dialogs.h"
 #include "shell/ui/mainwindow.h"

@@ -4,7 +4,7 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "jobs/jobhistory.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/jobsearch.h"
 #include "jobs/uislink.h"
 #include "jobs/ui/frmwipreview.h"
@@ -15,7 +15,7 @@
 #include "platform/sound.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/keystate.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

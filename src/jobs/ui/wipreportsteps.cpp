@@ -10,15 +10,16 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "jobs/jobhistory.h"
-#include "jobs/jobrecord.h"
+#include "files/jobrecord.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
+#include "files/stafftables.h"
+#include "program/ui/frmmdimenu.h"
 #include "shell/ui/mainwindow.h"
-#include "startup/stafftables.h"
 
 #include <QPointer>
 

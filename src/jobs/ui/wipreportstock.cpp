@@ -9,8 +9,9 @@
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
+#include "files/stafftables.h"
+#include "program/ui/frmmdimenu.h"
 #include "shell/ui/mainwindow.h"
-#include "startup/stafftables.h"
 
 #include <QComboBox>
 #include <QLineEdit>

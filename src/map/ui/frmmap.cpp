@@ -8,7 +8,8 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
-#include "schedule/timeframes.h"
+#include "files/timeframes.h"
+#include "program/ui/frmmdimenu.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QCalendarWidget>

@@ -8,8 +8,8 @@
 #include "core/printerror.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "customers/streets.h"
-#include "jobs/jobrecord.h"
+#include "files/streets.h"
+#include "files/jobrecord.h"
 #include "jobs/jobsearch.h"
 #include "map/gridplacement.h"
 #include "map/techdispatch.h"
@@ -19,7 +19,7 @@
 #include "jobs/jobtextprint.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/frmsetprinter.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -25,12 +25,13 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "schedule/schedulerequests.h"
-#include "schedule/timeframes.h"
+#include "files/timeframes.h"
 #include "schedule/ui/frmschdlist.h"
 #include "schedule/ui/frmzonescheduler.h"
 #include "shell/globalkeys.h"
+#include "files/stafftables.h"
+#include "program/ui/frmmdimenu.h"
 #include "shell/ui/mainwindow.h"
-#include "startup/stafftables.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

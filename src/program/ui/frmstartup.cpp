@@ -9,7 +9,7 @@
 #include "customers/ui/cstmrdbswindows.h"
 #include "customers/ui/frmstreetlist.h"
 #include "jobs/graceperiods.h"
-#include "customers/streets.h"
+#include "files/streets.h"
 #include "jobs/unitdb.h"
 #include "map/ui/frmmap.h"
 #include "jobs/ui/frminvprint.h"

@@ -3,9 +3,9 @@
 #include "jobs/jobprintdata.h"
 #include "map/mapinstructions.h"
 #include "platform/ui/form.h"
-#include "startup/invoicelayout.h"
+#include "files/invoicelayout.h"
+#include "files/zonelist.h"
 #include "program/startupsequence.h"
-#include "startup/zonelist.h"
 
 #include <QDateTime>
 #include <QSize>

@@ -15,7 +15,7 @@
 #include "startup/folders.h"
 #include "startup/settings.h"
 #include "startup/settingssave.h"
-#include "startup/stafftables.h"
+#include "files/stafftables.h"
 
 #include <QApplication>
 #include <QDir>

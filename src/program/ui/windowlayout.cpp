@@ -6,6 +6,7 @@
 #include "core/station.h"
 #include "platform/ui/form.h"
 #include "platform/ui/keys.h"
+#include "files/stafftables.h"
 #include "program/ui/frmmdimenu.h"
 
 #include <QMargins>

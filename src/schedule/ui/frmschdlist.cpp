@@ -17,8 +17,8 @@
 #include "core/ui/placement.h"
 #include "customers/grid.h"
 #include "jobs/jobhistory.h"
-#include "jobs/jobrecord.h"
-#include "journals/salesjournal.h"
+#include "files/jobrecord.h"
+#include "files/salesjournal.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
@@ -30,14 +30,14 @@
 #include "schedule/schedulesort.h"
 #include "schedule/ui/canvassurface.h"
 #include "schedule/ui/frmschdsrch.h"
-#include "schedule/timeframes.h"
+#include "files/timeframes.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/maintimercontrol.h"
 #include "startup/settings.h"
-#include "startup/stafftables.h"
-#include "startup/zonelist.h"
+#include "files/stafftables.h"
+#include "files/zonelist.h"
 
 #include <QApplication>
 #include <QCheckBox>

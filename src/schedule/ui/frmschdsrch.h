@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/form.h"
-#include "schedule/schdlist.h"
+#include "files/schdlist.h"
 
 #include <QList>
 #include <QString>

@@ -1,0 +1,232 @@
+#include "files/callsheetfile.h"
+
+#include "core/errors.h"
+#include "core/filelock.h"
+#include "core/records.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "platform/cp1252.h"
+#include "platform/dialogs.h"
+#include "platform/ending.h"
+
+#include <QDir>
+
+#include <optional>
+
+namespace wf {
+
+namespace cs = callsheetfile;
+
+using R = CallsheetRecord;
+const std::array<QString R::*, cs::TextCount> R::Texts = {
+    &R::CustomerName, &R::CustomerAddress, &R::CustomerCity, &R::CustomerTel1, &R::CustomerTel2,
+    &R::LocationName, &R::LocationAddress, &R::LocationCity, &R::LocationTel1, &R::LocationTel2,
+    &R::Appointment,  &R::ItemType,        &R::Make,         &R::Description,  &R::MoreInfo,
+};
+
+namespace {
+
+// The seven fixed fields a slot begins with; the 15 texts of Texts follow, each after
+// its length, read with the checks of DecodeCallsheetTexts.
+constexpr auto SlotHeadFields = [] {
+    using namespace fields;
+    return layout<R>(text(&R::HibernateOption, 1), date(&R::WakeUpDate), int16(&R::ActiveDesk),
+                     text(&R::Status, 1), text(&R::Surveyed, 1), text(&R::OriginDesk, 2), date(&R::OriginTime));
+}();
+static_assert(SlotHeadFields.bytes() == cs::FixedLength);
+
+} // namespace
+
+QByteArray EncodeCallsheetRecord(const CallsheetRecord& record)
+{
+    RecordWriter w;
+    SlotHeadFields.write(w, record);
+    EncodeCallsheetTexts(w, record);
+    return w.data();
+}
+
+QString DecodeCallsheetRecord(const QByteArray& slotBytes, CallsheetRecord& record)
+{
+    record = CallsheetRecord{};
+    // Only the slot's own bytes: a length that runs past them would otherwise take
+    // the start of the next sheet as its text.
+    const QByteArray slot = slotBytes.left(cs::SlotLength);
+    if (slot.size() < cs::FixedLength)
+        return QStringLiteral("the record ends after %1 of its %2 fixed bytes").arg(slot.size()).arg(cs::FixedLength);
+    RecordReader r(slot);
+    SlotHeadFields.read(r, record);
+    return DecodeCallsheetTexts(r, record, QStringLiteral("slot"));
+}
+
+void EncodeCallsheetTexts(RecordWriter& writer, const CallsheetRecord& record)
+{
+    for (const auto text : CallsheetRecord::Texts)
+        writer.prefixedText(record.*text);
+}
+
+QString DecodeCallsheetTexts(RecordReader& r, CallsheetRecord& record, const QString& container)
+{
+    for (int i = 0; i < cs::TextCount; ++i) {
+        if (r.remaining() < 2)
+            return QStringLiteral("the record ends before the length of text %1").arg(i + 1);
+        const int length = r.int16();
+        if (length < 0 || length > cs::MaxTextLength || length > r.remaining())
+            return QStringLiteral("text %1 is given a length of %2 bytes, which runs past the %3")
+                .arg(i + 1)
+                .arg(length)
+                .arg(container);
+        record.*CallsheetRecord::Texts[i] = fromCp1252(r.bytes(length));
+    }
+    return QString();
+}
+
+int CountCallsheetSlots(qint64 length)
+{
+    if (length <= 0)
+        return 0;
+    const qint64 whole = length / cs::SlotLength;
+    return int(length > whole * cs::SlotLength ? whole + 1 : whole);
+}
+
+qint64 CallsheetSlotPosition(int n)
+{
+    return qint64(n - 1) * cs::SlotLength + 1;
+}
+
+namespace {
+
+// Keeps this station's exclusive hold of the call sheet file while the catalogue
+// closes and re-opens it, so that no other station slips in between.
+std::optional<ExclusiveWriteSection> bridgeLock(Station& station, bool locked)
+{
+    if (!locked)
+        return std::nullopt;
+    const QString open = station.catalogue.pathOf(cs::FileNumber);
+    return ExclusiveWriteSection::tryTake(station, open.isEmpty() ? station.paths.CllShtFlPath : open);
+}
+
+void reopenCallsheetFile(Station& station, bool locked)
+{
+    const auto bridge = bridgeLock(station, locked && station.catalogue.isLocked(cs::FileNumber));
+    station.catalogue.OpenCallsheetFile(locked);
+}
+
+} // namespace
+
+CallsheetReadResult ReadCallsheetRecord(Station& station, int n)
+{
+    Catalogue& cat = station.catalogue;
+    const bool locked = cat.isLocked(cs::FileNumber);
+    CallsheetReadResult result;
+    int errors = 0;
+    for (;;) {
+        QString failure;
+        try {
+            if (n < 1 || n > cs::MaxSlots)
+                throw FileError(err::BadRecordNumber, station.paths.CllShtFlPath);
+            const QByteArray slot = cat.getBytes(cs::FileNumber, CallsheetSlotPosition(n), cs::SlotLength);
+            const QString damage = DecodeCallsheetRecord(slot, result.record);
+            if (damage.isEmpty())
+                return result;
+            failure = QStringLiteral("Damaged record: ") + damage;
+        } catch (const FileError& e) {
+            result.record = CallsheetRecord{};
+            failure = e.description();
+        }
+        if (++errors < 10) {
+            station.wait.WaitTicks(1);
+            reopenCallsheetFile(station, locked);
+            continue;
+        }
+        const Answer answer = station.env.dialogs->message(
+            QStringLiteral("Wrenfield has generated repeated '") + failure +
+                QStringLiteral("' errors while attempting to read Callsheet Record # ") + QString::number(n) +
+                QStringLiteral(" from the file.  Do you wish to disregard and proceed regardless?"),
+            Buttons::YesNoCancel);
+        if (answer != Answer::Yes)
+            station.env.ending->endProgram();
+        result.failure = failure;
+        return result;
+    }
+}
+
+bool WriteCllshtInfo(Station& station, int& n, const CallsheetRecord& record)
+{
+    DialogHost& dialogs = *station.env.dialogs;
+    const QByteArray bytes = EncodeCallsheetRecord(record);
+    if (bytes.size() > cs::SlotLength) {
+        dialogs.tell(QStringLiteral("This callsheet holds %1 characters more than its place in the Callsheet File "
+                                    "allows.  Please shorten its notes or description.  Presently, it is not "
+                                    "recorded.")
+                         .arg(bytes.size() - cs::SlotLength));
+        return false;
+    }
+
+    Catalogue& cat = station.catalogue;
+    const int given = n;
+    int slot = n;
+    int step = 1;
+    int retries = 0;
+    std::optional<ExclusiveWriteSection> section;
+    for (;;) {
+        try {
+            if (step == 1) {
+                // Taking a number from the file's length and writing a slot read
+                // before both need the file to themselves.
+                if (!cat.isLocked(cs::FileNumber) && !section)
+                    section.emplace(station, cat.isOpen(cs::FileNumber) ? cat.pathOf(cs::FileNumber)
+                                                                        : station.paths.CllShtFlPath);
+                step = 2;
+            }
+            if (step == 2) {
+                if (slot == 0) {
+                    slot = CountCallsheetSlots(cat.lengthOf(cs::FileNumber)) + 1;
+                    if (slot > cs::MaxSlots)
+                        throw FileError(err::BadRecordNumber, station.paths.CllShtFlPath);
+                }
+                step = 3;
+            }
+            if (step == 3) {
+                if (slot < 1 || slot > cs::MaxSlots)
+                    throw FileError(err::BadRecordNumber, station.paths.CllShtFlPath);
+                step = 4;
+            }
+            cat.putBytes(cs::FileNumber, CallsheetSlotPosition(slot), bytes);
+            n = slot;
+            return true;
+        } catch (const FileError& e) {
+            const bool lost = e.number() == err::BadFileNameOrNumber || e.number() == err::PathFileAccessError;
+            if (lost && retries < 3) {
+                ++retries;
+                reopenCallsheetFile(station, true);
+                continue;
+            }
+            n = given;
+            if (step < 4)
+                dialogs.tell(QStringLiteral("Encountered error # ") + QString::number(e.number()) +
+                             QStringLiteral(" while at Point ") + QString::number(step) +
+                             QStringLiteral(" in the 'WriteCllshtInfo' procedure.  Please inform Harnwick.") +
+                             CallsheetFileNamed(station.paths.CllShtFlPath));
+            else
+                dialogs.tell(QStringLiteral("Encountered a '") + e.description() +
+                             QStringLiteral("' while attempting to record your callsheet.  Presently, it is not "
+                                            "recorded.") +
+                             CallsheetFileNamed(station.paths.CllShtFlPath));
+            return false;
+        }
+    }
+}
+
+QString CallsheetFileNamed(const QString& path)
+{
+    return QStringLiteral("  (File: '") + QDir::toNativeSeparators(path) + QStringLiteral("')");
+}
+
+QString JoinTelephoneAndExtension(const QString& telephone, const QString& extension)
+{
+    const QString number = RTrimBlanks(telephone);
+    const QString suffix = TrimBlanks(extension);
+    return suffix.isEmpty() ? number : number + QLatin1Char('|') + suffix;
+}
+
+} // namespace wf

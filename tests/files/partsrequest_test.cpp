@@ -1,0 +1,200 @@
+#include "files/partsrequest.h"
+
+#include "core/errors.h"
+#include "core/filelock.h"
+#include "core/records.h"
+#include "core/station.h"
+#include "support/test_station.h"
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+using test::TestStation;
+
+QByteArray padded(const char* text, int width)
+{
+    return QByteArray(text).leftJustified(width, ' ', true);
+}
+
+PartsRequestRecord sampleRequest()
+{
+    PartsRequestRecord request;
+    request.Mark = -1;
+    request.InvNmbr = 34953;
+    request.RqstNmbr = 2;
+    request.RqstQty = 3;
+    request.RqstDate = toStoredDate(QDate(2026, 12, 15));
+    request.Tech = QStringLiteral("JB");
+    request.Customer = QStringLiteral("Smithson, Harriet");  // 17 characters: cut at 15
+    request.ItemType = QStringLiteral("Washer");
+    request.Make = QStringLiteral("Kelvane");
+    request.Model = QStringLiteral("KW-2000");
+    request.Serial = QStringLiteral("S123");
+    request.Description = QString(100, QLatin1Char('d'));
+    request.RqstStatus = QString::fromLatin1(PartsRequestStatus::Definite);
+    request.Notes = QStringLiteral("call first");
+    request.LineLinks = {5, 0, 0, 0, 0, 0, 0, -1};
+    return request;
+}
+
+TEST(PartsRequestRecordTest, TheRecordIsLaidOutFieldByFieldWithTextsCutAtTheirWidths)
+{
+    QByteArray expected;
+    expected += QByteArray::fromHex("ffff");               // 0 Mark -1
+    expected += QByteArray::fromHex("89880000");           // 2 InvNmbr 34953
+    expected += QByteArray::fromHex("0200");               // 6 RqstNmbr
+    expected += QByteArray::fromHex("0300");               // 8 RqstQty
+    expected += QByteArray::fromHex("0000000060a4e640");   // 10 RqstDate 15 Dec 2026
+    expected += "JB";                                      // 18 Tech
+    expected += "Smithson, Harri";                         // 20 Customer
+    expected += padded("Washer", 12);                      // 35 ItemType
+    expected += padded("Kelvane", 12);                     // 47 Make
+    expected += padded("KW-2000", 14);                     // 59 Model
+    expected += padded("S123", 14);                        // 73 Serial
+    expected += QByteArray(64, 'd');                       // 87 Description
+    expected += padded("Definite", 11);                    // 151 RqstStatus
+    expected += padded("call first", 154);                 // 162 Notes
+    expected += QByteArray::fromHex("05000000") + QByteArray(24, '\0') + QByteArray::fromHex("ffffffff");  // 316
+    ASSERT_EQ(expected.size(), PartsRequestRecord::Length);
+
+    const QByteArray record = sampleRequest().toRecord();
+    EXPECT_EQ(record, expected);
+
+    const PartsRequestRecord back = PartsRequestRecord::fromRecord(record);
+    EXPECT_EQ(back.toRecord(), record);
+    EXPECT_EQ(back.InvNmbr, 34953);
+    EXPECT_EQ(back.Customer, QStringLiteral("Smithson, Harri"));
+    EXPECT_EQ(back.LineLinks[0], 5);
+    EXPECT_EQ(back.LineLinks[7], -1);
+    EXPECT_THROW(PartsRequestRecord::fromRecord(record.left(347)), FileError);
+}
+
+TEST(PartsRequestAppendTest, AppendsFollowTheLastWholeRecordOverATornTailAndAcrossStations)
+{
+    TestStation first;
+    TestStation second(first);
+    Station& a = first.station();
+    Station& b = second.station();
+    const QString path = a.paths.PrtsRqstPath;
+
+    PartsRequestRecord request = sampleRequest();
+    request.RqstNmbr = 1;
+    EXPECT_EQ(AppendPartsRequest(a, request), 1);
+    request.RqstNmbr = 2;
+    EXPECT_EQ(AppendPartsRequest(b, request), 2);
+
+    // A station stopped mid-append left part of a third record: the next one goes there.
+    first.writeFile(path, first.readFile(path) + QByteArray(100, 'x'));
+    request.RqstNmbr = 3;
+    EXPECT_EQ(AppendPartsRequest(a, request), 3);
+
+    const QByteArray stored = first.readFile(path);
+    ASSERT_EQ(stored.size(), 3 * PartsRequestRecord::Length);
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(ReadPartsRequest(b, n).RqstNmbr, n);
+        request.RqstNmbr = qint16(n);
+        EXPECT_EQ(stored.mid((n - 1) * PartsRequestRecord::Length, PartsRequestRecord::Length), request.toRecord());
+    }
+    EXPECT_FALSE(a.catalogue.isOpen(partsrequest::PrtsRqst));
+    EXPECT_FALSE(b.catalogue.isOpen(partsrequest::PrtsRqst));
+    EXPECT_EQ(ReadPartsRequest(a, 9).InvNmbr, 0);
+}
+
+TEST(PartsRequestAppendTest, AnAppendWaitsForAnotherStationsWriteSectionAndWritesNothingWhenRefused)
+{
+    TestStation first;
+    TestStation second(first);
+    ExclusiveWriteSection held(second.station(), second.station().paths.PrtsRqstPath);
+    try {
+        AppendPartsRequest(first.station(), sampleRequest());
+        FAIL() << "the append went through another station's section";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.number(), 70);
+    }
+    EXPECT_TRUE(first.readFile(first.station().paths.PrtsRqstPath).isEmpty());
+    held.release();
+    EXPECT_EQ(AppendPartsRequest(first.station(), sampleRequest()), 1);
+}
+
+// A set of requests: each part added renumbers the set's earlier records (found by
+// their record numbers) and nothing else, however other stations append between.
+TEST(PartsRequestSetTest, EachPartRenumbersOnlyTheSetsOwnRecords)
+{
+    TestStation first;
+    TestStation second(first);
+    Station& a = first.station();
+    PartsRequestRecord other = sampleRequest();
+    other.InvNmbr = 40001;
+    other.RqstNmbr = 1;
+    other.RqstQty = 1;
+    EXPECT_EQ(AppendPartsRequest(second.station(), other), 1);
+
+    QList<WrittenPartsRequest> set;
+    PartsRequestRecord part = sampleRequest();
+    part.RqstNmbr = part.RqstQty = 1;
+    AppendPartsRequestToSet(a, part, 2, set);
+    // Another job's request lands between the report's parts.
+    EXPECT_EQ(AppendPartsRequest(second.station(), other), 4);
+    part.RqstNmbr = part.RqstQty = 2;
+    AppendPartsRequestToSet(a, part, 1, set);
+    part.RqstNmbr = part.RqstQty = 3;
+    AppendPartsRequestToSet(a, part, 1, set);
+
+    ASSERT_EQ(set.size(), 4);
+    const QList<qint64> records = {2, 3, 5, 6};
+    const QList<qint16> numbers = {1, 1, 2, 3};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(set[k].record, records[k]);
+        const PartsRequestRecord stored = ReadPartsRequest(a, records[k]);
+        EXPECT_EQ(stored.RqstNmbr, numbers[k]) << k;
+        EXPECT_EQ(stored.RqstQty, 3) << k;
+        EXPECT_EQ(set[k].request.RqstQty, 3) << k;
+        PartsRequestRecord expected = sampleRequest();
+        expected.RqstNmbr = numbers[k];
+        expected.RqstQty = 3;
+        EXPECT_EQ(stored.toRecord(), expected.toRecord()) << k;
+    }
+    for (const qint64 r : {1, 4})
+        EXPECT_EQ(ReadPartsRequest(a, r).toRecord(), other.toRecord()) << r;
+    EXPECT_FALSE(a.catalogue.isOpen(partsrequest::PrtsRqst));
+}
+
+// A record number of the set that holds another request now (the file was rewritten
+// meanwhile) is left alone.
+TEST(PartsRequestSetTest, ARecordThatIsNoLongerTheSetsIsNotWritten)
+{
+    TestStation first;
+    Station& a = first.station();
+    QList<WrittenPartsRequest> set;
+    PartsRequestRecord part = sampleRequest();
+    part.RqstNmbr = part.RqstQty = 1;
+    AppendPartsRequestToSet(a, part, 1, set);
+
+    PartsRequestRecord moved = sampleRequest();
+    moved.InvNmbr = 40001;
+    moved.RqstNmbr = 1;
+    moved.RqstQty = 1;
+    first.writeFile(a.paths.PrtsRqstPath, moved.toRecord());
+    part.RqstNmbr = part.RqstQty = 2;
+    AppendPartsRequestToSet(a, part, 1, set);
+
+    EXPECT_EQ(ReadPartsRequest(a, 1).toRecord(), moved.toRecord());
+    EXPECT_EQ(ReadPartsRequest(a, 2).RqstQty, 2);
+    EXPECT_EQ(set[0].request.RqstQty, 1);
+}
+
+TEST(PartsRequestSetTest, TheSetWaitsForAnotherStationsWriteSectionAndWritesNothingWhenRefused)
+{
+    TestStation first;
+    TestStation second(first);
+    QList<WrittenPartsRequest> set;
+    ExclusiveWriteSection held(second.station(), second.station().paths.PrtsRqstPath);
+    EXPECT_THROW(AppendPartsRequestToSet(first.station(), sampleRequest(), 2, set), FileError);
+    EXPECT_TRUE(set.isEmpty());
+    EXPECT_TRUE(first.readFile(first.station().paths.PrtsRqstPath).isEmpty());
+}
+
+} // namespace
+} // namespace wf

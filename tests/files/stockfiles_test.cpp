@@ -1,0 +1,260 @@
+#include "files/stockfiles.h"
+
+#include "core/catalogue.h"
+#include "core/errors.h"
+#include "core/records.h"
+#include "core/station.h"
+#include "support/test_station.h"
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+using test::TestStation;
+
+QByteArray blankPadded(const char* text, int width)
+{
+    return QByteArray(text).leftJustified(width, ' ', true);
+}
+
+InventoryListRecord unitOf(const char* location, const char* partNumber)
+{
+    InventoryListRecord unit;
+    unit.Location = QString::fromLatin1(location);
+    unit.PartNumber = QString::fromLatin1(partNumber);
+    unit.Description = QStringLiteral("unit of ") + unit.PartNumber;
+    return unit;
+}
+
+TEST(StockRecordLayoutTest, EachRecordIsLaidOutFieldByFieldAndReadsBackAsWritten)
+{
+    StockListRecord item;
+    item.Oem = QStringLiteral("WP12345");
+    item.Ind = QStringLiteral("R12");
+    item.Othr = QStringLiteral("AM1");
+    item.Mk = QStringLiteral("KV");
+    item.Tp = QStringLiteral("WA");
+    item.Description = QStringLiteral("Drain pump with a long name cut here");
+    item.Retail = QStringLiteral("45.00");
+    item.Dscnt = QStringLiteral("40");
+    item.Trk = QStringLiteral("SU");
+    item.Sto = QStringLiteral("4");
+    item.TruckMark = QStringLiteral("T");
+    item.OtherMark = QStringLiteral("O");
+    item.TruckType1Min = QStringLiteral("1");
+    item.TruckType2Min = QStringLiteral("2");
+    item.TruckType3Min = QStringLiteral("3");
+    const QByteArray itemBytes = blankPadded("WP12345", 16) + blankPadded("R12", 10) + blankPadded("AM1", 6) + "KVWA" +
+                                 "Drain pump with a long name " + blankPadded("45.00", 7) + blankPadded("40", 7) +
+                                 "SU4 TO1 2 3 " + QByteArray(6, ' ');
+
+    StockListIndexRecord entry;
+    entry.Key = QStringLiteral("WP12345");
+    entry.Text = QStringLiteral("Drain pump with a long");
+    entry.Kind = QStringLiteral("Y");
+    entry.StockRecord = 517;
+    const QByteArray entryBytes = blankPadded("WP12345", 16) + "Drain pump with a " + "SY" +
+                                  QByteArray::fromHex("0502") + QByteArray(10, ' ');
+
+    InventoryListRecord unit = unitOf("jb", "WP12345");
+    unit.Description = QStringLiteral("Drain pump with a long name");
+    unit.Purchased = toStoredDate(QDate(2026, 12, 15));
+    unit.InStockSince = toStoredDate(QDate(2026, 12, 15)) + 0.5;
+    unit.Cost = 12.5f;
+    unit.ShippingShare = 1.25f;
+    unit.Supplier = QStringLiteral("SC");
+    const QByteArray unitBytes = "jb" + blankPadded("WP12345", 16) + "Drain pump with a long na" +
+                                 QByteArray::fromHex("0000000060a4e640") + QByteArray::fromHex("0000000070a4e640") +
+                                 QByteArray::fromHex("00004841") + QByteArray::fromHex("0000a03f") + "SC " + "  ";
+
+    InventoryJournalRecord movement;
+    movement.PartNumber = QStringLiteral("WP12345");
+    movement.From = QStringLiteral("JB");
+    movement.To = QStringLiteral("$$");
+    movement.Quantity = 1;
+    movement.Value = 13.75f;
+    movement.MovedOn = toStoredDate(QDate(2026, 12, 15));
+    const QByteArray movementBytes = blankPadded("WP12345", 16) + "JB $$ " + QByteArray::fromHex("0100") +
+                                     QByteArray::fromHex("00005c41") + QByteArray::fromHex("0000000060a4e640") +
+                                     QByteArray(4, ' ');
+
+    ASSERT_EQ(itemBytes.size(), StockListRecord::Length);
+    ASSERT_EQ(entryBytes.size(), StockListIndexRecord::Length);
+    ASSERT_EQ(unitBytes.size(), InventoryListRecord::Length);
+    ASSERT_EQ(movementBytes.size(), InventoryJournalRecord::Length);
+    EXPECT_EQ(item.toRecord(), itemBytes);
+    EXPECT_EQ(entry.toRecord(), entryBytes);
+    EXPECT_EQ(unit.toRecord(), unitBytes);
+    EXPECT_EQ(movement.toRecord(), movementBytes);
+
+    EXPECT_EQ(StockListRecord::fromRecord(itemBytes).toRecord(), itemBytes);
+    EXPECT_EQ(StockListIndexRecord::fromRecord(entryBytes).StockRecord, 517);
+    const InventoryListRecord unitBack = InventoryListRecord::fromRecord(unitBytes);
+    EXPECT_EQ(unitBack.toRecord(), unitBytes);
+    EXPECT_EQ(unitBack.InStockSince, unit.InStockSince);
+    EXPECT_FLOAT_EQ(unitBack.ShippingShare, 1.25f);
+    const InventoryJournalRecord movementBack = InventoryJournalRecord::fromRecord(movementBytes);
+    EXPECT_EQ(movementBack.toRecord(), movementBytes);
+    EXPECT_EQ(movementBack.To, QStringLiteral("$$ "));
+    EXPECT_THROW(InventoryJournalRecord::fromRecord(movementBytes.left(39)), FileError);
+    EXPECT_THROW(StockListIndexRecord::fromRecord(entryBytes.left(47)), FileError);
+}
+
+TEST(StockTextOrderTest, TextsCompareTrimmedWithoutCaseAndAPrefixSortsFirst)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"wp123", "WP123", 0},       {"  WP123  ", "WP123", 0}, {"AB", "ABC", -1}, {"ABD", "ABC", 1},
+        {"", "A", -1},               {"A1", "B", -1},           {"b", "A", 1},     {"", "", 0},
+    };
+    for (const auto& c : cases) {
+        const int result = CompareStockTexts(QString::fromLatin1(c.a), QString::fromLatin1(c.b));
+        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " / " << c.b;
+    }
+    EXPECT_EQ(CompareStockTexts(QString::fromLatin1("AB\0\0", 4), QStringLiteral("ab")), 0);
+}
+
+class InventorySearchTest : public ::testing::Test {
+protected:
+    Station& station() { return ts.station(); }
+
+    void writeUnits(const std::vector<InventoryListRecord>& units)
+    {
+        QByteArray bytes;
+        for (const InventoryListRecord& unit : units)
+            bytes += unit.toRecord();
+        ts.writeFile(station().paths.IListPath, bytes);
+    }
+
+    StockRange rangeOf(const QString& key)
+    {
+        station().catalogue.OpenInventoryFiles();
+        const StockRange range = FindInventoryListRange(station().catalogue, key);
+        station().catalogue.CloseInventoryFiles();
+        return range;
+    }
+
+    TestStation ts;
+};
+
+TEST_F(InventorySearchTest, TheRangeOfAKeyIsItsRunOfMatchingPartNumbers)
+{
+    writeUnits({unitOf("OF", "AB"), unitOf("OF", "AB"), unitOf("JB", "AB"), unitOf("OF", "ABC123"),
+                unitOf("OF", "CD-1"), unitOf("--", "WP100"), unitOf("JB", "WP100"), unitOf("OF", "ZZ9")});
+    const struct {
+        QString key;
+        qint64 count;
+        qint64 first;
+        qint64 last;
+    } cases[] = {
+        {QStringLiteral("AB"), 4, 1, 4},                      // a prefix: the run starting at record 1
+        {QStringLiteral("AB").leftJustified(16), 3, 1, 3},    // padded to the field: exactly "AB"
+        {QStringLiteral("abc1"), 1, 4, 4},                    // lower case finds upper case
+        {QStringLiteral("wp100"), 2, 6, 7},
+        {QStringLiteral("ZZ9"), 1, 8, 8},                     // the last record alone
+        {QStringLiteral("CD-2"), 0, 0, 0},
+        {QStringLiteral("A"), 4, 1, 4},
+        {QStringLiteral("ZZZ"), 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const StockRange range = rangeOf(c.key);
+        EXPECT_EQ(range.count, c.count) << c.key.toStdString();
+        if (c.count > 0) {
+            EXPECT_EQ(range.first, c.first) << c.key.toStdString();
+            EXPECT_EQ(range.last, c.last) << c.key.toStdString();
+        }
+    }
+}
+
+TEST_F(InventorySearchTest, AnEmptyListFindsNothingAndAUnitAppendedOutOfOrderIsNotSeen)
+{
+    writeUnits({});
+    EXPECT_EQ(rangeOf(QStringLiteral("AB")).count, 0);
+    EXPECT_EQ(FindInventoryUnitAtLocation(station(), QStringLiteral("AB"), QStringLiteral("**"), true).recordNumber, 0);
+    EXPECT_EQ(CountInventoryUnitsAtLocation(station(), QStringLiteral("AB"), QStringLiteral("**"), true), 0);
+
+    writeUnits({unitOf("OF", "CC"), unitOf("OF", "DD"), unitOf("OF", "EE"), unitOf("OF", "AA")});
+    EXPECT_EQ(rangeOf(QStringLiteral("AA")).count, 0);
+    EXPECT_EQ(rangeOf(QStringLiteral("DD")).first, 2);
+}
+
+TEST_F(InventorySearchTest, UnitsAtALocationAreFoundAndCountedWithinThePartsRunOnly)
+{
+    InventoryListRecord used = unitOf("--", "WP100");
+    used.Cost = 3.5f;
+    InventoryListRecord onTruck = unitOf("JB", "WP100");
+    onTruck.Cost = 7.25f;
+    writeUnits({unitOf("JB", "AB"), used, onTruck, unitOf("OF", "WP100"), unitOf("jb", "WP100"),
+                unitOf("JB", "WP1000"), unitOf("JB", "ZZ")});
+    const QString part = QStringLiteral("WP100").leftJustified(16);
+    const struct {
+        const char* location;
+        qint64 first;
+        qint64 count;
+    } cases[] = {
+        {"**", 2, 4},  // the first of the run even though it was used
+        {"jb", 3, 2},  // locations compare without case; WP1000 is not in the run
+        {"OF", 4, 1},
+        {"--", 2, 1},
+        {"KL", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const QString location = QString::fromLatin1(c.location);
+        const InventoryUnitFound found = FindInventoryUnitAtLocation(station(), part, location, true);
+        EXPECT_EQ(found.recordNumber, c.first) << c.location;
+        EXPECT_EQ(CountInventoryUnitsAtLocation(station(), part, location, true), c.count) << c.location;
+    }
+    EXPECT_FLOAT_EQ(FindInventoryUnitAtLocation(station(), part, QStringLiteral("JB"), true).unit.Cost, 7.25f);
+    EXPECT_EQ(CountInventoryUnitsAtLocation(station(), QStringLiteral("WP100"), QStringLiteral("JB"), true), 3);
+    EXPECT_FALSE(station().catalogue.isOpen(stockfiles::IList));
+
+    // Without the flag the caller's open files are used and left open.
+    station().catalogue.OpenInventoryFiles();
+    EXPECT_EQ(FindInventoryUnitAtLocation(station(), part, QStringLiteral("OF"), false).recordNumber, 4);
+    EXPECT_TRUE(station().catalogue.isOpen(stockfiles::IList));
+    station().catalogue.CloseInventoryFiles();
+}
+
+TEST_F(InventorySearchTest, TheIndexRangeHalvesAFileOfManyKeysAndASmallIndexMeansNoCatalogue)
+{
+    EXPECT_FALSE(StockCatalogueIsSetUp(station()));
+    StockListIndexRecord entry;
+    entry.Key = QStringLiteral("K1");
+    ts.writeFile(station().paths.StckIndxPath, entry.toRecord());
+    EXPECT_FALSE(StockCatalogueIsSetUp(station()));
+
+    QByteArray bytes;
+    for (int i = 1; i <= 52; ++i) {
+        entry.Key = QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'));
+        entry.StockRecord = qint16(i);
+        bytes += entry.toRecord();
+    }
+    for (int i = 1; i <= 3; ++i) {
+        entry.Key = QStringLiteral("M%1").arg(i);
+        bytes += entry.toRecord();
+    }
+    ts.writeFile(station().paths.StckIndxPath, bytes);
+    EXPECT_TRUE(StockCatalogueIsSetUp(station()));
+
+    Catalogue& files = station().catalogue;
+    files.OpenStockListFiles();
+    const StockRange all = FindStockListIndexRange(files, QStringLiteral("k"));
+    EXPECT_EQ(all.count, 52);
+    EXPECT_EQ(all.first, 1);
+    EXPECT_EQ(all.last, 52);
+    const StockRange one = FindStockListIndexRange(files, QStringLiteral("K037"));
+    EXPECT_EQ(one.count, 1);
+    EXPECT_EQ(StockListIndexRecord::fromRecord(files.getRecord(stockfiles::StckIndx, one.first)).StockRecord, 37);
+    const StockRange tail = FindStockListIndexRange(files, QStringLiteral("M"));
+    EXPECT_EQ(tail.first, 53);
+    EXPECT_EQ(tail.last, 55);
+    EXPECT_EQ(FindStockListIndexRange(files, QStringLiteral("K0370")).count, 0);
+    files.CloseStockListFiles();
+}
+
+} // namespace
+} // namespace wf

@@ -232,18 +232,23 @@ int Catalogue::openOne(int number, const QString& storedPath, Access access, int
     case Access::TextWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case Access::TextAppend: flags |= O_WRONLY | O_CREAT; break;
     }
-    file.fd = ::open(QFile::encodeName(path).constData(), flags, 0666);
-    int failure = file.fd < 0 ? errorNumberFromErrno(errno) : 0;
-    if (!failure) {
-        struct stat st;
-        if (::fstat(file.fd, &st) == 0 && S_ISDIR(st.st_mode))
-            failure = err::PathFileAccessError;
-    }
+    int failure = 0;
+    file.fd = openRegularFile(path, flags, failure);
     if (!failure && (access == Access::Records || access == Access::Bytes)) {
         file.shared = isSharedFile(station_, path, lockable);
         file.guarded = file.shared && !(access == Access::Records && recordsStayWithinPages(recordLength));
         if (file.shared)
             failure = recoverAtOpen(file, lockable);
+    }
+    if (!failure && access == Access::TextRead) {
+        // A text past the limit (a damaged or sparse file) is refused, not held.
+        struct stat st;
+        if (::fstat(file.fd, &st) != 0)
+            failure = errorNumberFromErrno(errno);
+        else if (st.st_size > WholeFileLimit)
+            failure = err::OutOfMemory;
+        else
+            file.text.reserve(qsizetype(st.st_size));
     }
     if (!failure && access == Access::TextRead) {
         char buffer[65536];
@@ -257,6 +262,10 @@ int Catalogue::openOne(int number, const QString& storedPath, Access access, int
             }
             if (n == 0)
                 break;
+            if (file.text.size() + n > WholeFileLimit) {
+                failure = err::OutOfMemory;
+                break;
+            }
             file.text.append(buffer, n);
         }
     }

@@ -1,5 +1,6 @@
 #include "jobs/jobarchiverun.h"
 
+#include "core/fileio.h"
 #include "core/catalogue.h"
 #include "core/archiverun.h"
 #include "core/errors.h"
@@ -60,7 +61,7 @@ void finishInterruptedJobRun(Catalogue& files, const DataFilePaths& paths)
     QFile journal(resolveCaseInsensitive(jobRunJournalPath(paths)));
     if (!journal.exists())
         return;
-    if (journal.open(QIODevice::ReadOnly)) {
+    if (openForReading(journal)) {
         const QList<QByteArray> lines = journal.readAll().split('\n');
         journal.close();
         const QList<QByteArray> lengths = lines.value(0).simplified().split(' ');

@@ -1,5 +1,6 @@
 #include "jobs/techlogin.h"
 
+#include "core/fileio.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/passwordgate.h"
@@ -30,7 +31,7 @@ bool allDigits(const QString& text)
 std::optional<QByteArray> readTechCodeFile(const QString& path)
 {
     QFile file(resolveCaseInsensitive(path));
-    if (!file.exists() || file.size() > MaxTechCodesFileBytes || !file.open(QIODevice::ReadOnly))
+    if (!file.exists() || file.size() > MaxTechCodesFileBytes || !openForReading(file))
         return std::nullopt;
     return file.read(MaxTechCodesFileBytes + 1);
 }

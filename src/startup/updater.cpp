@@ -1,5 +1,6 @@
 #include "startup/updater.h"
 
+#include "core/fileio.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
@@ -19,7 +20,7 @@ UpdateOutcome RunUpdater(const QString& installFolder, const UpdaterHooks& hooks
 {
     const QString handOver = findInFolder(withTrailingSlash(installFolder), QString::fromLatin1(NewUpdateStringName));
     QFile file(handOver);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!openForReading(file)) {
         report = QStringLiteral("No '%1' to work from.").arg(handOver);
         return UpdateOutcome::NoHandOver;
     }

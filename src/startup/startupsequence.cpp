@@ -1,5 +1,6 @@
 #include "startup/startupsequence.h"
 
+#include "core/fileio.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
@@ -89,7 +90,7 @@ std::optional<StoredDataVersion> ReadLastAppUsed(const QString& path)
     if (!QFileInfo::exists(path))
         return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openForReading(file))
         throw FileError(err::PermissionDenied, path);
     QList<QByteArray> lines = file.readAll().split('\n');
     // The text after the last line break is a line only when it holds something.
@@ -120,6 +121,9 @@ int CompareProgramVersions(const ProgramVersion& a, const ProgramVersion& b)
 DataVersionVerdict ApplyDataVersionGuard(Station& station, const ProgramVersion& running, const QString& step)
 {
     const QString path = station.paths.LastAppUsedPath;
+    // Read and written under the file's write section: a station of an older program
+    // starting at the same moment must not write its version over a newer one.
+    ExclusiveWriteSection section(station, path);
     const std::optional<StoredDataVersion> stored = ReadLastAppUsed(path);
     if (stored && stored->linesMissing)
         station.env.dialogs->tell(
@@ -137,7 +141,7 @@ DataVersionVerdict ApplyDataVersionGuard(Station& station, const ProgramVersion&
     }
     if (order == 0)
         return DataVersionVerdict::Unchanged;
-    replaceFileAtomically(station, path, LastAppUsedText(running));
+    section.replaceWith(LastAppUsedText(running));
     return DataVersionVerdict::Recorded;
 }
 
@@ -147,7 +151,7 @@ QString InstallationIdentity(Station& station)
 {
     const QString path = resolveCaseInsensitive(station.folders.LocalDataFolder + QStringLiteral("InstallId"));
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    if (openForReading(file)) {
         const QString kept = QString::fromLatin1(file.readLine()).trimmed();
         if (!kept.isEmpty())
             return kept;
@@ -172,7 +176,7 @@ NoticeOutcome RemoveStaleArchivingNotice(Station& station, const QDateTime& real
     QFile file(path);
     QString poster;
     QString postedBy;
-    if (file.open(QIODevice::ReadOnly)) {
+    if (openForReading(file)) {
         poster = QString::fromLatin1(file.readLine()).trimmed();
         postedBy = QString::fromLatin1(file.readLine()).trimmed();
     }
@@ -192,6 +196,17 @@ NoticeOutcome RemoveStaleArchivingNotice(Station& station, const QDateTime& real
                  == Answer::Yes;
     }
     if (!remove)
+        return NoticeOutcome::Kept;
+    // Removed only as it was read: a notice another station posted meanwhile stays.
+    ExclusiveWriteSection section(station, path);
+    QFile again(path);
+    if (!openForReading(again))
+        return NoticeOutcome::None;
+    const bool unchanged = QString::fromLatin1(again.readLine()).trimmed() == poster &&
+                           QString::fromLatin1(again.readLine()).trimmed() == postedBy &&
+                           QFileInfo(path).lastModified() == info.lastModified();
+    again.close();
+    if (!unchanged)
         return NoticeOutcome::Kept;
     if (!QFile::remove(path))
         throw FileError(err::PermissionDenied, path);

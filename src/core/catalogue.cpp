@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -234,6 +236,15 @@ int Catalogue::openOne(int number, const QString& storedPath, Access access, int
     }
     int failure = 0;
     file.fd = openRegularFile(path, flags, failure);
+    if (!failure && (access == Access::Records || access == Access::Bytes)) {
+        // The stored positions are 32-bit: a larger file (a damaged length, a sparse
+        // file) is none of the system's, and reading it through would take for ever.
+        struct stat st;
+        if (::fstat(file.fd, &st) != 0)
+            failure = errorNumberFromErrno(errno);
+        else if (st.st_size > qint64(std::numeric_limits<qint32>::max()))
+            failure = err::BadRecordNumber;
+    }
     if (!failure && (access == Access::Records || access == Access::Bytes)) {
         file.shared = isSharedFile(station_, path, lockable);
         file.guarded = file.shared && !(access == Access::Records && recordsStayWithinPages(recordLength));

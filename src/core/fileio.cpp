@@ -56,8 +56,10 @@ int openRegularFile(const QString& path, int flags, int& failure, mode_t mode)
         failure = errno == ENXIO ? err::PathFileAccessError : errorNumberFromErrno(errno);
         return -1;
     }
+    // A text written to a device the user chose (a port, /dev/null) goes there, as it did.
+    const bool writeOnly = (flags & O_ACCMODE) == O_WRONLY;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || (writeOnly && S_ISCHR(st.st_mode)))) {
         failure = err::PathFileAccessError;
         ::close(fd);
         return -1;

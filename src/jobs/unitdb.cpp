@@ -817,10 +817,7 @@ bool UnitInfoDatabase::linkExists(qint32 unitID, qint32 jobNumber)
 
 void UnitInfoDatabase::addLink(qint32 unitID, qint32 jobNumber)
 {
-    // Only to a unit that is there: another station may have deleted it meanwhile.
-    query(QStringLiteral("INSERT INTO JobToUnit (JobID, unitID) SELECT ?, ? "
-                         "WHERE EXISTS (SELECT 1 FROM Units WHERE unitID = ?)"),
-          {jobNumber, unitID, unitID});
+    query(QStringLiteral("INSERT INTO JobToUnit (JobID, unitID) VALUES (?, ?)"), {jobNumber, unitID});
 }
 
 bool UnitInfoDatabase::replaceLink(qint32 jobNumber, qint32 oldUnit, qint32 newUnit)

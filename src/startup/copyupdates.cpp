@@ -90,11 +90,12 @@ int errorOfErrno(int code)
 // Writes one temporary beside the target, flushed to disk, with the source's time.
 QString writeTemporary(const CopyItem& item)
 {
-    QFile source(resolveCaseInsensitive(item.source));
+    const QString sourcePath = resolveCaseInsensitive(item.source);
+    QFile source(sourcePath);
     if (!openForReading(source))
         throw FileError(source.exists() ? err::PermissionDenied : err::FileNotFound, item.source);
     const QByteArray content = source.readAll();
-    const QDateTime stamp = QFileInfo(source).lastModified();
+    const QDateTime stamp = QFileInfo(sourcePath).lastModified();
     const QFileInfo target(item.target);
     const QString temporary = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".copy");
     QFile out(temporary);

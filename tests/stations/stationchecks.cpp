@@ -143,8 +143,9 @@ void WriterChecks::check(const WorkFolder& work, int stationCount, Station& read
     if (scheduleConversions_ > 0 && !stored(conversions + QStringLiteral("/SchdList")))
         report.add(&VerifyReport::lost, QStringLiteral("the converted schedule list is gone"));
 
-    // DeptList is wholly one save: its last name names the save.
-    if (const std::optional<QByteArray> list = stored(paths.DeptListPath)) {
+    // DeptList is wholly one save (its last name names the save), or empty as the
+    // department files' first open makes it.
+    if (const std::optional<QByteArray> list = stored(paths.DeptListPath); list && !list->isEmpty()) {
         const QString last = QString::fromLatin1(list->right(24)).trimmed();
         QByteArray expected;
         for (const QString& name : DepartmentListFor(last.mid(5)))
@@ -152,7 +153,7 @@ void WriterChecks::check(const WorkFolder& work, int stationCount, Station& read
         if (!last.startsWith(QLatin1String("Dept ")) || *list != expected)
             report.add(&VerifyReport::torn, QStringLiteral("DeptList is not wholly any one save (%1 bytes)").arg(list->size()));
     } else if (!departmentSaves_.empty()) {
-        report.add(&VerifyReport::lost, QStringLiteral("DeptList is gone"));
+        report.add(&VerifyReport::lost, QStringLiteral("DeptList is gone or empty after a save"));
     }
 
     // LastAppUsed never goes back below a version a guard let run.

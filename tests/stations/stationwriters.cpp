@@ -132,7 +132,9 @@ QStringList IntentNotes(const WorkFolder& work, int station, const char* kind)
 
 QString ConversionFolder(const QString& netDataFolder)
 {
-    return netDataFolder + QStringLiteral("/Conversion");
+    const QString folder = netDataFolder + QStringLiteral("/Conversion");
+    QDir().mkpath(folder);
+    return folder;
 }
 
 namespace {

@@ -194,7 +194,8 @@ public:
     explicit Mutator(std::uint64_t seed) : random_(seed) {}
 
     // Now and then an input is not bytes at all: a directory, FIFO or dangling link in
-    // the file's place, or the damaged bytes as a sparse file of 1 to 4 GiB.
+    // the file's place, or the damaged bytes as a sparse file of 2 to 4 GiB, larger
+    // than any stored file can be.
     Placement placement()
     {
         if (below(16) != 0)
@@ -202,7 +203,7 @@ public:
         const Placement kinds[] = {Placement::Directory, Placement::Fifo, Placement::DanglingLink, Placement::Sparse};
         const Placement kind = kinds[below(4)];
         if (kind == Placement::Sparse)
-            sparseSize = ((qint64(1) + below(4)) << 30) + below(4096) - 2048;
+            sparseSize = ((qint64(2) + below(3)) << 30) + below(4096);
         return kind;
     }
 

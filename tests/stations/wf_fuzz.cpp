@@ -334,8 +334,9 @@ private:
 // ---- The readers ----------------------------------------------------------------------
 
 // A station for one reader: the sample installation's files in place, questions
-// answered Yes and everything else OK (so repairs and conversions that readers offer
-// are taken), the ending of the program unwinding back here.
+// answered Yes (but whether to try again) and everything else OK (so repairs and
+// conversions that readers offer are taken), the ending of the program unwinding back
+// here.
 struct FuzzStation {
     TestStation t;
     Station& s = t.station();
@@ -344,7 +345,10 @@ struct FuzzStation {
     {
         t.dialogs.setFallback([](const DialogRequest& request) {
             const bool question = request.buttons == Buttons::YesNo || request.buttons == Buttons::YesNoCancel;
-            return DialogReply{int(question ? Answer::Yes : Answer::Ok), request.preset, true};
+            // Trying a damaged file again never mends it: the user gives up at once.
+            const bool again = request.text.contains(QLatin1String("try again"));
+            const Answer answer = !question ? Answer::Ok : again ? Answer::No : Answer::Yes;
+            return DialogReply{int(answer), request.preset, true};
         });
         for (const char* name : {"SAMPLE.str", "SAMPLE.cty", "SAMPLE.blk", "SAMPLE.map", "SAMPLE.prg"})
             t.writeFile(QStringLiteral("install/") + QLatin1String(name), sampleFile(name));

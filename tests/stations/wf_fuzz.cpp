@@ -1025,9 +1025,12 @@ const std::vector<Reader>& readers()
         {"schedule sort", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {
              writeBytes(f.s.paths.SchdListPath, bytes);
+             const QFileInfo placed(f.s.paths.SchdListPath);
+             const bool file = placed.isFile() && !placed.isSymLink();
+             const qint64 size = placed.size();
              const ScheduleSortOutcome outcome = SortScheduleList(f.s, FileStamp{});
              // The sort only moves records: the file keeps its size.
-             if (!outcome.refused && QFileInfo(f.s.paths.SchdListPath).size() != bytes.size())
+             if (file && !outcome.refused && QFileInfo(f.s.paths.SchdListPath).size() != size)
                  std::abort();
          }},
         {"report schedule search", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },

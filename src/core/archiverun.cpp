@@ -1,5 +1,6 @@
 #include "core/archiverun.h"
 
+#include "core/fileio.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
@@ -29,7 +30,7 @@ void WriteArchiveRunJournal(const QString& journalPath, qint64 archiveLength, qi
 std::optional<ArchiveCut> PendingArchiveCut(const QString& journalPath, const QString& workingPath)
 {
     QFile file(resolveCaseInsensitive(journalPath));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openForReading(file))
         return std::nullopt;
     const QList<QByteArray> words = file.read(256).simplified().split(' ');
     if (words.size() != 5)

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -245,20 +247,32 @@ int Catalogue::openOne(int number, const QString& storedPath, Access access, int
             failure = e.number();
         }
     }
-    if (!failure) {
-        file.fd = ::open(QFile::encodeName(path).constData(), flags, 0666);
-        failure = file.fd < 0 ? errorNumberFromErrno(errno) : 0;
-    }
-    if (!failure) {
+    if (!failure)
+        file.fd = openRegularFile(path, flags, failure);
+    if (!failure && (access == Access::Records || access == Access::Bytes)) {
+        // The stored positions are 32-bit: a larger file (a damaged length, a sparse
+        // file) is none of the system's, and reading it through would take for ever.
         struct stat st;
-        if (::fstat(file.fd, &st) == 0 && S_ISDIR(st.st_mode))
-            failure = err::PathFileAccessError;
+        if (::fstat(file.fd, &st) != 0)
+            failure = errorNumberFromErrno(errno);
+        else if (st.st_size > qint64(std::numeric_limits<qint32>::max()))
+            failure = err::BadRecordNumber;
     }
     if (!failure && (access == Access::Records || access == Access::Bytes)) {
         file.shared = isSharedFile(station_, path, lockable);
         file.guarded = file.shared && !(access == Access::Records && recordsStayWithinPages(recordLength));
         if (file.shared)
             failure = recoverAtOpen(file, lockable);
+    }
+    if (!failure && access == Access::TextRead) {
+        // A text past the limit (a damaged or sparse file) is refused, not held.
+        struct stat st;
+        if (::fstat(file.fd, &st) != 0)
+            failure = errorNumberFromErrno(errno);
+        else if (st.st_size > WholeFileLimit)
+            failure = err::OutOfMemory;
+        else
+            file.text.reserve(qsizetype(st.st_size));
     }
     if (!failure && access == Access::TextRead) {
         char buffer[65536];
@@ -272,6 +286,10 @@ int Catalogue::openOne(int number, const QString& storedPath, Access access, int
             }
             if (n == 0)
                 break;
+            if (file.text.size() + n > WholeFileLimit) {
+                failure = err::OutOfMemory;
+                break;
+            }
             file.text.append(buffer, n);
         }
     }

@@ -5,9 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace wf {
 
@@ -133,15 +137,28 @@ bool isPlainShortCode(const QString& code)
     return true;
 }
 
-QByteArray readWholeFile(const QString& path)
+QByteArray readWholeFile(const QString& path, qint64 limit)
 {
-    QFile file(resolveCaseInsensitive(path));
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(errno ? errorNumberFromErrno(errno) : err::PathFileAccessError, path);
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(err::DeviceIoError, path);
+    int failure = 0;
+    const int fd = openRegularFile(resolveCaseInsensitive(path), O_RDONLY, failure);
+    if (fd < 0)
+        throw FileError(failure, path);
+    const auto close = qScopeGuard([fd] { ::close(fd); });
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        throw FileError(errorNumberFromErrno(errno), path);
+    if (st.st_size > limit)
+        refuseOversizedFile(path, st.st_size, limit);
+    // Read to the end as it is now, up to the limit, whatever the size said.
+    QByteArray content(qsizetype(st.st_size), Qt::Uninitialized);
+    qint64 done = readAllAt(fd, content.data(), content.size(), 0, path);
+    content.truncate(done);
+    char more[4096];
+    for (qint64 n; (n = readAllAt(fd, more, sizeof more, done, path)) > 0; done += n) {
+        if (done + n > limit)
+            refuseOversizedFile(path, done + n, limit);
+        content.append(more, n);
+    }
     return content;
 }
 

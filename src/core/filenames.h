@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/fileio.h"
+
 namespace wf {
 
 // File and folder names as the stations store and compare them. Stored paths may
@@ -27,8 +29,10 @@ QString findInFolder(const QString& folder, const QString& name);
 QString resolveCaseInsensitive(const QString& path);
 
 // The whole content of a small text or settings file, found without regard to letter
-// case; a file that cannot be opened or read throws FileError with its number.
-QByteArray readWholeFile(const QString& path);
+// case; a file that cannot be opened or read throws FileError with its number and
+// name, as does anything but a regular file and a file larger than `limit` (refused
+// before anything is allocated).
+QByteArray readWholeFile(const QString& path, qint64 limit = WholeFileLimit);
 
 // Existence tests as the folder rules need them: only absolute paths count (a
 // path whose drive is not configured never exists), names matched ignoring case.

@@ -1,5 +1,6 @@
 #include "core/fileset.h"
 
+#include "core/fileio.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
@@ -20,7 +21,7 @@ QList<QPair<QString, QString>> readJournal(const QString& path, bool& found)
 {
     QList<QPair<QString, QString>> renames;
     QFile file(path);
-    found = file.open(QIODevice::ReadOnly);
+    found = openForReading(file);
     if (!found)
         return renames;
     // One rename a line: the temporary and its target, separated by a tab. A line

@@ -427,7 +427,14 @@ QString FormatDate(const QDateTime& moment, const QString& picture)
     const QDate day = moment.date();
     const QTime time = moment.time();
     const bool twelveHour = hasHalfDayMarker(picture);
+    // A moment that is no date (a damaged stored date) formats as the picture's literal
+    // text alone: every field of it, and the half-day marker, is left out.
+    const bool valid = moment.isValid();
     QString out;
+    const auto field = [&out, valid](const QString& text) {
+        if (valid)
+            out += text;
+    };
     bool afterHour = false;
     for (qsizetype i = 0; i < picture.size();) {
         const QChar c = picture.at(i);
@@ -447,9 +454,9 @@ QString FormatDate(const QDateTime& moment, const QString& picture)
         if (const qsizetype marker = halfDayMarkerAt(picture, i)) {
             const bool morning = time.hour() < 12;
             if (marker == 5)
-                out += morning ? picture.mid(i, 2) : picture.mid(i + 3, 2);
+                field(morning ? picture.mid(i, 2) : picture.mid(i + 3, 2));
             else
-                out += morning ? picture.mid(i, 1) : picture.mid(i + 2, 1);
+                field(morning ? picture.mid(i, 1) : picture.mid(i + 2, 1));
             i += marker;
             afterHour = false;
             continue;
@@ -457,22 +464,22 @@ QString FormatDate(const QDateTime& moment, const QString& picture)
         switch (letter) {
         case 'd': {
             const qsizetype n = qMin<qsizetype>(runOf(picture, i, 'd'), 4);
-            const QString name = QString::fromLatin1(DayNames[day.dayOfWeek() - 1]);
-            out += n == 1 ? QString::number(day.day()) : n == 2 ? twoDigits(day.day()) : n == 3 ? name.left(3) : name;
+            const QString name = valid ? QString::fromLatin1(DayNames[day.dayOfWeek() - 1]) : QString();
+            field(n == 1 ? QString::number(day.day()) : n == 2 ? twoDigits(day.day()) : n == 3 ? name.left(3) : name);
             i += n;
             afterHour = false;
             continue;
         }
         case 'm': {
             const qsizetype n = qMin<qsizetype>(runOf(picture, i, 'm'), 4);
-            const QString name = QString::fromLatin1(MonthNames[day.month() - 1]);
+            const QString name = valid ? QString::fromLatin1(MonthNames[day.month() - 1]) : QString();
             if (n <= 2 && afterHour)
-                out += n == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
+                field(n == 1 ? QString::number(time.minute()) : twoDigits(time.minute()));
             else
-                out += n == 1   ? QString::number(day.month())
-                       : n == 2 ? twoDigits(day.month())
-                       : n == 3 ? name.left(3)
-                                : name;
+                field(n == 1   ? QString::number(day.month())
+                      : n == 2 ? twoDigits(day.month())
+                      : n == 3 ? name.left(3)
+                               : name);
             i += n;
             afterHour = false;
             continue;
@@ -480,9 +487,9 @@ QString FormatDate(const QDateTime& moment, const QString& picture)
         case 'y': {
             const qsizetype run = runOf(picture, i, 'y');
             const qsizetype n = run >= 4 ? 4 : run >= 2 ? 2 : 1;
-            out += n == 1   ? QString::number(day.dayOfYear())
-                   : n == 2 ? twoDigits(((day.year() % 100) + 100) % 100)
-                            : QStringLiteral("%1").arg(day.year(), 4, 10, QLatin1Char('0'));
+            field(n == 1   ? QString::number(day.dayOfYear())
+                  : n == 2 ? twoDigits(((day.year() % 100) + 100) % 100)
+                           : QStringLiteral("%1").arg(day.year(), 4, 10, QLatin1Char('0')));
             i += n;
             afterHour = false;
             continue;
@@ -492,7 +499,7 @@ QString FormatDate(const QDateTime& moment, const QString& picture)
             int hour = time.hour();
             if (twelveHour)
                 hour = hour % 12 == 0 ? 12 : hour % 12;
-            out += n == 1 ? QString::number(hour) : twoDigits(hour);
+            field(n == 1 ? QString::number(hour) : twoDigits(hour));
             i += n;
             afterHour = true;
             continue;
@@ -501,7 +508,7 @@ QString FormatDate(const QDateTime& moment, const QString& picture)
         case 's': {
             const qsizetype n = qMin<qsizetype>(runOf(picture, i, letter), 2);
             const int part = letter == 'n' ? time.minute() : time.second();
-            out += n == 1 ? QString::number(part) : twoDigits(part);
+            field(n == 1 ? QString::number(part) : twoDigits(part));
             i += n;
             afterHour = false;
             continue;

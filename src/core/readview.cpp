@@ -170,9 +170,10 @@ std::shared_ptr<const ReadView> ReadViews::recentView(const QString& path, int r
 
 std::shared_ptr<const ReadView> ReadViews::load(const QString& path, int recordLength, bool& settled)
 {
-    Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    int failure = 0;
+    Descriptor file(openRegularFile(path, O_RDONLY, failure));
     if (file.fd() < 0)
-        throw FileError(errno == ENOENT ? err::FileNotFound : errorNumberFromErrno(errno), path);
+        throw FileError(failure, path);
 
     // A version that changes while it is read is read again; one that keeps
     // changing is handed over for this request only.
@@ -181,6 +182,8 @@ std::shared_ptr<const ReadView> ReadViews::load(const QString& path, int recordL
         struct stat before;
         if (::fstat(file.fd(), &before) != 0)
             throw FileError(errorNumberFromErrno(errno), path);
+        if (before.st_size > WholeFileLimit)
+            refuseOversizedFile(path, before.st_size, WholeFileLimit);
         QByteArray bytes(qsizetype(before.st_size), Qt::Uninitialized);
         adviseLargePages(bytes);
         const qint64 done = readAllAt(file.fd(), bytes.data(), bytes.size(), 0, path);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace wf {
 
@@ -28,6 +29,12 @@ double toStoredDate(const QDateTime& moment)
 
 QDateTime fromStoredDate(double value)
 {
+    // The platform's dates ran from 1 January 100 to 31 December 9999; anything else
+    // (a damaged field, not a number) is no date.
+    constexpr double FirstStoredDay = -657434.0;
+    constexpr double LastStoredDay = 2958466.0;
+    if (!std::isfinite(value) || value < FirstStoredDay || value >= LastStoredDay)
+        return {};
     const double whole = std::trunc(value);
     double fraction = std::fabs(value - whole);
     qint64 ms = qint64(std::llround(fraction * 86400000.0));
@@ -199,7 +206,13 @@ double RecordReader::real()
 
 Currency RecordReader::currency()
 {
-    return Currency{qFromLittleEndian<qint64>(take(8))};
+    // The lowest count has no negative: no amount the system writes is it, and sums,
+    // negations and differences of it overflow. It is a damaged field.
+    const qint64 units = qFromLittleEndian<qint64>(take(8));
+    if (units == std::numeric_limits<qint64>::min())
+        throw FileError(err::Overflow, fileName_,
+                        QStringLiteral("the amount at byte %1 is out of range").arg(pos_ - 8));
+    return Currency{units};
 }
 
 double RecordReader::date()

@@ -1,5 +1,6 @@
 #include "files/installation.h"
 
+#include "core/fileio.h"
 #include "core/filenames.h"
 #include "platform/cp1252.h"
 
@@ -11,7 +12,7 @@ QString readBusinessName(const QString& installFolder)
 {
     // Found without regard to letter case, as the settings reader finds it.
     QFile file(findInFolder(installFolder, QString::fromLatin1(InstallationIniName)));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openForReading(file))
         return QString();
     QByteArray line = file.readLine(4096);
     while (line.endsWith('\n') || line.endsWith('\r'))

@@ -1,5 +1,6 @@
 #include "files/techcodes.h"
 
+#include "core/fileio.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
@@ -25,7 +26,7 @@ bool allDigits(const QString& text)
 std::optional<QByteArray> readTechCodeFile(const QString& path)
 {
     QFile file(resolveCaseInsensitive(path));
-    if (!file.exists() || file.size() > MaxTechCodesFileBytes || !file.open(QIODevice::ReadOnly))
+    if (!file.exists() || file.size() > MaxTechCodesFileBytes || !openForReading(file))
         return std::nullopt;
     return file.read(MaxTechCodesFileBytes + 1);
 }

@@ -1,5 +1,6 @@
 #include "jobs/graceperiods.h"
 
+#include "core/fileio.h"
 #include "core/filenames.h"
 #include "core/numbers.h"
 #include "platform/dialogs.h"
@@ -66,7 +67,7 @@ GracePeriodsList LoadGracePeriods(const QString& path, DialogHost& dialogs)
         return standard;
 
     QFile file(found);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!openForReading(file)) {
         dialogs.tell(GracePeriodsFaultText());
         return standard;
     }

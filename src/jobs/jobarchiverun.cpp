@@ -1,5 +1,6 @@
 #include "jobs/jobarchiverun.h"
 
+#include "core/fileio.h"
 #include "core/catalogue.h"
 #include "core/archiverun.h"
 #include "core/errors.h"
@@ -63,7 +64,7 @@ bool finishInterruptedJobRun(Catalogue& files, const DataFilePaths& paths)
     QFile journal(resolveCaseInsensitive(jobRunJournalPath(paths)));
     if (!journal.exists())
         return true;
-    if (journal.open(QIODevice::ReadOnly)) {
+    if (openForReading(journal)) {
         const QByteArray text = journal.read(MaxArchiveRunJournalBytes + 1);
         journal.close();
         if (text.size() > MaxArchiveRunJournalBytes)

@@ -1,5 +1,6 @@
 #include "jobs/partlabels.h"
 
+#include "core/fileio.h"
 #include "core/aligned.h"
 #include "core/asking.h"
 #include "core/errors.h"
@@ -70,7 +71,7 @@ QString lblsLocPath(const Station& station)
 QString ReadRememberedLabelFile(const Station& station)
 {
     QFile file(lblsLocPath(station));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openForReading(file))
         return QString();
     const QString firstLine = fromCp1252(file.readLine(4096)).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     return RememberedName(firstLine);

@@ -147,7 +147,7 @@ MailFileText ParseMailFileContent(const QByteArray& bytes)
 MailFileText ReadMailFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!openForReading(file)) {
         MailFileText read;
         read.damaged = true;
         read.missing = !QFileInfo::exists(path);

@@ -1,5 +1,6 @@
 #include "jobs/unitdb.h"
 
+#include "core/fileio.h"
 #include "core/dates.h"
 #include "core/errors.h"
 #include "core/filelock.h"
@@ -910,10 +911,12 @@ void UnitInfoDatabase::addLink(qint32 unitID, qint32 jobNumber)
 
 bool UnitInfoDatabase::replaceLink(qint32 jobNumber, qint32 oldUnit, qint32 newUnit)
 {
+    // One statement, so that a unit deleted by another station meanwhile is never linked.
     QSqlQuery changed = query(QStringLiteral("UPDATE JobToUnit SET unitID = ? WHERE LinkID = "
                                              "(SELECT LinkID FROM JobToUnit WHERE unitID = ? AND JobID = ? "
-                                             "ORDER BY LinkID LIMIT 1)"),
-                              {newUnit, oldUnit, jobNumber});
+                                             "ORDER BY LinkID LIMIT 1) "
+                                             "AND EXISTS (SELECT 1 FROM Units WHERE unitID = ?)"),
+                              {newUnit, oldUnit, jobNumber, newUnit});
     return changed.numRowsAffected() > 0;
 }
 
@@ -952,7 +955,7 @@ bool KeepUnitInfoCopy(Station& station)
     const QString mark = UnitInfoCheckPath(station);
     const QDate today = station.env.clock->today();
     QFile file(mark);
-    if (file.open(QIODevice::ReadOnly)) {
+    if (openForReading(file)) {
         const QString line = QString::fromLatin1(file.read(64)).section(QLatin1Char('\n'), 0, 0).trimmed();
         if (QDate::fromString(line, QStringLiteral("M/d/yyyy")) == today)
             return false;

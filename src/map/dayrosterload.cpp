@@ -1,5 +1,6 @@
 #include "map/dayrosterload.h"
 
+#include "core/fileio.h"
 #include "core/blockscan.h"
 #include "core/catalogue.h"
 #include "core/dates.h"
@@ -353,7 +354,7 @@ PastDayLoad LoadDayFromArchive(Station& station, const MapGeometry& geometry, Da
     }
     // The day of the last archiving is the date the archiving wrote into its log.
     QFile log(station.paths.SchdArcdLogPath);
-    if (log.open(QIODevice::ReadOnly)) {
+    if (openForReading(log)) {
         const QString line = QString::fromLatin1(log.readLine(64)).trimmed();
         const QDate archived = ParseDateText(line, *station.env.clock);
         if (archived.isValid() && state.ShownDate.daysTo(archived) <= 0) {

@@ -1,5 +1,6 @@
 #include "program/maintimers.h"
 
+#include "core/fileio.h"
 #include "core/dates.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
@@ -191,7 +192,7 @@ QString NightlyArchiveLogPath(const Station& station)
 std::optional<QDate> ReadNightlyArchiveDate(const Station& station)
 {
     QFile file(resolveCaseInsensitive(NightlyArchiveLogPath(station)));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openForReading(file))
         return std::nullopt;
     return parseStoredDate(file.read(64));
 }
@@ -249,7 +250,7 @@ bool WipAlertsDue(const std::optional<QDate>& loggedDay, const QDate& today)
 std::optional<QDate> ReadWipAlertLogDate(const Station& station)
 {
     QFile file(resolveCaseInsensitive(station.paths.WpAlrtLgPath));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openForReading(file))
         return std::nullopt;
     const QString line = QString::fromLatin1(file.read(64)).section(QLatin1Char('\n'), 0, 0).trimmed();
     const QDate day = ParseDateText(line, *station.env.clock);

@@ -1,5 +1,6 @@
 #include "program/startupchecks.h"
 
+#include "core/fileio.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"

@@ -1,5 +1,6 @@
 #include "program/startupsequence.h"
 
+#include "core/fileio.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
@@ -89,7 +90,7 @@ std::optional<StoredDataVersion> ReadLastAppUsed(const QString& path)
     if (!QFileInfo::exists(path))
         return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openForReading(file))
         throw FileError(err::PermissionDenied, path);
     QList<QByteArray> lines = file.readAll().split('\n');
     // The text after the last line break is a line only when it holds something.
@@ -120,6 +121,9 @@ int CompareProgramVersions(const ProgramVersion& a, const ProgramVersion& b)
 DataVersionVerdict ApplyDataVersionGuard(Station& station, const ProgramVersion& running, const QString& step)
 {
     const QString path = station.paths.LastAppUsedPath;
+    // Read and written under the file's write section: a station of an older program
+    // starting at the same moment must not write its version over a newer one.
+    ExclusiveWriteSection section(station, path);
     const std::optional<StoredDataVersion> stored = ReadLastAppUsed(path);
     if (stored && stored->linesMissing)
         station.env.dialogs->tell(
@@ -137,7 +141,7 @@ DataVersionVerdict ApplyDataVersionGuard(Station& station, const ProgramVersion&
     }
     if (order == 0)
         return DataVersionVerdict::Unchanged;
-    replaceFileAtomically(station, path, LastAppUsedText(running));
+    section.replaceWith(LastAppUsedText(running));
     return DataVersionVerdict::Recorded;
 }
 

@@ -1,6 +1,7 @@
 #include "startup/archivingnotice.h"
 
 #include "core/errors.h"
+#include "core/fileio.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
 #include "core/station.h"
@@ -19,7 +20,7 @@ QString InstallationIdentity(Station& station)
 {
     const QString path = resolveCaseInsensitive(station.folders.LocalDataFolder + QStringLiteral("InstallId"));
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    if (openForReading(file)) {
         const QString kept = QString::fromLatin1(file.readLine()).trimmed();
         if (!kept.isEmpty())
             return kept;
@@ -44,7 +45,7 @@ NoticeOutcome RemoveStaleArchivingNotice(Station& station, const QDateTime& real
     QFile file(path);
     QString poster;
     QString postedBy;
-    if (file.open(QIODevice::ReadOnly)) {
+    if (openForReading(file)) {
         poster = QString::fromLatin1(file.readLine()).trimmed();
         postedBy = QString::fromLatin1(file.readLine()).trimmed();
     }
@@ -64,6 +65,17 @@ NoticeOutcome RemoveStaleArchivingNotice(Station& station, const QDateTime& real
                  == Answer::Yes;
     }
     if (!remove)
+        return NoticeOutcome::Kept;
+    // Removed only as it was read: a notice another station posted meanwhile stays.
+    ExclusiveWriteSection section(station, path);
+    QFile again(path);
+    if (!openForReading(again))
+        return NoticeOutcome::None;
+    const bool unchanged = QString::fromLatin1(again.readLine()).trimmed() == poster &&
+                           QString::fromLatin1(again.readLine()).trimmed() == postedBy &&
+                           QFileInfo(path).lastModified() == info.lastModified();
+    again.close();
+    if (!unchanged)
         return NoticeOutcome::Kept;
     if (!QFile::remove(path))
         throw FileError(err::PermissionDenied, path);

@@ -1,5 +1,6 @@
 #include "startup/copyupdates.h"
 
+#include "core/fileio.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
@@ -43,7 +44,7 @@ std::optional<QDateTime> stampOf(const QString& path)
 QString stationNamedBy(const QString& treeFolder)
 {
     QFile file(resolveCaseInsensitive(treeFolder + QStringLiteral("/LclData/LclSttng")));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openForReading(file))
         return QString();
     file.readLine();
     file.readLine();
@@ -90,11 +91,12 @@ int errorOfErrno(int code)
 // Writes one temporary beside the target, flushed to disk, with the source's time.
 QString writeTemporary(const CopyItem& item)
 {
-    QFile source(resolveCaseInsensitive(item.source));
-    if (!source.open(QIODevice::ReadOnly))
+    const QString sourcePath = resolveCaseInsensitive(item.source);
+    QFile source(sourcePath);
+    if (!openForReading(source))
         throw FileError(source.exists() ? err::PermissionDenied : err::FileNotFound, item.source);
     const QByteArray content = source.readAll();
-    const QDateTime stamp = QFileInfo(source).lastModified();
+    const QDateTime stamp = QFileInfo(sourcePath).lastModified();
     const QFileInfo target(item.target);
     const QString temporary = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".copy");
     QFile out(temporary);
@@ -271,8 +273,11 @@ void PostArchivingNotice(Station& station)
 bool WithdrawOwnArchivingNotice(Station& station)
 {
     const QString path = resolveCaseInsensitive(station.paths.ArchvngNtcPath);
+    // Read and removed under the notice's write section, so that a notice another
+    // station posts between the two is never the one removed.
+    ExclusiveWriteSection section(station, path);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openForReading(file))
         return false;
     file.readLine();
     const QString postedBy = QString::fromLatin1(file.readLine()).trimmed();
@@ -285,7 +290,7 @@ bool WithdrawOwnArchivingNotice(Station& station)
 QString ReadBackupLocation(const Station& station)
 {
     QFile file(resolveCaseInsensitive(station.folders.LocalDataFolder + QStringLiteral("bckuploc")));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openForReading(file))
         return QString();
     QString line = QString::fromLatin1(file.readLine()).trimmed();
     if (line.startsWith(QLatin1Char('"'))) {

@@ -1,5 +1,6 @@
 #include "startup/managerpassword.h"
 
+#include "core/fileio.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
@@ -79,7 +80,7 @@ std::optional<QByteArray> readDateLog(const QString& path)
     QFile file(path);
     if (!file.exists())
         return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openForReading(file))
         throw FileError(err::PathFileAccessError, path, file.errorString());
     return file.readAll();
 }

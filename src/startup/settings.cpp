@@ -1,5 +1,6 @@
 #include "startup/settings.h"
 
+#include "core/fileio.h"
 #include "startup/hvcabbreviations.h"
 #include "startup/managerpassword.h"
 
@@ -52,7 +53,7 @@ SettingsLines readLinesOnce(const QString& path, int linesAlwaysThere)
 {
     SettingsLines result;
     QFile file(withForwardSlashes(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!openForReading(file)) {
         result.openError = file.exists() ? err::PermissionDenied : err::FileNotFound;
         return result;
     }

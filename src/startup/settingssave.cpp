@@ -1,5 +1,6 @@
 #include "startup/settingssave.h"
 
+#include "core/fileio.h"
 #include "files/stafftables.h"
 #include "startup/techlogin.h"
 
@@ -123,7 +124,7 @@ void writeInvoiceLog(Station& station, qint32 number)
 QStringList ReadSettingsFileLines(const QString& path, bool& opened)
 {
     QFile file(withForwardSlashes(path));
-    opened = !path.isEmpty() && file.open(QIODevice::ReadOnly);
+    opened = !path.isEmpty() && openForReading(file);
     if (!opened)
         return {};
     QString text = fromCp1252(file.readAll());

@@ -1,5 +1,6 @@
 #include "startup/techlogin.h"
 
+#include "core/fileio.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/passwordgate.h"

@@ -1,5 +1,6 @@
 #include "startup/updater.h"
 
+#include "core/fileio.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
@@ -23,12 +24,12 @@ QByteArray Sha256Hex(const QByteArray& bytes)
 ChecksumVerdict CheckPublishedChecksum(const QString& programFile, QByteArray* content)
 {
     QFile published(programFile + QString::fromLatin1(ChecksumSuffix));
-    if (!published.open(QIODevice::ReadOnly))
+    if (!openForReading(published))
         return ChecksumVerdict::Missing;
     const QByteArray line = published.read(4096).trimmed();
     const QByteArray expected = line.left(line.indexOf(' ') < 0 ? line.size() : line.indexOf(' ')).toLower();
     QFile program(programFile);
-    if (!program.open(QIODevice::ReadOnly))
+    if (!openForReading(program))
         throw FileError(program.exists() ? err::PermissionDenied : err::FileNotFound, programFile);
     const QByteArray bytes = program.readAll();
     if (content)
@@ -46,7 +47,7 @@ UpdateOutcome RunUpdater(const QString& installFolder, const UpdaterHooks& hooks
 {
     const QString handOver = findInFolder(withTrailingSlash(installFolder), QString::fromLatin1(NewUpdateStringName));
     QFile file(handOver);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!openForReading(file)) {
         report = QStringLiteral("No '%1' to work from.").arg(handOver);
         return UpdateOutcome::NoHandOver;
     }

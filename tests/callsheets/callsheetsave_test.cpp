@@ -14,6 +14,9 @@
 #include <QMdiArea>
 #include <QRadioButton>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 namespace wf {
 namespace {
 
@@ -187,13 +190,21 @@ TEST_F(CallsheetSaveTest, TheDemonstrationSavesNothing)
 
 TEST_F(CallsheetSaveTest, AFailedWriteKeepsTheEditAndItsFlagAndReleasesTheFileAndTheColour)
 {
-    // Every write to /dev/full fails with a full disk, for root as well.
-    QFile::remove(station().paths.CllShtFlPath);
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), station().paths.CllShtFlPath));
+    // Under a file-size limit of nothing every write that adds a byte fails, for root
+    // as well (a device in the file's place is refused at the open).
+    test::writeCallsheetFile(ts, {});
     cs.install();
     cs.type(1, 0, QStringLiteral("KEPT ON SCREEN"));
     ts.dialogs.answer(Answer::Ok, QStringLiteral("Presently, it is not recorded."));
+    struct rlimit kept;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
+    const auto ignored = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit nothing = kept;
+    nothing.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &nothing), 0);
     cs.press(Qt::Key_Escape);
+    ::setrlimit(RLIMIT_FSIZE, &kept);
+    ::signal(SIGXFSZ, ignored);
 
     EXPECT_EQ(ts.dialogs.pending(), 0);
     EXPECT_EQ(cs.w(1).txtBox[0]->text(), QStringLiteral("KEPT ON SCREEN"));

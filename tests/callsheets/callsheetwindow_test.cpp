@@ -391,6 +391,38 @@ TEST_F(CallsheetWindowTest, ClickingAnEmptyWindowLeadsTheWorkToTheFirstFreeOne)
     EXPECT_EQ(main->mdiArea()->activeSubWindow(), sub(4));
 }
 
+// Closing the program with the focus in a name box: the box's handlers (which ask the
+// main window whether the demonstration runs) run while the main window is whole,
+// never while QWidget takes its children down after its own members are gone.
+TEST_F(CallsheetWindowTest, ClosingTheMainWindowRunsNoBoxHandlerAgainstItHalfDestroyed)
+{
+    writeSheets({sheet(QStringLiteral("HOLLIS, MARA"))});
+    install();
+    main->mdiArea()->setActiveSubWindow(sub(1));
+    QApplication::processEvents();
+    frmCallSheet& a = w(1);
+    a.txtBox[1]->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), a.txtBox[1]);
+
+    int whole = 0;
+    int halfDestroyed = 0;
+    QObject* owner = main.get();
+    ControlEvents& box = a.on(a.txtBox[1]);
+    box.lostFocus = [&, handler = box.lostFocus] {
+        // Past the main window's own destructor its type is that of a base class.
+        if (!qobject_cast<frmMDIMenu*>(owner)) {
+            ++halfDestroyed;
+            return;
+        }
+        ++whole;
+        handler();
+    };
+    main.reset();
+    EXPECT_EQ(halfDestroyed, 0);
+    EXPECT_EQ(whole, 1);
+}
+
 TEST_F(CallsheetWindowTest, EditableSheetsAreWhiteWhereFilledAndKeepTheKeyboardInTheBoxes)
 {
     CallsheetRecord mine = sheet(QStringLiteral("HOLLIS, MARA"));

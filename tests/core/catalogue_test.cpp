@@ -1,6 +1,7 @@
 #include "core/catalogue.h"
 
 #include "core/errors.h"
+#include "core/filenames.h"
 #include "core/station.h"
 #include "support/test_station.h"
 
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace wf {
 namespace {
@@ -406,6 +409,58 @@ TEST_F(CatalogueTest, ADataFileSpelledInAnotherLetterCaseIsTheOneOpened)
     EXPECT_EQ(cat.getRecord(10, 1), QByteArray(44, 's'));
     const QStringList entries = QDir(one.netDataFolder()).entryList({QStringLiteral("slsjrnl")}, QDir::Files);
     EXPECT_EQ(entries, QStringList{QStringLiteral("SLSJRNL")});
+}
+
+// What stands in a file's place that is no regular file is refused at once, with the
+// file's name, by every way the system opens files: never waited on (a FIFO opened
+// blocking would hold the station until another process opened its other end).
+// A sparse file gigabytes long is refused before anything of its size is allocated.
+TEST_F(CatalogueTest, WhatIsNoRegularFileOrTooLargeToReadWholeIsRefusedWithItsName)
+{
+    const QString path = one.netDataFolder() + QStringLiteral("/Placed");
+    const std::function<bool()> placements[] = {
+        [&] { return QDir().mkpath(path); },
+        [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; },
+        [&] { return QFile::link(path + QStringLiteral(".gone"), path); },
+    };
+    for (const auto& place : placements) {
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        ASSERT_TRUE(place());
+        SCOPED_TRACE(QFileInfo(path).isDir() ? "directory" : QFileInfo(path).isSymLink() ? "dangling link" : "FIFO");
+        try {
+            readWholeFile(path);
+            ADD_FAILURE() << "read whole";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.fileName(), path);
+        }
+        for (const Access access : {Access::TextRead, Access::Bytes}) {
+            try {
+                cat.openInPlace(30, path, access);
+                ADD_FAILURE() << "opened";
+                cat.close(30);
+            } catch (const FileError& e) {
+                EXPECT_EQ(e.fileName(), path);
+            }
+        }
+    }
+    QDir(path).removeRecursively();
+    QFile::remove(path);
+
+    QFile sparse(path);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(qint64(3) << 30));
+    sparse.close();
+    try {
+        readWholeFile(path);
+        ADD_FAILURE() << "a sparse file of 3 GiB was read whole";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.number(), err::OutOfMemory);
+        EXPECT_EQ(e.fileName(), path);
+        EXPECT_TRUE(e.detail().contains(QStringLiteral("3221225472"))) << e.detail().toStdString();
+    }
+    EXPECT_THROW(cat.openInPlace(30, path, Access::TextRead), FileError);
+    QFile::remove(path);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace wf;
@@ -145,6 +147,32 @@ TEST(FormatByPicture, StoredDatesShowToTheNearestSecond)
     const double justBefore = toStoredDate(QDateTime(QDate(2000, 4, 19), QTime(14, 5, 59, 700)));
     EXPECT_EQ(FormatDate(justBefore, QStringLiteral("h:nn:ss")), QStringLiteral("14:06:00"));
     EXPECT_EQ(FormatDate(QDate(2000, 4, 19), QStringLiteral("ddd h:nn")), QStringLiteral("Wed 0:00"));
+}
+
+// A date that is no date (a damaged stored field) shows the picture's literal text and
+// nothing of its fields.
+TEST(FormatByPicture, ADateThatIsNoDateShowsOnlyThePicturesLiterals)
+{
+    struct Case {
+        const char* picture;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"dddd mmmm d", "  "},
+        {"ddd, mmm d yyyy", ",   "},
+        {"mm/dd/yy", "//"},
+        {"m/d/yy \"at\" h:nn am/pm", "// at : "},
+        {"y hh:mm:ss AM/PM", " :: "},
+    };
+    const double damaged[] = {std::nan(""), 1e300, -1e12, 2958466.0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const QString picture = QString::fromLatin1(c.picture);
+        EXPECT_EQ(FormatDate(QDate(), picture), QString::fromLatin1(c.expected));
+        for (const double stored : damaged)
+            EXPECT_EQ(FormatDate(stored, picture), QString::fromLatin1(c.expected)) << stored;
+    }
+    EXPECT_EQ(FormatDate(2958465.5, QStringLiteral("mm/dd/yyyy h:nn")), QStringLiteral("12/31/9999 12:00"));
 }
 
 struct MaskCase {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace wf {
 namespace {
 
@@ -49,6 +51,35 @@ TEST(FundsJournalEntryTest, TheEntryIsLaidOutWithTheAmountAsEightByteCurrency)
     EXPECT_EQ(entry.toRecord().mid(32, 8), QByteArray::fromHex("c0f2fcffffffffff"));
     EXPECT_EQ(FundsJournalEntry::fromRecord(entry.toRecord()).Amount.units, -200000);
     EXPECT_THROW(FundsJournalEntry::fromRecord(expected.left(47)), FileError);
+}
+
+// The lowest 64-bit count is no amount (its negation, the "O" side of a move, does not
+// exist): a journal holding it is damaged, while the amounts either side of it read.
+TEST(FundsJournalEntryTest, AnAmountOutOfRangeIsRefusedAsDamagedAndNeverNegated)
+{
+    TestStation station;
+    Station& s = station.station();
+    const auto withAmount = [](qint64 units) {
+        FundsJournalEntry entry = checkReceipt();
+        entry.Amount = Currency{units};
+        return entry.toRecord();
+    };
+    const qint64 lowest = std::numeric_limits<qint64>::min();
+    station.writeFile(s.paths.FndsJrnlPath, withAmount(lowest + 1) + withAmount(lowest) +
+                                                withAmount(std::numeric_limits<qint64>::max()));
+    EXPECT_EQ(ReadFundsJournalEntry(s, 1).Amount.units, lowest + 1);
+    EXPECT_EQ(ReadFundsJournalEntry(s, 3).Amount.units, std::numeric_limits<qint64>::max());
+    try {
+        const FundsJournalEntry damaged = ReadFundsJournalEntry(s, 2);
+        MakeMoneyApplicationTransfer(damaged.DateIn, damaged.InvNmbr, 12345, damaged.Name, damaged.Amount);
+        FAIL() << "an amount out of range was read";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.number(), err::Overflow);
+        EXPECT_EQ(e.fileName(), QStringLiteral("FndsJrnl"));
+    }
+    const MoneyApplicationTransfer move =
+        MakeMoneyApplicationTransfer(46127.5, 1, 2, QStringLiteral("Edge"), ReadFundsJournalEntry(s, 1).Amount);
+    EXPECT_EQ(move.out.Amount.units, std::numeric_limits<qint64>::max());
 }
 
 TEST(FundsJournalEntryTest, PaymentKindsAreNamedForTheThreeReceiptLettersInEitherCase)

@@ -273,6 +273,23 @@ TEST_F(UnitDb, ALinkedUnitIsNotDeleted)
     EXPECT_EQ(db.listDescriptions(UnitList::Types), QStringList{QStringLiteral("A")});  // lists stay
 }
 
+// Another station deletes an unlinked unit while this one moves a job's link to it:
+// the link is not moved to a unit that is gone, so no job points at nothing.
+TEST_F(UnitDb, NoLinkIsMovedToAUnitDeletedMeanwhile)
+{
+    TestStation second(station);
+    UnitInfoDatabase other(second.env, second.netDataFolder());
+    ASSERT_TRUE(db.OpenUnitInfoDatabase());
+    ASSERT_TRUE(other.OpenUnitInfoDatabase());
+    const qint32 linked = add(100, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("S1"));
+    const qint32 loose = add(0, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("S2"));
+    ASSERT_TRUE(other.deleteUnit(loose));
+
+    EXPECT_FALSE(db.replaceLink(100, linked, loose));
+    EXPECT_EQ(db.jobsForUnit(linked), QList<qint32>{100});
+    EXPECT_EQ(rowsIn(QStringLiteral("JobToUnit")), 1);
+}
+
 TEST_F(UnitDb, EditingAUnitKeepsSerialsUnique)
 {
     ASSERT_TRUE(db.OpenUnitInfoDatabase());

@@ -387,8 +387,10 @@ protected:
     }
     const test::DrawnItem* heading(const QString& name) const
     {
-        for (const auto& item : t.printing.last()->texts())
-            if (item.text.trimmed().endsWith(QStringLiteral(" Jobs for ") + name))
+        // Searched in the document's own items: a pointer into a copied list would
+        // dangle once the copy is gone.
+        for (const auto& item : t.printing.last()->items)
+            if (item.kind == test::DrawnItem::Text && item.text.trimmed().endsWith(QStringLiteral(" Jobs for ") + name))
                 return &item;
         return nullptr;
     }

@@ -1,10 +1,13 @@
 #include "program/startupsequence.h"
 
 #include "core/errors.h"
+#include "core/filelock.h"
+#include "startup/copyupdates.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -69,6 +72,24 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"NonNumberLineIsZero", QByteArray("two\r\n9\r\nx\r\n"), {0, 9, 4},
                   DataVersionVerdict::Unchanged, "", 0}),
     [](const testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
+
+// The guard reads and writes LastAppUsed under its write section: while another
+// station (a newer program) writes its version, this one neither reads nor writes.
+TEST(DataVersionGuardSharing, NoVersionIsWrittenWhileAnotherStationWritesOne)
+{
+    TestStation t;
+    TestStation newer(t);
+    const QString path = t.writeFile(QStringLiteral("server/Wf/Netdata/LastAppUsed"), "2\r\n9\r\n0\r\n");
+    {
+        ExclusiveWriteSection writing(newer.station(), newer.station().paths.LastAppUsedPath);
+        EXPECT_THROW(ApplyDataVersionGuard(t.station(), {2, 10, 0}, QStringLiteral("13")), FileError);
+        EXPECT_EQ(t.readFile(path), "2\r\n9\r\n0\r\n");
+        writing.replaceWith("2\r\n11\r\n0\r\n");
+    }
+    t.dialogs.answer(Answer::Ok, QStringLiteral("(Ver. 2.11)"));
+    EXPECT_THROW(ApplyDataVersionGuard(t.station(), {2, 10, 0}, QStringLiteral("13")), ProgramEnded);
+    EXPECT_EQ(t.readFile(path), "2\r\n11\r\n0\r\n");
+}
 
 TEST(ProgramVersions, CompareBothWaysAndEqual)
 {
@@ -216,6 +237,24 @@ INSTANTIATE_TEST_SUITE_P(
                     NoticeCase{"OtherOldRefused", "Office2", false, 2 * 3600 + 60, Answer::No, NoticeOutcome::Kept},
                     NoticeCase{"NamelessOld", "", false, 5 * 3600, Answer::Yes, NoticeOutcome::Removed}),
     [](const testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.name); });
+
+// Another station posts its notice while the user is asked about an old one: the
+// answer was about the old notice, and the new one stays.
+TEST(ArchivingNoticeReplaced, ANoticePostedWhileAskingStays)
+{
+    TestStation t;
+    TestStation other(t);
+    const QString path = t.writeFile(QStringLiteral("server/Wf/Netdata/Archvng.Ntc"),
+                                     "Office2\r\n5f0c7a4e-0000-4000-8000-00000000beef\r\n");
+    const QDateTime written = QFileInfo(path).lastModified();
+    other.station().local.StationName = QStringLiteral("Office3");
+    t.dialogs.setFallback([&](const DialogRequest&) {
+        PostArchivingNotice(other.station());
+        return DialogReply{int(Answer::Yes), QString(), true};
+    });
+    EXPECT_EQ(RemoveStaleArchivingNotice(t.station(), written.addSecs(3 * 3600)), NoticeOutcome::Kept);
+    EXPECT_TRUE(t.readFile(path).startsWith("Office3\r\n"));
+}
 
 TEST(InstallationIdentity, IsMadeOnceAndKeptInTheLocalDataFolder)
 {

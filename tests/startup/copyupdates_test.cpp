@@ -164,6 +164,26 @@ TEST_F(CopyUpdatesTest, NoticeIsWithdrawnOnlyWhenOurs)
     EXPECT_TRUE(QFile::exists(s.paths.ArchvngNtcPath));
 }
 
+// The withdrawal reads and removes under the notice's write section: while another
+// station holds it (posting its own notice), nothing is removed.
+TEST_F(CopyUpdatesTest, ANoticeIsNeverWithdrawnWhileAnotherStationWritesIt)
+{
+    Station& s = a.station();
+    PostArchivingNotice(s);
+    {
+        ExclusiveWriteSection posting(b.station(), b.station().paths.ArchvngNtcPath);
+        try {
+            WithdrawOwnArchivingNotice(s);
+            ADD_FAILURE() << "withdrawn through another station's write";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.number(), err::PermissionDenied);
+        }
+        EXPECT_TRUE(QFile::exists(s.paths.ArchvngNtcPath));
+    }
+    EXPECT_TRUE(WithdrawOwnArchivingNotice(s));
+    EXPECT_FALSE(QFile::exists(s.paths.ArchvngNtcPath));
+}
+
 TEST_F(CopyUpdatesTest, BackupFolderChecksAndLocation)
 {
     const QString backups = a.serverRoot() + "/Wf/Backups";

@@ -1,6 +1,8 @@
 #include "stations/stationops.h"
 
 #include "callsheets/callsheetarchiverun.h"
+#include "files/callsheetarchive.h"
+#include "stations/stationwriters.h"
 #include "callsheets/callsheetalarms.h"
 #include "files/callsheetfile.h"
 #include "callsheets/quickentries.h"
@@ -60,6 +62,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -173,19 +176,17 @@ QString wakeCallsheet(StationDriver& d, const QString&)
     return {};
 }
 
-// Takes the next invoice number from InvLog: read record 1 and write it back one
-// higher, holding the exclusive write section from the read to the write.
+// Takes the next invoice number from InvLog as a new job's number is pulled. The
+// broken form reads record 1 and writes it back one higher without the section.
 QString takeInvoiceNumber(StationDriver& d, const QString&)
 {
     Station& station = d.process.station();
-    std::optional<ExclusiveWriteSection> section;
     if (!d.broken)
-        section.emplace(station, station.paths.InvLogPath);
+        return QStringLiteral("invoice %1").arg(PullInvoiceNumber(station));
     const qint32 number = ReadNextInvoiceNumber(station);
     if (number <= 0)
         return {};
-    if (d.broken)
-        brokenGap();
+    brokenGap();
     Catalogue& files = station.catalogue;
     files.OpenInvoiceLogFile();
     try {
@@ -787,11 +788,14 @@ QString markOnMap(StationDriver& d, const QString&)
     return QStringLiteral("map-mark %1").arg(r.writeBack.written);
 }
 
-// The job archive run over the whole of WipFile: the run's jobs are all kept, so it
-// replaces the file whole under its lock while the other stations add lines, save and
-// create jobs, and every one of theirs must be in the new file.
-QString archiveJobs(StationDriver& d, const QString&)
+// The job archive run over the whole of WipFile: the jobs recorded to the sales journal
+// go to the archive and the rest are kept, the file replaced whole under its lock while
+// the other stations add lines, save and create jobs, and every one of theirs must be
+// in the new file or the archive.
+QString archiveJobs(StationDriver& d, const QString& tag)
 {
+    // A job recorded to the sales journal first, so that the run has one to move.
+    setJobRecordedToSales(d, tag);
     bool updateFailed = false;
     const JobArchiveRunOutcome outcome = ArchiveJobRecords(d.process.station(), updateFailed);
     if (!outcome.completed)
@@ -1316,14 +1320,51 @@ const std::vector<OperationEntry>& Operations()
         {"invoice number change", 4, renumberJob, true},
         {"mail between desks", 3, sendMailBetweenDesks},
         {"technician code", 2, setTechCode, true},
+        {"auto-sort switch", 2, switchAutoSort},
+        {"archiving notice post", 2, postArchivingNotice},
+        {"archiving notice withdrawal", 2, withdrawArchivingNotice},
+        {"stale archiving notice removal", 1, removeStaleArchivingNotice},
+        {"shipped file copy", 1, copyShippedFile},
+        {"nightly archive claim", 2, claimNightlyArchive},
+        {"schedule archive date", 1, writeScheduleArchiveDate},
+        {"quick entry change", 3, replaceQuickEntry},
+        {"quick entry deletion", 2, deleteQuickEntry},
+        {"quick entries conversion", 1, convertQuickEntries},
+        {"schedule list conversion", 1, convertScheduleLists},
+        {"department list save", 2, saveDepartmentList},
+        {"job recorded to sales", 3, setJobRecordedToSales},
+        {"job source answer", 3, appendJobSource},
+        {"manager password save", 1, saveManagerPassword},
+        {"manager password migration", 1, migrateManagerPassword},
+        {"data version guard", 2, guardDataVersion},
+        {"unit deletion", 2, deleteUnit},
+        {"unit link move", 2, relinkUnit},
+        {"unit link removal", 1, unlinkUnit},
+        {"mail discard", 2, discardMail},
     };
     return table;
 }
 
-StationDriver::StationDriver(const WorkFolder& work, int index, std::uint64_t seed, bool brokenPaths)
+const std::vector<RaceGroup>& RaceGroups()
+{
+    // Each: writers of one shared file and the operations that rename or replace it.
+    static const std::vector<RaceGroup> groups = {
+        {"AddStrts", {"street addition", "street sort-in"}},
+        {"SchdList", {"schedule line add", "schedule line edit", "schedule sort", "schedule archive",
+                      "schedule size guard"}},
+        {"WipFile", {"job history entry", "loaded job save", "job creation", "job recorded to sales", "job archive"}},
+        {"QCEFile", {"quick entry add", "quick entry change", "quick entry deletion", "quick entry move"}},
+        {"CllShtFl", {"new call sheet", "call sheet edit", "call sheet archive"}},
+        {"NetSttng", {"network settings save", "auto-sort switch", "default invoice action"}},
+    };
+    return groups;
+}
+
+StationDriver::StationDriver(const WorkFolder& work, int index, std::uint64_t seed, bool brokenPaths, int raceGroup)
     : process(work, index, seed)
     , random(seed)
     , broken(brokenPaths)
+    , race(raceGroup)
     , loaded(process.station())
 {
     logFd_ = ::open(QFile::encodeName(work.logPath(index)).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -1348,7 +1389,21 @@ void StationDriver::acknowledge(const QString& line)
 void StationDriver::run(int round, int count)
 {
     const std::vector<OperationEntry>& table = Operations();
-    auto weightOf = [this](const OperationEntry& e) { return broken && !e.hasBrokenForm ? 0 : e.weight; };
+    const RaceGroup* group = race >= 0 && race < int(RaceGroups().size()) ? &RaceGroups()[size_t(race)] : nullptr;
+    auto weightOf = [this, group](const OperationEntry& e) {
+        if (group)
+            return std::find(group->operations.begin(), group->operations.end(), QLatin1String(e.name)) !=
+                           group->operations.end()
+                       ? 1
+                       : 0;
+        return broken && !e.hasBrokenForm ? 0 : e.weight;
+    };
+    // Every run archives jobs at least once, halfway through the first station's
+    // operations, while the others write: in the short runs too.
+    const OperationEntry* archive = nullptr;
+    for (const OperationEntry& e : table)
+        if (QLatin1String(e.name) == QLatin1String("job archive"))
+            archive = &e;
     int total = 0;
     for (const OperationEntry& entry : table)
         total += weightOf(entry);
@@ -1361,6 +1416,8 @@ void StationDriver::run(int round, int count)
                 break;
             pick -= weightOf(e);
         }
+        if (archive && !broken && !group && process.index() == 0 && i == count / 2)
+            entry = archive;
         const QString tag = QStringLiteral("%1.%2.%3").arg(process.index()).arg(round).arg(i);
         QString line;
         try {

@@ -18,7 +18,9 @@ namespace wf::stations {
 // flushes it to disk, so that every line of the log is an acknowledged operation.
 class StationDriver {
 public:
-    StationDriver(const WorkFolder& work, int index, std::uint64_t seed, bool broken);
+    // `raceGroup` >= 0: only that group of RaceGroups() runs, each of its operations as
+    // often as the others.
+    StationDriver(const WorkFolder& work, int index, std::uint64_t seed, bool broken, int raceGroup = -1);
     ~StationDriver();
 
     // Runs `count` operations; the tags are "<station>.<round>.<n>".
@@ -29,6 +31,7 @@ public:
     // The test-only fault: the read-modify-write paths drop their exclusive lock and
     // the whole-file saves write in place, so the verifier must find the damage.
     const bool broken;
+    const int race;
     LoadedJob loaded;  // the job this station's JobsCurrent window holds between saves
     qint64 jobSlots = 0;
 
@@ -56,6 +59,15 @@ struct OperationEntry {
     bool hasBrokenForm = false;  // a broken run does only these, so every operation races
 };
 const std::vector<OperationEntry>& Operations();
+
+// The writers of one shared file together with the operations that rename or replace
+// it, by their names in Operations(): a crash round of one group kills writers while
+// another station replaces the very file.
+struct RaceGroup {
+    const char* file;
+    QStringList operations;
+};
+const std::vector<RaceGroup>& RaceGroups();
 
 // The street an addition with this tag appends to AddStrts.
 inline StreetRecord StationStreetAddition(const QString& tag)

@@ -1,10 +1,15 @@
 #include "stations/verifier.h"
 
+#include "stations/stationchecks.h"
 #include "stations/stationops.h"
+#include "stations/stationwriters.h"
 
 #include "callsheets/callsheetarchiverun.h"
-#include "files/jobarchive.h"
+#include "files/callsheetarchive.h"
 #include "files/callsheetfile.h"
+#include "files/jobarchive.h"
+#include "files/jobsource.h"
+#include "jobs/jobarchiverun.h"
 #include "callsheets/quickentries.h"
 #include "core/filenames.h"
 #include "core/fileset.h"
@@ -140,9 +145,17 @@ struct Acknowledged {
     };
     std::vector<MailSend> mails;
     std::map<QString, std::vector<QString>> techCodes;  // initials -> codes set, in log order
+    // Removed for good by an acknowledged change or deletion (the verifier adds those
+    // of the stations' intent notes: removed, or about to be, when a kill came).
+    std::set<QString> quickEntriesRemoved, quickEntriesMayBeRemoved;
+    std::set<QString> unitsDeleted, unitsMayBeDeleted;          // by serial
+    std::set<QString> mailsDiscarded;                             // by the send's tag (acknowledged or noted)
+    std::set<QString> salesSet, salesMayBeSet;                    // jobs by customer
+    std::set<QString> autoSortSwitched;                           // NetSttng by the tag of its save
+    std::vector<QString> jobSources;
 };
 
-Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& report)
+Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& writers, VerifyReport& report)
 {
     Acknowledged acks;
     for (int i = 0; i < stationCount; ++i) {
@@ -206,6 +219,21 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                 acks.techCodes[e[1]].push_back(e[2]);
             else if (op == QLatin1String("street-sortin") && e.size() == 1)
                 ;
+            else if (op == QLatin1String("qce-replace") && e.size() == 3) {
+                acks.quickEntriesRemoved.insert(e[1]);
+                acks.quickEntriesAdded.push_back(e[2]);
+            } else if (op == QLatin1String("qce-delete") && e.size() == 2)
+                acks.quickEntriesRemoved.insert(e[1]);
+            else if (op == QLatin1String("unit-delete") && e.size() == 2)
+                acks.unitsDeleted.insert(e[1]);
+            else if (op == QLatin1String("mail-discard") && e.size() == 2)
+                acks.mailsDiscarded.insert(e[1]);
+            else if (op == QLatin1String("salesset") && e.size() >= 2)
+                acks.salesSet.insert(e.mid(1).join(QLatin1Char(' ')));
+            else if (op == QLatin1String("autosort") && e.size() == 2)
+                acks.autoSortSwitched.insert(e[1]);
+            else if (op == QLatin1String("jobsource") && e.size() == 2)
+                acks.jobSources.push_back(e[1]);
             else if (op == QLatin1String("copy") && e.size() == 2)
                 ++acks.copies;
             else if (op == QLatin1String("local") && e.size() == 2) {
@@ -221,10 +249,23 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, VerifyReport& re
                        op != QLatin1String("arc-edit") &&
                        !op.startsWith(QLatin1String("cstmrdbs-")) &&
                        op != QLatin1String("map-assign") && op != QLatin1String("map-drag") &&
-                       op != QLatin1String("map-mark") && op != QLatin1String("zone-planner"))
+                       op != QLatin1String("map-mark") && op != QLatin1String("zone-planner") && !writers.take(i, e))
                 report.add(&VerifyReport::unreadable, QStringLiteral("station %1's log line: %2").arg(i).arg(e.join(' ')));
         }
     }
+    for (int i = 0; i < stationCount; ++i) {
+        for (const QString& tag : IntentNotes(work, i, "quickentry"))
+            acks.quickEntriesMayBeRemoved.insert(tag);
+        for (const QString& serial : IntentNotes(work, i, "unit"))
+            acks.unitsMayBeDeleted.insert(serial);
+        for (const QString& tag : IntentNotes(work, i, "mail"))
+            acks.mailsDiscarded.insert(tag);
+        for (const QString& customer : IntentNotes(work, i, "salesset"))
+            acks.salesMayBeSet.insert(customer);
+    }
+    acks.quickEntriesMayBeRemoved.insert(acks.quickEntriesRemoved.begin(), acks.quickEntriesRemoved.end());
+    acks.unitsMayBeDeleted.insert(acks.unitsDeleted.begin(), acks.unitsDeleted.end());
+    acks.salesMayBeSet.insert(acks.salesSet.begin(), acks.salesSet.end());
     return acks;
 }
 
@@ -590,10 +631,25 @@ std::map<QString, StoredJob> checkJobs(Station& reader, const Acknowledged& acks
             if (!job.archived && job.status != RecordedToSalesJournal && !marking.movedOut)
                 report.add(&VerifyReport::lost, QStringLiteral("bulk-marked job %1 (%2) is in status %3")
                                                     .arg(job.number).arg(job.customer).arg(job.status));
-            if (!marking.marked && !historyFull(job.history, SalesMarkHistoryText()))
+            // A job recorded to the sales journal by an appointment's deletion first is
+            // passed over by the marking.
+            if (!marking.marked && !historyFull(job.history, SalesMarkHistoryText()) &&
+                !acks.salesMayBeSet.count(job.customer))
                 report.add(&VerifyReport::lost, QStringLiteral("bulk-marked job %1 (%2) lacks the marking's line")
                                                     .arg(job.number).arg(job.customer));
         }
+
+    // A job an appointment's deletion recorded to the sales journal is in status 8,
+    // archived, or dispatched again from the map since.
+    for (const QString& customer : acks.salesSet) {
+        const auto found = jobs.find(customer);
+        if (found == jobs.end())
+            continue;
+        const StoredJob& job = found->second;
+        if (!job.archived && job.status != RecordedToSalesJournal && !job.history.contains(QLatin1String(": Dsptchd to ")))
+            report.add(&VerifyReport::lost, QStringLiteral("job %1 (%2) recorded to the sales journal is in status %3")
+                                                .arg(job.number).arg(job.customer).arg(job.status));
+    }
     return jobs;
 }
 
@@ -710,6 +766,28 @@ void checkReplacedFile(const QString& path, int tagLine, Build build, VerifyRepo
         *tagFound = tag;
 }
 
+// NetSttng is wholly one save, but for the auto-sort switch (line 18), which the
+// schedule window sets alone; a save whose switch was set acknowledged keeps it set.
+void checkNetSettings(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    constexpr int NetSttngAutoSortLine = 18;
+    bool exists = false;
+    const QStringList lines = textLines(readAll(path, &exists));
+    const bool switched = lines.value(NetSttngAutoSortLine - 1) == QLatin1String("True");
+    const auto build = [switched](const QString& tag) {
+        const QByteArray text = NetSettingsText(NetEntriesFor(), NetValuesFor(tag));
+        QList<QByteArray> lines = text.split('\n');
+        if (!switched || lines.size() <= NetSttngAutoSortLine)
+            return text;
+        lines[NetSttngAutoSortLine - 1] = "True\r";
+        return lines.join('\n');
+    };
+    QString tag;
+    checkReplacedFile(path, 2, build, report, &tag);
+    if (exists && !tag.isEmpty() && acks.autoSortSwitched.count(tag) && !switched)
+        report.add(&VerifyReport::lost, QStringLiteral("the auto-sort switch set on save %1 is lost").arg(tag));
+}
+
 // A station's customer database is one whole set: each customer index holds one
 // record for every entry of CstmrDbs, its key the first 12 characters of that entry's
 // field, in the index order; InvNdx is in the order of its invoice numbers' digits.
@@ -801,9 +879,20 @@ void checkUnits(const QString& path, const Acknowledged& acks, VerifyReport& rep
             for (const QString& serial : acks.unitsAdded)
                 if (++acknowledged[serial] == 2)
                     report.add(&VerifyReport::duplicated, QStringLiteral("unit %1 was added twice").arg(serial));
+            for (const QString& serial : acks.unitsDeleted)
+                if (serials[serial] > 0)
+                    report.add(&VerifyReport::lost, QStringLiteral("unit %1 was deleted and still stands").arg(serial));
+            // Every link is to a unit that is there: a unit is deleted only while no job
+            // is linked to it, and no link is made or moved to a unit deleted meanwhile.
+            QSqlQuery dangling(db);
+            if (haveUnits && dangling.exec(QStringLiteral("SELECT JobID, unitID FROM JobToUnit WHERE unitID NOT IN "
+                                                          "(SELECT unitID FROM Units)")))
+                while (dangling.next())
+                    report.add(&VerifyReport::lost, QStringLiteral("job %1 is linked to unit %2, which is gone")
+                                                        .arg(dangling.value(0).toInt()).arg(dangling.value(1).toInt()));
             for (const QString& serial : acks.unitsAdded) {
                 const int times = serials[serial];
-                if (times == 0)
+                if (times == 0 && !acks.unitsMayBeDeleted.count(serial))
                     report.add(&VerifyReport::lost, QStringLiteral("unit %1 is lost").arg(serial));
                 else if (times > 1)
                     report.add(&VerifyReport::duplicated, QStringLiteral("unit %1 is stored %2 times").arg(serial).arg(times));
@@ -881,9 +970,12 @@ void checkQuickEntries(const QString& path, const Acknowledged& acks, VerifyRepo
                                                 .arg(at / QuickEntryRecord::Length + 1).arg(name));
         ++names[name];
     }
+    for (const QString& tag : acks.quickEntriesRemoved)
+        if (names[tag] > 0)
+            report.add(&VerifyReport::lost, QStringLiteral("quick entry %1 was changed or deleted and still stands").arg(tag));
     for (const QString& tag : acks.quickEntriesAdded) {
         const int times = names[tag];
-        if (times == 0)
+        if (times == 0 && !acks.quickEntriesMayBeRemoved.count(tag))
             report.add(&VerifyReport::lost, QStringLiteral("quick entry %1 is lost").arg(tag));
         else if (times > 1)
             report.add(&VerifyReport::duplicated, QStringLiteral("quick entry %1 is stored %2 times").arg(tag).arg(times));
@@ -1279,12 +1371,17 @@ void checkMail(const DataFolders& folders, const Acknowledged& acks, VerifyRepor
 {
     std::set<QString> mailNames, copyNames;
     for (const Acknowledged::MailSend& mail : acks.mails) {
-        if (!mailNames.insert(mail.mailName.toLower()).second || !copyNames.insert(mail.copyName.toLower()).second)
+        // A mail discarded leaves its name free for a later send.
+        const bool discarded = acks.mailsDiscarded.count(mail.tag) > 0;
+        if ((!discarded && !mailNames.insert(mail.mailName.toLower()).second) ||
+            !copyNames.insert(mail.copyName.toLower()).second)
             report.add(&VerifyReport::duplicated, QStringLiteral("mail %1 was given a name already given").arg(mail.tag));
         bool exists = false;
         const QByteArray stored = readAll(folders.EmailFolder + mail.mailName, &exists);
         const MailFileText read = ParseMailFileContent(stored);
-        if (!exists)
+        if (discarded)
+            ;
+        else if (!exists)
             report.add(&VerifyReport::lost, QStringLiteral("mail %1 (%2) is lost").arg(mail.tag, mail.mailName));
         else if (read.damaged || read.text != StationMailText(mail.tag))
             report.add(&VerifyReport::torn, QStringLiteral("mail file %1 is not send %2 whole").arg(mail.mailName, mail.tag));
@@ -1301,7 +1398,8 @@ void checkMail(const DataFolders& folders, const Acknowledged& acks, VerifyRepor
 VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
 {
     VerifyReport report;
-    const Acknowledged acks = readLogs(work, stationCount, report);
+    WriterChecks writers;
+    const Acknowledged acks = readLogs(work, stationCount, writers, report);
     StationProcess reader(work, 0, 1);
     const DataFilePaths& paths = reader.station().paths;
     checkCallsheets(paths.CllShtFlPath, acks, report);
@@ -1344,9 +1442,9 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkFundsTransfers(paths.FndsJrnlPath, acks, report);
     checkStockUse(paths.IListPath, paths.IJrnlPath, acks, report);
     checkZoneLoads(paths.ZoneLoadsPath, report);
-    checkReplacedFile(paths.NetSttngPath, 2,
-                      [](const QString& tag) { return NetSettingsText(NetEntriesFor(), NetValuesFor(tag)); },
-                      report, nullptr);
+    checkNetSettings(paths.NetSttngPath, acks, report);
+    checkAppendedRecords(paths.JobSourcPath, "JobSourc", JobSourceAnswerLength,
+                         [](const QByteArray& r) { return fromCp1252(r.mid(11)); }, acks.jobSources, report);
     for (int i = 0; i < stationCount; ++i) {
         StationProcess station(work, i, 1);
         // A copy stopped between its renames is finished by the station's next open of
@@ -1378,6 +1476,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkLabelFile(StationLabelFilePath(reader.station().folders.NetDataFolder), acks, report);
     checkMail(reader.station().folders, acks, report);
     checkTechCodes(TechCodesPath(reader.station()), acks, report);
+    writers.check(work, stationCount, reader.station(), report);
     return report;
 }
 

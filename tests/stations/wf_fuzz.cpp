@@ -7,8 +7,10 @@
 // Each reader starts from sound files (the sample installation's, or made by the
 // system's own writers) and reads N damaged versions: bits flipped, bytes set to
 // extremes, the file cut short or lengthened, 16- and 32-bit fields (lengths, counts,
-// pointers) set out of range, numbers in text files made huge or negative, chunks
-// copied, moved or removed. Run under AddressSanitizer and UndefinedBehaviorSanitizer,
+// pointers) set out of range or moved by a few, numbers in text files made huge or
+// negative, chunks copied, moved or removed; a short file cut at every byte; and in the
+// file's place a directory, a FIFO, a dangling link or a sparse file gigabytes long.
+// Run under AddressSanitizer and UndefinedBehaviorSanitizer,
 // a read out of bounds or an undefined operation ends the reader's process; a reader
 // that takes longer than its alarm is a hang; an exception the reader does not promise
 // is a crash of the program. Any of them is counted, the process's output says which
@@ -85,21 +87,28 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <random>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace wf;
@@ -121,13 +130,49 @@ QByteArray sampleFile(const char* relative)
     return file.readAll();
 }
 
+// What an input puts in the place of the (first) file its reader writes: the bytes, or
+// something no reader may open blocking or read whole.
+enum class Placement { Bytes, Directory, Fifo, DanglingLink, Sparse };
+Placement nextPlacement = Placement::Bytes;
+qint64 sparseSize = 0;
+
+[[noreturn]] void cannotPlace(const QString& path)
+{
+    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), std::strerror(errno));
+    std::exit(2);
+}
+
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        std::exit(2);
+    // Whatever an earlier input left in the place goes first.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        QDir(path).removeRecursively();
+    else
+        ::unlink(name.constData());
+    const Placement placement = std::exchange(nextPlacement, Placement::Bytes);
+    switch (placement) {
+    case Placement::Directory:
+        if (::mkdir(name.constData(), 0755) != 0)
+            cannotPlace(path);
+        return;
+    case Placement::Fifo:
+        if (::mkfifo(name.constData(), 0644) != 0)
+            cannotPlace(path);
+        return;
+    case Placement::DanglingLink:
+        if (::symlink((name + ".gone").constData(), name.constData()) != 0)
+            cannotPlace(path);
+        return;
+    case Placement::Bytes:
+    case Placement::Sparse: break;
     }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        cannotPlace(path);
+    if (placement == Placement::Sparse && !file.resize(sparseSize))
+        cannotPlace(path);
 }
 
 QByteArray le32(qint64 value)
@@ -149,6 +194,20 @@ quint32 TagOf(const QByteArray& bytes)
 class Mutator {
 public:
     explicit Mutator(std::uint64_t seed) : random_(seed) {}
+
+    // Now and then an input is not bytes at all: a directory, FIFO or dangling link in
+    // the file's place, or the damaged bytes as a sparse file of 2 to 4 GiB, larger
+    // than any stored file can be.
+    Placement placement()
+    {
+        if (below(16) != 0)
+            return Placement::Bytes;
+        const Placement kinds[] = {Placement::Directory, Placement::Fifo, Placement::DanglingLink, Placement::Sparse};
+        const Placement kind = kinds[below(4)];
+        if (kind == Placement::Sparse)
+            sparseSize = ((qint64(2) + below(3)) << 30) + below(4096);
+        return kind;
+    }
 
     QByteArray damage(const QByteArray& seed)
     {
@@ -185,7 +244,7 @@ private:
         static const qint64 extremes16[] = {0, -1, 0x7fff, -0x8000, 0xff, 0x100, 2192, 4096};
         static const char* numbers[] = {"99999999999999999999", "-1", "-32769", "32768", "2147483648", "1e308",
                                         "-1e308", "nan", "inf", "0", "1.5", ",,,,", "\"", ""};
-        switch (below(13)) {
+        switch (below(14)) {
         case 0: // bit flip
             if (!b.isEmpty())
                 b[at(b)] = char(b[at(b)] ^ (1 << below(8)));
@@ -256,6 +315,18 @@ private:
             if (below(10) == 0)
                 b.fill(below(2) ? ' ' : '\0');
             break;
+        case 13: { // a 16- or 32-bit field (a length, a count) moved by a few
+            const int width = below(2) ? 2 : 4;
+            const qsizetype where = at(b);
+            if (where + width > b.size())
+                break;
+            qint64 v = 0;
+            for (int i = width - 1; i >= 0; --i)
+                v = (v << 8) | quint8(b[where + i]);
+            const int by = 1 + below(4);
+            put(b, where, le32(below(2) ? v + by : v - by).left(width));
+            break;
+        }
         }
     }
 
@@ -265,8 +336,9 @@ private:
 // ---- The readers ----------------------------------------------------------------------
 
 // A station for one reader: the sample installation's files in place, questions
-// answered Yes and everything else OK (so repairs and conversions that readers offer
-// are taken), the ending of the program unwinding back here.
+// answered Yes (but whether to try again) and everything else OK (so repairs and
+// conversions that readers offer are taken), the ending of the program unwinding back
+// here.
 struct FuzzStation {
     TestStation t;
     Station& s = t.station();
@@ -275,7 +347,10 @@ struct FuzzStation {
     {
         t.dialogs.setFallback([](const DialogRequest& request) {
             const bool question = request.buttons == Buttons::YesNo || request.buttons == Buttons::YesNoCancel;
-            return DialogReply{int(question ? Answer::Yes : Answer::Ok), request.preset, true};
+            // Trying a damaged file again never mends it: the user gives up at once.
+            const bool again = request.text.contains(QLatin1String("try again"));
+            const Answer answer = !question ? Answer::Ok : again ? Answer::No : Answer::Yes;
+            return DialogReply{int(answer), request.preset, true};
         });
         for (const char* name : {"SAMPLE.str", "SAMPLE.cty", "SAMPLE.blk", "SAMPLE.map", "SAMPLE.prg"})
             t.writeFile(QStringLiteral("install/") + QLatin1String(name), sampleFile(name));
@@ -292,11 +367,13 @@ struct FuzzStation {
 };
 
 struct Reader {
-    const char* name;
+    const char* name;  // unique: the reader is run by it
     // Sound versions of the file(s) the reader reads.
     std::function<QList<QByteArray>(FuzzStation&)> seeds;
     // Puts the damaged bytes in place and reads them as the program does.
     std::function<void(FuzzStation&, const QByteArray&)> read;
+    // It draws or measures text, which needs a GUI application (offscreen).
+    bool drawsText = false;
 };
 
 CallsheetRecord sheetWith(const QString& name, int moreInfo)
@@ -1007,9 +1084,12 @@ const std::vector<Reader>& readers()
         {"schedule sort", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {
              writeBytes(f.s.paths.SchdListPath, bytes);
+             const QFileInfo placed(f.s.paths.SchdListPath);
+             const bool file = placed.isFile() && !placed.isSymLink();
+             const qint64 size = placed.size();
              const ScheduleSortOutcome outcome = SortScheduleList(f.s, FileStamp{});
              // The sort only moves records: the file keeps its size.
-             if (!outcome.refused && QFileInfo(f.s.paths.SchdListPath).size() != bytes.size())
+             if (file && !outcome.refused && QFileInfo(f.s.paths.SchdListPath).size() != size)
                  std::abort();
          }},
         {"report schedule search", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
@@ -1397,7 +1477,7 @@ const std::vector<Reader>& readers()
              QStringList list;
              LoadTimeFrames(list, f.s);
          }},
-        {"schedule list",
+        {"schedule list, read for display and printed",
          [](FuzzStation&) {
              SchdListEntry line;
              line.InvoiceNumber = 2101;
@@ -1421,7 +1501,8 @@ const std::vector<Reader>& readers()
              for (const ScheduleLine& line : read.lines)
                  DtTmVal(line.entry.AppointmentText, *f.s.env.clock);
              RemoveWaitingScheduleLines(f.s, TakeFileStamp(f.s.paths.SchdListPath));
-         }},
+         },
+         true},
         {"another station's customer database, fetched as one set",
          [](FuzzStation&) { return QList<QByteArray>{customerInput()}; },
          [](FuzzStation& f, const QByteArray& bytes) {
@@ -1518,19 +1599,34 @@ void onAlarm(int)
 
 // Runs one reader on `inputs` damaged inputs; returns the number of inputs that threw
 // what the reader does not promise (each such is a crash of the program).
+// A sound file this short is also read cut at every byte (every other input, as
+// long as the inputs last).
+constexpr qsizetype ShortSeedBytes = 2048;
+
 int runReader(const Reader& reader, int inputs, std::uint64_t seed, int onlyInput)
 {
     FuzzStation station;
     const QList<QByteArray> seeds = reader.seeds(station);
     station.reset();
+    QList<QByteArray> cuts;
+    for (const QByteArray& sound : seeds)
+        if (sound.size() <= ShortSeedBytes)
+            for (qsizetype at = 0; at < sound.size(); ++at)
+                cuts.append(sound.left(at));
     Mutator mutator(seed);
     int crashes = 0;
     currentReader = reader.name;
     ::signal(SIGALRM, onAlarm);
+    qsizetype nextCut = 0;
     for (int i = 0; i < inputs; ++i) {
-        const QByteArray input = i < seeds.size() ? seeds[i] : mutator.damage(seeds[i % seeds.size()]);
+        const bool cut = i >= seeds.size() && i % 2 == 1 && nextCut < cuts.size();
+        const QByteArray input = i < seeds.size() ? seeds[i]
+                                 : cut          ? cuts[nextCut++]
+                                                : mutator.damage(seeds[i % seeds.size()]);
+        const Placement placement = i < seeds.size() || cut ? Placement::Bytes : mutator.placement();
         if (onlyInput >= 0 && i != onlyInput)
             continue;
+        nextPlacement = placement;
         currentInput = i;
         ::alarm(30);
         try {
@@ -1543,9 +1639,22 @@ int runReader(const Reader& reader, int inputs, std::uint64_t seed, int onlyInpu
             std::fprintf(stderr, "CRASH: reader '%s', input %d: uncaught %s\n", reader.name, i, error.what());
         }
         ::alarm(0);
+        nextPlacement = Placement::Bytes;
         station.reset();
     }
     return crashes;
+}
+
+// Readers are run by name: two of one name would leave the second never run.
+bool readerNamesAreUnique()
+{
+    std::set<std::string> names;
+    for (const Reader& r : readers())
+        if (!names.insert(r.name).second) {
+            std::fprintf(stderr, "two readers are named '%s'\n", r.name);
+            return false;
+        }
+    return true;
 }
 
 int runAll(int inputs, std::uint64_t seed, int jobs)
@@ -1586,8 +1695,11 @@ int runAll(int inputs, std::uint64_t seed, int jobs)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    if (!readerNamesAreUnique())
+        return 2;
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
     int inputs = 2000;
     std::uint64_t seed = 1;
     int jobs = 3;
@@ -1615,11 +1727,22 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (only.isEmpty())
+    if (only.isEmpty()) {
+        QCoreApplication app(argc, argv);
         return runAll(inputs, seed, jobs);
+    }
     for (const Reader& r : readers())
-        if (only == QLatin1String(r.name))
+        if (only == QLatin1String(r.name)) {
+            std::unique_ptr<QCoreApplication> app;
+            if (r.drawsText) {
+                if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                    qputenv("QT_QPA_PLATFORM", "offscreen");
+                app = std::make_unique<QGuiApplication>(argc, argv);
+            } else {
+                app = std::make_unique<QCoreApplication>(argc, argv);
+            }
             return runReader(r, inputs, seed, onlyInput) == 0 ? 0 : 1;
+        }
     std::fprintf(stderr, "no reader '%s'\n", qPrintable(only));
     return 2;
 }

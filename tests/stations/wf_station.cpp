@@ -2,12 +2,16 @@
 //
 //   wf_station load  <work> [--stations N] [--ops M] [--seed S] [--broken] [--expect-faults]
 //   wf_station crash <work> [--stations N] [--kills K] [--seed S] [--broken] [--expect-faults]
-//   wf_station run   <work> <station> <seed> <round> <ops> [--broken]   (one station; what load and crash start)
+//   wf_station run   <work> <station> <seed> <round> <ops> [--broken] [--race G]
+//                                          (one station; what load and crash start)
 //   wf_station verify <work> <stations>
 //
 // load starts N stations of M operations each on a fresh work folder and verifies it
 // when they are done; crash starts them again and again and kills each with SIGKILL
-// at a random moment, verifying the folder after every round of kills. Both print a
+// at a random moment, verifying the folder after every round of kills; every second
+// round is a race round, in which the stations run only the writers of one shared file
+// and the operations that rename or replace it (RaceGroups), so kills land in a writer
+// while another station replaces the very file. Both print a
 // summary line and end with 0 when the verifier found nothing (with --expect-faults:
 // only when it found something, which is how the broken write paths are shown to be
 // caught).
@@ -95,7 +99,7 @@ bool freshWorkFolder(const QString& path)
     return QDir().mkpath(path);
 }
 
-pid_t startStation(const Options& o, int index, std::uint64_t seed, int round, int ops)
+pid_t startStation(const Options& o, int index, std::uint64_t seed, int round, int ops, int race = -1)
 {
     const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
     std::vector<QByteArray> args = {self,
@@ -107,6 +111,10 @@ pid_t startStation(const Options& o, int index, std::uint64_t seed, int round, i
                                     QByteArray::number(ops)};
     if (o.broken)
         args.push_back("--broken");
+    if (race >= 0) {
+        args.push_back("--race");
+        args.push_back(QByteArray::number(race));
+    }
     return spawnProgram(std::move(args));
 }
 
@@ -159,8 +167,10 @@ int runCrash(const Options& o)
         const int now = std::min(o.stations, o.kills - kills);
         std::vector<pid_t> pids;
         std::vector<int> killAt;
+        const int race = round % 2 == 1 ? (round / 2) % int(RaceGroups().size()) : -1;
         for (int i = 0; i < now; ++i) {
-            pids.push_back(startStation(o, i, o.seed * 1000003 + std::uint64_t(round * 31 + i), round, 1000000));
+            pids.push_back(
+                startStation(o, i, o.seed * 1000003 + std::uint64_t(round * 31 + i), round, 1000000, race));
             // After start-up (some tens of milliseconds), anywhere in the stations' work.
             killAt.push_back(40 + int(random() % 700));
         }
@@ -187,7 +197,8 @@ int runCrash(const Options& o)
         kills += now;
         const VerifyReport report = VerifyWorkFolder(work, o.stations);
         if (!report.clean()) {
-            std::printf("after round %d (%d kills):\n", round, kills);
+            std::printf("after round %d (%d kills%s%s):\n", round, kills, race >= 0 ? ", race on " : "",
+                        race >= 0 ? RaceGroups()[size_t(race)].file : "");
             for (const QString& problem : report.problems)
                 std::printf("  %s\n", qPrintable(problem));
         }
@@ -213,7 +224,9 @@ int runOneStation(const QStringList& args)
     if (args.size() < 7)
         return 2;
     const WorkFolder work{QDir(args[2]).absolutePath()};
-    StationDriver driver(work, args[3].toInt(), args[4].toULongLong(), args.contains(QStringLiteral("--broken")));
+    const qsizetype race = args.indexOf(QStringLiteral("--race"));
+    StationDriver driver(work, args[3].toInt(), args[4].toULongLong(), args.contains(QStringLiteral("--broken")),
+                         race > 0 ? args.value(race + 1).toInt() : -1);
     driver.run(args[5].toInt(), args[6].toInt());
     return 0;
 }

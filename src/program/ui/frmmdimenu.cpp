@@ -118,6 +118,12 @@ frmMDIMenu::frmMDIMenu(Environment& env, const QString& installFolder, QWidget* 
 
 frmMDIMenu::~frmMDIMenu()
 {
+    // The window leaves the screen while it is whole: the control holding the focus
+    // loses it now, so its handlers (which read this window's values) run before any
+    // member of it is gone, and none runs while QWidget takes the children down.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
+    hide();
     Sound::setVisibleCue({});
     disconnect(mdi_, &QMdiArea::subWindowActivated, this, &frmMDIMenu::subWindowActivated);
 }

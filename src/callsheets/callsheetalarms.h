@@ -1,7 +1,6 @@
 #pragma once
 
 #include "files/callsheetfile.h"
-#include "program/maintimers.h"
 #include "shell/timerjobs.h"
 
 #include <QByteArray>

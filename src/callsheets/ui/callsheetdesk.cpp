@@ -13,7 +13,6 @@
 #include "shell/ui/mainwindow.h"
 #include "startup/settings.h"
 #include "files/stafftables.h"
-#include "program/ui/windowlayout.h"
 
 #include <QLabel>
 #include <QListWidget>

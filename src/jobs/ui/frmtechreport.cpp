@@ -16,7 +16,6 @@
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
 #include "files/stafftables.h"
-#include "program/ui/frmmdimenu.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QAction>

@@ -18,7 +18,6 @@
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "files/stafftables.h"
-#include "program/ui/frmmdimenu.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QPointer>

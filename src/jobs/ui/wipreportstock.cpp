@@ -10,7 +10,6 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "files/stafftables.h"
-#include "program/ui/frmmdimenu.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QComboBox>

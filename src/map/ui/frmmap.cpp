@@ -9,7 +9,6 @@
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "files/timeframes.h"
-#include "program/ui/frmmdimenu.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QCalendarWidget>

@@ -30,7 +30,6 @@
 #include "schedule/ui/frmzonescheduler.h"
 #include "shell/globalkeys.h"
 #include "files/stafftables.h"
-#include "program/ui/frmmdimenu.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QApplication>

@@ -1,9 +1,5 @@
 #include "jobs/ui/frmwipreview.h"
 
-#include "callsheets/ui/callsheetwindows.h"
-#include "callsheets/ui/frmcallsheet.h"
-#include "callsheets/ui/frmdialer.h"
-#include "callsheets/ui/frmmoreinfo.h"
 #include "shell/ui/textbox.h"
 #include "core/ui/placement.h"
 #include "core/catalogue.h"
@@ -13,7 +9,6 @@
 #include "core/passwordgate.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "customers/ui/frmblacklist.h"
 #include "callsheets/highvolume.h"
 #include "core/dates.h"
 #include "core/numbers.h"
@@ -22,7 +17,6 @@
 #include "jobs/jobhistory.h"
 #include "jobs/wipmarking.h"
 #include "jobs/ui/frmunitinfo.h"
-#include "schedule/ui/frmschdlist.h"
 #include "jobs/jobtextprint.h"
 #include "shell/ui/frmsetprinter.h"
 #include "jobs/ui/invoiceprinting.h"
@@ -30,7 +24,6 @@
 #include "jobs/jobexports.h"
 #include "jobs/ui/jobexportactions.h"
 #include "jobs/ui/frmwiparcrvw.h"
-#include "jobs/ui/wipalertsheets.h"
 #include "jobs/unitdb.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -40,7 +33,7 @@
 #include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/maintimercontrol.h"
-#include "customers/ui/cstmrdbswindows.h"
+#include "shell/ui/cstmrdbswindows.h"
 
 #include <algorithm>
 
@@ -941,14 +934,10 @@ void frmWipReview::LoadUisInfo()
 
 void frmWipReview::cmdMoreInfo_Click()
 {
-    auto* windows = dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages());
-    if (!windows || Loaded.RcrdNmbr == 0)
+    if (Loaded.RcrdNmbr == 0)
         return;
-    moreInfoReturn_ = true;
-    frmMoreInfo& notes = MoreInfoFormOf(*windows);
-    notes.LoadWithRequest(this, Loaded.strMoreInfo, QStringLiteral("Job # ") + QString::number(Loaded.InvNmbr));
     constexpr int MoreInfoWidth = JobRecord::TextWidths[14];
-    notes.AcceptChange = [this](const QString& text) {
+    const auto acceptChange = [this](const QString& text) {
         // The job's more-info field holds 558 characters; a longer text is refused
         // rather than cut when saved.
         if (text.size() > MoreInfoWidth) {
@@ -963,11 +952,18 @@ void frmWipReview::cmdMoreInfo_Click()
         Loaded.RcrdChngd = true;
         return true;
     };
-    notes.ReturnText = [this](const QString& text) {
+    const auto returnText = [this](const QString& text) {
         Loaded.strMoreInfo = text;
         Loaded.RcrdChngd = true;
         cmdMoreInfo->setText(TrimBlanks(text).isEmpty() ? QStringLiteral("Empty") : QStringLiteral("Yes"));
     };
+    // The return to this window after the notes is told apart from other activations.
+    const bool returnBefore = moreInfoReturn_;
+    moreInfoReturn_ = true;
+    if (!main_.formRequests().showMoreInfo(*this, Loaded.strMoreInfo,
+                                           QStringLiteral("Job # ") + QString::number(Loaded.InvNmbr), acceptChange,
+                                           returnText))
+        moreInfoReturn_ = returnBefore;
 }
 
 void frmWipReview::txtHistory_Change()
@@ -1018,7 +1014,7 @@ void frmWipReview::telephone_DblClick(TextBox* box)
     const QString number = box->text().trimmed();
     if (number.isEmpty())
         return;
-    ShowDialer(station_, dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages()), number);
+    main_.formRequests().showDialer(station_, number);
 }
 
 // ---- Exit and keys ---------------------------------------------------------------
@@ -1203,9 +1199,8 @@ void frmWipReview::ShowNewProblemCustomer()
     const std::array<TextBox*, 5> block = client
         ? std::array<TextBox*, 5>{txtLctnNm, txtLctnAddrs, txtLctnCty, txtLctnTel1, txtLctnTel2}
         : std::array<TextBox*, 5>{txtCstmrNm, txtCstmrAddrs, txtCstmrCty, txtCstmrTel1, txtCstmrTel2};
-    BlackListFormOf(main_, station_)
-        .ShowForNew(this, block[0]->text(), block[1]->text(), block[2]->text(), block[3]->text(), block[4]->text(),
-                    QString());
+    main_.formRequests().showNewProblemCustomer(station_, this, block[0]->text(), block[1]->text(),
+                                                block[2]->text(), block[3]->text(), block[4]->text());
 }
 
 // ---- The actions -----------------------------------------------------------------
@@ -1293,7 +1288,7 @@ void frmWipReview::optScheduling_Click()
         return;
     if (Loaded.RcrdChngd && RecordChanges() == LoadedJob::SaveResult::Refused)
         return;
-    SchdListFormOf(main_, station_).EditOrAddPerOutsideRequest(this, ScheduleRequestJobOf(*this));
+    main_.formRequests().scheduleShownJob(station_, *this);
 }
 
 void frmWipReview::optPrint_Click()
@@ -1753,7 +1748,7 @@ void frmWipReview::lstDbase_Click()
     }
     setTop(4700);
     if (source == 'B') {
-        BlackListFormOf(main_, station_).ShowRequestedItem(record);
+        main_.formRequests().showProblemCustomer(station_, record);
         return;
     }
     if (showArchivedJob)

@@ -22,7 +22,6 @@ class QTimer;
 
 namespace wf {
 
-class CallsheetWindowSet;
 class Station;
 class TextBox;
 class MainWindow;

@@ -13,6 +13,7 @@
 #include "program/mdimenu.h"
 #include "files/installation.h"
 #include "shell/ui/callsheetpages.h"
+#include "shell/ui/clerkactivity.h"
 #include "program/ui/formrequests.h"
 #include "program/ui/frmmdilogo.h"
 #include "shell/ui/globalkeys_ui.h"
@@ -106,6 +107,9 @@ frmMDIMenu::frmMDIMenu(Environment& env, const QString& installFolder, QWidget* 
     layout->addWidget(mdi_, 1);
     setCentralWidget(client);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &frmMDIMenu::subWindowActivated);
+    // The timed runs that change the page or the focus wait while the clerk types.
+    if (env.clock)
+        new KeyPressWatch(*env.clock, this);
 
     buildMenus();
     setMenuAction(QStringLiteral("mnuExit"), [this] { ExitProgram(); });

@@ -461,6 +461,30 @@ TEST_F(MapUnderOtherWindows, TheJobsWindowBehindTheMapStaysBehindWhenItsJobChang
     EXPECT_TRUE(mapHasTheKeys());
 }
 
+// On a 1024 x 768 screen the opening view shows every technician's day list whole
+// (its heading and its first lines), ready for a dispatch without a pan.
+TEST_F(MapWindowKeys, TheOpeningViewOnA1024By768ScreenShowsTheTechniciansLists)
+{
+    main->resize(1024, 768);
+    QApplication::processEvents();
+    openWithF5();
+    ASSERT_EQ(map->ViewHrz, map->geometry().HomeHrz);
+    const QRect inSight = QRect(map->parentWidget()->mapTo(main->mdiArea()->viewport(), QPoint(0, 0)),
+                                map->size())
+                              .intersected(main->mdiArea()->viewport()->rect());
+    const MapGeometry& g = map->geometry();
+    ASSERT_GE(g.TchQty, 2);
+    for (int t = 0; t <= g.TchQty; ++t) {
+        SCOPED_TRACE(t);
+        const double x = g.TchLstX[size_t(t)];
+        const double y = g.TchLstY[size_t(t)];
+        // The list's width and a heading with five lines under it.
+        const QRect list(map->pixelOf(x, y), map->pixelOf(x + 2500, y + 6 * 195));
+        EXPECT_TRUE(inSight.contains(list)) << list.x() << "," << list.y() << " " << list.right() << ","
+                                            << list.bottom();
+    }
+}
+
 TEST_F(MapWindowKeys, SpacePaintsTheOverviewWhileHeldAndBlocksOtherKeys)
 {
     openWithF5();

@@ -12,7 +12,6 @@
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
-#include "map/ui/frmmap.h"
 #include "platform/dialogs.h"
 #include "platform/ui/keys.h"
 #include "program/ui/frmmdimenu.h"
@@ -989,49 +988,6 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(r.journal().size(), 1);
                    }}),
     [](const ::testing::TestParamInfo<ReportRoad>& info) { return std::string(info.param.name); });
-
-// Started over the dispatch map (as an Alt press on one of its job lines starts it),
-// each question's box has the focus with its Enter: the check number's Enter button
-// shows for its digits and Enter answers the question, never adding a line break.
-TEST_F(WipReportForm, OverTheMapEachQuestionsBoxHasTheFocusAndEnterAnswers)
-{
-    s.net.LearningStepLevel = 4;
-    writeJobs({reportJob(1200, Created), reportJob(1234, Created, DispatchedToTech)});
-    writeScheduleFile(s.paths.SchdListPath,
-                      {reportScheduleLine(1234, QStringLiteral("JS"), QStringLiteral("19 WED 9-12"))});
-    write(s.paths.MapFilePath, read(QStringLiteral(WF_SAMPLE_DIR "/SAMPLE.map")));
-    InstallDispatchMap(*main, s);
-    main->activateWindow();
-    QTest::keyClick(focused(), Qt::Key_F5);
-    auto* map = qobject_cast<frmMap*>(Form::findLoaded(QStringLiteral("frmMap")));
-    ASSERT_TRUE(map && map->isVisible());
-    WipReportFormOf(*main, s).LoadWithRequest(1234, [map] { map->ShowWithReloadedData(); });
-    frmWipReport* w = report();
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(IsStep(w->State.CurrentStep, "CnfrmJob"));
-    const struct {
-        const char* press;
-        const char* step;
-    } presses[] = {{"Y", "CnfrmSchdEntry"}, {"Y", "CnfrmSchdClrclEntry"}, {"Y", "GetStrtTm"},
-                   {"none", "GetWrkDscrptn"}, {"none", "AnyMoney"},        {"Y", "WhtKndMoney"},
-                   {"K", "ChckNmSame"},       {"Y", "GetChckNmbr"},        {"1234", "HowMuch"}};
-    for (const auto& p : presses) {
-        SCOPED_TRACE(p.press);
-        const QString text = QString::fromLatin1(p.press);
-        if (text.size() == 1) {
-            QTest::keyClick(focused(), text.at(0).toLatin1());
-        } else {
-            ASSERT_EQ(QApplication::focusWidget(), w->txtEnter) << w->State.CurrentStep.toStdString();
-            type(text);
-            EXPECT_TRUE(w->cmdEnter->isVisible());
-            press(Qt::Key_Return);
-        }
-        ASSERT_TRUE(IsStep(w->State.CurrentStep, p.step)) << w->State.CurrentStep.toStdString();
-        ASSERT_EQ(t.dialogs.pending(), 0);
-    }
-    EXPECT_EQ(w->State.Money.ChckNmbr, QStringLiteral("1234"));
-    EXPECT_EQ(QApplication::focusWidget(), w->txtEnter);
-}
 
 TEST_F(WipReportForm, AJobClosedAlreadyGoesOnOnlyPastItsCaution)
 {

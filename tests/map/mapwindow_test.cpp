@@ -5,6 +5,7 @@
 #include "core/filelock.h"
 #include "core/station.h"
 #include "jobs/jobhistory.h"
+#include "jobs/wipreport.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
 #include "map/mapinstructions.h"
@@ -443,6 +444,49 @@ TEST_F(MapUnderOtherWindows, EscFromAReportOverTheMapLeavesTheMapInFront)
     EXPECT_FALSE(map->isVisible());
     EXPECT_TRUE(menusShown());
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// A report started over the map as the dispatcher starts it (Alt and the right button
+// on a job's list line): each question's box has the focus, a text answer shows its
+// Enter button and Enter answers it, the check number's too, never adding a line break.
+TEST_F(MapUnderOtherWindows, EachQuestionOfAReportStartedOverTheMapHasTheFocusWithItsEnter)
+{
+    s.net.LearningStepLevel = 4;
+    keyToFocus(Qt::Key_F5);
+    const int line = lineOf(1);
+    ASSERT_GT(line, 0);
+    QTest::mouseClick(map, Qt::RightButton, Qt::AltModifier,
+                      pixelOf(map->roster().LnX[size_t(line)] + 300, map->roster().LnY[size_t(line)] + 90));
+    QApplication::processEvents();
+    frmWipReport& w = WipReportFormOf(*main, s);
+    ASSERT_TRUE(w.isVisible());
+    const struct {
+        const char* answer;
+        const char* step;  // the question asked next
+    } answers[] = {{"Y", "CnfrmSchdEntry"}, {"Y", "CnfrmSchdClrclEntry"}, {"Y", "GetStrtTm"},
+                   {"9:00", "GetEndTm"},    {"10:00", "GetWrkDscrptn"},    {"none", "AnyMoney"},
+                   {"Y", "WhtKndMoney"},    {"K", "ChckNmSame"},           {"Y", "GetChckNmbr"},
+                   {"1234", "HowMuch"}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && (focus == &w || w.isAncestorOf(focus))) << w.State.CurrentStep.toStdString();
+        const QString text = QString::fromLatin1(a.answer);
+        if (text.size() == 1) {
+            QTest::keyClick(focus, text.at(0).toLatin1());
+        } else {
+            ASSERT_EQ(focus, w.txtEnter);
+            QTest::keyClicks(focus, text);
+            EXPECT_TRUE(w.cmdEnter->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(IsStep(w.State.CurrentStep, a.step)) << w.State.CurrentStep.toStdString();
+        ASSERT_EQ(t.dialogs.pending(), 0);
+    }
+    EXPECT_EQ(w.State.Money.ChckNmbr, QStringLiteral("1234"));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtEnter);
+    EXPECT_FALSE(w.txtEnter->text().contains(QLatin1Char('\n')));
 }
 
 TEST_F(MapUnderOtherWindows, TheJobsWindowBehindTheMapStaysBehindWhenItsJobChanges)

@@ -254,7 +254,7 @@ std::vector<WokenCallsheet> WakeCallsheets(Station& station, const std::vector<i
 }
 
 bool CheckCallsheetAlarms(Station& station, qint16 desk, CallsheetAlarmCounts& counts,
-                          std::vector<WokenCallsheet>& woken)
+                          std::vector<WokenCallsheet>& woken, bool wake)
 {
     Catalogue& files = station.catalogue;
     for (int restarts = 0;; ++restarts) {
@@ -269,7 +269,8 @@ bool CheckCallsheetAlarms(Station& station, qint16 desk, CallsheetAlarmCounts& c
             const QByteArray bytes = files.getBytes(cs::FileNumber, 1, int(length));
             const QDateTime now = station.env.clock->now();
             CallsheetAlarmScan scan = ScanCallsheetAlarms(bytes, desk, now);
-            const std::vector<WokenCallsheet> wokenNow = WakeCallsheets(station, scan.dueToWake, desk, now);
+            const std::vector<WokenCallsheet> wokenNow =
+                wake ? WakeCallsheets(station, scan.dueToWake, desk, now) : std::vector<WokenCallsheet>{};
             woken.insert(woken.end(), wokenNow.begin(), wokenNow.end());
             scan.counts.AttentionCallsheetCount = qint16(scan.counts.AttentionCallsheetCount + wokenNow.size());
             counts = scan.counts;

@@ -94,8 +94,9 @@ std::vector<WokenCallsheet> WakeCallsheets(Station& station, const std::vector<i
 // other failure beeps and ends the check. `counts` is replaced only by a check
 // that ran to the end, the woken sheets counted as needing attention. Returns
 // false when the check was skipped or gave up; `woken` then holds what was woken
-// all the same.
+// all the same. Without `wake` the check only counts: the sheets due to wake sleep
+// on until a check that wakes them.
 bool CheckCallsheetAlarms(Station& station, qint16 desk, CallsheetAlarmCounts& counts,
-                          std::vector<WokenCallsheet>& woken);
+                          std::vector<WokenCallsheet>& woken, bool wake = true);
 
 } // namespace wf

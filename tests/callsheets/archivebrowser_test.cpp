@@ -541,6 +541,35 @@ TEST_F(ArchiveBrowserTest, CtrlF2ShrinksAWidenedWindowBeforeThePanesArePlaced)
     EXPECT_EQ(bar.SaveActvFrmNmbr, 3);
 }
 
+// Opened as the clerk opens it, from the main window's menu or with Ctrl-F2 in a call
+// sheet, the browser has the keys: Escape, pressed wherever the focus is, closes it.
+TEST_F(ArchiveBrowserTest, EscapeClosesTheBrowserOpenedFromTheMainWindow)
+{
+    install(archivedSheets(3));
+    here.use(1);
+    for (const bool fromMenu : {true, false}) {
+        SCOPED_TRACE(fromMenu ? "menu" : "Ctrl-F2");
+        if (fromMenu) {
+            QAction* item = here.main->menuItem(QStringLiteral("mnuRdArc"));
+            ASSERT_NE(item, nullptr);
+            item->trigger();
+        } else {
+            here.press(Qt::Key_F2, Qt::ControlModifier);
+        }
+        QApplication::processEvents();
+        frmArchvBrwse* bar = OpenArchiveBrowser(*here.set);
+        ASSERT_NE(bar, nullptr);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus == bar || bar->isAncestorOf(focus)) << focus->objectName().toStdString();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(OpenArchiveBrowser(*here.set), nullptr);
+        EXPECT_EQ(here.set->page.ActiveCallsheet, 1);
+    }
+}
+
 TEST_F(ArchiveBrowserTest, TheMenuItemOpensTheBrowserAndTheLastPageButtonChangesItsCaption)
 {
     install(archivedSheets(9));

@@ -257,6 +257,37 @@ TEST_F(HibernateDialogTest, AltHOpensTheSettingAndOkaySavesTheSleepThenTheCheckW
     EXPECT_EQ(cs.main->values.alarmCounts.AttentionCallsheetCount, 1);
 }
 
+// Waking a sleeper changes its window: while the clerk is at work the check only
+// counts, and the first check after 30 quiet seconds wakes it with the keys still
+// going to the box the clerk was in.
+TEST_F(HibernateDialogTest, TheChecksWakeUpWaitsForTheClerkAndLeavesTheFocusWhereItWas)
+{
+    ts.clock.setFixed(MondayLate);
+    test::writeCallsheetFile(ts, {test::namedSheet(QStringLiteral("SMITH")),
+                                  sheetOf(QStringLiteral("SLEEPER"), 1, QStringLiteral("2"), QStringLiteral("T"),
+                                          MondayLate.addSecs(-60))});
+    cs.install();
+    cs.use(1);
+    w(1).txtBox[1]->setFocus();
+    QTest::keyClick(w(1).txtBox[1], Qt::Key_End);
+    ASSERT_FALSE(cs.set->page.CallsheetEdited);
+
+    ts.clock.advanceMilliseconds(29 * 1000);
+    cs.set->checkCallsheetAlarms();
+    EXPECT_EQ(stored(2).Status, QStringLiteral("2"));
+    EXPECT_TRUE(w(2).Options[3]->isChecked());
+    // SMITH, stamped in April, is counted all the same.
+    EXPECT_EQ(cs.main->values.alarmCounts.OverdueCallsheetCount, 1);
+
+    ts.clock.advanceMilliseconds(2 * 1000);
+    cs.set->checkCallsheetAlarms();
+    EXPECT_EQ(stored(2).Status, QStringLiteral("1"));
+    EXPECT_TRUE(w(2).Options[FirstStatusOption]->isChecked());
+    EXPECT_EQ(cs.main->values.alarmCounts.AttentionCallsheetCount, 1);
+    EXPECT_EQ(QApplication::focusWidget(), w(1).txtBox[1]);
+    EXPECT_EQ(cs.set->page.ActiveCallsheet, 1);
+}
+
 TEST_F(HibernateDialogTest, ExitWithoutChangeLeavesTheSheetCurrentAndASleeperIsShownReadOnly)
 {
     ts.clock.setFixed(MondayLate);

@@ -5,12 +5,15 @@
 #include "jobs/wipalerts.h"
 #include "platform/clock.h"
 #include "program/maintimers.h"
+#include "program/ui/maintimers.h"
 #include "shell/ui/textbox.h"
 #include "platform/dialogs.h"
 #include "../callsheets/callsheet_fixture.h"
 #include "support/test_station.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +221,57 @@ TEST_F(WipAlertSheets, AtTheLimitTheClosingSheetFollows)
     EXPECT_EQ(closing.CustomerName.trimmed(), QStringLiteral("WipAlerts -- Too many!!!  Whoa, Pilgrim, we've"));
     EXPECT_EQ(closing.CustomerAddress.trimmed(), QStringLiteral("already made 20 of the devils; should"));
     EXPECT_EQ(closing.LocationName.trimmed(), QStringLiteral("But may we suggest you get on top of your set of"));
+}
+
+// The minute's tick runs the WipAlerts through the real windows while the clerk
+// takes a call: the run waits while the sheet typed into has unsaved edits or a key
+// was pressed in the last 30 seconds, and afterwards the keys go to the box the
+// clerk was in.
+TEST_F(WipAlertSheets, TheMinutesRunWaitsForTheClerkAndGivesTheFocusBack)
+{
+    test::writeCallsheetFile(t, {test::namedSheet(QStringLiteral("SHEET 1"))});
+    writeJobs({quietJob(10001, 1, QStringLiteral("4/16/26 9:00 AL: Called"))});
+    s.local.WipAlertsHere = true;
+    CallsheetWindowSet& windows = station.install();
+    InstallWipAlerts(windows);
+    MainTimers& timers = InstallMainTimers(*station.main, s, TimerDrive::Ticks);
+    timers.realNow = [] { return QDateTime(AlertMonday, QTime(9, 0)); };
+    timers.setEnabled(MainTimers::Timer2, true);
+    const auto seconds = [this](int n) { t.ticks.advance(10 * n); };
+    const auto typed = [](QWidget* box, const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, c.toLatin1());
+    };
+
+    station.use(2);
+    TextBox* name = station.w(2).txtBox[0];
+    name->setFocus();
+    typed(name, QStringLiteral("HARPER"));
+    ASSERT_TRUE(windows.page.CallsheetEdited);
+    // The first minute comes with the call half typed: the run waits.
+    seconds(65);
+    EXPECT_FALSE(QFile::exists(s.paths.WpAlrtLgPath));
+    typed(name, QStringLiteral(", ANN"));
+    EXPECT_EQ(name->text(), QStringLiteral("HARPER, ANN"));
+    ASSERT_TRUE(windows.saveEdits());
+    // Saved, but a key pressed 15 seconds before the second minute holds it off too.
+    seconds(40);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    seconds(20);
+    EXPECT_FALSE(QFile::exists(s.paths.WpAlrtLgPath));
+    EXPECT_EQ(QApplication::focusWidget(), name);
+
+    // A quiet minute later the run takes place, and the keys go where they went.
+    seconds(60);
+    EXPECT_EQ(t.readFile(s.paths.WpAlrtLgPath), QByteArray("04/20/26\r\n"));
+    const QList<CallsheetRecord> made = sheets();
+    ASSERT_EQ(made.size(), 3);
+    EXPECT_EQ(made[1].CustomerName.trimmed(), QStringLiteral("HARPER, ANN"));
+    EXPECT_TRUE(made[2].CustomerName.startsWith(QStringLiteral("WipAlert: inactivity shown under ")));
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(windows.page.ActiveCallsheet, 2);
+    EXPECT_EQ(name->text(), QStringLiteral("HARPER, ANN"));
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty());
 }
 
 } // namespace

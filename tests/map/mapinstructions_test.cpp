@@ -71,7 +71,7 @@ TEST_F(MapFileTest, TheSampleAreaReadsIntoTheGeometryItDescribes)
     EXPECT_EQ(g.HrzPos[1], 18);
     EXPECT_EQ(g.VrtLast, 0);
     EXPECT_TRUE(g.TchPgSet);
-    EXPECT_EQ(g.TchPgHrz, 1);
+    EXPECT_EQ(g.TchPgHrz, 0);
     EXPECT_EQ(g.TchPgVrt, 0);
     ASSERT_EQ(g.SpecialMovements.size(), 2u);
     // Taken in the keys' order, Up before Dn.
@@ -81,8 +81,10 @@ TEST_F(MapFileTest, TheSampleAreaReadsIntoTheGeometryItDescribes)
     EXPECT_EQ(g.DblPages, std::vector<qint16>{107});
     EXPECT_EQ(g.LetterPlaces.size(), 6u);
     EXPECT_EQ(g.NumberPlaces.size(), 7u);
-    EXPECT_EQ(g.TchLstX[5], 41 * 400);
-    EXPECT_EQ(g.TchLstY[5], 24 * 320);
+    EXPECT_EQ(g.TchLstX[4], 29 * 400);
+    EXPECT_EQ(g.TchLstY[4], 17 * 320);
+    EXPECT_EQ(g.TchLstX[5], 1 * 400);
+    EXPECT_EQ(g.TchLstY[5], 25 * 320);
     EXPECT_EQ(g.HQX, 4000);
     EXPECT_EQ(g.HQY, 2880);
     EXPECT_EQ(g.RingMiles, 2);

@@ -4,6 +4,9 @@
 #include "shell/ui/textbox.h"
 #include "core/filelock.h"
 #include "core/station.h"
+#include "jobs/jobhistory.h"
+#include "jobs/wipreport.h"
+#include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
 #include "map/mapinstructions.h"
 #include "map/mapwindow.h"
@@ -25,6 +28,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -244,8 +249,11 @@ protected:
         main->resize(1100, 860);
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        beforeMap();
         map = &MapFormOf(*main, s);
     }
+    // The windows the program makes before the map at its start.
+    virtual void beforeMap() {}
     void TearDown() override
     {
         main.reset();
@@ -291,6 +299,27 @@ protected:
     {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus && map->isAncestorOf(focus) ? focus : map, k, modifiers);
+    }
+    // A key as the keyboard gives it: to whatever has the focus.
+    static void keyToFocus(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, k, modifiers);
+        QApplication::processEvents();
+    }
+    bool mapHasTheKeys() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == map || map->isAncestorOf(focus)) &&
+               main->mdiArea()->activeSubWindow() == map->parentWidget();
+    }
+    bool menusShown() const
+    {
+        for (QAction* top : main->menuBar()->actions())
+            if (!top->isVisible())
+                return false;
+        return true;
     }
     QPoint pixelOf(double x, double y) const { return map->pixelOf(x, y); }
     // A press and release on a definite job's marker, the question answered Yes:
@@ -360,6 +389,144 @@ TEST_F(MapWindowKeys, F5OpensTodayInFullFormModeAndEscClosesOneLayerAPress)
     QTest::keyClick(main.get(), Qt::Key_F5);
     EXPECT_TRUE(map->isVisible());
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// Every showing of the map takes the keys, the second after Esc as the first; Esc
+// gives the menus back.
+TEST_F(MapWindowKeys, EachShowingHasTheFocusAndTakesTheKeys)
+{
+    main->setFocus();
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        keyToFocus(Qt::Key_F5);
+        ASSERT_TRUE(map->isVisible());
+        EXPECT_TRUE(mapHasTheKeys());
+        keyToFocus(Qt::Key_PageDown);
+        EXPECT_EQ(map->dayState().ShownDate, MapToday.addDays(1));
+        EXPECT_FALSE(menusShown());
+        keyToFocus(Qt::Key_Escape);
+        EXPECT_FALSE(map->isVisible());
+        EXPECT_TRUE(menusShown());
+    }
+}
+
+// A window over the map that closes leaves the map as it was, in front with its keys:
+// Esc from a report started with Alt-F7 over the map, and a change to the job shown in
+// the jobs window behind it (a dispatch) reloads that window without bringing it forward.
+class MapUnderOtherWindows : public MapWindowKeys {
+protected:
+    void beforeMap() override
+    {
+        test::writeCallsheetFile(t, test::namedSheets(5));
+        writeTo(s.paths.WipFilePath, st::makeJob(1001).toRecord() + st::makeJob(1002).toRecord());
+        InstallCallsheetWindows(*main, s);
+        InstallWipReview(*main, s);
+        InstallWipReport(*main, s);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(MapUnderOtherWindows, EscFromAReportOverTheMapLeavesTheMapInFront)
+{
+    keyToFocus(Qt::Key_F5);
+    ASSERT_TRUE(mapHasTheKeys());
+    keyToFocus(Qt::Key_PageDown);
+    keyToFocus(Qt::Key_F7, Qt::AltModifier);
+    frmWipReport& report = WipReportFormOf(*main, s);
+    ASSERT_TRUE(report.isVisible());
+    keyToFocus(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(map->isVisible());
+    EXPECT_TRUE(mapHasTheKeys());
+    keyToFocus(Qt::Key_PageUp);
+    EXPECT_EQ(map->dayState().ShownDate, MapToday.addDays(-1));
+    keyToFocus(Qt::Key_Escape);
+    EXPECT_FALSE(map->isVisible());
+    EXPECT_TRUE(menusShown());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// A report started over the map as the dispatcher starts it (Alt and the right button
+// on a job's list line): each question's box has the focus, a text answer shows its
+// Enter button and Enter answers it, the check number's too, never adding a line break.
+TEST_F(MapUnderOtherWindows, EachQuestionOfAReportStartedOverTheMapHasTheFocusWithItsEnter)
+{
+    s.net.LearningStepLevel = 4;
+    keyToFocus(Qt::Key_F5);
+    const int line = lineOf(1);
+    ASSERT_GT(line, 0);
+    QTest::mouseClick(map, Qt::RightButton, Qt::AltModifier,
+                      pixelOf(map->roster().LnX[size_t(line)] + 300, map->roster().LnY[size_t(line)] + 90));
+    QApplication::processEvents();
+    frmWipReport& w = WipReportFormOf(*main, s);
+    ASSERT_TRUE(w.isVisible());
+    const struct {
+        const char* answer;
+        const char* step;  // the question asked next
+    } answers[] = {{"Y", "CnfrmSchdEntry"}, {"Y", "CnfrmSchdClrclEntry"}, {"Y", "GetStrtTm"},
+                   {"9:00", "GetEndTm"},    {"10:00", "GetWrkDscrptn"},    {"none", "AnyMoney"},
+                   {"Y", "WhtKndMoney"},    {"K", "ChckNmSame"},           {"Y", "GetChckNmbr"},
+                   {"1234", "HowMuch"}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && (focus == &w || w.isAncestorOf(focus))) << w.State.CurrentStep.toStdString();
+        const QString text = QString::fromLatin1(a.answer);
+        if (text.size() == 1) {
+            QTest::keyClick(focus, text.at(0).toLatin1());
+        } else {
+            ASSERT_EQ(focus, w.txtEnter);
+            QTest::keyClicks(focus, text);
+            EXPECT_TRUE(w.cmdEnter->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(IsStep(w.State.CurrentStep, a.step)) << w.State.CurrentStep.toStdString();
+        ASSERT_EQ(t.dialogs.pending(), 0);
+    }
+    EXPECT_EQ(w.State.Money.ChckNmbr, QStringLiteral("1234"));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtEnter);
+    EXPECT_FALSE(w.txtEnter->text().contains(QLatin1Char('\n')));
+}
+
+TEST_F(MapUnderOtherWindows, TheJobsWindowBehindTheMapStaysBehindWhenItsJobChanges)
+{
+    frmWipReview& review = WipReviewFormOf(*main, s);
+    review.RequestJob(1002);
+    QApplication::processEvents();
+    ASSERT_EQ(review.Loaded.InvNmbr, 1002);
+    keyToFocus(Qt::Key_F5);
+    ASSERT_TRUE(mapHasTheKeys());
+    ASSERT_EQ(AddJobHistoryEntry(s, 1002, QStringLiteral("Dsptchd to RM"), 3, false, QString()),
+              HistoryEntryResult::Written);
+    review.Timer1_Timer();
+    QApplication::processEvents();
+    EXPECT_TRUE(review.txtHistory->text().contains(QStringLiteral("Dsptchd to RM")));
+    EXPECT_TRUE(mapHasTheKeys());
+}
+
+// On a 1024 x 768 screen the opening view shows every technician's day list whole
+// (its heading and its first lines), ready for a dispatch without a pan.
+TEST_F(MapWindowKeys, TheOpeningViewOnA1024By768ScreenShowsTheTechniciansLists)
+{
+    main->resize(1024, 768);
+    QApplication::processEvents();
+    openWithF5();
+    ASSERT_EQ(map->ViewHrz, map->geometry().HomeHrz);
+    const QRect inSight = QRect(map->parentWidget()->mapTo(main->mdiArea()->viewport(), QPoint(0, 0)),
+                                map->size())
+                              .intersected(main->mdiArea()->viewport()->rect());
+    const MapGeometry& g = map->geometry();
+    ASSERT_GE(g.TchQty, 2);
+    for (int t = 0; t <= g.TchQty; ++t) {
+        SCOPED_TRACE(t);
+        const double x = g.TchLstX[size_t(t)];
+        const double y = g.TchLstY[size_t(t)];
+        // The list's width and a heading with five lines under it.
+        const QRect list(map->pixelOf(x, y), map->pixelOf(x + 2500, y + 6 * 195));
+        EXPECT_TRUE(inSight.contains(list)) << list.x() << "," << list.y() << " " << list.right() << ","
+                                            << list.bottom();
+    }
 }
 
 TEST_F(MapWindowKeys, SpacePaintsTheOverviewWhileHeldAndBlocksOtherKeys)

@@ -398,6 +398,31 @@ TEST_F(MainTimersTest, TheNightlyArchiveFiresOnceForALateWeekdayTickAndNeverAtAW
     EXPECT_EQ(runs, 2);
 }
 
+// The auto-archive shows pages of call sheets: while the clerk is at work (an edit not
+// saved, a key in the last 30 seconds) the minute passes it by without claiming the
+// night, and a later minute runs it.
+TEST_F(MainTimersTest, TheNightlyArchiveWaitsWhileTheClerkIsAtWork)
+{
+    int runs = 0;
+    main->timerJobs.RunAutoArchive = [&runs] { ++runs; };
+    ts.station().local.NightlyArchive = true;
+    const QDate monday(2026, 12, 21);
+    ts.clock.setFixed(QDateTime(monday, QTime(0, 30)));
+    pages.edited = true;
+    timers->Timer2_Timer();
+    EXPECT_EQ(runs, 0);
+    EXPECT_NE(ReadNightlyArchiveDate(ts.station()), std::optional<QDate>(monday));
+    pages.edited = false;
+    QTest::keyClick(main.get(), Qt::Key_Shift);
+    ts.clock.advanceMilliseconds(29 * 1000);
+    timers->Timer2_Timer();
+    EXPECT_EQ(runs, 0);
+    ts.clock.advanceMilliseconds(2 * 1000);
+    timers->Timer2_Timer();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ReadNightlyArchiveDate(ts.station()), std::optional<QDate>(monday));
+}
+
 TEST_F(MainTimersTest, AFourDayOldScheduleLogWithAnEmptyListAsksAndWritesNothing)
 {
     Station& s = ts.station();

@@ -1,3 +1,4 @@
+#include "callsheets/callsheet_fixture.h"
 #include "core/catalogue.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QMenu>
@@ -664,6 +667,30 @@ TEST_F(SchdListRequestTest, TheSchedulingRequestOpensANewLineFilledFromTheJobWit
     EXPECT_EQ(written.Department, 2);
     EXPECT_EQ(written.Zone, 3);
     EXPECT_EQ(RTrimBlanks(written.AppointmentText), QStringLiteral("4/17 FRI 8-11"));
+}
+
+// The request as the clerk makes it with the call sheet windows under the jobs
+// window: Alt-S there, the appointment and the technician typed, Enter. The list
+// closes and the jobs window is in front again with the keys, not a call sheet.
+TEST_F(SchdListRequestTest, AfterTheRequestTheJobsWindowIsInFrontWithTheFocus)
+{
+    test::writeCallsheetFile(ts, test::namedSheets(5));
+    InstallCallsheetWindows(*main, ts.station());
+    ts.station().net.DisableAutoSort = true;
+    frmWipReview& r = review(1002);
+    list();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(250);  // the option's pressed look, as a mnemonic shows it
+    ASSERT_TRUE(f().editing());
+    ASSERT_EQ(QApplication::focusWidget(), box(frmSchdList::DtTm));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4/17 FRI 8-11"));
+    typeInto(frmSchdList::Tech, QStringLiteral("JB"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(formGone());
+    EXPECT_EQ(RTrimBlanks(SchdListEntry::fromRecord(recordAt(1)).AppointmentText), QStringLiteral("4/17 FRI 8-11"));
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), r.parentWidget());
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && r.isAncestorOf(focus));
 }
 
 TEST_F(SchdListRequestTest, OfTheJobsFutureAppointmentsTheLowerIsOfferedToEditDeleteOrReplace)

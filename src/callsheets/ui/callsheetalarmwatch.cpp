@@ -7,6 +7,7 @@
 #include "callsheets/ui/frmhibernate.h"
 #include "callsheets/ui/statusoptions.h"
 #include "core/station.h"
+#include "shell/ui/clerkactivity.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QRadioButton>
@@ -18,14 +19,21 @@ void CheckCallsheetAlarms(CallsheetWindowSet& windows)
     if (windows.property("alarmCheck").toBool())
         return;
     std::vector<WokenCallsheet> woken;
+    // Waking a sheet changes its window under the clerk: while the clerk is at work
+    // the check only counts, and a later check wakes the sheets.
+    const bool wake = !ClerkAtWork(windows.main());
     {
         windows.setProperty("alarmCheck", true);
         struct Done {
             CallsheetWindowSet& windows;
             ~Done() { windows.setProperty("alarmCheck", false); }
         } done{windows};
-        CheckCallsheetAlarms(windows.station(), windows.StationNumber(), windows.main().values.alarmCounts, woken);
+        CheckCallsheetAlarms(windows.station(), windows.StationNumber(), windows.main().values.alarmCounts, woken,
+                             wake);
     }
+    if (woken.empty())
+        return;
+    FocusReturn back(windows.main());
     // After the check has closed the file: bringing a sheet up may lead to a save,
     // which checks again.
     for (const WokenCallsheet& sheet : woken)

@@ -140,7 +140,9 @@ void frmWipReview::showLoadedJob(bool AvoidGettingFocus)
             report->setFocus();
     } else if (!AvoidGettingFocus) {
         frmActions->setEnabled(true);
-        if (isVisible())
+        // A job changed elsewhere (a dispatch on the map) is shown again where the
+        // window stands: behind another window it does not come forward for the focus.
+        if (isVisible() && (!watchReload_ || isActiveChild()))
             pctControls->setFocus();
     }
     const QString warning = Loaded.HistorySpaceWarning();
@@ -258,7 +260,9 @@ void frmWipReview::Timer1_Timer()
     timerBusy_ = true;
     if (Loaded.Timer1() == LoadedJob::WatchResult::Reloaded) {
         statusPressed_ = false;
+        watchReload_ = true;
         showLoadedJob(false);
+        watchReload_ = false;
     }
     timerBusy_ = false;
 }

@@ -209,6 +209,8 @@ private:
     void buildStatusBoxes();
     void buildControlsArea();
     void showLoadedJob(bool AvoidGettingFocus);
+    // The one-second watch is showing the job again after a change elsewhere.
+    bool watchReload_ = false;
     void collectBoxes();
     void runActivation();
     void savePending();

@@ -524,6 +524,10 @@ void frmMap::showOnMain()
     // Shown again while it was still the active child, the map activates itself.
     if (activations_ == before)
         Form_Activate();
+    // Each showing takes the keys, also when the window area kept the focus elsewhere.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || (focus != this && !isAncestorOf(focus)))
+        setFocus();
 }
 
 void frmMap::ShowWithReloadedData()

@@ -13,6 +13,7 @@
 #include "program/mdimenu.h"
 #include "files/installation.h"
 #include "shell/ui/callsheetpages.h"
+#include "shell/ui/clerkactivity.h"
 #include "program/ui/formrequests.h"
 #include "program/ui/frmmdilogo.h"
 #include "shell/ui/globalkeys_ui.h"
@@ -106,6 +107,9 @@ frmMDIMenu::frmMDIMenu(Environment& env, const QString& installFolder, QWidget* 
     layout->addWidget(mdi_, 1);
     setCentralWidget(client);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &frmMDIMenu::subWindowActivated);
+    // The timed runs that change the page or the focus wait while the clerk types.
+    if (env.clock)
+        new KeyPressWatch(*env.clock, this);
 
     buildMenus();
     setMenuAction(QStringLiteral("mnuExit"), [this] { ExitProgram(); });
@@ -572,9 +576,55 @@ void frmMDIMenu::subWindowActivated(QMdiSubWindow* window)
         if (auto* previous = qobject_cast<Form*>(activeChild_->widget()))
             previous->Form_Deactivate();
     activeChild_ = window;
+    if (window) {
+        activationHistory_.removeAll(window);
+        activationHistory_.removeAll(nullptr);
+        activationHistory_.append(window);
+        if (!window->property("historyWatched").toBool()) {
+            window->setProperty("historyWatched", true);
+            window->installEventFilter(this);
+        }
+    }
     if (window)
         if (auto* form = qobject_cast<Form*>(window->widget()))
             form->Form_Activate();
+}
+
+bool frmMDIMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    // The active child closing hands the activation back to the child that was
+    // active before it (the map under a report, the jobs window under the schedule
+    // list). Left alone, the focus would move on to the next box of whichever child
+    // comes next in the window area and bring that one forward. The focus leaves the
+    // closing child at once; the earlier child takes it once the closing is over,
+    // unless the code that closed the child has made another one active.
+    const auto closing = [](QObject* window) {
+        const auto* form = qobject_cast<Form*>(static_cast<QMdiSubWindow*>(window)->widget());
+        return form && form->isUnloaded();
+    };
+    if (event->type() == QEvent::Hide && watched == mdi_->activeSubWindow() && isVisible() && closing(watched)) {
+        auto* hidden = static_cast<QMdiSubWindow*>(watched);
+        QPointer<QMdiSubWindow> earlier;
+        for (qsizetype i = activationHistory_.size() - 1; i >= 0 && !earlier; --i) {
+            QMdiSubWindow* candidate = activationHistory_[i];
+            if (candidate && candidate != hidden && candidate->isVisible() && !candidate->isMinimized())
+                earlier = candidate;
+        }
+        if (earlier) {
+            if (QWidget* focus = QApplication::focusWidget(); focus && hidden->isAncestorOf(focus))
+                focus->clearFocus();
+            QPointer<QMdiSubWindow> gone = hidden;
+            QTimer::singleShot(0, this, [this, earlier, gone] {
+                if (!earlier || !earlier->isVisible() || (gone && gone->isVisible()))
+                    return;
+                QMdiSubWindow* now = mdi_->activeSubWindow();
+                if (now && now != gone && now->isVisible())
+                    return;
+                mdi_->setActiveSubWindow(earlier);
+            });
+        }
+    }
+    return MainWindow::eventFilter(watched, event);
 }
 
 void frmMDIMenu::changeEvent(QEvent* event)

@@ -139,6 +139,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbar();
@@ -166,6 +167,8 @@ private:
     std::function<void()> dispatchMapDoExit_;
     std::function<JobPrintSettings()> jobPrintSettings_;
     QPointer<QMdiSubWindow> activeChild_;
+    // The child windows in the order they were last active, the latest last.
+    QList<QPointer<QMdiSubWindow>> activationHistory_;
     QPointer<frmMDILogo> logo_;
     std::unique_ptr<FormRequests> requests_;
 

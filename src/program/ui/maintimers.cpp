@@ -10,6 +10,7 @@
 #include "platform/sound.h"
 #include "platform/ticks.h"
 #include "shell/ui/callsheetpages.h"
+#include "shell/ui/clerkactivity.h"
 #include "program/ui/frmmdimenu.h"
 #include "shell/ui/frmnarrate.h"
 #include "startup/folders.h"
@@ -395,17 +396,26 @@ void MainTimers::Timer2_Timer()
 
         point = QStringLiteral("3");
         const QDateTime now = station_.env.clock->now();
+        // The WipAlerts and the auto-archive show pages of call sheets and move the
+        // focus: while the clerk is at work they wait for a later minute (neither is
+        // stamped as done), and afterwards the focus goes back where it was.
+        const bool clerkAtWork = ClerkAtWork(main_);
         // Only a station that makes the WipAlerts reads their log on the server.
         const std::function<void()>* makeAlerts = station_.local.WipAlertsHere        ? &jobs.MakeWipAlerts
                                                   : station_.local.WipAlertSupervisor ? &jobs.MakeSupervisorWipAlerts
                                                                                       : nullptr;
-        if (makeAlerts && *makeAlerts && WipAlertsDue(ReadWipAlertLogDate(station_), now.date()))
+        if (!clerkAtWork && makeAlerts && *makeAlerts && WipAlertsDue(ReadWipAlertLogDate(station_), now.date())) {
+            FocusReturn back(main_);
             (*makeAlerts)();
+        }
 
         point = QStringLiteral("4");
-        if (jobs.RunAutoArchive && NightlyArchiveDue(now, station_.local.NightlyArchive, ReadNightlyArchiveDate(station_))
-            && ClaimNightlyArchive(station_, now.date()))
+        if (!clerkAtWork && jobs.RunAutoArchive
+            && NightlyArchiveDue(now, station_.local.NightlyArchive, ReadNightlyArchiveDate(station_))
+            && ClaimNightlyArchive(station_, now.date())) {
+            FocusReturn back(main_);
             jobs.RunAutoArchive();
+        }
 
         point = QStringLiteral("5");
         ScheduleArchivingReminder();

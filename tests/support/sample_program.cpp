@@ -67,6 +67,7 @@ SampleProgram::SampleProgram(const QString& folder, const QDateTime& now)
     , serverFolder(installFolder + QStringLiteral("/server"))
 {
     clock.setFixed(now);
+    QApplication::setFont(DesignSystemFont());
     StationConfig config;
     config.installFolder = installFolder;
     // The sample station names its file server "S:", the copy's server folder.
@@ -95,6 +96,7 @@ SampleProgram::~SampleProgram()
     settle();
     station.reset();
     settle();
+    QApplication::setFont(applicationFont_);
 }
 
 bool SampleProgram::start()

@@ -11,7 +11,9 @@
 #include "support/recording_progress.h"
 #include "support/scripted_dialogs.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QFont>
 #include <QDateTime>
 #include <QString>
 
@@ -71,6 +73,10 @@ public:
     StartupValues startup;
     // Every path the PDF printer told the clerk of, in order.
     QStringList printed;
+
+private:
+    // The program sets its font; the tests after this one get theirs back.
+    QFont applicationFont_ = QApplication::font();
 };
 
 } // namespace wf::test

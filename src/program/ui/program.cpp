@@ -13,6 +13,7 @@
 #include "platform/environment.h"
 #include "platform/serialservice.h"
 #include "platform/ticks.h"
+#include "platform/ui/form.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/qtdialogs.h"
 #include "jobs/ui/frmwipreview.h"
@@ -76,6 +77,7 @@ int runProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wrenfield"));
+    QApplication::setFont(DesignSystemFont());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Wrenfield: the office system of an appliance-repair service"));

@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -281,6 +282,14 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
             delete form.data();
         }
         SampleProgram::settle();
+    }
+    // The call sheet's time frames, listed once a day is typed into its appointment box.
+    if (frmCallSheet* sheet = program->callsheets().window(1)) {
+        sheet->txtBox[12]->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(sheet->txtBox[12], QStringLiteral("15 TUE "));
+        SampleProgram::settle();
+        EXPECT_GT(sheet->lstTimes->count(), 0) << "no time frames listed";
+        misfits += test::CaptionMisfits(sheet, sheet->objectName() + QStringLiteral("/times"));
     }
     // The walk reached the forms of every way in: the start-up's, a menu's, a key's and
     // a form's own.

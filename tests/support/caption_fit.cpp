@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -119,6 +120,30 @@ void checkFrame(QGroupBox* frame, const QString& form, QList<CaptionMisfit>& out
         out.append({form, controlName(frame), title, need, room, false});
 }
 
+// The choices of a pick list, beside the scroll bar it shows when they are more than
+// its height holds.
+void checkList(QListWidget* list, const QString& form, QList<CaptionMisfit>& out)
+{
+    if (list->count() == 0)
+        return;
+    const QFontMetrics fm(list->font());
+    QStyle* style = list->style();
+    const int inside = list->height() - 2 * list->frameWidth();
+    const int rowHeight = std::max(1, list->sizeHintForRow(0));
+    int room = list->width() - 2 * list->frameWidth();
+    if (list->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+        (list->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn || list->count() * rowHeight > inside))
+        room -= style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    // The item's text stands in by the focus frame's margin and a pixel on each side.
+    room -= 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text();
+        const int need = fm.horizontalAdvance(text);
+        if (need > room)
+            out.append({form, controlName(list), text, need, room, false});
+    }
+}
+
 } // namespace
 
 QList<CaptionMisfit> CaptionMisfits(QWidget* window, const QString& formName)
@@ -135,6 +160,8 @@ QList<CaptionMisfit> CaptionMisfits(QWidget* window, const QString& formName)
                 checkButton(button, formName, out);
         } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
             checkFrame(frame, formName, out);
+        } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+            checkList(list, formName, out);
         }
     }
     return out;

@@ -18,8 +18,8 @@ struct CaptionMisfit {
     bool height = false;
 };
 
-// Every text of the window's labels, push buttons, check boxes, option buttons and
-// frames that does not fit its control. Controls of no size (not laid out) are left
+// Every text of the window's labels, push buttons, check boxes, option buttons, frames
+// and pick lists that does not fit its control. Controls of no size (not laid out) are left
 // out, as are labels showing pictures or rich text.
 QList<CaptionMisfit> CaptionMisfits(QWidget* window, const QString& formName);
 

@@ -5,6 +5,7 @@
 #include "callsheets/ui/callsheetalarmwatch.h"
 #include "callsheets/ui/callsheetkeys.h"
 #include "callsheets/ui/callsheetlinks.h"
+#include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetrefresh.h"
 #include "callsheets/ui/callsheetsaving.h"
 #include "callsheets/ui/callsheettyping.h"
@@ -497,6 +498,8 @@ CallsheetWindowSet& InstallCallsheetWindows(MainWindow& main, Station& station)
     windows->actions.ShowDialer = [windows](frmCallSheet&, const QString& number) {
         ShowDialer(windows->station(), windows, number);
     };
+    // The command summary's "MoveDnOnePage" moves as PgDn does.
+    main.setMenuAction(QStringLiteral("mnuPgDn"), [windows] { ShowNextCallsheetPage(*windows); });
     main.setCallsheetPages(windows);
     windows->page.PageFirstSheet = 0;
     windows->LoadCallsheetPage(false);

@@ -409,6 +409,16 @@ void frmArchvBrwse::Form_QueryUnload(int& Cancel, int UnloadMode)
     }
 }
 
+void frmArchvBrwse::Form_Unload(int& Cancel)
+{
+    Q_UNUSED(Cancel);
+    // However the bar goes, its panes go with it: each one reads the bar when it is
+    // activated, which the window area may do as other windows close.
+    for (const QPointer<frmArchiveSheet>& pane : ArchiveSheetPanes)
+        if (pane)
+            pane->Unload();
+}
+
 void frmArchvBrwse::Form_KeyDown(int& KeyCode, int Shift)
 {
     if (!SearchRunning) {

@@ -86,6 +86,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int& Cancel) override;
 
 private:
     void buildControls();

@@ -319,7 +319,8 @@ void frmCallSheet::buildControls()
     cboAdList->hide();
     InstallJobSourceQuestions(*this);
     lstStreets = hiddenList(this, "lstStreets", 225, 1260, 5775, 1860);
-    lstTimes = hiddenList(this, "lstTimes", 4995, 2385, 690, 1035);
+    // Wide enough for "Any-Tm" beside the scroll bar of the longer lists of frames.
+    lstTimes = hiddenList(this, "lstTimes", 4995, 2385, 1005, 1035);
     lstTypes = hiddenList(this, "lstTypes", 0, 3795, 2055, 1005);
     lstMakes = hiddenList(this, "lstMakes", 2040, 3795, 2055, 1005);
     lstSlctDsk = hiddenList(this, "lstSlctDsk", 6210, 720, 1395, 420);

@@ -7,6 +7,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/ui/placement.h"
+#include "core/ui/wrappingoption.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -65,34 +66,6 @@ const char* const ButtonCaptions[3] = {"Save", "Delete", "Exit"};
 // The lowest a new advisory's window may reach over a calling form: the foot of the
 // lower row of call sheet windows.
 constexpr double LowestBottom = 2.0 * CallsheetWindowHeight + 45;
-
-// A status option whose caption wraps onto a second line within its place, as the
-// narrow column of options needs.
-class WrappingOption : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        option.text.clear();
-        const QRect indicator = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
-        option.rect = indicator;
-        painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, option);
-        const QRect textArea = rect().adjusted(indicator.right() + 4, 0, 0, 0);
-        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
-        if (hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = painter.boundingRect(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
-            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-        }
-    }
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
 
 QString boxForm(const QString& stored)
 {

@@ -325,7 +325,7 @@ void frmWipReview::buildControlsArea()
         member = new QRadioButton(QString::fromLatin1(caption), Frame2);
         member->setObjectName(QString::fromLatin1(name));
         member->setAutoExclusive(false);
-        placeTwips(member, 60, top, 1035, 210);
+        placeTwips(member, 60, top, 1065, 210);
         QRadioButton* chosen = member;
         connect(member, &QRadioButton::clicked, this, [this, chosen] { findOption_Click(chosen); });
     };
@@ -339,7 +339,7 @@ void frmWipReview::buildControlsArea()
     lblInform->setObjectName(QStringLiteral("lblInform"));
     lblInform->setAlignment(Qt::AlignCenter);
     lblInform->setWordWrap(true);
-    placeTwips(lblInform, 1305, 270, 3660, 915);
+    placeTwips(lblInform, 1305, 270, 3540, 915);
 
     txtEnter = new QLineEdit(pctControls);
     txtEnter->setObjectName(QStringLiteral("txtEnter"));
@@ -362,7 +362,8 @@ void frmWipReview::buildControlsArea()
     lblInstrct->setObjectName(QStringLiteral("lblInstrct"));
     lblInstrct->setAlignment(Qt::AlignCenter);
     lblInstrct->setWordWrap(true);
-    placeTwips(lblInstrct, 2070, 720, 1995, 555);
+    // Wide and deep enough for the longest instruction, to the foot of the controls.
+    placeTwips(lblInstrct, 1305, 720, 3540, 705);
     lblInstrct->hide();
 
     lstSlctUIS = new QListWidget(pctControls);
@@ -376,31 +377,32 @@ void frmWipReview::buildControlsArea()
     frmActions->setToolTip(QStringLiteral(
         "Please note that the first three functions in this category will most often be performed via the "
         "post-dispatch WipReporting process, and it's generally more efficient to do them there."));
-    constexpr int ActionsWidth = 3120;
-    placeTwips(frmActions, 5040, 75, ActionsWidth, 915);
+    // Two columns of options wide enough for their captions.
+    constexpr int ActionsWidth = 3390, LeftColumn = 90, LeftColumnWidth = 1710, RightColumn = 1815;
+    placeTwips(frmActions, 4860, 75, ActionsWidth, 915);
     // Each action option acts as a button: it is switched off again at once. Funds
     // received and the parts order stay off until their windows exist.
-    const auto action = [this, ActionsWidth](QRadioButton*& member, const char* name, const char* caption, int left, int top,
+    const auto action = [this](QRadioButton*& member, const char* name, const char* caption, int left, int top,
                                void (frmWipReview::*handler)() = nullptr) {
         member = new QRadioButton(QString::fromLatin1(caption), frmActions);
         member->setObjectName(QString::fromLatin1(name));
         member->setAutoExclusive(false);
         // The right column stops at the frame's edge.
-        placeTwips(member, left, top, std::min(1575, ActionsWidth - 45 - left), 210);
+        placeTwips(member, left, top, left == LeftColumn ? LeftColumnWidth : ActionsWidth - 45 - left, 210);
         member->setEnabled(handler != nullptr);
         if (handler)
             connect(member, &QRadioButton::clicked, this, handler);
     };
-    action(optUisConnection, "optUisConnection", "create &UIS", 90, 225, &frmWipReview::optUisConnection_Click);
-    action(optFundsReceipt, "optFundsReceipt", "enter &Funds rcvd", 90, 435);
-    action(optPartOrder, "optPartOrder", "o&Rder parts", 90, 645);
-    action(optAppnd, "optAppnd", "add to &History", 1755, 225, &frmWipReview::optAppnd_Click);
-    action(optScheduling, "optScheduling", "&Scheduling", 1755, 435, &frmWipReview::optScheduling_Click);
+    action(optUisConnection, "optUisConnection", "create &UIS", LeftColumn, 225, &frmWipReview::optUisConnection_Click);
+    action(optFundsReceipt, "optFundsReceipt", "enter &Funds rcvd", LeftColumn, 435);
+    action(optPartOrder, "optPartOrder", "o&Rder parts", LeftColumn, 645);
+    action(optAppnd, "optAppnd", "add to &History", RightColumn, 225, &frmWipReview::optAppnd_Click);
+    action(optScheduling, "optScheduling", "&Scheduling", RightColumn, 435, &frmWipReview::optScheduling_Click);
     optScheduling->setToolTip(QStringLiteral(
         "All scheduling after initial job creation (when it's typically done from the Callsheet) should be done "
         "either via this button or, more easily, by Rt-Clicking on the location address line and using the OnMap "
         "method"));
-    action(optPrint, "optPrint", "&Print options", 1755, 645, &frmWipReview::optPrint_Click);
+    action(optPrint, "optPrint", "&Print options", RightColumn, 645, &frmWipReview::optPrint_Click);
 
     cmdArchive = new QPushButton(QStringLiteral("run archi&Ve routine, whole file"), pctControls);
     cmdArchive->setObjectName(QStringLiteral("cmdArchive"));

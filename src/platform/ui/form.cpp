@@ -1,5 +1,7 @@
 #include "platform/ui/form.h"
 
+#include "platform/canvas.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +19,13 @@
 #include <algorithm>
 
 namespace wf {
+
+QFont DesignSystemFont()
+{
+    QFont font(mapFontFamily(QStringLiteral("MS Sans Serif")));
+    font.setPixelSize(11);
+    return font;
+}
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/keys.h"
 
+#include <QFont>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -11,6 +12,11 @@
 #include <vector>
 
 namespace wf {
+
+// The font the forms were drawn for, the design's 8-point system font at the design's
+// 15 twips a pixel: the program's font for every control that sets none of its own,
+// whatever the desktop's default is.
+QFont DesignSystemFont();
 
 // The events a form's control can have handlers for, in the form the system's
 // handlers are written: KeyDown(KeyCode, Shift) and KeyUp with the virtual-key code

@@ -13,6 +13,7 @@
 #include "platform/environment.h"
 #include "platform/serialservice.h"
 #include "platform/ticks.h"
+#include "platform/ui/form.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/qtdialogs.h"
 #include "jobs/ui/frmwipreview.h"
@@ -50,10 +51,33 @@ public:
 
 } // namespace
 
+void InstallProgramParts(frmMDIMenu& window, Station& station)
+{
+    window.globalKeys().setManagerPasswordGate(
+        [&station](bool allowWhenNoneSet) { return AskManagerPassword(station, allowWhenNoneSet); });
+    registerShellHelp(window, station);
+    registerAboutBox(window, station);
+    InstallBlackList(window, station);
+    InstallStreetList(window, station);
+    InstallSchdList(window, station);
+    InstallZoneScheduler(window, station);
+    InstallWipReview(window, station);
+    InstallWipReport(window, station);
+    InstallTechReport(window, station);
+    InstallDispatchMap(window, station);
+    InstallPrintMenu(window, station);
+    InstallSettingsMenu(window, station);
+    registerBackupView(window, station, [&window] {
+        if (auto* windows = dynamic_cast<CallsheetWindowSet*>(window.callsheetPages()))
+            ShowLastCallsheetPage(*windows);
+    });
+}
+
 int runProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wrenfield"));
+    QApplication::setFont(DesignSystemFont());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Wrenfield: the office system of an appliance-repair service"));
@@ -105,24 +129,7 @@ int runProgram(int argc, char** argv)
     printing.setPdfOutput([&station] { return station.folders.LocalDataFolder; }, &clock,
                           [&window](const QString& path) { window.ShowStatusNotice(QStringLiteral("Printed to ") + path); });
     InstallMainTimers(window, station);
-    window.globalKeys().setManagerPasswordGate(
-        [&station](bool allowWhenNoneSet) { return AskManagerPassword(station, allowWhenNoneSet); });
-    registerShellHelp(window, station);
-    registerAboutBox(window, station);
-    InstallBlackList(window, station);
-    InstallStreetList(window, station);
-    InstallSchdList(window, station);
-    InstallZoneScheduler(window, station);
-    InstallWipReview(window, station);
-    InstallWipReport(window, station);
-    InstallTechReport(window, station);
-    InstallDispatchMap(window, station);
-    InstallPrintMenu(window, station);
-    InstallSettingsMenu(window, station);
-    registerBackupView(window, station, [&window] {
-        if (auto* windows = dynamic_cast<CallsheetWindowSet*>(window.callsheetPages()))
-            ShowLastCallsheetPage(*windows);
-    });
+    InstallProgramParts(window, station);
     StartupValues startup;
     StartupScreen screen;
     const QScreen* primary = QGuiApplication::primaryScreen();

@@ -208,6 +208,9 @@ void frmSchdList::buildControls()
     lblHeader = new QLabel(HeaderText, this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
     placeTwips(lblHeader, 0, HeaderTop, FormWidth + 600, 210);
+    // The header names the list's columns in the list's own face, which the bold face
+    // of the form's labels would run past the window's edge.
+    lblHeader->setFont(QFont(mapFontFamily(QStringLiteral("MS Sans Serif")), 8, QFont::Normal));
 
     panel_ = new QWidget(this);
     panel_->setObjectName(QStringLiteral("Panel"));

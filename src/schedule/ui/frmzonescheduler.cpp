@@ -157,7 +157,7 @@ frmZoneScheduler::frmZoneScheduler(Station& station, MainWindow* main, QWidget* 
     on(cmdInsert).lostFocus = [this] { lblInsertCaption_->setText(InsertCaption); };
 
     lblLoadLevels.set(1, zoneLabel(this, QStringLiteral("lblLoadLevels_1"), QStringLiteral("Maximum Load"), 0, 2655,
-                                   1095, 195, Qt::AlignRight | Qt::AlignVCenter));
+                                   1155, 195, Qt::AlignRight | Qt::AlignVCenter));
     lblLoadLevels.set(0, zoneLabel(this, QStringLiteral("lblLoadLevels_0"), QStringLiteral("Full Load"), 90, 3195,
                                    1005, 195, Qt::AlignRight | Qt::AlignVCenter));
 

@@ -7,6 +7,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/ui/placement.h"
+#include "core/ui/wrappingoption.h"
 #include "startup/techlogin.h"
 #include "map/ui/frmmap.h"
 #include "platform/dialogs.h"
@@ -303,14 +304,14 @@ void frmSettings::buildPurpleSection()
 
     wrappedLabel(QStringLiteral("List of Names (first and last, no commas) for the primary person at each station in "
                                 "this Wrenfield Network"),
-                 purple, 1440, 60, 3000, 450);
+                 purple, 1440, 60, 3000, 600);
     cboOffcNms = new OpenListCombo(QStringLiteral("cboOffcNms"), purple);
-    placeTwips(cboOffcNms, 1440, 520, 3000, 2100);
+    placeTwips(cboOffcNms, 1440, 680, 3000, 1940);
     wrappedLabel(QStringLiteral("List of Technicians (again first and last, no commas, and note that you must enter "
                                 "after typing to insert in list)"),
-                 purple, 1440, 2680, 3000, 450);
+                 purple, 1440, 2680, 3000, 600);
     cboTechNms = new OpenListCombo(QStringLiteral("cboTechNms"), purple);
-    placeTwips(cboTechNms, 1440, 3140, 3000, 2380);
+    placeTwips(cboTechNms, 1440, 3300, 3000, 2220);
 
     const struct {
         QLineEdit** box;
@@ -353,9 +354,9 @@ void frmSettings::buildPurpleSection()
                              purple, cx, 3740, cw);
 
     wrappedLabel(QStringLiteral("Area codes for which '1' prefix should not be inserted when auto-dialing"), purple,
-                 cx, 4040, 2500, 450);
+                 cx, 4040, 2500, 600);
     cboNon1AreaCodes = new OpenListCombo(QStringLiteral("cboNon1AreaCodes"), purple);
-    placeTwips(cboNon1AreaCodes, cx, 4500, 2500, 1020);
+    placeTwips(cboNon1AreaCodes, cx, 4660, 2500, 860);
 
     wrappedLabel(QStringLiteral("Next Invoice Number"), purple, 7300, 4040, 2400, 300);
     txtInvNmbr = new QLineEdit(purple);
@@ -390,7 +391,9 @@ void frmSettings::buildPurpleSection()
     // From the top: steps 1 to 5, the sales switch, steps 6 and 7, unrestricted.
     double top = 420;
     for (int index : {1, 2, 3, 4, 5, 6, 7, 0}) {
-        auto* option = new QRadioButton(steps[index], pctLearningSteps);
+        // Step 3's caption takes two lines.
+        QRadioButton* option = index == 3 ? new WrappingOption(steps[index], pctLearningSteps)
+                                          : new QRadioButton(steps[index], pctLearningSteps);
         option->setObjectName(QStringLiteral("optSteps_%1").arg(index));
         const double height = index == 3 ? 480 : 300;
         placeTwips(option, 240, top, 7400, height);

@@ -1,0 +1,138 @@
+#pragma once
+
+// What each menu item and function key of the main window does on the program as
+// built: the form it opens, or that its form is not built yet.
+
+#include <Qt>
+
+namespace wf::test {
+
+// What an item or key does on the program as built.
+enum class Does {
+    Opens,     // shows the named form
+    Helps,     // shows help boxes and nothing else
+    Acts,      // an action of a built part that is no form of its own
+    NotBuilt,  // its form or routine is not built: greyed, or a key that does nothing
+};
+
+struct Reach {
+    const char* name;
+    Does does;
+    const char* form = nullptr;
+};
+
+// Every item of the menu bar that has a name, by what it does.
+inline const Reach MenuItems[] = {
+    {"mnuAbout", Does::Opens, "frmAbout"},
+    {"mnuCstmrDbs", Does::Helps},
+    {"mnuSettings", Does::Opens, "frmSettings"},
+    {"mnuViewBackups", Does::Acts},
+    {"mnuAutoArchive", Does::NotBuilt},
+    {"mnuClckIn", Does::NotBuilt},
+    {"mnuRdArc", Does::Opens, "frmArchvBrwse"},
+    {"mnuRtofErngs", Does::NotBuilt},
+    {"mnuRdAcntsRcvbl", Does::NotBuilt},
+    {"mnuMakeDnng", Does::NotBuilt},
+    {"mnuMakeMail", Does::NotBuilt},
+    {"mnuRdSls", Does::NotBuilt},
+    {"mnuStreetList", Does::Opens, "frmStreetList"},
+    {"mnuQfrms", Does::Opens, "frmQCEList"},
+    {"mnuExit", Does::Acts},
+    {"mnuMp", Does::Opens, "frmMap"},
+    {"mnuSchdList", Does::Opens, "frmSchdList"},
+    {"mnuSchdArch", Does::Opens, "frmSchdSrch"},
+    {"mnuWIPRvw", Does::Opens, "frmWipReview"},
+    {"mnuWIPAchv", Does::Opens, "frmWipArcRvw"},
+    {"mnuWipRprt", Does::Opens, "frmWipReport"},
+    {"mnuSlsEntr", Does::NotBuilt},
+    {"mnuFnds", Does::NotBuilt},
+    {"mnuFndsApplctn", Does::NotBuilt},
+    {"mnuFnshdClms", Does::NotBuilt},
+    {"mnuPrtsOrdr", Does::NotBuilt},
+    {"mnuPrtsRqsts", Does::NotBuilt},
+    {"mnuArchvdSpclOrdrs", Does::NotBuilt},
+    {"mnuPrtsRvw", Does::NotBuilt},
+    {"mnuInvntry", Does::NotBuilt},
+    {"mnuRprtSls", Does::NotBuilt},
+    {"mnuCmmsns", Does::NotBuilt},
+    {"mnuWages", Does::NotBuilt},
+    {"mnuARAging", Does::NotBuilt},
+    {"mnuCtrlF11", Does::NotBuilt},
+    {"mnuMkDpst", Does::NotBuilt},
+    {"mnuPgDn", Does::Acts},
+    {"mnuRtrnWoUnload", Does::Helps},
+    {"mnuCtrlLft", Does::Helps},
+    {"mnuRtClck", Does::Helps},
+    {"mnuEdtRcrd", Does::Helps},
+    {"mnuStatus", Does::Helps},
+    {"mnuSwtchDsk", Does::Helps},
+    {"mnuMkCrrnt", Does::Helps},
+    {"mnuHbrnt", Does::Helps},
+    {"mnuDelete", Does::Helps},
+    {"mnuPrnt", Does::Helps},
+    {"mnuDone", Does::Helps},
+    {"mnuMoving", Does::Helps},
+    {"mnuEditing", Does::Helps},
+    {"mnuMrInfo", Does::Helps},
+    {"mnuFlpFlp", Does::Helps},
+    {"mnuTelFlpFlp", Does::Helps},
+    {"mnuUndo", Does::Helps},
+    {"mnuErase", Does::Helps},
+    {"mnuOrgnt", Does::Helps},
+    {"mnuOthrFnctns", Does::Helps},
+    {"mnuAnsSrvc", Does::Opens, "frmCmmnctns"},
+    {"mnuARcCllshts", Does::Acts},
+    {"mnuQuckFrms", Does::Helps},
+    {"mnuMpLct", Does::Helps},
+    {"mnuCllshtAutoDial", Does::Helps},
+    {"mnuEsc", Does::Helps},
+    {"mnuGnrl", Does::Helps},
+};
+
+struct KeyReach {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    Does does;
+    const char* form = nullptr;
+};
+
+// Every key of the function-key table but plain F1 (back to the call sheets), Ctrl-P
+// (the print menu's), Ctrl-Left (the alarm silencer) and Alt-X (the exit).
+inline const KeyReach FunctionKeys[] = {
+    {"F2", Qt::Key_F2, Qt::NoModifier, Does::NotBuilt},
+    {"F3", Qt::Key_F3, Qt::NoModifier, Does::NotBuilt},
+    {"F4", Qt::Key_F4, Qt::NoModifier, Does::NotBuilt},
+    {"F5", Qt::Key_F5, Qt::NoModifier, Does::Opens, "frmMap"},
+    {"F6", Qt::Key_F6, Qt::NoModifier, Does::Opens, "frmSchdList"},
+    {"F7", Qt::Key_F7, Qt::NoModifier, Does::Opens, "frmWipReview"},
+    {"F8", Qt::Key_F8, Qt::NoModifier, Does::NotBuilt},
+    {"F9", Qt::Key_F9, Qt::NoModifier, Does::NotBuilt},
+    {"F10", Qt::Key_F10, Qt::NoModifier, Does::NotBuilt},
+    {"F11", Qt::Key_F11, Qt::NoModifier, Does::NotBuilt},
+    {"F12", Qt::Key_F12, Qt::NoModifier, Does::Opens, "frmTechReport"},
+    {"Shift-F5", Qt::Key_F5, Qt::ShiftModifier, Does::Opens, "frmZoneScheduler"},
+    {"Ctrl-F1", Qt::Key_F1, Qt::ControlModifier, Does::Opens, "frmSettings"},
+    {"Ctrl-F2", Qt::Key_F2, Qt::ControlModifier, Does::Opens, "frmArchvBrwse"},
+    {"Ctrl-F3", Qt::Key_F3, Qt::ControlModifier, Does::NotBuilt},
+    {"Ctrl-F5", Qt::Key_F5, Qt::ControlModifier, Does::Opens, "frmStreetList"},
+    {"Ctrl-F7", Qt::Key_F7, Qt::ControlModifier, Does::Opens, "frmWipArcRvw"},
+    {"Ctrl-F8", Qt::Key_F8, Qt::ControlModifier, Does::NotBuilt},
+    {"Ctrl-F9", Qt::Key_F9, Qt::ControlModifier, Does::NotBuilt},
+    {"Ctrl-F10", Qt::Key_F10, Qt::ControlModifier, Does::NotBuilt},
+    {"Ctrl-F11", Qt::Key_F11, Qt::ControlModifier, Does::NotBuilt},
+    {"Ctrl-F12", Qt::Key_F12, Qt::ControlModifier, Does::Opens, "frmTechReport"},
+    {"Alt-F1", Qt::Key_F1, Qt::AltModifier, Does::Acts},
+    {"Alt-F2", Qt::Key_F2, Qt::AltModifier, Does::NotBuilt},
+    {"Alt-F3", Qt::Key_F3, Qt::AltModifier, Does::NotBuilt},
+    {"Alt-F4", Qt::Key_F4, Qt::AltModifier, Does::NotBuilt},
+    {"Alt-F5", Qt::Key_F5, Qt::AltModifier, Does::Opens, "frmSchdSrch"},
+    {"Alt-F7", Qt::Key_F7, Qt::AltModifier, Does::Opens, "frmWipReport"},
+    {"Alt-F8", Qt::Key_F8, Qt::AltModifier, Does::NotBuilt},
+    {"Alt-F9", Qt::Key_F9, Qt::AltModifier, Does::NotBuilt},
+    {"Alt-F10", Qt::Key_F10, Qt::AltModifier, Does::NotBuilt},
+    {"Alt-F11", Qt::Key_F11, Qt::AltModifier, Does::Opens, "frmBlackList"},
+    {"Alt-F12", Qt::Key_F12, Qt::AltModifier, Does::Opens, "frmTechReport"},
+};
+
+} // namespace wf::test

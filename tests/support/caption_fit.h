@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace wf::test {
+
+// A caption, label, option or button text that its control cuts: measured with the
+// control's own font, as the style lays the control out.
+struct CaptionMisfit {
+    QString form;
+    QString control;
+    QString text;
+    int needed = 0;     // pixels the text takes (width, or height for wrapped labels)
+    int available = 0;  // pixels the control gives it
+    bool height = false;
+};
+
+// Every text of the window's labels, push buttons, check boxes, option buttons, frames
+// and pick lists that does not fit its control. Controls of no size (not laid out) are left
+// out, as are labels showing pictures or rich text.
+QList<CaptionMisfit> CaptionMisfits(QWidget* window, const QString& formName);
+
+QString DescribeMisfit(const CaptionMisfit& misfit);
+
+} // namespace wf::test

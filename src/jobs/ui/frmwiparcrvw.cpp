@@ -1,6 +1,6 @@
 #include "jobs/ui/frmwiparcrvw.h"
 
-#include "callsheets/highvolume.h"
+#include "startup/hvcabbreviations.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/ui/frmdialer.h"

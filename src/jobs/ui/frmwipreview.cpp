@@ -14,7 +14,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "customers/ui/frmblacklist.h"
-#include "callsheets/highvolume.h"
+#include "startup/hvcabbreviations.h"
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/printerror.h"

@@ -16,7 +16,6 @@
 #include "core/ui/datepicker.h"
 #include "core/ui/placement.h"
 #include "customers/grid.h"
-#include "jobs/jobhistory.h"
 #include "files/jobrecord.h"
 #include "files/salesjournal.h"
 #include "jobs/ui/frmwipreview.h"

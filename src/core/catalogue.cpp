@@ -631,7 +631,6 @@ void Catalogue::writeRecordBytes(const OpenFile& file, qint64 offset, const QByt
     const ExclusiveHoldForWrite hold(station_.locks, file.path);
     if (hold.refused())
         throw FileError(hold.refused(), file.path);
-    recoverWriteIntent(file.path, file.fd);
     writeThroughIntent(file.fd, file.path, offset, bytes);
 }
 

@@ -295,15 +295,21 @@ void settleWriteIntent(const QString& dataPath, int dataFd)
 
 void writeThroughIntent(int dataFd, const QString& dataPath, qint64 offset, const QByteArray& bytes)
 {
-    Identity data;
-    if (!identityOf(dataFd, &data))
-        throw FileError(errorNumberFromErrno(errno), dataPath);
     IntentFile intent(dataPath);
     const bool existed = intent.open(O_RDWR);
     if (!existed)
         intent.open(O_RDWR | O_CREAT);
     Header before;
-    const bool hasHeader = intent.readHeader(&before);
+    bool hasHeader = intent.readHeader(&before);
+    // An intent still waiting (a station stopped after writing it) is finished first,
+    // on the same open intent file, before its place is taken.
+    if (hasHeader && before.waiting()) {
+        recoverFrom(intent, dataPath, dataFd);
+        hasHeader = intent.readHeader(&before);
+    }
+    Identity data;
+    if (!identityOf(dataFd, &data))
+        throw FileError(errorNumberFromErrno(errno), dataPath);
     quint64 sequence = hasHeader ? std::max(before.sequence, before.done) + 1 : 1;
     if (hasHeader && sequence == before.done)
         ++sequence;  // past the largest number, never the done one

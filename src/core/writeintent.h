@@ -72,7 +72,7 @@ void settleWriteIntent(const QString& dataPath, int dataFd = -1);
 
 // Writes `bytes` at byte `offset` (0-based) of the open data file all or nothing:
 // intent written and synced, bytes written and synced, intent marked done. The
-// caller holds the file's exclusive lock and has recovered any earlier intent.
+// caller holds the file's exclusive lock; an earlier intent still waiting is finished first.
 // Throws FileError; when the intent could not be written the data file is untouched.
 void writeThroughIntent(int dataFd, const QString& dataPath, qint64 offset, const QByteArray& bytes);
 

@@ -1,25 +1,15 @@
 #pragma once
 
+#include "shell/cstmrdbscopywindows.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 namespace wf {
 
 class Station;
-
-// What the copy of the customer database needs of the windows round it: the main
-// window's notice bar and its flag that keeps this station's own archiving notice
-// from suspending it. Each may be left empty (the tests, the auto-archive's run
-// without a main window).
-struct CstmrDbaseCopyWindows {
-    std::function<void(const QString&)> showBanner;
-    std::function<void()> removeBanner;
-    std::function<void(bool)> setArchivingInProgress;
-};
 
 // One file of this station's customer database as read, with its modification time.
 struct CstmrDbaseFileRead {

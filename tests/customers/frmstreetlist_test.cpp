@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "shell/globalkeys.h"
 #include "program/ui/frmmdimenu.h"
+#include "support/recording_form_requests.h"
 
 #include <QAction>
 #include <QApplication>
@@ -291,6 +292,30 @@ TEST_F(StreetListWindowTest, StartUpOffersTheSortInForAListOutOfOrderAndSortsItW
     // A list in order asks nothing.
     CheckStreetListOrderAtStartup(*main, s);
     EXPECT_EQ(ts.dialogs.transcript().size(), 1);
+}
+
+// In an office of several stations the sorted list goes to the others: the window and
+// the start-up's sort-in each ask the main window's requests for the copy in the
+// street list's mode, over the main window.
+TEST_F(StreetListWindowTest, TheCopyToTheStationsIsAskedOfTheMainWindowsRequests)
+{
+    auto owned = std::make_unique<test::RecordingFormRequests>();
+    test::RecordingFormRequests& requests = *owned;
+    main->setFormRequests(std::move(owned));
+    s.stations.StationCount = 2;
+    writeList({street("MAIN ST", "00110"), street("ASH CT", "00110"), street("ELM ST", "00120")});
+    ts.dialogs.answer(Answer::Yes, "is out of alphabetical order at record 2");
+    CheckStreetListOrderAtStartup(*main, s);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    ASSERT_EQ(requests.requests, QStringList({"copy updates StreetList"}));
+    EXPECT_EQ(requests.widgets[0], QList<const QWidget*>({main.get()}));
+
+    ctrlF5();
+    ASSERT_NE(form(), nullptr);
+    ASSERT_TRUE(f().copyUpdates);
+    f().copyUpdates(QStringLiteral("StreetList+"));
+    EXPECT_EQ(requests.requests.last(), QStringLiteral("copy updates StreetList+"));
+    EXPECT_EQ(requests.widgets.last(), QList<const QWidget*>({main.get()}));
 }
 
 TEST_F(StreetListWindowTest, AnAdditionThatCannotBeWrittenIsToldWithTheFileAndKeepsTheBoxes)

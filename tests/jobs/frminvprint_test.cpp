@@ -8,6 +8,7 @@
 #include "jobs/jobcreationchecks.h"
 #include "files/jobrecord.h"
 #include "jobs/ui/frminvprint.h"
+#include "program/ui/jobcreationlink.h"
 #include "platform/dialogs.h"
 #include "files/schdlist.h"
 #include "jobs/jobprintdata.h"

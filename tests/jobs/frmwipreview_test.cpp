@@ -22,6 +22,7 @@
 #include "program/ui/frmmdimenu.h"
 #include "startup/managerpassword.h"
 #include "support/customer_dbase.h"
+#include "support/recording_form_requests.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"
 
@@ -1049,6 +1050,43 @@ TEST_F(WipReviewForm, ARightClickOnABlocksLabelAsksTheMapForThatBlocksAddress)
     EXPECT_FALSE(told.contains(NoGridReferenceMessage()));
     EXPECT_EQ(MapFormOf(*main, s).RqstFrm, w);
     EXPECT_EQ(MapFormOf(*main, s).RqstCtyBx, w->txtLctnCty);
+}
+
+// The notes are asked of the main window's requests for the job shown: an edit that
+// would not fit the job's notes field is refused with the reason, one that fits marks
+// the job changed, and the text that comes back is the job's and shows on the button.
+TEST_F(WipReviewForm, TheNotesAreAskedForTheJobAndAnEditBeyondItsFieldIsRefused)
+{
+    JobRecord noted = reviewJob(10001, QStringLiteral("Harper, Ann"));
+    noted.MoreInfo = QStringLiteral("Gate code 4411");
+    writeJobs({noted});
+    auto owned = std::make_unique<test::RecordingFormRequests>();
+    test::RecordingFormRequests& requests = *owned;
+    main->setFormRequests(std::move(owned));
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    w->cmdMoreInfo->click();
+    ASSERT_EQ(requests.requests, QStringList({"more info Job # 10001: Gate code 4411"}));
+    EXPECT_EQ(requests.widgets[0], QList<const QWidget*>({w}));
+    ASSERT_TRUE(requests.moreInfoAccept && requests.moreInfoReturn);
+    EXPECT_FALSE(w->Loaded.RcrdChngd);
+
+    const int width = JobRecord::TextWidths[14];
+    t.dialogs.answer(Answer::Ok, QStringLiteral("The notes of a job hold at most %1 characters; with this change "
+                                                "they would hold %2.")
+                                     .arg(width)
+                                     .arg(width + 1));
+    EXPECT_FALSE(requests.moreInfoAccept(QString(width + 1, QLatin1Char('x'))));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_FALSE(w->Loaded.RcrdChngd);
+    EXPECT_TRUE(requests.moreInfoAccept(QString(width, QLatin1Char('x'))));
+    EXPECT_TRUE(w->Loaded.RcrdChngd);
+
+    requests.moreInfoReturn(QStringLiteral("Gate code 4411, dog"));
+    EXPECT_EQ(w->Loaded.strMoreInfo, QStringLiteral("Gate code 4411, dog"));
+    EXPECT_EQ(w->cmdMoreInfo->text(), QStringLiteral("Yes"));
+    requests.moreInfoReturn(QStringLiteral("   "));
+    EXPECT_EQ(w->cmdMoreInfo->text(), QStringLiteral("Empty"));
 }
 
 TEST_F(WipReviewForm, CtrlMOnAStatusBoxOpensTheNotesAndMInTheNameBoxIsTyped)

@@ -4,7 +4,7 @@
 #include "core/text.h"
 #include "jobs/jobcreation.h"
 #include "files/jobrecord.h"
-#include "jobs/ui/jobcreationsheet.h"
+#include "callsheets/ui/callsheetjobcreation.h"
 
 #include <QRadioButton>
 

@@ -1,7 +1,7 @@
 #include "files/callsheetfile.h"
 #include "core/station.h"
 #include "files/jobrecord.h"
-#include "jobs/ui/wipalertsheets.h"
+#include "callsheets/ui/wipalertsheets.h"
 #include "jobs/wipalerts.h"
 #include "platform/clock.h"
 #include "program/maintimers.h"

@@ -1,5 +1,7 @@
 #include "stations/stationchecks.h"
 
+#include "jobs/unitdb.h"
+
 #include "stations/stationwriters.h"
 
 #include "core/passwordverifier.h"
@@ -91,6 +93,8 @@ bool WriterChecks::take(int station, const QStringList& e)
         later(lastPassword_, station);
     } else if (op == QLatin1String("dataversion") && e.size() == 2)
         highestGuard_ = std::max(highestGuard_, e[1].toInt());
+    else if (op == QLatin1String("unit-repair") && e.size() == 2)
+        repairedUnits_.push_back(e[1]);
     else
         return op == QLatin1String("unit-relink") || op == QLatin1String("unit-unlink");
     return true;
@@ -143,6 +147,21 @@ void WriterChecks::check(const WorkFolder& work, int stationCount, Station& read
     if (scheduleConversions_ > 0 && !stored(conversions + QStringLiteral("/SchdList")))
         report.add(&VerifyReport::lost, QStringLiteral("the converted schedule list is gone"));
 
+    // The repaired unit database opens (put right from its copy when a kill left it
+    // damaged) and holds every unit a repair found in it: a unit that made it into
+    // the kept copy is in every later copy and repair.
+    if (!repairedUnits_.empty()) {
+        UnitInfoDatabase db(reader.env, UnitRepairFolder(netData));
+        if (!db.OpenUnitInfoDatabase()) {
+            report.add(&VerifyReport::torn, QStringLiteral("the repaired unit database does not open"));
+        } else {
+            for (const QString& serial : repairedUnits_)
+                if (!db.findUnitBySerial(serial))
+                    report.add(&VerifyReport::lost, QStringLiteral("unit %1 is gone after a repair").arg(serial));
+            db.CloseUnitInfoDatabase();
+        }
+    }
+
     // DeptList is wholly one save (its last name names the save), or empty as the
     // department files' first open makes it.
     if (const std::optional<QByteArray> list = stored(paths.DeptListPath); list && !list->isEmpty()) {
@@ -180,15 +199,30 @@ void WriterChecks::checkNotice(const WorkFolder& work, int stationCount, Station
     if (!notice)
         return;
     const QStringList lines = QString::fromLatin1(*notice).split(QStringLiteral("\r\n"));
-    const QString tag = lines.value(0);
-    const int station = stationOf(tag);
-    if (lines.size() != 3 || !lines[2].isEmpty() || orderOf(tag).first < 0 || station < 0 || station >= stationCount) {
+    if (lines.size() != 3 || !lines[2].isEmpty()) {
         report.add(&VerifyReport::torn, QStringLiteral("the archiving notice is no whole post"));
         return;
     }
-    StationProcess poster(work, station, 1);
-    const std::optional<QByteArray> identity = stored(poster.station().folders.LocalDataFolder + QStringLiteral("InstallId"));
-    if (!identity || QString::fromLatin1(*identity).trimmed() != lines[1])
+    const auto identityOf = [&work](int station) {
+        StationProcess poster(work, station, 1);
+        const std::optional<QByteArray> identity =
+            stored(poster.station().folders.LocalDataFolder + QStringLiteral("InstallId"));
+        return identity ? QString::fromLatin1(*identity).trimmed() : QString();
+    };
+    const QString tag = lines.value(0);
+    const int station = stationOf(tag);
+    if (orderOf(tag).first < 0 || station < 0 || station >= stationCount) {
+        // Not a post of the notice operation: one the customer database copy made
+        // under the station's own name, left by a kill before its withdrawal. It is
+        // whole when it carries one of the stations' identities.
+        bool known = false;
+        for (int i = 0; i < stationCount && !known; ++i)
+            known = identityOf(i) == lines[1];
+        if (!known)
+            report.add(&VerifyReport::torn, QStringLiteral("the archiving notice is no whole post"));
+        return;
+    }
+    if (identityOf(station) != lines[1])
         report.add(&VerifyReport::torn, QStringLiteral("the archiving notice of %1 carries another station's identity").arg(tag));
     const auto last = lastNotice_.find(station);
     if (last != lastNotice_.end() && last->second.op == QLatin1String("notice-withdraw") &&

@@ -41,6 +41,7 @@ private:
     int passwordSaves_ = 0;
     std::map<int, Last> lastPassword_;        // station -> its last save or migration
     int highestGuard_ = -1;                   // the highest minor version a guard let run
+    std::vector<QString> repairedUnits_;      // units a repaired database held
 
     void checkNotice(const WorkFolder& work, int stationCount, Station& reader, VerifyReport& report) const;
     void checkPassword(const WorkFolder& work, int stationCount, Station& reader, VerifyReport& report) const;

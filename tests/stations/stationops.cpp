@@ -1340,6 +1340,7 @@ const std::vector<OperationEntry>& Operations()
         {"unit link move", 2, relinkUnit},
         {"unit link removal", 1, unlinkUnit},
         {"mail discard", 2, discardMail},
+        {"unit repair", 1, repairUnitDatabase},
     };
     return table;
 }

@@ -130,6 +130,13 @@ QStringList IntentNotes(const WorkFolder& work, int station, const char* kind)
     return notes;
 }
 
+QString UnitRepairFolder(const QString& netDataFolder)
+{
+    const QString folder = netDataFolder + QStringLiteral("/UnitRepair");
+    QDir().mkpath(folder);
+    return folder;
+}
+
 QString ConversionFolder(const QString& netDataFolder)
 {
     const QString folder = netDataFolder + QStringLiteral("/Conversion");
@@ -430,6 +437,47 @@ QString guardDataVersion(StationDriver& d, const QString&)
     if (verdict == DataVersionVerdict::NewerData)
         return {};
     return QStringLiteral("dataversion %1").arg(minor);
+}
+
+// The unit database's repair from its kept copy, on a database of the run's own beside
+// the shared one (a repair puts back the copy, so on the shared file it would undo the
+// other stations' saves since): a unit is added and the copy brought up to date, the
+// file is damaged under its exclusive lock as a power cut may leave it, and the check
+// puts the copy back in its place. Logged only when the repaired file holds the unit.
+QString repairUnitDatabase(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    UnitInfoDatabase db(station.env, UnitRepairFolder(station.folders.NetDataFolder));
+    if (!db.OpenUnitInfoDatabase())
+        return {};
+    const AddedUnit added = db.AddUnitInfoEntry(0, QStringLiteral("WASHER"), QStringLiteral("MAYTAG"), QStringLiteral("M-") + tag, tag,
+                                                QString(), QString(), QString());
+    db.CloseUnitInfoDatabase();
+    if (added.unitID == 0)
+        return {};
+    using Upkeep = UnitInfoDatabase::CopyUpkeep;
+    const Upkeep kept = db.CheckAndKeepCopy();
+    if (kept != Upkeep::Refreshed && kept != Upkeep::Unchanged)
+        return {};
+    {
+        LockTable locks;
+        if (locks.acquire(db.UnitInfoDbPath(), LockMode::Exclusive) != 0)
+            return {};
+        const auto release = qScopeGuard([&] { locks.release(db.UnitInfoDbPath(), LockMode::Exclusive); });
+        QFile file(db.UnitInfoDbPath());
+        if (!file.open(QIODevice::ReadWrite) || file.write(QByteArray(100, '\x5a')) != 100)
+            return {};
+    }
+    d.process.dialogs.clear();
+    const Upkeep repaired = db.CheckAndKeepCopy();
+    d.process.dialogs.clear();
+    if (repaired != Upkeep::Repaired && repaired != Upkeep::Unchanged && repaired != Upkeep::Refreshed)
+        return {};
+    if (!db.OpenUnitInfoDatabase())
+        return {};
+    const bool held = db.findUnitBySerial(tag).has_value();
+    db.CloseUnitInfoDatabase();
+    return held ? QStringLiteral("unit-repair %1").arg(tag) : QString();
 }
 
 // The unit window's deletion of a unit no job is linked to (of those the run added

@@ -33,6 +33,7 @@ QString deleteUnit(StationDriver& d, const QString& tag);
 QString relinkUnit(StationDriver& d, const QString& tag);
 QString unlinkUnit(StationDriver& d, const QString& tag);
 QString discardMail(StationDriver& d, const QString& tag);
+QString repairUnitDatabase(StationDriver& d, const QString& tag);
 
 // What an operation is about to change for good, noted (synced) before it changes it,
 // so that a kill between the change and its log line does not read as a loss: one
@@ -43,6 +44,8 @@ QStringList IntentNotes(const WorkFolder& work, int station, const char* kind);
 // The files the conversions work on: copies in the old layouts that only the
 // conversion operations use, so the rest of the run keeps its present-layout files.
 QString ConversionFolder(const QString& netDataFolder);
+// The unit database the repair operation damages and repairs, of the run's own.
+QString UnitRepairFolder(const QString& netDataFolder);
 QByteArray OldQuickEntriesFile();
 QByteArray OldScheduleList();
 QByteArray OldScheduleArchive();

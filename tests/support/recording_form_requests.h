@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 
 namespace wf::test {
@@ -44,6 +45,39 @@ public:
                    QWidget* appointmentBox) override
     {
         note(QStringLiteral("map %1 / %2").arg(name, address), {caller, cityBox, appointmentBox});
+    }
+
+    // The notes window's two callbacks of the last request, for a test to answer as
+    // the window would; `moreInfoShown` is what showMoreInfo answers.
+    std::function<bool(const QString&)> moreInfoAccept;
+    std::function<void(const QString&)> moreInfoReturn;
+    bool moreInfoShown = true;
+
+    bool showMoreInfo(Form& caller, const QString& text, const QString& description,
+                      std::function<bool(const QString&)> acceptChange,
+                      std::function<void(const QString&)> returnText) override
+    {
+        note(QStringLiteral("more info %1: %2%3").arg(description, text, returnText ? "" : " (shown only)"),
+             {&caller});
+        moreInfoAccept = std::move(acceptChange);
+        moreInfoReturn = std::move(returnText);
+        return moreInfoShown;
+    }
+    void showDialer(Station&, const QString& number) override { note(QStringLiteral("dialer %1").arg(number), {}); }
+    void showProblemCustomer(Station&, qint64 record) override
+    {
+        note(QStringLiteral("problem customer %1").arg(record), {});
+    }
+    void showNewProblemCustomer(Station&, Form* caller, const QString& name, const QString& address,
+                                const QString& city, const QString& tel1, const QString& tel2) override
+    {
+        note(QStringLiteral("new problem customer %1 / %2 / %3 / %4 / %5").arg(name, address, city, tel1, tel2),
+             {caller});
+    }
+    void scheduleShownJob(Station&, Form& caller) override { note(QStringLiteral("schedule shown job"), {&caller}); }
+    void showCopyUpdates(Station&, MainTimerControl*, const QString& mode, QWidget* parent) override
+    {
+        note(QStringLiteral("copy updates %1").arg(mode), {parent});
     }
 
 private:

@@ -5,7 +5,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "jobs/uislink.h"
-#include "jobs/ui/wipalertsheets.h"
+#include "callsheets/ui/wipalertsheets.h"
 #include "platform/dialogs.h"
 #include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"

@@ -98,6 +98,32 @@ Form* CallsheetWindowSet::callsheetWindow(int number) const
     return window(number);
 }
 
+int CallsheetWindowSet::callsheetNumberOf(const Form* form) const
+{
+    for (int number = 1; number <= 4; ++number)
+        if (form && window(number) == form)
+            return number;
+    return 0;
+}
+
+TextBox* CallsheetWindowSet::callsheetBox(const Form* form, int n) const
+{
+    frmCallSheet* w = window(callsheetNumberOf(form));
+    return w ? w->txtBox[n] : nullptr;
+}
+
+bool CallsheetWindowSet::activeCallsheetShowsItem() const
+{
+    const frmCallSheet* w = activeWindow();
+    return w && w->ItmDspld;
+}
+
+void CallsheetWindowSet::setActiveCallsheetShowsItem(bool on)
+{
+    if (frmCallSheet* w = activeWindow())
+        w->ItmDspld = on;
+}
+
 void CallsheetWindowSet::placeOf(int number, double& left, double& top)
 {
     left = number <= 2 ? 0 : RightLeft;

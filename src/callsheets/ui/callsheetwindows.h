@@ -69,7 +69,7 @@ class CallsheetWindowSet : public QObject, public CallsheetPages {
 public:
     // Window design sizes and places in the main window's client area, twips.
     static constexpr int WindowWidth = 15360 / 2 - 20;            // 7660
-    static constexpr int WindowHeight = (11520 - 1100) / 2 - 20;  // 5190
+    static constexpr int WindowHeight = CallsheetWindowHeight;
     static constexpr int UpperTop = 30;
     static constexpr int LowerTop = WindowHeight + 80;            // 5270
     static constexpr int RightLeft = WindowWidth + 50;            // 7710
@@ -135,6 +135,14 @@ public:
     QByteArray unsavedEditRecord() const override;
     void refreshFromOtherStations() override;
     void archiveCallsheets() override;
+    int activeCallsheetNumber() const override { return page.ActiveCallsheet; }
+    int callsheetNumberOf(const Form* window) const override;
+    TextBox* callsheetBox(const Form* window, int n) const override;
+    bool callsheetsLoading() const override { return page.CallsheetsLoading; }
+    void setCallsheetsLoading(bool on) override { page.CallsheetsLoading = on; }
+    void markCallsheetEdited() override { page.CallsheetEdited = true; }
+    bool activeCallsheetShowsItem() const override;
+    void setActiveCallsheetShowsItem(bool on) override;
 
 private:
     // Shows sheet n in the window; returns the record as read (an empty one when the

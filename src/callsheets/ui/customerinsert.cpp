@@ -11,13 +11,14 @@
 #include "files/blacklist.h"
 #include "customers/cstmrdbsbuild.h"
 #include "files/cstmrdbsindex.h"
-#include "customers/ui/cstmrdbswindows.h"
-#include "customers/ui/frmblacklist.h"
+#include "shell/ui/cstmrdbswindows.h"
 #include "jobs/uislink.h"
 #include "jobs/unitdb.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
+#include "shell/ui/formrequests.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -151,7 +152,7 @@ void previewLine(frmCallSheet& w, int line)
             tellStale(w, true);
             return;
         }
-        BlackListFormOf(windows.main(), station).ShowRequestedItem(number);
+        windows.main().formRequests().showProblemCustomer(station, number);
         w.ItmDspld = true;
         return;
     }

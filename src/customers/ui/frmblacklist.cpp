@@ -1,7 +1,5 @@
 #include "customers/ui/frmblacklist.h"
 
-#include "callsheets/ui/callsheetwindows.h"
-#include "callsheets/ui/frmcallsheet.h"
 #include "shell/ui/textbox.h"
 #include "core/errors.h"
 #include "core/format.h"
@@ -13,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "shell/globalkeys.h"
+#include "shell/ui/callsheetpages.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QGroupBox>
@@ -65,7 +64,7 @@ const char* const ButtonCaptions[3] = {"Save", "Delete", "Exit"};
 
 // The lowest a new advisory's window may reach over a calling form: the foot of the
 // lower row of call sheet windows.
-constexpr double LowestBottom = 2.0 * CallsheetWindowSet::WindowHeight + 45;
+constexpr double LowestBottom = 2.0 * CallsheetWindowHeight + 45;
 
 // A status option whose caption wraps onto a second line within its place, as the
 // narrow column of options needs.
@@ -609,12 +608,11 @@ frmBlackList& BlackListFormOf(MainWindow& main, Station& station)
 void OpenBlackListForKey(MainWindow& main, Station& station)
 {
     Form* active = main.activeForm();
-    auto* callsheet = qobject_cast<frmCallSheet*>(active);
-    if (callsheet && active == main.activeCallsheetWindow() && !TrimBlanks(callsheet->txtBox[0]->text()).isEmpty()) {
-        BlackListFormOf(main, station)
-            .ShowForNew(callsheet, callsheet->txtBox[0]->text(), callsheet->txtBox[1]->text(),
-                        callsheet->txtBox[2]->text(), callsheet->txtBox[3]->text(), callsheet->txtBox[4]->text(),
-                        QString());
+    const CallsheetPages* pages = main.callsheetPages();
+    const auto box = [pages, active](int n) { return pages->callsheetBox(active, n)->text(); };
+    if (pages && active && active == main.activeCallsheetWindow() && pages->callsheetBox(active, 0)
+        && !TrimBlanks(box(0)).isEmpty()) {
+        BlackListFormOf(main, station).ShowForNew(active, box(0), box(1), box(2), box(3), box(4), QString());
         return;
     }
     BlackListFormOf(main, station).ShowForReview();

@@ -13,8 +13,8 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "shell/globalkeys.h"
+#include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
-#include "startup/ui/frmcopyupdates.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -131,7 +131,6 @@ frmStreetList::frmStreetList(Station& station, QWidget* parent)
             KeyAscii = 0;
         }
     };
-    copyUpdates = [this](const QString& mode) { ShowCopyUpdates(station_, nullptr, mode, window()); };
 }
 
 void frmStreetList::buildControls()
@@ -469,7 +468,7 @@ frmStreetList& ShowStreetList(MainWindow& main, Station& station)
     auto* list = new frmStreetList(station);
     main.addFixedChild(list, frmStreetList::FormWidth, frmStreetList::FormHeight);
     list->copyUpdates = [&station, &main](const QString& mode) {
-        ShowCopyUpdates(station, main.timers(), mode, &main);
+        main.formRequests().showCopyUpdates(station, main.timers(), mode, &main);
     };
     list->Show();
     list->Form_Load();
@@ -501,7 +500,9 @@ void CheckStreetListOrderAtStartup(MainWindow& main, Station& station)
     if (!fault || !OfferSortInForOrderFault(*station.env.dialogs, station.paths.StreetFilePath, *fault))
         return;
     StreetSortInHooks hooks;
-    hooks.copyToStations = [&station, &main] { ShowCopyUpdates(station, main.timers(), QStringLiteral("StreetList"), &main); };
+    hooks.copyToStations = [&station, &main] {
+        main.formRequests().showCopyUpdates(station, main.timers(), QStringLiteral("StreetList"), &main);
+    };
     SortInStreetAdditions(station, hooks, true);
 }
 

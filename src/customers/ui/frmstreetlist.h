@@ -57,8 +57,8 @@ public:
     // The header line printed over the entry boxes; empty while it is not shown.
     QString PrintedHeader() const;
 
-    // Shows the copy window in a mode and returns when it is closed (the program's
-    // is frmCopyUpdates; tests put their own).
+    // Shows the copy window in a mode and returns when it is closed (ShowStreetList
+    // asks the main window's form requests for it; tests put their own).
     std::function<void(const QString& mode)> copyUpdates;
 
 protected:

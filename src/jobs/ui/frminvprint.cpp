@@ -1,8 +1,5 @@
 #include "jobs/ui/frminvprint.h"
 
-#include "callsheets/ui/callsheetwindows.h"
-#include "callsheets/ui/frmcallsheet.h"
-#include "callsheets/ui/statusoptions.h"
 #include "core/asking.h"
 #include "core/catalogue.h"
 #include "core/dates.h"
@@ -16,10 +13,10 @@
 #include "core/ui/placement.h"
 #include "files/streets.h"
 #include "jobs/departmentbox.h"
+#include "jobs/jobcreationcallsheet.h"
 #include "files/jobrecord.h"
 #include "jobs/jobsearch.h"
 #include "jobs/ui/frmwipreview.h"
-#include "jobs/ui/jobcreationsheet.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -74,11 +71,13 @@ bool invPrintMarkerRed(const QLabel* label)
 
 } // namespace
 
-frmInvPrint::frmInvPrint(CallsheetWindowSet& windows, frmCallSheet& callsheet,
-                         std::function<JobPrintSettings()> printSettings, QWidget* parent)
+frmInvPrint::frmInvPrint(MainWindow& main, Station& station, std::unique_ptr<JobCreationCallsheet> callsheet,
+                         Form& callsheetWindow, std::function<JobPrintSettings()> printSettings, QWidget* parent)
     : Form(parent)
-    , windows_(windows)
-    , callsheet_(&callsheet)
+    , main_(main)
+    , station_(station)
+    , sheet_(std::move(callsheet))
+    , callsheet_(&callsheetWindow)
     , printSettings_(std::move(printSettings))
 {
     setObjectName(QStringLiteral("frmInvPrint"));
@@ -116,6 +115,8 @@ QSizeF frmInvPrint::TechListSize(int techCount)
         return QSizeF(1020, 120 + 195.0 * (techCount + 1) / 2);
     return QSizeF(510, 15 + 195.0 * (techCount + 1));
 }
+
+frmInvPrint::~frmInvPrint() = default;
 
 void frmInvPrint::buildControls()
 {
@@ -196,7 +197,7 @@ void frmInvPrint::buildControls()
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     placeTwips(cmdCancel, 1750, 3620, 1450, 420);
 
-    Station& station = windows_.station();
+    Station& station = station_;
     const bool departments = station.net.Departmentalize;
     lblDept->setVisible(departments);
     cboDept->setVisible(departments);
@@ -305,7 +306,7 @@ void frmInvPrint::buildControls()
             box.List << cboDept->itemText(i);
         box.Text = cboDept->currentText();
         box.ListIndex = cboDept->currentIndex();
-        const DepartmentEnter result = DepartmentBoxEnter(windows_.station(), box, SkipActivation);
+        const DepartmentEnter result = DepartmentBoxEnter(station_, box, SkipActivation);
         if (result == DepartmentEnter::PressOkay) {
             cmdPrint_Click();
         } else if (result == DepartmentEnter::Added || result == DepartmentEnter::SaveFailed) {
@@ -322,7 +323,7 @@ void frmInvPrint::LoadForCallsheet()
         CenterForm(*this, callsheet_.data(), 150);
     Show();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        windows_.main().mdiArea()->setActiveSubWindow(sub);
+        main_.mdiArea()->setActiveSubWindow(sub);
     if (!activationDone_)
         Form_Activate();
 }
@@ -346,7 +347,7 @@ void frmInvPrint::DisOrEnableTechOptions(bool on)
 
 bool frmInvPrint::appointmentShown() const
 {
-    return callsheet_ && IsAppointmentReference(callsheet_->txtBox[12]->text(), *windows_.station().env.clock);
+    return callsheet_ && IsAppointmentReference(sheet_->boxText(12), *station_.env.clock);
 }
 
 void frmInvPrint::Form_Activate()
@@ -363,7 +364,7 @@ void frmInvPrint::Form_Activate()
 
 bool frmInvPrint::counterChecks()
 {
-    Station& station = windows_.station();
+    Station& station = station_;
     const int step = station.net.LearningStepLevel;
     qint32 counter = 0;
     try {
@@ -373,7 +374,7 @@ bool frmInvPrint::counterChecks()
         counter = 0;
     }
     NextInvNmbr = counter;
-    if (step == 1 || windows_.DemoRunning())
+    if (step == 1 || main_.values.DemoRunning)
         return true;
     if (counter == 0) {
         station.env.dialogs->tell(
@@ -400,23 +401,23 @@ bool frmInvPrint::counterChecks()
 
 void frmInvPrint::activationSteps()
 {
-    Station& station = windows_.station();
+    Station& station = station_;
     if (!counterChecks()) {
         DoExit();
         return;
     }
     CreationSheet sheet;
     NewJob taken;
-    TakeCallsheetIntoNewJob(windows_, taken);
+    sheet_->takeIntoNewJob(taken);
     sheet.Boxes = taken.Boxes;
-    sheet.Number = windows_.GetCallsheetNumberOfWindow(windows_.page.ActiveCallsheet);
-    sheet.CallsheetCount = windows_.page.CallsheetCount;
+    sheet.Number = sheet_->callsheetNumber();
+    sheet.CallsheetCount = sheet_->callsheetCount();
     if (!OkayNotADuplicateCallsheet(station, sheet)) {
         DoExit();
         return;
     }
     const auto view = [this, &station](qint32 invoice) {
-        if (!ShowJobByInvoice(windows_.main(), station, invoice, this))
+        if (!ShowJobByInvoice(main_, station, invoice, this))
             return false;
         for (Form* form : Form::loadedForms())
             if (form->objectName() == QLatin1String("frmWipReview") && form->isVisible())
@@ -430,7 +431,7 @@ void frmInvPrint::activationSteps()
     StationStreetFiles streets(station);
     SetupOutcome setup;
     const bool setupOkay =
-        OkayToPrintAsSetup(station, streets, sheet, NextInvNmbr, this, windows_.DemoRunning(), setup);
+        OkayToPrintAsSetup(station, streets, sheet, NextInvNmbr, this, main_.values.DemoRunning, setup);
     ScheduleWanted = setup.ScheduleWanted;
     ForfeitedAppointment = setup.ForfeitedAppointment;
     schedule_ = setup.Schedule;
@@ -479,19 +480,11 @@ void frmInvPrint::syncBoxesToSheet(const CreationSheet& sheet, int changedCityBo
 {
     if (!callsheet_)
         return;
-    bool& loading = windows_.page.CallsheetsLoading;
-    for (int box : {2, 7, 12}) {
-        if (callsheet_->txtBox[box]->text() == sheet.Boxes[box])
-            continue;
-        loading = true;
-        callsheet_->txtBox[box]->setText(sheet.Boxes[box]);
-        loading = false;
-    }
-    if (changedCityBox) {
-        QPalette p = callsheet_->txtBox[changedCityBox]->palette();
-        p.setColor(QPalette::Base, Qt::white);
-        callsheet_->txtBox[changedCityBox]->setPalette(p);
-    }
+    for (int box : {2, 7, 12})
+        if (sheet_->boxText(box) != sheet.Boxes[box])
+            sheet_->setBoxText(box, sheet.Boxes[box]);
+    if (changedCityBox)
+        sheet_->showBoxPlain(changedCityBox);
 }
 
 void frmInvPrint::actionClicked(bool full)
@@ -524,7 +517,7 @@ void frmInvPrint::optPrintOnly_Click()
     DisOrEnableNmbrAndDt(true);
     DisOrEnableTechOptions(false);
     txtInvDt->setText(InvoiceDate);
-    const int step = windows_.station().net.LearningStepLevel;
+    const int step = station_.net.LearningStepLevel;
     txtInvNmbr->setText((step == 1 || step == 2) && NextInvNmbr != 0 ? QString::number(NextInvNmbr) : QString());
     if (isVisible())
         cmdPrint->setFocus();
@@ -541,7 +534,7 @@ void frmInvPrint::optChngStts_Click()
 
 void frmInvPrint::txtTech_GotFocus()
 {
-    const TechList& techs = windows_.station().techs;
+    const TechList& techs = station_.techs;
     if (techs.TechCount == 0)
         return;
     if (techs.TechCount == 1) {
@@ -553,7 +546,7 @@ void frmInvPrint::txtTech_GotFocus()
 
 void frmInvPrint::showTechList()
 {
-    const TechList& techs = windows_.station().techs;
+    const TechList& techs = station_.techs;
     lstTechs->clear();
     for (int i = 1; i <= techs.TechCount; ++i)
         lstTechs->addItem(TrimBlanks(techs.TechInitials[size_t(i)]));
@@ -569,7 +562,7 @@ void frmInvPrint::showTechList()
 
 void frmInvPrint::txtTech_Change()
 {
-    if (IsTechInitials(windows_.station().techs, txtTech->text())) {
+    if (IsTechInitials(station_.techs, txtTech->text())) {
         lstTechs->hide();
         if (optTent->isVisible() && optTent->isEnabled())
             optTent->setFocus();
@@ -597,9 +590,9 @@ void frmInvPrint::lblDefault_Click(int Index)
 
 void frmInvPrint::Form_Deactivate()
 {
-    if (isUnloaded() || windows_.DemoRunning())
+    if (isUnloaded() || main_.values.DemoRunning)
         return;
-    Station& station = windows_.station();
+    Station& station = station_;
     // The markers say something only once the activation has coloured them.
     const int chosen = invPrintMarkerRed(lblDefault[1]) ? 1 : 0;
     if (markersShown_ && optFull->isEnabled() && chosen != station.net.DefaultInvoiceAction)
@@ -612,12 +605,9 @@ void frmInvPrint::DoExit()
 {
     if (isUnloaded())
         return;
-    windows_.InvoiceWindowDone = true;
-    if (!ForfeitedAppointment.isEmpty() && callsheet_) {
-        windows_.page.CallsheetsLoading = true;
-        callsheet_->txtBox[12]->setText(ForfeitedAppointment);
-        windows_.page.CallsheetsLoading = false;
-    }
+    sheet_->creationWindowDone();
+    if (!ForfeitedAppointment.isEmpty() && callsheet_)
+        sheet_->setBoxText(12, ForfeitedAppointment);
     Hide();
     invPrintProcessPending();
     Unload();
@@ -632,7 +622,7 @@ bool frmInvPrint::refuse()
 NewJob frmInvPrint::jobFromWindow() const
 {
     NewJob job;
-    TakeCallsheetIntoNewJob(windows_, job);
+    sheet_->takeIntoNewJob(job);
     job.InvNmbr = TrimBlanks(txtInvNmbr->text());
     job.Tech = TrimBlanks(txtTech->text());
     job.Dept = cboDept->currentText();
@@ -651,21 +641,20 @@ void frmInvPrint::printNewJob(const NewJob& job)
     if (callsheet_) {
         const int boxes[4] = {3, 4, 8, 9};
         for (int i = 0; i < 4; ++i)
-            if (QLineEdit* box = callsheet_->txtTelSffx[boxes[i]])
-                suffixes[size_t(i)] = box->text();
+            suffixes[size_t(i)] = sheet_->telephoneSuffix(boxes[i]);
     }
-    PrintInvoice(windows_.station(), caller, MakeNewJobPrintSource(job, txtInvDt->text(), suffixes),
+    PrintInvoice(station_, caller, MakeNewJobPrintSource(job, txtInvDt->text(), suffixes),
                  printSettings_ ? printSettings_() : JobPrintSettings());
 }
 
 void frmInvPrint::printOnly(bool fullInvoice)
 {
-    Station& station = windows_.station();
+    Station& station = station_;
     const int step = station.net.LearningStepLevel;
     if (step != 1 && step != 2) {
         if (TrimBlanks(txtInvNmbr->text()).isEmpty())
             txtInvNmbr->setText(QStringLiteral("-----"));
-        SetCallsheetStatus(windows_, 2);
+        sheet_->setStatus(2);
     } else {
         if (ConvertToNumber(txtInvNmbr->text()).value_or(0) != 0) {
             try {
@@ -691,7 +680,7 @@ void frmInvPrint::printOnly(bool fullInvoice)
                 TellRecordWriteFailure(station, station.paths.SchdListPath, error);
             }
         }
-        SetCallsheetStatus(windows_, 5);
+        sheet_->setStatus(5);
     }
     ActionDone = true;
     const NewJob job = jobFromWindow();
@@ -710,15 +699,15 @@ void frmInvPrint::cmdPrint_Click()
     if (!cmdPrint->isEnabled())
         return;
     cmdPrint->setEnabled(false);
-    Station& station = windows_.station();
+    Station& station = station_;
     DialogHost& dialogs = *station.env.dialogs;
     const bool fullInvoice =
-        callsheet_ && EqualsNoCase(callsheet_->txtBox[13]->text().left(13), QStringLiteral("PURCHASE ITEM"));
+        callsheet_ && EqualsNoCase(sheet_->boxText(13).left(13), QStringLiteral("PURCHASE ITEM"));
 
     if (optChngStts->isChecked()) {
         ActionDone = true;
         Hide();
-        SetCallsheetStatus(windows_, 5);
+        sheet_->setStatus(5);
         Unload();
         return;
     }
@@ -831,7 +820,7 @@ void frmInvPrint::cmdPrint_Click()
                      Icon::Information, QStringLiteral("SITUATION ENCOUNTERED!"));
     if (!typed && station.net.SourceSurveyOn) {
         bool count = true;
-        if (callsheet_ && TrimBlanks(callsheet_->txtBox[12]->text()).isEmpty())
+        if (callsheet_ && TrimBlanks(sheet_->boxText(12)).isEmpty())
             count = dialogs.message(QStringLiteral("For purposes of your JobSourceSurvey, should this be treated as a job "
                                                    "creation?  (Say 'No' if you're simply selling a part over the "
                                                    "counter, or conducting some similar non-job transaction.)"),
@@ -911,7 +900,7 @@ void frmInvPrint::cmdPrint_Click()
                                         "was created with the next available number?"),
                          Icon::None, QStringLiteral("Just so you know"));
     }
-    SetCallsheetStatus(windows_, 5);
+    sheet_->setStatus(5);
     ActionDone = true;
     Hide();
     invPrintProcessPending();
@@ -927,14 +916,14 @@ void frmInvPrint::cmdPrint_Click()
     Unload();
 }
 
-frmInvPrint* ShowInvPrint(CallsheetWindowSet& windows, frmCallSheet& callsheet,
-                          std::function<JobPrintSettings()> printSettings)
+frmInvPrint* ShowInvPrint(MainWindow& main, Station& station, std::unique_ptr<JobCreationCallsheet> callsheet,
+                          Form& callsheetWindow, std::function<JobPrintSettings()> printSettings)
 {
     for (Form* form : Form::loadedForms())
         if (auto* previous = qobject_cast<frmInvPrint*>(form))
             previous->Unload();
-    auto* form = new frmInvPrint(windows, callsheet, std::move(printSettings));
-    QMdiSubWindow* sub = windows.main().mdiArea()->addSubWindow(
+    auto* form = new frmInvPrint(main, station, std::move(callsheet), callsheetWindow, std::move(printSettings));
+    QMdiSubWindow* sub = main.mdiArea()->addSubWindow(
         form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     sub->setObjectName(QStringLiteral("frmInvPrint_frame"));
     // The frame lets go of the window as it unloads, so that the main window never
@@ -944,20 +933,10 @@ frmInvPrint* ShowInvPrint(CallsheetWindowSet& windows, frmCallSheet& callsheet,
         sub->deleteLater();
     });
     // The department part beside the actions shows only when departments are kept.
-    const double width = windows.station().net.Departmentalize ? 6180 : 3360;
+    const double width = station.net.Departmentalize ? 6180 : 3360;
     form->setTwipsGeometry(0, 0, width, frmInvPrint::FormHeight);
     form->LoadForCallsheet();
     return form;
-}
-
-void InstallJobCreation(CallsheetWindowSet& windows, std::function<JobPrintSettings()> printSettings)
-{
-    SetJobCreationWindow(windows, [&windows, printSettings](frmCallSheet& window) -> QWidget* {
-        frmInvPrint* form = ShowInvPrint(windows, window, printSettings);
-        if (form->isUnloaded() || !form->isVisible())
-            return nullptr;
-        return form;
-    });
 }
 
 } // namespace wf

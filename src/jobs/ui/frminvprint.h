@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -16,8 +18,9 @@ class QRadioButton;
 
 namespace wf {
 
-class CallsheetWindowSet;
-class frmCallSheet;
+class JobCreationCallsheet;
+class MainWindow;
+class Station;
 struct JobPrintSettings;
 
 // The Create Job/Sale window: made for one call sheet, it checks the sheet when it
@@ -29,8 +32,10 @@ public:
     static constexpr int FormWidth = 6075;
     static constexpr int FormHeight = 4530;
 
-    frmInvPrint(CallsheetWindowSet& windows, frmCallSheet& callsheet,
-                std::function<JobPrintSettings()> printSettings, QWidget* parent = nullptr);
+    // The window is made for the call sheet `callsheet` shows; it keeps the sheet.
+    frmInvPrint(MainWindow& main, Station& station, std::unique_ptr<JobCreationCallsheet> callsheet,
+                Form& callsheetWindow, std::function<JobPrintSettings()> printSettings, QWidget* parent = nullptr);
+    ~frmInvPrint() override;
 
     QGroupBox* Frame2 = nullptr;
     QRadioButton* optFull = nullptr;
@@ -95,8 +100,10 @@ private:
     void printNewJob(const NewJob& job);
     bool appointmentShown() const;
 
-    CallsheetWindowSet& windows_;
-    QPointer<frmCallSheet> callsheet_;
+    MainWindow& main_;
+    Station& station_;
+    std::unique_ptr<JobCreationCallsheet> sheet_;
+    QPointer<Form> callsheet_;
     std::function<JobPrintSettings()> printSettings_;
     SchdListEntry schedule_;
     bool activationDone_ = false;
@@ -104,10 +111,7 @@ private:
 };
 
 // Makes the window for a call sheet window, as the call sheet's Job/Sale option asks.
-frmInvPrint* ShowInvPrint(CallsheetWindowSet& windows, frmCallSheet& callsheet,
-                          std::function<JobPrintSettings()> printSettings);
-
-// Gives the call sheets their Job/Sale option and Alt-J: the option opens the window.
-void InstallJobCreation(CallsheetWindowSet& windows, std::function<JobPrintSettings()> printSettings);
+frmInvPrint* ShowInvPrint(MainWindow& main, Station& station, std::unique_ptr<JobCreationCallsheet> callsheet,
+                          Form& callsheetWindow, std::function<JobPrintSettings()> printSettings);
 
 } // namespace wf

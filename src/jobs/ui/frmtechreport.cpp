@@ -4,7 +4,6 @@
 #include "core/ui/placement.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "customers/ui/frmblacklist.h"
 #include "startup/techlogin.h"
 #include "jobs/techlookup.h"
 #include "jobs/techsession.h"

@@ -3,11 +3,12 @@
 #include "shell/ui/textbox.h"
 #include "core/errors.h"
 #include "core/station.h"
-#include "customers/ui/frmblacklist.h"
 #include "jobs/techlookup.h"
 #include "jobs/techsession.h"
 #include "jobs/ui/frmwiparcrvw.h"
 #include "platform/sound.h"
+#include "shell/ui/formrequests.h"
+#include "shell/ui/mainwindow.h"
 #include "platform/ui/keys.h"
 
 #include <QLabel>
@@ -117,7 +118,7 @@ void frmTechReport::lstDbase_Click()
         case TechLookupChoice::Overflow: Sound::Beep(); return;
         case TechLookupChoice::Advisory:
             cmdPrintJob->hide();
-            BlackListFormOf(main_, station_).ShowRequestedItem(record);
+            main_.formRequests().showProblemCustomer(station_, record);
             return;
         case TechLookupChoice::Job:
             cmdPrintJob->show();

@@ -1,7 +1,5 @@
 #include "jobs/ui/frmunitinfo.h"
 
-#include "callsheets/ui/callsheetwindows.h"
-#include "callsheets/ui/frmcallsheet.h"
 #include "shell/ui/textbox.h"
 #include "core/asking.h"
 #include "core/format.h"
@@ -19,6 +17,7 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
+#include "shell/ui/callsheetpages.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QApplication>
@@ -690,9 +689,9 @@ void frmUnitInfo::fillFromCaller()
             type = caller_.review->txtApplTp->text().trimmed();
             make = caller_.review->txtApplMk->text().trimmed();
         }
-    } else if (caller_.callsheet) {
-        type = caller_.callsheet->txtBox[10]->text().trimmed();
-        make = caller_.callsheet->txtBox[11]->text().trimmed();
+    } else if (TextBox* typeBox = callsheetBox(10)) {
+        type = typeBox->text().trimmed();
+        make = callsheetBox(11)->text().trimmed();
     }
     bool typeKnown = false;
     if (!type.isEmpty()) {
@@ -981,8 +980,8 @@ void frmUnitInfo::cmdSever_Click()
                             .arg(lblID->text()),
                         Buttons::OkCancel, Icon::Question, SureTitle) != Answer::Ok)
         return;
-    if (caller_.callsheet)
-        caller_.callsheet->txtBox[11]->setText(cboMake->currentText());
+    if (TextBox* makeBox = callsheetBox(11))
+        makeBox->setText(cboMake->currentText());
     CalledNmbr = 0;
     OpeningStep();
 }
@@ -1058,18 +1057,14 @@ void frmUnitInfo::cmdOkay_Click()
         return;
     }
     if (CalledBy == QLatin1String("Callsheet")) {
-        if (caller_.callsheet) {
-            auto* windows = dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages());
-            if (windows)
-                windows->page.CallsheetsLoading = true;
+        if (CallsheetPages* pages = main_.callsheetPages(); pages && callsheetBox(10)) {
+            pages->setCallsheetsLoading(true);
             const QString type = cboType->currentText();
             if (!HasSlashFromThirdCharacter(type))
-                caller_.callsheet->txtBox[10]->setText(type);
-            caller_.callsheet->txtBox[11]->setText(MakeUisLink(unit));
-            if (windows) {
-                windows->page.CallsheetsLoading = false;
-                windows->page.CallsheetEdited = true;
-            }
+                callsheetBox(10)->setText(type);
+            callsheetBox(11)->setText(MakeUisLink(unit));
+            pages->setCallsheetsLoading(false);
+            pages->markCallsheetEdited();
         }
         closeSheet();
         return;
@@ -1197,6 +1192,12 @@ void frmUnitInfo::Form_KeyDown(int& KeyCode, int Shift)
 
 // ---- Closing ---------------------------------------------------------------------
 
+TextBox* frmUnitInfo::callsheetBox(int n) const
+{
+    const CallsheetPages* pages = main_.callsheetPages();
+    return pages && caller_.callsheet ? pages->callsheetBox(caller_.callsheet, n) : nullptr;
+}
+
 void frmUnitInfo::Form_Unload(int& Cancel)
 {
     Q_UNUSED(Cancel);
@@ -1209,10 +1210,11 @@ frmUnitInfo* ShowUnitInfoForRequest(MainWindow& main, Station& station, Form& ca
                                     qint32 unitNumber, qint32 archiveJob)
 {
     UnitSheetCaller caller;
-    if (auto* sheet = qobject_cast<frmCallSheet*>(&callingWindow)) {
-        caller.callsheet = sheet;
-        caller.callsheetNumber = sheet->number();
-    }
+    if (const CallsheetPages* pages = main.callsheetPages())
+        if (const int number = pages->callsheetNumberOf(&callingWindow)) {
+            caller.callsheet = &callingWindow;
+            caller.callsheetNumber = number;
+        }
     if (auto* review = qobject_cast<frmWipReview*>(&callingWindow)) {
         caller.review = review;
         caller.jobNumber = review->Loaded.InvNmbr;

@@ -14,9 +14,8 @@ class QPushButton;
 
 namespace wf {
 
-class CallsheetWindowSet;
 class Station;
-class frmCallSheet;
+class TextBox;
 class MainWindow;
 class frmWipReport;
 class frmWipReview;
@@ -25,7 +24,7 @@ class frmWipReview;
 // the job (with the JobsCurrent window that showed it). Okay and Sever act on these,
 // never on whatever another window has loaded since.
 struct UnitSheetCaller {
-    QPointer<frmCallSheet> callsheet;   // "Callsheet"
+    QPointer<Form> callsheet;           // "Callsheet": one of the page's call sheet windows
     int callsheetNumber = 0;            // the call sheet window's number, 1 to 4
     QPointer<frmWipReview> review;      // the job contexts
     QPointer<frmWipReport> report;      // "Job ": the post-dispatch report that opened it
@@ -118,6 +117,8 @@ private:
     void wireEvents();
     void fillLists();
     bool isJobContext() const;
+    // Box n of the call sheet window the sheet was opened for; nullptr when none.
+    TextBox* callsheetBox(int n) const;
     bool isNewEntry() const;
     bool boxesOpen() const;
     void setBack(QWidget* box, int colour);

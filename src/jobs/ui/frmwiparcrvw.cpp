@@ -1,10 +1,6 @@
 #include "jobs/ui/frmwiparcrvw.h"
 
 #include "startup/hvcabbreviations.h"
-#include "callsheets/ui/callsheetwindows.h"
-#include "callsheets/ui/frmcallsheet.h"
-#include "callsheets/ui/frmdialer.h"
-#include "callsheets/ui/frmmoreinfo.h"
 #include "shell/ui/textbox.h"
 #include "core/asking.h"
 #include "core/catalogue.h"
@@ -20,8 +16,7 @@
 #include "files/cstmrdbs.h"
 #include "customers/cstmrdbsbuild.h"
 #include "files/cstmrdbsindex.h"
-#include "customers/ui/cstmrdbswindows.h"
-#include "customers/ui/frmblacklist.h"
+#include "shell/ui/cstmrdbswindows.h"
 #include "jobs/jobexports.h"
 #include "jobs/jobsearch.h"
 #include "jobs/ui/frmunitinfo.h"
@@ -33,6 +28,8 @@
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
 #include "jobs/jobtextprint.h"
+#include "shell/ui/callsheetpages.h"
+#include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/frmsetprinter.h"
 #include "jobs/ui/invoiceprinting.h"
@@ -361,9 +358,8 @@ void frmWipArcRvw::ShowForKey()
     setHeightTwips(KeyHeight);
     txtHistory->resize(txtHistory->width(), twipsToPixels(KeyHeight - 360));
     CenterForm(*this, static_cast<const Form*>(nullptr), 0);
-    if (auto* windows = dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages()))
-        if (frmCallSheet* active = windows->activeWindow())
-            active->ItmDspld = false;
+    if (CallsheetPages* pages = main_.callsheetPages())
+        pages->setActiveCallsheetShowsItem(false);
     ShowingRequest = false;
     const int activations = activations_;
     Show();
@@ -390,17 +386,17 @@ void frmWipArcRvw::ShowRequestedItem(Form* caller, const QString& WhichFile, qin
     } else if (name == QLatin1String("frmWipReview")) {
         setTop(-100);
         setLeft((DesignWidth - Width()) / 2);
-    } else if (auto* windows = dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages())) {
-        const int active = windows->page.ActiveCallsheet;
-        frmCallSheet* one = windows->window(1);
+    } else if (const CallsheetPages* pages = main_.callsheetPages()) {
+        const int active = pages->activeCallsheetNumber();
+        const Form* one = pages->callsheetWindow(1);
         if (active >= 1 && active <= 4 && one) {
             if (active == 1 || active == 3)
                 setTop(one->Top() + one->Height());
-            else if (frmCallSheet* two = windows->window(2))
+            else if (const Form* two = pages->callsheetWindow(2))
                 setTop(two->Top() - RequestHeight);
             if (active <= 2)
                 setLeft(one->Left() - 25);
-            else if (frmCallSheet* own = windows->window(active))
+            else if (const Form* own = pages->callsheetWindow(active))
                 setLeft(own->Left());
         }
     }
@@ -493,8 +489,9 @@ void frmWipArcRvw::ShowArchivedItem(qint32 n)
     for (int i = 0; i < 16; ++i)
         texts[size_t(i)] = job->text(i);
     loading_ = true;
-    if (auto* windows = dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages()))
-        windows->page.CallsheetsLoading = true;
+    CallsheetPages* pages = main_.callsheetPages();
+    if (pages)
+        pages->setCallsheetsLoading(true);
     setCaption(QStringLiteral("Job/Invoice # ") + FormatInvoiceNumber(job->InvoiceNumber)
                + QStringLiteral(", Archived Item # ") + QString::number(n) + QStringLiteral(" out of ")
                + QString::number(ArchiveCount));
@@ -502,8 +499,8 @@ void frmWipArcRvw::ShowArchivedItem(qint32 n)
     cmdPgUp->setVisible(n > 1);
     cmdPgDn->setVisible(n < ArchiveCount);
     RcrdDspld = n;
-    if (auto* windows = dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages()))
-        windows->page.CallsheetsLoading = false;
+    if (pages)
+        pages->setCallsheetsLoading(false);
     loading_ = false;
     EditsMade = false;
     lookUpUnitAfterWait(false);
@@ -792,21 +789,19 @@ void frmWipArcRvw::SearchArchive(ArchiveScanKind kind, const QString& target, qi
 
 void frmWipArcRvw::cmdMoreInfo_Click()
 {
-    auto* windows = dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages());
-    if (!windows || RcrdDspld == 0)
+    if (RcrdDspld == 0)
         return;
-    frmMoreInfo& notes = MoreInfoFormOf(*windows);
-    notes.LoadWithRequest(this, strMoreInfo,
-                          (currentMode_ ? QStringLiteral("Current Job # ") : QStringLiteral("Archived Job # "))
-                              + QString::number(DspldInvNmbr));
+    const QString description =
+        (currentMode_ ? QStringLiteral("Current Job # ") : QStringLiteral("Archived Job # "))
+        + QString::number(DspldInvNmbr);
     if (ShowingRequest || currentMode_) {
         // Only shown: in request mode and for a current job the notes are not edited here.
-        notes.AcceptChange = [](const QString&) { return false; };
-        notes.ReturnText = nullptr;
+        main_.formRequests().showMoreInfo(*this, strMoreInfo, description, [](const QString&) { return false; },
+                                          nullptr);
         return;
     }
     QPointer<frmWipArcRvw> self(this);
-    notes.AcceptChange = [this, self](const QString& text) {
+    const auto acceptChange = [this, self](const QString& text) {
         if (!self)
             return false;
         const QString kept = strMoreInfo;
@@ -817,13 +812,14 @@ void frmWipArcRvw::cmdMoreInfo_Click()
             station_.env.dialogs->tell(NoSpaceText);
         return fits;
     };
-    notes.ReturnText = [this, self](const QString& text) {
+    const auto returnText = [this, self](const QString& text) {
         if (!self || text == strMoreInfo)
             return;
         strMoreInfo = text;
         EditsMade = true;
         cmdMoreInfo->setText(TrimBlanks(text).isEmpty() ? QStringLiteral("Empty") : QStringLiteral("Yes"));
     };
+    main_.formRequests().showMoreInfo(*this, strMoreInfo, description, acceptChange, returnText);
 }
 
 bool frmWipArcRvw::readDisplayedAgain()
@@ -888,7 +884,7 @@ void frmWipArcRvw::telephone_Dial(QLabel* display)
     const QString number = display->text().trimmed();
     if (number.isEmpty())
         return;
-    ShowDialer(station_, dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages()), number);
+    main_.formRequests().showDialer(station_, number);
 }
 
 void frmWipArcRvw::surface_MouseDown(int Button, double X, double Y)
@@ -925,12 +921,11 @@ void frmWipArcRvw::make_MouseDown(int Button)
 void frmWipArcRvw::problemCustomer()
 {
     const bool client = IsHighVolumeClient(station_.HvcAbbreviations, lblCstmrNm->text());
-    BlackListFormOf(main_, station_)
-        .ShowForNew(this, client ? lblLctnNm->text() : lblCstmrNm->text(),
-                    client ? lblLctnAddrs->text() : lblCstmrAddrs->text(),
-                    client ? lblLctnCty->text() : lblCstmrCty->text(),
-                    client ? lblLctnTel1->text() : lblCstmrTel1->text(),
-                    client ? lblLctnTel2->text() : lblCstmrTel2->text(), QString());
+    main_.formRequests().showNewProblemCustomer(station_, this, client ? lblLctnNm->text() : lblCstmrNm->text(),
+                                                client ? lblLctnAddrs->text() : lblCstmrAddrs->text(),
+                                                client ? lblLctnCty->text() : lblCstmrCty->text(),
+                                                client ? lblLctnTel1->text() : lblCstmrTel1->text(),
+                                                client ? lblLctnTel2->text() : lblCstmrTel2->text());
 }
 
 // ---- Editing in place ----------------------------------------------------------------
@@ -997,8 +992,7 @@ void frmWipArcRvw::txtHistory_Change()
 {
     if (loading_)
         return;
-    if (auto* windows = dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages());
-        windows && windows->page.CallsheetsLoading)
+    if (const CallsheetPages* pages = main_.callsheetPages(); pages && pages->callsheetsLoading())
         return;
     if (ShowingRequest) {
         station_.env.dialogs->tell(
@@ -1200,8 +1194,8 @@ void frmWipArcRvw::cmdExit_Click()
         return;
     }
     if (ShowingRequest) {
-        if (auto* windows = dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages()))
-            if (frmCallSheet* active = windows->activeWindow(); active && active->ItmDspld) {
+        if (const CallsheetPages* pages = main_.callsheetPages(); pages && pages->activeCallsheetShowsItem())
+            if (Form* active = pages->callsheetWindow(pages->activeCallsheetNumber())) {
                 active->setFocus();
                 return;
             }

@@ -1,52 +1,33 @@
 #include "jobs/ui/frmwipreview.h"
 
-#include "callsheets/ui/callsheetwindows.h"
-#include "callsheets/ui/frmcallsheet.h"
-#include "callsheets/ui/frmdialer.h"
-#include "callsheets/ui/frmmoreinfo.h"
 #include "shell/ui/textbox.h"
 #include "core/ui/placement.h"
-#include "core/catalogue.h"
 #include "core/asking.h"
-#include "core/errors.h"
 #include "core/format.h"
-#include "core/passwordgate.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "customers/ui/frmblacklist.h"
 #include "startup/hvcabbreviations.h"
 #include "core/dates.h"
 #include "core/numbers.h"
-#include "core/printerror.h"
 #include "customers/cstmrdbsbuild.h"
 #include "jobs/jobhistory.h"
 #include "jobs/wipmarking.h"
 #include "jobs/ui/frmunitinfo.h"
-#include "schedule/ui/frmschdlist.h"
-#include "jobs/jobtextprint.h"
-#include "shell/ui/frmsetprinter.h"
 #include "jobs/ui/invoiceprinting.h"
 #include "jobs/jobarchiverun.h"
-#include "jobs/jobexports.h"
 #include "jobs/ui/jobexportactions.h"
 #include "jobs/ui/frmwiparcrvw.h"
-#include "jobs/ui/wipalertsheets.h"
-#include "jobs/unitdb.h"
-#include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
-#include "shell/globalkeys.h"
 #include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/maintimercontrol.h"
-#include "customers/ui/cstmrdbswindows.h"
+#include "shell/ui/cstmrdbswindows.h"
 
-#include <algorithm>
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -58,45 +39,6 @@
 namespace wf {
 
 namespace {
-
-const QColor WindowBack(0, 0xC0, 0xC0);
-const QColor JobBoxBack(0xC0, 0xC0, 0xC0);
-const QColor CustomerText(0, 0, 255);
-const QColor LocationText(128, 0, 0);
-const QColor UnitText(0, 128, 0);
-const QColor AppointmentText(128, 128, 128);
-const QColor DescriptionText(128, 0, 128);
-
-const QString NameIndexHint = QStringLiteral("Enter as much of the name as desired (asterisks are universals).");
-const QString BeginSearch = QStringLiteral("Begin Search");
-const QString LookingForMore = QStringLiteral("Looking for more . . .");
-const QString FindNextItem = QStringLiteral("Find next item . . .");
-const QString NoMatchesInDbase = QStringLiteral("Sorry, no matching items found in your CstmrDbase file");
-
-constexpr int NameIndex = 42;
-constexpr int AddressIndex = 43;
-constexpr int TelephoneIndex = 44;
-
-struct JobBoxPlace {
-    const char* name;
-    int left, top, width, height, width_;
-};
-
-// Each status box's status (0 for "Other"), place in Frame1 and caption, in the
-// order of the window from the top.
-struct StatusBoxPlace {
-    const char* name;
-    int code;
-    int left, top;
-    const char* caption;
-};
-constexpr StatusBoxPlace StatusPlaces[10] = {
-    {"chkSchdl", 1, 90, 300, "Working to Schedule"},     {"chkSchdld", 2, 90, 510, "Currently scheduled"},
-    {"chkDsptchd", 3, 90, 720, "Dispatched to Tech"},    {"chkWtngTch", 4, 90, 930, "Tech rprtd, not done"},
-    {"chkWtngPrts", 5, 90, 1140, "Waiting for Parts"},   {"chkAuthoPndng", 6, 90, 1350, "Pending Authorization"},
-    {"chkOthr", 0, 90, 1545, "Other"},                   {"chkCmpltd", 7, 90, 1740, "Completed"},
-    {"chkRcrdd", 8, 105, 2070, "Recorded to SlsJrnl"},   {"chkDelete", 9, 105, 2295, "Marked for Deletion"},
-};
 
 QString splitTelephone(const QString& stored, QString& extension)
 {
@@ -134,393 +76,6 @@ QString wipFileErrorText(const FileError& error)
 }
 
 } // namespace
-
-frmWipReview::frmWipReview(MainWindow& main, Station& station, QWidget* parent)
-    : Form(parent)
-    , Loaded(station)
-    , main_(main)
-    , station_(station)
-{
-    setObjectName(QStringLiteral("frmWipReview"));
-    setCaption(QStringLiteral("Work in Progress"));
-    QFont font(mapFontFamily(QStringLiteral("MS Sans Serif")));
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    // The labels and options were laid out for a narrower face than ours: a slightly
-    // condensed one keeps their captions inside their boxes.
-    font.setStretch(88);
-    setFont(font);
-    setBackColor(WindowBack);
-    buildControls();
-    setKeyPreview(true);
-    formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
-    formEvents().keyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
-    on(this).mouseDown = [this](int Button, int, double X, double Y) { Form_MouseDown(Button, X, Y); };
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &frmWipReview::Timer1_Timer);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(30000);
-    connect(Timer2, &QTimer::timeout, this, &frmWipReview::Timer2_Timer);
-
-    // With NoSalesFunction, Completed and Recorded to SlsJrnl change places and the
-    // sales status is not offered.
-    if (station_.net.NoSalesFunction) {
-        placeTwips(chkCmpltd, 105, 2070, 1815, 210);
-        placeTwips(chkRcrdd, 90, 1740, 1815, 210);
-        chkRcrdd->setEnabled(false);
-    }
-}
-
-frmWipReview::~frmWipReview() = default;
-
-void frmWipReview::buildControls()
-{
-    buildJobBoxes();
-    buildStatusBoxes();
-
-    txtHistory = new TextBox(this);
-    txtHistory->setObjectName(QStringLiteral("txtHistory"));
-    txtHistory->setMultiLine(true);
-    txtHistory->setMaxLength(JobRecord::HistoryWidth);
-    txtHistory->setBackColor(JobBoxBack);
-    txtHistory->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont historyFont(mapFontFamily(QStringLiteral("MS Sans Serif")));
-    historyFont.setPointSizeF(9.75);
-    txtHistory->setFont(historyFont);
-    placeTwips(txtHistory, 8280, 0, 6225, 5925);
-    on(txtHistory).change = [this] { txtHistory_Change(); };
-    on(txtHistory).lostFocus = [this] { txtHistory_LostFocus(); };
-    on(txtHistory).gotFocus = [this] { txtHistory->setBackColor(Qt::white); };
-
-    // The customer-database list covers the history box when shown.
-    lstDbase = new QListWidget(this);
-    lstDbase->setObjectName(QStringLiteral("lstDbase"));
-    lstDbase->setFont(QFont(mapFontFamily(QStringLiteral("Fixedsys")), 9));
-    placeTwips(lstDbase, 8280, 0, 6225, 5910);
-    lstDbase->hide();
-    connect(lstDbase, &QListWidget::itemClicked, this, [this] { lstDbase_Click(); });
-
-    buildControlsArea();
-
-    LnUIS = new QFrame(this);
-    LnUIS->setObjectName(QStringLiteral("LnUIS"));
-    LnUIS->setFrameShape(QFrame::HLine);
-    LnUIS->setLineWidth(3);
-    placeTwips(LnUIS, 0, 3510, 4070, 45);
-    LnUIS->hide();
-
-    const auto label = [this](const char* name, const char* text, int left, int top, int width, int height,
-                              const QColor& colour) {
-        auto* l = new QLabel(QString::fromLatin1(text), this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setWordWrap(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, colour);
-        l->setPalette(p);
-        // The block captions are in the call sheet's smaller face, as there.
-        QFont small = font();
-        small.setPointSizeF(8.25);
-        l->setFont(small);
-        placeTwips(l, left, top, width, height);
-        l->lower();
-        return l;
-    };
-    QLabel* Label1 = label("Label1", " Customer Name, Address and Phone numbers", 4815, 370, 1095, 975, CustomerText);
-    QLabel* Label2 = label("Label2", "Location Name, Address and Phone numbers", 4800, 1845, 1215, 975, LocationText);
-    // A right click on a block's label shows its address on the map.
-    on(Label1).mouseDown = [this](int Button, int, double, double) {
-        if (Button == 2)
-            showAddressOnMap(false);
-    };
-    on(Label2).mouseDown = [this](int Button, int, double, double) {
-        if (Button == 2)
-            showAddressOnMap(true);
-    };
-    label("Label3", "Item Type(s)", 0, 2955, 2055, 225, Qt::black);
-    label("Label4", "Item Make(s)", 2040, 2955, 2055, 225, Qt::black);
-    label("Label6", "Date and Time", 4085, 2955, 2055, 225, Qt::black);
-    label("Label5", "Problem to be solved, and/or Description of Customer's Request", 0, 3600, 6135, 255, Qt::black);
-}
-
-void frmWipReview::buildJobBoxes()
-{
-    const QFont boxFont(mapFontFamily(QStringLiteral("Fixedsys")), 9);
-    const auto make = [this, &boxFont](TextBox*& box, const char* name, int left, int top, int width, int height,
-                                       int length, const QColor& colour) {
-        box = new TextBox(this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setFont(boxFont);
-        box->setMaxLength(length);
-        box->setForeColor(colour);
-        box->setBackColor(JobBoxBack);
-        box->viewport()->setCursor(Qt::ArrowCursor);
-        placeTwips(box, left, top, width, height);
-        on(box).change = [this] { markChanged(); };
-    };
-    make(txtCstmrNm, "txtCstmrNm", 0, 0, 6135, 350, 50, CustomerText);
-    make(txtCstmrAddrs, "txtCstmrAddrs", 0, 335, 4695, 350, 38, CustomerText);
-    make(txtCstmrCty, "txtCstmrCty", 0, 665, 4695, 350, 38, CustomerText);
-    make(txtCstmrTel1, "txtCstmrTel1", 0, 995, 1575, 350, 12, CustomerText);
-    make(txtCstmrTel2, "txtCstmrTel2", 3120, 995, 1575, 350, 12, CustomerText);
-    make(txtLctnNm, "txtLctnNm", 0, 1455, 6135, 350, 50, LocationText);
-    make(txtLctnAddrs, "txtLctnAddrs", 0, 1785, 4695, 350, 38, LocationText);
-    make(txtLctnCty, "txtLctnCty", 0, 2115, 4695, 350, 38, LocationText);
-    make(txtLctnTel1, "txtLctnTel1", 0, 2445, 1575, 350, 12, LocationText);
-    make(txtLctnTel2, "txtLctnTel2", 3120, 2445, 1575, 350, 12, LocationText);
-    make(txtApplTp, "txtApplTp", 0, 3180, 2055, 350, 16, UnitText);
-    make(txtApplMk, "txtApplMk", 2040, 3180, 2055, 350, 16, UnitText);
-    make(txtAppmnt, "txtAppmnt", 4085, 3180, 2055, 350, 16, AppointmentText);
-    make(txtDscrptn, "txtDscrptn", 0, 3810, 6135, 560, 101, DescriptionText);
-    txtDscrptn->setMultiLine(true);
-
-    const struct {
-        int index, left, top;
-        bool right;
-    } suffixes[4] = {{3, 1575, 1025, false}, {4, 2610, 1025, true}, {8, 1575, 2475, false}, {9, 2610, 2475, true}};
-    for (const auto& s : suffixes) {
-        auto* box = new TextBox(this);
-        box->setObjectName(QStringLiteral("txtTelSffx_%1").arg(s.index));
-        box->setFont(boxFont);
-        box->setMaxLength(4);
-        box->setForeColor(AppointmentText);
-        box->setBackColor(WindowBack);
-        box->setFrameShape(QFrame::NoFrame);
-        box->setEnabled(false);
-        if (s.right)
-            box->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
-        placeTwips(box, s.left, s.top, 510, 225);
-        on(box).change = [this] { markChanged(); };
-        txtTelSffx.set(s.index, box);
-    }
-
-    // The mouse reaches a text box through its viewport.
-    for (TextBox* box : searchBoxes())
-        on(box->viewport()).click = [this, box] { searchBox_Click(box); };
-    // The program's Caps Lock comes on in the boxes that take names and codes.
-    for (TextBox* box : {txtCstmrNm, txtCstmrAddrs, txtCstmrCty, txtLctnNm, txtLctnAddrs, txtLctnCty, txtApplTp,
-                         txtApplMk, txtDscrptn, txtAppmnt})
-        on(box).gotFocus = [this] { main_.MhState1->setValue(true); };
-    on(txtAppmnt).change = [this] { txtAppmnt_Change(); };
-    // A city box names the zone in brackets: the zone scheduler shows its loads and
-    // books the day chosen there through the schedule list.
-    for (TextBox* box : {txtCstmrCty, txtLctnCty})
-        on(box->viewport()).dblClick = [this, box] {
-            main_.formRequests().showZoneScheduler(station_, this, box, txtAppmnt, false);
-        };
-    // The address boxes show their address on the map.
-    for (TextBox* box : {txtCstmrAddrs, txtLctnAddrs}) {
-        const bool location = box == txtLctnAddrs;
-        box->setContextMenuPolicy(Qt::NoContextMenu);
-        on(box->viewport()).dblClick = [this, location] { showAddressOnMap(location); };
-        on(box->viewport()).mouseDown = [this, location](int Button, int, double, double) {
-            if (Button == 2)
-                showAddressOnMap(location);
-        };
-    }
-    txtApplMk->setContextMenuPolicy(Qt::NoContextMenu);
-    on(txtApplMk->viewport()).mouseDown = [this](int Button, int, double, double) {
-        if (Button == 2)
-            optUisConnection_Click();
-    };
-    on(txtAppmnt->viewport()).click = [this] { optScheduling_Click(); };
-    for (TextBox* box : {txtCstmrTel1, txtCstmrTel2, txtLctnTel1, txtLctnTel2}) {
-        box->setContextMenuPolicy(Qt::NoContextMenu);
-        on(box->viewport()).dblClick = [this, box] { telephone_DblClick(box); };
-        on(box->viewport()).mouseDown = [this, box](int Button, int, double, double) {
-            if (Button == 2)
-                telephone_DblClick(box);
-        };
-    }
-
-    Frame3 = new QGroupBox(QStringLiteral("Originated:"), this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    placeTwips(Frame3, 6390, 2835, 1635, 855);
-    on(Frame3).mouseDown = [this](int Button, int, double, double) {
-        if (Button == 2)
-            ChangeInvoiceNumber();
-    };
-    lblOrgnDsk = new QLabel(Frame3);
-    lblOrgnDsk->setObjectName(QStringLiteral("lblOrgnDsk"));
-    placeTwips(lblOrgnDsk, 90, 270, 1455, 255);
-    lblOrgnDt = new QLabel(Frame3);
-    lblOrgnDt->setObjectName(QStringLiteral("lblOrgnDt"));
-    placeTwips(lblOrgnDt, 90, 525, 1455, 255);
-
-    Frame4 = new QGroupBox(QStringLiteral("More info?"), this);
-    Frame4->setObjectName(QStringLiteral("Frame4"));
-    placeTwips(Frame4, 6390, 3780, 1635, 585);
-    cmdMoreInfo = new QPushButton(QStringLiteral("Empty"), Frame4);
-    cmdMoreInfo->setObjectName(QStringLiteral("cmdMoreInfo"));
-    placeTwips(cmdMoreInfo, 180, 270, 1245, 255);
-    connect(cmdMoreInfo, &QPushButton::clicked, this, [this] { cmdMoreInfo_Click(); });
-}
-
-void frmWipReview::buildStatusBoxes()
-{
-    Frame1 = new QGroupBox(QStringLiteral("Status of Job"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    placeTwips(Frame1, 6210, 105, 1995, 2625);
-    Image1 = new QFrame(Frame1);
-    Image1->setObjectName(QStringLiteral("Image1_0"));
-    Image1->setFrameShape(QFrame::Box);
-    placeTwips(Image1, 45, 2010, 1905, 570);
-    QFont boxFont(mapFontFamily(QStringLiteral("MS Sans Serif")));
-    boxFont.setPointSizeF(8.25);
-    boxFont.setBold(false);
-    StatusBox** members[10] = {&chkSchdl,    &chkSchdld,     &chkDsptchd, &chkWtngTch, &chkWtngPrts,
-                               &chkAuthoPndng, &chkOthr, &chkCmpltd,  &chkRcrdd,   &chkDelete};
-    for (int i = 0; i < 10; ++i) {
-        const StatusBoxPlace& place = StatusPlaces[i];
-        auto* box = new StatusBox(QString::fromLatin1(place.caption), Frame1);
-        box->setObjectName(QString::fromLatin1(place.name));
-        box->setFont(boxFont);
-        box->setToolTip(QStringLiteral("hold mouse button down on item to see Grace Period"));
-        placeTwips(box, place.left, place.top, 1815, 210);
-        const int code = place.code;
-        on(box).mouseDown = [this, code](int Button, int, double, double) {
-            if (Button == 1)
-                statusBox_MouseDown(code);
-        };
-        on(box).mouseUp = [this, code](int Button, int, double, double) {
-            if (Button == 1)
-                statusBox_MouseUp(code);
-        };
-        *members[i] = box;
-    }
-    // A click on the frame itself marks the job changed.
-    on(Frame1).click = [this] {
-        if (!Loaded.Loading)
-            Loaded.RcrdChngd = true;
-    };
-}
-
-void frmWipReview::buildControlsArea()
-{
-    pctControls = new QFrame(this);
-    pctControls->setObjectName(QStringLiteral("pctControls"));
-    pctControls->setFocusPolicy(Qt::StrongFocus);
-    placeTwips(pctControls, 0, 4500, 8295, 1425);
-
-    Frame2 = new QGroupBox(QStringLiteral("Find by:"), pctControls);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    placeTwips(Frame2, 90, 30, 1140, 1275);
-    // A click on the frame writes the web status report at once.
-    on(Frame2).click = [this] { WriteWebReports(station_); };
-    const auto option = [this](QRadioButton*& member, const char* name, const char* caption, int top) {
-        member = new QRadioButton(QString::fromLatin1(caption), Frame2);
-        member->setObjectName(QString::fromLatin1(name));
-        member->setAutoExclusive(false);
-        placeTwips(member, 60, top, 1035, 210);
-        QRadioButton* chosen = member;
-        connect(member, &QRadioButton::clicked, this, [this, chosen] { findOption_Click(chosen); });
-    };
-    option(optFndInv, "optFndInv", "&Invoice #", 210);
-    option(optFndNm, "optFndNm", "&Name", 420);
-    option(optFndAddrs, "optFndAddrs", "&Address", 630);
-    option(optFindTel, "optFindTel", "&Tel Nmbr", 840);
-    option(optFndPO, "optFndPO", "p.&O. #", 1050);
-
-    lblInform = new QLabel(pctControls);
-    lblInform->setObjectName(QStringLiteral("lblInform"));
-    lblInform->setAlignment(Qt::AlignCenter);
-    lblInform->setWordWrap(true);
-    placeTwips(lblInform, 1305, 270, 3660, 915);
-
-    txtEnter = new QLineEdit(pctControls);
-    txtEnter->setObjectName(QStringLiteral("txtEnter"));
-    placeTwips(txtEnter, 2070, 360, 1995, 360);
-    txtEnter->hide();
-    on(txtEnter).change = [this] { txtEnter_Change(); };
-    on(txtEnter).keyDown = [this](int& KeyCode, int Shift) { txtEnter_KeyDown(KeyCode, Shift); };
-    on(txtEnter).keyPress = [](int& KeyAscii) {
-        if (KeyAscii == 13)
-            KeyAscii = 0;
-    };
-
-    cmdSrch = new QPushButton(QStringLiteral("Resume Search"), pctControls);
-    cmdSrch->setObjectName(QStringLiteral("cmdSrch"));
-    placeTwips(cmdSrch, 2070, 720, 1995, 375);
-    cmdSrch->hide();
-    connect(cmdSrch, &QPushButton::clicked, this, [this] { cmdSrch_Click(); });
-
-    lblInstrct = new QLabel(QStringLiteral("Enter the Number you are seeking"), pctControls);
-    lblInstrct->setObjectName(QStringLiteral("lblInstrct"));
-    lblInstrct->setAlignment(Qt::AlignCenter);
-    lblInstrct->setWordWrap(true);
-    placeTwips(lblInstrct, 2070, 720, 1995, 555);
-    lblInstrct->hide();
-
-    lstSlctUIS = new QListWidget(pctControls);
-    lstSlctUIS->setObjectName(QStringLiteral("lstSlctUIS"));
-    placeTwips(lstSlctUIS, 5130, 0, 1680, 255);
-    lstSlctUIS->hide();
-    connect(lstSlctUIS, &QListWidget::itemClicked, this, [this] { lstSlctUIS_Click(); });
-
-    frmActions = new QGroupBox(QStringLiteral("Potential actions, this record:"), pctControls);
-    frmActions->setObjectName(QStringLiteral("frmActions"));
-    frmActions->setToolTip(QStringLiteral(
-        "Please note that the first three functions in this category will most often be performed via the "
-        "post-dispatch WipReporting process, and it's generally more efficient to do them there."));
-    constexpr int ActionsWidth = 3120;
-    placeTwips(frmActions, 5040, 75, ActionsWidth, 915);
-    // Each action option acts as a button: it is switched off again at once. Funds
-    // received and the parts order stay off until their windows exist.
-    const auto action = [this, ActionsWidth](QRadioButton*& member, const char* name, const char* caption, int left, int top,
-                               void (frmWipReview::*handler)() = nullptr) {
-        member = new QRadioButton(QString::fromLatin1(caption), frmActions);
-        member->setObjectName(QString::fromLatin1(name));
-        member->setAutoExclusive(false);
-        // The right column stops at the frame's edge.
-        placeTwips(member, left, top, std::min(1575, ActionsWidth - 45 - left), 210);
-        member->setEnabled(handler != nullptr);
-        if (handler)
-            connect(member, &QRadioButton::clicked, this, handler);
-    };
-    action(optUisConnection, "optUisConnection", "create &UIS", 90, 225, &frmWipReview::optUisConnection_Click);
-    action(optFundsReceipt, "optFundsReceipt", "enter &Funds rcvd", 90, 435);
-    action(optPartOrder, "optPartOrder", "o&Rder parts", 90, 645);
-    action(optAppnd, "optAppnd", "add to &History", 1755, 225, &frmWipReview::optAppnd_Click);
-    action(optScheduling, "optScheduling", "&Scheduling", 1755, 435, &frmWipReview::optScheduling_Click);
-    optScheduling->setToolTip(QStringLiteral(
-        "All scheduling after initial job creation (when it's typically done from the Callsheet) should be done "
-        "either via this button or, more easily, by Rt-Clicking on the location address line and using the OnMap "
-        "method"));
-    action(optPrint, "optPrint", "&Print options", 1755, 645, &frmWipReview::optPrint_Click);
-
-    cmdArchive = new QPushButton(QStringLiteral("run archi&Ve routine, whole file"), pctControls);
-    cmdArchive->setObjectName(QStringLiteral("cmdArchive"));
-    placeTwips(cmdArchive, 5040, 1035, 2475, 255);
-    connect(cmdArchive, &QPushButton::clicked, this, [this] { cmdArchive_Click(); });
-    cmdExit = new QPushButton(QStringLiteral("Exit"), pctControls);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    placeTwips(cmdExit, 7515, 1035, 645, 255);
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-}
-
-std::array<StatusBox*, 10> frmWipReview::statusBoxes() const
-{
-    return {chkSchdl, chkSchdld, chkDsptchd, chkWtngTch, chkWtngPrts, chkAuthoPndng, chkCmpltd, chkRcrdd, chkDelete,
-            chkOthr};
-}
-
-std::array<TextBox*, 8> frmWipReview::searchBoxes() const
-{
-    return {txtCstmrNm,   txtLctnNm,    txtCstmrAddrs, txtLctnAddrs,
-            txtCstmrTel1, txtLctnTel1, txtCstmrTel2,  txtLctnTel2};
-}
-
-int frmWipReview::indexFileOf(const TextBox* box) const
-{
-    if (box == txtCstmrNm || box == txtLctnNm)
-        return NameIndex;
-    if (box == txtCstmrAddrs || box == txtLctnAddrs)
-        return AddressIndex;
-    return TelephoneIndex;
-}
 
 bool frmWipReview::isActiveChild() const
 {
@@ -941,14 +496,10 @@ void frmWipReview::LoadUisInfo()
 
 void frmWipReview::cmdMoreInfo_Click()
 {
-    auto* windows = dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages());
-    if (!windows || Loaded.RcrdNmbr == 0)
+    if (Loaded.RcrdNmbr == 0)
         return;
-    moreInfoReturn_ = true;
-    frmMoreInfo& notes = MoreInfoFormOf(*windows);
-    notes.LoadWithRequest(this, Loaded.strMoreInfo, QStringLiteral("Job # ") + QString::number(Loaded.InvNmbr));
     constexpr int MoreInfoWidth = JobRecord::TextWidths[14];
-    notes.AcceptChange = [this](const QString& text) {
+    const auto acceptChange = [this](const QString& text) {
         // The job's more-info field holds 558 characters; a longer text is refused
         // rather than cut when saved.
         if (text.size() > MoreInfoWidth) {
@@ -963,11 +514,18 @@ void frmWipReview::cmdMoreInfo_Click()
         Loaded.RcrdChngd = true;
         return true;
     };
-    notes.ReturnText = [this](const QString& text) {
+    const auto returnText = [this](const QString& text) {
         Loaded.strMoreInfo = text;
         Loaded.RcrdChngd = true;
         cmdMoreInfo->setText(TrimBlanks(text).isEmpty() ? QStringLiteral("Empty") : QStringLiteral("Yes"));
     };
+    // The return to this window after the notes is told apart from other activations.
+    const bool returnBefore = moreInfoReturn_;
+    moreInfoReturn_ = true;
+    if (!main_.formRequests().showMoreInfo(*this, Loaded.strMoreInfo,
+                                           QStringLiteral("Job # ") + QString::number(Loaded.InvNmbr), acceptChange,
+                                           returnText))
+        moreInfoReturn_ = returnBefore;
 }
 
 void frmWipReview::txtHistory_Change()
@@ -1018,7 +576,7 @@ void frmWipReview::telephone_DblClick(TextBox* box)
     const QString number = box->text().trimmed();
     if (number.isEmpty())
         return;
-    ShowDialer(station_, dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages()), number);
+    main_.formRequests().showDialer(station_, number);
 }
 
 // ---- Exit and keys ---------------------------------------------------------------
@@ -1203,9 +761,8 @@ void frmWipReview::ShowNewProblemCustomer()
     const std::array<TextBox*, 5> block = client
         ? std::array<TextBox*, 5>{txtLctnNm, txtLctnAddrs, txtLctnCty, txtLctnTel1, txtLctnTel2}
         : std::array<TextBox*, 5>{txtCstmrNm, txtCstmrAddrs, txtCstmrCty, txtCstmrTel1, txtCstmrTel2};
-    BlackListFormOf(main_, station_)
-        .ShowForNew(this, block[0]->text(), block[1]->text(), block[2]->text(), block[3]->text(), block[4]->text(),
-                    QString());
+    main_.formRequests().showNewProblemCustomer(station_, this, block[0]->text(), block[1]->text(),
+                                                block[2]->text(), block[3]->text(), block[4]->text());
 }
 
 // ---- The actions -----------------------------------------------------------------
@@ -1293,7 +850,7 @@ void frmWipReview::optScheduling_Click()
         return;
     if (Loaded.RcrdChngd && RecordChanges() == LoadedJob::SaveResult::Refused)
         return;
-    SchdListFormOf(main_, station_).EditOrAddPerOutsideRequest(this, ScheduleRequestJobOf(*this));
+    main_.formRequests().scheduleShownJob(station_, *this);
 }
 
 void frmWipReview::optPrint_Click()
@@ -1418,348 +975,6 @@ void frmWipReview::MarkItemsAsSalesRecorded()
     } catch (const FileError& error) {
         dialogs.tell(wipFileErrorText(error), Icon::Exclamation);
     }
-}
-
-// ---- Finding jobs ----------------------------------------------------------------
-
-QRadioButton* frmWipReview::chosenFindOption() const
-{
-    for (QRadioButton* option : {optFndInv, optFndNm, optFndAddrs, optFindTel, optFndPO})
-        if (option->isChecked())
-            return option;
-    return nullptr;
-}
-
-void frmWipReview::ClearFindOptions()
-{
-    for (QRadioButton* option : {optFndInv, optFndNm, optFndAddrs, optFindTel, optFndPO})
-        option->setChecked(false);
-}
-
-void frmWipReview::findOption_Click(QRadioButton* option)
-{
-    for (QRadioButton* other : {optFndInv, optFndNm, optFndAddrs, optFindTel, optFndPO})
-        other->setChecked(other == option);
-    if (option == optFndNm && ArchiveAdviceDue(Loaded.RcrdCount, station_.techs.TechCount))
-        station_.env.dialogs->tell(ArchiveAdviceText(Loaded.RcrdCount));
-    savePending();
-    QString instruction;
-    if (option == optFndInv)
-        instruction = QStringLiteral("Enter the invoice number you are seeking.");
-    else if (option == optFndNm)
-        instruction = NameIndexHint;
-    else if (option == optFndAddrs)
-        instruction = QStringLiteral("Enter as much of the address as desired (asterisks are universals).");
-    else if (option == optFindTel)
-        instruction = QStringLiteral("Enter as much of the telephone number as desired (asterisks are universals).");
-    else
-        instruction = QStringLiteral("Enter as much of the P.O. # as desired (asterisks are universals).");
-    lblInstrct->setText(instruction);
-    lblInstrct->show();
-    cmdSrch->hide();
-    txtEnter->clear();
-    txtEnter->show();
-    txtEnter->setFocus();
-}
-
-void frmWipReview::txtEnter_Change()
-{
-    QRadioButton* option = chosenFindOption();
-    if (!option)
-        return;
-    const bool offer = SearchEntryOffersButton(option == optFndInv, txtEnter->text());
-    if (offer) {
-        cmdSrch->setText(BeginSearch);
-        cmdSrch->show();
-        lblInstrct->hide();
-    } else {
-        cmdSrch->hide();
-        lblInstrct->show();
-    }
-}
-
-void frmWipReview::txtEnter_KeyDown(int& KeyCode, int Shift)
-{
-    Q_UNUSED(Shift);
-    if (KeyCode != vk::Return)
-        return;
-    KeyCode = 0;
-    if (cmdSrch->isVisible())
-        cmdSrch_Click();
-    else if (optFndInv->isChecked())
-        station_.env.dialogs->tell(QStringLiteral("Must enter a FULL invoice number, including any leading zeroes."),
-                                   Icon::None, QStringLiteral("Hint"));
-}
-
-void frmWipReview::cmdSrch_Click()
-{
-    const QString entry = txtEnter->text();
-    if (optFndInv->isChecked())
-        FindJobByInvoice(entry.toInt());
-    else if (optFndNm->isChecked())
-        FindJobsByName(entry);
-    else if (optFndAddrs->isChecked())
-        FindJobsByAddress(entry);
-    else if (optFndPO->isChecked())
-        FindJobsByPoNumber(entry);
-    else if (optFindTel->isChecked())
-        FindTelNmbr(entry);
-    else if (cmdSrch->text() == FindNextItem) {
-        if (SrchSgmnt == SearchKindText(JobSearchKind::Name))
-            FindJobsByName(entry);
-        else if (SrchSgmnt == SearchKindText(JobSearchKind::Address))
-            FindJobsByAddress(entry);
-        else if (SrchSgmnt == SearchKindText(JobSearchKind::Telephone))
-            FindTelNmbr(entry);
-        else if (SrchSgmnt == SearchKindText(JobSearchKind::PoNumber))
-            FindJobsByPoNumber(entry);
-    }
-}
-
-void frmWipReview::FindJobsByName(const QString& pattern) { runPatternSearch(JobSearchKind::Name, pattern); }
-void frmWipReview::FindJobsByAddress(const QString& pattern) { runPatternSearch(JobSearchKind::Address, pattern); }
-void frmWipReview::FindJobsByPoNumber(const QString& pattern) { runPatternSearch(JobSearchKind::PoNumber, pattern); }
-void frmWipReview::FindTelNmbr(const QString& TelTrgt) { runPatternSearch(JobSearchKind::Telephone, TelTrgt); }
-
-bool frmWipReview::BeginSearchStep()
-{
-    if (cmdSrch->text().compare(BeginSearch, Qt::CaseInsensitive) == 0)
-        SrchStart = Loaded.RcrdCount;
-    StopSrch = false;
-    cmdSrch->hide();
-    lblInstrct->setText(QStringLiteral("Searching . . ."));
-    lblInstrct->show();
-    lblInstrct->repaint();
-    QApplication::processEvents();
-    return !StopSrch;
-}
-
-void frmWipReview::ShowFoundItem()
-{
-    Loaded.RcrdNmbr = qint32(SrchRcrd);
-    LoadRecord(false);
-    SrchStart = SrchRcrd - 1;
-    cmdSrch->setText(LookingForMore);
-    cmdSrch->show();
-    lblInstrct->hide();
-}
-
-void frmWipReview::OfferNextItem()
-{
-    cmdSrch->setText(FindNextItem);
-    cmdSrch->show();
-    cmdSrch->setFocus();
-    SrchBusy = false;
-}
-
-void frmWipReview::ReportNoMoreItems()
-{
-    cmdSrch->hide();
-    const bool informShown = lblInform->isVisible();
-    lblInform->hide();
-    lblInstrct->setText(QStringLiteral("There are no more items matching this request"));
-    lblInstrct->show();
-    station_.wait.WaitTicks(8);
-    lblInstrct->hide();
-    txtEnter->hide();
-    if (informShown)
-        lblInform->show();
-}
-
-void frmWipReview::ReportNotFound()
-{
-    lblInstrct->clear();
-    lblInstrct->hide();
-    station_.env.dialogs->tell(SearchNotFoundText(SrchSgmnt));
-    txtEnter->clear();
-    pctControls->setFocus();
-    txtEnter->hide();
-    ClearFindOptions();
-}
-
-void frmWipReview::runPatternSearch(JobSearchKind kind, const QString& pattern)
-{
-    SrchSgmnt = SearchKindText(kind);
-    if (!BeginSearchStep())
-        return;
-    const auto stopped = [this] { return StopSrch; };
-    {
-        JobsCurrentReadOpen open(station_.catalogue);
-        SrchRcrd = FindMatchingJobSlot(station_.catalogue, kind, pattern, SrchStart, stopped);
-    }
-    if (SrchRcrd == 0) {
-        if (StopSrch) {
-            lblInstrct->hide();
-            return;
-        }
-        ReportNotFound();
-        return;
-    }
-    ShowFoundItem();
-    SrchBusy = true;
-    qint64 further = 0;
-    {
-        JobsCurrentReadOpen open(station_.catalogue);
-        further = FindMatchingJobSlot(station_.catalogue, kind, pattern, SrchStart, stopped);
-    }
-    if (further > 0)
-        OfferNextItem();
-    else if (!StopSrch)
-        ReportNoMoreItems();
-    SrchBusy = false;
-}
-
-void frmWipReview::FindJobByInvoice(qint32 number)
-{
-    FoundJob found;
-    {
-        JobsCurrentReadOpen open(station_.catalogue);
-        found = FindJobRecord(station_, number, JobRecordCount(station_.catalogue));
-    }
-    TellNewJobOrderFault(*station_.env.dialogs, found);
-    if (found.Pointer > 0) {
-        Loaded.RcrdNmbr = found.Pointer;
-        cmdSrch->hide();
-        LoadRecord(false);
-        txtEnter->hide();
-        return;
-    }
-    if (found.Pointer < 0) {
-        if (showArchivedJob)
-            showArchivedJob(*this, -found.Pointer);
-        else
-            Sound::Beep();
-        return;
-    }
-    if (OpenedForReport || OpenedForMap || OpenedFromOther) {
-        lblComm = 0;
-        return;
-    }
-    QApplication::processEvents();
-    station_.env.dialogs->tell(QStringLiteral("Sorry, that invoice number cannot be found"));
-}
-
-// ---- The customer database ---------------------------------------------------------
-
-void frmWipReview::DbaseCheck(int indexFile, const QString& Trgt, bool CntrlVsblty)
-{
-    if (TrimBlanks(Trgt).isEmpty())
-        return;
-    QStringList lines;
-    FillCustomerMatchList(lines, DbaseMatches, station_.catalogue, indexFile, Trgt);
-    lstDbase->clear();
-    lstDbase->addItems(lines);
-    if (!CntrlVsblty)
-        return;
-    if (lstDbase->count() > 0) {
-        lstDbase->show();
-        lstDbase->raise();
-    } else {
-        lstDbase->hide();
-    }
-}
-
-void frmWipReview::searchCustomerDbase()
-{
-    DialogHost& dialogs = *station_.env.dialogs;
-    if (lstDbase->count() > 0 && lstDbase->isVisible() && !lstDbase->hasFocus()) {
-        lstDbase->setCurrentRow(0);
-        lstDbase->setFocus();
-        lstDbase_Click();
-        return;
-    }
-    const auto boxes = searchBoxes();
-    const auto text = [this](TextBox* box) {
-        return indexFileOf(box) == TelephoneIndex ? box->text().trimmed() : box->text();
-    };
-    auto* focused = qobject_cast<TextBox*>(QApplication::focusWidget());
-    if (focused && std::find(boxes.begin(), boxes.end(), focused) != boxes.end()) {
-        if (TrimBlanks(focused->text()).isEmpty()) {
-            dialogs.tell(QStringLiteral("Hey, there's no text to match with any search"));
-            return;
-        }
-        DbaseCheck(indexFileOf(focused), text(focused), true);
-        if (!lstDbase->isVisible())
-            dialogs.tell(NoMatchesInDbase);
-        return;
-    }
-    // Every box probed without showing the list: a box with more matches than the
-    // count kept so far is a disagreement.
-    int reference = 0;
-    bool disagreement = false;
-    for (TextBox* box : boxes) {
-        if (TrimBlanks(box->text()).isEmpty())
-            continue;
-        DbaseCheck(indexFileOf(box), text(box), false);
-        const int lines = lstDbase->count();
-        if (box == txtCstmrNm)
-            reference = lines;
-        else if (lines > reference && reference > 0)
-            disagreement = true;
-        else if (lines > 0)
-            reference = lines;
-    }
-    if (disagreement)
-        dialogs.tell(
-            QStringLiteral(
-                "Some search fields have generated different response lists than others.  The general list will "
-                "display matches only for the first field that has matches.  To be sure you've reviewed all "
-                "possible matches, try indidividual searches on each of the possible target fields (i.e., with the "
-                "list displayed, click on each applicable name, address and telephone-number field, to see what "
-                "matches come up)"),
-            Icon::None, QStringLiteral("Warning"));
-    for (TextBox* box : boxes) {
-        if (TrimBlanks(box->text()).isEmpty())
-            continue;
-        DbaseCheck(indexFileOf(box), text(box), true);
-        if (lstDbase->isVisible())
-            return;
-    }
-    dialogs.tell(NoMatchesInDbase);
-}
-
-void frmWipReview::searchBox_Click(TextBox* box)
-{
-    if (!lstDbase->isVisible() || TrimBlanks(box->text()).isEmpty())
-        return;
-    DbaseCheck(indexFileOf(box), indexFileOf(box) == TelephoneIndex ? box->text().trimmed() : box->text(), true);
-}
-
-void frmWipReview::lstDbase_Click()
-{
-    const int row = lstDbase->currentRow();
-    if (row < 0 || row >= CustomerMatchMemory::Slots)
-        return;
-    const char source = DbaseMatches.CstmrDbaseMatchKinds[row];
-    const qint32 record = DbaseMatches.CstmrDbaseMatches[row];
-    if (source == 'N') {
-        Sound::Beep();
-        return;
-    }
-    if (source == 'C') {
-        // A current job is shown here, in this window.
-        savePending();
-        {
-            JobsCurrentReadOpen open(station_.catalogue);
-            Loaded.RcrdCount = JobRecordCount(station_.catalogue);
-        }
-        if (record < 1 || record > Loaded.RcrdCount) {
-            Sound::Beep();
-            return;
-        }
-        Loaded.RcrdNmbr = record;
-        LoadRecord(true);
-        return;
-    }
-    setTop(4700);
-    if (source == 'B') {
-        BlackListFormOf(main_, station_).ShowRequestedItem(record);
-        return;
-    }
-    if (showArchivedJob)
-        showArchivedJob(*this, record);
-    else
-        Sound::Beep();
 }
 
 // ---- In the main window --------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "platform/ui/form.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QPointer>
 
 #include <array>
@@ -22,7 +23,6 @@ class QTimer;
 
 namespace wf {
 
-class CallsheetWindowSet;
 class Station;
 class TextBox;
 class MainWindow;
@@ -201,6 +201,9 @@ protected:
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
 private:
+    // The background of the job's boxes, and of the history box out of focus.
+    static inline const QColor JobBoxBack{0xC0, 0xC0, 0xC0};
+
     void buildControls();
     void buildJobBoxes();
     void buildStatusBoxes();

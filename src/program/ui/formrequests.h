@@ -24,6 +24,16 @@ public:
     void showOnMap(Station& station, QWidget* caller, const QString& name, const QString& address, QWidget* cityBox,
                    QWidget* appointmentBox) override;
 
+    bool showMoreInfo(Form& caller, const QString& text, const QString& description,
+                      std::function<bool(const QString&)> acceptChange,
+                      std::function<void(const QString&)> returnText) override;
+    void showDialer(Station& station, const QString& number) override;
+    void showProblemCustomer(Station& station, qint64 record) override;
+    void showNewProblemCustomer(Station& station, Form* caller, const QString& name, const QString& address,
+                                const QString& city, const QString& tel1, const QString& tel2) override;
+    void scheduleShownJob(Station& station, Form& caller) override;
+    void showCopyUpdates(Station& station, MainTimerControl* timers, const QString& mode, QWidget* parent) override;
+
 private:
     MainWindow& main_;
 };

@@ -7,6 +7,11 @@ class QLabel;
 namespace wf {
 
 class Form;
+class TextBox;
+
+// The design height of one call sheet window, twips: two rows of them fill the main
+// window's client area.
+constexpr int CallsheetWindowHeight = (11520 - 1100) / 2 - 20;  // 5190
 
 // What the main window needs of the call sheet windows: whether the sheet in use
 // has unsaved edits and its save, the four windows of the page, the return to the
@@ -52,6 +57,32 @@ public:
     // Archives the finished call sheets; without a question or closing notice while
     // the station's ArchivingInProgress is set (the nightly run).
     virtual void archiveCallsheets() {}
+
+    // -- What the forms of other subsystems read and change of the call sheet windows.
+    // The number (1 to 4) of the call sheet window in use; 0 when none is.
+    virtual int activeCallsheetNumber() const { return 0; }
+    // The number (1 to 4) of the page's call sheet window `window`; 0 when it is none of them.
+    virtual int callsheetNumberOf(const Form* window) const
+    {
+        (void)window;
+        return 0;
+    }
+    // Box n (0 to 13) of the page's call sheet window `window`, or nullptr when it is
+    // none of them.
+    virtual TextBox* callsheetBox(const Form* window, int n) const
+    {
+        (void)window;
+        (void)n;
+        return nullptr;
+    }
+    // While on, changes to the windows' boxes are the program's own, not the user's edit.
+    virtual bool callsheetsLoading() const { return false; }
+    virtual void setCallsheetsLoading(bool on) { (void)on; }
+    // Takes the sheet in use for edited: its save is due.
+    virtual void markCallsheetEdited() {}
+    // Whether the call sheet window in use shows an item (a job, an advisory) it asked for.
+    virtual bool activeCallsheetShowsItem() const { return false; }
+    virtual void setActiveCallsheetShowsItem(bool on) { (void)on; }
 };
 
 } // namespace wf

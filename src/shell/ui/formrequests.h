@@ -3,11 +3,14 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace wf {
 
 class Form;
+class MainTimerControl;
 class Station;
 
 // What a form asks of the forms of another subsystem. A form never opens another
@@ -38,6 +41,31 @@ public:
     // appointment boxes.
     virtual void showOnMap(Station& station, QWidget* caller, const QString& name, const QString& address,
                            QWidget* cityBox, QWidget* appointmentBox) = 0;
+
+    // -- The notes, dialer, problem-customer, schedule and copy forms the job, customer
+    //    and call sheet forms ask for.
+    // Shows the more-info notes window for the caller with its text, the description
+    // naming the item ("Job # 1234"). `acceptChange` says whether an edit may stand and
+    // `returnText` takes the edited text back on Exit; without them the text is only
+    // shown. False, with nothing shown, when the main window has no call sheet windows.
+    virtual bool showMoreInfo(Form& caller, const QString& text, const QString& description,
+                              std::function<bool(const QString&)> acceptChange,
+                              std::function<void(const QString&)> returnText) = 0;
+    // Shows the dialer, modal, with the number to dial.
+    virtual void showDialer(Station& station, const QString& number) = 0;
+    // Shows problem-customer advisory n of the list, with the focus.
+    virtual void showProblemCustomer(Station& station, qint64 record) = 0;
+    // Shows a new problem-customer advisory over the caller, prefilled with the name,
+    // address, city and two telephones (any may be empty).
+    virtual void showNewProblemCustomer(Station& station, Form* caller, const QString& name, const QString& address,
+                                        const QString& city, const QString& tel1, const QString& tel2) = 0;
+    // The schedule list for the job the caller (the jobs-current window) shows: its
+    // appointment of today or later to edit, or a new line when it has none.
+    virtual void scheduleShownJob(Station& station, Form& caller) = 0;
+    // Shows the copy of updated files to the stations in its mode ("StreetList", ...),
+    // modal over the parent.
+    virtual void showCopyUpdates(Station& station, MainTimerControl* timers, const QString& mode,
+                                 QWidget* parent) = 0;
 };
 
 } // namespace wf

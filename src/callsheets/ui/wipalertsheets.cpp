@@ -1,4 +1,4 @@
-#include "jobs/ui/wipalertsheets.h"
+#include "callsheets/ui/wipalertsheets.h"
 
 #include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customers/cstmrdbscopy.h"
+#include "shell/cstmrdbscopywindows.h"
 
 namespace wf {
 

@@ -1,4 +1,4 @@
-#include "customers/ui/cstmrdbswindows.h"
+#include "shell/ui/cstmrdbswindows.h"
 
 #include "shell/ui/frmnarrate.h"
 #include "shell/ui/maintimercontrol.h"

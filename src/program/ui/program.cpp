@@ -117,6 +117,7 @@ int runProgram(int argc, char** argv)
     InstallWipReport(window, station);
     InstallTechReport(window, station);
     InstallDispatchMap(window, station);
+    ReloadMapTechValuesOnSettingsSave(station);
     InstallPrintMenu(window, station);
     InstallSettingsMenu(window, station);
     registerBackupView(window, station, [&window] {

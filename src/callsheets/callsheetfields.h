@@ -85,14 +85,6 @@ QString UpperCaseEntryAppended(const QString& boxText, const QString& entry);
 
 namespace wf {
 
-class Station;
-
-// Scans the call sheet file backwards from the sheet before startSheet, wrapping
-// round from the last sheet (callsheetCount), for a sheet whose name, address or
-// telephone texts begin with the target (letter case ignored); the start sheet
-// itself is not examined. Returns the sheet's number, 0 when none matches.
-int SearchCallsheetFile(Station& station, const QString& target, int startSheet, int callsheetCount);
-
 // The first sheet of the page of four that holds sheet n.
 int PageFirstSheetOf(int n);
 

@@ -86,6 +86,10 @@ public:
     // form's own code sets these.
     std::function<bool()> isSettingsFormShowing;
     std::function<void()> showSettingsForm;
+    // What the settings form calls after it saved the local or network values, so that
+    // the windows showing the technicians take them again; the program sets it to the
+    // dispatch map's (ReloadMapTechValuesOnSettingsSave, map/ui/frmmap.h).
+    std::function<void()> technicianValuesSaved;
 
     TimedWait wait;
     LockTable locks;

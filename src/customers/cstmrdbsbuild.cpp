@@ -1,6 +1,6 @@
 #include "customers/cstmrdbsbuild.h"
 
-#include "callsheets/highvolume.h"
+#include "startup/hvcabbreviations.h"
 #include "core/blockscan.h"
 #include "core/catalogue.h"
 #include "core/errors.h"

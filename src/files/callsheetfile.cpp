@@ -229,4 +229,37 @@ QString JoinTelephoneAndExtension(const QString& telephone, const QString& exten
     return suffix.isEmpty() ? number : number + QLatin1Char('|') + suffix;
 }
 
+namespace {
+
+bool sheetMatches(const CallsheetRecord& r, const QString& target)
+{
+    const QString texts[] = {r.CustomerName,           r.CustomerAddress, TrimBlanks(r.CustomerTel1),
+                             TrimBlanks(r.CustomerTel2), r.LocationName,    r.LocationAddress,
+                             TrimBlanks(r.LocationTel1), TrimBlanks(r.LocationTel2)};
+    for (const QString& text : texts)
+        if (text.left(target.size()).compare(target, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int SearchCallsheetFile(Station& station, const QString& target, int startSheet, int callsheetCount)
+{
+    station.catalogue.OpenCallsheetFile(false);
+    int found = 0;
+    QList<int> order;
+    for (int n = startSheet - 1; n >= 1; --n)
+        order.append(n);
+    for (int n = callsheetCount; n > startSheet; --n)
+        order.append(n);
+    for (int n : order)
+        if (sheetMatches(ReadCallsheetRecord(station, n).record, target)) {
+            found = n;
+            break;
+        }
+    station.catalogue.CloseCallsheetFile();
+    return found;
+}
+
 } // namespace wf

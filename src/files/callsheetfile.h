@@ -107,6 +107,13 @@ CallsheetReadResult ReadCallsheetRecord(Station& station, int n);
 // the user. Returns false when the sheet was not recorded; n is then as passed.
 bool WriteCllshtInfo(Station& station, int& n, const CallsheetRecord& record);
 
+// Scans the call sheet file backwards from the sheet before startSheet, wrapping
+// round from the last sheet (callsheetCount), for a sheet whose name, address or
+// telephone texts begin with the target (letter case ignored); the start sheet
+// itself is not examined. Opens the file for the scan and closes it again. Returns
+// the sheet's number, 0 when none matches.
+int SearchCallsheetFile(Station& station, const QString& target, int startSheet, int callsheetCount);
+
 // The sentence a call sheet write-failure message ends with: the file's name.
 QString CallsheetFileNamed(const QString& path);
 

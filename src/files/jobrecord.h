@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/openforscope.h"
 #include "files/jobarchive.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <stdexcept>
 
 namespace wf {
@@ -98,6 +100,14 @@ private:
 // The history's stored size in bytes (CP1252, one a character).
 int HistoryBytes(const QString& history);
 
+// WipFile opened ordinarily (waiting for it as a user's work does) for one look-up or
+// scan, unless this station has it open already; closed again only when it was opened
+// here.
+class JobsCurrentReadOpen : public OpenForScope {
+public:
+    explicit JobsCurrentReadOpen(Catalogue& files);
+};
+
 // Slots of the open WipFile; each throws FileError (and writing JobRecordOverflow).
 qint64 JobRecordCount(const Catalogue& files);
 JobRecord ReadJobRecord(const Catalogue& files, qint64 slot);
@@ -143,5 +153,35 @@ QString JobOrderFaultText(qint64 slot);
 // What a caller of FindJobRecord does with its result: tells the order fault when it is
 // new, so each version of the file is told once. Call it with no file held.
 void TellNewJobOrderFault(DialogHost& dialogs, const FoundJob& found);
+
+// What AddJobHistoryEntry did.
+enum class HistoryEntryResult {
+    Written,      // the line (and any appointment and status change) is in the job's slot
+    NotCurrent,   // the job is archived or unknown: nothing written, nothing said
+    Refused,      // nothing written; the user has been told why
+};
+
+// Adds an entry to the history of a job in progress and, at the same time, may change
+// its status and appointment.
+//  - A new line is the program clock's stamp "m/d/yy h:mm", a blank, the station's
+//    initials, ": " and the text; with `sameLine` the text continues the last line after
+//    "; " instead.
+//  - `newStatus` below 0 keeps the status. Moving a job out of status 8 (recorded to the
+//    sales journal) asks first; on No the line is still written and the status stays 8.
+//  - `appointment`: empty keeps the appointment, "NONE" (any case) blanks it, anything
+//    else replaces it.
+// The slot is read and written under WipFile's exclusive write section, so two stations
+// adding lines to one job keep both; the question is asked with the section given back.
+// A history that would pass its 3072 characters is refused, never cut. `whenDone`, when
+// given, is called once the entry is written or refused (never for a job that is not
+// current), before the check that a move into status 8 took is told: the JobsCurrent
+// window loads its job again there (jobs/jobhistory.h).
+HistoryEntryResult AddJobHistoryEntry(Station& station, qint32 jobNumber, const QString& text, int newStatus,
+                                      bool sameLine, const QString& appointment,
+                                      const std::function<void()>& whenDone = {});
+
+// The history with a new line of `text` after its stamp and the station's initials
+// (trailing blanks of the old history dropped first).
+QString HistoryWithNewLine(const Station& station, const QString& history, const QString& text);
 
 } // namespace wf

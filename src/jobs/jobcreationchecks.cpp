@@ -1,7 +1,7 @@
 #include "jobs/jobcreationchecks.h"
 
-#include "callsheets/callsheetfields.h"
-#include "callsheets/highvolume.h"
+#include "files/callsheetfile.h"
+#include "startup/hvcabbreviations.h"
 #include "core/asking.h"
 #include "core/blockscan.h"
 #include "core/catalogue.h"
@@ -18,7 +18,6 @@
 #include "files/streets.h"
 #include "jobs/jobcreation.h"
 #include "files/jobrecord.h"
-#include "jobs/jobsearch.h"
 #include "files/ponumber.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"

@@ -1,11 +1,10 @@
 #include "jobs/joblookups.h"
 
-#include "callsheets/highvolume.h"
+#include "startup/hvcabbreviations.h"
 #include "core/catalogue.h"
 #include "core/dates.h"
 #include "core/station.h"
 #include "files/jobrecord.h"
-#include "jobs/jobsearch.h"
 
 namespace wf {
 

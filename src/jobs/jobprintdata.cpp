@@ -1,6 +1,7 @@
 #include "jobs/jobprintdata.h"
 
-#include "callsheets/highvolume.h"
+#include "files/qcefile.h"
+#include "startup/hvcabbreviations.h"
 #include "core/dates.h"
 #include "core/format.h"
 #include "core/numbers.h"
@@ -12,7 +13,6 @@
 #include "files/ponumber.h"
 #include "jobs/uislink.h"
 #include "jobs/unitdb.h"
-#include "map/mileage.h"
 #include "files/stafftables.h"
 
 #include <QtGlobal>
@@ -120,7 +120,7 @@ void takeUnitValues(Station& station, qint32 unit, bool newJob, JobPrintData& da
 // that is no high-volume client; empty otherwise.
 QString serviceCallRate(Station& station, const JobPrintSettings& settings, const JobPrintData& data)
 {
-    if (!settings.mapGeometry || !station.map.MileageRatesLoaded)
+    if (!settings.serviceCallRateOfGrid || !station.map.MileageRatesLoaded)
         return QString();
     if (!IsAppointmentReference(data.Appointment, *station.env.clock))
         return QString();
@@ -132,7 +132,7 @@ QString serviceCallRate(Station& station, const JobPrintSettings& settings, cons
     SplitGridReference(grid, station.map.GridFormat, page, middle, last, report);
     if (page.isEmpty())
         return QString();
-    const std::optional<double> rate = SCallRateForThisGridRef(*settings.mapGeometry, station.map, page, middle, last);
+    const std::optional<double> rate = settings.serviceCallRateOfGrid(station.map, page, middle, last);
     return rate ? FormatNumber(*rate, QStringLiteral("##0.00")) : QString();
 }
 

@@ -11,7 +11,6 @@
 namespace wf {
 
 class Station;
-struct MapGeometry;
 struct NewJob;
 
 // The printable values of one job, in the order the printed forms have always

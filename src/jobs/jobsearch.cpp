@@ -36,12 +36,6 @@ bool anyFieldMatches(QByteArrayView slot, const SearchField (&fields)[N], const 
 
 } // namespace
 
-JobsCurrentReadOpen::JobsCurrentReadOpen(Catalogue& files)
-    : OpenForScope(files, wipfile::WipFile, [&files] { files.OpenJobsCurrentFile(false); },
-                   [&files] { files.CloseJobsCurrentFile(); })
-{
-}
-
 QString SearchKindText(JobSearchKind kind)
 {
     switch (kind) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/openforscope.h"
+#include "files/jobrecord.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -31,21 +31,13 @@ QString SearchKindText(JobSearchKind kind);
 // Whether one 4096-byte slot of WipFile matches the pattern in a field of the kind.
 bool JobSlotMatches(QByteArrayView slot, JobSearchKind kind, const QString& pattern);
 
-// Looks from slot `from` down to slot 1 of the open WipFile for the first slot that
+// Looks from slot `from` down to slot 1 of the open WipFile (JobsCurrentReadOpen) for the first slot that
 // matches, reading many slots with each call to the system; 0 when none does. When
 // `stopped` is given it is asked after each slot that does not match, and a true
 // answer ends the look with 0. A `from` above the file's slots starts at its last.
 // Throws FileError as the reads do.
 qint64 FindMatchingJobSlot(const Catalogue& files, JobSearchKind kind, const QString& pattern, qint64 from,
                            const std::function<bool()>& stopped = {});
-
-// WipFile opened ordinarily (waiting for it as a user's work does) for one look-up or
-// scan, unless this station has it open already; closed again only when it was opened
-// here.
-class JobsCurrentReadOpen : public OpenForScope {
-public:
-    explicit JobsCurrentReadOpen(Catalogue& files);
-};
 
 // ---- The find entry ------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 #include "jobs/wipalerts.h"
 
-#include "callsheets/highvolume.h"
+#include "startup/hvcabbreviations.h"
 #include "core/blockscan.h"
 #include "core/catalogue.h"
 #include "core/dates.h"

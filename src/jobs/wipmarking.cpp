@@ -10,7 +10,6 @@
 #include "files/departments.h"
 #include "jobs/jobhistory.h"
 #include "files/jobrecord.h"
-#include "jobs/jobsearch.h"
 #include "files/partsrequest.h"
 #include "files/schdlist.h"
 

@@ -6,7 +6,6 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "files/jobrecord.h"
-#include "jobs/jobsearch.h"
 
 #include <limits>
 

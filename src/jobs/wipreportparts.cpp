@@ -1,6 +1,5 @@
 #include "jobs/wipreportparts.h"
 
-#include "callsheets/highvolume.h"
 #include "core/dates.h"
 #include "core/records.h"
 #include "core/station.h"

@@ -1,6 +1,6 @@
 #include "map/gridplacement.h"
 
-#include "callsheets/highvolume.h"
+#include "startup/hvcabbreviations.h"
 #include "core/numbers.h"
 #include "core/sorting.h"
 #include "core/text.h"

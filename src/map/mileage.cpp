@@ -64,6 +64,14 @@ std::optional<double> SCallRateForThisGridRef(const MapGeometry& geometry, const
     return SCallRateForThisDistance(values, *miles);
 }
 
+GridServiceCallRate ServiceCallRateOnMap(const MapGeometry& geometry)
+{
+    return [map = &geometry](const MapValues& rates, const QString& page, const QString& letters,
+                             const QString& numbers) {
+        return SCallRateForThisGridRef(*map, rates, page, letters, numbers);
+    };
+}
+
 std::optional<RouteEstimate> EstimateTechRoute(const MapGeometry& geometry, int column,
                                                std::span<const MapPoint> jobStops)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/gridplacement.h"
+#include "shell/jobprintsettings.h"
 
 #include <QString>
 
@@ -34,6 +35,10 @@ std::optional<double> SCallRateForThisDistance(const MapValues& values, const QS
 // without an HQ, and for a reference that cannot be placed.
 std::optional<double> SCallRateForThisGridRef(const MapGeometry& geometry, const MapValues& values,
                                               const QString& pg, const QString& g1, const QString& g2);
+
+// SCallRateForThisGridRef on this map, as the job printing asks it; the map must
+// outlive what is returned.
+GridServiceCallRate ServiceCallRateOnMap(const MapGeometry& geometry);
 
 // A straight distance rounded to whole map units (a half to the even unit); nothing
 // beyond the 4-byte range.

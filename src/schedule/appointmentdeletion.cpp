@@ -5,7 +5,6 @@
 #include "core/filelock.h"
 #include "core/station.h"
 #include "files/jobrecord.h"
-#include "jobs/jobsearch.h"
 
 namespace wf {
 

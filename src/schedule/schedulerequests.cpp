@@ -1,6 +1,6 @@
 #include "schedule/schedulerequests.h"
 
-#include "callsheets/highvolume.h"
+#include "startup/hvcabbreviations.h"
 #include "core/catalogue.h"
 #include "core/dates.h"
 #include "core/numbers.h"

@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "core/numbers.h"
 #include "core/records.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -19,6 +20,14 @@ constexpr int QuickEntriesFile = 3;
 constexpr int NameWidth = 12;
 constexpr int AbbreviationAt = 300;
 constexpr int AbbreviationWidth = 3;
+
+constexpr int TableNameWidth = 12;
+constexpr int SurnameWidth = 5;
+
+bool holdsBracketFromSixth(const QString& text)
+{
+    return text.indexOf(QLatin1Char('['), 5) >= 0;
+}
 
 } // namespace
 
@@ -80,6 +89,31 @@ bool IsHvcAbbreviation(const HvcAbbreviationTable& table, const QString& code)
             return true;
     }
     return false;
+}
+
+QString AbbreviateCustomerName(const HvcAbbreviationTable& table, const QString& name)
+{
+    const QString key = (name + QString(10, QLatin1Char(' '))).left(TableNameWidth);
+    for (int i = 0; i < table.QuickEntryNames.size() && i < table.QuickEntryCodes.size(); ++i) {
+        if (EqualsNoCase(key, table.QuickEntryNames[i]))
+            return TrimBlanks(table.QuickEntryCodes[i]);
+    }
+    return GetSurname(name).left(SurnameWidth);
+}
+
+bool IsHighVolumeClient(const HvcAbbreviationTable& table, const QString& name)
+{
+    return IsHvcAbbreviation(table, AbbreviateCustomerName(table, name));
+}
+
+QString MakeShortJobName(const HvcAbbreviationTable& table, const QString& customerName,
+                         const QString& customerAddress, const QString& locationName,
+                         const QString& locationAddress)
+{
+    if (!holdsBracketFromSixth(customerAddress) && holdsBracketFromSixth(locationAddress))
+        return TrimBlanks(AbbreviateCustomerName(table, customerName) + QLatin1Char('/') +
+                          GetFirstWord(GetSurname(locationName)));
+    return TrimBlanks(GetSurname(customerName));
 }
 
 } // namespace wf

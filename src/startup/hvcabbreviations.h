@@ -22,4 +22,19 @@ void LoadHvcAbbreviations(Station& station);
 // (blanks around them removed too), letter case ignored. False for an empty code.
 bool IsHvcAbbreviation(const HvcAbbreviationTable& table, const QString& code);
 
+// The client's abbreviation when the first 12 characters of the name (blank-filled by
+// ten) equal a table entry's name, else the first 5 characters of its surname. Texts
+// compare without regard to letter case.
+QString AbbreviateCustomerName(const HvcAbbreviationTable& table, const QString& name);
+// The abbreviation of the name is one of the table's (a customer whose surname begins
+// with an abbreviation counts too).
+bool IsHighVolumeClient(const HvcAbbreviationTable& table, const QString& name);
+// A short label of a job: for a client's job at a location (no "[" from the 6th
+// character of the customer address on, one in the location address) the client's
+// abbreviation, "/" and the first word of the location's surname; otherwise the
+// customer's surname.
+QString MakeShortJobName(const HvcAbbreviationTable& table, const QString& customerName,
+                         const QString& customerAddress, const QString& locationName,
+                         const QString& locationAddress);
+
 } // namespace wf

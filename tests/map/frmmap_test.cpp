@@ -196,6 +196,8 @@ TEST_F(MapWindowTest, SavingTheSettingsReloadsTheTechnicianColours)
     GetNetValues(s);
     ASSERT_EQ(s.local.StationDeskNumber, 2);
     installSettingsForm(s);
+    // As the program wires it: the settings form's saves reach the loaded map.
+    ReloadMapTechValuesOnSettingsSave(s);
 
     auto* map = new frmMap(s);
     map->LoadTechValues();

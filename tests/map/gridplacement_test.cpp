@@ -1,4 +1,4 @@
-#include "callsheets/highvolume.h"
+#include "core/stationvalues.h"
 #include "core/station.h"
 #include "files/streets.h"
 #include "files/jobrecord.h"

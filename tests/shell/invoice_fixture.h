@@ -7,6 +7,7 @@
 #include "jobs/uislink.h"
 #include "jobs/unitdb.h"
 #include "map/mapinstructions.h"
+#include "map/mileage.h"
 #include "jobs/jobprintdata.h"
 #include "startup/hvcabbreviations.h"
 #include "support/test_station.h"
@@ -50,7 +51,7 @@ struct JobPrintFixture {
         map.HQY = 5;
         s.map.MileageRatesLoaded = true;
         s.map.MileageRates = {10, Currency::fromDouble(45), Currency::fromDouble(1.5)};
-        settings.mapGeometry = &map;
+        settings.serviceCallRateOfGrid = ServiceCallRateOnMap(map);
 
         write(s.paths.DeptListPath, padded("APPLIANC REPAIR", 24) + padded("WARRANTY WORK", 24));
         write(s.paths.DeptAsndPath, assignment(ArchivedInvoice, "WARRANTY") + assignment(CurrentInvoice, "APPLIANC"));

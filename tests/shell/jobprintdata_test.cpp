@@ -149,7 +149,7 @@ TEST_F(JobPrintDataTest, TheServiceCallRateNeedsAnAppointmentAnOrdinaryCustomerR
         job.CustomerAddress = c.address;
         job.LocationAddress = QString();
         s.map.MileageRatesLoaded = c.ratesLoaded;
-        settings.mapGeometry = c.map ? &map : nullptr;
+        settings.serviceCallRateOfGrid = c.map ? ServiceCallRateOnMap(map) : GridServiceCallRate();
         EXPECT_EQ(gather(job).ServiceCallRate, c.rate);
     }
 }

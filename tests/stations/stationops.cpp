@@ -27,7 +27,6 @@
 #include "jobs/jobcreationchecks.h"
 #include "jobs/jobhistory.h"
 #include "files/jobrecord.h"
-#include "jobs/jobsearch.h"
 #include "jobs/wipmarking.h"
 #include "jobs/techmail.h"
 #include "startup/techlogin.h"

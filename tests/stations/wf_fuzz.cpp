@@ -22,7 +22,7 @@
 #include "files/callsheetfile.h"
 #include "callsheets/customerinsertion.h"
 #include "callsheets/dispatches.h"
-#include "callsheets/highvolume.h"
+#include "files/qcefile.h"
 #include "callsheets/quickentries.h"
 #include "callsheets/streetinsertion.h"
 #include "core/aligned.h"

@@ -80,6 +80,55 @@ public:
         note(QStringLiteral("copy updates %1").arg(mode), {parent});
     }
 
+    // The schedule, job report, zone scheduler and call sheet requests of the map and
+    // the schedule forms. What a caller runs after the sort runs at once; what runs when
+    // a form closes is kept in `whenClosed`, to be run by the test.
+    QList<std::function<void()>> whenClosed;
+    QDate zoneDay;
+    void sortScheduleList(Station&, const std::function<void()>& whileSorted) override
+    {
+        note(QStringLiteral("sort schedule list"), {});
+        whileSorted();
+    }
+    void editScheduleLine(Station&, Form& caller, qint64 record, std::function<void()> closed) override
+    {
+        note(QStringLiteral("edit schedule line %1").arg(record), {&caller});
+        whenClosed << std::move(closed);
+    }
+    Form* addScheduleLineForShownJob(Station&, QWidget* caller, QWidget* jobsWindow, const QString& appointment,
+                                     std::function<void()> closed) override
+    {
+        note(QStringLiteral("schedule line for shown job %1").arg(appointment), {caller, jobsWindow});
+        whenClosed << std::move(closed);
+        return nullptr;
+    }
+    void showJobReport(Station&, qint32 jobNumber, std::function<void()> done) override
+    {
+        note(QStringLiteral("job report %1").arg(jobNumber), {});
+        whenClosed << std::move(done);
+    }
+    QDate zoneSchedulerDay() const override { return zoneDay; }
+    void showZoneSchedulerOnDay(Station&, QWidget* caller, QWidget* callingBox, QWidget* targetBox,
+                                bool notForInsertion, const QDate& day) override
+    {
+        note(QStringLiteral("zone scheduler%1 on %2")
+                 .arg(notForInsertion ? " not for insertion" : "", day.toString(Qt::ISODate)),
+             {caller, callingBox, targetBox});
+    }
+    void showZoneSchedulerForActiveCallsheet(Station&, QWidget* caller, const QDate& day) override
+    {
+        note(QStringLiteral("zone scheduler for the active call sheet on %1").arg(day.toString(Qt::ISODate)),
+             {caller});
+    }
+    void writeCallsheetNotice(Station&, const QList<std::pair<int, QString>>& boxTexts,
+                              const QString& moreInfo) override
+    {
+        QStringList texts;
+        for (const auto& [box, text] : boxTexts)
+            texts << QStringLiteral("%1=%2").arg(box).arg(text);
+        note(QStringLiteral("call sheet notice %1 / %2").arg(texts.join(QLatin1Char(' ')), moreInfo), {});
+    }
+
 private:
     void note(const QString& request, std::initializer_list<const QWidget*> named)
     {

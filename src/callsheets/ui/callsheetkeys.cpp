@@ -13,6 +13,7 @@
 #include "callsheets/ui/statusoptions.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "files/callsheetfile.h"
 #include "platform/dialogs.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/mainwindow.h"

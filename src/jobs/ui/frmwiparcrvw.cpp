@@ -1,6 +1,6 @@
 #include "jobs/ui/frmwiparcrvw.h"
 
-#include "callsheets/highvolume.h"
+#include "startup/hvcabbreviations.h"
 #include "shell/ui/textbox.h"
 #include "core/asking.h"
 #include "core/catalogue.h"

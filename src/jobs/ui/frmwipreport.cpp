@@ -1,6 +1,5 @@
 #include "jobs/ui/frmwipreport.h"
 
-#include "callsheets/highvolume.h"
 #include "shell/ui/textbox.h"
 #include "core/asking.h"
 #include "core/errors.h"

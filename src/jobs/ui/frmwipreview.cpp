@@ -6,7 +6,7 @@
 #include "core/format.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "callsheets/highvolume.h"
+#include "startup/hvcabbreviations.h"
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "customers/cstmrdbsbuild.h"
@@ -20,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
+#include "schedule/schedulerequests.h"
 #include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/maintimercontrol.h"
@@ -1035,6 +1036,21 @@ void InstallWipReview(MainWindow& main, Station& station)
     main.setMenuAction(QStringLiteral("mnuWIPRvw"), open);
     InstallJobExports(main, station);
     InstallWipArcReview(main, station);
+}
+
+ScheduleRequestJob ScheduleRequestJobOf(const frmWipReview& review)
+{
+    ScheduleRequestJob job;
+    job.InvNmbr = review.Loaded.InvNmbr;
+    job.CustomerName = review.txtCstmrNm->text();
+    job.CustomerAddress = review.txtCstmrAddrs->text();
+    job.CustomerCity = review.txtCstmrCty->text();
+    job.CustomerTel1 = review.txtCstmrTel1->text();
+    job.LocationName = review.txtLctnNm->text();
+    job.LocationAddress = review.txtLctnAddrs->text();
+    job.LocationCity = review.txtLctnCty->text();
+    job.LocationTel1 = review.txtLctnTel1->text();
+    return job;
 }
 
 } // namespace wf

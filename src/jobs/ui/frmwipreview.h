@@ -23,6 +23,8 @@ class QTimer;
 
 namespace wf {
 
+struct ScheduleRequestJob;
+
 class Station;
 class TextBox;
 class MainWindow;
@@ -267,6 +269,9 @@ frmWipReview& WipReviewFormOf(MainWindow& main, Station& station);
 // through the window's JobsArchived hook. False, with nothing shown or said, when the
 // job is found nowhere.
 bool ShowJobByInvoice(MainWindow& main, Station& station, qint32 jobNumber, Form* caller);
+
+// The job the window shows, as its boxes stand now, for a schedule list request.
+ScheduleRequestJob ScheduleRequestJobOf(const frmWipReview& review);
 
 // F7, the F7 toolbar button and the menu item mnuWIPRvw open the window.
 void InstallWipReview(MainWindow& main, Station& station);

@@ -1,6 +1,6 @@
 #include "jobs/ui/wipreportstepkit.h"
 
-#include "callsheets/highvolume.h"
+#include "startup/hvcabbreviations.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "jobs/jobhistory.h"

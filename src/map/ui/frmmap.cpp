@@ -3,12 +3,12 @@
 #include "core/errors.h"
 #include "core/station.h"
 #include "core/numbers.h"
-#include "jobs/ui/frmwipreview.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "files/timeframes.h"
+#include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QCalendarWidget>
@@ -373,7 +373,7 @@ void frmMap::OpenJobForInvoice(const QString& invoice)
         return;
     }
     if (!main_ || !(*number >= 1 && *number <= 2147483647.0) ||
-        !ShowJobByInvoice(*main_, station_, qint32(std::lround(*number)), this)) {
+        !main_->formRequests().showJob(station_, qint32(std::lround(*number)), this)) {
         station_.env.dialogs->tell(JobNotFoundMessage());
         return;
     }
@@ -402,6 +402,11 @@ void ReloadMapTechValues()
 {
     if (auto* map = qobject_cast<frmMap*>(Form::findLoaded(QStringLiteral("frmMap"))))
         map->LoadTechValues();
+}
+
+void ReloadMapTechValuesOnSettingsSave(Station& station)
+{
+    station.technicianValuesSaved = [] { ReloadMapTechValues(); };
 }
 
 } // namespace wf

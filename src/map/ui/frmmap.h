@@ -237,7 +237,7 @@ private:
     void openTechListAt(int entry, double pressY);
     // Hides lstTechs; a re-assignment left without a technician keeps its old marks.
     void closeTechList();
-    void reloadWhenClosed(Form& list);
+    std::function<void()> reloadWhenClosed();
     void openListLineRight(int Shift, int entry);
     void openCalendar(double left, double top, bool besideLocation);
     void showDensityBox();
@@ -290,5 +290,7 @@ class CallsheetWindowSet;
 // After the settings form saved the local or network values: the loaded map window
 // takes the technicians and their colours again.
 void ReloadMapTechValues();
+// Makes the settings form's saves reload them (Station::technicianValuesSaved).
+void ReloadMapTechValuesOnSettingsSave(Station& station);
 
 } // namespace wf

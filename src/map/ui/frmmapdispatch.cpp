@@ -10,7 +10,6 @@
 #include "core/text.h"
 #include "files/streets.h"
 #include "files/jobrecord.h"
-#include "jobs/jobsearch.h"
 #include "map/gridplacement.h"
 #include "map/techdispatch.h"
 #include "platform/clock.h"

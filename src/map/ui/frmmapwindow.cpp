@@ -4,10 +4,7 @@
 
 #include "map/ui/frmmap.h"
 
-#include "callsheets/ui/callsheetwindows.h"
-#include "callsheets/ui/frmcallsheet.h"
 #include "shell/ui/textbox.h"
-#include "callsheets/ui/frmdialer.h"
 #include "core/asking.h"
 #include "core/dates.h"
 #include "core/errors.h"
@@ -16,8 +13,6 @@
 #include "core/ui/datepicker.h"
 #include "core/ui/placement.h"
 #include "customers/grid.h"
-#include "jobs/ui/frmwipreport.h"
-#include "jobs/ui/frmwipreview.h"
 #include "map/gridplacement.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
@@ -26,10 +21,9 @@
 #include "platform/ui/keys.h"
 #include "schedule/schedulerequests.h"
 #include "files/timeframes.h"
-#include "schedule/ui/frmschdlist.h"
-#include "schedule/ui/frmzonescheduler.h"
 #include "shell/globalkeys.h"
 #include "files/stafftables.h"
+#include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QApplication>
@@ -199,12 +193,10 @@ void frmMap::SendSortCommand()
         return;
     guarded([this] {
         ClearMap();
-        frmSchdList& list = SchdListFormOf(*main_, station_);
-        list.cmdSort_Click();
-        QApplication::processEvents();
-        reloadShownDay();
-        dayState_.SchdListStamp = TakeFileStamp(station_.paths.SchdListPath);
-        list.Unload();
+        main_->formRequests().sortScheduleList(station_, [this] {
+            reloadShownDay();
+            dayState_.SchdListStamp = TakeFileStamp(station_.paths.SchdListPath);
+        });
     });
 }
 
@@ -732,16 +724,13 @@ void frmMap::Form_MouseDown(int Button, int Shift, double X, double Y)
     pressBusy_ = false;
 }
 
-void frmMap::reloadWhenClosed(Form& list)
+std::function<void()> frmMap::reloadWhenClosed()
 {
     // The schedule list's return from an item the map opened shows the day afresh.
-    connect(
-        &list, &Form::unloaded, this,
-        [this] {
-            if (isVisible())
-                ShowWithReloadedData();
-        },
-        Qt::SingleShotConnection);
+    return [this] {
+        if (isVisible())
+            ShowWithReloadedData();
+    };
 }
 
 void frmMap::openListLineRight(int Shift, int e)
@@ -763,16 +752,14 @@ void frmMap::openListLineRight(int Shift, int e)
             dialogs.tell(ArchiveEditRefusal());
         } else if (main_) {
             ReloadOnActivate = true;
-            frmSchdList& list = SchdListFormOf(*main_, station_);
-            reloadWhenClosed(list);
-            list.EditItemPerOutsideRequest(this, entry.RstrRcrd);
+            main_->formRequests().editScheduleLine(station_, *this, entry.RstrRcrd, reloadWhenClosed());
         }
     } else if (Shift == CtrlMask) {
         OpenJobForInvoice(QString::number(entry.RstrInv));
     } else if (Shift == AltMask) {
         KeepViewOnActivate = true;
         if (main_)
-            WipReportFormOf(*main_, station_).LoadWithRequest(entry.RstrInv, [this] { ShowWithReloadedData(); });
+            main_->formRequests().showJobReport(station_, entry.RstrInv, [this] { ShowWithReloadedData(); });
         else
             Sound::Beep();
     } else if (Shift == (CtrlMask | AltMask) && !onMarker) {
@@ -910,14 +897,11 @@ void frmMap::cboTimeEnter_DblClick()
         return;
     }
     DoExit();
-    auto* review = qobject_cast<frmWipReview*>(RqstFrm.data());
-    if (review && main_) {
+    // A request of the jobs-current window schedules its job on the chosen day.
+    if (RqstFrm && RqstFrm->inherits("wf::frmWipReview") && main_) {
         KeepViewOnActivate = true;
-        frmSchdList& list = SchdListFormOf(*main_, station_);
-        reloadWhenClosed(list);
-        list.AddItemPerOutsideRequest(this, ScheduleRequestJobOf(*review));
-        setBoxText(list.boxes[frmSchdList::DtTm], appointment);
-        list.boxes[frmSchdList::Tech]->setFocus();
+        main_->formRequests().addScheduleLineForShownJob(station_, this, RqstFrm.data(), appointment,
+                                                         reloadWhenClosed());
     } else {
         DoExit();
         setBoxText(RqstAppmntBx.data(), appointment);
@@ -927,11 +911,7 @@ void frmMap::cboTimeEnter_DblClick()
 
 QDate frmMap::zoneSchedulerDate() const
 {
-    for (Form* form : Form::loadedForms())
-        if (auto* zones = qobject_cast<frmZoneScheduler*>(form);
-            zones && main_ && zones->window() == main_ && zones->isVisible())
-            return zones->shownDay();
-    return QDate();
+    return main_ ? main_->formRequests().zoneSchedulerDay() : QDate();
 }
 
 // The zone scheduler for the shown day: for the requested location, its city box and
@@ -944,12 +924,11 @@ void frmMap::openZoneSchedulerForShownDay()
         return;
     }
     if (roster_.RqstdLocationShown) {
-        ShowZoneSchedulerForRequest(*main_, station_, this, RqstCtyBx, RqstAppmntBx, false, dayState_.ShownDate);
+        main_->formRequests().showZoneSchedulerOnDay(station_, this, RqstCtyBx, RqstAppmntBx, false,
+                                                     dayState_.ShownDate);
         return;
     }
-    auto* callsheet = qobject_cast<frmCallSheet*>(main_->activeCallsheetWindow());
-    ShowZoneSchedulerForRequest(*main_, station_, this, callsheet ? callsheet->txtBox[0] : nullptr,
-                                callsheet ? callsheet->txtBox[12] : nullptr, true, dayState_.ShownDate);
+    main_->formRequests().showZoneSchedulerForActiveCallsheet(station_, this, dayState_.ShownDate);
 }
 
 frmMap& MapFormOf(MainWindow& main, Station& station)
@@ -969,7 +948,7 @@ frmMap& MapFormOf(MainWindow& main, Station& station)
     sub->hide();
     main.setDispatchMapExit([map] { map->DoExit(); });
     map->showDialer = [&main, &station](const QString& number) {
-        ShowDialer(station, dynamic_cast<CallsheetWindowSet*>(main.callsheetPages()), number);
+        main.formRequests().showDialer(station, number);
     };
     return *map;
 }

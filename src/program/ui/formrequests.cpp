@@ -1,17 +1,27 @@
 #include "program/ui/formrequests.h"
 
+#include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmcallsheet.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "core/ui/datepicker.h"
 #include "callsheets/ui/frmdialer.h"
 #include "callsheets/ui/frmmoreinfo.h"
 #include "customers/ui/frmblacklist.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwiparcrvw.h"
+#include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
 #include "map/ui/frmmap.h"
 #include "schedule/ui/frmschdlist.h"
 #include "schedule/ui/frmzonescheduler.h"
 #include "startup/ui/frmcopyupdates.h"
 #include "shell/ui/mainwindow.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace wf {
 
@@ -92,6 +102,96 @@ void ProgramFormRequests::showCopyUpdates(Station& station, MainTimerControl* ti
                                           QWidget* parent)
 {
     ShowCopyUpdates(station, timers, mode, parent);
+}
+
+void ProgramFormRequests::sortScheduleList(Station& station, const std::function<void()>& whileSorted)
+{
+    frmSchdList& list = SchdListFormOf(main_, station);
+    list.cmdSort_Click();
+    QApplication::processEvents();
+    whileSorted();
+    list.Unload();
+}
+
+void ProgramFormRequests::editScheduleLine(Station& station, Form& caller, qint64 record,
+                                           std::function<void()> whenClosed)
+{
+    frmSchdList& list = SchdListFormOf(main_, station);
+    QObject::connect(&list, &Form::unloaded, &caller, std::move(whenClosed), Qt::SingleShotConnection);
+    list.EditItemPerOutsideRequest(&caller, record);
+}
+
+Form* ProgramFormRequests::addScheduleLineForShownJob(Station& station, QWidget* caller, QWidget* jobsWindow,
+                                                      const QString& appointment, std::function<void()> whenClosed)
+{
+    auto* review = qobject_cast<frmWipReview*>(jobsWindow);
+    if (!review)
+        return nullptr;
+    frmSchdList& list = SchdListFormOf(main_, station);
+    if (whenClosed)
+        QObject::connect(&list, &Form::unloaded, caller, std::move(whenClosed), Qt::SingleShotConnection);
+    list.AddItemPerOutsideRequest(caller, ScheduleRequestJobOf(*review));
+    if (!appointment.isEmpty()) {
+        QLineEdit* date = list.boxes[frmSchdList::DtTm];
+        WriteBoxText(date, appointment);
+        if (date)
+            date->setFocus();
+        list.boxes[frmSchdList::Tech]->setFocus();
+    }
+    return &list;
+}
+
+void ProgramFormRequests::showJobReport(Station& station, qint32 jobNumber, std::function<void()> whenDone)
+{
+    WipReportFormOf(main_, station).LoadWithRequest(jobNumber, std::move(whenDone));
+}
+
+QDate ProgramFormRequests::zoneSchedulerDay() const
+{
+    for (Form* form : Form::loadedForms())
+        if (auto* zones = qobject_cast<frmZoneScheduler*>(form);
+            zones && zones->window() == &main_ && zones->isVisible())
+            return zones->shownDay();
+    return QDate();
+}
+
+void ProgramFormRequests::showZoneSchedulerOnDay(Station& station, QWidget* caller, QWidget* callingBox,
+                                                 QWidget* targetBox, bool notForInsertion, const QDate& day)
+{
+    ShowZoneSchedulerForRequest(main_, station, caller, callingBox, targetBox, notForInsertion, day);
+}
+
+void ProgramFormRequests::showZoneSchedulerForActiveCallsheet(Station& station, QWidget* caller, const QDate& day)
+{
+    auto* callsheet = qobject_cast<frmCallSheet*>(main_.activeCallsheetWindow());
+    ShowZoneSchedulerForRequest(main_, station, caller ? caller : callsheet, callsheet ? callsheet->txtBox[0] : nullptr,
+                                callsheet ? callsheet->txtBox[12] : nullptr, true, day);
+}
+
+void ProgramFormRequests::writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
+                                               const QString& moreInfo)
+{
+    auto* windows = dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages());
+    if (!windows)
+        return;
+    ShowLastCallsheetPage(*windows);
+    station.wait.WaitTicks(1);
+    CallsheetPageState& page = windows->page;
+    frmCallSheet* sheet = windows->activeWindow();
+    // A sheet whose edit could not be saved, or a window that holds a sheet, is
+    // never written over.
+    if (!sheet || page.CallsheetEdited || !TrimBlanks(sheet->txtBox[0]->text()).isEmpty())
+        return;
+    page.CallsheetsLoading = true;
+    for (const auto& [box, text] : boxTexts)
+        if (!text.isEmpty())
+            sheet->txtBox[box]->setText(text);
+    sheet->strMoreInfo = moreInfo;
+    if (!moreInfo.isEmpty())
+        sheet->cmdMoreInfo->setText(QStringLiteral("Yes"));
+    page.CallsheetsLoading = false;
+    page.CallsheetEdited = true;
+    windows->ColorCallsheetWindow(page.ActiveCallsheet);
 }
 
 } // namespace wf

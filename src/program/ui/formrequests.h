@@ -34,6 +34,18 @@ public:
     void scheduleShownJob(Station& station, Form& caller) override;
     void showCopyUpdates(Station& station, MainTimerControl* timers, const QString& mode, QWidget* parent) override;
 
+    void sortScheduleList(Station& station, const std::function<void()>& whileSorted) override;
+    void editScheduleLine(Station& station, Form& caller, qint64 record, std::function<void()> whenClosed) override;
+    Form* addScheduleLineForShownJob(Station& station, QWidget* caller, QWidget* jobsWindow,
+                                     const QString& appointment, std::function<void()> whenClosed) override;
+    void showJobReport(Station& station, qint32 jobNumber, std::function<void()> whenDone) override;
+    QDate zoneSchedulerDay() const override;
+    void showZoneSchedulerOnDay(Station& station, QWidget* caller, QWidget* callingBox, QWidget* targetBox,
+                                bool notForInsertion, const QDate& day) override;
+    void showZoneSchedulerForActiveCallsheet(Station& station, QWidget* caller, const QDate& day) override;
+    void writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
+                              const QString& moreInfo) override;
+
 private:
     MainWindow& main_;
 };

@@ -11,6 +11,7 @@
 #include "jobs/graceperiods.h"
 #include "files/streets.h"
 #include "jobs/unitdb.h"
+#include "map/mileage.h"
 #include "map/ui/frmmap.h"
 #include "program/ui/jobcreationlink.h"
 #include "jobs/ui/invoiceprinting.h"
@@ -373,7 +374,7 @@ void frmStartUp::FillDropDownLists()
 JobPrintSettings JobPrintSettingsOf(const StartupValues& startup)
 {
     JobPrintSettings settings;
-    settings.mapGeometry = &startup.mapGeometry;
+    settings.serviceCallRateOfGrid = ServiceCallRateOnMap(startup.mapGeometry);
     settings.InvoiceBox29Used = startup.invoiceLayout.InvoiceBox29Used;
     settings.InvoiceBox30Used = startup.invoiceLayout.InvoiceBox30Used;
     return settings;

@@ -65,6 +65,7 @@ void InstallProgramParts(frmMDIMenu& window, Station& station)
     InstallWipReport(window, station);
     InstallTechReport(window, station);
     InstallDispatchMap(window, station);
+    ReloadMapTechValuesOnSettingsSave(station);
     InstallPrintMenu(window, station);
     InstallSettingsMenu(window, station);
     registerBackupView(window, station, [&window] {

@@ -1,8 +1,5 @@
 #include "schedule/ui/frmschdlist.h"
 
-#include "callsheets/ui/callsheetnavigation.h"
-#include "callsheets/ui/callsheetwindows.h"
-#include "callsheets/ui/frmcallsheet.h"
 #include "shell/ui/textbox.h"
 #include "core/asking.h"
 #include "core/dates.h"
@@ -16,10 +13,8 @@
 #include "core/ui/datepicker.h"
 #include "core/ui/placement.h"
 #include "customers/grid.h"
-#include "jobs/jobhistory.h"
 #include "files/jobrecord.h"
 #include "files/salesjournal.h"
-#include "jobs/ui/frmwipreview.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -1429,30 +1424,16 @@ void frmSchdList::MakeNoticeSheet(const NoticeSheetText& notice)
     if (isVisible())
         Hide();
     auto* main = qobject_cast<MainWindow*>(window());
-    auto* windows = main ? dynamic_cast<CallsheetWindowSet*>(main->callsheetPages()) : nullptr;
-    if (!windows)
+    if (!main)
         return;
-    ShowLastCallsheetPage(*windows);
-    station_.wait.WaitTicks(1);
-    CallsheetPageState& page = windows->page;
-    frmCallSheet* sheet = windows->activeWindow();
-    // A sheet whose edit could not be saved, or a window that holds a sheet, is
-    // never written over.
-    if (!sheet || page.CallsheetEdited || !TrimBlanks(sheet->txtBox[0]->text()).isEmpty())
-        return;
-    page.CallsheetsLoading = true;
-    const std::pair<int, const QString*> boxes[] = {
-        {0, &notice.customerName},   {1, &notice.customerAddress}, {5, &notice.locationName},
-        {6, &notice.locationAddress}, {7, &notice.locationCity},    {13, &notice.description}};
-    for (const auto& [box, text] : boxes)
-        if (!text->isEmpty())
-            sheet->txtBox[box]->setText(*text);
-    sheet->strMoreInfo = notice.moreInfo;
-    if (!notice.moreInfo.isEmpty())
-        sheet->cmdMoreInfo->setText(QStringLiteral("Yes"));
-    page.CallsheetsLoading = false;
-    page.CallsheetEdited = true;
-    windows->ColorCallsheetWindow(page.ActiveCallsheet);
+    main->formRequests().writeCallsheetNotice(station_,
+                                              {{0, notice.customerName},
+                                               {1, notice.customerAddress},
+                                               {5, notice.locationName},
+                                               {6, notice.locationAddress},
+                                               {7, notice.locationCity},
+                                               {13, notice.description}},
+                                              notice.moreInfo);
 }
 
 // ---- Deletion ---------------------------------------------------------------------------
@@ -1587,21 +1568,6 @@ void InstallSchdList(MainWindow& main, Station& station)
         list.cmdPurge_Click();
         list.Unload();
     };
-}
-
-ScheduleRequestJob ScheduleRequestJobOf(const frmWipReview& review)
-{
-    ScheduleRequestJob job;
-    job.InvNmbr = review.Loaded.InvNmbr;
-    job.CustomerName = review.txtCstmrNm->text();
-    job.CustomerAddress = review.txtCstmrAddrs->text();
-    job.CustomerCity = review.txtCstmrCty->text();
-    job.CustomerTel1 = review.txtCstmrTel1->text();
-    job.LocationName = review.txtLctnNm->text();
-    job.LocationAddress = review.txtLctnAddrs->text();
-    job.LocationCity = review.txtLctnCty->text();
-    job.LocationTel1 = review.txtLctnTel1->text();
-    return job;
 }
 
 void ArchiveScheduleListUnattended(MainWindow& main, Station& station)

@@ -25,7 +25,6 @@ namespace wf {
 class ImageCanvas;
 class Station;
 class MainWindow;
-class frmWipReview;
 struct NoticeSheetText;
 struct SchdListEntry;
 
@@ -203,7 +202,5 @@ void InstallSchdList(MainWindow& main, Station& station);
 // caller has set the station's ArchivingInProgress, so nothing is asked and errors go
 // to its ScheduleArchiveNote) and unloads it.
 void ArchiveScheduleListUnattended(MainWindow& main, Station& station);
-// The job the jobs-current window shows, as its boxes stand now.
-ScheduleRequestJob ScheduleRequestJobOf(const frmWipReview& review);
 
 } // namespace wf

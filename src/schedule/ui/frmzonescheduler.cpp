@@ -1,7 +1,5 @@
 #include "schedule/ui/frmzonescheduler.h"
 
-#include "callsheets/ui/callsheetwindows.h"
-#include "callsheets/ui/frmcallsheet.h"
 #include "core/aligned.h"
 #include "core/errors.h"
 #include "core/filenames.h"
@@ -11,13 +9,13 @@
 #include "core/sorting.h"
 #include "core/station.h"
 #include "core/ui/datepicker.h"
-#include "jobs/ui/frmwipreview.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "schedule/ui/frmschdlist.h"
 #include "shell/globalkeys.h"
+#include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QAbstractItemView>
@@ -610,14 +608,15 @@ void frmZoneScheduler::insertForDay(const QDate& day)
     if (callerIs(CllngFrm_, QStringLiteral("frmCallsheet")) || callerIs(CllngFrm_, QStringLiteral("frmMap"))) {
         if (TrgtBx_)
             WriteBoxText(TrgtBx_, text);
-    } else if (auto* review = qobject_cast<frmWipReview*>(CllngFrm_.data()); review && main_) {
-        frmSchdList& list = SchdListFormOf(*main_, station_);
-        list.AddItemPerOutsideRequest(review, ScheduleRequestJobOf(*review));
-        if (QLineEdit* dtTm = list.boxes[frmSchdList::DtTm]) {
+    } else if (auto* list = main_ ? qobject_cast<frmSchdList*>(main_->formRequests().addScheduleLineForShownJob(
+                                        station_, CllngFrm_.data(), CllngFrm_.data(), QString(), {}))
+                                  : nullptr) {
+        // The jobs-current window's job, on the day picked.
+        if (QLineEdit* dtTm = list->boxes[frmSchdList::DtTm]) {
             dtTm->setText(text);
             dtTm->setCursorPosition(int(text.size()));
         }
-        if (QLineEdit* tech = list.boxes[frmSchdList::Tech])
+        if (QLineEdit* tech = list->boxes[frmSchdList::Tech])
             tech->setFocus(Qt::OtherFocusReason);
     }
     Unload();
@@ -925,9 +924,7 @@ void ShowZoneSchedulerForRequest(MainWindow& main, Station& station, QWidget* Cl
 void InstallZoneScheduler(MainWindow& main, Station& station)
 {
     const auto open = [&main, &station] {
-        auto* callsheet = qobject_cast<frmCallSheet*>(main.activeCallsheetWindow());
-        ShowZoneSchedulerForRequest(main, station, callsheet, callsheet ? callsheet->txtBox[0] : nullptr,
-                                    callsheet ? callsheet->txtBox[12] : nullptr, true);
+        main.formRequests().showZoneSchedulerForActiveCallsheet(station, nullptr, QDate());
     };
     // The toolbar's "ZoneSchdlr" button runs the Shift-F5 key.
     main.globalKeys().registerFunctionKey(vk::F5, ShiftMask, open);

@@ -3,7 +3,10 @@
 #include <QDate>
 #include <QString>
 
+#include <QList>
+
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -66,6 +69,40 @@ public:
     // modal over the parent.
     virtual void showCopyUpdates(Station& station, MainTimerControl* timers, const QString& mode,
                                  QWidget* parent) = 0;
+
+    // -- The schedule list, job report, zone scheduler and call sheet forms the dispatch
+    //    map and the schedule forms ask for.
+    // Sorts the schedule list as its Sort button does; `whileSorted` runs after the sort,
+    // before the list is unloaded again.
+    virtual void sortScheduleList(Station& station, const std::function<void()>& whileSorted) = 0;
+    // The schedule list with line `record` to edit for the caller; `whenClosed` runs once
+    // the list is unloaded.
+    virtual void editScheduleLine(Station& station, Form& caller, qint64 record, std::function<void()> whenClosed) = 0;
+    // The schedule list with a new line for the job the jobs-current window shows, for the
+    // caller. A non-empty appointment goes into the line's date box, and the focus then
+    // to its technician box; `whenClosed`, when given, runs once the list is unloaded.
+    // Returns the schedule list; nullptr, with nothing done, when `jobsWindow` is not
+    // the jobs-current window.
+    virtual Form* addScheduleLineForShownJob(Station& station, QWidget* caller, QWidget* jobsWindow,
+                                             const QString& appointment, std::function<void()> whenClosed) = 0;
+    // The post-dispatch report for job N; `whenDone` runs when the report is finished.
+    virtual void showJobReport(Station& station, qint32 jobNumber, std::function<void()> whenDone) = 0;
+    // The day the zone scheduler of this main window shows while it is visible; a null
+    // date otherwise.
+    virtual QDate zoneSchedulerDay() const = 0;
+    // The zone scheduler on a day, for the calling box and the target box as
+    // showZoneScheduler.
+    virtual void showZoneSchedulerOnDay(Station& station, QWidget* caller, QWidget* callingBox, QWidget* targetBox,
+                                        bool notForInsertion, const QDate& day) = 0;
+    // The zone scheduler for the active call sheet window's name and appointment boxes,
+    // loads only, on the day (null: today's month as the scheduler starts); the caller
+    // is the asking form, or nullptr for the call sheet window itself.
+    virtual void showZoneSchedulerForActiveCallsheet(Station& station, QWidget* caller, const QDate& day) = 0;
+    // A notice on a free sheet of the last call sheet page: the boxes (by number) take
+    // the texts that are not empty and the sheet the more-info text; a sheet being
+    // edited or holding a name is never written over.
+    virtual void writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
+                                      const QString& moreInfo) = 0;
 };
 
 } // namespace wf

@@ -9,7 +9,6 @@
 #include "core/ui/placement.h"
 #include "core/ui/wrappingoption.h"
 #include "startup/techlogin.h"
-#include "map/ui/frmmap.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
 #include "platform/keyboardstate.h"
@@ -911,7 +910,8 @@ bool frmSettings::cmdSaveLclValues_Click()
             station_.wait.WaitDone = true;
         }
     }
-    ReloadMapTechValues();
+    if (station_.technicianValuesSaved)
+        station_.technicianValuesSaved();
     if (station_.net.NetValuesLoaded)
         cmdCancel_Click();
     return true;
@@ -934,7 +934,8 @@ bool frmSettings::cmdSaveNetValues_Click()
     GetNetValues(station_);
     if (!self)
         return true;
-    ReloadMapTechValues();
+    if (station_.technicianValuesSaved)
+        station_.technicianValuesSaved();
     if (station_.CreatingNetSettings)
         station_.wait.WaitDone = true;
     cmdCancel_Click();

@@ -112,7 +112,9 @@ function(wf_link_floors)
   add_library(wf_ui_all INTERFACE)
   target_link_libraries(wf_ui_all INTERFACE ${below_ui})
   # Links added anywhere later are checked once the whole project is configured.
-  cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL wf_check_floors ${ARGN})
+  # A deferred call's arguments are read when it runs, so the folders go into its text now.
+  string(JOIN " " folders ${ARGN})
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL wf_check_floors ${folders})")
 endfunction()
 
 # Refuses the configuration when a library links one of its own floor or of a higher
@@ -163,28 +165,4 @@ function(wf_test_binary name)
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC")
-endfunction()
-# The subsystems call each other the way the system's procedures always have, so
-# every logic library may use every other one (static libraries may depend on each
-# other in a cycle), and every forms library every other forms library. The logic
-# libraries still never see Qt Widgets.
-function(wf_link_subsystems)
-  get_property(logic GLOBAL PROPERTY WF_LOGIC_LIBS)
-  get_property(ui GLOBAL PROPERTY WF_UI_LIBS)
-  foreach(lib IN LISTS logic)
-    set(others ${logic})
-    list(REMOVE_ITEM others ${lib})
-    target_link_libraries(${lib} PUBLIC ${others})
-    set_property(TARGET ${lib} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
-  endforeach()
-  foreach(lib IN LISTS ui)
-    set(others ${ui})
-    list(REMOVE_ITEM others ${lib})
-    target_link_libraries(${lib} PUBLIC ${others})
-    set_property(TARGET ${lib} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
-  endforeach()
-  add_library(wf_logic_all INTERFACE)
-  target_link_libraries(wf_logic_all INTERFACE ${logic})
-  add_library(wf_ui_all INTERFACE)
-  target_link_libraries(wf_ui_all INTERFACE ${ui})
 endfunction()

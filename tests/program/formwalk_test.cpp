@@ -4,6 +4,7 @@
 #include "reach_table.h"
 #include "support/sample_program.h"
 
+#include "callsheets/ui/callsheetjobcreation.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/moreinfo.h"
@@ -252,7 +253,10 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
         {QStringLiteral("frmDialer"), [&]() -> Form* { return new frmDialer(station, &windows); }},
         {QStringLiteral("frmQCEEdit"), [&]() -> Form* { return new frmQCEEdit(station, 0, [] {}); }},
         {"frmInvPrint",
-         [&]() -> Form* { return new frmInvPrint(windows, *windows.window(1), [] { return JobPrintSettings(); }); }},
+         [&]() -> Form* {
+             return new frmInvPrint(main, station, std::make_unique<CallsheetForJobCreation>(windows, *windows.window(1)),
+                                    *windows.window(1), [] { return JobPrintSettings(); });
+         }},
         {"frmUnitInfo",
          [&]() -> Form* {
              UnitSheetCaller caller;

@@ -1204,9 +1204,12 @@ const std::vector<Reader>& readers()
              {
                  JobsCurrentReadOpen open(f.s.catalogue);
                  const qint64 count = JobRecordCount(f.s.catalogue);
+                 // Each search pressed again and again as a clerk would, a hundred finds at
+                 // most: on a sparse file of a GiB every slot matches, and a find for each
+                 // of its quarter million slots is no clerk's search.
                  for (JobSearchKind kind : {JobSearchKind::Name, JobSearchKind::Address, JobSearchKind::Telephone,
                                             JobSearchKind::PoNumber})
-                     for (qint64 from = count; from > 0;)
+                     for (qint64 from = count, finds = 0; from > 0 && finds < 100; ++finds)
                          from = FindMatchingJobSlot(f.s.catalogue, kind, QStringLiteral("*"), from) - 1;
              }
              for (qint32 invoice : {499, 500, 777}) {

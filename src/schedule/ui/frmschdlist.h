@@ -37,6 +37,9 @@ class frmSchdList : public Form {
 public:
     static constexpr int FormWidth = 9465;
     static constexpr int FormHeight = 6540;
+    // The edit boxes' height and the room kept between a pick list and the window's edges.
+    static constexpr int BoxHeight = 285;
+    static constexpr int ListGap = 300;
     static constexpr int ListAreaHeight = ScheduleLinesPerPage * ScheduleLineHeight;
     static constexpr int HeaderTop = 4905;
 
@@ -153,6 +156,8 @@ protected:
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
 private:
+    // The most characters the box takes (0: no limit).
+    static int boxMaxLength(int index);
     void buildControls();
     void buildEditBoxes();
     void Form_KeyDown(int& KeyCode, int Shift);

@@ -171,6 +171,38 @@ int main(int argc, char** argv)
         met = met && ratio <= Target;
         std::printf("  guarded save / locked pwrite + fsync: %.2fx (target at most %.1fx)\n", ratio, Target);
     }
+    // What the disk alone asks: the same bytes as the call sheet, written and synced
+    // once against written and synced to two files one after the other, as a save
+    // through an intent must; no lock, no intent header, no checksum. The guarded
+    // save can come no nearer the locked write than this.
+    const QByteArray floorBytes = wf::EncodeCallsheetRecord(sheet(0));
+    const int dataFd = ::open(QFile::encodeName(folder.filePath(QStringLiteral("floor-data"))).constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int intentFd = ::open(QFile::encodeName(folder.filePath(QStringLiteral("floor-intent"))).constData(),
+                                O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (dataFd < 0 || intentFd < 0)
+        return 1;
+    const auto syncedWrite = [&](int fd, qint64 offset, bool metadata) {
+        wf::writeAllAt(fd, floorBytes.constData(), floorBytes.size(), offset, QStringLiteral("floor"));
+        if ((metadata ? ::fsync(fd) : ::fdatasync(fd)) != 0) {
+            std::perror("sync");
+            std::exit(1);
+        }
+    };
+    syncedWrite(dataFd, slotOffset, true);
+    syncedWrite(intentFd, 16, true);
+    std::vector<Way> floor = {
+        {"the disk alone: pwrite + fsync", [&](int) { syncedWrite(dataFd, slotOffset, true); }},
+        {"the disk alone: pwrite + fdatasync to two files in turn",
+         [&](int) {
+             syncedWrite(intentFd, 16, false);
+             syncedWrite(dataFd, slotOffset, false);
+         }},
+    };
+    measure(Runs, floor);
+    std::printf("  the disk's floor, two synced writes / one: %.2fx\n", floor[1].median() / floor[0].median());
+    ::close(dataFd);
+    ::close(intentFd);
     ::close(sheetFd);
     ::close(scheduleFd);
     std::printf(met ? "target met\n" : "target NOT met\n");

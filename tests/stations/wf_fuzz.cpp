@@ -366,6 +366,15 @@ struct FuzzStation {
     }
 };
 
+// Each archive run starts from an empty archive, as every input starts from the same
+// files: an archive grown by every input before would make each run slower than the
+// last and the whole reader quadratic in its inputs.
+void startWithEmptyArchive(FuzzStation& f)
+{
+    writeBytes(f.s.paths.WipFileArcPath, QByteArray());
+    writeBytes(f.s.paths.WipFileLogPath, QByteArray());
+}
+
 struct Reader {
     const char* name;  // unique: the reader is run by it
     // Sound versions of the file(s) the reader reads.
@@ -1223,6 +1232,7 @@ const std::vector<Reader>& readers()
         {"job archive run", [](FuzzStation&) { return QList<QByteArray>{wipFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {
              writeBytes(f.s.paths.WipFilePath, bytes);
+             startWithEmptyArchive(f);
              bool updateFailed = false;
              ArchiveJobRecords(f.s, updateFailed);
          }},
@@ -1236,6 +1246,7 @@ const std::vector<Reader>& readers()
          },
          [](FuzzStation& f, const QByteArray& bytes) {
              writeBytes(f.s.paths.WipFilePath, wipFile());
+             startWithEmptyArchive(f);
              writeBytes(f.s.paths.WipFileArcPath + QStringLiteral(".run"), bytes);
              FinishInterruptedJobArchive(f.s);
              writeBytes(f.s.paths.WipFileArcPath + QStringLiteral(".run"), bytes);

@@ -478,16 +478,21 @@ IndexRange FindIndexRange(const Catalogue& files, int indexFileNumber, const QSt
 std::optional<InvoiceIndexHit> FindInvoiceIndex(const Catalogue& files, qint32 invoiceNumber,
                                                 qint64 jobsCurrentCount, qint64 archivedJobCount)
 {
-    const std::shared_ptr<const ReadView> index = files.readView(cstmrdbs::InvNdx);
+    return FindInvoiceIndex(*files.readView(cstmrdbs::InvNdx), invoiceNumber, jobsCurrentCount, archivedJobCount);
+}
+
+std::optional<InvoiceIndexHit> FindInvoiceIndex(const ReadView& index, qint32 invoiceNumber,
+                                                qint64 jobsCurrentCount, qint64 archivedJobCount)
+{
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, invoiceNumber).ptr;
     std::array<char16_t, sizeof digits> key{};
     std::copy(digits, end, key.begin());
-    const IndexRange range = findRange(*index, cstmrdbs::InvNdx, QStringView(key.data(), end - digits));
+    const IndexRange range = findRange(index, cstmrdbs::InvNdx, QStringView(key.data(), end - digits));
     // The run holds the number itself and the longer numbers it begins (12345 and
     // 123450 to 123459), so it is walked for the exact number.
     for (qint64 r = range.first; range.count > 0 && r <= range.last; ++r) {
-        const char* record = index->recordData(r);
+        const char* record = index.recordData(r);
         const InvoiceIndex entry{qFromLittleEndian<qint32>(record), qFromLittleEndian<qint32>(record + 4)};
         if (entry.InvoiceNumber != invoiceNumber)
             continue;

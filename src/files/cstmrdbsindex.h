@@ -11,6 +11,7 @@
 namespace wf {
 
 class Catalogue;
+class ReadView;
 
 // ---- The key order -------------------------------------------------------------
 //
@@ -68,6 +69,10 @@ struct InvoiceIndexHit {
     InvoiceIndex entry;
 };
 std::optional<InvoiceIndexHit> FindInvoiceIndex(const Catalogue& files, qint32 invoiceNumber,
+                                                qint64 jobsCurrentCount, qint64 archivedJobCount);
+// The same search in one view of InvNdx, for a caller that reads other facts from that
+// view too and needs them all from one version of the index.
+std::optional<InvoiceIndexHit> FindInvoiceIndex(const ReadView& index, qint32 invoiceNumber,
                                                 qint64 jobsCurrentCount, qint64 archivedJobCount);
 
 // The first record of an index that stands before the record ahead of it in the key

@@ -394,18 +394,22 @@ bool ArchivedJobHoldsNumber(Station& station, qint32 number)
         return false;
     // The index is the station's own and may have been made before the last archive
     // runs: it covers the archived jobs up to the highest it names, and those archived
-    // since are read from the archive itself, a number each.
+    // since are read from the archive itself, a number each. What it covers and what it
+    // holds are read from one view of it: a view kept from before the index was made
+    // again, with the highest it names taken from the new file, would leave the jobs
+    // archived in between looked up nowhere.
     qint64 covered = 0;
     std::optional<InvoiceIndexHit> hit;
     if (fileExists(station.paths.InvNdxPath)) {
         const ArchiveFilesForLookup index(station, {cstmrdbs::InvNdx});
         if (index.ready()) {
             try {
-                for (BlockScan scan(files, cstmrdbs::InvNdx); scan.next();)
-                    covered = std::max<qint64>(covered, -qint64(qFromLittleEndian<qint32>(scan.record().data() + 4)));
+                const std::shared_ptr<const ReadView> view = files.readView(cstmrdbs::InvNdx);
+                for (qint64 r = 1; r <= view->recordCount(); ++r)
+                    covered = std::max<qint64>(covered, -qint64(qFromLittleEndian<qint32>(view->recordData(r) + 4)));
                 covered = std::min(covered, archivedCount);
                 // Entries naming current slots are passed over: only archived jobs count here.
-                hit = FindInvoiceIndex(files, number, 0, covered);
+                hit = FindInvoiceIndex(*view, number, 0, covered);
             } catch (const FileError&) {
                 covered = 0;
                 hit.reset();

@@ -14,8 +14,9 @@
 //
 //   record_kill [--rounds N] [--seed S] [--old-path-rounds M]
 // The new write path runs N rounds. With --old-path-rounds (by default N when N is
-// at least 200) the same rounds run against the old unguarded write path, and the
-// program fails unless that path tears at least once: the check can fail.
+// at least 200) the same rounds run against the old unguarded write path, more (up to
+// four times as many) while it has torn nothing, and the program fails unless that
+// path tears at least once: the check can fail.
 
 #include "files/callsheetfile.h"
 #include "core/catalogue.h"
@@ -326,7 +327,8 @@ void checkRound(const QString& folder, qint64 base, const Acknowledged& ack, Hel
         ++counts.otherFailures;
 }
 
-Counts runRounds(int rounds, std::mt19937& random, bool unguarded)
+// Runs `rounds` rounds, and past them, up to `upTo`, as long as nothing has torn.
+Counts runRounds(int rounds, std::mt19937& random, bool unguarded, int upTo = 0)
 {
     QTemporaryDir temp;
     const QString folder = temp.path();
@@ -341,7 +343,7 @@ Counts runRounds(int rounds, std::mt19937& random, bool unguarded)
     // the kills come sooner for the old path, so they still land mid-loop.
     std::uniform_int_distribution<long> delay(0, unguarded ? 3000 : 80000);
     Counts counts;
-    for (int r = 1; r <= rounds; ++r) {
+    for (int r = 1; r <= rounds || (r <= upTo && counts.torn() == 0); ++r) {
         const qint64 base = qint64(r) * VersionsPerRound;
         int pipeFds[2];
         if (::pipe(pipeFds) != 0) {
@@ -446,10 +448,13 @@ int main(int argc, char** argv)
     print("new", guarded);
     int result = guarded.faults() == 0 ? 0 : 1;
     if (oldRounds > 0) {
-        const Counts old = runRounds(oldRounds, random, true);
+        // The old path tears only where a kill lands inside one write call, about one
+        // round in a hundred, so a busy machine can pass the rounds asked without a
+        // tear: then more rounds follow, up to four times as many, until one tears.
+        const Counts old = runRounds(oldRounds, random, true, 4 * oldRounds);
         print("old", old);
         if (old.torn() == 0) {
-            std::printf("the old write path tore nothing in %d rounds: this run shows nothing\n", oldRounds);
+            std::printf("the old write path tore nothing in %d rounds: this run shows nothing\n", old.rounds);
             result = 1;
         }
     }

@@ -10,6 +10,7 @@
 #include "files/jobrecord.h"
 #include "files/ponumber.h"
 #include "jobs/unitdb.h"
+#include "jobs/wipmarking.h"
 #include "platform/cp1252.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
@@ -156,6 +157,34 @@ TEST_F(JobCreation, NumbersArchivedJobsHoldAreNeitherHandedOutNorTaken)
     NewJob free = sheetJob(QStringLiteral("Free"));
     free.InvNmbr = QStringLiteral("1241");
     EXPECT_EQ(CreateJobRecord(here, free), JobRecordResult::Written);
+}
+
+// A station keeps a view of its invoice index and hands it back for a tick without a
+// look at the file. A job archived and the index made again within that tick: the
+// lookup still finds the job in the archive, and its number is neither handed out
+// again nor taken by a renumbering.
+TEST_F(JobCreation, AJobArchivedWhileTheIndexViewIsKeptStillHoldsItsNumber)
+{
+    writeJobs({1230, 1236, 1250});
+    archiveJobs({1234});
+    ReadViews& views = here.catalogue.readViews();
+    const qint64 frozen = (QDateTime::currentMSecsSinceEpoch() + 3'600'000) * 1'000'000;
+    views.setRealTime([frozen] { return frozen; });  // every file settled, every look fresh
+    writeInvLog(1240);
+    EXPECT_EQ(PullInvoiceNumber(here), 1240);  // the index's view is kept from here on
+
+    here.catalogue.OpenJobsCurrentAuxiliaryFiles();
+    AppendToArchive(here.catalogue, storedJob(1236));
+    here.catalogue.CloseJobsCurrentAuxiliaryFiles();
+    writeJobs({1230, 1250});
+    UpdateInvNmbrIndex(here);
+
+    {
+        JobsCurrentReadOpen open(here.catalogue);
+        EXPECT_EQ(InvoiceNumberChangeRefusal(here, 1, 1236), QStringLiteral("Sorry, job number 1236 is already in use."));
+    }
+    writeInvLog(1236);
+    EXPECT_EQ(PullInvoiceNumber(here), 1237);
 }
 
 // InvLog at the largest number has none after it: the pull is refused and InvLog stays,

@@ -570,6 +570,46 @@ TEST_F(ArchiveBrowserTest, EscapeClosesTheBrowserOpenedFromTheMainWindow)
     }
 }
 
+// A click into a pane gives the main window the focus (the window manager activates the
+// window clicked). The first click into a pane hands the focus back to the bar; a second
+// one into the same pane, already the active one, leaves it in the pane: Escape there is
+// the bar's Exit all the same.
+TEST_F(ArchiveBrowserTest, EscapeInAPaneClickedASecondTimeClosesTheBrowser)
+{
+    install(archivedSheets(3));
+    here.use(1);
+    QAction* item = here.main->menuItem(QStringLiteral("mnuRdArc"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    QApplication::processEvents();
+    frmArchvBrwse* bar = OpenArchiveBrowser(*here.set);
+    ASSERT_NE(bar, nullptr);
+    frmArchiveSheet* pane = bar->ArchiveSheetPanes[2];
+    ASSERT_NE(pane, nullptr);
+    // A spot of the pane itself, outside its boxes and labels.
+    QPoint spot;
+    for (int y = pane->height() / 2; y < pane->height() && spot.isNull(); y += 2)
+        for (int x = 2; x < pane->width() && spot.isNull(); x += 2)
+            if (!pane->childAt(x, y))
+                spot = QPoint(x, y);
+    ASSERT_FALSE(spot.isNull());
+    for (int click = 1; click <= 2; ++click) {
+        here.main->activateWindow();
+        QApplication::processEvents();
+        QTest::mouseClick(pane, Qt::LeftButton, {}, spot);
+        QApplication::processEvents();
+    }
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_TRUE(focus == pane || pane->isAncestorOf(focus)) << focus->objectName().toStdString();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(OpenArchiveBrowser(*here.set), nullptr);
+    EXPECT_EQ(here.set->page.ActiveCallsheet, 1);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
 TEST_F(ArchiveBrowserTest, TheMenuItemOpensTheBrowserAndTheLastPageButtonChangesItsCaption)
 {
     install(archivedSheets(9));

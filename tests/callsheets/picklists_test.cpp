@@ -236,6 +236,39 @@ TEST_F(PickListWindow, TheMouseOnTheAppointmentBoxOpensTheDatePickerAsItShould)
     EXPECT_EQ(pickerRequests, 2);
 }
 
+// The picker is a window of its own: while it is open the main window is not the active
+// one, and once it is put away the window manager hands the activation back, the focus
+// returning to the empty appointment box. That return is no entry into the box: the
+// picker just put away stays away.
+TEST_F(PickListWindow, TheFocusComingBackWithTheMainWindowOpensNoSecondPicker)
+{
+    w().txtBox[11]->setFocus();
+    QApplication::processEvents();
+    cs.press(Qt::Key_Tab);
+    ASSERT_EQ(focus(), w().txtBox[12]);
+    ASSERT_EQ(pickerRequests, 1);
+    for (int putAway = 1; putAway <= 2; ++putAway) {
+        SCOPED_TRACE(putAway);
+        QWidget pickerWindow;
+        pickerWindow.resize(120, 120);
+        pickerWindow.show();
+        pickerWindow.activateWindow();
+        QApplication::processEvents();
+        ASSERT_FALSE(cs.main->isActiveWindow());
+        pickerWindow.hide();
+        cs.main->activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(cs.main->isActiveWindow());
+        EXPECT_EQ(focus(), w().txtBox[12]);
+        EXPECT_EQ(pickerRequests, 1);
+    }
+    // Entering the box anew still asks for a day.
+    cs.press(Qt::Key_Tab, Qt::ShiftModifier);
+    cs.press(Qt::Key_Tab);
+    EXPECT_EQ(focus(), w().txtBox[12]);
+    EXPECT_EQ(pickerRequests, 2);
+}
+
 TEST_F(PickListWindow, AnEmptyAppointmentBoxOpensTheRealDatePicker)
 {
     InstallPickLists(*cs.set);

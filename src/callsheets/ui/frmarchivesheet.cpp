@@ -16,6 +16,7 @@
 #include "platform/sound.h"
 #include "shell/ui/mainwindow.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFrame>
 #include <QGroupBox>
@@ -349,11 +350,22 @@ void frmArchiveSheet::Form_Deactivate()
 
 void frmArchiveSheet::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (KeyCode == vk::Escape && Shift == 0 && moreInfoOpen()) {
+    if (KeyCode != vk::Escape || Shift != 0)
+        return;
+    if (moreInfoOpen()) {
         KeyCode = 0;
         pctMoreInfo->hide();
         bar_.activateWindow();
         bar_.cmdExit->setFocus();
+        return;
+    }
+    // A click into the pane that is the active one already leaves the focus here (only
+    // its activation hands the focus to the bar): Escape in the pane is then the bar's
+    // Exit, as anywhere in the browser.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == this || isAncestorOf(focus))) {
+        KeyCode = 0;
+        bar_.cmdExit_Click();
     }
 }
 

@@ -105,6 +105,9 @@ public:
     // The appointment box got the focus from a mouse press, which then decides
     // whether the date picker opens.
     bool AppointmentEnteredByMouse = false;
+    // The appointment box got the focus back with the main window's activation (the
+    // date picker's own window, or another program, had it): no entry into the box.
+    bool AppointmentRefocusedByActivation = false;
 
     // Makes this window the one in use and gives it the focus; new calls are led to
     // the first free window of the page.

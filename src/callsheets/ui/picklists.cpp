@@ -141,7 +141,8 @@ void list_LostFocus(frmCallSheet& w, QListWidget* list)
 // Watches the boxes' focus before the window's own focus reactions run: Tab leaves
 // a box without reaching the window's key handling, yet the make pick asks whether
 // Tab was the last key; and whether the appointment box got the focus from a mouse
-// press, which then decides about the date picker.
+// press, which then decides about the date picker, or back with the main window's
+// activation, which opens none.
 class BoxFocusWatch : public QObject {
 public:
     explicit BoxFocusWatch(frmCallSheet& w)
@@ -156,7 +157,9 @@ public:
             if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
                 w_.LastKeyCode = vk::Tab;
         } else if (event->type() == QEvent::FocusIn && watched == w_.txtBox[AppointmentBox]) {
-            w_.AppointmentEnteredByMouse = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            w_.AppointmentEnteredByMouse = reason == Qt::MouseFocusReason;
+            w_.AppointmentRefocusedByActivation = reason == Qt::ActiveWindowFocusReason;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -301,6 +304,13 @@ void AppointmentBox_GotFocus(frmCallSheet& w)
     // A mouse press decides for itself once it arrives.
     if (w.AppointmentEnteredByMouse)
         return;
+    // The focus coming back as the main window is activated again (once the picker's
+    // window is put away, the window manager hands the activation back) opens no
+    // second picker over the one just put away.
+    if (w.AppointmentRefocusedByActivation) {
+        w.AppointmentRefocusedByActivation = false;
+        return;
+    }
     if (!w.Options[2]->isChecked() || w.JustActivated || windows.DemoRunning() || windows.page.CallsheetsLoading)
         return;
     const QString text = w.txtBox[AppointmentBox]->text();

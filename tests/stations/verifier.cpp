@@ -1332,12 +1332,15 @@ void checkCopySet(const QString& folder, const Acknowledged& acks, VerifyReport&
 
 // Every street added is waiting (in AddStrts or in a sort-in's work file) or sorted
 // into a station's street list, each record whole. A station stopped between putting
-// its new list in place and removing the work file leaves a street in both, which
-// its next sort-in settles; nowhere else may a street stand twice.
+// its new list in place and removing the work file leaves a street in both: its own
+// next sort-in settles that, and another station's takes the work file up into its
+// own list. Each station's list is a copy of its own (after a sort-in the program
+// copies the new list over the other stations'), so a street may stand in the lists
+// of two stations; twice in one list, or twice among the streets waiting, it may not.
 void checkStreets(const WorkFolder& work, int stationCount, const Acknowledged& acks, VerifyReport& report)
 {
     StationProcess reader(work, 0, 1);
-    std::map<QString, int> waiting, listed;
+    std::map<QString, int> waiting, listedAnywhere;
     const auto count = [&](const QString& path, std::map<QString, int>& into) {
         const QByteArray bytes = readAll(path);
         if (bytes.size() % StreetRecord::Length != 0)
@@ -1350,19 +1353,26 @@ void checkStreets(const WorkFolder& work, int stationCount, const Acknowledged& 
             ++into[tag];
         }
     };
+    const auto reportTwice = [&](const std::map<QString, int>& stored, const QString& where) {
+        for (const auto& [tag, times] : stored)
+            if (times > 1)
+                report.add(&VerifyReport::duplicated,
+                           QStringLiteral("street %1 is stored %2 times %3").arg(tag).arg(times).arg(where));
+    };
     count(reader.station().paths.AddStrtsPath, waiting);
     count(StreetSortInWorkPath(reader.station()), waiting);
+    reportTwice(waiting, QStringLiteral("among the streets waiting"));
     for (int i = 0; i < stationCount; ++i) {
         StationProcess station(work, i, 1);
+        std::map<QString, int> listed;
         count(station.station().paths.StreetFilePath, listed);
+        reportTwice(listed, QStringLiteral("in station %1's street list").arg(i));
+        for (const auto& [tag, times] : listed)
+            listedAnywhere[tag] += times;
     }
     for (const QString& tag : acks.streetsAdded)
-        if (!waiting.count(tag) && !listed.count(tag))
+        if (!waiting.count(tag) && !listedAnywhere.count(tag))
             report.add(&VerifyReport::lost, QStringLiteral("street %1 is lost").arg(tag));
-    for (const auto* stored : {&waiting, &listed})
-        for (const auto& [tag, times] : *stored)
-            if (times > 1)
-                report.add(&VerifyReport::duplicated, QStringLiteral("street %1 is stored %2 times").arg(tag).arg(times));
 }
 
 // Every acknowledged send has its mail file and its sent copy, each whole and each

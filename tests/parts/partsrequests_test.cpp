@@ -4,6 +4,7 @@
 #include "core/filelock.h"
 #include "core/records.h"
 #include "core/station.h"
+#include "parts/partsrequest_fixture.h"
 #include "support/test_station.h"
 
 #include <gtest/gtest.h>
@@ -14,24 +15,8 @@
 namespace wf {
 namespace {
 
+using test::requestOf;
 using test::TestStation;
-
-PartsRequestRecord requestOf(qint32 invoice, int number, int count, const char* description)
-{
-    PartsRequestRecord request;
-    request.InvNmbr = invoice;
-    request.RqstNmbr = qint16(number);
-    request.RqstQty = qint16(count);
-    request.RqstDate = toStoredDate(QDate(2026, 12, 14));
-    request.Tech = QStringLiteral("JB");
-    request.Customer = QStringLiteral("Smithson");
-    request.ItemType = QStringLiteral("Washer");
-    request.Make = QStringLiteral("Kelvane");
-    request.Model = QStringLiteral("KW-2000");
-    request.Description = QString::fromLatin1(description);
-    request.RqstStatus = QString::fromLatin1(PartsRequestStatus::Tentative);
-    return request;
-}
 
 // Writes the requests in order as records 1, 2, ...
 void fileRequests(Station& station, const std::vector<PartsRequestRecord>& requests)

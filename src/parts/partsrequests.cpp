@@ -109,19 +109,35 @@ PartsRequestSaveResult SavePartsRequest(Station& station, const ShownPartsReques
     };
 
     if (shown.isNew) {
-        if (entry.RqstQty > 1 && entry.InvNmbr != partsrequest::NoInvoice) {
-            QList<qint64> family;
-            for (BlockScan scan(files, PrtsRqst, 1, count); scan.next();)
-                if (numbersOf(scan.record()).invoice == entry.InvNmbr)
-                    family.append(scan.recordNumber());
+        PartsRequestRecord added = withEntry(PartsRequestRecord());
+        QList<qint64> family;
+        if (added.InvNmbr != partsrequest::NoInvoice) {
+            qint16 latestCount = 0;
+            for (BlockScan scan(files, PrtsRqst, 1, count); scan.next();) {
+                if (numbersOf(scan.record()).invoice != added.InvNmbr)
+                    continue;
+                family.append(scan.recordNumber());
+                latestCount = qFromLittleEndian<qint16>(scan.record().data() + 8);
+            }
+            // A request that ends its invoice's sequence ("m of m") follows what the
+            // file holds now: another station may have added to the invoice since the
+            // entry was proposed.
+            if (added.RqstNmbr == added.RqstQty && !family.isEmpty() && latestCount >= added.RqstQty)
+                added.RqstNmbr = added.RqstQty = qint16(latestCount + 1);
+        }
+        // The new request first, then the count of the earlier ones: a stop between
+        // leaves every request of the invoice numbered once.
+        files.putRecord(PrtsRqst, count + 1, added.toRecord());
+        if (added.RqstQty > 1) {
             for (const qint64 record : family) {
                 PartsRequestRecord earlier = PartsRequestRecord::fromRecord(files.getRecord(PrtsRqst, record));
-                earlier.RqstQty = entry.RqstQty;
+                if (earlier.RqstQty == added.RqstQty)
+                    continue;
+                earlier.RqstQty = added.RqstQty;
                 files.putRecord(PrtsRqst, record, earlier.toRecord());
             }
         }
-        files.putRecord(PrtsRqst, count + 1, withEntry(PartsRequestRecord()).toRecord());
-        return {PartsRequestSaveResult::Outcome::Written, count + 1, count + 1};
+        return {PartsRequestSaveResult::Outcome::Written, count + 1, count + 1, added.RqstNmbr, added.RqstQty};
     }
 
     qint64 record = shown.record;
@@ -132,11 +148,17 @@ PartsRequestSaveResult SavePartsRequest(Station& station, const ShownPartsReques
     if (stored.isEmpty() || !holdsShown(numbersOf(stored))) {
         record = firstMatching(files, holdsShown);
         if (record == 0)
-            return {PartsRequestSaveResult::Outcome::Gone, 0, count};
+            return {PartsRequestSaveResult::Outcome::Gone, 0, count, entry.RqstNmbr, entry.RqstQty};
         stored = files.getRecord(PrtsRqst, record);
     }
-    files.putRecord(PrtsRqst, record, withEntry(PartsRequestRecord::fromRecord(stored)).toRecord());
-    return {PartsRequestSaveResult::Outcome::Written, record, count};
+    const PartsRequestRecord before = PartsRequestRecord::fromRecord(stored);
+    PartsRequestRecord written = withEntry(before);
+    if (entry.RqstNmbr == shown.requestNumber && entry.RqstQty == shown.requestCount) {
+        written.RqstNmbr = before.RqstNmbr;
+        written.RqstQty = before.RqstQty;
+    }
+    files.putRecord(PrtsRqst, record, written.toRecord());
+    return {PartsRequestSaveResult::Outcome::Written, record, count, written.RqstNmbr, written.RqstQty};
 }
 
 } // namespace wf

@@ -43,12 +43,13 @@ PartsRequestReference ReadPartsRequestReference(const QString& reference);
 qint64 FindPartsRequestByReference(Station& station, const QString& reference);
 
 // The entry the window shows: the record it was read from (or, for a new entry, the
-// count + 1 it was proposed at) and the invoice and request number it was shown with.
+// count + 1 it was proposed at) and the invoice and "n of m" it was shown with.
 struct ShownPartsRequest {
     qint64 record = 0;
     bool isNew = false;
     qint32 invoice = 0;
     qint16 requestNumber = 0;
+    qint16 requestCount = 0;
 };
 
 struct PartsRequestSaveResult {
@@ -56,15 +57,20 @@ struct PartsRequestSaveResult {
     enum class Outcome { Written, Gone } outcome = Outcome::Written;
     qint64 record = 0;  // where the entry was written
     qint64 count = 0;   // the request count after the save
+    qint16 requestNumber = 0;  // the n and m of "n of m" as written
+    qint16 requestCount = 0;
 };
 
 // Saves an entry's fields (`entry`; its LineLinks are not used) under PrtsRqst's write
-// section. A new entry goes after the last whole record as counted under the section;
-// when it is numbered in an invoice's sequence ("n of m" with m above 1), every request
-// of that invoice is given the count m first (never for the no-invoice number). A shown
+// section. A new entry goes after the last whole record as counted under the section.
+// One that ends its invoice's sequence ("m of m") is numbered after the invoice's latest
+// request as the file holds it then (another station may have added one since it was
+// proposed); when its count is above 1, every earlier request of the invoice is then
+// given that count (never for the no-invoice number). A shown
 // entry is read again under the section: when its record no longer holds the invoice
 // and request number it was shown with, it is found again by those numbers; its links
-// keep what the file holds. Throws FileError.
+// keep what the file holds, and so does its "n of m" unless it was changed on screen (a
+// count renumbered elsewhere since the entry was shown stays). Throws FileError.
 PartsRequestSaveResult SavePartsRequest(Station& station, const ShownPartsRequest& shown,
                                         const PartsRequestRecord& entry);
 

@@ -120,12 +120,25 @@ TEST(PartsRequestSaveTest, ANewEntryGoesAfterWhatAnotherStationAppendedMeanwhile
     EXPECT_EQ(ReadPartsRequest(first.station(), 3).Description.trimmed(), QStringLiteral("motor"));
     EXPECT_EQ(ReadPartsRequest(first.station(), 1).RqstQty, 2);
 
+    // Both stations proposed 3 of 3 for the invoice: the later save follows the first.
+    const PartsRequestSaveResult one =
+        SavePartsRequest(second.station(), {4, true, 0, 0}, requestOf(34953, 3, 3, "knob"));
+    const PartsRequestSaveResult two =
+        SavePartsRequest(first.station(), {4, true, 0, 0}, requestOf(34953, 3, 3, "dial"));
+    EXPECT_EQ(one.record, 4);
+    EXPECT_EQ(one.requestNumber, 3);
+    EXPECT_EQ(one.requestCount, 3);
+    EXPECT_EQ(two.record, 5);
+    EXPECT_EQ(two.requestNumber, 4);
+    EXPECT_EQ(two.requestCount, 4);
+    const std::vector<std::pair<int, int>> both{{1, 4}, {1, 1}, {2, 4}, {3, 4}, {4, 4}};
+    EXPECT_EQ(numberings(first.station()), both);
+
     // While another station holds the file's section, nothing is written.
     ExclusiveWriteSection held(second.station(), second.station().paths.PrtsRqstPath);
-    EXPECT_THROW(SavePartsRequest(first.station(), {4, true, 0, 0}, requestOf(34953, 3, 3, "knob")), FileError);
+    EXPECT_THROW(SavePartsRequest(first.station(), {6, true, 0, 0}, requestOf(34953, 5, 5, "lid")), FileError);
     held.release();
-    EXPECT_EQ(PartsRequestCount(first.station()), 3);
-    EXPECT_EQ(ReadPartsRequest(first.station(), 1).RqstQty, 2);
+    EXPECT_EQ(numberings(first.station()), both);
 }
 
 TEST(PartsRequestSaveTest, AShownRequestMovedElsewhereIsFoundAgainAndAGoneOneIsRefused)
@@ -141,7 +154,7 @@ TEST(PartsRequestSaveTest, AShownRequestMovedElsewhereIsFoundAgainAndAGoneOneIsR
     test.writeFile(station.paths.PrtsRqstPath, file.mid(PartsRequestRecord::Length));
     PartsRequestRecord edited = requestOf(34953, 2, 2, "motor and brushes");
     edited.RqstStatus = QString::fromLatin1(PartsRequestStatus::Definite);
-    const PartsRequestSaveResult moved = SavePartsRequest(station, {3, false, 34953, 2}, edited);
+    const PartsRequestSaveResult moved = SavePartsRequest(station, {3, false, 34953, 2, 2}, edited);
     EXPECT_EQ(moved.outcome, PartsRequestSaveResult::Outcome::Written);
     EXPECT_EQ(moved.record, 2);
     const PartsRequestRecord stored = ReadPartsRequest(station, 2);
@@ -151,11 +164,24 @@ TEST(PartsRequestSaveTest, AShownRequestMovedElsewhereIsFoundAgainAndAGoneOneIsR
     EXPECT_EQ(stored.LineLinks[1], 9);
     EXPECT_EQ(PartsRequestCount(station), 2);
 
+    // Shown as 1 of 2 before another station's request made it 1 of 3: a save that left
+    // "Rqst #" alone keeps the new count; one that changed it writes what was typed.
+    PartsRequestRecord first = ReadPartsRequest(station, 1);
+    first.RqstQty = 3;
+    test.writeFile(station.paths.PrtsRqstPath, first.toRecord() + test.readFile(station.paths.PrtsRqstPath).mid(348));
+    PartsRequestRecord shownAs = requestOf(34953, 1, 2, "belt, cogged");
+    EXPECT_EQ(SavePartsRequest(station, {1, false, 34953, 1, 2}, shownAs).requestCount, 3);
+    EXPECT_EQ(ReadPartsRequest(station, 1).RqstQty, 3);
+    EXPECT_EQ(ReadPartsRequest(station, 1).Description.trimmed(), QStringLiteral("belt, cogged"));
+    shownAs.RqstQty = 5;
+    EXPECT_EQ(SavePartsRequest(station, {1, false, 34953, 1, 2}, shownAs).requestCount, 5);
+    EXPECT_EQ(ReadPartsRequest(station, 1).RqstQty, 5);
+
     // The request is purged away entirely: the save is refused and nothing changes.
     file = test.readFile(station.paths.PrtsRqstPath);
     test.writeFile(station.paths.PrtsRqstPath, file.left(PartsRequestRecord::Length));
     const QByteArray before = test.readFile(station.paths.PrtsRqstPath);
-    const PartsRequestSaveResult gone = SavePartsRequest(station, {2, false, 34953, 2}, edited);
+    const PartsRequestSaveResult gone = SavePartsRequest(station, {2, false, 34953, 2, 2}, edited);
     EXPECT_EQ(gone.outcome, PartsRequestSaveResult::Outcome::Gone);
     EXPECT_EQ(test.readFile(station.paths.PrtsRqstPath), before);
 }

@@ -310,6 +310,7 @@ void frmPrtsRqst::ShowEntry(qint64 n)
     ShownRecord = n;
     shownInvoice_ = request.InvNmbr;
     shownRequest_ = request.RqstNmbr;
+    shownCount_ = request.RqstQty;
     txtInv->setText(FormatInvoiceNumber(request.InvNmbr));
     txtItm->setText(QStringLiteral("%1 of %2").arg(request.RqstNmbr).arg(request.RqstQty));
     txtRqDt->setText(request.RqstDate == 0 ? QString() : FormatDate(request.RqstDate, QStringLiteral("m/d/yy")));
@@ -385,7 +386,7 @@ bool frmPrtsRqst::SaveEntry()
 
     PartsRequestSaveResult saved;
     try {
-        saved = SavePartsRequest(station_, {ShownRecord, newEntry_, shownInvoice_, shownRequest_}, entry);
+        saved = SavePartsRequest(station_, {ShownRecord, newEntry_, shownInvoice_, shownRequest_, shownCount_}, entry);
     } catch (const FileError& e) {
         TellRecordWriteFailure(station_, station_.paths.PrtsRqstPath, e);
         return false;
@@ -398,7 +399,8 @@ bool frmPrtsRqst::SaveEntry()
     ShownRecord = saved.record;
     RequestCount = saved.count;
     shownInvoice_ = entry.InvNmbr;
-    shownRequest_ = entry.RqstNmbr;
+    shownRequest_ = saved.requestNumber;
+    shownCount_ = saved.requestCount;
     shownMark_ = entry.Mark;
     EntryChanged = false;
     if (CalledByWip) {

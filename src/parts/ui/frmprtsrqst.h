@@ -107,6 +107,7 @@ private:
     bool newEntry_ = false;
     qint32 shownInvoice_ = 0;
     qint16 shownRequest_ = 0;
+    qint16 shownCount_ = 0;
     qint16 shownMark_ = 0;
     bool leaving_ = false;
 };

@@ -1,5 +1,6 @@
 #include "parts/ui/frmprtsrqst.h"
 
+#include "core/filelock.h"
 #include "core/format.h"
 #include "core/records.h"
 #include "core/station.h"
@@ -413,6 +414,30 @@ TEST_F(PartsRequestForm, ASaveRefusesABadInvoiceOrDateAndShowWipNeedsAJob)
     click(w.cmdCreate);
     EXPECT_FALSE(w.isNewEntry());
     EXPECT_EQ(w.caption(), QStringLiteral("Parts Request (1 of 1 items)"));
+}
+
+TEST_F(PartsRequestForm, ASaveRefusedByAnotherStationsSectionIsToldAndTheEditsStay)
+{
+    file({requestOf(34953, 1, 1, "drive belt")});
+    frmPrtsRqst& w = altF8();
+    TestStation other(t);
+    const QByteArray before = stored();
+    retype(w.txtMod, QStringLiteral("KW-2100"));
+    {
+        ExclusiveWriteSection held(other.station(), other.station().paths.PrtsRqstPath);
+        t.dialogs.answer(Answer::Ok, QStringLiteral("Unable to write"));
+        click(w.cmdExit);
+    }
+    ASSERT_NE(form(), nullptr);
+    EXPECT_TRUE(t.dialogs.transcript().last().text.contains(QStringLiteral("PrtsRqst")));
+    EXPECT_EQ(stored(), before);
+    EXPECT_TRUE(w.EntryChanged);
+    EXPECT_EQ(w.txtMod->text(), QStringLiteral("KW-2100"));
+    // Once the other station is done, the same Exit saves and closes.
+    click(w.cmdExit);
+    EXPECT_EQ(form(), nullptr);
+    EXPECT_EQ(ReadPartsRequest(s, 1).Model.trimmed(), QStringLiteral("KW-2100"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
 TEST_F(PartsRequestForm, MarkedForOptionsSaveAtOnceAndDeletionAsksThePassword)

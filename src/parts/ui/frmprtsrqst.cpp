@@ -82,6 +82,15 @@ qint16 wordNumber(const QString& word)
 
 } // namespace
 
+void frmPrtsRqst::tellReadFailure(const FileError& e)
+{
+    station_.env.dialogs->tell(QStringLiteral("The parts request file %1 could not be read: error # %2 (%3).")
+                                   .arg(station_.paths.PrtsRqstPath)
+                                   .arg(e.number())
+                                   .arg(e.description()),
+                               Icon::Exclamation);
+}
+
 frmPrtsRqst::frmPrtsRqst(MainWindow& main, Station& station, QWidget* parent)
     : Form(parent)
     , main_(main)
@@ -302,7 +311,7 @@ void frmPrtsRqst::ShowEntry(qint64 n)
         n = std::clamp<qint64>(n, 1, RequestCount);
         request = ReadPartsRequest(station_, n);
     } catch (const FileError& e) {
-        station_.env.dialogs->tell(e.what());
+        tellReadFailure(e);
         return;
     }
     Filling = true;
@@ -435,7 +444,7 @@ void frmPrtsRqst::MakeNewEntry()
         if (invoice != partsrequest::NoInvoice)
             latest = LatestRequestOfInvoice(station_, invoice);
     } catch (const FileError& e) {
-        station_.env.dialogs->tell(e.what());
+        tellReadFailure(e);
         return;
     }
     Filling = true;
@@ -499,7 +508,7 @@ void frmPrtsRqst::RequestDisplay(const QString& reference)
     try {
         record = FindPartsRequestByReference(station_, reference);
     } catch (const FileError& e) {
-        station_.env.dialogs->tell(e.what());
+        tellReadFailure(e);
         return;
     }
     if (record == 0) {
@@ -510,13 +519,21 @@ void frmPrtsRqst::RequestDisplay(const QString& reference)
     ShowEntry(record);
 }
 
-void frmPrtsRqst::jumpTo(qint64 n)
+void frmPrtsRqst::jumpTo(bool last)
 {
-    if (RequestCount == 0 && PartsRequestCount(station_) == 0) {
+    // The count as the file holds it now (another station may have added requests).
+    qint64 count = 0;
+    try {
+        count = PartsRequestCount(station_);
+    } catch (const FileError& e) {
+        tellReadFailure(e);
+        return;
+    }
+    if (count == 0) {
         Sound::Beep();
         return;
     }
-    ShowEntry(n);
+    ShowEntry(last ? count : 1);
 }
 
 void frmPrtsRqst::pageDown()
@@ -568,14 +585,14 @@ void frmPrtsRqst::Form_KeyDown(int& KeyCode, int Shift)
     case vk::Next:
         KeyCode = 0;
         if (Shift & CtrlMask)
-            jumpTo(PartsRequestCount(station_));
+            jumpTo(true);
         else
             pageDown();
         return;
     case vk::Prior:
         KeyCode = 0;
         if (Shift & CtrlMask)
-            jumpTo(1);
+            jumpTo(false);
         else
             pageUp();
         return;

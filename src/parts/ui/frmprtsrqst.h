@@ -12,6 +12,7 @@ class QRadioButton;
 
 namespace wf {
 
+class FileError;
 class MainWindow;
 class Station;
 class TextBox;
@@ -94,12 +95,14 @@ private:
     void txtDTA_KeyDown(int& KeyCode, int Shift);
     void pageDown();
     void pageUp();
-    void jumpTo(qint64 n);
+    // Ctrl+PageUp and Ctrl+PageDown: the first or the last request, the shown one left unsaved.
+    void jumpTo(bool last);
     void cmdExit_Click();
     void cmdCancel_Click();
     void cmdShwWip_Click();
     void markOption_Click(QRadioButton* option);
     void leave();
+    void tellReadFailure(const FileError& e);
 
     MainWindow& main_;
     Station& station_;

@@ -1164,10 +1164,23 @@ TEST_F(WipReviewForm, TheOptionPrefillsFromTheJobsUnitAndADefiniteRequestWritesA
     ASSERT_EQ(w->Loaded.Job.InvoiceNumber, 10002);
     ASSERT_NE(w->Loaded.UisNmbr, 0);
     ASSERT_TRUE(w->optPartOrder->isEnabled());
+    // While a search runs the option only beeps.
+    w->SrchBusy = true;
+    const int beeps = sound.beeps;
+    QTest::mouseClick(w->optPartOrder, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(sound.beeps, beeps + 1);
+    EXPECT_EQ(partsWindow(), nullptr);
+    w->SrchBusy = false;
+    // Pending edits of the job are saved first.
+    w->txtDscrptn->setFocus();
+    QTest::keyClicks(w->txtDscrptn, QStringLiteral(" AGAIN"));
+    ASSERT_TRUE(w->Loaded.RcrdChngd);
     QTest::mouseClick(w->optPartOrder, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_FALSE(w->optPartOrder->isChecked());
 
+    EXPECT_EQ(TrimBlanks(stored(2).Description).toUpper(), QStringLiteral("AGAIN"));
     frmPrtsRqst* p = partsWindow();
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->CalledByWip);

@@ -1,6 +1,8 @@
 #include "files/partsrequest.h"
 
 #include "core/catalogue.h"
+#include "core/format.h"
+#include "core/numbers.h"
 #include "core/filelock.h"
 #include "core/openforscope.h"
 #include "core/records.h"
@@ -8,21 +10,6 @@
 #include "core/text.h"
 
 namespace wf {
-
-namespace {
-
-// PrtsRqst and PrtsPrcs open for one piece of work, closed however it ends (unless
-// they were open before).
-class PartsCatalogOpen : public OpenForScope {
-public:
-    explicit PartsCatalogOpen(Catalogue& files)
-        : OpenForScope(files, partsrequest::PrtsRqst, [&files] { files.OpenPartsCatalogFiles(); },
-                       [&files] { files.ClosePartsCatalogFiles(); })
-    {
-    }
-};
-
-} // namespace
 
 namespace {
 
@@ -38,6 +25,18 @@ constexpr auto PartsRequestFields = [] {
 }();
 static_assert(PartsRequestFields.bytes() == PartsRequestRecord::Length);
 
+constexpr auto PartsProcessFields = [] {
+    using namespace fields;
+    using R = PartsProcessRecord;
+    return layout<R>(int16(&R::Mark), int32(&R::InvNmbr), text(&R::Rqst, R::RqstWidth),
+                     text(&R::Vendor, R::VendorWidth), date(&R::InqDate), text(&R::Whom, R::WhomWidth),
+                     text(&R::Method, R::MethodWidth), text(&R::PartNumber, R::PartNumberWidth),
+                     text(&R::Availability, R::AvailabilityWidth), single(&R::Wholesale), single(&R::Retail),
+                     date(&R::Confirmed), date(&R::Expected), date(&R::Received), single(&R::Cost),
+                     single(&R::Sold), text(&R::Notes, R::NotesWidth));
+}();
+static_assert(PartsProcessFields.bytes() == PartsProcessRecord::Length);
+
 } // namespace
 
 QByteArray PartsRequestRecord::toRecord() const
@@ -48,6 +47,93 @@ QByteArray PartsRequestRecord::toRecord() const
 PartsRequestRecord PartsRequestRecord::fromRecord(const QByteArray& record)
 {
     return PartsRequestFields.decode(record, QStringLiteral("PrtsRqst"));
+}
+
+QByteArray PartsProcessRecord::toRecord() const
+{
+    return PartsProcessFields.encode(*this);
+}
+
+PartsProcessRecord PartsProcessRecord::fromRecord(const QByteArray& record)
+{
+    return PartsProcessFields.decode(record, QStringLiteral("PrtsPrcs"));
+}
+
+qint64 PartsRequestCount(Station& station)
+{
+    PartsCatalogOpen open(station.catalogue);
+    return station.catalogue.recordCount(partsrequest::PrtsRqst);
+}
+
+qint64 PartsProcessCount(Station& station)
+{
+    PartsCatalogOpen open(station.catalogue);
+    return station.catalogue.recordCount(partsrequest::PrtsPrcs);
+}
+
+bool IsOrderInstruction(const QString& instruction)
+{
+    const QString stored = TrimBlanks(instruction);
+    return stored == QLatin1String(PartsInstruction::ShipIfInStock)
+           || stored == QLatin1String(PartsInstruction::ShipOrBackOrder);
+}
+
+QString ProposedInstruction(const QString& requestStatus)
+{
+    return QString::fromLatin1(TrimBlanks(requestStatus) == QLatin1String(PartsRequestStatus::Definite)
+                                   ? PartsInstruction::ShipIfInStock
+                                   : PartsInstruction::PriceAndAvailability);
+}
+
+float PseudoVal(const QString& text)
+{
+    QString typed = TrimBlanks(text);
+    if (typed.isEmpty())
+        return 0;
+    if (typed.startsWith(QLatin1Char('$')))
+        typed.remove(0, 1);
+    const float value = float(ParseNumberWithCommas(typed));
+    return value != 0 ? value : partsmoney::TypedZero;
+}
+
+QString PseudoUnVal(float value)
+{
+    if (value == 0)
+        return QString();
+    if (value == partsmoney::TypedZero)
+        return QStringLiteral("0.00");
+    return TrimBlanks(FormatNumber(double(value), QStringLiteral("##0.00;(##0.00)")));
+}
+
+int FirstFreeLinkSlot(const PartsRequestRecord& request)
+{
+    if (request.LineLinks[0] <= 0)
+        return 1;
+    for (int slot = 2; slot <= PartsRequestRecord::LinkSlots; ++slot)
+        if (request.LineLinks[size_t(slot - 1)] <= 0)
+            return slot;
+    return 0;
+}
+
+QString PartsBoxReference(qint32 invoice, int requestNumber, int slot)
+{
+    return FormatInvoiceNumber(invoice) + QLatin1Char('-') + QString::number(requestNumber) + QLatin1Char('-')
+           + QString::number(slot);
+}
+
+qint64 AppendPartsProcess(Station& station, const PartsProcessRecord& box)
+{
+    ExclusiveWriteSection section(station, station.paths.PrtsPrcsPath);
+    PartsCatalogOpen open(station.catalogue);
+    const qint64 recordNumber = station.catalogue.recordCount(partsrequest::PrtsPrcs) + 1;
+    station.catalogue.putRecord(partsrequest::PrtsPrcs, recordNumber, box.toRecord());
+    return recordNumber;
+}
+
+PartsProcessRecord ReadPartsProcess(Station& station, qint64 recordNumber)
+{
+    PartsCatalogOpen open(station.catalogue);
+    return PartsProcessRecord::fromRecord(station.catalogue.getRecord(partsrequest::PrtsPrcs, recordNumber));
 }
 
 qint64 AppendPartsRequest(Station& station, const PartsRequestRecord& request)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/openforscope.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,11 +13,25 @@ namespace wf {
 
 class Station;
 
-// The parts request file PrtsRqst: one 348-byte record for each part a job needs.
+// The parts files: PrtsRqst, one 348-byte record for each part a job needs, and
+// PrtsPrcs, one 168-byte inquiry/order box for each approach to a supplier about a
+// request.
 namespace partsrequest {
 constexpr int PrtsRqst = 37;  // the catalogue's number of the shared request file
+constexpr int PrtsPrcs = 38;  // the catalogue's number of the shared box file
 constexpr qint32 NoInvoice = 99999;  // the invoice number of a request made for no job
 } // namespace partsrequest
+
+// PrtsRqst and PrtsPrcs open for one piece of work, closed however it ends (unless
+// they were open before).
+class PartsCatalogOpen : public OpenForScope {
+public:
+    explicit PartsCatalogOpen(Catalogue& files)
+        : OpenForScope(files, partsrequest::PrtsRqst, [&files] { files.OpenPartsCatalogFiles(); },
+                       [&files] { files.ClosePartsCatalogFiles(); })
+    {
+    }
+};
 
 // The request statuses as stored.
 namespace PartsRequestStatus {
@@ -90,5 +106,100 @@ bool IsSameRequest(const PartsRequestRecord& found, const PartsRequestRecord& wr
 // keeps the counts as written. Throws FileError.
 void AppendPartsRequestToSet(Station& station, const PartsRequestRecord& request, int units,
                              QList<WrittenPartsRequest>& set);
+
+// The number of whole records of PrtsRqst and of PrtsPrcs (a torn tail does not
+// count). Throws FileError.
+qint64 PartsRequestCount(Station& station);
+qint64 PartsProcessCount(Station& station);
+
+// ---- The inquiry/order boxes ---------------------------------------------------------
+
+// The instruction to the supplier (field Rqst), as stored. "Ship if I/S" and "Ship or
+// b/o" are orders, the others inquiries; "Dormant" sets the box aside.
+namespace PartsInstruction {
+inline const char* const PriceAndAvailability = "P&A Only";
+inline const char* const ShipIfInStock = "Ship if I/S";
+inline const char* const ShipOrBackOrder = "Ship or b/o";
+inline const char* const WillCall = "Will Call";
+inline const char* const Dormant = "Dormant";
+} // namespace PartsInstruction
+
+// Whether an instruction counts as an order (else as an inquiry).
+bool IsOrderInstruction(const QString& instruction);
+// What a new box proposes: "Ship if I/S" for a "Definite" request, else "P&A Only".
+QString ProposedInstruction(const QString& requestStatus);
+
+// The contact method (field Method): the first letter of the word shown.
+namespace PartsContactMethod {
+constexpr char Voice = 'V';
+constexpr char Fax = 'F';
+constexpr char Lmor = 'L';
+constexpr char InPerson = 'I';
+} // namespace PartsContactMethod
+
+// The money of a box (Wholesale, Retail, Cost, Sold): 0 is a blank box, the typed-zero
+// marker a box holding a zero or a text without a leading number, anything else the
+// amount typed. The marker is the 4-byte float nearest -0.01, compared as such.
+namespace partsmoney {
+constexpr float TypedZero = -0.01f;
+} // namespace partsmoney
+// From the box's text to the stored value.
+float PseudoVal(const QString& text);
+// From the stored value to the box's text: blank, "0.00" for the marker, otherwise two
+// decimals with a negative amount in parentheses.
+QString PseudoUnVal(float value);
+
+// One box: its mark (0 live, -1 deleted), the invoice of its request, the instruction,
+// who was asked, how and when, the part number, availability, the supplier's prices,
+// the dates confirmed, expected and received, the cost, the price to the customer and
+// notes (a text in square brackets goes on the fax sheet). The part number is stored
+// trimmed and in upper case by the windows that take it; the record keeps what it reads.
+struct PartsProcessRecord {
+    static constexpr int Length = 168;
+    static constexpr int RqstWidth = 11;
+    static constexpr int VendorWidth = 8;
+    static constexpr int WhomWidth = 6;
+    static constexpr int MethodWidth = 1;
+    static constexpr int PartNumberWidth = 16;
+    static constexpr int AvailabilityWidth = 10;
+    static constexpr int NotesWidth = 62;
+
+    qint16 Mark = 0;
+    qint32 InvNmbr = 0;
+    QString Rqst;
+    QString Vendor;
+    double InqDate = 0;
+    QString Whom;
+    QString Method;
+    QString PartNumber;
+    QString Availability;
+    float Wholesale = 0;
+    float Retail = 0;
+    double Confirmed = 0;
+    double Expected = 0;
+    double Received = 0;
+    float Cost = 0;
+    float Sold = 0;
+    QString Notes;
+
+    QByteArray toRecord() const;
+    // Reads a record of at least Length bytes; throws FileError 62 on a short one.
+    static PartsProcessRecord fromRecord(const QByteArray& record);
+};
+
+// The link slot (1 to 8) a new box of the request takes: slot 1 while it is empty,
+// otherwise the first empty one of 2 to 8; 0 when all eight hold boxes.
+int FirstFreeLinkSlot(const PartsRequestRecord& request);
+
+// A box's reference: the invoice (at least five digits), the request number and the
+// slot joined by "-" ("34953-2-3").
+QString PartsBoxReference(qint32 invoice, int requestNumber, int slot);
+
+// Appends the box after the last whole record of PrtsPrcs under the file's exclusive
+// write section (the count taken under it); returns its record number. Throws FileError.
+qint64 AppendPartsProcess(Station& station, const PartsProcessRecord& box);
+
+// The box at a record number (a blank record past the end). Throws FileError.
+PartsProcessRecord ReadPartsProcess(Station& station, qint64 recordNumber);
 
 } // namespace wf

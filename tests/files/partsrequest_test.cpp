@@ -196,5 +196,132 @@ TEST(PartsRequestSetTest, TheSetWaitsForAnotherStationsWriteSectionAndWritesNoth
     EXPECT_TRUE(first.readFile(first.station().paths.PrtsRqstPath).isEmpty());
 }
 
+// A box written out by hand, field by field: read, every field checked, written back.
+TEST(PartsProcessRecordTest, AHandWrittenBoxReadsFieldByFieldAndWritesBackByteExact)
+{
+    QByteArray stored;
+    stored += QByteArray::fromHex("0000");                 // 0 Mark
+    stored += QByteArray::fromHex("89880000");             // 2 InvNmbr 34953
+    stored += padded("Ship if I/S", 11);                   // 6 Rqst
+    stored += padded("Kelparts", 8);                       // 17 Vendor
+    stored += QByteArray::fromHex("0000000070a4e640");     // 25 InqDate 15 Dec 2026 12:00
+    stored += padded("Ren\xe9", 6);                        // 33 Whom, a CP1252 e acute
+    stored += "F";                                         // 39 Method
+    stored += padded("WP-33001", 16);                      // 40 PartNumber
+    stored += padded("I/S", 10);                           // 56 Availability
+    stored += QByteArray::fromHex("00004841");             // 66 Wholesale 12.50
+    stored += QByteArray::fromHex("00000000");             // 70 Retail blank
+    stored += QByteArray::fromHex("0000000060a4e640");     // 74 Confirmed 15 Dec 2026
+    stored += QByteArray::fromHex("00000000e0a4e640");     // 82 Expected 19 Dec 2026
+    stored += QByteArray::fromHex("0000000000000000");     // 90 Received none
+    stored += QByteArray::fromHex("0000da41");             // 98 Cost 27.25
+    stored += QByteArray::fromHex("0ad723bc");             // 102 Sold: a typed zero
+    stored += padded("[rush] \x80 5 surcharge", 62);       // 106 Notes, a euro sign
+    ASSERT_EQ(stored.size(), PartsProcessRecord::Length);
+
+    const PartsProcessRecord box = PartsProcessRecord::fromRecord(stored);
+    EXPECT_EQ(box.Mark, 0);
+    EXPECT_EQ(box.InvNmbr, 34953);
+    EXPECT_EQ(box.Rqst, QString::fromLatin1(PartsInstruction::ShipIfInStock));
+    EXPECT_EQ(box.Vendor, QStringLiteral("Kelparts"));
+    EXPECT_EQ(box.InqDate, toStoredDate(QDate(2026, 12, 15)) + 0.5);
+    EXPECT_EQ(box.Whom.trimmed(), QString::fromUtf8("Ren\u00e9"));
+    EXPECT_EQ(box.Method, QStringLiteral("F"));
+    EXPECT_EQ(box.PartNumber.trimmed(), QStringLiteral("WP-33001"));
+    EXPECT_EQ(box.Availability.trimmed(), QStringLiteral("I/S"));
+    EXPECT_EQ(box.Wholesale, 12.5f);
+    EXPECT_EQ(box.Retail, 0.0f);
+    EXPECT_EQ(box.Confirmed, toStoredDate(QDate(2026, 12, 15)));
+    EXPECT_EQ(box.Expected, toStoredDate(QDate(2026, 12, 19)));
+    EXPECT_EQ(box.Received, 0.0);
+    EXPECT_EQ(box.Cost, 27.25f);
+    EXPECT_EQ(box.Sold, partsmoney::TypedZero);
+    EXPECT_EQ(PseudoUnVal(box.Sold), QStringLiteral("0.00"));
+    EXPECT_TRUE(box.Notes.startsWith(QString::fromUtf8("[rush] \u20ac 5 surcharge")));
+    EXPECT_EQ(box.toRecord(), stored);
+    EXPECT_THROW(PartsProcessRecord::fromRecord(stored.left(167)), FileError);
+}
+
+TEST(PartsMoneyTest, TextsAndStoredValuesFollowTheBlankAndTypedZeroConvention)
+{
+    struct Case {
+        const char* typed;
+        float stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", 0.0f, ""},
+        {"   ", 0.0f, ""},
+        {"0", partsmoney::TypedZero, "0.00"},
+        {"0.00", partsmoney::TypedZero, "0.00"},
+        {"n/a", partsmoney::TypedZero, "0.00"},
+        {"12.5", 12.5f, "12.50"},
+        {" 27.25 ea", 27.25f, "27.25"},
+        {"$1,250.00", 1250.0f, "1250.00"},
+        {"-3", -3.0f, "(3.00)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const float value = PseudoVal(QString::fromLatin1(c.typed));
+        EXPECT_EQ(value, c.stored);
+        EXPECT_EQ(PseudoUnVal(value), QString::fromLatin1(c.shown));
+    }
+    // Only the float nearest -0.01 is the marker: a typed -0.01 of another width is not
+    // taken for it, and the marker survives the trip through a stored record.
+    EXPECT_EQ(PseudoUnVal(-0.011f), QStringLiteral("(0.01)"));
+    PartsProcessRecord box;
+    box.Sold = PseudoVal(QStringLiteral("0"));
+    EXPECT_EQ(PseudoUnVal(PartsProcessRecord::fromRecord(box.toRecord()).Sold), QStringLiteral("0.00"));
+}
+
+TEST(PartsProcessRulesTest, InstructionsLinksAndReferences)
+{
+    EXPECT_TRUE(IsOrderInstruction(QStringLiteral("Ship if I/S")));
+    EXPECT_TRUE(IsOrderInstruction(QStringLiteral("Ship or b/o ")));
+    for (const char* inquiry : {"P&A Only", "Will Call", "Dormant", ""})
+        EXPECT_FALSE(IsOrderInstruction(QString::fromLatin1(inquiry))) << inquiry;
+    EXPECT_EQ(ProposedInstruction(QStringLiteral("Definite   ")), QStringLiteral("Ship if I/S"));
+    EXPECT_EQ(ProposedInstruction(QStringLiteral("Tentative")), QStringLiteral("P&A Only"));
+    EXPECT_EQ(ProposedInstruction(QStringLiteral("Approved")), QStringLiteral("P&A Only"));
+
+    PartsRequestRecord request;
+    EXPECT_EQ(FirstFreeLinkSlot(request), 1);
+    request.LineLinks = {0, 7, 0, 0, 0, 0, 0, 0};  // slot 1 emptied: a new box goes there first
+    EXPECT_EQ(FirstFreeLinkSlot(request), 1);
+    request.LineLinks = {4, 7, -1, 9, 0, 0, 0, 0};
+    EXPECT_EQ(FirstFreeLinkSlot(request), 3);
+    request.LineLinks = {4, 7, 8, 9, 10, 11, 12, 13};
+    EXPECT_EQ(FirstFreeLinkSlot(request), 0);
+
+    EXPECT_EQ(PartsBoxReference(34953, 2, 3), QStringLiteral("34953-2-3"));
+    EXPECT_EQ(PartsBoxReference(123, 12, 1), QStringLiteral("00123-12-1"));
+}
+
+TEST(PartsProcessAppendTest, BoxesAppendAtTheWholeRecordCountAcrossStations)
+{
+    TestStation first;
+    TestStation second(first);
+    Station& a = first.station();
+    Station& b = second.station();
+    PartsProcessRecord box;
+    box.InvNmbr = 34953;
+    box.Rqst = QString::fromLatin1(PartsInstruction::PriceAndAvailability);
+    box.Notes = QStringLiteral("first");
+    EXPECT_EQ(AppendPartsProcess(a, box), 1);
+    // A torn tail of a stopped append is written over by the next box.
+    first.writeFile(a.paths.PrtsPrcsPath, first.readFile(a.paths.PrtsPrcsPath) + QByteArray(60, 'x'));
+    EXPECT_EQ(PartsProcessCount(b), 1);
+    box.Notes = QStringLiteral("second");
+    EXPECT_EQ(AppendPartsProcess(b, box), 2);
+    EXPECT_EQ(first.readFile(a.paths.PrtsPrcsPath).size(), 2 * PartsProcessRecord::Length);
+    EXPECT_EQ(ReadPartsProcess(a, 1).Notes.trimmed(), QStringLiteral("first"));
+    EXPECT_EQ(ReadPartsProcess(a, 2).Notes.trimmed(), QStringLiteral("second"));
+    EXPECT_FALSE(a.catalogue.isOpen(partsrequest::PrtsPrcs));
+
+    ExclusiveWriteSection held(b, b.paths.PrtsPrcsPath);
+    EXPECT_THROW(AppendPartsProcess(a, box), FileError);
+    EXPECT_EQ(PartsProcessCount(a), 2);
+}
+
 } // namespace
 } // namespace wf

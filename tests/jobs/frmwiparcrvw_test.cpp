@@ -11,6 +11,7 @@
 #include "jobs/jobarchiverun.h"
 #include "files/jobrecord.h"
 #include "jobs/ui/frmwiparcrvw.h"
+#include "parts/ui/frmprtsrqst.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/dialogs.h"
 #include "program/ui/frmmdimenu.h"
@@ -247,6 +248,14 @@ TEST_F(ArchiveWindow, TheJobsCurrentWindowShowsArchivedJobsThroughTheWindow)
     EXPECT_TRUE(w->ShowingRequest);
     EXPECT_EQ(w->RcrdDspld, 2);
     EXPECT_NEAR(w->Top(), -100, 15);
+
+    // Asked for by the parts request window, the job is centred, not put over the
+    // jobs window.
+    frmPrtsRqst& parts = PartsRequestFormOf(*main, s);
+    review.showArchivedJob(parts, 3);
+    EXPECT_EQ(w->RcrdDspld, 3);
+    EXPECT_NEAR(w->Left(), (Form::DesignWidth - w->Width()) / 2, 30);
+    EXPECT_GT(w->Top(), 0);
 }
 
 TEST_F(ArchiveWindow, ACallSheetPreviewShowsTheJobBelowTheSheetWithoutTakingTheFocus)

@@ -17,6 +17,8 @@
 #include "files/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/unitdb.h"
+#include "parts/ui/frmprtsrqst.h"
+#include "files/partsrequest.h"
 #include "platform/dialogs.h"
 #include "schedule/ui/frmschdlist.h"
 #include "program/ui/frmmdimenu.h"
@@ -1107,6 +1109,157 @@ TEST_F(WipReviewForm, CtrlMOnAStatusBoxOpensTheNotesAndMInTheNameBoxIsTyped)
     w->chkSchdl->setFocus();
     QTest::keyClick(w->chkSchdl, Qt::Key_M, Qt::ControlModifier);
     EXPECT_TRUE(notes.isVisible());
+}
+
+// The JobsCurrent window's "o&Rder parts" (and R) through the program's requests: the
+// parts request window in job mode, prefilled from the job and its unit, writing its
+// line into the job's history and closing.
+JobRecord partsJob(qint32 invoice, const QString& customer, const QString& itemType, const QString& make)
+{
+    JobRecord job = reviewJob(invoice, customer);
+    job.CustomerAddress = QStringLiteral("12 Dock Rd");
+    job.ItemType = itemType;
+    job.Make = make;
+    return job;
+}
+
+frmPrtsRqst* partsWindow()
+{
+    return qobject_cast<frmPrtsRqst*>(Form::findLoaded(QStringLiteral("frmPrtsRqst")));
+}
+
+void keyHere(Qt::Key k)
+{
+    QTest::keyClick(QApplication::focusWidget(), k);
+    QApplication::processEvents();
+}
+
+QString historyLineStart(Station& s)
+{
+    return FormatNowStamp(*s.env.clock) + QLatin1Char(' ') + s.stations.StationInitials + QLatin1Char(':');
+}
+
+TEST_F(WipReviewForm, TheOptionPrefillsFromTheJobsUnitAndADefiniteRequestWritesAnOrderLine)
+{
+    writeJobs({partsJob(10001, QStringLiteral("Harper, Ann"), QString(), QString()),
+               partsJob(10002, QStringLiteral("Lamb, Ed"), QStringLiteral("Washer"), QStringLiteral("Kelvane"))});
+    {
+        UnitInfoDatabase units(s);
+        ASSERT_TRUE(units.OpenUnitInfoDatabase());
+        ASSERT_NE(units.AddUnitInfoEntry(10002, QStringLiteral("Dryer"), QStringLiteral("Ostrum"),
+                                         QStringLiteral("OD-5"), QStringLiteral("SN123"), QString(), QString(),
+                                         QString())
+                      .unitID,
+                  0);
+        units.CloseUnitInfoDatabase();
+    }
+    AppendPartsRequest(s, [] {
+        PartsRequestRecord other;
+        other.InvNmbr = 10001;
+        other.RqstNmbr = other.RqstQty = 1;
+        return other;
+    }());
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Loaded.Job.InvoiceNumber, 10002);
+    ASSERT_NE(w->Loaded.UisNmbr, 0);
+    ASSERT_TRUE(w->optPartOrder->isEnabled());
+    // While a search runs the option only beeps.
+    w->SrchBusy = true;
+    const int beeps = sound.beeps;
+    QTest::mouseClick(w->optPartOrder, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(sound.beeps, beeps + 1);
+    EXPECT_EQ(partsWindow(), nullptr);
+    w->SrchBusy = false;
+    // Pending edits of the job are saved first.
+    w->txtDscrptn->setFocus();
+    QTest::keyClicks(w->txtDscrptn, QStringLiteral(" AGAIN"));
+    ASSERT_TRUE(w->Loaded.RcrdChngd);
+    QTest::mouseClick(w->optPartOrder, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->optPartOrder->isChecked());
+
+    EXPECT_EQ(TrimBlanks(stored(2).Description).toUpper(), QStringLiteral("AGAIN"));
+    frmPrtsRqst* p = partsWindow();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->CalledByWip);
+    EXPECT_TRUE(p->isNewEntry());
+    EXPECT_EQ(p->txtInv->text(), QStringLiteral("10002"));
+    EXPECT_EQ(p->txtItm->text(), QStringLiteral("1 of 1"));
+    EXPECT_EQ(p->txtCstmr->text(), QStringLiteral("Lamb"));
+    EXPECT_EQ(p->txtAppl->text(), QStringLiteral("Dryer"));
+    EXPECT_EQ(p->txtMake->text(), QStringLiteral("Ostrum"));
+    EXPECT_EQ(p->txtMod->text(), QStringLiteral("OD-5"));
+    EXPECT_EQ(p->txtSer->text(), QStringLiteral("SN123"));
+    EXPECT_EQ(QApplication::focusWidget(), p->txtDesc);
+
+    const QString description = QStringLiteral("drum bearing kit, ") + QString(60, QLatin1Char('x'));
+    QTest::keyClicks(p->txtDesc, description);
+    // In job mode the space bar alternates between the two statuses a job asks for.
+    p->txtDTA->setFocus();
+    for (const char* status : {"Tentative", "Definite", "Tentative", "Definite"}) {
+        keyHere(Qt::Key_Space);
+        EXPECT_EQ(p->txtDTA->text(), QString::fromLatin1(status));
+    }
+    QTest::mouseClick(p->cmdExit, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(partsWindow(), nullptr);
+
+    const PartsRequestRecord saved = ReadPartsRequest(s, 2);
+    EXPECT_EQ(saved.InvNmbr, 10002);
+    EXPECT_EQ(saved.Description, description.left(64));
+    EXPECT_EQ(saved.Model.trimmed(), QStringLiteral("OD-5"));
+    const QString line = historyLineStart(s) + QStringLiteral(" ordrng ") + description;
+    EXPECT_TRUE(w->txtHistory->text().endsWith(QLatin1Char('\n') + line)) << qPrintable(w->txtHistory->text());
+    EXPECT_TRUE(stored(2).History.contains(line)) << qPrintable(stored(2).History);
+    EXPECT_FALSE(w->Loaded.RcrdChngd);
+    EXPECT_EQ(t.dialogs.transcript().size(), 0);
+}
+
+TEST_F(WipReviewForm, TheLetterROpensTheRequestFromTheJobsOwnBoxesAndCancelWritesNothing)
+{
+    writeJobs({partsJob(10001, QStringLiteral("Harper, Ann"), QStringLiteral("Range"), QString())});
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    const QString history = w->txtHistory->text();
+
+    w->cmdExit->setFocus();
+    QTest::keyClick(w->cmdExit, Qt::Key_R);
+    QApplication::processEvents();
+    frmPrtsRqst* p = partsWindow();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->txtAppl->text(), QStringLiteral("Range"));
+    EXPECT_TRUE(p->txtMake->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), p->txtMake);  // the first empty of type and make
+    QTest::keyClicks(p->txtMake, QStringLiteral("Brightline"));
+    QTest::mouseClick(p->cmdCancel, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(partsWindow(), nullptr);
+    EXPECT_TRUE(t.readFile(s.paths.PrtsRqstPath).isEmpty());
+    EXPECT_EQ(w->txtHistory->text(), history);
+
+    // A tentative request asks price and availability.
+    w->cmdExit->setFocus();
+    QTest::keyClick(w->cmdExit, Qt::Key_R);
+    QApplication::processEvents();
+    p = partsWindow();
+    ASSERT_NE(p, nullptr);
+    QTest::keyClicks(p->txtMake, QStringLiteral("Brightline"));
+    p->txtMod->setFocus();
+    QTest::keyClicks(p->txtMod, QStringLiteral("BR-30"));
+    p->txtDesc->setFocus();
+    QTest::keyClicks(p->txtDesc, QStringLiteral("  oven igniter  "));
+    p->txtDTA->setFocus();
+    keyHere(Qt::Key_T);
+    keyHere(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(partsWindow(), nullptr);
+    EXPECT_EQ(ReadPartsRequest(s, 1).RqstStatus.trimmed(), QStringLiteral("Tentative"));
+    const QString line = historyLineStart(s) + QStringLiteral(" rqstng P&A on oven igniter");
+    EXPECT_EQ(w->txtHistory->text(), history + QLatin1Char('\n') + line);
+    EXPECT_TRUE(TrimBlanks(stored(1).History).endsWith(line)) << qPrintable(stored(1).History);
+    EXPECT_EQ(t.dialogs.transcript().size(), 0);
 }
 
 } // namespace

@@ -113,6 +113,12 @@ int main(int argc, char** argv)
         press(Qt::Key_Escape);
         press(Qt::Key_F1);
 
+        // The parts request window on the sample's first request (Alt-F8).
+        press(Qt::Key_F8, Qt::AltModifier);
+        failures += !grab(output, "parts-request", main);
+        press(Qt::Key_Escape);
+        press(Qt::Key_F1);
+
         // The post-dispatch report's first question.
         press(Qt::Key_F7, Qt::AltModifier);
         failures += !grab(output, "report", main);

@@ -38,6 +38,7 @@
 #include "files/fundsjournal.h"
 #include "files/salesjournal.h"
 #include "files/partsrequest.h"
+#include "parts/partsrequests.h"
 #include "inventory/stockuse.h"
 #include "map/dayrosterload.h"
 #include "map/dispatchmarks.h"
@@ -986,6 +987,86 @@ QString appendPartsRequestSet(StationDriver& d, const QString& tag)
     return QStringLiteral("parts-set %1 %2 %3").arg(tag).arg(parts).arg(records);
 }
 
+// A request the parts request window makes for one of a few invoices every station
+// adds to ("win " and the tag as its notes): numbered after the invoice's latest
+// request and saved with the invoice's earlier requests renumbered, under PrtsRqst's
+// section. The broken form numbers it and appends it, then renumbers, without the
+// section.
+QString saveWindowPartsRequest(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const qint32 invoice = WindowPartsInvoice + d.below(WindowPartsInvoices);
+    PartsRequestRecord entry;
+    entry.InvNmbr = invoice;
+    const std::optional<StoredPartsRequest> latest = LatestRequestOfInvoice(station, invoice);
+    entry.RqstNmbr = entry.RqstQty = qint16(latest ? latest->request.RqstQty + 1 : 1);
+    entry.RqstDate = toStoredDate(station.env.clock->today());
+    entry.Tech = QStringLiteral("OF");
+    entry.ItemType = QStringLiteral("Washer");
+    entry.Description = QStringLiteral("window request");
+    entry.RqstStatus = QString::fromLatin1(PartsRequestStatus::Tentative);
+    entry.Notes = QStringLiteral("win ") + tag;
+    if (!d.broken) {
+        SavePartsRequest(station, {PartsRequestCount(station) + 1, true, 0, 0, 0}, entry);
+    } else {
+        Catalogue& files = station.catalogue;
+        files.OpenPartsCatalogFiles();
+        const auto close = qScopeGuard([&files] { files.ClosePartsCatalogFiles(); });
+        brokenGap();
+        const qint64 count = files.recordCount(partsrequest::PrtsRqst);
+        files.putRecord(partsrequest::PrtsRqst, count + 1, entry.toRecord());
+        for (qint64 n = 1; n <= count; ++n) {
+            PartsRequestRecord earlier = PartsRequestRecord::fromRecord(files.getRecord(partsrequest::PrtsRqst, n));
+            if (earlier.InvNmbr != invoice)
+                continue;
+            earlier.RqstQty = entry.RqstQty;
+            files.putRecord(partsrequest::PrtsRqst, n, earlier.toRecord());
+        }
+    }
+    return QStringLiteral("parts-window %1 %2").arg(tag).arg(invoice);
+}
+
+// A window request shown and saved again with a new description ("edit " and the tag):
+// read by its record number, saved where its invoice and number are found under the
+// section, its "n of m" as the file holds it then.
+QString editWindowPartsRequest(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const qint32 invoice = WindowPartsInvoice + d.below(WindowPartsInvoices);
+    const std::optional<StoredPartsRequest> latest = LatestRequestOfInvoice(station, invoice);
+    if (!latest)
+        return {};
+    const qint16 number = qint16(1 + d.below(latest->request.RqstQty));
+    const qint64 record = FindPartsRequest(station, invoice, number);
+    if (record == 0)
+        return {};
+    PartsRequestRecord shown = ReadPartsRequest(station, record);
+    const QString target = TrimBlanks(shown.Notes);
+    if (!target.startsWith(QLatin1String("win ")))
+        return {};
+    const ShownPartsRequest as{record, false, shown.InvNmbr, shown.RqstNmbr, shown.RqstQty};
+    shown.Description = QStringLiteral("edit ") + tag;
+    if (SavePartsRequest(station, as, shown).outcome != PartsRequestSaveResult::Outcome::Written)
+        return {};
+    return QStringLiteral("parts-edit %1 %2").arg(tag, target.mid(4));
+}
+
+// An inquiry/order box appended to PrtsPrcs for a window request's invoice, its tag as
+// its notes and a typed-zero price.
+QString appendPartsBox(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    PartsProcessRecord box;
+    box.InvNmbr = WindowPartsInvoice + d.below(WindowPartsInvoices);
+    box.Rqst = QString::fromLatin1(PartsInstruction::PriceAndAvailability);
+    box.InqDate = toStoredDate(station.env.clock->now());
+    box.Method = QString(QLatin1Char(PartsContactMethod::Fax));
+    box.Sold = PseudoVal(QStringLiteral("0"));
+    box.Notes = tag;
+    AppendPartsProcess(station, box);
+    return QStringLiteral("parts-box %1").arg(tag);
+}
+
 // A cash receipt appended to the funds journal, its tag as payer's name.
 QString appendFundsReceipt(StationDriver& d, const QString& tag)
 {
@@ -1301,6 +1382,9 @@ const std::vector<OperationEntry>& Operations()
         {"zero sale", 4, appendZeroSale},
         {"parts request", 3, appendPartsRequest},
         {"parts request set", 3, appendPartsRequestSet, true},
+        {"parts request window save", 3, saveWindowPartsRequest, true},
+        {"parts request window edit", 2, editWindowPartsRequest},
+        {"parts box", 2, appendPartsBox},
         {"funds receipt", 3, appendFundsReceipt},
         {"funds transfer", 2, appendFundsTransfer},
         {"additional need call sheet", 3, newNeedCallsheet},

@@ -38,6 +38,10 @@ struct SetupSizes {
     int callsheets = 40;   // call sheets every station may edit
 };
 constexpr qint32 FirstJobInvoice = 10000;
+// The invoices the parts request window's saves add requests to: a few, far from the
+// jobs, so that the stations add to the same ones and no other invoice's are touched.
+constexpr qint32 WindowPartsInvoice = 80001;
+constexpr int WindowPartsInvoices = 2;
 // The jobs set up are numbered every other number, so that a job typed in by its
 // number and a job's number changed find room between two of them.
 constexpr qint32 SetupJobInvoiceStep = 2;

@@ -123,6 +123,9 @@ struct Acknowledged {
         int records;
     };
     std::vector<PartsSet> partsSets;
+    std::vector<QString> partsWindowSaves;                   // the parts request window's new requests
+    std::vector<std::pair<QString, QString>> partsEdits;     // an edit's tag and its request's
+    std::vector<QString> partsBoxes;
     std::vector<QString> fundsAdded;
     std::vector<QString> fundsTransfers;
     std::map<QString, int> stockTaken;  // part -> units the acknowledged stock uses took
@@ -197,6 +200,12 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 acks.partsRequestsAdded.push_back(e[1]);
             else if (op == QLatin1String("parts-set") && e.size() == 4)
                 acks.partsSets.push_back({e[1], e[2].toInt(), e[3].toInt()});
+            else if (op == QLatin1String("parts-window") && e.size() == 3)
+                acks.partsWindowSaves.push_back(QStringLiteral("win ") + e[1]);
+            else if (op == QLatin1String("parts-edit") && e.size() == 3)
+                acks.partsEdits.emplace_back(e[1], e[2]);
+            else if (op == QLatin1String("parts-box") && e.size() == 2)
+                acks.partsBoxes.push_back(e[1]);
             else if (op == QLatin1String("funds") && e.size() == 2)
                 acks.fundsAdded.push_back(e[1]);
             else if (op == QLatin1String("funds-transfer") && e.size() == 2)
@@ -1093,9 +1102,12 @@ void checkAppendedRecords(const QString& path, const char* name, int length,
     }
 }
 
+void checkWindowPartsRequests(const QString& path, const Acknowledged& acks, VerifyReport& report);
+
 // Every request of PrtsRqst reads n of its set's count: each acknowledged set is all
 // there, its records numbered 1 to its count (the second part twice) and every one of
-// them counting the whole set; a request appended alone is still 1 of 1.
+// them counting the whole set; a request appended alone is still 1 of 1; and the
+// window's requests read n of their invoice's count after its renumberings.
 void checkPartsRequestSets(const QString& path, const Acknowledged& acks, VerifyReport& report)
 {
     const QByteArray bytes = readAll(path);
@@ -1135,6 +1147,65 @@ void checkPartsRequestSets(const QString& path, const Acknowledged& acks, Verify
                                                     .arg(tag)
                                                     .arg(request.RqstNmbr)
                                                     .arg(request.RqstQty));
+    }    checkWindowPartsRequests(path, acks, report);
+}
+
+// The parts request window's requests, all of a few invoices of their own: each
+// acknowledged one is stored once (checked with the appended records); an invoice's
+// requests are numbered 1 to their number once each and all count them (an invoice
+// holding a request whose save was never acknowledged, stopped before it renumbered
+// the others, may keep the count before it); nothing but the window writes these
+// invoices; and each acknowledged edit stands on the request it was made on, which
+// holds an edit still, and on no other.
+void checkWindowPartsRequests(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    const QByteArray bytes = readAll(path);
+    const std::set<QString> acknowledged(acks.partsWindowSaves.begin(), acks.partsWindowSaves.end());
+    std::map<qint32, std::vector<PartsRequestRecord>> families;
+    std::map<QString, QString> descriptionOf;  // by the request's tag
+    for (qsizetype at = 0; at + PartsRequestRecord::Length <= bytes.size(); at += PartsRequestRecord::Length) {
+        const PartsRequestRecord request = PartsRequestRecord::fromRecord(bytes.mid(at, PartsRequestRecord::Length));
+        if (request.InvNmbr < WindowPartsInvoice || request.InvNmbr >= WindowPartsInvoice + WindowPartsInvoices)
+            continue;
+        const QString notes = TrimBlanks(request.Notes);
+        if (!notes.startsWith(QLatin1String("win ")))
+            report.add(&VerifyReport::torn, QStringLiteral("PrtsRqst window invoice %1 holds a request of another writer (%2)")
+                                                .arg(request.InvNmbr).arg(notes));
+        families[request.InvNmbr].push_back(request);
+        descriptionOf[notes.mid(4)] = TrimBlanks(request.Description);
+    }
+    for (const auto& [invoice, requests] : families) {
+        std::vector<int> numbers;
+        bool unfinished = false;
+        bool counted = true;
+        for (const PartsRequestRecord& request : requests) {
+            numbers.push_back(request.RqstNmbr);
+            unfinished = unfinished || !acknowledged.count(TrimBlanks(request.Notes));
+            counted = counted && request.RqstQty == int(requests.size());
+        }
+        std::sort(numbers.begin(), numbers.end());
+        bool inOrder = true;
+        for (size_t k = 0; k < numbers.size(); ++k)
+            inOrder = inOrder && numbers[k] == int(k) + 1;
+        if (!inOrder || (!counted && !unfinished)) {
+            QStringList shown;
+            for (const PartsRequestRecord& request : requests)
+                shown << QStringLiteral("%1 of %2").arg(request.RqstNmbr).arg(request.RqstQty);
+            report.add(&VerifyReport::torn, QStringLiteral("PrtsRqst invoice %1's %2 window requests read %3")
+                                                .arg(invoice).arg(requests.size()).arg(shown.join(QStringLiteral(", "))));
+        }
+    }
+    std::map<QString, QString> editedRequest;  // the description of an edit -> the request holding it
+    for (const auto& [request, description] : descriptionOf)
+        editedRequest[description] = request;
+    for (const auto& [edit, request] : acks.partsEdits) {
+        const auto found = descriptionOf.find(request);
+        if (found == descriptionOf.end() || !found->second.startsWith(QLatin1String("edit ")))
+            report.add(&VerifyReport::lost, QStringLiteral("PrtsRqst edit %1 of request %2 is lost").arg(edit, request));
+        const auto holder = editedRequest.find(QStringLiteral("edit ") + edit);
+        if (holder != editedRequest.end() && holder->second != request)
+            report.add(&VerifyReport::torn, QStringLiteral("PrtsRqst edit %1 of request %2 stands on request %3")
+                                                .arg(edit, request, holder->second));
     }
 }
 
@@ -1446,6 +1517,12 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
                          [](const QByteArray& r) { return PartsRequestRecord::fromRecord(r).Notes; },
                          acks.partsRequestsAdded, report);
     checkPartsRequestSets(paths.PrtsRqstPath, acks, report);
+    checkAppendedRecords(paths.PrtsRqstPath, "PrtsRqst", PartsRequestRecord::Length,
+                         [](const QByteArray& r) { return PartsRequestRecord::fromRecord(r).Notes; },
+                         acks.partsWindowSaves, report);
+    checkAppendedRecords(paths.PrtsPrcsPath, "PrtsPrcs", PartsProcessRecord::Length,
+                         [](const QByteArray& r) { return PartsProcessRecord::fromRecord(r).Notes; }, acks.partsBoxes,
+                         report);
     checkAppendedRecords(paths.FndsJrnlPath, "FndsJrnl", FundsJournalEntry::Length,
                          [](const QByteArray& r) { return FundsJournalEntry::fromRecord(r).Name; }, acks.fundsAdded,
                          report);

@@ -61,6 +61,7 @@
 #include "files/fundsjournal.h"
 #include "files/salesjournal.h"
 #include "files/partsrequest.h"
+#include "parts/partsrequests.h"
 #include "schedule/archivesearch.h"
 #include "files/schdlist.h"
 #include "schedule/schedulearchive.h"
@@ -626,6 +627,23 @@ QByteArray partsRequestFile()
     return request.toRecord() + second.toRecord();
 }
 
+// Two inquiry/order boxes of that invoice, one priced with a typed-zero sale.
+QByteArray partsProcessFile()
+{
+    PartsProcessRecord box;
+    box.InvNmbr = 700;
+    box.Rqst = QString::fromLatin1(PartsInstruction::ShipIfInStock);
+    box.Vendor = QStringLiteral("APLSPLY");
+    box.InqDate = toStoredDate(QDate(2026, 4, 2));
+    box.Method = QStringLiteral("V");
+    box.PartNumber = QStringLiteral("WP-33001");
+    PartsProcessRecord priced = box;
+    priced.Wholesale = 12.5f;
+    priced.Sold = PseudoVal(QStringLiteral("0"));
+    priced.Notes = QStringLiteral("[rush]");
+    return box.toRecord() + priced.toRecord();
+}
+
 // A sorted inventory list of three units of two parts on a truck and in the office.
 QByteArray inventoryListFile()
 {
@@ -1118,11 +1136,25 @@ const std::vector<Reader>& readers()
              FindSalesOfInvoice(f.s, 700);
              AppendSalesJournalEntry(f.s, ZeroSaleEntry(QDate(2026, 4, 15), QStringLiteral("FUZZ"), 700));
          }},
-        {"parts requests", [](FuzzStation&) { return QList<QByteArray>{partsRequestFile()}; },
+        {"parts requests", [](FuzzStation&) { return QList<QByteArray>{partsRequestFile(), partsProcessFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {
+             // The same bytes as the requests and as the boxes.
              writeBytes(f.s.paths.PrtsRqstPath, bytes);
+             writeBytes(f.s.paths.PrtsPrcsPath, bytes);
              ReadPartsRequest(f.s, 1);
              ReadPartsRequest(f.s, 2);
+             for (qint64 n = 1; n <= std::min<qint64>(PartsProcessCount(f.s), 4); ++n)
+                 PseudoUnVal(ReadPartsProcess(f.s, n).Sold);
+             AppendPartsProcess(f.s, PartsProcessRecord{});
+             // The window's look-ups and saves: the latest request of an invoice, a
+             // reference, a new request in the invoice's sequence and a shown one.
+             const std::optional<StoredPartsRequest> latest = LatestRequestOfInvoice(f.s, 700);
+             FindPartsRequestByReference(f.s, QStringLiteral("00700-2-1"));
+             PartsRequestRecord entry;
+             entry.InvNmbr = 700;
+             entry.RqstNmbr = entry.RqstQty = qint16(latest ? std::clamp<int>(latest->request.RqstQty + 1, 1, 30000) : 1);
+             SavePartsRequest(f.s, {PartsRequestCount(f.s) + 1, true, 0, 0, 0}, entry);
+             SavePartsRequest(f.s, {1, false, 700, 1, 2}, entry);
              AppendPartsRequest(f.s, PartsRequestRecord{});
              // A report's set whose earlier records are read again where it wrote them.
              QList<WrittenPartsRequest> set = {{1, PartsRequestRecord{}}, {2, PartsRequestRecord{}}};

@@ -129,6 +129,14 @@ public:
         note(QStringLiteral("call sheet notice %1 / %2").arg(texts.join(QLatin1Char(' ')), moreInfo), {});
     }
 
+    // The job of the last parts request, for a test to look at or answer.
+    PartsRequestJob partsRequestJob;
+    void showPartsRequestForJob(Station&, const PartsRequestJob& job) override
+    {
+        partsRequestJob = job;
+        note(QStringLiteral("parts request for job %1 unit %2").arg(job.invoice).arg(job.unitNumber), {});
+    }
+
 private:
     void note(const QString& request, std::initializer_list<const QWidget*> named)
     {

@@ -11,6 +11,7 @@
 #include "core/numbers.h"
 #include "customers/cstmrdbsbuild.h"
 #include "jobs/jobhistory.h"
+#include "jobs/unitdb.h"
 #include "jobs/wipmarking.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/invoiceprinting.h"
@@ -692,10 +693,10 @@ bool frmWipReview::letterHotKey(int& KeyCode, int Shift)
         }
     switch (KeyCode) {
     case 'F':
-    case 'R':
-        // Funds received and the parts order have no window yet: the key does nothing.
+        // Funds received has no window yet: the key does nothing.
         KeyCode = 0;
         return true;
+    case 'R': KeyCode = 0; optPartOrder_Click(); return true;
     case 'H': KeyCode = 0; optAppnd_Click(); return true;
     case 'P': KeyCode = 0; optPrint_Click(); return true;
     case 'S': KeyCode = 0; optScheduling_Click(); return true;
@@ -774,7 +775,7 @@ void frmWipReview::ShowNewProblemCustomer()
 
 bool frmWipReview::beginAction()
 {
-    for (QRadioButton* option : {optUisConnection, optAppnd, optScheduling, optPrint})
+    for (QRadioButton* option : {optUisConnection, optPartOrder, optAppnd, optScheduling, optPrint})
         option->setChecked(false);
     if (SrchBusy) {
         Sound::Beep();
@@ -783,6 +784,47 @@ bool frmWipReview::beginAction()
     if (Loaded.RcrdChngd && Loaded.RcrdNmbr > 0 && RecordChanges() == LoadedJob::SaveResult::Refused)
         return false;
     return true;
+}
+
+void frmWipReview::optPartOrder_Click()
+{
+    if (!beginAction())
+        return;
+    if (Loaded.RcrdNmbr <= 0) {
+        Sound::Beep();
+        return;
+    }
+    const JobRecord& job = Loaded.Job;
+    PartsRequestJob request;
+    request.invoice = job.InvoiceNumber;
+    request.CustomerName = TrimBlanks(job.CustomerName);
+    request.CustomerAddress = TrimBlanks(job.CustomerAddress);
+    request.LocationName = TrimBlanks(job.LocationName);
+    request.LocationAddress = TrimBlanks(job.LocationAddress);
+    request.ItemType = TrimBlanks(job.ItemType);
+    request.Make = TrimBlanks(job.Make);
+    request.unitNumber = Loaded.UisNmbr;
+    if (Loaded.UisNmbr != 0) {
+        UnitInfoEntry unit;
+        if (UnitInfoDatabase(station_).GetUnitInfoEntry(Loaded.UisNmbr, unit)) {
+            request.UnitType = unit.type;
+            request.UnitMake = unit.make;
+            request.UnitModel = unit.model;
+            request.UnitSerial = unit.serial;
+        }
+    }
+    // The request window's line goes on a new line of the history box, then the job
+    // is recorded, as long as this window still shows that job.
+    QPointer<frmWipReview> self(this);
+    const qint32 invoice = job.InvoiceNumber;
+    request.addHistoryLine = [self, invoice](const QString& line) {
+        if (!self || self->Loaded.RcrdNmbr <= 0 || self->Loaded.Job.InvoiceNumber != invoice)
+            return;
+        self->txtHistory->setText(self->txtHistory->text() + QLatin1Char('\n') + line);
+        self->Loaded.RcrdChngd = true;
+        self->RecordChanges();
+    };
+    main_.formRequests().showPartsRequestForJob(station_, request);
 }
 
 void frmWipReview::optUisConnection_Click()
@@ -1000,7 +1042,7 @@ frmWipReview& WipReviewFormOf(MainWindow& main, Station& station)
     review->setTop(frmWipReview::LoadTop);
     review->setLeft((Form::DesignWidth - frmWipReview::FormWidth) / 2.0);
     review->Hide();
-    review->showArchivedJob = [&main, &station](frmWipReview& caller, qint32 archivedNumber) {
+    review->showArchivedJob = [&main, &station](Form& caller, qint32 archivedNumber) {
         WipArcReviewFormOf(main, station).ShowRequestedItem(&caller, QStringLiteral("A"), archivedNumber, true);
     };
     return *review;
@@ -1017,9 +1059,8 @@ bool ShowJobByInvoice(MainWindow& main, Station& station, qint32 jobNumber, Form
         return false;
     frmWipReview& review = WipReviewFormOf(main, station);
     if (found.Pointer < 0) {
-        Q_UNUSED(caller);
         if (review.showArchivedJob)
-            review.showArchivedJob(review, -found.Pointer);
+            review.showArchivedJob(caller ? *caller : static_cast<Form&>(review), -found.Pointer);
         else
             Sound::Beep();
         return true;

@@ -67,9 +67,9 @@ public:
     // F7, the menu item and the toolbar button: the window shows, the shown job read
     // again (pending edits saved first), or the newest job when none is shown.
     void ShowForKey();
-    // An archived job (-pointer) is shown by the JobsArchived form; until one is
-    // installed an archived job is only a beep.
-    std::function<void(frmWipReview& caller, qint32 archivedNumber)> showArchivedJob;
+    // An archived job (-pointer) is shown by the JobsArchived form, placed for the
+    // calling form; until one is installed an archived job is only a beep.
+    std::function<void(Form& caller, qint32 archivedNumber)> showArchivedJob;
 
     // The archive run of the whole file, with its two questions unless the nightly
     // auto-archive presses the button (ArchivingInProgress).
@@ -101,6 +101,8 @@ public:
     void optAppnd_Click();
     void optScheduling_Click();
     void optPrint_Click();
+    // "o&Rder parts": the parts request window makes a new request for the shown job.
+    void optPartOrder_Click();
     // A right click on Frame3: the shown job takes a new invoice number.
     void ChangeInvoiceNumber();
     // Alt-F11: a new problem-customer advisory from the shown job.

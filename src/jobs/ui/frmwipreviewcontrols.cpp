@@ -381,7 +381,7 @@ void frmWipReview::buildControlsArea()
     constexpr int ActionsWidth = 3390, LeftColumn = 90, LeftColumnWidth = 1710, RightColumn = 1815;
     placeTwips(frmActions, 4860, 75, ActionsWidth, 915);
     // Each action option acts as a button: it is switched off again at once. Funds
-    // received and the parts order stay off until their windows exist.
+    // received stays off until its window exists.
     const auto action = [this](QRadioButton*& member, const char* name, const char* caption, int left, int top,
                                void (frmWipReview::*handler)() = nullptr) {
         member = new QRadioButton(QString::fromLatin1(caption), frmActions);
@@ -395,7 +395,7 @@ void frmWipReview::buildControlsArea()
     };
     action(optUisConnection, "optUisConnection", "create &UIS", LeftColumn, 225, &frmWipReview::optUisConnection_Click);
     action(optFundsReceipt, "optFundsReceipt", "enter &Funds rcvd", LeftColumn, 435);
-    action(optPartOrder, "optPartOrder", "o&Rder parts", LeftColumn, 645);
+    action(optPartOrder, "optPartOrder", "o&Rder parts", LeftColumn, 645, &frmWipReview::optPartOrder_Click);
     action(optAppnd, "optAppnd", "add to &History", RightColumn, 225, &frmWipReview::optAppnd_Click);
     action(optScheduling, "optScheduling", "&Scheduling", RightColumn, 435, &frmWipReview::optScheduling_Click);
     optScheduling->setToolTip(QStringLiteral(

@@ -14,6 +14,7 @@
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
 #include "map/ui/frmmap.h"
+#include "parts/ui/frmprtsrqst.h"
 #include "schedule/ui/frmschdlist.h"
 #include "schedule/ui/frmzonescheduler.h"
 #include "startup/ui/frmcopyupdates.h"
@@ -192,6 +193,11 @@ void ProgramFormRequests::writeCallsheetNotice(Station& station, const QList<std
     page.CallsheetsLoading = false;
     page.CallsheetEdited = true;
     windows->ColorCallsheetWindow(page.ActiveCallsheet);
+}
+
+void ProgramFormRequests::showPartsRequestForJob(Station& station, const PartsRequestJob& job)
+{
+    ShowPartsRequestForJob(main_, station, job);
 }
 
 } // namespace wf

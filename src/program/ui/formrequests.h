@@ -45,6 +45,7 @@ public:
     void showZoneSchedulerForActiveCallsheet(Station& station, QWidget* caller, const QDate& day) override;
     void writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
                               const QString& moreInfo) override;
+    void showPartsRequestForJob(Station& station, const PartsRequestJob& job) override;
 
 private:
     MainWindow& main_;

@@ -20,6 +20,7 @@
 #include "jobs/ui/frmtechreport.h"
 #include "jobs/ui/frmwipreport.h"
 #include "map/ui/frmmap.h"
+#include "parts/ui/frmprtsrqst.h"
 #include "schedule/ui/frmschdlist.h"
 #include "program/ui/frmabout.h"
 #include "program/ui/frmmdimenu.h"
@@ -62,6 +63,7 @@ void InstallProgramParts(frmMDIMenu& window, Station& station)
     InstallSchdList(window, station);
     InstallZoneScheduler(window, station);
     InstallWipReview(window, station);
+    InstallPartsRequests(window, station);
     InstallWipReport(window, station);
     InstallTechReport(window, station);
     InstallDispatchMap(window, station);

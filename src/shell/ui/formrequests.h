@@ -16,6 +16,27 @@ class Form;
 class MainTimerControl;
 class Station;
 
+// A job as the parts request window takes it for a new request made from the
+// JobsCurrent window: a copy of the job's boxes, the unit linked to it (type, make,
+// model and serial as the unit database describes them; unitNumber 0 when none), and
+// the way back to the job window's history.
+struct PartsRequestJob {
+    qint32 invoice = 0;
+    QString CustomerName;
+    QString CustomerAddress;
+    QString LocationName;
+    QString LocationAddress;
+    QString ItemType;
+    QString Make;
+    qint32 unitNumber = 0;
+    QString UnitType;
+    QString UnitMake;
+    QString UnitModel;
+    QString UnitSerial;
+    // Appends a line to the job window's history box and records the job's changes.
+    std::function<void(const QString& line)> addHistoryLine;
+};
+
 // What a form asks of the forms of another subsystem. A form never opens another
 // subsystem's form itself: it asks the main window's requests, which the program
 // answers with the real forms and a test with the real forms or a recorder.
@@ -103,6 +124,9 @@ public:
     // edited or holding a name is never written over.
     virtual void writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
                                       const QString& moreInfo) = 0;
+    // The parts request window on a new request for the job, which it closes after
+    // saving with a line in the job's history.
+    virtual void showPartsRequestForJob(Station& station, const PartsRequestJob& job) = 0;
 };
 
 } // namespace wf

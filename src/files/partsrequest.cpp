@@ -9,6 +9,8 @@
 #include "core/station.h"
 #include "core/text.h"
 
+#include <QtEndian>
+
 namespace wf {
 
 namespace {
@@ -180,6 +182,13 @@ PartsRequestRecord ReadPartsRequest(Station& station, qint64 recordNumber)
 {
     PartsCatalogOpen open(station.catalogue);
     return PartsRequestRecord::fromRecord(station.catalogue.getRecord(partsrequest::PrtsRqst, recordNumber));
+}
+
+PartsRequestNumbers PartsRequestNumbersOf(QByteArrayView record)
+{
+    return {qFromLittleEndian<qint32>(record.data() + PartsRequestRecord::InvNmbrAt),
+            qFromLittleEndian<qint16>(record.data() + PartsRequestRecord::RqstNmbrAt),
+            qFromLittleEndian<qint16>(record.data() + PartsRequestRecord::RqstQtyAt)};
 }
 
 } // namespace wf

@@ -3,6 +3,7 @@
 #include "core/openforscope.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <QList>
@@ -77,7 +78,21 @@ struct PartsRequestRecord {
     QByteArray toRecord() const;
     // Reads a record of at least Length bytes; throws FileError 62 on a short one.
     static PartsRequestRecord fromRecord(const QByteArray& record);
+
+    // Where the numbers stand in a stored record, for scans that read them alone.
+    static constexpr int InvNmbrAt = 2;
+    static constexpr int RqstNmbrAt = 6;
+    static constexpr int RqstQtyAt = 8;
 };
+
+// The invoice number, request number and count of a stored request, read without
+// decoding its texts (the record at least RqstQtyAt + 2 bytes long).
+struct PartsRequestNumbers {
+    qint32 invoice;
+    qint16 request;
+    qint16 count;
+};
+PartsRequestNumbers PartsRequestNumbersOf(QByteArrayView record);
 
 // Appends the request after the last whole record of PrtsRqst (a torn tail is written
 // over), the count taken under the file's exclusive write section; returns its record

@@ -173,7 +173,7 @@ QString ChangeJobInvoiceNumber(Station& station, qint64 slot, qint32 oldNumber, 
         job.History = history;
     WriteJobRecord(station.catalogue, slot, job);
     renumberInPlace(station, schdlist::SchdList, 0, oldNumber, newNumber);
-    renumberInPlace(station, partsrequest::PrtsRqst, 2, oldNumber, newNumber);
+    renumberInPlace(station, partsrequest::PrtsRqst, PartsRequestRecord::InvNmbrAt, oldNumber, newNumber);
     renumberDepartments(station, departments, oldNumber, newNumber, false);
     return QString();
 }

@@ -7,7 +7,6 @@
 #include "core/station.h"
 
 #include <QList>
-#include <QtEndian>
 
 namespace wf {
 
@@ -15,23 +14,12 @@ namespace {
 
 constexpr int PrtsRqst = partsrequest::PrtsRqst;
 
-// The stored invoice and request number of a record, read without decoding its texts.
-struct RequestNumbers {
-    qint32 invoice;
-    qint16 request;
-};
-
-RequestNumbers numbersOf(QByteArrayView record)
-{
-    return {qFromLittleEndian<qint32>(record.data() + 2), qFromLittleEndian<qint16>(record.data() + 6)};
-}
-
 // The first record of the open file whose invoice and request number match; 0 when none.
 template <typename Match>
 qint64 firstMatching(const Catalogue& files, Match match)
 {
     for (BlockScan scan(files, PrtsRqst); scan.next();)
-        if (match(numbersOf(scan.record())))
+        if (match(PartsRequestNumbersOf(scan.record())))
             return scan.recordNumber();
     return 0;
 }
@@ -44,7 +32,7 @@ std::optional<StoredPartsRequest> LatestRequestOfInvoice(Station& station, qint3
     qint64 latest = 0;
     QByteArray record;
     for (BlockScan scan(station.catalogue, PrtsRqst); scan.next();) {
-        if (numbersOf(scan.record()).invoice != invoice)
+        if (PartsRequestNumbersOf(scan.record()).invoice != invoice)
             continue;
         latest = scan.recordNumber();
         record = scan.recordBytes();
@@ -57,7 +45,7 @@ std::optional<StoredPartsRequest> LatestRequestOfInvoice(Station& station, qint3
 qint64 FindPartsRequest(Station& station, qint32 invoice, qint32 requestNumber)
 {
     PartsCatalogOpen open(station.catalogue);
-    return firstMatching(station.catalogue, [&](RequestNumbers n) {
+    return firstMatching(station.catalogue, [&](PartsRequestNumbers n) {
         return n.invoice == invoice && n.request == requestNumber;
     });
 }
@@ -76,7 +64,7 @@ qint64 FindPartsRequestByReference(Station& station, const QString& reference)
 {
     const PartsRequestReference wanted = ReadPartsRequestReference(reference);
     PartsCatalogOpen open(station.catalogue);
-    return firstMatching(station.catalogue, [&](RequestNumbers n) {
+    return firstMatching(station.catalogue, [&](PartsRequestNumbers n) {
         return double(n.invoice) == wanted.invoice && double(n.request) == wanted.request;
     });
 }
@@ -114,10 +102,11 @@ PartsRequestSaveResult SavePartsRequest(Station& station, const ShownPartsReques
         if (added.InvNmbr != partsrequest::NoInvoice) {
             qint16 latestCount = 0;
             for (BlockScan scan(files, PrtsRqst, 1, count); scan.next();) {
-                if (numbersOf(scan.record()).invoice != added.InvNmbr)
+                const PartsRequestNumbers numbers = PartsRequestNumbersOf(scan.record());
+                if (numbers.invoice != added.InvNmbr)
                     continue;
                 family.append(scan.recordNumber());
-                latestCount = qFromLittleEndian<qint16>(scan.record().data() + 8);
+                latestCount = numbers.count;
             }
             // A request that ends its invoice's sequence ("m of m") follows what the
             // file holds now: another station may have added to the invoice since the
@@ -141,11 +130,11 @@ PartsRequestSaveResult SavePartsRequest(Station& station, const ShownPartsReques
     }
 
     qint64 record = shown.record;
-    const auto holdsShown = [&shown](RequestNumbers n) {
+    const auto holdsShown = [&shown](PartsRequestNumbers n) {
         return n.invoice == shown.invoice && n.request == shown.requestNumber;
     };
     QByteArray stored = record >= 1 && record <= count ? files.getRecord(PrtsRqst, record) : QByteArray();
-    if (stored.isEmpty() || !holdsShown(numbersOf(stored))) {
+    if (stored.isEmpty() || !holdsShown(PartsRequestNumbersOf(stored))) {
         record = firstMatching(files, holdsShown);
         if (record == 0)
             return {PartsRequestSaveResult::Outcome::Gone, 0, count, entry.RqstNmbr, entry.RqstQty};

@@ -323,5 +323,21 @@ TEST(PartsProcessAppendTest, BoxesAppendAtTheWholeRecordCountAcrossStations)
     EXPECT_EQ(PartsProcessCount(a), 2);
 }
 
+// Scans read a request's numbers at fixed places without decoding the record: the
+// places must be the ones the record is written with.
+TEST(PartsRequestNumbersTest, TheNumbersReadAloneAreTheOnesTheRecordHolds)
+{
+    PartsRequestRecord request;
+    request.Mark = -1;
+    request.InvNmbr = 123456;
+    request.RqstNmbr = 3;
+    request.RqstQty = 7;
+    request.Tech = QStringLiteral("RM");
+    const PartsRequestNumbers numbers = PartsRequestNumbersOf(request.toRecord());
+    EXPECT_EQ(numbers.invoice, 123456);
+    EXPECT_EQ(numbers.request, 3);
+    EXPECT_EQ(numbers.count, 7);
+}
+
 } // namespace
 } // namespace wf

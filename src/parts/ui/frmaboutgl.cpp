@@ -116,9 +116,9 @@ void frmAboutGL::cmdOK_Click()
     Unload();
 }
 
-frmAboutGL* ShowAboutGL(Station& station, LookupHideFlags& flags, const QWidget& owner)
+frmAboutGL* ShowAboutGL(Station& station, LookupHideFlags& flags, QWidget& owner)
 {
-    auto* box = new frmAboutGL(station, flags);
+    auto* box = new frmAboutGL(station, flags, &owner);
     box->Form_Load();
     CenterForm(*box, owner, 0);
     box->Show();

@@ -41,8 +41,9 @@ private:
     LookupHideFlags& flags_;
 };
 
-// Loads the box, places it at the centre of `owner` (the lookup window) and shows it,
-// not modal; the box unloads itself.
-frmAboutGL* ShowAboutGL(Station& station, LookupHideFlags& flags, const QWidget& owner);
+// Loads the box as a window of `owner` (the lookup window, which keeps the flags and
+// outlives it), places it at the owner's centre and shows it, not modal; the box
+// unloads itself.
+frmAboutGL* ShowAboutGL(Station& station, LookupHideFlags& flags, QWidget& owner);
 
 } // namespace wf

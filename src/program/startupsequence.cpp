@@ -64,16 +64,6 @@ std::optional<SingleInstanceLock> SingleInstanceLock::take(const QString& folder
 
 // ---- Program version and the data-version guard -------------------------------------
 
-ProgramVersion RunningProgramVersion()
-{
-    return ProgramVersion{0, 1, 0};
-}
-
-QString ProgramVersionText(const ProgramVersion& version)
-{
-    return QStringLiteral("%1.%2").arg(version.major).arg(version.minor);
-}
-
 namespace {
 
 int numberOfLine(const QByteArray& line)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/programversion.h"
 #include "startup/archivingnotice.h"
 
 #include <QDateTime>
@@ -42,16 +43,7 @@ constexpr const char* SecondInstanceMessage = "There is already an instance of W
 
 // ---- Program version and the data-version guard -------------------------------------
 
-struct ProgramVersion {
-    int major = 0;
-    int minor = 0;
-    int revision = 0;
-};
-
-// The version of this program.
-ProgramVersion RunningProgramVersion();
-// "2.7", "2.12": major and minor, as the About box shows them.
-QString ProgramVersionText(const ProgramVersion& version);
+// ProgramVersion, RunningProgramVersion and ProgramVersionText: core/programversion.h.
 
 // LastAppUsed as read: the three numbers, and whether a line was missing (a line
 // that is there but not a number reads as 0 without complaint).

@@ -62,6 +62,8 @@
 #include "files/salesjournal.h"
 #include "files/partsrequest.h"
 #include "parts/partsrequests.h"
+#include "parts/lookupdata.h"
+#include "parts/lookuplists.h"
 #include "schedule/archivesearch.h"
 #include "files/schdlist.h"
 #include "schedule/schedulearchive.h"
@@ -1623,6 +1625,52 @@ const std::vector<Reader>& readers()
              SaveTechCode(f.s, QStringLiteral("AB"), QStringLiteral("1234"), 1);
              if (!HasTechCode(f.s, QStringLiteral("AB")))
                  std::abort();
+         }},
+        // The supplied parts lookup data: Models and Parts (the same bytes as both), and
+        // the Brands and Types lists.
+        {"parts lookup models and parts",
+         [](FuzzStation&) { return QList<QByteArray>{sampleFile("Models"), sampleFile("Parts")}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.ModelsPath, bytes);
+             writeBytes(f.s.paths.PartsPath, bytes);
+             PartsLookupFiles files(f.s);
+             qint64 models = 0, parts = 0;
+             files.OpenPartsLookupFiles(models, parts);
+             const LookupNameList brands = BrandListOf(sampleFile("Brands"));
+             // A run found lies among the listed records, never the last.
+             const auto within = [](const LookupMatches& found, qint64 count) {
+                 return found.MatchCount == 0 || (found.FirstMatch >= 1 && found.LastMatch < count &&
+                                                  found.MatchCount == found.LastMatch - found.FirstMatch + 1);
+             };
+             for (const char* typed : {"W", "wwa8", " AF-", "Z", "*ET22"}) {
+                 const QString text = QString::fromLatin1(typed);
+                 if (!within(FindLookupModels(files, text, models, false), models) ||
+                     !within(FindLookupParts(files, text, parts, true), parts))
+                     std::abort();
+             }
+             for (qint64 n = 1; n <= std::min<qint64>(models, 6); ++n)
+                 for (const qint64 link : files.partsOfModel(n, files.model(n))) {
+                     if (link < 1 || link > parts)
+                         std::abort();
+                     const LookupPartRecord part = files.part(link);
+                     files.hasMoreInformation(link, part);
+                     files.substituteOf(link, part.SubstituteRecord2);
+                     if (PrtsTxtFrmRcrdNmbr(files, brands, link).size() != 82)
+                         std::abort();
+                 }
+             LookupDataStatus(f.s);
+             files.ClosePartsLookupFiles();
+         }},
+        {"parts lookup brand and type lists",
+         [](FuzzStation&) { return QList<QByteArray>{sampleFile("Brands"), sampleFile("Types")}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.folders.InstallFolder + QStringLiteral("Brands"), bytes);
+             writeBytes(f.s.folders.InstallFolder + QStringLiteral("Types"), bytes);
+             const LookupNameList brands = ReadBrandList(f.s);
+             const LookupNameList types = ReadTypeList(f.s);
+             for (const qint64 index : {qint64(-1), qint64(0), qint64(1), qint64(9), types.size(), qint64(32767)})
+                 if (brands.entry(index).size() != BrandEntryWidth || types.entry(index).size() != TypeEntryWidth)
+                     std::abort();
          }},
     };
     return table;

@@ -3,6 +3,7 @@
 #include "program/ui/frmmdimenu.h"
 
 #include "core/format.h"
+#include "core/programversion.h"
 #include "core/station.h"
 #include "core/ui/placement.h"
 #include "platform/canvas.h"
@@ -146,8 +147,7 @@ void frmAbout::Form_Load()
     lblRevDt->setText(QStringLiteral("this revision created ") + LineBreak + FormatProgramFileStamp(stamp));
 
     const ProgramVersion version = RunningProgramVersion();
-    lblTitle->setText(TitleDesign + QLatin1Char(' ') + ProgramVersionText(version) + QStringLiteral(" (") +
-                      QString::number(version.revision) + QLatin1Char(')'));
+    lblTitle->setText(VersionTitle(TitleDesign, version));
 
     lblMakerID->setText(QStringLiteral("Harnwick Software") + LineBreak +
                         QStringLiteral("Office systems for appliance-repair services") + LineBreak +

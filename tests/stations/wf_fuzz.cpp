@@ -49,6 +49,7 @@
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobsearch.h"
 #include "jobs/wipalerts.h"
+#include "journals/mailinglist.h"
 #include "jobs/loadedjob.h"
 #include "jobs/techmail.h"
 #include "jobs/unitdb.h"
@@ -1671,6 +1672,35 @@ const std::vector<Reader>& readers()
              for (const qint64 index : {qint64(-1), qint64(0), qint64(1), qint64(9), types.size(), qint64(32767)})
                  if (brands.entry(index).size() != BrandEntryWidth || types.entry(index).size() != TypeEntryWidth)
                      std::abort();
+         }},
+        // The mailing list: its unique passes over damaged customer-database files, and the
+        // run that writes the list from them over a sound archive.
+        {"mailing list over the customer database", [](FuzzStation&) { return QList<QByteArray>{customerInput()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const QList<QByteArray> parts = splitParts(bytes, 5);
+             const DataFilePaths& p = f.s.paths;
+             const QString paths[] = {p.CstmrDbsPath, p.CmbNmNdxPath, p.CmbAdNdxPath, p.CmbTlNdxPath, p.InvNdxPath};
+             for (int i = 0; i < 5; ++i)
+                 writeBytes(paths[i], parts[i]);
+             QByteArray arc, log;
+             for (int i = 0; i < 6; ++i) {
+                 ArchivedJobRecord r;
+                 r.InvoiceNumber = 500 + i;
+                 r.CustomerName = QStringLiteral("HARPER, ANN %1").arg(i);
+                 r.CustomerAddress = QStringLiteral("%1 ELM ST").arg(i);
+                 r.CustomerCity = QStringLiteral("GOLETA CA 93117");
+                 log += le32(arc.size() + 1);
+                 arc += r.toBytes();
+             }
+             writeBytes(f.s.paths.WipFileArcPath, arc);
+             writeBytes(f.s.paths.WipFileLogPath, log);
+             f.s.catalogue.OpenCstmrDbaseFiles();
+             const MailingListResult result = MakeMailingList(f.s);
+             // No more candidates than entries, no more lines than candidates.
+             const MailingListCounts& c = result.counts;
+             if (result.candidates > parts[1].size() / CustomerIndexEntry::Length ||
+                 c.written + c.rejected + c.unreadable > result.candidates)
+                 std::abort();
          }},
     };
     return table;

@@ -19,6 +19,7 @@
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/ui/frmtechreport.h"
 #include "jobs/ui/frmwipreport.h"
+#include "journals/ui/journalsinstall.h"
 #include "map/ui/frmmap.h"
 #include "parts/ui/frmprtsrqst.h"
 #include "schedule/ui/frmschdlist.h"
@@ -74,6 +75,8 @@ void InstallProgramParts(frmMDIMenu& window, Station& station)
         if (auto* windows = dynamic_cast<CallsheetWindowSet*>(window.callsheetPages()))
             ShowLastCallsheetPage(*windows);
     });
+    // The journals' windows: the mailing list.
+    InstallJournals(window, station);
 }
 
 int runProgram(int argc, char** argv)

@@ -165,11 +165,14 @@ void frmPrintClaims::buildControls()
     setBackground(pctForm, SurfaceGrey);
     placeTwips(pctForm, 135, -5940, DefaultSurfaceWidth, DefaultSurfaceHeight);
     pctForm->hide();
+    // The window's own row of controls stays in front of the scrolled surface.
+    pctForm->lower();
 
     vscForm = new QScrollBar(Qt::Vertical, this);
     vscForm->setObjectName(QStringLiteral("vscForm"));
     placeTwips(vscForm, 12030, 0, ScrollBarWidth, 10110);
     connect(vscForm, &QScrollBar::valueChanged, this, [this](int value) { vscForm_Change(value); });
+    SetScrollBarProperties();
 
     pctLogo = new QLabel(pctForm);
     pctLogo->setObjectName(QStringLiteral("pctLogo"));

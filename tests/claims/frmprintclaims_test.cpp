@@ -1,6 +1,7 @@
 #include "claims/ui/frmprintclaims.h"
 
 #include "core/station.h"
+#include "files/jobrecord.h"
 #include "platform/dialogs.h"
 #include "program/ui/frmmdimenu.h"
 #include "shell/ui/textbox.h"
@@ -503,6 +504,18 @@ TEST_F(PrintClaimsWindow, AHandOverShowsTheInvoiceWithLoadItemHiddenAndShowWipSh
     QTest::mouseClick(w.cmdShowWip, Qt::LeftButton);
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(recorder->requests.size(), 1);
+
+    // Once the job is in the jobs in progress, Show Wip finds it by its number.
+    for (qint32 invoice : {801, 813}) {
+        JobRecord job;
+        job.InvoiceNumber = invoice;
+        job.CustomerName = QStringLiteral("STONE, JIM");
+        s.catalogue.OpenJobsCurrentFile(false);
+        WriteJobRecord(s.catalogue, invoice == 801 ? 1 : 2, job);
+        s.catalogue.CloseJobsCurrentFile();
+    }
+    QTest::mouseClick(w.cmdShowWip, Qt::LeftButton);
+    EXPECT_EQ(recorder->requests.value(1), QStringLiteral("archived C 2 focus"));
 }
 
 TEST_F(PrintClaimsWindow, TheInvoiceBoxOffersLoadItemForFiveOrSixCharacters)

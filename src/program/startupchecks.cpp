@@ -436,9 +436,13 @@ void CheckOnCstmrDbaseIndexes(Station& station, const CstmrDbaseCopyWindows& win
 
 // ---- Shipped files on the server -----------------------------------------------------
 
-QList<ShippedFile> ShippedServerFiles(const Station&)
+QList<ShippedFile> ShippedServerFiles(const Station& station)
 {
-    return {};
+    // The finished forms' definitions, in the order the start-up takes them; the custom
+    // form has no delivered version.
+    return {{station.paths.GenericFrmPath, QStringLiteral("GENERIC.FRM"), QDate(2000, 3, 12)},
+            {station.paths.NardaFrmPath, QStringLiteral("NARDA.FRM"), QDate(2000, 4, 17)},
+            {station.paths.CustomFrmPath, QStringLiteral("CUSTOM.FRM"), QDate()}};
 }
 
 void CopyShippedFilesToServer(Station& station, const QString& installFolder, const QList<ShippedFile>& files)

@@ -103,8 +103,8 @@ struct ShippedFile {
     QString name;       // as looked for in the install folder
     QDate delivered;    // the delivered version's date; invalid for none
 };
-// The files of this version: none yet (the unit database is made on the server by
-// the unit database itself).
+// The files of this version: the three finished-form definitions (the unit database
+// is made on the server by the unit database itself).
 QList<ShippedFile> ShippedServerFiles(const Station& station);
 
 // For each file in order: missing on the server, it is taken from the install

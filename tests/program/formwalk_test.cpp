@@ -191,7 +191,7 @@ TEST_F(FormWalk, ToolbarButtonsAreGreyedOnlyWhereNoKeyOfTheirsIsBuilt)
 {
     // Buttons F3, F9 and F10 have no built form in any layer; the others do
     // (F2's Ctrl layer is the call sheet archive, F4's Ctrl layer the mailing list,
-    // F8's Alt layer the parts requests).
+    // F4's and F8's Alt layers the finished forms and the parts requests).
     const std::set<int> greyed = {3, 9, 10};
     for (int n = 1; n <= 12; ++n) {
         SCOPED_TRACE(n);

@@ -572,7 +572,14 @@ TEST_F(ShippedFiles, OnlyAnInstallCopyOfTheDeliveredDateIsCleared)
     EXPECT_TRUE(QFile::exists(later));
     EXPECT_TRUE(QFile::exists(custom));
     EXPECT_EQ(t.readFile(files()[1].serverPath), QByteArray("server narda"));
-    EXPECT_TRUE(ShippedServerFiles(t.station()).isEmpty());
+    // The program's own list is the three definitions, in this order and with these dates.
+    const QList<ShippedFile> shipped = ShippedServerFiles(t.station());
+    ASSERT_EQ(shipped.size(), files().size());
+    for (qsizetype i = 0; i < shipped.size(); ++i) {
+        EXPECT_EQ(shipped[i].name, files()[i].name);
+        EXPECT_EQ(shipped[i].delivered, files()[i].delivered);
+        EXPECT_EQ(shipped[i].serverPath.compare(files()[i].serverPath, Qt::CaseInsensitive), 0);
+    }
 }
 
 TEST_F(ShippedFiles, AFailureIsToldAndEndsTheWork)

@@ -88,6 +88,7 @@
 #include "files/zonelist.h"
 #include "stations/spawn.h"
 #include "support/test_station.h"
+#include "claims/forminstructions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1701,6 +1702,41 @@ const std::vector<Reader>& readers()
              if (result.candidates > parts[1].size() / CustomerIndexEntry::Length ||
                  c.written + c.rejected + c.unreadable > result.candidates)
                  std::abort();
+         }},
+        // The finished forms' definition files, read as the finished-forms window reads them.
+        {"finished-form definitions",
+         [](FuzzStation&) {
+             return QList<QByteArray>{sampleFile("NARDA.FRM"), sampleFile("GENERIC.FRM"),
+                                      "0,1,0,0,0,1,1,0,0,0\r\n\"T\",1,2,3,4,5,\"Arial\",8,True,0,\"x, y\",1,0\r\n"
+                                      "1,2,3,4\r\n1,2,3,4,5,\"Arial\",8,0,0,\"Label\"\r\n"};
+         },
+         [](FuzzStation&, const QByteArray& bytes) {
+             const FormDefinition d = ReadFormDefinition(bytes);
+             if (d.refused && !(d.frames.empty() && d.plainBoxes.empty() && d.labels.empty()))
+                 std::abort();
+             // Nothing beyond a section's table is to be made, and what is made lies on the
+             // surface at a keyboard place.
+             const auto check = [&d](const auto& section, std::size_t table) {
+                 for (std::size_t n = 0; n < section.size(); ++n) {
+                     if (!section[n])
+                         continue;
+                     const ElementLook& l = section[n]->look;
+                     if (n >= table || section[n]->TabIndex < 0 || section[n]->TabIndex >= KeyboardPositions
+                         || l.Left < 0 || l.Top < 0 || l.Left + l.Width > d.surfaceWidth
+                         || l.Top + l.Height > d.surfaceHeight)
+                         std::abort();
+                 }
+             };
+             check(d.plainBoxes, PlainBoxTable);
+             check(d.partsBoxes, OtherBoxTable);
+             check(d.multiBoxes, OtherBoxTable);
+             check(d.checkBoxes, OtherBoxTable);
+             if (d.frames.size() > std::size_t(FrameLabelLimit) || d.labels.size() > std::size_t(FrameLabelLimit)
+                 || d.surfaceWidth > LargestSurface || d.surfaceHeight > LargestSurface)
+                 std::abort();
+             if (KeyboardOrder(d).size() > std::size_t(KeyboardPositions))
+                 std::abort();
+             PartsRowsFor(d.counts.PartsBoxCount);
          }},
     };
     return table;

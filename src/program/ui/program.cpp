@@ -2,6 +2,7 @@
 
 #include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
+#include "claims/ui/frmprintclaims.h"
 #include "core/passwordgate.h"
 #include "core/station.h"
 #include "core/ui/dialogforms.h"
@@ -68,6 +69,7 @@ void InstallProgramParts(frmMDIMenu& window, Station& station)
     InstallWipReport(window, station);
     InstallTechReport(window, station);
     InstallDispatchMap(window, station);
+    InstallClaims(window, station);
     ReloadMapTechValuesOnSettingsSave(station);
     InstallPrintMenu(window, station);
     InstallSettingsMenu(window, station);

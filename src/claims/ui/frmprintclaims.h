@@ -1,0 +1,129 @@
+#pragma once
+
+#include "claims/forminstructions.h"
+#include "platform/ui/form.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace wf {
+
+class MainWindow;
+class Station;
+class TextBox;
+
+// The finished-forms window ("Setup for Finished-Forms Documents"): a form type is
+// chosen, its definition file built on the grey drawing surface, and one invoice's job
+// handed over from the job windows. The elements of a form live in six indexed arrays
+// on the surface; element 0 of each always exists, the others are made by a build and
+// destroyed by the next.
+class frmPrintClaims : public Form {
+    Q_OBJECT
+public:
+    static constexpr int FormWidth = 12495;
+    static constexpr int FormHeight = Form::DesignHeight - 1000;
+    static constexpr qint64 SurfaceGrey = 0xE0E0E0;
+
+    frmPrintClaims(MainWindow& main, Station& station, QWidget* parent = nullptr);
+
+    // A job handed over by a job window: its file ("CurrentWip" or "ArchivedWip"), its
+    // record number there and its invoice number, which goes into the invoice box.
+    void LoadItemFromOutside(const QString& source, qint32 recordNumber, qint32 invoiceNumber);
+    // Builds the form of a definition file on the surface; false (the form shown kept)
+    // when the file is missing.
+    bool LoadFormInstructions(const QString& path);
+    void SetButtonVisibility(bool loadItem, bool showWip, bool print, bool transmit);
+    void SetScrollBarProperties();
+    // The form-type choice: 0 Generic, 1 Custom, 2 Narda.
+    void optSelectForm_Click(int index);
+    // Shows the window with the focus.
+    void ShowForKey();
+
+    // The window members the subsystem's parts share.
+    QString JobSource;
+    QString FormTypeName;
+    QString TransmitLine;
+    qint32 JobRecordNumber = 0;
+    qint32 LoadedInvoiceNumber = 0;
+    qint16 PartsRows = 0;
+    bool LoadingForm = false;
+    bool RecordedTotalsWarning = false;
+    bool LayoutChanged = false;
+    bool LoadingItem = false;
+    bool HandlingEdited = false;
+    bool AlreadyRecordedToJournal = false;
+    SumRange Sums;
+    TaggedBoxIndexes TaggedBoxIndex;
+    bool HasTtldPartsBox = false;
+    double SaleMerch = 0, SaleParts = 0, SaleSCall = 0, SaleLabor = 0, SaleTotal = 0;
+
+    QGroupBox* Frame1 = nullptr;
+    ControlArray<QRadioButton> optSelectForm;
+    QGroupBox* frmInvNmbr = nullptr;
+    QLineEdit* txtInvTrgt = nullptr;
+    QPushButton* cmdExplain = nullptr;
+    QLabel* lblGathering = nullptr;
+    QPushButton* cmdLoadItem = nullptr;
+    QPushButton* cmdShowWip = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdTransmit = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QScrollBar* vscForm = nullptr;
+    QWidget* pctForm = nullptr;
+    QLabel* pctLogo = nullptr;
+    ControlArray<QLineEdit> txtMaytagExtras;
+    ControlArray<QLabel> lblMaytagExtras;
+
+    ControlArray<QGroupBox> frmLabel;
+    ControlArray<QLineEdit> txtBox;
+    ControlArray<QLineEdit> txtParts;
+    ControlArray<TextBox> txtMulti;
+    ControlArray<QCheckBox> chkType;
+    ControlArray<QLabel> Label;
+
+    // An element's tag as its definition gave it.
+    static QString Tag(const QWidget* element);
+
+private:
+    void buildControls();
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void txtInvTrgt_Change();
+    void txtInvTrgt_KeyPress(int& KeyAscii);
+    void cmdExplain_Click();
+    void cmdShowWip_Click();
+    void cmdExit_Click();
+    void vscForm_Change(int value);
+    void removeElements();
+    void buildElements(const FormDefinition& definition);
+    void setKeyboardOrder(const FormDefinition& definition);
+    void reportFailures(const QString& path, const std::vector<FailureNote>& failures);
+    // Applies a font, colour and place; a value the element refuses is noted.
+    void applyLook(QWidget* element, const ElementLook& look);
+    template <typename T>
+    T* element(ControlArray<T>& array, int n, const char* name);
+
+    MainWindow& main_;
+    Station& station_;
+    std::vector<FailureNote> buildFailures_;
+    // The invoice a hand-over put into the box, with its job.
+    qint32 handedOverInvoice_ = 0;
+    // The surface's height as the definition gave it, in twips.
+    double surfaceHeight_ = DefaultSurfaceHeight;
+};
+
+// Whether a form definition's font can be shown: the drawing layer's table maps it or
+// the system has it.
+bool FontIsResident(const QString& name);
+
+// The window of the main window, made on first use.
+frmPrintClaims& PrintClaimsFormOf(MainWindow& main, Station& station);
+
+// Alt-F4 (and Alt with the toolbar's F4) and the menu item mnuFnshdClms open the window.
+void InstallClaims(MainWindow& main, Station& station);
+
+} // namespace wf

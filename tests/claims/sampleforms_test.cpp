@@ -1,0 +1,66 @@
+// The finished forms on a copy of the sample installation: its first start moves the
+// shipped definitions to the server without a word, and each of them builds silently
+// in the window that Alt-F4 opens.
+
+#include "support/sample_program.h"
+
+#include "claims/ui/frmprintclaims.h"
+#include "core/filenames.h"
+#include "core/station.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+using test::SampleProgram;
+
+TEST(SampleFinishedForms, TheFirstStartMovesTheDefinitionsToTheServerAndEachBuildsSilently)
+{
+    QTemporaryDir temp;
+    const QString folder = temp.path() + QStringLiteral("/wf");
+    ASSERT_TRUE(test::MakeSampleCopy(folder, QDate(2026, 12, 14)));
+    for (const char* name : {"GENERIC.FRM", "NARDA.FRM", "CUSTOM.FRM"})
+        ASSERT_TRUE(QFile::exists(folder + QLatin1Char('/') + QLatin1String(name))) << name;
+
+    SampleProgram program(folder, QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
+    // A "Fix needed" box (or any other) would fail the start: none is scripted.
+    ASSERT_TRUE(program.start());
+    Station& s = *program.station;
+    for (const QString& path : {s.paths.GenericFrmPath, s.paths.NardaFrmPath, s.paths.CustomFrmPath}) {
+        EXPECT_TRUE(fileExists(path)) << path.toStdString();
+        EXPECT_FALSE(QFile::exists(folder + QLatin1Char('/') + nameOfPath(path).toUpper())) << path.toStdString();
+    }
+    // The logo stays with the program.
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/MyLogo.Bmp")));
+
+    const qsizetype told = program.dialogs.transcript().size();
+    program.window->activateWindow();
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : program.window.get(), Qt::Key_F4, Qt::AltModifier);
+    SampleProgram::settle();
+    auto* w = qobject_cast<frmPrintClaims*>(SampleProgram::loaded(QStringLiteral("frmPrintClaims")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(w), Qt::Key_N);
+    SampleProgram::settle();
+    EXPECT_EQ(w->FormTypeName, QStringLiteral("Narda"));
+    EXPECT_EQ(w->PartsRows, 7);
+    for (int type : {0, 1}) {
+        QTest::mouseClick(w->optSelectForm[type], Qt::LeftButton);
+        SampleProgram::settle();
+    }
+    EXPECT_EQ(w->FormTypeName, QStringLiteral("Custom"));
+    EXPECT_EQ(w->PartsRows, 8);
+    EXPECT_EQ(program.dialogs.transcript().size(), told) << program.dialogs.lastText().toStdString();
+}
+
+} // namespace
+} // namespace wf

@@ -269,7 +269,7 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
         {QStringLiteral("frmCopyUpdates"), [&]() -> Form* { return new frmCopyUpdates(station, program->timers); }},
         {QStringLiteral("frmSetPassword"), [&]() -> Form* { return new frmSetPassword(station); }},
         {QStringLiteral("frmDatePicker"), [&]() -> Form* { return new frmDatePicker(station); }},
-        {QStringLiteral("frmNarrate"), [&]() -> Form* { return new frmNarrate(main); }},
+        {QStringLiteral("frmNarrate"), [&]() -> Form* { return new frmNarrate(main, station); }},
         {QStringLiteral("frmPassword"), []() -> Form* { return new frmPassword(); }},
         {QStringLiteral("frmPrcnt"), []() -> Form* { return new frmPrcnt(); }},
     };

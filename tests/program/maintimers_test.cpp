@@ -276,7 +276,10 @@ TEST_F(MainTimersTest, AnotherStationsArchivingNoticeSuspendsAndItsRemovalResume
     seconds(1);
     EXPECT_FALSE(timers->SuspendedForArchiving);
     ts.writeFile(QStringLiteral("server/marker.txt"), "x");
+    // The notice is shown without the narration's reading wait: the tick waits for nothing.
+    const qint64 before = ts.ticks.elapsedTicks();
     seconds(1);
+    EXPECT_EQ(ts.ticks.elapsedTicks() - before, 10);
     EXPECT_TRUE(timers->SuspendedForArchiving);
     auto* narrate = qobject_cast<frmNarrate*>(Form::findLoaded(QStringLiteral("frmNarrate")));
     ASSERT_NE(narrate, nullptr);

@@ -242,7 +242,8 @@ void MainTimers::ArchivingNotice()
     catalogue.CloseCstmrDbaseFiles();
     catalogue.CloseStreetListFiles();
     SuspendedForArchiving = true;
-    NarrateWindow(main_).setNarration(SuspendingNotice);
+    // Shown without the reading wait: a tick never waits.
+    NarrateWindow(main_, station_).setNarration(SuspendingNotice);
 }
 
 void MainTimers::NetworkAdvisory(const QString& drive)

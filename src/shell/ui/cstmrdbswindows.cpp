@@ -8,7 +8,7 @@ namespace wf {
 CstmrDbaseCopyWindows MainWindowCopyLinks(MainWindow& main, Station& station)
 {
     CstmrDbaseCopyWindows links;
-    links.showBanner = [&main](const QString& text) { NarrateWindow(main).setNarration(text); };
+    links.showBanner = [&main, &station](const QString& text) { NarrateWindow(main, station).lblNarrate_Change(text); };
     links.removeBanner = [] {
         if (Form* notice = Form::findLoaded(QStringLiteral("frmNarrate")))
             notice->Unload();

@@ -31,6 +31,11 @@ struct MainWindowValues {
     int LearningStepLevel = 0;
     bool DemoMode = false;
     bool DemoRunning = false;
+    // The narration's pace, set by the demonstration's speed question (2 from the
+    // narration bar's first load when none has been set), kept after a demonstration
+    // ends; and the viewer's Escape asking the running demonstration to stop.
+    float DemoPaceFactor = 0;
+    bool DemoStopRequested = false;
     // The demonstration has announced the hibernation dialog it is about to show.
     bool DemoHibernateShown = false;
     bool StartupFormActive = false;

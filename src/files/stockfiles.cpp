@@ -73,26 +73,35 @@ StockRange findSortedRange(qint64 records, const QString& key, const Probe& keyF
     return range;
 }
 
-bool atStockLocation(const InventoryListRecord& unit, const QString& location)
+// Whether a unit's record is at the location ("**": any), told from its first two
+// bytes without reading the rest of the record.
+bool atStockLocation(QByteArrayView record, const QString& location)
 {
-    return location == QLatin1String(stockfiles::AnyLocation) ||
-           unit.Location.compare(location, Qt::CaseInsensitive) == 0;
+    if (location == QLatin1String(stockfiles::AnyLocation))
+        return true;
+    // The field as stored, its padding included, against the location as passed.
+    if (location.size() != InventoryListRecord::LocationWidth)
+        return false;
+    for (int i = 0; i < InventoryListRecord::LocationWidth; ++i)
+        if (cp1252Char(static_cast<unsigned char>(record.at(i))).toUpper() != location.at(i).toUpper())
+            return false;
+    return true;
 }
 
-// Visits the units of the part's run in record order until the visitor says stop.
+// Visits the units of the part's run at the location in record order until the
+// visitor says stop.
 void visitUnitsAtLocation(Station& station, const QString& partNumber, const QString& location, bool openFiles,
-                          const std::function<bool(qint64, const InventoryListRecord&)>& visit)
+                          const std::function<bool(qint64, QByteArrayView)>& visit)
 {
     std::optional<InventoryFilesOpen> open;
     if (openFiles)
         open.emplace(station.catalogue);
     const StockRange range = FindInventoryListRange(station.catalogue, partNumber);
-    for (qint64 n = range.first; range.count > 0 && n <= range.last; ++n) {
-        const InventoryListRecord unit =
-            InventoryListRecord::fromRecord(station.catalogue.getRecord(stockfiles::IList, n));
-        if (atStockLocation(unit, location) && !visit(n, unit))
+    if (range.count == 0)
+        return;
+    for (BlockScan scan(station.catalogue, stockfiles::IList, range.first, range.last); scan.next();)
+        if (atStockLocation(scan.record(), location) && !visit(scan.recordNumber(), scan.record()))
             return;
-    }
 }
 
 } // namespace
@@ -279,12 +288,11 @@ InventoryUnitFound FindInventoryUnitAtLocation(Station& station, const QString& 
                                                const QString& location, bool openFiles)
 {
     InventoryUnitFound found;
-    visitUnitsAtLocation(station, partNumber, location, openFiles,
-                         [&found](qint64 recordNumber, const InventoryListRecord& unit) {
-                             found.recordNumber = recordNumber;
-                             found.unit = unit;
-                             return false;
-                         });
+    visitUnitsAtLocation(station, partNumber, location, openFiles, [&found](qint64 recordNumber, QByteArrayView unit) {
+        found.recordNumber = recordNumber;
+        found.unit = InventoryListRecord::fromRecord(unit.toByteArray());
+        return false;
+    });
     return found;
 }
 
@@ -292,7 +300,7 @@ qint64 CountInventoryUnitsAtLocation(Station& station, const QString& partNumber
                                      bool openFiles)
 {
     qint64 count = 0;
-    visitUnitsAtLocation(station, partNumber, location, openFiles, [&count](qint64, const InventoryListRecord&) {
+    visitUnitsAtLocation(station, partNumber, location, openFiles, [&count](qint64, QByteArrayView) {
         ++count;
         return true;
     });

@@ -74,7 +74,9 @@ TruckTable GetTruckInfo(Station& station)
     const int number = files.FreeFile();
     try {
         files.openInPlace(number, path, Access::TextRead);
-        if (!files.atEnd(number)) {
+        if (files.atEnd(number)) {
+            tellLine(1);
+        } else {
             const QString names = files.lineInput(number);
             trucks.TruckTypeCount = qint16(std::min(CountCommas(names) + 1, int(std::numeric_limits<qint16>::max())));
             for (int i = 1; i <= trucks.TruckTypeCount; ++i) {

@@ -155,6 +155,12 @@ TEST_F(Minimums, RefusedTrucksLinesAreToldByNumberAndReadingGoesOn)
     EXPECT_EQ(odd.type, QStringLiteral("9"));
     EXPECT_TRUE(odd.table.TruckCaption.isEmpty());
     EXPECT_EQ(odd.minimum, 0);
+
+    // An empty file lacks its line of type names.
+    writeTrucks(s, QByteArray());
+    t.dialogs.answer(Answer::Ok, QStringLiteral("  (line 1)"));
+    EXPECT_EQ(GetTruckInfo(s).TruckTypeCount, 0);
+    EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
 TEST_F(Minimums, AnIndexOfOneRecordCountsAsMissing)

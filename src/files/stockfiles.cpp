@@ -1,9 +1,12 @@
 #include "files/stockfiles.h"
 
+#include "core/blockscan.h"
 #include "core/catalogue.h"
 #include "core/openforscope.h"
+#include "core/readview.h"
 #include "core/records.h"
 #include "core/station.h"
+#include "platform/cp1252.h"
 
 #include <algorithm>
 #include <functional>
@@ -37,14 +40,13 @@ QString stockKeyField(const Catalogue& files, int number, qint64 recordNumber, i
     return reader.fixedText(width);
 }
 
-// The two searches by halving over records 1 to N of a file sorted by one text field.
-StockRange findSortedRange(const Catalogue& files, int number, int offset, int width, const QString& key)
+// The two searches by halving over records 1 to N of a file sorted by one text field;
+// probe gives the field of a record.
+template <typename Probe>
+StockRange findSortedRange(qint64 records, const QString& key, const Probe& keyField)
 {
-    const qint64 records = files.recordCount(number);
     const qsizetype keyLength = key.size();
-    const auto probe = [&](qint64 recordNumber) {
-        return stockKeyField(files, number, recordNumber, offset, width).left(keyLength);
-    };
+    const auto probe = [&](qint64 recordNumber) { return keyField(recordNumber).left(keyLength); };
     qint64 lo = 0;
     qint64 hi = records + 1;
     while (hi - lo >= 2) {
@@ -71,26 +73,35 @@ StockRange findSortedRange(const Catalogue& files, int number, int offset, int w
     return range;
 }
 
-bool atStockLocation(const InventoryListRecord& unit, const QString& location)
+// Whether a unit's record is at the location ("**": any), told from its first two
+// bytes without reading the rest of the record.
+bool atStockLocation(QByteArrayView record, const QString& location)
 {
-    return location == QLatin1String(stockfiles::AnyLocation) ||
-           unit.Location.compare(location, Qt::CaseInsensitive) == 0;
+    if (location == QLatin1String(stockfiles::AnyLocation))
+        return true;
+    // The field as stored, its padding included, against the location as passed.
+    if (location.size() != InventoryListRecord::LocationWidth)
+        return false;
+    for (int i = 0; i < InventoryListRecord::LocationWidth; ++i)
+        if (cp1252Char(static_cast<unsigned char>(record.at(i))).toUpper() != location.at(i).toUpper())
+            return false;
+    return true;
 }
 
-// Visits the units of the part's run in record order until the visitor says stop.
+// Visits the units of the part's run at the location in record order until the
+// visitor says stop.
 void visitUnitsAtLocation(Station& station, const QString& partNumber, const QString& location, bool openFiles,
-                          const std::function<bool(qint64, const InventoryListRecord&)>& visit)
+                          const std::function<bool(qint64, QByteArrayView)>& visit)
 {
     std::optional<InventoryFilesOpen> open;
     if (openFiles)
         open.emplace(station.catalogue);
     const StockRange range = FindInventoryListRange(station.catalogue, partNumber);
-    for (qint64 n = range.first; range.count > 0 && n <= range.last; ++n) {
-        const InventoryListRecord unit =
-            InventoryListRecord::fromRecord(station.catalogue.getRecord(stockfiles::IList, n));
-        if (atStockLocation(unit, location) && !visit(n, unit))
+    if (range.count == 0)
+        return;
+    for (BlockScan scan(station.catalogue, stockfiles::IList, range.first, range.last); scan.next();)
+        if (atStockLocation(scan.record(), location) && !visit(scan.recordNumber(), scan.record()))
             return;
-    }
 }
 
 } // namespace
@@ -107,7 +118,7 @@ constexpr auto StockListFields = [] {
                      text(&R::Trk, R::QuantityWidth), text(&R::Sto, R::QuantityWidth), text(&R::TruckMark, 1),
                      text(&R::OtherMark, 1), text(&R::TruckType1Min, R::QuantityWidth),
                      text(&R::TruckType2Min, R::QuantityWidth), text(&R::TruckType3Min, R::QuantityWidth),
-                     filler(R::ReservedWidth));
+                     bytes(&R::Reserved, R::ReservedWidth));
 }();
 static_assert(StockListFields.bytes() == StockListRecord::Length);
 
@@ -138,6 +149,37 @@ constexpr auto InventoryJournalFields = [] {
                      filler(R::ReservedWidth));
 }();
 static_assert(InventoryJournalFields.bytes() == InventoryJournalRecord::Length);
+
+// A text of the supplementary files: as a fixed text, the zero bytes of a record
+// never written (past the end of the file) read as blanks.
+struct BlankText {
+    int width;
+    constexpr int bytes() const { return width; }
+    void read(RecordReader& r, QString& value) const
+    {
+        value = r.fixedText(width);
+        value.replace(QChar(0), QLatin1Char(' '));
+    }
+    void write(RecordWriter& w, const QString& value) const { w.fixedText(value, width); }
+};
+
+constexpr auto StockAuxFields = [] {
+    using namespace fields;
+    using R = StockAuxRecord;
+    return layout<R>(field(&R::BinOffice, BlankText{R::BinWidth}), field(&R::BinTruck, BlankText{R::BinWidth}),
+                     field(&R::BestVendor, BlankText{R::VendorWidth}), currency(&R::IdealCost),
+                     currency(&R::MaximumCost), array(&R::OtherPartNumbers, BlankText{R::PartNumberWidth}),
+                     field(&R::Notes, BlankText{R::NotesWidth}));
+}();
+static_assert(StockAuxFields.bytes() == StockAuxRecord::Length);
+
+constexpr auto SupplierListFields = [] {
+    using namespace fields;
+    using R = SupplierListEntry;
+    return layout<R>(field(&R::Abbreviation, BlankText{R::AbbreviationWidth}),
+                     field(&R::Name, BlankText{R::NameWidth}));
+}();
+static_assert(SupplierListFields.bytes() == SupplierListEntry::Length);
 
 } // namespace
 
@@ -181,6 +223,26 @@ InventoryJournalRecord InventoryJournalRecord::fromRecord(const QByteArray& reco
     return InventoryJournalFields.decode(record, QStringLiteral("IJrnl"));
 }
 
+QByteArray StockAuxRecord::toRecord() const
+{
+    return StockAuxFields.encode(*this);
+}
+
+StockAuxRecord StockAuxRecord::fromRecord(const QByteArray& record)
+{
+    return StockAuxFields.decode(record, QStringLiteral("StckAux"));
+}
+
+QByteArray SupplierListEntry::toRecord() const
+{
+    return SupplierListFields.encode(*this);
+}
+
+SupplierListEntry SupplierListEntry::fromRecord(const QByteArray& record)
+{
+    return SupplierListFields.decode(record, QStringLiteral("SpplrLst"));
+}
+
 int CompareStockTexts(const QString& a, const QString& b)
 {
     const QStringView left = trimStockText(a);
@@ -199,25 +261,38 @@ int CompareStockTexts(const QString& a, const QString& b)
 
 StockRange FindStockListIndexRange(const Catalogue& files, const QString& key)
 {
-    return findSortedRange(files, stockfiles::StckIndx, 0, StockListIndexRecord::KeyWidth, key);
+    return FindStockListIndexRange(*files.readView(stockfiles::StckIndx), key);
+}
+
+StockRange FindStockListIndexRange(const ReadView& index, const QString& key)
+{
+    return findSortedRange(index.recordCount(), key, [&index](qint64 n) {
+        return fromCp1252(index.recordData(n), StockListIndexRecord::KeyWidth);
+    });
+}
+
+StockListIndexRecord StockListIndexEntryOf(const ReadView& index, qint64 n)
+{
+    return StockListIndexRecord::fromRecord(index.record(n));
 }
 
 StockRange FindInventoryListRange(const Catalogue& files, const QString& partNumber)
 {
-    return findSortedRange(files, stockfiles::IList, InventoryListRecord::PartNumberOffset,
-                           InventoryListRecord::PartNumberWidth, partNumber);
+    return findSortedRange(files.recordCount(stockfiles::IList), partNumber, [&files](qint64 n) {
+        return stockKeyField(files, stockfiles::IList, n, InventoryListRecord::PartNumberOffset,
+                             InventoryListRecord::PartNumberWidth);
+    });
 }
 
 InventoryUnitFound FindInventoryUnitAtLocation(Station& station, const QString& partNumber,
                                                const QString& location, bool openFiles)
 {
     InventoryUnitFound found;
-    visitUnitsAtLocation(station, partNumber, location, openFiles,
-                         [&found](qint64 recordNumber, const InventoryListRecord& unit) {
-                             found.recordNumber = recordNumber;
-                             found.unit = unit;
-                             return false;
-                         });
+    visitUnitsAtLocation(station, partNumber, location, openFiles, [&found](qint64 recordNumber, QByteArrayView unit) {
+        found.recordNumber = recordNumber;
+        found.unit = InventoryListRecord::fromRecord(unit.toByteArray());
+        return false;
+    });
     return found;
 }
 
@@ -225,7 +300,7 @@ qint64 CountInventoryUnitsAtLocation(Station& station, const QString& partNumber
                                      bool openFiles)
 {
     qint64 count = 0;
-    visitUnitsAtLocation(station, partNumber, location, openFiles, [&count](qint64, const InventoryListRecord&) {
+    visitUnitsAtLocation(station, partNumber, location, openFiles, [&count](qint64, QByteArrayView) {
         ++count;
         return true;
     });
@@ -236,6 +311,21 @@ bool StockCatalogueIsSetUp(Station& station)
 {
     StockListFilesOpen open(station.catalogue);
     return station.catalogue.lengthOf(stockfiles::StckIndx) > StockListIndexRecord::Length;
+}
+
+StockAuxRecord ReadStockAux(Station& station, qint32 stockRecord)
+{
+    StockListFilesOpen open(station.catalogue);
+    return StockAuxRecord::fromRecord(station.catalogue.getRecord(stockfiles::StckAux, stockRecord));
+}
+
+QList<SupplierListEntry> ReadSupplierList(Station& station)
+{
+    SupplierListFilesOpen open(station.catalogue);
+    QList<SupplierListEntry> suppliers;
+    for (BlockScan scan(station.catalogue, stockfiles::SpplrLst); scan.next();)
+        suppliers << SupplierListEntry::fromRecord(scan.recordBytes());
+    return suppliers;
 }
 
 } // namespace wf

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "core/openforscope.h"
+#include "core/records.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <array>
 
 namespace wf {
 
@@ -16,6 +20,8 @@ constexpr int StckList = 29;
 constexpr int StckIndx = 54;
 constexpr int IList = 56;
 constexpr int IJrnl = 57;
+constexpr int SpplrLst = 55;
+constexpr int StckAux = 69;
 // The location code that matches every unit of a part, removed ones included.
 inline const char* const AnyLocation = "**";
 } // namespace stockfiles
@@ -36,6 +42,16 @@ public:
     explicit StockListFilesOpen(Catalogue& files)
         : OpenForScope(files, stockfiles::StckIndx, [&files] { files.OpenStockListFiles(); },
                        [&files] { files.CloseStockListFiles(); })
+    {
+    }
+};
+
+// The supplier list (SpplrLst) open for one piece of work.
+class SupplierListFilesOpen : public OpenForScope {
+public:
+    explicit SupplierListFilesOpen(Catalogue& files)
+        : OpenForScope(files, stockfiles::SpplrLst, [&files] { files.OpenSupplierListFiles(); },
+                       [&files] { files.CloseSupplierListFiles(); })
     {
     }
 };
@@ -69,9 +85,51 @@ struct StockListRecord {
     QString TruckType1Min;
     QString TruckType2Min;
     QString TruckType3Min;
+    // The 6 bytes after the minimums, kept as read so a rewrite leaves them as they
+    // were; blanks in a new item.
+    QByteArray Reserved;
 
     QByteArray toRecord() const;
     static StockListRecord fromRecord(const QByteArray& record);
+};
+
+// The supplementary information of a catalogue item: record n of StckAux belongs to
+// StckList record n and is read only when the item's OtherMark is "O". Bin places in
+// the office and on the truck, the preferred vendor, the ideal and the highest
+// acceptable cost (0 when not given), five further part numbers and free notes. Zero
+// bytes (a record past the end of the file) read as blanks.
+struct StockAuxRecord {
+    static constexpr int Length = 512;
+    static constexpr int BinWidth = 7;
+    static constexpr int VendorWidth = 12;
+    static constexpr int PartNumberWidth = 16;
+    static constexpr int PartNumberCount = 5;
+    static constexpr int NotesWidth = 390;
+
+    QString BinOffice;
+    QString BinTruck;
+    QString BestVendor;
+    Currency IdealCost;
+    Currency MaximumCost;
+    std::array<QString, PartNumberCount> OtherPartNumbers;
+    QString Notes;
+
+    QByteArray toRecord() const;
+    static StockAuxRecord fromRecord(const QByteArray& record);
+};
+
+// One supplier of SpplrLst: the initials that name it in IList and IJrnl, and its
+// full name. Zero bytes read as blanks.
+struct SupplierListEntry {
+    static constexpr int Length = 32;
+    static constexpr int AbbreviationWidth = 3;
+    static constexpr int NameWidth = 29;
+
+    QString Abbreviation;
+    QString Name;
+
+    QByteArray toRecord() const;
+    static SupplierListEntry fromRecord(const QByteArray& record);
 };
 
 // One entry of the sorted index StckIndx: the key (a part number or the first 16
@@ -156,7 +214,13 @@ struct StockRange {
 // The StckIndx entries whose Key begins with the key (its length as passed, trailing
 // blanks included, decides how much of each Key counts), by halving the open index.
 // Throws FileError.
+// Read through the index's cached view, one view for the whole search.
 StockRange FindStockListIndexRange(const Catalogue& files, const QString& key);
+// The same over one view of StckIndx, so that a caller reading the entries found
+// reads them from the very version it searched.
+StockRange FindStockListIndexRange(const ReadView& index, const QString& key);
+// Index entry n of a view (blank past its end).
+StockListIndexRecord StockListIndexEntryOf(const ReadView& index, qint64 n);
 // The same over the open IList and its PartNumber.
 StockRange FindInventoryListRange(const Catalogue& files, const QString& partNumber);
 
@@ -176,5 +240,12 @@ qint64 CountInventoryUnitsAtLocation(Station& station, const QString& partNumber
 // Whether a stock catalogue has been set up: an index of more than one record's
 // length. Throws FileError.
 bool StockCatalogueIsSetUp(Station& station);
+
+// The supplementary information of the item at a StckList record number (blank past
+// the end of StckAux); the stock list files are opened and closed here. Throws FileError.
+StockAuxRecord ReadStockAux(Station& station, qint32 stockRecord);
+// Every supplier in file order, read in blocks; the supplier list is opened and
+// closed here. Throws FileError.
+QList<SupplierListEntry> ReadSupplierList(Station& station);
 
 } // namespace wf

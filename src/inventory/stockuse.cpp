@@ -51,12 +51,13 @@ QStringList StockFindListLines(Station& station, const QString& typed)
         return lines;
     Catalogue& files = station.catalogue;
     StockListFilesOpen open(files);
-    const StockRange range = FindStockListIndexRange(files, typed);
+    const std::shared_ptr<const ReadView> index = files.readView(stockfiles::StckIndx);
+    const StockRange range = FindStockListIndexRange(*index, typed);
     if (range.count == 0)
         return lines;
     const qint64 upper = range.count > FindListMostLines ? range.first + FindListMostLines - 1 : range.last;
     for (qint64 r = range.first; r <= upper; ++r)
-        lines << StockFindListLine(StockListIndexRecord::fromRecord(files.getRecord(stockfiles::StckIndx, r)));
+        lines << StockFindListLine(StockListIndexEntryOf(*index, r));
     if (upper < range.last)
         lines << QString::fromLatin1(StockListOverflowLine);
     return lines;

@@ -6,6 +6,8 @@
 #include "core/station.h"
 #include "support/test_station.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace wf {
@@ -253,6 +255,106 @@ TEST_F(InventorySearchTest, TheIndexRangeHalvesAFileOfManyKeysAndASmallIndexMean
     EXPECT_EQ(tail.first, 53);
     EXPECT_EQ(tail.last, 55);
     EXPECT_EQ(FindStockListIndexRange(files, QStringLiteral("K0370")).count, 0);
+    files.CloseStockListFiles();
+}
+
+// The supplementary record and the supplier entry as the tables lay them out, byte by
+// byte; a rewrite of what was read gives the same bytes, and an item's reserved bytes
+// stay as they were read.
+TEST(StockRecordLayoutTest, TheSupplementAndTheSupplierAreLaidOutFieldByFieldAndRewriteIdentical)
+{
+    QByteArray auxBytes = blankPadded("A-3", 7) + blankPadded("T2", 7) + blankPadded("Coast Supply", 12) +
+                          QByteArray::fromHex("38c1010000000000") + QByteArray::fromHex("c0d4010000000000");
+    for (const char* number : {"WP1", "", "R12-ALT", "", "X9"})
+        auxBytes += blankPadded(number, 16);
+    auxBytes += blankPadded("Keep two on the shelf before summer.", 390);
+    ASSERT_EQ(auxBytes.size(), StockAuxRecord::Length);
+    const StockAuxRecord aux = StockAuxRecord::fromRecord(auxBytes);
+    EXPECT_EQ(aux.BinOffice, QStringLiteral("A-3    "));
+    EXPECT_EQ(aux.BinTruck.trimmed(), QStringLiteral("T2"));
+    EXPECT_EQ(aux.BestVendor, QStringLiteral("Coast Supply"));
+    EXPECT_EQ(aux.IdealCost, Currency{115000});
+    EXPECT_EQ(aux.MaximumCost, Currency{120000});
+    EXPECT_EQ(aux.OtherPartNumbers[2].trimmed(), QStringLiteral("R12-ALT"));
+    EXPECT_EQ(aux.OtherPartNumbers[4].trimmed(), QStringLiteral("X9"));
+    EXPECT_TRUE(aux.Notes.startsWith(QStringLiteral("Keep two on the shelf before summer.  ")));
+    EXPECT_EQ(aux.toRecord(), auxBytes);
+
+    const QByteArray supplierBytes = "CS " + blankPadded("Coast Supply of Wrenford Inc.", 29);
+    ASSERT_EQ(supplierBytes.size(), SupplierListEntry::Length);
+    const SupplierListEntry supplier = SupplierListEntry::fromRecord(supplierBytes);
+    EXPECT_EQ(supplier.Abbreviation, QStringLiteral("CS "));
+    EXPECT_EQ(supplier.Name, QStringLiteral("Coast Supply of Wrenford Inc."));
+    EXPECT_EQ(supplier.toRecord(), supplierBytes);
+    EXPECT_THROW(SupplierListEntry::fromRecord(supplierBytes.left(31)), FileError);
+
+    // Zero bytes, a record never written, read as blanks and zero costs.
+    const StockAuxRecord unwritten = StockAuxRecord::fromRecord(QByteArray(StockAuxRecord::Length, '\0'));
+    EXPECT_EQ(unwritten.BinOffice, QString(7, QLatin1Char(' ')));
+    EXPECT_EQ(unwritten.Notes, QString(390, QLatin1Char(' ')));
+    EXPECT_EQ(unwritten.IdealCost, Currency{});
+    EXPECT_EQ(SupplierListEntry::fromRecord(QByteArray(32, '\0')).Name, QString(29, QLatin1Char(' ')));
+
+    StockListRecord item;
+    item.Oem = QStringLiteral("WP1");
+    const QByteArray fresh = item.toRecord();
+    EXPECT_EQ(fresh.right(StockListRecord::ReservedWidth), QByteArray(6, ' '));
+    QByteArray stored = fresh;
+    stored.replace(90, 6, QByteArray::fromHex("00ff41420d0a"));
+    StockListRecord read = StockListRecord::fromRecord(stored);
+    read.Description = QStringLiteral("Drain pump");
+    EXPECT_EQ(read.toRecord().right(6), QByteArray::fromHex("00ff41420d0a"));
+}
+
+TEST_F(InventorySearchTest, TheSupplementAndTheSuppliersAreReadThroughTheCatalogue)
+{
+    StockAuxRecord aux;
+    aux.BestVendor = QStringLiteral("Coast");
+    ts.writeFile(station().paths.StckAuxPath, StockAuxRecord().toRecord() + aux.toRecord());
+    EXPECT_EQ(ReadStockAux(station(), 2).BestVendor, QStringLiteral("Coast       "));
+    EXPECT_EQ(ReadStockAux(station(), 3).BestVendor, QString(12, QLatin1Char(' ')));
+    EXPECT_FALSE(station().catalogue.isOpen(stockfiles::StckAux));
+
+    EXPECT_TRUE(ReadSupplierList(station()).isEmpty());
+    QByteArray suppliers;
+    for (const char* abbreviation : {"CS", "MW", "RP"})
+        suppliers += SupplierListEntry{QString::fromLatin1(abbreviation), QStringLiteral("Supplier")}.toRecord();
+    ts.writeFile(station().paths.SpplrLstPath, suppliers + "torn");
+    const QList<SupplierListEntry> read = ReadSupplierList(station());
+    ASSERT_EQ(read.size(), 3);
+    EXPECT_EQ(read.at(2).Abbreviation, QStringLiteral("RP "));
+    EXPECT_FALSE(station().catalogue.isOpen(stockfiles::SpplrLst));
+}
+
+// The index is replaced whole by the catalogue's sort: a search after the rename
+// sees the new file although the station holds the old one open.
+TEST_F(InventorySearchTest, AnIndexReplacedByRenameBetweenTwoSearchesIsSearchedAnew)
+{
+    Catalogue& files = station().catalogue;
+    files.readViews().setSettleMilliseconds(0);
+    const auto indexWith = [](std::initializer_list<const char*> keys) {
+        QByteArray bytes;
+        for (const char* key : keys) {
+            StockListIndexRecord entry;
+            entry.Key = QString::fromLatin1(key);
+            bytes += entry.toRecord();
+        }
+        return bytes;
+    };
+    ts.writeFile(station().paths.StckIndxPath, indexWith({"AB1", "AB2", "CD1"}));
+    files.OpenStockListFiles();
+    EXPECT_EQ(FindStockListIndexRange(files, QStringLiteral("ab")).count, 2);
+    const int loads = files.readViews().loads();
+    EXPECT_EQ(FindStockListIndexRange(files, QStringLiteral("CD")).count, 1);
+    EXPECT_EQ(files.readViews().loads(), loads);
+
+    const QString replacement = ts.writeFile(QStringLiteral("server/Wf/Netdata/StckIndx.new"), indexWith({"AB1", "CD1", "CD2", "CD3"}));
+    ASSERT_TRUE(QFile::remove(station().paths.StckIndxPath));
+    ASSERT_TRUE(QFile::rename(replacement, station().paths.StckIndxPath));
+    const StockRange range = FindStockListIndexRange(files, QStringLiteral("cd"));
+    EXPECT_EQ(range.count, 3);
+    EXPECT_EQ(range.first, 2);
+    EXPECT_EQ(FindStockListIndexRange(files, QStringLiteral("AB")).count, 1);
     files.CloseStockListFiles();
 }
 

@@ -39,6 +39,7 @@
 #include "files/salesjournal.h"
 #include "files/partsrequest.h"
 #include "parts/partsrequests.h"
+#include "inventory/inventorysort.h"
 #include "inventory/stockuse.h"
 #include "map/dayrosterload.h"
 #include "map/dispatchmarks.h"
@@ -1152,6 +1153,25 @@ QString useStock(StationDriver& d, const QString& tag)
     return QStringLiteral("stock-use %1 %2 %3").arg(tag, part).arg(outcome.taken());
 }
 
+// The inventory's Sort/Check over the stations' stock: IList replaced whole by its
+// units not checked off, in part order, under its section while the other stations
+// check units off. Run only while enough units stand that the sort never empties the
+// list, which the first stock use would take for stock not yet set up.
+QString sortStock(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const QByteArray list = fileExists(station.paths.IListPath) ? readWholeFile(station.paths.IListPath) : QByteArray();
+    int standing = 0;
+    for (qsizetype at = 0; at + InventoryListRecord::Length <= list.size(); at += InventoryListRecord::Length)
+        standing += list.mid(at, 2) == "--" ? 0 : 1;
+    if (standing < StationStockUnits)
+        return {};
+    const InventorySortOutcome outcome = SortCheckInventory(station);
+    if (!outcome.sorted)
+        return {};
+    return QStringLiteral("stock-sort %1 %2").arg(tag).arg(outcome.kept);
+}
+
 // A set of files copied whole to the shared target folder, each holding the tag: the
 // target's set must be all one copy's. A target busy with another station's copy
 // is passed over, as the copy window asks the user to try again.
@@ -1425,6 +1445,8 @@ const std::vector<OperationEntry>& Operations()
         {"unit link removal", 1, unlinkUnit},
         {"mail discard", 2, discardMail},
         {"unit repair", 1, repairUnitDatabase},
+        // The inventory's Sort/Check, beside the stock use it races.
+        {"stock sort", 1, sortStock},
     };
     return table;
 }
@@ -1440,6 +1462,8 @@ const std::vector<RaceGroup>& RaceGroups()
         {"QCEFile", {"quick entry add", "quick entry change", "quick entry deletion", "quick entry move"}},
         {"CllShtFl", {"new call sheet", "call sheet edit", "call sheet archive"}},
         {"NetSttng", {"network settings save", "auto-sort switch", "default invoice action"}},
+        // The stock use's check-offs in place while Sort/Check replaces IList.
+        {"IList", {"stock use", "stock sort"}},
     };
     return groups;
 }

@@ -212,6 +212,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 acks.fundsTransfers.push_back(e[1]);
             else if (op == QLatin1String("stock-use") && e.size() == 4)
                 acks.stockTaken[e[2]] += e[3].toInt();
+            else if (op == QLatin1String("stock-sort") && e.size() == 3)
+                ;
             else if (op == QLatin1String("qce-add") && e.size() == 3)
                 acks.quickEntriesAdded.push_back(e[2]);
             else if (op == QLatin1String("street-add") && e.size() == 2)
@@ -1250,28 +1252,50 @@ void checkFundsTransfers(const QString& path, const Acknowledged& acks, VerifyRe
 }
 
 // The stations' stock: IList holds whole units, each as first written or checked off
-// ("--"), IJrnl whole movements to "$$" of one or two units at their value; every
-// movement matches units checked off (a check-off may stand without its movement when
-// a station stopped between the two), and every acknowledged use is journaled.
+// ("--"), in part order; Sort/Check drops the checked-off units and keeps the others
+// in their order, so each unit is followed by its fields, not by its place: a part
+// never has more units left at a location than it was given there, and the units no
+// longer left are those used. IJrnl holds whole movements to "$$" of one or two units
+// at their value; every movement matches units used (a check-off may stand without
+// its movement when a station stopped between the two), and every acknowledged use is
+// journaled.
 void checkStockUse(const QString& listPath, const QString& journalPath, const Acknowledged& acks,
                    VerifyReport& report)
 {
     const QByteArray list = readAll(listPath);
     const QByteArray first = StationStockList();
     std::map<QString, int> used, journaled;
-    if (!list.isEmpty() && list.size() != first.size())
-        report.add(&VerifyReport::torn, QStringLiteral("IList is %1 bytes, not the stations' stock").arg(list.size()));
-    for (qsizetype at = 0; at + InventoryListRecord::Length <= std::min(list.size(), first.size());
-         at += InventoryListRecord::Length) {
-        const InventoryListRecord unit = InventoryListRecord::fromRecord(list.mid(at, InventoryListRecord::Length));
+    std::map<std::pair<QString, QString>, int> given, left;  // (part, location) -> units
+    for (qsizetype at = 0; at + InventoryListRecord::Length <= first.size(); at += InventoryListRecord::Length) {
         const InventoryListRecord was = InventoryListRecord::fromRecord(first.mid(at, InventoryListRecord::Length));
+        ++given[{TrimBlanks(was.PartNumber), was.Location}];
+    }
+    if (list.size() % InventoryListRecord::Length != 0 || list.size() > first.size())
+        report.add(&VerifyReport::torn, QStringLiteral("IList is %1 bytes, not the stations' stock").arg(list.size()));
+    const InventoryListRecord model = InventoryListRecord::fromRecord(first.left(InventoryListRecord::Length));
+    QString previous;
+    for (qsizetype at = 0; at + InventoryListRecord::Length <= list.size(); at += InventoryListRecord::Length) {
+        const InventoryListRecord unit = InventoryListRecord::fromRecord(list.mid(at, InventoryListRecord::Length));
+        const QString part = TrimBlanks(unit.PartNumber);
         const bool checkedOff = unit.Location == QLatin1String("--");
-        if (unit.PartNumber != was.PartNumber || (!checkedOff && unit.Location != was.Location) ||
-            unit.Cost != was.Cost || unit.Purchased != was.Purchased)
+        if (!StationStockParts().contains(part) || part < previous ||
+            (!checkedOff && !given.count({part, unit.Location})) || unit.Cost != model.Cost ||
+            unit.ShippingShare != model.ShippingShare || unit.Purchased != model.Purchased ||
+            unit.Description != model.Description || unit.Supplier != model.Supplier)
             report.add(&VerifyReport::torn,
                        QStringLiteral("IList holds a torn unit at record %1").arg(at / InventoryListRecord::Length + 1));
-        if (checkedOff)
-            ++used[TrimBlanks(unit.PartNumber)];
+        previous = part;
+        if (!checkedOff)
+            ++left[{part, unit.Location}];
+    }
+    if (!list.isEmpty()) {
+        for (const auto& [place, units] : given) {
+            const int standing = left.count(place) ? left.at(place) : 0;
+            if (standing > units)
+                report.add(&VerifyReport::duplicated, QStringLiteral("IList holds %1 units of %2 at %3, %4 were given")
+                                                          .arg(standing).arg(place.first, place.second).arg(units));
+            used[place.first] += units - std::min(standing, units);
+        }
     }
     const QByteArray journal = readAll(journalPath);
     if (journal.size() % InventoryJournalRecord::Length != 0)

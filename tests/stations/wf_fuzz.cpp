@@ -58,6 +58,8 @@
 #include "map/mapinstructions.h"
 #include "map/mileage.h"
 #include "files/stockfiles.h"
+#include "inventory/inventorysort.h"
+#include "inventory/minimums.h"
 #include "inventory/stockuse.h"
 #include "files/fundsjournal.h"
 #include "files/salesjournal.h"
@@ -1737,6 +1739,51 @@ const std::vector<Reader>& readers()
              if (KeyboardOrder(d).size() > std::size_t(KeyboardPositions))
                  std::abort();
              PartsRowsFor(d.counts.PartsBoxCount);
+         }},
+        // The stock catalogue's supplement, the suppliers, the hand-edited truck list
+        // and the inventory's Sort/Check over a damaged list and index.
+        {"stock supplement", [](FuzzStation&) { return QList<QByteArray>{sampleFile("server/Wf/Netdata/StckAux")}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.StckAuxPath, bytes);
+             for (qint32 n : {1, 2, 12, 13})
+                 ReadStockAux(f.s, n).toRecord();
+         }},
+        {"supplier list", [](FuzzStation&) { return QList<QByteArray>{sampleFile("server/Wf/Netdata/SpplrLst")}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.SpplrLstPath, bytes);
+             if (ReadSupplierList(f.s).size() > bytes.size() / SupplierListEntry::Length)
+                 std::abort();
+         }},
+        {"truck list",
+         [](FuzzStation&) {
+             return QList<QByteArray>{sampleFile("server/Wf/Netdata/Trucks"),
+                                      "One, Two, Three, Four\r\nVan, x, AB\r\nOdd, 99999, CD\r\n"};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             FillTechList(f.s.techs, QStringLiteral("Rick Moreno, Lena Ortiz"));
+             writeBytes(f.s.paths.TrucksPath, bytes);
+             TruckTable trucks = GetTruckInfo(f.s);
+             if (trucks.TruckCount > TruckTable::MostTrucks)
+                 std::abort();
+             StockListRecord item;
+             item.Sto = QStringLiteral("SU");
+             item.Trk = QStringLiteral("2");
+             for (const char* location : {"AL", "OF", "RM", "LO", "ZZ"}) {
+                 QString type;
+                 GetTruckVariablesPerItem(f.s, trucks, QString::fromLatin1(location), type);
+                 GetMinRqrd(f.s, trucks, item, QString::fromLatin1(location), type, true);
+             }
+         }},
+        {"inventory sort", [](FuzzStation&) { return QList<QByteArray>{sampleFile("server/Wf/Netdata/IList")}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             FillTechList(f.s.techs, QStringLiteral("Rick Moreno, Lena Ortiz"));
+             writeBytes(f.s.paths.IListPath, bytes);
+             writeBytes(f.s.paths.StckIndxPath, sampleFile("server/Wf/Netdata/StckIndx"));
+             bool nothingNeeded = true;
+             CheckInventorySorted(f.s, nothingNeeded);
+             const InventorySortOutcome outcome = SortCheckInventory(f.s);
+             if (outcome.kept > bytes.size() / InventoryListRecord::Length)
+                 std::abort();
          }},
     };
     return table;

@@ -154,16 +154,46 @@ PartsLineWrite onListedRequest(Station& station, const PartsLine& line, bool slo
     return write(files, found, record);
 }
 
-// The whole file's records, read with block scans.
-QByteArray wholeFile(const Catalogue& files, int number)
-{
-    QByteArray all;
-    BlockScan scan(files, number);
-    all.reserve(qsizetype(scan.last()) * scan.recordLength());
-    while (scan.next())
-        all.append(scan.record());
-    return all;
-}
+// The boxes a walk of the requests follows their links to: a block scan of PrtsPrcs
+// that moves forward as the links ask (boxes are written in the order the requests take
+// them), a read of its own for a box behind the scan, and the file's count taken again
+// for one past the count the walk began with (a box appended since).
+class BoxWalk {
+public:
+    explicit BoxWalk(const Catalogue& files)
+        : files_(files)
+        , scan_(files, partsrequest::PrtsPrcs)
+        , count_(scan_.last())
+    {
+    }
+    qint64 count() const { return count_; }
+    // Whether box n is on file.
+    bool holds(qint64 n)
+    {
+        if (n > count_)
+            count_ = files_.recordCount(partsrequest::PrtsPrcs);
+        return n >= 1 && n <= count_;
+    }
+    // Box n's bytes (n held), valid until the next call.
+    QByteArrayView at(qint64 n)
+    {
+        if (n > scan_.recordNumber() && n <= scan_.last()) {
+            while (scan_.recordNumber() < n)
+                scan_.next();
+            return scan_.record();
+        }
+        if (n == scan_.recordNumber())
+            return scan_.record();
+        single_ = files_.getRecord(partsrequest::PrtsPrcs, n);
+        return single_;
+    }
+
+private:
+    const Catalogue& files_;
+    BlockScan scan_;
+    qint64 count_;
+    QByteArray single_;
+};
 
 // "Ship if I/S" and "Ship or b/o", compared trimmed and without regard to case, are
 // orders; anything else typed is an inquiry.
@@ -312,19 +342,6 @@ PartsLineList CreatePartsLineList(Station& station, int viewMode, const QString&
     Catalogue& files = station.catalogue;
     PartsLineList list;
     const PartsViewTest view(viewMode, target);
-    constexpr int RequestLength = PartsRequestRecord::Length;
-    constexpr int BoxLength = PartsProcessRecord::Length;
-
-    QByteArray requests;
-    QByteArray boxes;
-    {
-        PartsCatalogOpen open(files);
-        requests = wholeFile(files, partsrequest::PrtsRqst);
-        boxes = wholeFile(files, partsrequest::PrtsPrcs);
-    }
-    list.requestCount = requests.size() / RequestLength;
-    list.boxCount = boxes.size() / BoxLength;
-
     struct Repair {
         qint64 record;
         PartsRequestNumbers numbers;
@@ -332,63 +349,62 @@ PartsLineList CreatePartsLineList(Station& station, int viewMode, const QString&
     };
     std::vector<Repair> repairs;
     std::vector<std::pair<qint64, PartsRequestNumbers>> toMark;
-    std::vector<PartsProcessTested> shown;
-    std::vector<int> shownSlots;
-
-    for (qint64 r = 1; r <= list.requestCount; ++r) {
-        const QByteArrayView record(requests.constData() + (r - 1) * RequestLength, RequestLength);
-        const PartsRequestTested request = PartsRequestTestedOf(record);
-        std::array<qint32, PartsRequestRecord::LinkSlots> links = request.links;
-        Repair repair{r, PartsRequestNumbersOf(record), {}};
-        bool corrupt = false;
-        for (int slot = 0; slot < PartsRequestRecord::LinkSlots; ++slot)
-            if (links[size_t(slot)] > list.boxCount) {
-                repair.bad[size_t(slot)] = true;
-                links[size_t(slot)] = 0;
-                corrupt = true;
-            }
-        if (corrupt) {
-            list.corruptRequests.append(r);
-            repairs.push_back(repair);
-        }
-
-        shown.clear();
-        shownSlots.clear();
-        if (links[0] > 0)
-            for (int slot = 1; slot <= PartsRequestRecord::LinkSlots; ++slot) {
-                const qint32 link = links[size_t(slot - 1)];
-                if (link <= 0)
-                    continue;
-                shown.push_back(PartsProcessTestedOf(
-                    QByteArrayView(boxes.constData() + (link - 1) * qint64(BoxLength), BoxLength)));
-                shownSlots.push_back(slot);
+    {
+        // The requests are walked before their boxes are read: a link written after its
+        // box, as every writer does, is never taken for one past the end.
+        PartsCatalogOpen open(files);
+        BlockScan requests(files, partsrequest::PrtsRqst);
+        BoxWalk boxes(files);
+        list.requestCount = requests.last();
+        list.lines.reserve(qsizetype(list.requestCount + boxes.count()));
+        while (requests.next()) {
+            const qint64 r = requests.recordNumber();
+            const QByteArrayView record = requests.record();
+            const PartsRequestTested request = PartsRequestTestedOf(record);
+            std::array<qint32, PartsRequestRecord::LinkSlots> links = request.links;
+            Repair repair{r, PartsRequestNumbersOf(record), {}};
+            bool corrupt = false;
+            for (int slot = 0; slot < PartsRequestRecord::LinkSlots; ++slot)
+                if (links[size_t(slot)] > 0 && !boxes.holds(links[size_t(slot)])) {
+                    repair.bad[size_t(slot)] = true;
+                    links[size_t(slot)] = 0;
+                    corrupt = true;
+                }
+            if (corrupt) {
+                list.corruptRequests.append(r);
+                repairs.push_back(repair);
             }
 
-        bool any = false;
-        bool all = true;
-        const qsizetype first = list.lines.size();
-        const auto addLine = [&](int slot, qint64 boxRecord, bool passes) {
-            list.lines.append({r, slot, boxRecord, passes, repair.numbers.invoice, repair.numbers.request});
-            any = any || passes;
-            all = all && passes;
-        };
-        if (shown.empty()) {
-            addLine(1, 0, view.passes(request, nullptr));
-        } else {
-            for (size_t i = 0; i < shown.size(); ++i)
-                addLine(shownSlots[i], links[size_t(shownSlots[i] - 1)], view.passes(request, &shown[i]));
+            bool any = false;
+            bool all = true;
+            bool confirmed = false;
+            const qsizetype first = list.lines.size();
+            const auto addLine = [&](int slot, qint64 boxRecord, bool passes) {
+                list.lines.append({r, slot, boxRecord, passes, repair.numbers.invoice, repair.numbers.request});
+                any = any || passes;
+                all = all && passes;
+            };
+            if (links[0] <= 0) {
+                addLine(1, 0, view.passes(request, nullptr));
+            } else {
+                for (int slot = 1; slot <= PartsRequestRecord::LinkSlots; ++slot) {
+                    const qint32 link = links[size_t(slot - 1)];
+                    if (link <= 0)
+                        continue;
+                    const PartsProcessTested box = PartsProcessTestedOf(boxes.at(link));
+                    confirmed = confirmed || box.confirmed != 0;
+                    addLine(slot, link, view.passes(request, &box));
+                }
+            }
+            const bool listed = any && !(viewMode == partsview::NeedingInquiry && confirmed);
+            if (!listed) {
+                list.lines.resize(first);
+                continue;
+            }
+            if (all && viewMode == partsview::Complete && request.mark != -1 && request.mark != 1)
+                toMark.emplace_back(r, repair.numbers);
         }
-        bool listed = any;
-        if (listed && viewMode == partsview::NeedingInquiry)
-            for (const PartsProcessTested& box : shown)
-                if (box.confirmed != 0)
-                    listed = false;
-        if (!listed) {
-            list.lines.resize(first);
-            continue;
-        }
-        if (all && viewMode == partsview::Complete && request.mark != -1 && request.mark != 1)
-            toMark.emplace_back(r, repair.numbers);
+        list.boxCount = boxes.count();
     }
 
     // The writes, each re-reading its record under the section: a record that holds

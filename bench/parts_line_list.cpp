@@ -12,11 +12,8 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFile>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,36 +28,13 @@ constexpr int Rounds = 9;
 
 double bestOf(const std::function<void()>& work)
 {
-    double best = 1e300;
-    for (int round = 0; round < Rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e3);
-    }
-    return best;
+    return wf::bench::BestOf(Rounds, work);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Reads the file whole with plain read() calls.
-void readWhole(const QString& path, std::vector<char>& buffer)
-{
-    const int fd = ::open(qPrintable(path), O_RDONLY);
-    if (fd < 0)
-        return;
-    qint64 got = 0;
-    while (got < qint64(buffer.size())) {
-        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - size_t(got));
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    ::close(fd);
 }
 
 } // namespace
@@ -125,8 +99,8 @@ int main(int argc, char** argv)
     std::vector<char> requestBuffer(static_cast<size_t>(requests.size()));
     std::vector<char> boxBuffer(static_cast<size_t>(boxes.size()));
     const double read = bestOf([&] {
-        readWhole(station.paths.PrtsRqstPath, requestBuffer);
-        readWhole(station.paths.PrtsPrcsPath, boxBuffer);
+        wf::bench::ReadWhole(station.paths.PrtsRqstPath, requestBuffer);
+        wf::bench::ReadWhole(station.paths.PrtsPrcsPath, boxBuffer);
     });
     std::printf("PrtsRqst of %d requests and PrtsPrcs of %d boxes (%lld bytes); one sequential read() %.0f us\n",
                 Requests, box, static_cast<long long>(requests.size() + boxes.size()), read);

@@ -1,4 +1,5 @@
 #include "parts/ui/frmprtsprcs.h"
+#include "parts/ui/frmprtsrqst.h"
 
 #include "core/format.h"
 #include "core/records.h"
@@ -431,6 +432,134 @@ TEST_F(PartsOrderingForm, ThePurgeAdviceAtMoreThanThirtyRequestsATechnician)
     t.dialogs.answer(Answer::Ok, QStringLiteral("You now have 141 items in your PartsRequest file."));
     w.StartView();
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(PartsOrderingForm, DownOnThePagesLastLineRecordsItAndOpensTheNextPage)
+{
+    for (int n = 1; n <= 19; ++n)
+        file(requestOf(30000 + n, 1, 1, "belt"), {});
+    frmPrtsPrcs& w = open(partsview::AllItems);
+    ASSERT_EQ(w.PageCount, 2);
+    w.OpenEditRow(17);
+    key(w.txtCstmr, Qt::Key_Down);
+    EXPECT_EQ(w.CurrentPage, 2);
+    EXPECT_EQ(w.CurrentLine, 19);
+    EXPECT_EQ(w.PageLine, 0);
+    EXPECT_EQ(w.txtRef->text(), QStringLiteral("30019-1-1"));
+    EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("(Page 2 of 2)")));
+    // Line 18 was recorded unchanged, and so has its first box now.
+    EXPECT_EQ(boxes().size(), PartsProcessRecord::Length);
+    EXPECT_EQ(ReadPartsRequest(s, 18).LineLinks[0], 1);
+    EXPECT_EQ(w.Lines[17].LineBoxRecord, 1);
+
+    // Down on the list's last line beeps; paging back hides the row and keeps its edits.
+    const int beeps = sound.beeps;
+    key(w.txtCstmr, Qt::Key_Down);
+    EXPECT_EQ(sound.beeps, beeps + 1);
+    type(w.txtCstmr, QStringLiteral("Kept"));
+    w.TurnPage(-1);
+    EXPECT_FALSE(w.editRowShowing());
+    EXPECT_EQ(w.EditRowPage, 2);
+    w.TurnPage(1);
+    EXPECT_TRUE(w.editRowShowing());
+    EXPECT_EQ(w.txtCstmr->text(), QStringLiteral("Kept"));
+    EXPECT_EQ(TrimBlanks(ReadPartsRequest(s, 19).Customer), QStringLiteral("Smithson"));
+}
+
+TEST_F(PartsOrderingForm, LinesDesignatedForTheFaxSheetAskForTheirVendor)
+{
+    file(requestOf(34953, 1, 2, "motor"), {boxOf(34953, "P&A Only")});
+    file(requestOf(34953, 2, 2, "belt"), {boxOf(34953, "P&A Only")});
+    frmPrtsPrcs& w = open(partsview::AllItems);
+    w.OpenEditRow(0);
+    type(w.txtVndr, QString());
+    t.dialogs.cancelText(QStringLiteral("Enter a name for the vendor"));
+    w.DesignateForFax();
+    EXPECT_EQ(w.FaxCount, 0);
+
+    type(w.txtInqDt, QStringLiteral("12/15/26"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("It looks like a request was already made on this record"));
+    t.dialogs.answerText(QStringLiteral("Parts Plus"), QStringLiteral("Enter a name for the vendor"));
+    w.DesignateForFax();
+    EXPECT_EQ(w.FaxCount, 1);
+    EXPECT_EQ(w.FaxVendor, QStringLiteral("Parts Plus"));
+    EXPECT_TRUE(w.FaxMarks[0]);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("1 item(s) designated for fax transmission to Parts Plus.  Press 'P' "
+                                                  "or 'Enter' when ready to print."));
+
+    w.CurrentLine = 2;
+    w.LoadEditRow(2);
+    t.dialogs.answer(Answer::No, QStringLiteral("presently indicates ACME as the vendor of choice.  Do you want to "
+                                                "change it to Parts Plus?."));
+    w.DesignateForFax();
+    EXPECT_EQ(w.FaxCount, 1);
+    EXPECT_FALSE(w.FaxMarks[1]);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(PartsOrderingForm, TheReferenceShowsItsParentRequestBesideTheLine)
+{
+    file(requestOf(34953, 1, 2, "motor"), {boxOf(34953, "P&A Only")});
+    file(requestOf(34953, 2, 2, "belt"), {boxOf(34953, "P&A Only")});
+    frmPrtsPrcs& w = open(partsview::AllItems);
+    w.OpenEditRow(1);
+    QTest::mouseDClick(w.txtRef, Qt::LeftButton);
+    QApplication::processEvents();
+    auto* request = qobject_cast<frmPrtsRqst*>(Form::findLoaded(QStringLiteral("frmPrtsRqst")));
+    ASSERT_NE(request, nullptr);
+    EXPECT_TRUE(request->isVisible());
+    EXPECT_EQ(request->txtInv->text(), QStringLiteral("34953"));
+    EXPECT_EQ(request->txtItm->text(), QStringLiteral("2 of 2"));
+    EXPECT_NEAR(request->Left(), 400, 15);
+    EXPECT_TRUE(w.RequestShownFromHere);
+}
+
+TEST_F(PartsOrderingForm, ThePurgePassMarksInViewSevenAndTheWindowGoesBackToItsView)
+{
+    PartsRequestRecord declined = requestOf(34953, 1, 1, "motor");
+    declined.RqstStatus = QStringLiteral("Declined");
+    file(declined, {boxOf(34953, "P&A Only")});
+    file(requestOf(40001, 1, 1, "pump"), {});
+    frmPrtsPrcs& w = open(partsview::AllItems);
+    w.CreateLineList(true);
+    EXPECT_EQ(ReadPartsRequest(s, 1).Mark, 1);
+    EXPECT_TRUE(w.PurgePending);
+    EXPECT_EQ(w.SavedMode, partsview::AllItems);
+    w.CreateLineList(false);
+    EXPECT_EQ(w.ViewMode, partsview::AllItems);
+    EXPECT_FALSE(w.PurgePending);
+    EXPECT_EQ(w.LineCount(), 2);
+}
+
+TEST_F(PartsOrderingForm, TheHeadingsCarryTheirColoursAndTips)
+{
+    frmPrtsPrcs& w = PartsOrderingFormOf(*main, s);
+    struct Heading {
+        const char* name;
+        const char* text;
+        QColor back;
+        const char* tip;
+    };
+    const Heading headings[] = {
+        {"lblGroupRequest", "Description of items needed", QColor(0, 128, 0), ""},
+        {"lblGroupStatus", "Order Status", QColor(128, 0, 128), ""},
+        {"lblRef", "Ref #", QColor(128, 255, 128),
+         "A unique number to identify the request, begins with Inv # from applicable job"},
+        {"lblMdl", "Model #", QColor(128, 255, 128), "Self-explanatory"},
+        {"lblInqDt", "Date/Tm", QColor(255, 255, 128), "Indicates the date and time the request was made"},
+        {"lblPrtNmbr", "Part #", QColor(128, 255, 255), "Self-explanatory"},
+        {"lblNts", "-  -  Notes  -  -", QColor(255, 128, 255), ""},
+    };
+    for (const Heading& h : headings) {
+        auto* label = w.findChild<QLabel*>(QString::fromLatin1(h.name));
+        ASSERT_NE(label, nullptr) << h.name;
+        EXPECT_EQ(label->text(), QString::fromLatin1(h.text));
+        EXPECT_EQ(label->palette().color(QPalette::Window), h.back) << h.name;
+        EXPECT_EQ(label->toolTip(), QString::fromLatin1(h.tip)) << h.name;
+    }
+    EXPECT_EQ(w.txtNts->maxLength(), 62);
+    EXPECT_EQ(w.txtNts->x(), twipsToPixels(10800));
+    EXPECT_EQ(w.txtNts->width(), twipsToPixels(4605));
 }
 
 // Under Xvfb with WF_PARTS_SHOT set to a folder: a picture of a page with an open row.

@@ -189,30 +189,39 @@ TEST(PartsOrderingListTest, LinesFollowTheSlotsAndALinkPastTheEndIsRepaired)
 {
     TestStation t;
     Station& s = t.station();
+    PartsProcessRecord first = boxOf(34953, "P&A Only");
+    first.PartNumber = QStringLiteral("AA-1");
     const qint64 r = fileRequest(s, requestOf(34953, 2, 2, "motor"),
-                                 {boxOf(34953, "P&A Only"), boxOf(34953, "P&A Only"), boxOf(34953, "Will Call")},
-                                 {1, 2, 4});
+                                 {first, boxOf(34953, "P&A Only"), boxOf(34953, "Will Call")}, {1, 2, 4});
+    // A second request links the last box again, one past the end, and the first box
+    // once more (behind the boxes already walked).
     PartsRequestRecord broken = requestOf(34953, 1, 2, "belt");
-    broken.LineLinks = {3, 0, 77, 0, 0, 0, 0, 0};
+    broken.LineLinks = {3, 0, 77, 0, 1, 0, 0, 0};
     const qint64 bad = AppendPartsRequest(s, broken);
     const QByteArray before = fileBytes(t, s.paths.PrtsRqstPath);
 
-    const PartsLineList list = CreatePartsLineList(s, partsview::AllItems, QString());
-    ASSERT_EQ(list.lines.size(), 4);
-    const int slotList[] = {1, 2, 4};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(list.lines[i].LineRequest, r);
-        EXPECT_EQ(list.lines[i].LineBox, slotList[i]);
-        EXPECT_EQ(list.lines[i].LineBoxRecord, i + 1);
+    const PartsLineList list = CreatePartsLineList(s, partsview::FindPartNumber, QStringLiteral("aa"));
+    struct Line {
+        qint64 request;
+        int slot;
+        qint64 box;
+        bool passes;
+    };
+    const Line expected[] = {{r, 1, 1, true}, {r, 2, 2, false}, {r, 4, 3, false}, {bad, 1, 3, false}, {bad, 5, 1, true}};
+    ASSERT_EQ(list.lines.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(list.lines[i].LineRequest, expected[i].request) << i;
+        EXPECT_EQ(list.lines[i].LineBox, expected[i].slot) << i;
+        EXPECT_EQ(list.lines[i].LineBoxRecord, expected[i].box) << i;
+        EXPECT_EQ(list.lines[i].LinePasses, expected[i].passes) << i;
     }
-    EXPECT_EQ(list.lines[3].LineRequest, bad);
     EXPECT_EQ(list.corruptRequests, QList<qint64>{bad});
     EXPECT_EQ(PartsCorruptionText(bad).left(48), QStringLiteral("There is a corruption in PartsRequest record # 2"));
 
     // Only the bad link's four bytes changed.
-    QByteArray expected = before;
-    qToLittleEndian<qint32>(0, expected.data() + PartsRequestRecord::Length + PartsRequestRecord::LineLinksAt + 8);
-    EXPECT_EQ(fileBytes(t, s.paths.PrtsRqstPath), expected);
+    QByteArray repaired = before;
+    qToLittleEndian<qint32>(0, repaired.data() + PartsRequestRecord::Length + PartsRequestRecord::LineLinksAt + 8);
+    EXPECT_EQ(fileBytes(t, s.paths.PrtsRqstPath), repaired);
     EXPECT_TRUE(CreatePartsLineList(s, partsview::AllItems, QString()).corruptRequests.isEmpty());
 }
 

@@ -7,9 +7,16 @@
 #include "platform/environment.h"
 #include "platform/ticks.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace wf::bench {
 
@@ -37,5 +44,35 @@ struct BenchStation {
     wf::Environment env{&dialogs, &clock, &ticks, &ending, nullptr, nullptr};
     wf::Station station{env, wf::StationConfig{folder.path(), QString(), {}}};
 };
+
+// The best of a few rounds of the work, in microseconds.
+inline double BestOf(int rounds, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, timer.nsecsElapsed() / 1e3);
+    }
+    return best;
+}
+
+// Reads the file into the buffer (as many bytes as it holds) with plain read() calls:
+// the floor the benches compare a file's walks with.
+inline void ReadWhole(const QString& path, std::vector<char>& buffer)
+{
+    const int fd = ::open(qPrintable(path), O_RDONLY);
+    if (fd < 0)
+        return;
+    size_t got = 0;
+    while (got < buffer.size()) {
+        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    ::close(fd);
+}
 
 } // namespace wf::bench

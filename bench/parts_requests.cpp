@@ -28,17 +28,9 @@ namespace {
 constexpr int Requests = 50000;
 constexpr int Rounds = 15;
 
-// The best of a few rounds, in microseconds.
 double bestOf(const std::function<void()>& work)
 {
-    double best = 1e300;
-    for (int round = 0; round < Rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e3);
-    }
-    return best;
+    return wf::bench::BestOf(Rounds, work);
 }
 
 } // namespace
@@ -80,17 +72,7 @@ int main(int argc, char** argv)
 
     const qint64 bytes = QFile(path).size();
     std::vector<char> buffer(static_cast<size_t>(bytes));
-    const double read = bestOf([&] {
-        const int fd = ::open(qPrintable(path), O_RDONLY);
-        qint64 got = 0;
-        while (got < bytes) {
-            const ssize_t n = ::read(fd, buffer.data() + got, size_t(bytes - got));
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        ::close(fd);
-    });
+    const double read = bestOf([&] { wf::bench::ReadWhole(path, buffer); });
 
     int faults = 0;
     const double scan = bestOf([&] {

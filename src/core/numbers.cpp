@@ -222,6 +222,8 @@ QString GetContactModeName(const QString& letter)
         return QStringLiteral("Fax");
     if (EqualsNoCase(letter, QStringLiteral("L")))
         return QStringLiteral("Lmor");
+    if (EqualsNoCase(letter, QStringLiteral("I")))
+        return QStringLiteral("InPrsn");
     return QString();
 }
 

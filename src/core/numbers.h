@@ -43,7 +43,8 @@ QString GetOrdinalSuffix(qint64 number);
 QString MakePlural(const QString& word, qint32 count);
 // The first character's code lies from 65 ("A") to 122 ("z").
 bool StartsWithLetter(const QString& text);
-// "Voice", "Fax" or "Lmor" for the contact letters V, F and L; empty otherwise.
+// "Voice", "Fax", "Lmor" or "InPrsn" for the contact letters V, F, L and I (either
+// case); empty otherwise.
 QString GetContactModeName(const QString& letter);
 
 // ---- Telephones and zip codes ------------------------------------------------------

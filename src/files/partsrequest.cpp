@@ -11,6 +11,8 @@
 
 #include <QtEndian>
 
+#include <optional>
+
 namespace wf {
 
 namespace {
@@ -87,14 +89,58 @@ QString ProposedInstruction(const QString& requestStatus)
                                    : PartsInstruction::PriceAndAvailability);
 }
 
+namespace {
+
+// The amount a money box's text begins with, as typed: blanks, a sign and a "$" may
+// come first; a comma counts as a thousands separator only between a digit and a group
+// of exactly three digits ("1,250" is 1250), any other comma ends the number ("12,50"
+// is 12); one decimal point. Nothing when the text does not begin with a digit there.
+std::optional<double> leadingAmount(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto digitAt = [&text, n](qsizetype at) { return at < n && text.at(at).isDigit() && text.at(at).unicode() < 128; };
+    while (i < n && text.at(i) == QLatin1Char(' '))
+        ++i;
+    QString number;
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        number.append(text.at(i++));
+    if (i < n && text.at(i) == QLatin1Char('$'))
+        ++i;
+    bool digits = false;
+    while (i < n) {
+        if (digitAt(i)) {
+            number.append(text.at(i++));
+            digits = true;
+        } else if (text.at(i) == QLatin1Char(',') && digits && digitAt(i + 1) && digitAt(i + 2) && digitAt(i + 3) &&
+                   !digitAt(i + 4)) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (i < n && text.at(i) == QLatin1Char('.')) {
+        number.append(QLatin1Char('.'));
+        ++i;
+        while (digitAt(i)) {
+            number.append(text.at(i++));
+            digits = true;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+} // namespace
+
 float PseudoVal(const QString& text)
 {
-    QString typed = TrimBlanks(text);
-    if (typed.isEmpty())
+    if (TrimBlanks(text).isEmpty())
         return 0;
-    if (typed.startsWith(QLatin1Char('$')))
-        typed.remove(0, 1);
-    const float value = float(ParseNumberWithCommas(typed));
+    const float value = float(leadingAmount(text).value_or(0));
     return value != 0 ? value : partsmoney::TypedZero;
 }
 
@@ -182,6 +228,37 @@ PartsRequestRecord ReadPartsRequest(Station& station, qint64 recordNumber)
 {
     PartsCatalogOpen open(station.catalogue);
     return PartsRequestRecord::fromRecord(station.catalogue.getRecord(partsrequest::PrtsRqst, recordNumber));
+}
+
+PartsRequestTested PartsRequestTestedOf(QByteArrayView record)
+{
+    using R = PartsRequestRecord;
+    const char* at = record.data();
+    PartsRequestTested tested;
+    tested.mark = qFromLittleEndian<qint16>(at + R::MarkAt);
+    tested.invoice = qFromLittleEndian<qint32>(at + R::InvNmbrAt);
+    tested.requestNumber = qFromLittleEndian<qint16>(at + R::RqstNmbrAt);
+    tested.customer = record.sliced(R::CustomerAt, R::CustomerWidth);
+    tested.status = record.sliced(R::RqstStatusAt, R::RqstStatusWidth);
+    for (int slot = 0; slot < R::LinkSlots; ++slot)
+        tested.links[size_t(slot)] = qFromLittleEndian<qint32>(at + R::LineLinksAt + 4 * slot);
+    return tested;
+}
+
+PartsProcessTested PartsProcessTestedOf(QByteArrayView record)
+{
+    using R = PartsProcessRecord;
+    const char* at = record.data();
+    PartsProcessTested tested;
+    tested.instruction = record.sliced(R::RqstAt, R::RqstWidth);
+    tested.partNumber = record.sliced(R::PartNumberAt, R::PartNumberWidth);
+    tested.availability = record.sliced(R::AvailabilityAt, R::AvailabilityWidth);
+    tested.inqDate = qFromLittleEndian<double>(at + R::InqDateAt);
+    tested.wholesale = qFromLittleEndian<float>(at + R::WholesaleAt);
+    tested.confirmed = qFromLittleEndian<double>(at + R::ConfirmedAt);
+    tested.received = qFromLittleEndian<double>(at + R::ReceivedAt);
+    tested.sold = qFromLittleEndian<float>(at + R::SoldAt);
+    return tested;
 }
 
 PartsRequestNumbers PartsRequestNumbersOf(QByteArrayView record)

@@ -83,6 +83,11 @@ struct PartsRequestRecord {
     static constexpr int InvNmbrAt = 2;
     static constexpr int RqstNmbrAt = 6;
     static constexpr int RqstQtyAt = 8;
+    // Where the fields the ordering views test stand (PartsRequestTestedOf).
+    static constexpr int MarkAt = 0;
+    static constexpr int CustomerAt = 20;
+    static constexpr int RqstStatusAt = 151;
+    static constexpr int LineLinksAt = 316;
 };
 
 // The invoice number, request number and count of a stored request, read without
@@ -158,7 +163,9 @@ constexpr char InPerson = 'I';
 namespace partsmoney {
 constexpr float TypedZero = -0.01f;
 } // namespace partsmoney
-// From the box's text to the stored value.
+// From the box's text to the stored value: blank is 0; the amount the text begins with
+// ("$" and thousands groups of three digits read, "1,250" is 1250; any other comma ends
+// the number, "12,50" is 12) when it is not 0; otherwise the typed-zero marker.
 float PseudoVal(const QString& text);
 // From the stored value to the box's text: blank, "0.00" for the marker, otherwise two
 // decimals with a negative amount in parentheses.
@@ -200,7 +207,44 @@ struct PartsProcessRecord {
     QByteArray toRecord() const;
     // Reads a record of at least Length bytes; throws FileError 62 on a short one.
     static PartsProcessRecord fromRecord(const QByteArray& record);
+
+    // Where the fields the ordering views test stand (PartsProcessTestedOf).
+    static constexpr int MarkAt = 0;
+    static constexpr int RqstAt = 6;
+    static constexpr int InqDateAt = 25;
+    static constexpr int PartNumberAt = 40;
+    static constexpr int AvailabilityAt = 56;
+    static constexpr int WholesaleAt = 66;
+    static constexpr int ConfirmedAt = 74;
+    static constexpr int ReceivedAt = 90;
+    static constexpr int SoldAt = 102;
 };
+
+// The fields of a stored request and of a stored box that the parts ordering views
+// test, read from the record's bytes without decoding it: the texts as their stored
+// CP1252 bytes (blank-padded), the numbers as stored. Valid while the record's bytes
+// are. The record is at least Length bytes long.
+struct PartsRequestTested {
+    qint16 mark = 0;
+    qint32 invoice = 0;
+    qint16 requestNumber = 0;
+    QByteArrayView customer;
+    QByteArrayView status;
+    std::array<qint32, PartsRequestRecord::LinkSlots> links{};
+};
+PartsRequestTested PartsRequestTestedOf(QByteArrayView record);
+
+struct PartsProcessTested {
+    QByteArrayView instruction;
+    QByteArrayView partNumber;
+    QByteArrayView availability;
+    double inqDate = 0;
+    float wholesale = 0;
+    double confirmed = 0;
+    double received = 0;
+    float sold = 0;
+};
+PartsProcessTested PartsProcessTestedOf(QByteArrayView record);
 
 // The link slot (1 to 8) a new box of the request takes: slot 1 while it is empty,
 // otherwise the first empty one of 2 to 8; 0 when all eight hold boxes.

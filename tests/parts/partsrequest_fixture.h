@@ -27,4 +27,15 @@ inline PartsRequestRecord requestOf(qint32 invoice, int number, int count, const
     return request;
 }
 
+// A box of an invoice with its instruction, asked of ACME for part WP-22.
+inline PartsProcessRecord boxOf(qint32 invoice, const char* instruction)
+{
+    PartsProcessRecord box;
+    box.InvNmbr = invoice;
+    box.Rqst = QString::fromLatin1(instruction);
+    box.Vendor = QStringLiteral("ACME");
+    box.PartNumber = QStringLiteral("WP-22");
+    return box;
+}
+
 } // namespace wf::test

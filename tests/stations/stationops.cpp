@@ -40,6 +40,8 @@
 #include "files/partsrequest.h"
 #include "parts/partsrequests.h"
 #include "inventory/inventorysort.h"
+#include "parts/partsordering.h"
+#include "core/dates.h"
 #include "inventory/stockuse.h"
 #include "map/dayrosterload.h"
 #include "map/dispatchmarks.h"
@@ -1361,6 +1363,76 @@ QString setTechCode(StationDriver& d, const QString& tag)
     return QStringLiteral("techcode %1 %2").arg(initials, code);
 }
 
+// ---- The parts ordering window's writes (frmPrtsPrcs) ---------------------------------
+
+// The listed lines of one of the ordering invoices, as the window's view 9 lists them.
+QList<PartsLine> orderingLines(StationDriver& d, qint32& invoice)
+{
+    invoice = OrderingPartsInvoice + d.below(OrderingPartsInvoices);
+    return CreatePartsLineList(d.process.station(), partsview::FindInvoice, QString::number(invoice)).lines;
+}
+
+// A new request of an ordering invoice, recorded through its box-less line as the edit
+// row does: the box appended under PrtsPrcs's section and linked as its first.
+QString recordOrderingLine(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const qint32 invoice = OrderingPartsInvoice + d.below(OrderingPartsInvoices);
+    PartsRequestRecord request;
+    request.InvNmbr = invoice;
+    request.RqstNmbr = 1;
+    request.RqstQty = 1;
+    request.Tech = QStringLiteral("OF");
+    request.Description = QStringLiteral("ordered part");
+    request.RqstStatus = QString::fromLatin1(PartsRequestStatus::Tentative);
+    request.Notes = QStringLiteral("ord ") + tag;
+    const qint64 record = AppendPartsRequest(station, request);
+    PartsLine line;
+    line.LineRequest = record;
+    line.invoice = invoice;
+    line.requestNumber = 1;
+    PartsRowTexts row;
+    row.txtRef = PartsBoxReference(invoice, 1, 1);
+    row.txtDesc = request.Description;
+    row.txtInst = request.RqstStatus;
+    row.txtRqst = QString::fromLatin1(PartsInstruction::PriceAndAvailability);
+    row.txtInqDt = FormatShortDateTime(toStoredDate(station.env.clock->now()));
+    row.txtNts = tag;
+    if (RecordPartsLine(station, line, row, invoice).outcome != PartsLineWrite::Written)
+        return {};
+    return QStringLiteral("parts-line %1").arg(tag);
+}
+
+// A blank extra box on a listed line of an ordering invoice.
+QString addOrderingBox(StationDriver& d, const QString&)
+{
+    qint32 invoice = 0;
+    const QList<PartsLine> lines = orderingLines(d, invoice);
+    if (lines.isEmpty())
+        return {};
+    if (AddPartsInquiryBox(d.process.station(), lines[d.below(int(lines.size()))]) != PartsLineWrite::Written)
+        return {};
+    return QStringLiteral("parts-line-add %1").arg(invoice);
+}
+
+// A listed box of an ordering invoice deleted: unlinked, then marked -1.
+QString deleteOrderingBox(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    qint32 invoice = 0;
+    QList<PartsLine> lines = orderingLines(d, invoice);
+    lines.removeIf([](const PartsLine& line) { return line.LineBoxRecord <= 0; });
+    if (lines.isEmpty())
+        return {};
+    const PartsLine line = lines[d.below(int(lines.size()))];
+    const QString notes = TrimBlanks(ReadPartsProcess(station, line.LineBoxRecord).Notes);
+    const QString named = QStringLiteral("%1 %2").arg(invoice).arg(notes.isEmpty() ? QStringLiteral("-") : notes);
+    NoteIntent(d, "parts-line-delete", named);
+    if (DeletePartsInquiryBox(station, line) != PartsLineWrite::Written)
+        return {};
+    return QStringLiteral("parts-line-delete ") + named;
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1447,6 +1519,10 @@ const std::vector<OperationEntry>& Operations()
         {"unit repair", 1, repairUnitDatabase},
         // The inventory's Sort/Check, beside the stock use it races.
         {"stock sort", 1, sortStock},
+        // The parts ordering window's recorded lines and its boxes added and deleted.
+        {"parts ordering line record", 3, recordOrderingLine},
+        {"parts ordering box add", 2, addOrderingBox},
+        {"parts ordering box delete", 1, deleteOrderingBox},
     };
     return table;
 }

@@ -42,6 +42,11 @@ constexpr qint32 FirstJobInvoice = 10000;
 // jobs, so that the stations add to the same ones and no other invoice's are touched.
 constexpr qint32 WindowPartsInvoice = 80001;
 constexpr int WindowPartsInvoices = 2;
+// The invoices the parts ordering window's writes work on: requests of their own, each
+// recorded once as a line without a box (its notes "ord " and the tag, its new box's
+// notes the tag), boxes added to them and deleted from them.
+constexpr qint32 OrderingPartsInvoice = 81001;
+constexpr int OrderingPartsInvoices = 2;
 // The jobs set up are numbered every other number, so that a job typed in by its
 // number and a job's number changed find room between two of them.
 constexpr qint32 SetupJobInvoiceStep = 2;

@@ -126,6 +126,7 @@ struct Acknowledged {
     std::vector<QString> partsWindowSaves;                   // the parts request window's new requests
     std::vector<std::pair<QString, QString>> partsEdits;     // an edit's tag and its request's
     std::vector<QString> partsBoxes;
+    std::vector<QStringList> partsOrdering;  // the parts ordering window's acknowledged writes
     std::vector<QString> fundsAdded;
     std::vector<QString> fundsTransfers;
     std::map<QString, int> stockTaken;  // part -> units the acknowledged stock uses took
@@ -251,7 +252,11 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 QString& last = acks.lastLocal[i];
                 if (last.isEmpty() || tagOrder(e[1]) > tagOrder(last))
                     last = e[1];
-            } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
+            } else if ((op == QLatin1String("parts-line") && e.size() == 2) ||
+                       (op == QLatin1String("parts-line-add") && e.size() == 2) ||
+                       (op == QLatin1String("parts-line-delete") && e.size() == 3))
+                acks.partsOrdering.push_back(e);
+            else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
                        op != QLatin1String("schedule-edit") && op != QLatin1String("schedule-guard") &&
                        op != QLatin1String("schedule-archive") && op != QLatin1String("schedule-delete") &&
@@ -1500,6 +1505,85 @@ void checkMail(const DataFolders& folders, const Acknowledged& acks, VerifyRepor
     }
 }
 
+// The parts ordering window's writes, on requests of their own invoices: no box is
+// linked twice in PrtsRqst, and every box those requests link is on file, live and of
+// their invoice; each acknowledged recorded line's box (its notes the tag) is linked by
+// the request recorded ("ord " and the tag) unless its deletion was noted; each invoice links at least as
+// many blank boxes as its acknowledged additions less the blank boxes deleted from it.
+void checkPartsOrdering(const DataFilePaths& paths, const WorkFolder& work, int stationCount, const Acknowledged& acks,
+                        VerifyReport& report)
+{
+    const QByteArray requests = readAll(paths.PrtsRqstPath);
+    const QByteArray boxes = readAll(paths.PrtsPrcsPath);
+    const qint64 boxCount = boxes.size() / PartsProcessRecord::Length;
+    const auto boxAt = [&boxes](qint64 record) {
+        return PartsProcessRecord::fromRecord(
+            boxes.mid((record - 1) * PartsProcessRecord::Length, PartsProcessRecord::Length));
+    };
+    std::map<qint32, int> linkedTimes;
+    std::map<QString, QString> linkedTagBy;  // a box's notes -> the notes of the request linking it
+    std::map<qint32, int> blankLinked;
+    for (qsizetype at = 0; at + PartsRequestRecord::Length <= requests.size(); at += PartsRequestRecord::Length) {
+        const PartsRequestRecord request = PartsRequestRecord::fromRecord(requests.mid(at, PartsRequestRecord::Length));
+        const bool ordering = request.InvNmbr >= OrderingPartsInvoice &&
+                              request.InvNmbr < OrderingPartsInvoice + OrderingPartsInvoices;
+        for (const qint32 link : request.LineLinks) {
+            if (link <= 0)
+                continue;
+            if (++linkedTimes[link] == 2)
+                report.add(&VerifyReport::torn, QStringLiteral("PrtsPrcs box %1 is linked twice").arg(link));
+            if (!ordering)
+                continue;
+            if (link > boxCount) {
+                report.add(&VerifyReport::torn, QStringLiteral("PrtsRqst invoice %1 links box %2 past the end")
+                                                    .arg(request.InvNmbr).arg(link));
+                continue;
+            }
+            const PartsProcessRecord box = boxAt(link);
+            if (box.Mark != 0 || box.InvNmbr != request.InvNmbr)
+                report.add(&VerifyReport::torn, QStringLiteral("PrtsRqst invoice %1 links box %2 marked %3 of invoice %4")
+                                                    .arg(request.InvNmbr).arg(link).arg(box.Mark).arg(box.InvNmbr));
+            const QString notes = TrimBlanks(box.Notes);
+            if (notes.isEmpty())
+                ++blankLinked[request.InvNmbr];
+            else
+                linkedTagBy[notes] = TrimBlanks(request.Notes);
+        }
+    }
+    std::set<QString> deleted;
+    std::map<qint32, int> blankDeleted;
+    const auto noteDeletion = [&](qint32 invoice, const QString& notes) {
+        if (notes == QLatin1String("-") || notes.isEmpty())
+            ++blankDeleted[invoice];
+        else
+            deleted.insert(notes);
+    };
+    for (int i = 0; i < stationCount; ++i)
+        for (const QString& note : IntentNotes(work, i, "parts-line-delete"))
+            noteDeletion(note.section(QLatin1Char(' '), 0, 0).toInt(), note.section(QLatin1Char(' '), 1));
+    std::map<qint32, int> added;
+    std::vector<QString> recorded;
+    for (const QStringList& e : acks.partsOrdering) {
+        if (e[0] == QLatin1String("parts-line"))
+            recorded.push_back(e[1]);
+        else if (e[0] == QLatin1String("parts-line-add"))
+            ++added[e[1].toInt()];
+    }
+    for (const QString& tag : recorded) {
+        if (deleted.count(tag))
+            continue;  // linked by none now, or still linked and live (checked above)
+        const auto linked = linkedTagBy.find(tag);
+        if (linked == linkedTagBy.end())
+            report.add(&VerifyReport::lost, QStringLiteral("PrtsPrcs recorded line %1 is lost").arg(tag));
+        else if (linked->second != QStringLiteral("ord ") + tag)
+            report.add(&VerifyReport::torn, QStringLiteral("PrtsPrcs box %1 is linked by request %2").arg(tag, linked->second));
+    }
+    for (const auto& [invoice, count] : added)
+        if (blankLinked[invoice] < count - blankDeleted[invoice])
+            report.add(&VerifyReport::lost, QStringLiteral("PrtsRqst invoice %1 links %2 blank boxes of %3 added and %4 deleted")
+                                                .arg(invoice).arg(blankLinked[invoice]).arg(count).arg(blankDeleted[invoice]));
+}
+
 VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
 {
     VerifyReport report;
@@ -1588,6 +1672,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkMail(reader.station().folders, acks, report);
     checkTechCodes(TechCodesPath(reader.station()), acks, report);
     writers.check(work, stationCount, reader.station(), report);
+    checkPartsOrdering(paths, work, stationCount, acks, report);
     return report;
 }
 

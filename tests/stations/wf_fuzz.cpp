@@ -67,6 +67,7 @@
 #include "parts/partsrequests.h"
 #include "parts/lookupdata.h"
 #include "parts/lookuplists.h"
+#include "parts/partsordering.h"
 #include "schedule/archivesearch.h"
 #include "files/schdlist.h"
 #include "schedule/schedulearchive.h"
@@ -1784,6 +1785,35 @@ const std::vector<Reader>& readers()
              const InventorySortOutcome outcome = SortCheckInventory(f.s);
              if (outcome.kept > bytes.size() / InventoryListRecord::Length)
                  std::abort();
+         }},
+        // The parts ordering window's line list over damaged request and box files: every
+        // view built, its links past the end emptied, and the window's writes on its lines.
+        {"parts ordering line list",
+         [](FuzzStation&) { return QList<QByteArray>{partsRequestFile() + partsProcessFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const qsizetype split = std::min<qsizetype>(bytes.size(), 2 * PartsRequestRecord::Length);
+             writeBytes(f.s.paths.PrtsRqstPath, bytes.left(split));
+             writeBytes(f.s.paths.PrtsPrcsPath, bytes.mid(split));
+             PartsLineList list;
+             for (int view = 0; view < partsview::Count; ++view)
+                 list = CreatePartsLineList(f.s, view, view == partsview::FindInvoice ? QStringLiteral("700") : QString());
+             list = CreatePartsLineList(f.s, partsview::AllItems, QString());
+             // Every link left points into the box file.
+             if (!CreatePartsLineList(f.s, partsview::AllItems, QString()).corruptRequests.isEmpty())
+                 std::abort();
+             for (const PartsLine& line : list.lines) {
+                 if (line.LineBoxRecord > list.boxCount)
+                     std::abort();
+                 PartsRowTexts row;
+                 row.txtRef = PartsBoxReference(line.invoice, line.requestNumber, line.LineBox);
+                 row.txtInqDt = QStringLiteral("4/2/26 9:05 am");
+                 RecordPartsLine(f.s, line, row, line.invoice > 0 ? line.invoice : 1);
+             }
+             if (!list.lines.isEmpty()) {
+                 AddPartsInquiryBox(f.s, list.lines.front());
+                 DeletePartsInquiryBox(f.s, list.lines.back());
+                 MarkPartsRequestForArchive(f.s, list.lines.front());
+             }
          }},
     };
     return table;

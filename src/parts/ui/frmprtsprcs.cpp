@@ -1,0 +1,1099 @@
+#include "parts/ui/frmprtsprcs.h"
+
+#include "core/catalogue.h"
+#include "core/dates.h"
+#include "core/errors.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/passwordgate.h"
+#include "core/records.h"
+#include "core/sorting.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "files/jobrecord.h"
+#include "parts/ui/frmprtsrqst.h"
+#include "platform/canvas.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/keyboardstate.h"
+#include "platform/sound.h"
+#include "platform/ui/keys.h"
+#include "shell/ui/mainwindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QTimer>
+
+namespace wf {
+
+namespace {
+
+constexpr qint64 rgb(int red, int green, int blue)
+{
+    return red + 256 * qint64(green) + 65536 * qint64(blue);
+}
+
+constexpr qint64 Green = rgb(0, 128, 0);
+constexpr qint64 Olive = rgb(128, 128, 0);
+constexpr qint64 Teal = rgb(0, 128, 128);
+constexpr qint64 Purple = rgb(128, 0, 128);
+constexpr qint64 Black = 0;
+constexpr qint64 BandGrey = rgb(192, 192, 192);
+constexpr qint64 BandYellow = rgb(255, 255, 0);
+constexpr qint64 BandLightCyan = rgb(0, 255, 255);
+constexpr qint64 White = rgb(255, 255, 255);
+constexpr qint64 LightGreen = rgb(128, 255, 128);
+constexpr qint64 LightYellow = rgb(255, 255, 128);
+constexpr qint64 Pink = rgb(255, 128, 255);
+constexpr qint64 LightCyan = rgb(128, 255, 255);
+
+const QString WindowCaption = QStringLiteral("Parts Ordering and Inquiry");
+const QString DateMessage = QStringLiteral("Sorry, you are not allowed to leave any text in that box except a valid date.");
+const QString SelfExplanatory = QStringLiteral("Self-explanatory");
+
+const CanvasFont ListFont{QStringLiteral("MS Sans Serif"), 8.25, false, false, false};
+
+// An arrow's way out of a box: another box, the line above or below, or nothing.
+constexpr int None = -1;
+constexpr int LineAbove = -2;
+constexpr int LineBelow = -3;
+
+struct BoxSpec {
+    const char* name;
+    const char* label;
+    int row;  // 1 upper, 2 lower
+    int left;
+    int width;
+    int maxLength;  // 0: no limit
+    qint64 textColour;
+    qint64 labelColour;
+    bool bold;
+    const char* tip;
+    int left_, right_, up, down;  // the arrow table
+};
+
+using B = frmPrtsPrcs::Box;
+
+const BoxSpec Boxes[frmPrtsPrcs::BoxCount] = {
+    {"txtRef", "Ref #", 1, 0, 915, 10, Green, LightGreen, true,
+     "A unique number to identify the request, begins with Inv # from applicable job", None, B::Appl, LineAbove,
+     B::Cstmr},
+    {"txtAppl", "ItemTp", 1, 900, 915, 12, Green, LightGreen, true, "Kind of machine on which the part will go", B::Ref,
+     B::Mk, LineAbove, B::Desc},
+    {"txtMk", "ItemMk", 1, 1800, 915, 12, Green, LightGreen, true, "Make of the machine", B::Appl, B::Mdl, LineAbove,
+     B::Desc},
+    {"txtMdl", "Model #", 1, 2700, 1545, 14, Green, LightGreen, true, nullptr, B::Mk, B::Srl, LineAbove, B::Desc},
+    {"txtSrl", "Other #", 1, 4230, 1635, 14, Green, LightGreen, true,
+     "Serial or other identifying number that may be useful to order", B::Mdl, B::Rqst, LineAbove, B::Desc},
+    {"txtRqst", "Rqst", 1, 5850, 915, 11, Olive, LightYellow, false,
+     "Instructions to supplier re whether request is P&A ONLY,  SHIP IF I/S, or SHIP OR B/O (use spacebar to rotate "
+     "between options, switch to DORMANT if wanting to close out request w/o other action) ",
+     B::Srl, B::Vndr, LineAbove, B::PrtNmbr},
+    {"txtVndr", "Vendor", 1, 6750, 1005, 8, Olive, LightYellow, false,
+     "Indicates the supplier to whom request was (or will be) sent", B::Rqst, B::Whm, LineAbove, B::PrtNmbr},
+    {"txtWhm", "Whom", 1, 7740, 1005, 6, Olive, LightYellow, false,
+     "Indicates particular person (if any) to whom the request will be sent", B::Vndr, B::Mthd, LineAbove, B::Avlblty},
+    {"txtMthd", "Mthd", 1, 8730, 555, 5, Olive, LightYellow, false,
+     "Indicates whether request made by 'Fax' or 'Voice' communication (type 'F' or 'V\" depending on which is "
+     "applicable)",
+     B::Whm, B::InqDt, LineAbove, B::Avlblty},
+    {"txtInqDt", "Date/Tm", 1, 9270, 1545, 20, Olive, LightYellow, false,
+     "Indicates the date and time the request was made", B::Mthd, B::Cnfrmd, LineAbove, B::Whlsl},
+    {"txtCnfrmd", "Confirmed", 1, 10800, 1005, 8, Purple, Pink, true,
+     "Use this space to indicate the date (if any) on which you confirmed your order with the supplier", B::InqDt,
+     B::Expctd, LineAbove, B::Nts},
+    {"txtExpctd", "Expected", 1, 11790, 1005, 8, Purple, Pink, true,
+     "Here indicate the date by which were expecting to receive the part (type \"now\" and the present date will "
+     "insert for you)",
+     B::Cnfrmd, B::Rcvd, LineAbove, B::Nts},
+    {"txtRcvd", "Received", 1, 12780, 1005, 8, Purple, Pink, true,
+     "Use this space, after the part comes in, to indicate that in fact you've received it (type \"now\" and the "
+     "present date will insert for you)",
+     B::Expctd, B::Cst, LineAbove, B::Nts},
+    {"txtCst", "$ Cost", 1, 13770, 825, 7, Purple, Pink, true,
+     "Use this space to indicate the actual cost (including shipping) by the time you received the item", B::Rcvd,
+     B::Sld, LineAbove, B::Nts},
+    {"txtSld", "$ Sold", 1, 14580, 825, 7, Purple, Pink, true,
+     "Use this space to indicate the price that you intend to charge your customer", B::Cst, None, LineAbove, B::Nts},
+    {"txtCstmr", "Cstmr Nm", 2, 0, 1275, 15, Green, LightGreen, true, nullptr, None, B::Desc, B::Ref, LineBelow},
+    {"txtDesc", "Part Description", 2, 1260, 3795, 64, Green, LightGreen, true, nullptr, B::Cstmr, B::Inst, B::Mk,
+     LineBelow},
+    {"txtInst", "Instr", 2, 5040, 825, 0, Green, LightGreen, true,
+     "for indicating whether the item is DEFINITEly wanted, if it's TENTATIVE depending on price, since APPROVED, or "
+     "since DECLINED (use spacebar to rotate between options)",
+     B::Desc, B::PrtNmbr, B::Srl, LineBelow},
+    {"txtPrtNmbr", "Part #", 2, 5850, 1905, 18, Teal, LightCyan, false, nullptr, B::Inst, B::Avlblty, B::Rqst,
+     LineBelow},
+    {"txtAvlblty", "Avlblty", 2, 7740, 1455, 10, Teal, LightCyan, false,
+     "Use this space to indicate whether supplier has item in stock (\"i/s\"), whether it's special order (\"s/o\"), "
+     "on backorder (\"b/o\"), predicted arrival date, etc.",
+     B::PrtNmbr, B::Whlsl, B::Whm, LineBelow},
+    {"txtWhlsl", "$ whlsl", 2, 9180, 825, 7, Teal, LightCyan, false,
+     "Use this space to indicate your cost, as reported by the supplier", B::Avlblty, B::Rtl, B::InqDt, LineBelow},
+    {"txtRtl", "$ retail", 2, 9990, 825, 7, Teal, LightCyan, false,
+     "Use this space to indicate the suggested retail price (if any), as reported by the supplier", B::Whlsl, B::Nts,
+     B::InqDt, LineBelow},
+    {"txtNts", "-  -  Notes  -  -", 2, 10800, 4605, 62, Purple, Pink, true, nullptr, B::Rtl, None, B::Cnfrmd,
+     LineBelow},
+};
+
+// The order ShowEditRow makes the boxes visible in.
+constexpr int ShowOrder[frmPrtsPrcs::BoxCount] = {B::Ref,   B::Appl,   B::Mk,     B::Mdl,     B::Srl,    B::Rqst,
+                                                  B::Vndr,  B::Whm,    B::Mthd,   B::InqDt,   B::Cstmr,  B::Desc,
+                                                  B::Inst,  B::PrtNmbr, B::Avlblty, B::Whlsl, B::Rtl,    B::Cnfrmd,
+                                                  B::Expctd, B::Rcvd,  B::Cst,    B::Sld,     B::Nts};
+
+const char* const ToolTipSelfExplanatory[] = {"txtMdl", "txtCstmr", "txtDesc", "txtPrtNmbr"};
+
+// The space bar's rotations: each value leads to the next; any other text to the last.
+const QStringList StatusRotation = {QStringLiteral("Tentative"), QStringLiteral("Approved"),
+                                    QStringLiteral("Declined"), QStringLiteral("Definite")};
+const QStringList InstructionRotation = {QStringLiteral("Ship if I/S"), QStringLiteral("Ship or b/o"),
+                                         QStringLiteral("P&A Only"), QStringLiteral("Will Call"),
+                                         QStringLiteral("Dormant")};
+const QStringList MethodRotation = {QStringLiteral("Fax"), QStringLiteral("Voice"), QStringLiteral("Lmor"),
+                                    QStringLiteral("InPrsn")};
+
+QString rotated(const QStringList& rotation, const QString& text, const QString& otherwise)
+{
+    const QString typed = TrimBlanks(text);
+    for (qsizetype i = 0; i < rotation.size(); ++i)
+        if (EqualsNoCase(typed, rotation[i]))
+            return rotation[(i + 1) % rotation.size()];
+    return otherwise;
+}
+
+QColor colourOf(qint64 colour)
+{
+    return windowsColor(colour);
+}
+
+QFont orderingFont(double points, bool bold)
+{
+    QFont font(mapFontFamily(QStringLiteral("MS Sans Serif")));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+bool isDateBox(int index)
+{
+    return index == B::InqDt || index == B::Cnfrmd || index == B::Expctd || index == B::Rcvd;
+}
+
+} // namespace
+
+frmPrtsPrcs::frmPrtsPrcs(MainWindow& main, Station& station, QWidget* parent)
+    : Form(parent)
+    , main_(main)
+    , station_(station)
+    , canvas_(std::make_unique<ImageCanvas>(FormWidth, FormHeight))
+{
+    setObjectName(QStringLiteral("frmPrtsPrcs"));
+    setCaption(WindowCaption);
+    setFont(orderingFont(8.25, false));
+    buildControls();
+    for (QLineEdit* box : boxes)
+        box->hide();
+}
+
+frmPrtsPrcs::~frmPrtsPrcs()
+{
+    if (findWait_)
+        findWait_->quit();
+}
+
+void frmPrtsPrcs::buildControls()
+{
+    const auto heading = [this](const char* text, int left, int width, qint64 colour) {
+        auto* label = new QLabel(QString::fromLatin1(text), this);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameShape(QFrame::Box);
+        label->setFont(orderingFont(9.75, true));
+        label->setAutoFillBackground(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, colourOf(colour));
+        palette.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(palette);
+        placeTwips(label, left, 0, width, 285);
+        return label;
+    };
+    heading("Description of items needed", 0, 5865, Green)->setObjectName(QStringLiteral("lblGroupRequest"));
+    heading("Inquiry/Order", 5850, 2535, Olive)->setObjectName(QStringLiteral("lblGroupInquiry"));
+    heading("Info Provided", 8370, 2445, Teal)->setObjectName(QStringLiteral("lblGroupInfo"));
+    heading("Order Status", 10800, 4605, Purple)->setObjectName(QStringLiteral("lblGroupStatus"));
+
+    for (int i = 0; i < BoxCount; ++i) {
+        const BoxSpec& spec = Boxes[i];
+        const QString name = QString::fromLatin1(spec.name);
+        auto* label = new QLabel(QString::fromLatin1(spec.label), this);
+        label->setObjectName(QStringLiteral("lbl") + name.mid(3));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameShape(QFrame::Box);
+        label->setFont(orderingFont(8.25, spec.bold));
+        label->setAutoFillBackground(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, colourOf(spec.labelColour));
+        palette.setColor(QPalette::WindowText, colourOf(spec.textColour));
+        label->setPalette(palette);
+        placeTwips(label, spec.left, spec.row == 1 ? 270 : 510, spec.width, 255);
+        if (spec.tip)
+            label->setToolTip(QString::fromLatin1(spec.tip));
+        for (const char* plain : ToolTipSelfExplanatory)
+            if (name == QLatin1String(plain))
+                label->setToolTip(SelfExplanatory);
+
+        auto* box = new QLineEdit(this);
+        box->setObjectName(name);
+        box->setFont(orderingFont(8.25, false));
+        box->setFrame(false);
+        QPalette boxPalette = box->palette();
+        boxPalette.setColor(QPalette::Base, Qt::white);
+        boxPalette.setColor(QPalette::Text, colourOf(spec.textColour));
+        box->setPalette(boxPalette);
+        // The method box takes the words its letters give, longer than can be typed.
+        if (spec.maxLength > 0 && i != B::Mthd)
+            box->setMaxLength(spec.maxLength);
+        placeTwips(box, spec.left, ListTop + (spec.row == 2 ? 285 : 0), spec.width, 285);
+        boxes[size_t(i)] = box;
+        on(box).keyDown = [this, i](int& KeyCode, int Shift) { box_KeyDown(i, KeyCode, Shift); };
+        on(box).keyPress = [this, i](int& KeyAscii) { box_KeyPress(i, KeyAscii); };
+        on(box).change = [this, i] { box_Change(i); };
+        on(box).lostFocus = [this, i] { box_LostFocus(i); };
+        if (i == B::Mdl || i == B::Srl)
+            on(box).gotFocus = [] { ProgramKeyboardState().setUpperCaseEntry(true); };
+        if (i == B::Ref) {
+            on(box).dblClick = [this] { ShowParentRequest(); };
+            on(box).mouseDown = [this](int Button, int, double, double) {
+                if (Button == 2)
+                    ShowParentRequest();
+            };
+        }
+    }
+    txtRef = boxes[B::Ref];
+    txtAppl = boxes[B::Appl];
+    txtMk = boxes[B::Mk];
+    txtMdl = boxes[B::Mdl];
+    txtSrl = boxes[B::Srl];
+    txtRqst = boxes[B::Rqst];
+    txtVndr = boxes[B::Vndr];
+    txtWhm = boxes[B::Whm];
+    txtMthd = boxes[B::Mthd];
+    txtInqDt = boxes[B::InqDt];
+    txtCnfrmd = boxes[B::Cnfrmd];
+    txtExpctd = boxes[B::Expctd];
+    txtRcvd = boxes[B::Rcvd];
+    txtCst = boxes[B::Cst];
+    txtSld = boxes[B::Sld];
+    txtCstmr = boxes[B::Cstmr];
+    txtDesc = boxes[B::Desc];
+    txtInst = boxes[B::Inst];
+    txtPrtNmbr = boxes[B::PrtNmbr];
+    txtAvlblty = boxes[B::Avlblty];
+    txtWhlsl = boxes[B::Whlsl];
+    txtRtl = boxes[B::Rtl];
+    txtNts = boxes[B::Nts];
+
+    lblFind = new QLabel(QStringLiteral("Enter your search target:"), this);
+    lblFind->setObjectName(QStringLiteral("lblFind"));
+    lblFind->setFont(orderingFont(12, true));
+    placeTwips(lblFind, 6075, 5445, 3030, 330);
+    lblFind->hide();
+    txtFind = new QLineEdit(this);
+    txtFind->setObjectName(QStringLiteral("txtFind"));
+    txtFind->setFont(orderingFont(18, true));
+    placeTwips(txtFind, 6075, 5760, 3030, 585);
+    txtFind->hide();
+    on(txtFind).keyDown = [this](int& KeyCode, int Shift) { txtFind_KeyDown(KeyCode, Shift); };
+}
+
+QImage frmPrtsPrcs::persistentImage() const
+{
+    return canvas_->image();
+}
+
+void frmPrtsPrcs::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, canvas_->image());
+}
+
+void frmPrtsPrcs::Form_Activate()
+{
+    ProgramKeyboardState().setUpperCaseEntry(false);
+    RequestShownFromHere = false;
+}
+
+void frmPrtsPrcs::Form_Unload(int& Cancel)
+{
+    Q_UNUSED(Cancel);
+    if (findWait_)
+        findWait_->quit();
+}
+
+bool frmPrtsPrcs::tellFailure(const QString& path, const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const FileError& error) {
+        TellRecordWriteFailure(station_, path, error);
+        return false;
+    }
+}
+
+// ---- Views and the line list -----------------------------------------------------
+
+void frmPrtsPrcs::LoadForMode(const QString& mode)
+{
+    FileMode = mode;
+    clearWindow();
+    Show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->show();
+    setFocus();
+}
+
+void frmPrtsPrcs::clearWindow()
+{
+    canvas_->clear(FileMode == QLatin1String("Archive") ? rgb(0, 255, 255) : White);
+    update();
+}
+
+QString frmPrtsPrcs::ViewCaption() const
+{
+    return wf::ViewCaption(ViewMode);
+}
+
+void frmPrtsPrcs::StartView()
+{
+    Lines.clear();
+    if (ViewAsksTarget(ViewMode)) {
+        clearWindow();
+        lblFind->show();
+        txtFind->clear();
+        txtFind->show();
+        txtFind->setFocus();
+        KeyWaitDone = false;
+        QEventLoop wait;
+        findWait_ = &wait;
+        if (!KeyWaitDone)
+            wait.exec();
+        findWait_ = nullptr;
+        if (!KeyWaitDone)
+            return;
+    }
+    OptionsShown = false;
+    CreateLineList(false);
+    CurrentPage = 1;
+    ShowPage();
+}
+
+void frmPrtsPrcs::txtFind_KeyDown(int& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode != vk::Return)
+        return;
+    KeyCode = 0;
+    target_ = txtFind->text();
+    lblFind->hide();
+    txtFind->hide();
+    KeyWaitDone = true;
+    if (findWait_)
+        findWait_->quit();
+}
+
+void frmPrtsPrcs::CreateLineList(bool calledForPurge)
+{
+    LabelCount = 0;
+    LabelMarks.clear();
+    if (calledForPurge) {
+        SavedMode = ViewMode;
+        ViewMode = partsview::Complete;
+    } else if (PurgePending) {
+        ViewMode = SavedMode;
+    }
+    PartsLineList list;
+    const bool built = tellFailure(station_.paths.PrtsRqstPath, [&] {
+        list = CreatePartsLineList(station_, ViewMode, target_);
+    });
+    DialogHost& dialogs = *station_.env.dialogs;
+    if (!calledForPurge && !PurgePending && PartsPurgeAdvised(list.requestCount, station_.techs.TechCount))
+        dialogs.tell(PartsPurgeAdviceText(list.requestCount));
+    for (const qint64 request : list.corruptRequests)
+        dialogs.tell(PartsCorruptionText(request));
+    Lines = built ? list.lines : QList<PartsLine>();
+    FaxMarks.resize(std::max(FaxMarks.size(), Lines.size()), false);
+    LabelMarks.resize(Lines.size(), false);
+    PageCount = DivideRoundingUp(double(LineCount()), double(LinesPerPage));
+    if (PurgePending) {
+        ShowPage();
+        PurgePending = false;
+    }
+    if (calledForPurge) {
+        if (isVisible())
+            PurgePending = true;
+        else
+            Unload();
+    }
+}
+
+void frmPrtsPrcs::rebuildAndShow()
+{
+    CreateLineList(false);
+    CurrentPage = std::clamp(CurrentPage, 1, PageCount);
+    ShowPage();
+}
+
+void frmPrtsPrcs::MarkRequestForArchive()
+{
+    if (CurrentLine < 1 || CurrentLine > LineCount())
+        return;
+    PartsLineWrite outcome = PartsLineWrite::Written;
+    if (!tellFailure(station_.paths.PrtsRqstPath,
+                     [&] { outcome = MarkPartsRequestForArchive(station_, Lines[CurrentLine - 1]); }))
+        return;
+    if (outcome == PartsLineWrite::Gone)
+        station_.env.dialogs->tell(PartsLineGoneText());
+    rebuildAndShow();
+}
+
+void frmPrtsPrcs::AddInquiryBox()
+{
+    if (CurrentLine < 1 || CurrentLine > LineCount())
+        return;
+    PartsLineWrite outcome = PartsLineWrite::Written;
+    if (!tellFailure(station_.paths.PrtsPrcsPath,
+                     [&] { outcome = AddPartsInquiryBox(station_, Lines[CurrentLine - 1]); }))
+        return;
+    DialogHost& dialogs = *station_.env.dialogs;
+    switch (outcome) {
+    case PartsLineWrite::NoFirstBox:
+        dialogs.tell(PartsNoFirstBoxText());
+        return;
+    case PartsLineWrite::NoFreeSlot:
+        dialogs.tell(PartsNoFreeSlotText());
+        return;
+    case PartsLineWrite::Gone:
+        dialogs.tell(PartsLineGoneText());
+        break;
+    default:
+        break;
+    }
+    rebuildAndShow();
+}
+
+void frmPrtsPrcs::DeleteInquiryBox()
+{
+    if (CurrentLine < 1 || CurrentLine > LineCount())
+        return;
+    const PartsLine line = Lines[CurrentLine - 1];
+    DialogHost& dialogs = *station_.env.dialogs;
+    if (line.LineBoxRecord <= 0) {
+        dialogs.tell(PartsNoBoxText());
+        return;
+    }
+    if (!AskManagerPassword(station_, true))
+        return;
+    PartsLineWrite outcome = PartsLineWrite::Written;
+    if (!tellFailure(station_.paths.PrtsRqstPath, [&] { outcome = DeletePartsInquiryBox(station_, line); }))
+        return;
+    if (outcome == PartsLineWrite::Gone)
+        dialogs.tell(PartsLineGoneText());
+    rebuildAndShow();
+}
+
+void frmPrtsPrcs::AddHistoryNote(qint32 invoice, const QString& text, int newStatus)
+{
+    const bool sameLine = InvoicesNoted.contains(invoice);
+    if (jobWindow.recordChanges)
+        jobWindow.recordChanges();
+    tellFailure(station_.paths.WipFilePath, [&] {
+        const HistoryEntryResult result =
+            AddJobHistoryEntry(station_, invoice, text, newStatus, sameLine, QString(), [this, invoice] {
+                if (jobWindow.reloadJob)
+                    jobWindow.reloadJob(invoice);
+            });
+        if (result == HistoryEntryResult::Written && !sameLine)
+            InvoicesNoted.append(invoice);
+    });
+}
+
+// ---- The page ------------------------------------------------------------------------
+
+QString frmPrtsPrcs::FitText(const QString& text, double width) const
+{
+    ImageCanvas& measure = *canvas_;
+    const CanvasFont before = measure.font();
+    measure.setFont(ListFont);
+    QString fitted = RTrimBlanks(text);
+    if (measure.textWidth(fitted) > width) {
+        const QString dots = QStringLiteral(" . . . ");
+        while (!fitted.isEmpty() && measure.textWidth(fitted) + measure.textWidth(dots) > width)
+            fitted.chop(1);
+        fitted += dots;
+    }
+    measure.setFont(before);
+    return fitted;
+}
+
+void frmPrtsPrcs::DrawListLine(Canvas& canvas, int line, double y)
+{
+    if (line < 1 || line > LineCount())
+        return;
+    const PartsLine& l = Lines[line - 1];
+    if (y > 0)
+        canvas.moveTo(0, y);
+    const double top = canvas.currentY();
+    canvas.setFont(ListFont);
+
+    const double right = FormWidth;
+    if (!l.LinePasses)
+        canvas.box(0, top - 70, right, top - 70 + 565, BandGrey, true);
+    if (line <= FaxMarks.size() && FaxMarks[line - 1])
+        canvas.box(0, top - 70, right, top - 70 + 565, BandYellow, true);
+    else if (line <= LabelMarks.size() && LabelMarks[line - 1])
+        canvas.box(0, top - 70, right, top - 70 + 565, BandLightCyan, true);
+
+    const auto at = [&canvas](double x, double rowTop, const QString& text) {
+        canvas.moveTo(x, rowTop);
+        canvas.print(text, false);
+    };
+    PartsCatalogOpen open(station_.catalogue);
+    const PartsRequestRecord request =
+        PartsRequestRecord::fromRecord(station_.catalogue.getRecord(partsrequest::PrtsRqst, l.LineRequest));
+    if (l.LineBox < 2) {
+        canvas.setForeColor(Green);
+        at(0, top, PartsBoxReference(request.InvNmbr, request.RqstNmbr, l.LineBox));
+        at(900, top, FitText(request.ItemType, 915));
+        at(1800, top, FitText(request.Make, 915));
+        at(2700, top, FitText(request.Model, 1545));
+        at(4230, top, FitText(request.Serial, 1635));
+        at(0, top + RowHeight, FitText(request.Customer, 1275));
+        at(1260, top + RowHeight, FitText(request.Description, 3750));
+        at(5040, top + RowHeight, FitText(request.RqstStatus, 825));
+    }
+    if (l.LineBoxRecord > 0) {
+        const PartsProcessRecord box =
+            PartsProcessRecord::fromRecord(station_.catalogue.getRecord(partsrequest::PrtsPrcs, l.LineBoxRecord));
+        canvas.setForeColor(Olive);
+        at(5850, top, RTrimBlanks(box.Rqst));
+        at(6750, top, RTrimBlanks(box.Vendor));
+        at(7740, top, RTrimBlanks(box.Whom));
+        at(8730, top, GetContactModeName(box.Method));
+        at(9270, top, FormatShortDateTime(box.InqDate));
+        canvas.setForeColor(Purple);
+        at(10800, top, FormatShortDate(box.Confirmed));
+        at(11790, top, FormatShortDate(box.Expected));
+        at(12780, top, FormatShortDate(box.Received));
+        at(13770, top, PseudoUnVal(box.Cost));
+        at(14580, top, PseudoUnVal(box.Sold));
+        canvas.setForeColor(Teal);
+        at(5850, top + RowHeight, RTrimBlanks(box.PartNumber));
+        at(7740, top + RowHeight, RTrimBlanks(box.Availability));
+        at(9180, top + RowHeight, PseudoUnVal(box.Wholesale));
+        at(9990, top + RowHeight, PseudoUnVal(box.Retail));
+        canvas.setForeColor(Purple);
+        at(10800, top + RowHeight, RTrimBlanks(box.Notes));
+    }
+    canvas.setForeColor(Black);
+    const bool requestEnds = line == LineCount() || Lines[line].LineBox < 2;
+    if (requestEnds)
+        at(0, top + 2 * RowHeight, QString(350, QLatin1Char('-')));
+    else
+        at(5850, top + 2 * RowHeight, QString(211, QLatin1Char('-')));
+    canvas.moveTo(0, top + LineHeight);
+}
+
+void frmPrtsPrcs::EraseLineArea(double y)
+{
+    canvas_->box(0, y - 50, FormWidth, y - 50 + 550, White, true);
+    update();
+}
+
+void frmPrtsPrcs::DrawPage(Canvas& canvas)
+{
+    canvas.moveTo(0, TextTop);
+    const int first = LinesPerPage * (CurrentPage - 1) + 1;
+    const int last = std::min(LinesPerPage * CurrentPage, LineCount());
+    tellFailure(station_.paths.PrtsRqstPath, [&] {
+        PartsCatalogOpen open(station_.catalogue);
+        for (int line = first; line <= last; ++line)
+            DrawListLine(canvas, line, 0);
+    });
+    const double y = canvas.currentY();
+    canvas.box(0, y - 70, FormWidth, FormHeight, BandGrey, true);
+}
+
+void frmPrtsPrcs::ShowPage()
+{
+    clearWindow();
+    if (FaxCount > 0)
+        main_.setWindowTitle(QString::number(FaxCount) + QStringLiteral(" item(s) designated for fax transmission to ") +
+                             FaxVendor + QStringLiteral(".  Press 'P' or 'Enter' when ready to print."));
+    else
+        main_.setWindowTitle(ViewCaption() + QStringLiteral("   (Page ") + QString::number(CurrentPage) +
+                             QStringLiteral(" of ") + QString::number(PageCount) + QLatin1Char(')'));
+    DrawPage(*canvas_);
+    update();
+}
+
+// ---- The edit row ----------------------------------------------------------------
+
+bool frmPrtsPrcs::editRowShowing() const
+{
+    return txtRef->isVisible();
+}
+
+void frmPrtsPrcs::PlaceEditRow()
+{
+    for (int i = 0; i < BoxCount; ++i) {
+        const BoxSpec& spec = Boxes[i];
+        placeTwips(boxes[size_t(i)], spec.left, ListTop + double(LineHeight) * PageLine + (spec.row == 2 ? 285 : 0),
+                   spec.width, 285);
+    }
+}
+
+void frmPrtsPrcs::HideEditRow()
+{
+    for (QLineEdit* box : boxes)
+        box->hide();
+    EraseLineArea(ListTop + 70 + double(LineHeight) * PageLine);
+    QCoreApplication::processEvents();
+}
+
+void frmPrtsPrcs::ShowEditRow()
+{
+    EditRowPage = 0;
+    for (const int index : ShowOrder)
+        boxes[size_t(index)]->show();
+}
+
+void frmPrtsPrcs::LoadEditRow(int line)
+{
+    if (line < 1 || line > LineCount())
+        return;
+    rowLine_ = Lines[line - 1];
+    filling_ = true;
+    tellFailure(station_.paths.PrtsRqstPath, [&] {
+        PartsCatalogOpen open(station_.catalogue);
+        const PartsRequestRecord request =
+            PartsRequestRecord::fromRecord(station_.catalogue.getRecord(partsrequest::PrtsRqst, rowLine_.LineRequest));
+        txtRef->setText(PartsBoxReference(request.InvNmbr, request.RqstNmbr, rowLine_.LineBox));
+        txtAppl->setText(TrimBlanks(request.ItemType));
+        txtMk->setText(TrimBlanks(request.Make));
+        txtMdl->setText(TrimBlanks(request.Model));
+        txtSrl->setText(TrimBlanks(request.Serial));
+        txtCstmr->setText(TrimBlanks(request.Customer));
+        txtDesc->setText(TrimBlanks(request.Description));
+        txtInst->setText(TrimBlanks(request.RqstStatus));
+        if (rowLine_.LineBoxRecord > 0) {
+            const PartsProcessRecord box = PartsProcessRecord::fromRecord(
+                station_.catalogue.getRecord(partsrequest::PrtsPrcs, rowLine_.LineBoxRecord));
+            txtRqst->setText(TrimBlanks(box.Rqst));
+            txtVndr->setText(TrimBlanks(box.Vendor));
+            txtWhm->setText(TrimBlanks(box.Whom));
+            txtPrtNmbr->setText(TrimBlanks(box.PartNumber));
+            txtAvlblty->setText(TrimBlanks(box.Availability));
+            txtNts->setText(TrimBlanks(box.Notes));
+            txtMthd->setText(GetContactModeName(box.Method));
+            txtInqDt->setText(FormatShortDateTime(box.InqDate));
+            txtCnfrmd->setText(FormatShortDate(box.Confirmed));
+            txtExpctd->setText(FormatShortDate(box.Expected));
+            txtRcvd->setText(FormatShortDate(box.Received));
+            txtCst->setText(PseudoUnVal(box.Cost));
+            txtSld->setText(PseudoUnVal(box.Sold));
+            txtWhlsl->setText(PseudoUnVal(box.Wholesale));
+            txtRtl->setText(PseudoUnVal(box.Retail));
+        } else {
+            txtRqst->setText(QString::fromLatin1(EqualsNoCase(TrimBlanks(txtInst->text()), QStringLiteral("Definite"))
+                                                      ? PartsInstruction::ShipIfInStock
+                                                      : PartsInstruction::PriceAndAvailability));
+            for (const int index : {B::Vndr, B::Whm, B::PrtNmbr, B::Avlblty, B::Nts, B::Mthd, B::InqDt, B::Cnfrmd,
+                                    B::Expctd, B::Rcvd, B::Cst, B::Sld, B::Whlsl, B::Rtl})
+                boxes[size_t(index)]->clear();
+        }
+    });
+    filling_ = false;
+    EditChanged = false;
+}
+
+void frmPrtsPrcs::OpenEditRow(int pageLine)
+{
+    const int line = LinesPerPage * (CurrentPage - 1) + pageLine + 1;
+    if (pageLine < 0 || pageLine >= LinesPerPage || line > LineCount())
+        return;
+    if (editRowShowing() && EditChanged && !RecordEditRow(CurrentLine))
+        return;
+    if (editRowShowing()) {
+        tellFailure(station_.paths.PrtsRqstPath, [&] {
+            EraseLineArea(lineY(PageLine));
+            DrawListLine(*canvas_, CurrentLine, lineY(PageLine));
+        });
+    }
+    PageLine = pageLine;
+    CurrentLine = line;
+    LoadEditRow(CurrentLine);
+    PlaceEditRow();
+    ShowEditRow();
+    txtRef->setFocus();
+}
+
+void frmPrtsPrcs::MoveEditRow()
+{
+    const bool recorded = EditChanged && RecordEditRow(PreviousLine);
+    PlaceEditRow();
+    LoadEditRow(CurrentLine);
+    tellFailure(station_.paths.PrtsRqstPath, [&] {
+        PartsCatalogOpen open(station_.catalogue);
+        const double y = lineY(PreviousPageLine);
+        EraseLineArea(y);
+        DrawListLine(*canvas_, PreviousLine, y);
+        // A later box recorded: its request's first line shows the request fields just written.
+        if (recorded && PreviousLine >= 1 && PreviousLine <= LineCount() && Lines[PreviousLine - 1].LineBox >= 2) {
+            int first = PreviousLine;
+            while (first > 1 && Lines[first - 1].LineBox >= 2)
+                --first;
+            const int firstPageLine = first - 1 - LinesPerPage * (CurrentPage - 1);
+            if (firstPageLine >= 0) {
+                EraseLineArea(lineY(firstPageLine));
+                DrawListLine(*canvas_, first, lineY(firstPageLine));
+            }
+        }
+    });
+    QCoreApplication::processEvents();
+}
+
+void frmPrtsPrcs::MoveToNextLine()
+{
+    moveLine(1);
+}
+
+void frmPrtsPrcs::MoveToPreviousLine()
+{
+    moveLine(-1);
+}
+
+void frmPrtsPrcs::moveLine(int step)
+{
+    bool& busy = step > 0 ? NextLineBusy : PreviousLineBusy;
+    if (busy)
+        return;
+    busy = true;
+    const bool withinPage =
+        step > 0 ? PageLine < LinesPerPage - 1 && CurrentLine < LineCount() : PageLine > 0;
+    const bool pageBeyond = step > 0 ? CurrentPage < PageCount : CurrentPage > 1;
+    if (withinPage) {
+        PreviousPageLine = PageLine;
+        PreviousLine = CurrentLine;
+        PageLine += step;
+        CurrentLine += step;
+        MoveEditRow();
+    } else if (pageBeyond) {
+        // Across a page boundary the line left is recorded whether or not it changed.
+        CurrentPage += step;
+        PreviousLine = CurrentLine;
+        PageLine = step > 0 ? 0 : LinesPerPage - 1;
+        CurrentLine += step;
+        RecordEditRow(PreviousLine);
+        ShowPage();
+        LoadEditRow(CurrentLine);
+        PlaceEditRow();
+    } else {
+        Sound::Beep();
+    }
+    busy = false;
+}
+
+void frmPrtsPrcs::TurnPage(int step)
+{
+    CurrentPage += step;
+    if (CurrentPage < 1) {
+        Sound::Beep();
+        CurrentPage = 1;
+        return;
+    }
+    if (CurrentPage > PageCount) {
+        Sound::Beep();
+        CurrentPage = PageCount;
+        return;
+    }
+    // The archive's pages are drawn by the archive view, which this window does not hold.
+    if (FileMode != QLatin1String("Current"))
+        return;
+    if (editRowShowing()) {
+        EditRowPage = CurrentPage - step;
+        HideEditRow();
+    } else if (EditRowPage != 0 && CurrentPage == EditRowPage) {
+        ShowEditRow();
+    }
+    ShowPage();
+}
+
+PartsRowTexts frmPrtsPrcs::rowTexts() const
+{
+    PartsRowTexts row;
+    QString* const fields[BoxCount] = {&row.txtRef,    &row.txtAppl,    &row.txtMk,   &row.txtMdl,    &row.txtSrl,
+                                       &row.txtRqst,   &row.txtVndr,    &row.txtWhm,  &row.txtMthd,   &row.txtInqDt,
+                                       &row.txtCnfrmd, &row.txtExpctd,  &row.txtRcvd, &row.txtCst,    &row.txtSld,
+                                       &row.txtCstmr,  &row.txtDesc,    &row.txtInst, &row.txtPrtNmbr, &row.txtAvlblty,
+                                       &row.txtWhlsl,  &row.txtRtl,     &row.txtNts};
+    for (int i = 0; i < BoxCount; ++i)
+        *fields[i] = boxes[size_t(i)]->text();
+    return row;
+}
+
+bool frmPrtsPrcs::RecordEditRow(int line)
+{
+    DialogHost& dialogs = *station_.env.dialogs;
+    const std::optional<qint32> typed = PartsReferenceInvoice(txtRef->text());
+    if (!typed) {
+        dialogs.tell(QStringLiteral("The Ref # box must begin with the invoice number the item belongs to (as in "
+                                    "34953-2-3).  Nothing has been recorded."));
+        return false;
+    }
+    qint32 invoice = *typed;
+    if (invoice != rowLine_.invoice) {
+        const QString listed = FormatInvoiceNumber(rowLine_.invoice);
+        const QString asked = FormatInvoiceNumber(invoice);
+        if (dialogs.message(QStringLiteral("The Ref # box now names invoice ") + asked +
+                                QStringLiteral(" in place of invoice ") + listed +
+                                QStringLiteral(".  Do you want this item recorded under invoice ") + asked +
+                                QStringLiteral("?"),
+                            Buttons::YesNo, Icon::Question) != Answer::Yes)
+            invoice = rowLine_.invoice;
+    }
+    const PartsRowTexts row = rowTexts();
+    PartsLineRecorded recorded;
+    if (!tellFailure(station_.paths.PrtsPrcsPath, [&] { recorded = RecordPartsLine(station_, rowLine_, row, invoice); }))
+        return false;
+    if (recorded.outcome != PartsLineWrite::Written) {
+        dialogs.tell(PartsLineGoneText());
+        CreateLineList(false);
+        CurrentPage = std::clamp(CurrentPage, 1, PageCount);
+        ShowPage();
+        return false;
+    }
+    if (invoice != *typed) {
+        filling_ = true;
+        txtRef->setText(PartsBoxReference(invoice, rowLine_.requestNumber, rowLine_.LineBox));
+        filling_ = false;
+    }
+    rowLine_.LineRequest = recorded.request;
+    rowLine_.LineBoxRecord = recorded.boxRecord;
+    rowLine_.invoice = invoice;
+    rowLine_.LinePasses = LinePassesView(ViewMode, target_, LineValuesOf(recorded.requestWritten, recorded.boxWritten));
+    if (line >= 1 && line <= LineCount()) {
+        PartsLine& listed = Lines[line - 1];
+        if (listed.LineBox == rowLine_.LineBox && listed.requestNumber == rowLine_.requestNumber)
+            listed = rowLine_;
+    }
+    const PartsHistoryNote note = HistoryNoteOfRecording(recorded, row, *station_.env.clock);
+    if (!note.text.isEmpty())
+        AddHistoryNote(invoice, note.text, note.status);
+    EditChanged = false;
+    return true;
+}
+
+void frmPrtsPrcs::DesignateForFax()
+{
+    DialogHost& dialogs = *station_.env.dialogs;
+    if (!TrimBlanks(txtInqDt->text()).isEmpty())
+        dialogs.tell(QStringLiteral(
+            "It looks like a request was already made on this record (there's date info in the inquiry/order box).  "
+            "Ordinarily, you should keep the record of your past request and make a new record (Right-Click on the "
+            "parent record) for additional requests.  Indicate 'Yes' only if you want to re-designate this record to "
+            "show the present request only."));
+    if (TrimBlanks(txtRqst->text()).isEmpty()) {
+        dialogs.tell(
+            QStringLiteral("Sorry, you must specify your request status before designating the item for fax request."));
+        PlaceEditRow();
+        ShowEditRow();
+        txtVndr->setFocus();
+        return;
+    }
+    const QString vendor = TrimBlanks(txtVndr->text());
+    if (FaxCount == 0) {
+        if (vendor.isEmpty()) {
+            const QString answer =
+                dialogs.inputBox(QStringLiteral("Enter a name for the vendor you'll be sending this request to."))
+                    .value_or(QString());
+            if (answer.isEmpty())
+                return;
+            FaxVendor = answer;
+        } else {
+            FaxVendor = txtVndr->text();
+        }
+        FaxWhom = txtWhm->text();
+    } else if (!vendor.isEmpty() && !EqualsNoCase(vendor, FaxVendor)) {
+        if (dialogs.message(QStringLiteral("This item presently indicates ") + vendor +
+                                QStringLiteral(" as the vendor of choice.  Do you want to change it to ") + FaxVendor +
+                                QStringLiteral("?."),
+                            Buttons::YesNoCancel) != Answer::Yes)
+            return;
+    }
+    if (CurrentLine < 1 || CurrentLine > LineCount())
+        return;
+    ++FaxCount;
+    FaxMarks.resize(std::max(FaxMarks.size(), Lines.size()), false);
+    FaxMarks[CurrentLine - 1] = true;
+    ShowPage();
+}
+
+void frmPrtsPrcs::ShowParentRequest()
+{
+    frmPrtsRqst& request = PartsRequestFormOf(main_, station_);
+    request.Hide();
+    request.RequestDisplay(txtRef->text());
+    if (request.txtInv->text().isEmpty())
+        return;
+    request.setLeft(400);
+    const double customerBottom = pixelsToTwips(txtCstmr->y() + txtCstmr->height());
+    if (customerBottom < Height() / 2)
+        request.setTop(customerBottom);
+    else
+        request.setTop(pixelsToTwips(txtRef->y()) - request.Height());
+    request.ShowForKey();
+    RequestShownFromHere = true;
+}
+
+// ---- The boxes -------------------------------------------------------------------
+
+void frmPrtsPrcs::focusBox(int index, bool caretAtEnd)
+{
+    QLineEdit* box = boxes[size_t(index)];
+    box->setFocus();
+    box->setCursorPosition(caretAtEnd ? int(box->text().size()) : 0);
+}
+
+void frmPrtsPrcs::box_KeyDown(int index, int& KeyCode, int Shift)
+{
+    if (Shift != 0)
+        return;
+    const BoxSpec& spec = Boxes[index];
+    QLineEdit* box = boxes[size_t(index)];
+    int way = None;
+    bool caretAtEnd = false;
+    switch (KeyCode) {
+    case vk::Left:
+        if (box->cursorPosition() != 0 || box->hasSelectedText())
+            return;
+        way = spec.left_;
+        caretAtEnd = true;
+        break;
+    case vk::Right:
+        if (box->cursorPosition() != box->text().size() || box->hasSelectedText())
+            return;
+        way = spec.right_;
+        break;
+    case vk::Up:
+        way = spec.up;
+        break;
+    case vk::Down:
+        way = spec.down;
+        break;
+    default:
+        return;
+    }
+    KeyCode = 0;
+    if (way == LineAbove)
+        MoveToPreviousLine();
+    else if (way == LineBelow)
+        MoveToNextLine();
+    else if (way >= 0)
+        focusBox(way, caretAtEnd);
+}
+
+void frmPrtsPrcs::box_KeyPress(int index, int& KeyAscii)
+{
+    QLineEdit* box = boxes[size_t(index)];
+    if (KeyAscii == ' ' && (index == B::Inst || index == B::Rqst || index == B::Mthd)) {
+        KeyAscii = 0;
+        if (index == B::Inst)
+            box->setText(rotated(StatusRotation, box->text(), StatusRotation.front()));
+        else if (index == B::Rqst)
+            box->setText(rotated(InstructionRotation, box->text(), InstructionRotation.back()));
+        else
+            box->setText(rotated(MethodRotation, box->text(), MethodRotation.front()));
+        return;
+    }
+    if ((index == B::Mdl || index == B::Srl) && ProgramKeyboardState().UpperCaseEntry() && KeyAscii >= 'a' &&
+        KeyAscii <= 'z')
+        KeyAscii -= 32;
+    // The method box stops taking characters at 5 (its words are put in whole).
+    if (index == B::Mthd && KeyAscii >= 32 && !box->hasSelectedText() && box->text().size() >= Boxes[B::Mthd].maxLength)
+        KeyAscii = 0;
+}
+
+void frmPrtsPrcs::box_Change(int index)
+{
+    EditChanged = true;
+    if (filling_)
+        return;
+    QLineEdit* box = boxes[size_t(index)];
+    const QString text = box->text();
+    const ProgramClock& clock = *station_.env.clock;
+    QString replacement;
+    if (index == B::Mthd && text.size() == 1) {
+        static const QString letters = QStringLiteral("VFLI");
+        if (letters.contains(text.toUpper()))
+            replacement = GetContactModeName(text);
+    } else if (index == B::InqDt && EqualsNoCase(text, QStringLiteral("now"))) {
+        replacement = FormatShortDateTime(toStoredDate(clock.now()));
+    } else if ((index == B::Cnfrmd || index == B::Rcvd) && EqualsNoCase(text, QStringLiteral("now"))) {
+        replacement = FormatShortDate(toStoredDate(clock.today()));
+    } else if (index == B::Expctd && text.size() > 1 && text.endsWith(QLatin1Char('d'), Qt::CaseInsensitive)) {
+        const QString days = text.left(text.size() - 1);
+        if (IsWholeNumber(days))
+            replacement = FormatShortDate(toStoredDate(clock.today().addDays(qint64(LeadingNumberValue(days)))));
+    }
+    if (!replacement.isEmpty()) {
+        box->setText(replacement);
+        box->setCursorPosition(int(replacement.size()));
+    }
+}
+
+void frmPrtsPrcs::box_LostFocus(int index)
+{
+    if (index == B::Mdl || index == B::Srl)
+        ProgramKeyboardState().setUpperCaseEntry(false);
+    if (!isDateBox(index) || dateCheckRunning_)
+        return;
+    QLineEdit* box = boxes[size_t(index)];
+    // Only a move to another control of this window leaves the box: the focus going to
+    // a message box or another window is no leave, so the check never holds the focus
+    // against its own message.
+    QWidget* now = QApplication::focusWidget();
+    if (!box->isVisible() || !now || now->window() != window() || now == box)
+        return;
+    const QString text = TrimBlanks(box->text());
+    if (text.isEmpty() || PartsBoxDate(text, *station_.env.clock))
+        return;
+    dateCheckRunning_ = true;
+    station_.env.dialogs->tell(DateMessage);
+    dateCheckRunning_ = false;
+    // Back once the focus change under way is done.
+    QTimer::singleShot(0, box, [box] { box->setFocus(); });
+}
+
+frmPrtsPrcs& PartsOrderingFormOf(MainWindow& main, Station& station)
+{
+    if (auto* form = qobject_cast<frmPrtsPrcs*>(Form::findLoaded(QStringLiteral("frmPrtsPrcs"))))
+        return *form;
+    auto* form = new frmPrtsPrcs(main, station);
+    QMdiSubWindow* sub = main.mdiArea()->addSubWindow(form, Qt::SubWindow | Qt::FramelessWindowHint);
+    sub->setObjectName(QStringLiteral("frmPrtsPrcs_frame"));
+    QObject::connect(form, &Form::unloaded, sub, &QObject::deleteLater);
+    form->setFixedSize(twipsToPixels(frmPrtsPrcs::FormWidth), twipsToPixels(frmPrtsPrcs::FormHeight));
+    sub->setFixedSize(form->size());
+    sub->move(0, 0);
+    form->Hide();
+    sub->hide();
+    return *form;
+}
+
+} // namespace wf

@@ -1,0 +1,195 @@
+#pragma once
+
+#include "parts/partsordering.h"
+#include "platform/ui/form.h"
+#include "shell/ui/printmenu.h"
+
+#include <QEventLoop>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+
+namespace wf {
+
+class Canvas;
+class ImageCanvas;
+class MainWindow;
+class Station;
+
+// The parts ordering window ("Parts Ordering and Inquiry"), a full-size child of the
+// main window: the line list of one of ten views over PrtsRqst and PrtsPrcs, one screen
+// line a box, drawn 18 lines a page on the window's own persistent image under a block
+// of column headings, with a row of 23 edit boxes laid over the line being worked on.
+// Every list is rebuilt from the files after a change that writes them; the window
+// keeps record numbers (with the numbers each request was listed with), never records.
+class frmPrtsPrcs : public Form, public PersistentDrawing {
+    Q_OBJECT
+public:
+    static constexpr int FormWidth = 15360;
+    static constexpr int FormHeight = 11520;
+    static constexpr int ListTop = 750;
+    static constexpr int TextTop = 820;
+    static constexpr int LineHeight = 585;
+    static constexpr int RowHeight = 195;
+    static constexpr int LinesPerPage = 18;
+
+    // The edit boxes, left to right, upper row then lower row.
+    enum Box {
+        Ref, Appl, Mk, Mdl, Srl, Rqst, Vndr, Whm, Mthd, InqDt, Cnfrmd, Expctd, Rcvd, Cst, Sld,
+        Cstmr, Desc, Inst, PrtNmbr, Avlblty, Whlsl, Rtl, Nts, BoxCount
+    };
+
+    frmPrtsPrcs(MainWindow& main, Station& station, QWidget* parent = nullptr);
+    ~frmPrtsPrcs() override;
+
+    QImage persistentImage() const override;
+
+    // ---- Views and the line list ----
+    // "Current" or "Archive": kept in FileMode; the window shows with the focus.
+    void LoadForMode(const QString& mode);
+    // Runs the view in ViewMode: views 0, 8 and 9 first wait for the search target in
+    // txtFind (its Enter ends the wait); then the list is built and page 1 drawn.
+    void StartView();
+    void CreateLineList(bool calledForPurge);
+    QString ViewCaption() const;
+    void MarkRequestForArchive();
+    void AddInquiryBox();
+    // Behind the manager password (allowed when none is set).
+    void DeleteInquiryBox();
+    // A note in the job's history: the first for an invoice since the window opened
+    // starts a new dated line, later ones join the last line after "; ".
+    void AddHistoryNote(qint32 invoice, const QString& text, int newStatus);
+
+    // ---- The page ----
+    QString FitText(const QString& text, double width) const;
+    // Draws line n (from 1) at y (0: at the canvas's current position) on the canvas.
+    void DrawListLine(Canvas& canvas, int line, double y);
+    void EraseLineArea(double y);
+    // Clears the window, draws page CurrentPage and sets the main window's caption.
+    void ShowPage();
+    // The page as ShowPage draws it, on any canvas (the window's image, a recording).
+    void DrawPage(Canvas& canvas);
+
+    // ---- The edit row ----
+    void PlaceEditRow();
+    void HideEditRow();
+    void LoadEditRow(int line);
+    void MoveEditRow();
+    void MoveToNextLine();
+    void MoveToPreviousLine();
+    void TurnPage(int step);
+    void ShowEditRow();
+    bool editRowShowing() const;
+    // Opens the row on line n of the page shown (0 to 17), as a click on it does.
+    void OpenEditRow(int pageLine);
+    // Writes the row, which holds line n, back to the files; false when nothing was
+    // written (refused, gone or failed: the row stays as it is).
+    bool RecordEditRow(int line);
+    void DesignateForFax();
+    void ShowParentRequest();
+
+    // The jobs-current window as the history notes meet it, set while it shows: its
+    // unsaved edits recorded before a note, and its job loaded again after a note on it.
+    struct JobWindowLink {
+        std::function<void()> recordChanges;
+        std::function<void(qint32 invoice)> reloadJob;
+    };
+    JobWindowLink jobWindow;
+
+    // ---- Window state ----
+    int ViewMode = partsview::AllItems;
+    QString FileMode = QStringLiteral("Current");
+    QList<PartsLine> Lines;  // line n at index n - 1
+    int LineCount() const { return int(Lines.size()); }
+    int PageCount = 1;
+    int CurrentPage = 1;
+    int SavedMode = partsview::AllItems;
+    bool PurgePending = false;
+    QList<qint32> InvoicesNoted;
+    QList<bool> FaxMarks;
+    QList<bool> LabelMarks;
+    int FaxCount = 0;
+    int LabelCount = 0;
+    QString FaxVendor;
+    QString FaxWhom;
+    int PageLine = 0;
+    int CurrentLine = 0;
+    int PreviousPageLine = 0;
+    int PreviousLine = 0;
+    bool EditChanged = false;
+    int EditRowPage = 0;
+    bool NextLineBusy = false;
+    bool PreviousLineBusy = false;
+    bool KeyWaitDone = false;
+    bool OptionsShown = true;
+    bool RequestShownFromHere = false;
+
+    std::array<QLineEdit*, BoxCount> boxes{};
+    QLineEdit* txtRef = nullptr;
+    QLineEdit* txtAppl = nullptr;
+    QLineEdit* txtMk = nullptr;
+    QLineEdit* txtMdl = nullptr;
+    QLineEdit* txtSrl = nullptr;
+    QLineEdit* txtRqst = nullptr;
+    QLineEdit* txtVndr = nullptr;
+    QLineEdit* txtWhm = nullptr;
+    QLineEdit* txtMthd = nullptr;
+    QLineEdit* txtInqDt = nullptr;
+    QLineEdit* txtCnfrmd = nullptr;
+    QLineEdit* txtExpctd = nullptr;
+    QLineEdit* txtRcvd = nullptr;
+    QLineEdit* txtCst = nullptr;
+    QLineEdit* txtSld = nullptr;
+    QLineEdit* txtCstmr = nullptr;
+    QLineEdit* txtDesc = nullptr;
+    QLineEdit* txtInst = nullptr;
+    QLineEdit* txtPrtNmbr = nullptr;
+    QLineEdit* txtAvlblty = nullptr;
+    QLineEdit* txtWhlsl = nullptr;
+    QLineEdit* txtRtl = nullptr;
+    QLineEdit* txtNts = nullptr;
+    QLabel* lblFind = nullptr;
+    QLineEdit* txtFind = nullptr;
+
+    void Form_Activate() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void buildControls();
+    void box_KeyDown(int index, int& KeyCode, int Shift);
+    void box_KeyPress(int index, int& KeyAscii);
+    void box_Change(int index);
+    void box_LostFocus(int index);
+    void txtFind_KeyDown(int& KeyCode, int Shift);
+    void focusBox(int index, bool caretAtEnd);
+    // One line down (1) or up (-1), turning the page at its end.
+    void moveLine(int step);
+    PartsRowTexts rowTexts() const;
+    void rebuildAndShow();
+    bool tellFailure(const QString& path, const std::function<void()>& work);
+    void clearWindow();
+    double lineY(int pageLine) const { return TextTop + double(LineHeight) * pageLine; }
+
+    MainWindow& main_;
+    Station& station_;
+    std::unique_ptr<ImageCanvas> canvas_;
+    QString target_;       // the search target of views 0, 8 and 9
+    PartsLine rowLine_;    // the line the edit row was loaded from
+    QEventLoop* findWait_ = nullptr;
+    bool filling_ = false;
+    bool dateCheckRunning_ = false;
+};
+
+// The parts ordering window of the main window, made on first use (hidden).
+frmPrtsPrcs& PartsOrderingFormOf(MainWindow& main, Station& station);
+
+} // namespace wf

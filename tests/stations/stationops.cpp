@@ -52,6 +52,7 @@
 #include "startup/copyupdates.h"
 #include "startup/settingssave.h"
 #include "files/stafftables.h"
+#include "reports/minisurvey.h"
 
 #include <QDir>
 #include <QFile>
@@ -1341,6 +1342,21 @@ QString setTechCode(StationDriver& d, const QString& tag)
     return QStringLiteral("techcode %1 %2").arg(initials, code);
 }
 
+// The mini survey's record at job creation: the job's count with one answer to the
+// first question and, for a new job, one to the second, picked at random; the log
+// names both (0: the second not asked).
+QString recordMiniSurvey(StationDriver& d, const QString&)
+{
+    MiniSurveyAnswers answers;
+    const int first = 1 + d.below(3);
+    const int second = first == 1 ? 1 + d.below(3) : 0;
+    (first == 1 ? answers.NewJobAnswer : first == 2 ? answers.ContinuationAnswer : answers.RecallAnswer) = 1;
+    if (second != 0)
+        (second == 1 ? answers.WarrantyAnswer : second == 2 ? answers.FeeReferralAnswer : answers.OtherAnswer) = 1;
+    RecordMiniSurveyCounts(d.process.station(), answers);
+    return QStringLiteral("minisurvey %1 %2").arg(first).arg(second);
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1425,6 +1441,8 @@ const std::vector<OperationEntry>& Operations()
         {"unit link removal", 1, unlinkUnit},
         {"mail discard", 2, discardMail},
         {"unit repair", 1, repairUnitDatabase},
+        // The mini survey beside the jobs-created count, on JbsCrtdQ.
+        {"mini survey", 3, recordMiniSurvey},
     };
     return table;
 }

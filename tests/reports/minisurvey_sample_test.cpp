@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,16 @@ TEST(MiniSurveyOnTheSample, OkAsksTheSurveyAndTypingTwoRecordsAndCreatesTheJob)
     ASSERT_FALSE(sheet->chkSrvd->isChecked());
 
     bool surveyShown = false;
+    // A survey the keys left open fails the test rather than waiting for ever.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] {
+        if (Form* survey = SampleProgram::loaded(QStringLiteral("frmMiniSurvey")); survey && survey->isVisible()) {
+            ADD_FAILURE() << "the survey was still waiting";
+            survey->Hide();
+        }
+    });
+    stuck.start(30000);
     QString question;
     const bool created = InModal(QStringLiteral("frmInvPrint"), [] { press(Qt::Key_J, Qt::AltModifier); },
                                 [&](Form& f) {
@@ -111,6 +122,8 @@ TEST(MiniSurveyOnTheSample, OkAsksTheSurveyAndTypingTwoRecordsAndCreatesTheJob)
                                         [&](Form& s) {
                                             auto& survey = static_cast<frmMiniSurvey&>(s);
                                             EXPECT_TRUE(survey.isModal());
+                                            // The keys go to the survey once it is the active window.
+                                            ASSERT_TRUE(QTest::qWaitForWindowActive(&survey));
                                             press(Qt::Key_Space);
                                             question = survey.cboAdList_Text->text();
                                             press(Qt::Key_2);

@@ -384,29 +384,7 @@ void UpdatePOList(Station& station, const NewJob& job)
 
 void CountJobCreated(Station& station)
 {
-    const QString& path = station.paths.JbsCrtdQPath;
-    ExclusiveWriteSection section(station, path);
-    Catalogue& files = station.catalogue;
-    QStringList fields;
-    if (fileExists(path)) {
-        files.OpenJbsCrtdQtyForInput();
-        QString line;
-        try {
-            if (!files.atEnd(JbsCrtdQ))
-                line = files.lineInput(JbsCrtdQ);
-        } catch (...) {
-            files.CloseJbsCrtdQtyFile();
-            throw;
-        }
-        files.CloseJbsCrtdQtyFile();
-        fields = line.split(QLatin1Char(','));
-    }
-    while (fields.size() < JbsCrtdQFields)
-        fields.append(QString());
-    fields = fields.mid(0, JbsCrtdQFields);
-    const double created = ConvertToNumber(TrimBlanks(fields[0])).value_or(0);
-    fields[0] = QString::number(qint64(std::nearbyint(created)) + 1);
-    section.replaceWith(toCp1252(fields.join(QLatin1Char(',')) + QStringLiteral("\r\n")));
+    UpdateJobsCreatedCounts(station, [](JobsCreatedCounts& counts) { counts.add(JobsCreatedCounts::JobsCreated, 1); });
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/jobscreatedcounts.h"
 #include "files/ponumber.h"
 #include "files/schdlist.h"
 
@@ -16,12 +17,12 @@ class Station;
 // The files job creation writes besides WipFile, SchdList and DeptAsnd.
 namespace jobcreation {
 constexpr int InvLog = 4;
-constexpr int JbsCrtdQ = 41;
+constexpr int JbsCrtdQ = jbscrtdq::JbsCrtdQ;
 constexpr int POList = polist::POList;
 constexpr int POListLength = polist::POListLength;
 constexpr int PoListTrimAbove = polist::PoListTrimAbove;
 constexpr int KeptPoEntries = polist::KeptPoEntries;
-constexpr int JbsCrtdQFields = 7;
+constexpr int JbsCrtdQFields = jbscrtdq::JbsCrtdQFields;
 } // namespace jobcreation
 
 // The job being created, as the Create Job/Sale window builds it from its boxes and
@@ -98,7 +99,8 @@ void RecordDepartmentAssignment(Station& station, const NewJob& job);
 // nothing is done. Throws FileError.
 void UpdatePOList(Station& station, const NewJob& job);
 
-// Adds 1 to field 1 of JbsCrtdQ ("1,,,,,," for a new file). Throws FileError.
+// Adds 1 to JobsCreated, the first value of JbsCrtdQ ("1,,,,,," for a new file), the
+// other six as read (UpdateJobsCreatedCounts). Throws FileError.
 void CountJobCreated(Station& station);
 
 // What CreateNewJobRecords wrote.

@@ -32,6 +32,10 @@ public:
     virtual bool setStatus(int n) = 0;
     // The window was left without creating a job.
     virtual void creationWindowDone() = 0;
+    // The sheet's surveyed mark (chkSrvd), set once the job-source survey was taken
+    // for it; false once the sheet's window is gone.
+    virtual bool surveyed() const = 0;
+    virtual void markSurveyed() = 0;
 };
 
 } // namespace wf

@@ -13,8 +13,11 @@
 #include "files/schdlist.h"
 #include "jobs/jobprintdata.h"
 #include "startup/settings.h"
+#include "support/recording_form_requests.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -736,6 +739,78 @@ TEST_F(InvPrintWindow, APulledNumberBelowTheLastJobIsStoppedAtTheSequenceWarning
     EXPECT_EQ(jobs().size(), 1);
     EXPECT_TRUE(schedule().isEmpty());
     EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
+}
+
+// With the job-source survey on, OK counts the job of a surveyed sheet itself and asks
+// the mini survey for any other sheet (the recorder answers as the survey would): the
+// job is made only once the survey has marked the sheet, and the survey has counted it
+// then, so nothing is counted twice. A sheet without an appointment asks first whether
+// this is a job at all.
+TEST_F(InvPrintWindow, WithTheSurveyOnOkCountsASurveyedSheetAndAsksTheMiniSurveyForAnyOther)
+{
+    struct Case {
+        const char* name;
+        bool appointment;  // the sheet has one (else the creator answers `isJob`)
+        Answer isJob;
+        bool surveyed;     // the sheet's mark before OK
+        bool recorded;     // the mini survey records (else it is left with Escape)
+        bool asked;        // the mini survey was asked for
+        bool created;
+        QByteArray counts;  // JbsCrtdQ afterwards; empty: no file
+    };
+    const Case cases[] = {
+        {"a surveyed sheet", true, Answer::Yes, true, false, false, true, "1,,,,,,\r\n"},
+        {"the survey recorded", true, Answer::Yes, false, true, true, true, ""},
+        {"the survey left", true, Answer::Yes, false, false, true, false, ""},
+        {"a sale over the counter", false, Answer::No, false, false, false, true, ""},
+        {"no appointment, but a job", false, Answer::Yes, true, false, false, true, "1,,,,,,\r\n"},
+    };
+    station().net.SourceSurveyOn = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto recorder = std::make_unique<test::RecordingFormRequests>();
+        test::RecordingFormRequests& requests = *recorder;
+        recorder->miniSurveyRecorded = c.recorded;
+        QFile::remove(station().paths.WipFilePath);
+        QFile::remove(station().paths.JbsCrtdQPath);
+        CallsheetRecord call = typedCall();
+        if (!c.appointment)
+            call.Appointment.clear();
+        call.Surveyed = c.surveyed ? QStringLiteral("1") : QStringLiteral("0");
+        if (!cs.set) {
+            install({call});
+        } else {
+            test::writeCallsheetFile(ts, {call});
+            cs.set->LoadCallsheetPage(false);
+            cs.use(1);
+            cs.w(1).Form_Activate();
+        }
+        cs.main->setFormRequests(std::move(recorder));
+        if (c.appointment)
+            declineStreet();
+        else
+            ts.dialogs.answer(Answer::Yes, QStringLiteral("no appointment is wanted"));
+        altJ([&](frmInvPrint& f) {
+            QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
+            if (!c.appointment)
+                ts.dialogs.answer(c.isJob, QStringLiteral("should this be treated as a job creation?"));
+            QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+            if (!c.created) {
+                EXPECT_TRUE(f.isVisible());
+                EXPECT_TRUE(f.cmdPrint->isEnabled());
+                QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+            }
+        });
+        EXPECT_EQ(requests.requests.contains(QStringLiteral("mini survey")), c.asked);
+        EXPECT_EQ(jobs().size(), c.created ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(station().paths.JbsCrtdQPath), !c.counts.isEmpty());
+        if (!c.counts.isEmpty())
+            EXPECT_EQ(ts.readFile(station().paths.JbsCrtdQPath), c.counts);
+        EXPECT_EQ(cs.w(1).chkSrvd->isChecked(), c.surveyed || c.recorded);
+        EXPECT_EQ(test::readSlot(station(), 1).Surveyed, c.surveyed || c.recorded ? QStringLiteral("1")
+                                                                                  : QStringLiteral("0"));
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+    }
 }
 
 } // namespace

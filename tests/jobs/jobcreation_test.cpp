@@ -438,6 +438,16 @@ TEST_F(JobCreation, TheJobsCreatedCountAddsToItsFirstField)
     writeBytes(here.paths.JbsCrtdQPath, "7,3,2,1,1,0,\r\n");
     CountJobCreated(there);
     EXPECT_EQ(first.readFile(here.paths.JbsCrtdQPath), "8,3,2,1,1,0,\r\n");
+    // The mini survey's values are kept as they stand.
+    writeBytes(here.paths.JbsCrtdQPath, "57,12,3,1,6,2,4\r\n");
+    CountJobCreated(here);
+    EXPECT_EQ(first.readFile(here.paths.JbsCrtdQPath), "58,12,3,1,6,2,4\r\n");
+    // A short line is told, naming the file, and written whole again.
+    writeBytes(here.paths.JbsCrtdQPath, "3,1\r\n");
+    first.dialogs.answer(Answer::Ok, here.paths.JbsCrtdQPath);
+    CountJobCreated(here);
+    EXPECT_EQ(first.readFile(here.paths.JbsCrtdQPath), "4,1,,,,,\r\n");
+    EXPECT_EQ(first.dialogs.pending(), 0);
 }
 
 TEST_F(JobCreation, TheWholeRunWritesEveryRecordAndMarksTheSheetLast)

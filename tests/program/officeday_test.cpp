@@ -28,7 +28,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +37,7 @@
 namespace wf {
 namespace {
 
+using test::InModal;
 using test::SampleProgram;
 
 const QDate Day(2026, 12, 14);  // a Monday
@@ -81,28 +81,6 @@ frmCallSheet* freeSheet(SampleProgram& p)
         if (frmCallSheet* w = p.callsheets().window(k); w && boxText(w->txtBox[0]).trimmed().isEmpty())
             return w;
     return nullptr;
-}
-
-// Runs `act`; once the modal form of that name shows, `inForm` works in it.
-bool inModal(const QString& name, const std::function<void()>& act, const std::function<void(Form&)>& inForm)
-{
-    bool ran = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        Form* form = Form::findLoaded(name);
-        if (!form || !form->isVisible())
-            return;
-        if (auto* create = qobject_cast<frmInvPrint*>(form); create && create->InvoiceDate.isEmpty())
-            return;
-        poll.stop();
-        ran = true;
-        inForm(*form);
-    });
-    poll.start();
-    act();
-    SampleProgram::settle();
-    return ran;
 }
 
 // The jobs-current window (F7), showing the job found by a find option and an entry.
@@ -208,14 +186,14 @@ TEST(OfficeDay, TheWholeDayThroughTheWindowsAndAfterARestart)
     type(p, QStringLiteral("washer leaks"));
     qint32 job = 0;
     QString printerShown;
-    const bool created = inModal(QStringLiteral("frmInvPrint"), [&] { press(p, Qt::Key_J, Qt::AltModifier); },
+    const bool created = InModal(QStringLiteral("frmInvPrint"), [&] { press(p, Qt::Key_J, Qt::AltModifier); },
                                  [&](Form& f) {
                                      auto& create = static_cast<frmInvPrint&>(f);
                                      job = create.txtInvNmbr->text().toInt();
                                      type(p, QStringLiteral("RM"));
                                      create.cboDept->setFocus(Qt::TabFocusReason);
                                      type(p, QStringLiteral("LAUNDRY"));
-                                     inModal(QStringLiteral("frmSetPrinter"), [&] { press(p, Qt::Key_Return); },
+                                     InModal(QStringLiteral("frmSetPrinter"), [&] { press(p, Qt::Key_Return); },
                                              [&](Form& chooser) {
                                                  auto& printer = static_cast<frmSetPrinter&>(chooser);
                                                  printerShown = printer.cboPrinters->currentText();

@@ -55,6 +55,7 @@
 #include "startup/copyupdates.h"
 #include "startup/settingssave.h"
 #include "files/stafftables.h"
+#include "reports/minisurvey.h"
 
 #include <QDir>
 #include <QFile>
@@ -1433,6 +1434,21 @@ QString deleteOrderingBox(StationDriver& d, const QString&)
     return QStringLiteral("parts-line-delete ") + named;
 }
 
+// The mini survey's record at job creation: the job's count with one answer to the
+// first question and, for a new job, one to the second, picked at random; the log
+// names both (0: the second not asked).
+QString recordMiniSurvey(StationDriver& d, const QString&)
+{
+    MiniSurveyAnswers answers;
+    const int first = 1 + d.below(3);
+    const int second = first == 1 ? 1 + d.below(3) : 0;
+    (first == 1 ? answers.NewJobAnswer : first == 2 ? answers.ContinuationAnswer : answers.RecallAnswer) = 1;
+    if (second != 0)
+        (second == 1 ? answers.WarrantyAnswer : second == 2 ? answers.FeeReferralAnswer : answers.OtherAnswer) = 1;
+    RecordMiniSurveyCounts(d.process.station(), answers);
+    return QStringLiteral("minisurvey %1 %2").arg(first).arg(second);
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1523,6 +1539,8 @@ const std::vector<OperationEntry>& Operations()
         {"parts ordering line record", 3, recordOrderingLine},
         {"parts ordering box add", 2, addOrderingBox},
         {"parts ordering box delete", 1, deleteOrderingBox},
+        // The mini survey beside the jobs-created count, on JbsCrtdQ.
+        {"mini survey", 3, recordMiniSurvey},
     };
     return table;
 }

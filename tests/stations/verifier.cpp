@@ -41,6 +41,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -157,6 +159,8 @@ struct Acknowledged {
     std::set<QString> salesSet, salesMayBeSet;                    // jobs by customer
     std::set<QString> autoSortSwitched;                           // NetSttng by the tag of its save
     std::vector<QString> jobSources;
+    // The acknowledged mini surveys (value 0) and what they added to JbsCrtdQ's values 2 to 7.
+    std::array<int, 7> miniSurveys{};
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& writers, VerifyReport& report)
@@ -181,6 +185,13 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 acks.newJobs.emplace(e[1].toInt(), std::pair{e[2], e[3]});
             } else if (op == QLatin1String("jobcount") && e.size() == 1)
                 ++acks.jobsCounted;
+            else if (op == QLatin1String("minisurvey") && e.size() == 3 && e[1].toInt() >= 1 && e[1].toInt() <= 3 &&
+                     e[2].toInt() >= 0 && e[2].toInt() <= 3) {
+                ++acks.miniSurveys[0];
+                ++acks.miniSurveys[size_t(e[1].toInt())];
+                if (e[2].toInt() > 0)
+                    ++acks.miniSurveys[size_t(3 + e[2].toInt())];
+            }
             else if ((op == QLatin1String("history") || op == QLatin1String("jobsave")) && e.size() == 3)
                 acks.historyLines[e[1].toInt()].push_back(e[2]);
             else if (op == QLatin1String("unit-add") && e.size() == 2)
@@ -728,24 +739,39 @@ void checkPoList(const QString& path, const Acknowledged& acks, VerifyReport& re
             report.add(&VerifyReport::lost, QStringLiteral("job %1's P.O. %2 is not listed").arg(invoice).arg(created.first));
 }
 
-// Every acknowledged count is in field 1 of JbsCrtdQ (a killed station may have
-// counted one more without saying so); the other six fields stay empty.
+// Every acknowledged count is in JbsCrtdQ (a killed station may have counted one more
+// without saying so): the jobs counted and the mini surveys in the first value, what
+// the surveys answered in the other six, which stay empty until the first survey and
+// keep its sums (new jobs = warranty + fee referral + other, the surveys no more than
+// the jobs).
 void checkJobsCreated(const QString& path, const Acknowledged& acks, VerifyReport& report)
 {
     bool exists = false;
     const QByteArray bytes = readAll(path, &exists);
+    const int surveys = acks.miniSurveys[0];
     if (!exists) {
-        if (acks.jobsCounted > 0)
+        if (acks.jobsCounted + surveys > 0)
             report.add(&VerifyReport::lost, QStringLiteral("JbsCrtdQ is missing"));
         return;
     }
     const QStringList fields = QString::fromLatin1(bytes).chopped(bytes.endsWith("\r\n") ? 2 : 0).split(QLatin1Char(','));
-    if (!bytes.endsWith("\r\n") || fields.size() != 7 || fields.mid(1) != QStringList(6, QString())) {
+    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    const bool counted = fields.size() == 7 && number.match(fields[0]).hasMatch();
+    const bool surveyed = counted && std::all_of(fields.begin() + 1, fields.end(), [](const QString& f) {
+        return number.match(f).hasMatch();
+    });
+    if (!bytes.endsWith("\r\n") || !counted || (!surveyed && fields.mid(1) != QStringList(6, QString()))) {
         report.add(&VerifyReport::torn, QStringLiteral("JbsCrtdQ holds %1").arg(QString::fromLatin1(bytes)));
         return;
     }
-    if (fields[0].toInt() < acks.jobsCounted)
-        report.add(&VerifyReport::lost, QStringLiteral("JbsCrtdQ counts %1 jobs, %2 were counted").arg(fields[0]).arg(acks.jobsCounted));
+    if (fields[0].toInt() < acks.jobsCounted + surveys)
+        report.add(&VerifyReport::lost, QStringLiteral("JbsCrtdQ counts %1 jobs, %2 were counted").arg(fields[0]).arg(acks.jobsCounted + surveys));
+    const auto value = [&fields](int i) { return fields[i].toInt(); };
+    for (int i = 1; i < 7; ++i)
+        if (value(i) < acks.miniSurveys[size_t(i)])
+            report.add(&VerifyReport::lost, QStringLiteral("JbsCrtdQ's value %1 is %2, the mini surveys gave %3").arg(i + 1).arg(fields[i]).arg(acks.miniSurveys[size_t(i)]));
+    if (value(1) != value(4) + value(5) + value(6) || value(1) + value(2) + value(3) > value(0))
+        report.add(&VerifyReport::torn, QStringLiteral("JbsCrtdQ's survey values disagree: %1").arg(QString::fromLatin1(bytes)));
 }
 
 void checkInvoiceLog(const QString& path, const Acknowledged& acks, VerifyReport& report)

@@ -41,6 +41,8 @@
 #include "jobs/wipreport.h"
 #include "jobs/jobarchivefind.h"
 #include "jobs/jobcreation.h"
+#include "files/jobscreatedcounts.h"
+#include "reports/minisurvey.h"
 #include "jobs/jobexports.h"
 #include "jobs/jobcreationchecks.h"
 #include "jobs/joblookups.h"
@@ -1370,11 +1372,14 @@ const std::vector<Reader>& readers()
          }},
         {"job creation files",
          [](FuzzStation&) {
-             // InvLog, then POList, then JbsCrtdQ, each behind its length.
+             // InvLog, then POList, then JbsCrtdQ, each behind its length; JbsCrtdQ
+             // whole, short, long and with values that are no numbers.
              const QByteArray invLog = le32(502);
              const QByteArray poList = QByteArray("20417       4471        ");
-             const QByteArray counts = QByteArray("7,3,2,1,1,0,\r\n");
-             return QList<QByteArray>{le32(invLog.size()) + invLog + le32(poList.size()) + poList + counts};
+             QList<QByteArray> seeds;
+             for (const char* counts : {"7,3,2,1,1,0,\r\n", "3,1\r\n", "57,12,3,1,6,2,4,8,9\r\n", "57,1x,3,,6,-2,4\r\n"})
+                 seeds << le32(invLog.size()) + invLog + le32(poList.size()) + poList + counts;
+             return seeds;
          },
          [](FuzzStation& f, const QByteArray& bytes) {
              QByteArray invLog;
@@ -1814,6 +1819,19 @@ const std::vector<Reader>& readers()
                  DeletePartsInquiryBox(f.s, list.lines.back());
                  MarkPartsRequestForArchive(f.s, list.lines.front());
              }
+         }},
+        // The mini survey's record over JbsCrtdQ as it stands: the line it leaves is whole.
+        {"mini survey counts",
+         [](FuzzStation&) {
+             return QList<QByteArray>{"57,12,3,1,6,2,4\r\n", "1,,,,,,\r\n", "3,1\r\n", "9,x,,,,,,,\r\n"};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.JbsCrtdQPath, bytes);
+             MiniSurveyAnswers answers;
+             answers.NewJobAnswer = answers.OtherAnswer = 1;
+             RecordMiniSurveyCounts(f.s, answers);
+             if (!ReadJobsCreatedCountsLine(QString::fromLatin1(f.t.readFile(f.s.paths.JbsCrtdQPath).chopped(2))).whole)
+                 std::abort();
          }},
     };
     return table;

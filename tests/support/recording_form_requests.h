@@ -137,6 +137,16 @@ public:
         note(QStringLiteral("parts request for job %1 unit %2").arg(job.invoice).arg(job.unitNumber), {});
     }
 
+    // Whether the mini survey, as the test has it answered, records its answers: then
+    // the call sheet is marked as the real survey marks it.
+    bool miniSurveyRecorded = false;
+    void showMiniSurvey(Station&, std::function<void()> markSurveyed) override
+    {
+        note(QStringLiteral("mini survey"), {});
+        if (miniSurveyRecorded)
+            markSurveyed();
+    }
+
 private:
     void note(const QString& request, std::initializer_list<const QWidget*> named)
     {

@@ -1,6 +1,7 @@
 #include "support/sample_program.h"
 
 #include "callsheets/ui/callsheetwindows.h"
+#include "jobs/ui/frminvprint.h"
 #include "program/ui/maintimers.h"
 #include "program/ui/program.h"
 #include "startup/ui/frmsettings.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,27 @@ void SampleProgram::settle()
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+bool InModal(const QString& name, const std::function<void()>& act, const std::function<void(Form&)>& inForm)
+{
+    bool ran = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        Form* form = Form::findLoaded(name);
+        if (!form || !form->isVisible())
+            return;
+        if (auto* create = qobject_cast<frmInvPrint*>(form); create && create->InvoiceDate.isEmpty())
+            return;
+        poll.stop();
+        ran = true;
+        inForm(*form);
+    });
+    poll.start();
+    act();
+    SampleProgram::settle();
+    return ran;
 }
 
 } // namespace wf::test

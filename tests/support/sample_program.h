@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -78,5 +79,9 @@ private:
     // The program sets its font; the tests after this one get theirs back.
     QFont applicationFont_ = QApplication::font();
 };
+
+// Runs `act`; once the form of that name shows (the job creation window once its
+// activation is done), `inForm` works in it. False when it never showed.
+bool InModal(const QString& name, const std::function<void()>& act, const std::function<void(Form&)>& inForm);
 
 } // namespace wf::test

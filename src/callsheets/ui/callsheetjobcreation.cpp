@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "shell/ui/textbox.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -99,6 +100,17 @@ bool CallsheetForJobCreation::setStatus(int n)
 void CallsheetForJobCreation::creationWindowDone()
 {
     windows_.InvoiceWindowDone = true;
+}
+
+bool CallsheetForJobCreation::surveyed() const
+{
+    return window_ && window_->chkSrvd->isChecked();
+}
+
+void CallsheetForJobCreation::markSurveyed()
+{
+    if (window_)
+        window_->chkSrvd->setChecked(true);
 }
 
 } // namespace wf

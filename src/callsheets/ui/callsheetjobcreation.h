@@ -35,6 +35,8 @@ public:
     void takeIntoNewJob(NewJob& job) const override;
     bool setStatus(int n) override;
     void creationWindowDone() override;
+    bool surveyed() const override;
+    void markSurveyed() override;
 
 private:
     CallsheetWindowSet& windows_;

@@ -20,6 +20,7 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
 #include "jobs/ui/invoiceprinting.h"
 #include "startup/settingssave.h"
@@ -619,6 +620,25 @@ bool frmInvPrint::refuse()
     return false;
 }
 
+bool frmInvPrint::countJobCreation()
+{
+    Station& station = station_;
+    if (sheet_->surveyed()) {
+        try {
+            CountJobCreated(station);
+        } catch (const FileError& error) {
+            // An uncounted job would leave the survey's figures short.
+            TellRecordWriteFailure(station, station.paths.JbsCrtdQPath, error);
+            return false;
+        }
+        return true;
+    }
+    // The mini survey counts the job itself and marks the sheet once it has recorded.
+    SkipActivation = true;
+    main_.formRequests().showMiniSurvey(station, [this] { sheet_->markSurveyed(); });
+    return sheet_->surveyed();
+}
+
 NewJob frmInvPrint::jobFromWindow() const
 {
     NewJob job;
@@ -826,12 +846,9 @@ void frmInvPrint::cmdPrint_Click()
                                                    "counter, or conducting some similar non-job transaction.)"),
                                     Buttons::YesNo)
                     == Answer::Yes;
-        if (count) {
-            try {
-                CountJobCreated(station);
-            } catch (const FileError& error) {
-                TellRecordWriteFailure(station, station.paths.JbsCrtdQPath, error);
-            }
+        if (count && !countJobCreation()) {
+            refuse();
+            return;
         }
     }
     if (!typed) {

@@ -93,6 +93,10 @@ private:
     void pickTech();
     void lblDefault_Click(int Index);
     bool refuse();
+    // Counts the job for the job-source survey: a surveyed sheet by CountJobCreated,
+    // any other by the Mini Survey, shown modally. False when the job went uncounted
+    // (a failed write, told, or the survey left with Escape): the press refuses.
+    bool countJobCreation();
     void printOnly(bool fullInvoice);
     void createJob(bool fullInvoice);
     void syncBoxesToSheet(const CreationSheet& sheet, int changedCityBox);

@@ -15,6 +15,7 @@
 #include "jobs/ui/frmwipreview.h"
 #include "map/ui/frmmap.h"
 #include "parts/ui/frmprtsrqst.h"
+#include "reports/ui/frmminisurvey.h"
 #include "schedule/ui/frmschdlist.h"
 #include "schedule/ui/frmzonescheduler.h"
 #include "startup/ui/frmcopyupdates.h"
@@ -198,6 +199,11 @@ void ProgramFormRequests::writeCallsheetNotice(Station& station, const QList<std
 void ProgramFormRequests::showPartsRequestForJob(Station& station, const PartsRequestJob& job)
 {
     ShowPartsRequestForJob(main_, station, job);
+}
+
+void ProgramFormRequests::showMiniSurvey(Station& station, std::function<void()> markSurveyed)
+{
+    ShowMiniSurvey(station, std::move(markSurveyed));
 }
 
 } // namespace wf

@@ -46,6 +46,7 @@ public:
     void writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
                               const QString& moreInfo) override;
     void showPartsRequestForJob(Station& station, const PartsRequestJob& job) override;
+    void showMiniSurvey(Station& station, std::function<void()> markSurveyed) override;
 
 private:
     MainWindow& main_;

@@ -127,6 +127,12 @@ public:
     // The parts request window on a new request for the job, which it closes after
     // saving with a line in the job's history.
     virtual void showPartsRequestForJob(Station& station, const PartsRequestJob& job) = 0;
+
+    // -- The mini survey job creation asks for.
+    // Shows the Mini Survey, modal, and returns once it has gone. `markSurveyed` runs
+    // when its answers have been recorded in the jobs-created counts (the call sheet's
+    // surveyed mark); left with Escape, it has not run.
+    virtual void showMiniSurvey(Station& station, std::function<void()> markSurveyed) = 0;
 };
 
 } // namespace wf

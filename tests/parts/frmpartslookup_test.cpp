@@ -303,6 +303,23 @@ TEST_F(PartsLookupWindow, EnterSelectsTheTopModelAndAClickOnAPartOpensItsDetails
     EXPECT_EQ(drawn, sorry);
 }
 
+TEST_F(PartsLookupWindow, PgDnFromAModelsPartsPagesTheWholePartsFileFromItsLastListedPart)
+{
+    models({{"A100", {4, 2}}, {"ZZ", {}}});
+    frmPartsLookup& w = open();
+    type(w.txtModel, QStringLiteral("A"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(w.PartLine[1], 2);
+    w.txtPart->setFocus(Qt::OtherFocusReason);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(w.PartsMode, QStringLiteral("FullList"));
+    EXPECT_FALSE(w.pctShowModel->isVisible());
+    EXPECT_EQ(std::vector<qint64>(w.PartLine.begin(), w.PartLine.begin() + 5), (std::vector<qint64>{2, 3, 4, 5, 0}));
+    EXPECT_EQ(w.caption(), QStringLiteral("Instant Lookup for Models and Parts  (Parts Page 1 out of 1 total)"));
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(w.PartLine[0], 1);
+}
+
 TEST_F(PartsLookupWindow, EscWalksBackFromAPartAndAModelToClosingTheWindow)
 {
     standardModels();

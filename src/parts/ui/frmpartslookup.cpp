@@ -26,7 +26,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
+#include <QHBoxLayout>
 
 #include <cmath>
 
@@ -297,8 +299,11 @@ void frmPartsLookup::buildTipSheet()
     tipTexts.set(1, text(frame(missing, QStringLiteral("Regarding Miscelaneous Others:")), QString()));
 
     QWidget* prefixes = tab(QStringLiteral("Interpreting Model Prefixes"));
-    QGroupBox* mfr = frame(prefixes,
-                           QStringLiteral("Often you can figure who the real mfr is, based on model prefix, as follows:"));
+    auto* mfr = new QGroupBox(
+        QStringLiteral("Often you can figure who the real mfr is, based on model prefix, as follows:"), prefixes);
+    mfr->setLayout(new QHBoxLayout);
+    prefixes->layout()->addWidget(mfr);
+    // The two lists stand side by side.
     tipTexts.set(2, text(mfr, QString()));
     tipTexts.set(3, text(mfr, QString()));
 
@@ -317,6 +322,24 @@ void frmPartsLookup::buildTipSheet()
         "While this system directly locates only fast-moving parts (and lacks pictures), take a look next to each "
         "model listing.  There you'll see an instantly-available reference to the applicable microfiche -- which "
         "in itself can save you much time and aggravation."));
+    layOutTipSheet();
+}
+
+void frmPartsLookup::layOutTipSheet()
+{
+    // The sheet is hidden until asked for, so its pages are laid out here, at the size
+    // they show at, parents before the frames and texts inside them.
+    const QRect page(0, 0, tbsInstrctn->width() - 4, tbsInstrctn->height() - tbsInstrctn->tabBar()->sizeHint().height() - 4);
+    for (int i = 0; i < tbsInstrctn->count(); ++i) {
+        QWidget* tab = tbsInstrctn->widget(i);
+        tab->setGeometry(page);
+        const QList<QWidget*> inside = tab->findChildren<QWidget*>();
+        QList<QWidget*> order{tab};
+        order += inside;
+        for (QWidget* widget : order)
+            if (widget->layout())
+                widget->layout()->activate();
+    }
 }
 
 void frmPartsLookup::Form_Load()
@@ -355,6 +378,7 @@ void frmPartsLookup::Form_Load()
                                   QStringLiteral("Revco: LRW"), QStringLiteral("Speed Queen: USM"),
                                   QStringLiteral("Westinghouse: UAN, UCO, VWE")}
                           .join(lineBreak));
+    layOutTipSheet();
     setCaption(LookupCaption);
     Form_Activate();
 }

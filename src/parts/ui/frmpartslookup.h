@@ -143,6 +143,7 @@ protected:
 private:
     void buildControls();
     void buildTipSheet();
+    void layOutTipSheet();
     void Form_KeyDown(int& KeyCode, int Shift);
     void txtModel_Change();
     void txtModel_GotFocus();

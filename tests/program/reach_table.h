@@ -130,7 +130,7 @@ inline const KeyReach FunctionKeys[] = {
     {"Alt-F7", Qt::Key_F7, Qt::AltModifier, Does::Opens, "frmWipReport"},
     {"Alt-F8", Qt::Key_F8, Qt::AltModifier, Does::Opens, "frmPrtsRqst"},
     {"Alt-F9", Qt::Key_F9, Qt::AltModifier, Does::NotBuilt},
-    {"Alt-F10", Qt::Key_F10, Qt::AltModifier, Does::NotBuilt},
+    {"Alt-F10", Qt::Key_F10, Qt::AltModifier, Does::Opens, "frmPartsLookup"},
     {"Alt-F11", Qt::Key_F11, Qt::AltModifier, Does::Opens, "frmBlackList"},
     {"Alt-F12", Qt::Key_F12, Qt::AltModifier, Does::Opens, "frmTechReport"},
 };

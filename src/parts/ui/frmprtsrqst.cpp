@@ -1,4 +1,5 @@
 #include "parts/ui/frmprtsrqst.h"
+#include "parts/ui/frmpartslookup.h"
 
 #include "core/asking.h"
 #include "core/errors.h"
@@ -752,6 +753,8 @@ void InstallPartsRequests(MainWindow& main, Station& station)
     const auto open = [&main, &station] { PartsRequestFormOf(main, station).ShowForKey(); };
     main.globalKeys().registerFunctionKey(vk::F8, AltMask, open);
     main.setMenuAction(QStringLiteral("mnuPrtsRqsts"), open);
+    // The parts lookup window: Alt-F10.
+    InstallPartsLookup(main, station);
 }
 
 } // namespace wf

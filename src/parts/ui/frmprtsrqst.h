@@ -122,7 +122,8 @@ frmPrtsRqst& PartsRequestFormOf(MainWindow& main, Station& station);
 // first as Exit/Execute leaves it).
 void ShowPartsRequestForJob(MainWindow& main, Station& station, const PartsRequestJob& job);
 
-// Alt-F8 (and the toolbar's "PartRqsts") and the menu item mnuPrtsRqsts open the window.
+// Alt-F8 (and the toolbar's "PartRqsts") and the menu item mnuPrtsRqsts open the window;
+// Alt-F10 the parts lookup window.
 void InstallPartsRequests(MainWindow& main, Station& station);
 
 } // namespace wf

@@ -476,5 +476,30 @@ TEST_F(BoxEditing, EditsAreSavedUnderTheirOwnItemAndTypeAtTheSwitchAndAtExit)
     EXPECT_TRUE(saved(QStringLiteral("Inv12345.Gen")).startsWith("TextBoxes-Plain 28\r\n\r\nat exit\r\n"));
 }
 
+// The claim form with typed amounts and their totals, kept as a picture when
+// WF_CLAIMS_SHOT names a folder (run on a display).
+TEST_F(BoxEditing, PictureOfTheClaimFormWithItsTotals)
+{
+    const QString folder = qEnvironmentVariable("WF_CLAIMS_SHOT");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "WF_CLAIMS_SHOT not set";
+    s.net.PartsTaxRate = 0.0775;
+    frmPrintClaims& w = sampleForm("NARDA.FRM", s.paths.NardaFrmPath, 2);
+    w.txtInvTrgt->setText(QStringLiteral("34951"));
+    type(w.txtParts[0], QStringLiteral("1"));
+    type(w.txtParts[21], QStringLiteral("86.40"));
+    type(w.txtParts[1], QStringLiteral("2"));
+    type(w.txtParts[22], QStringLiteral("19.25"));
+    type(w.txtBox[w.TaggedBoxIndex.Handling], QStringLiteral("12.50"));
+    type(w.txtBox[w.TaggedBoxIndex.SCallSold], QStringLiteral("65.00"));
+    type(w.txtBox[w.TaggedBoxIndex.LaborSold], QStringLiteral("1,045.00"));
+    type(w.txtBox[w.TaggedBoxIndex.StrtTm1], QStringLiteral("11:30"));
+    type(w.txtBox[w.TaggedBoxIndex.StrtTm1 + 1], QStringLiteral("1:15"));
+    EXPECT_EQ(text(w.txtBox[w.TaggedBoxIndex.TotalSale]), QStringLiteral("1,312.58"));
+    QTest::qWait(200);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmprintclaims-totals.png")));
+}
+
 } // namespace
 } // namespace wf

@@ -1454,6 +1454,8 @@ QString recordMiniSurvey(StationDriver& d, const QString&)
 
 // The finished-forms window's save of a saved layout: every station saves the one
 // invoice's layout, each line naming its tag, and finds one whole save there after.
+// The check is the operation's own (a torn file throws and fails the station), so it
+// writes no log line for the verifier, which knows no layout lines.
 QString saveFormLayout(StationDriver& d, const QString& tag)
 {
     Station& station = d.process.station();
@@ -1472,7 +1474,7 @@ QString saveFormLayout(StationDriver& d, const QString& tag)
     if (read.defect || plain.size() != 28 || plain.count(plain.first()) != 28 || read.layout.partsBoxes.size() != 35 ||
         read.layout.partsBoxes.count(plain.first()) != 35)
         throw std::runtime_error("a saved layout is not one station's whole save");
-    return QStringLiteral("layout %1").arg(tag);
+    return {};
 }
 
 const std::vector<OperationEntry>& Operations()

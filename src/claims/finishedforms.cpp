@@ -25,6 +25,26 @@ QString LoadingFailureText(const QString& definitionPath, const FailureNote& fir
            where + QStringLiteral(")");
 }
 
+QString UnloadingFailureText()
+{
+    return QStringLiteral("Encountered one or more errors while unloading the previously-used form.  This will not "
+                          "likely affect your situation, but if it happens repeatedly, you may want to notify Harnwick "
+                          "(so as, at least, to avoid the nuisance of this message).");
+}
+
+QString LayoutDefectText()
+{
+    return QStringLiteral("Sorry, there's a defect in the layout file for this item.  We'll need to import fresh data "
+                          "instead.");
+}
+
+QString LayoutNameRefusedText(const QString& invoiceText)
+{
+    return QStringLiteral("'") + invoiceText +
+           QStringLiteral("' cannot name a layout file (it may hold no slash, colon or '..').  The present work has "
+                          "not been saved.");
+}
+
 QString ItemNotFoundText()
 {
     return QStringLiteral("Sorry, the standard search methods have failed to locate that invoice number.  If the "

@@ -117,7 +117,7 @@ constexpr double LargestSurface = 32000;
 
 // A note of what went wrong while a definition was read or built: the kind the
 // message is chosen by, the line of the file and what was wrong there.
-enum class BuildFailure { Loading, Font };
+enum class BuildFailure { Loading, Font, Unloading };
 struct FailureNote {
     BuildFailure kind = BuildFailure::Loading;
     int line = 0;

@@ -63,6 +63,9 @@
 #include <QScopeGuard>
 #include <QtEndian>
 
+// The finished forms' saved layout.
+#include "claims/savedlayout.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -1449,6 +1452,31 @@ QString recordMiniSurvey(StationDriver& d, const QString&)
     return QStringLiteral("minisurvey %1 %2").arg(first).arg(second);
 }
 
+// The finished-forms window's save of a saved layout: every station saves the one
+// invoice's layout, each line naming its tag, and finds one whole save there after.
+// The check is the operation's own (a torn file throws and fails the station), so it
+// writes no log line for the verifier, which knows no layout lines.
+QString saveFormLayout(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const QString path = station.folders.InvcClmsFolder + SavedLayoutFileName(QStringLiteral("00777"),
+                                                                              QStringLiteral("Generic"));
+    const QString line = (tag + QLatin1Char(' ')).repeated(12);
+    SavedLayout layout;
+    for (int n = 0; n < 28; ++n)
+        layout.plainBoxes << line;
+    layout.multiBoxes << line + QStringLiteral("\r\n") + line;
+    for (int n = 0; n < 35; ++n)
+        layout.partsBoxes << line;
+    SaveLayoutFile(station, path, layout);
+    const SavedLayoutRead read = ReadSavedLayout(readWholeFile(path));
+    const QStringList& plain = read.layout.plainBoxes;
+    if (read.defect || plain.size() != 28 || plain.count(plain.first()) != 28 || read.layout.partsBoxes.size() != 35 ||
+        read.layout.partsBoxes.count(plain.first()) != 35)
+        throw std::runtime_error("a saved layout is not one station's whole save");
+    return {};
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1541,6 +1569,8 @@ const std::vector<OperationEntry>& Operations()
         {"parts ordering box delete", 1, deleteOrderingBox},
         // The mini survey beside the jobs-created count, on JbsCrtdQ.
         {"mini survey", 3, recordMiniSurvey},
+        // The finished forms' saved layout, every station on one invoice.
+        {"finished-form layout save", 2, saveFormLayout},
     };
     return table;
 }

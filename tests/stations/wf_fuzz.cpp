@@ -94,6 +94,9 @@
 #include "stations/spawn.h"
 #include "support/test_station.h"
 #include "claims/forminstructions.h"
+// The finished forms' saved layout.
+#include "claims/savedlayout.h"
+#include "core/filenames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1831,6 +1834,34 @@ const std::vector<Reader>& readers()
              answers.NewJobAnswer = answers.OtherAnswer = 1;
              RecordMiniSurveyCounts(f.s, answers);
              if (!ReadJobsCreatedCountsLine(QString::fromLatin1(f.t.readFile(f.s.paths.JbsCrtdQPath).chopped(2))).whole)
+                 std::abort();
+         }},
+        // The finished forms' saved layout as Load Item reads it from the claims folder: a
+        // sound read writes back the same file, a damaged one is a defect at a line of it.
+        {"finished-form saved layout",
+         [](FuzzStation&) {
+             return QList<QByteArray>{"TextBoxes-Plain 3\r\nSmith\r\n\r\n1,250.00\r\nTextBoxes-MultiLine 1\r\n"
+                                      "AB][CD\r\nTextBoxes-Parts 2\r\n2\r\n\r\nCheckBoxes 2\r\n 1 \r\n 0 \r\n",
+                                      "TextBoxes-Plain 1\r\nx\r\nTextBoxes-MultiLine 0\r\nTextBoxes-Parts 0\r\n"
+                                      "CheckBoxes 0\r\n"};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const QString path = f.s.folders.InvcClmsFolder + SavedLayoutFileName(QStringLiteral("12345"),
+                                                                                    QStringLiteral("Narda"));
+             writeBytes(path, bytes);
+             const SavedLayoutRead read = ReadSavedLayout(readWholeFile(path));
+             const SavedLayout& l = read.layout;
+             const qsizetype lines = bytes.count('\n') + bytes.count('\r') + 1;
+             if (l.plainBoxes.size() + l.multiBoxes.size() + l.partsBoxes.size() + qsizetype(l.checkBoxes.size()) > lines)
+                 std::abort();
+             if (read.defect) {
+                 if (read.defectLine < 1 || read.defectLine > lines + 1)
+                     std::abort();
+                 return;
+             }
+             const SavedLayoutRead again = ReadSavedLayout(WriteSavedLayout(l));
+             if (again.defect || again.layout.plainBoxes != l.plainBoxes || again.layout.partsBoxes != l.partsBoxes ||
+                 again.layout.checkBoxes != l.checkBoxes)
                  std::abort();
          }},
     };

@@ -28,6 +28,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace wf {
 
 namespace {
@@ -189,6 +191,7 @@ void frmPrintClaims::buildControls()
         placeTwips(box, extraLefts[i], 14670, 2085, 285);
         box->hide();
         txtMaytagExtras.set(i, box);
+        connect(box, &QLineEdit::textEdited, this, [this] { otherBox_Change(); });
         auto* label = new QLabel(QString::fromLatin1(extras[i]), pctForm);
         label->setObjectName(QStringLiteral("lblMaytagExtras_%1").arg(i));
         label->setAlignment(Qt::AlignCenter);
@@ -215,6 +218,7 @@ T* frmPrintClaims::element(ControlArray<T>& array, int n, const char* name)
     T* made = new T(pctForm);
     made->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(n));
     array.set(n, made);
+    connectElement(made, name, n);
     return made;
 }
 
@@ -340,6 +344,9 @@ void frmPrintClaims::cmdShowWip_Click()
 
 void frmPrintClaims::cmdExit_Click()
 {
+    // A layout that could not be written stays on screen with its edits.
+    if (LayoutChanged && saveLayout() == SaveOutcome::Failed)
+        return;
     Hide();
     Unload();
 }
@@ -367,11 +374,16 @@ void frmPrintClaims::optSelectForm_Click(int index)
 {
     static const char* names[] = {"Generic", "Custom", "Narda"};
     cmdExplain->hide();
+    // The edits shown are saved under the type they were made on, before it changes.
+    typeChoiceSaved_ = LayoutChanged;
+    unloadSaveFailed_ = typeChoiceSaved_ && saveLayout() == SaveOutcome::Failed;
     if (IsInvoiceNumber(txtInvTrgt->text()))
         cmdLoadItem->show();
     const QString paths[] = {station_.paths.GenericFrmPath, station_.paths.CustomFrmPath,
                              station_.paths.NardaFrmPath};
-    if (!LoadFormInstructions(paths[index])) {
+    const bool built = LoadFormInstructions(paths[index]);
+    typeChoiceSaved_ = unloadSaveFailed_ = false;
+    if (!built) {
         // The form shown stays, and with it its type.
         for (int i = 0; i < 3; ++i)
             optSelectForm[i]->setChecked(QString::fromLatin1(names[i]) == FormTypeName);
@@ -395,6 +407,10 @@ bool frmPrintClaims::LoadFormInstructions(const QString& path)
                                                   "Harnwick"));
         return false;
     }
+    // The form shown is put away: its edits saved, unless the type choice just tried.
+    bool unloadFailed = std::exchange(unloadSaveFailed_, false);
+    if (!std::exchange(typeChoiceSaved_, false) && LayoutChanged)
+        unloadFailed = saveLayout() == SaveOutcome::Failed;
     LoadingForm = true;
     Sums = SumRange{};
     TaggedBoxIndex = TaggedBoxIndexes{};
@@ -410,6 +426,13 @@ bool frmPrintClaims::LoadFormInstructions(const QString& path)
         definition.failures.push_back({BuildFailure::Loading, 0, e.description()});
     }
     buildFailures_ = definition.failures;
+    if (unloadFailed)
+        buildFailures_.push_back({BuildFailure::Unloading, 0, QString()});
+    const auto countOf = [&definition](const auto& records) { return definition.refused ? 0 : int(records.size()); };
+    plainCount_ = countOf(definition.plainBoxes);
+    multiCount_ = countOf(definition.multiBoxes);
+    partsCount_ = countOf(definition.partsBoxes);
+    checkCount_ = countOf(definition.checkBoxes);
 
     const double surfaceWidth = definition.refused ? DefaultSurfaceWidth : definition.surfaceWidth;
     const double surfaceHeight = definition.refused ? DefaultSurfaceHeight : definition.surfaceHeight;
@@ -607,8 +630,12 @@ void frmPrintClaims::reportFailures(const QString& path, const std::vector<Failu
         return;
     }
     const auto loading = first(BuildFailure::Loading);
-    if (loading != failures.end())
+    if (loading != failures.end()) {
         station_.env.dialogs->tell(LoadingFailureText(path, *loading));
+        return;
+    }
+    if (first(BuildFailure::Unloading) != failures.end())
+        station_.env.dialogs->tell(UnloadingFailureText());
 }
 
 // ---- The window of the main window -------------------------------------------------------

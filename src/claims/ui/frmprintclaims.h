@@ -44,12 +44,30 @@ public:
     // Shows the window with the focus.
     void ShowForKey();
 
+    // Writes a plain box's or a parts cell's text and runs its change rules, only when
+    // the text differs from what the box holds; the rules' own writes come back through
+    // here, nested, until nothing changes any more.
+    void SetBoxText(ElementKind kind, int index, const QString& text);
+    // Ticks, clears or greys a check box and runs the check-box rule, only on a change.
+    void SetCheckState(int index, int state);
+    // Saves the boxes and check boxes shown to the item's saved layout in the claims
+    // folder; false when nothing could be saved (LayoutChanged then stays set).
+    bool SaveLayout();
+    // The saved layout's file for the invoice text and the type shown.
+    QString SavedLayoutPath(const QString& invoiceText) const;
+    // Puts a saved layout on the form built; false (the defect told) when the file
+    // could not be read whole. Elements the file does not reach keep their texts.
+    bool ReadLayoutFile(const QString& path);
+
     // The window members the subsystem's parts share.
     QString JobSource;
     QString FormTypeName;
     QString TransmitLine;
     qint32 JobRecordNumber = 0;
     qint32 LoadedInvoiceNumber = 0;
+    // The invoice text the item shown was loaded with: its edits are saved under it,
+    // whatever the invoice box holds since. Empty while no item is loaded.
+    QString LoadedInvoiceText;
     qint16 PartsRows = 0;
     bool LoadingForm = false;
     bool RecordedTotalsWarning = false;
@@ -89,6 +107,11 @@ public:
     // An element's tag as its definition gave it.
     static QString Tag(const QWidget* element);
 
+    // The deepest nesting of change rules the last edit reached, and whether the depth
+    // guard had to stop a cascade that did not come to rest.
+    int CascadeDepthReached = 0;
+    bool CascadeStopped = false;
+
 private:
     void buildControls();
     void Form_KeyDown(int& KeyCode, int Shift);
@@ -97,6 +120,21 @@ private:
     void cmdExplain_Click();
     void cmdShowWip_Click();
     void cmdExit_Click();
+    void txtBox_Change(int index);
+    void txtParts_Change(int index);
+    void chkType_Click(int index);
+    void otherBox_Change();
+    // Ties a made element to its change rule.
+    void connectElement(QWidget* made, const char* name, int n);
+    // Runs one change rule inside the depth guard.
+    template <typename Rule>
+    void runRule(Rule&& rule);
+    // The plain box bearing a tag, or none.
+    QLineEdit* taggedBox(qint16 index, const char* tag) const;
+    double amountOf(qint16 index, const char* tag) const;
+    void setTagged(qint16 index, const char* tag, const QString& text);
+    void totalBlock(int index);
+    void partsSoldFromHandling();
     void vscForm_Change(int value);
     void removeElements();
     void buildElements(const FormDefinition& definition);
@@ -114,6 +152,17 @@ private:
     qint32 handedOverInvoice_ = 0;
     // The surface's height as the definition gave it, in twips.
     double surfaceHeight_ = DefaultSurfaceHeight;
+    // How many elements of each kind the form built has (a saved layout's counts).
+    int plainCount_ = 0, multiCount_ = 0, partsCount_ = 0, checkCount_ = 0;
+    int ruleDepth_ = 0;
+    // A save that the user declines (no invoice number given) is no failure; one refused
+    // or not written is.
+    enum class SaveOutcome { Saved, Declined, Failed };
+    SaveOutcome saveLayout();
+    // The type choice has saved (or tried to save) the form shown, so the build it starts
+    // does not ask again; and whether that save failed.
+    bool typeChoiceSaved_ = false;
+    bool unloadSaveFailed_ = false;
 };
 
 // Whether a form definition's font can be shown: the drawing layer's table maps it or

@@ -72,8 +72,9 @@ void scanRecords(Station& station, int number, const QString& path, bool& cutSho
     OpenForScope open(files, number, [&] { files.openInPlace(number, path, entry->access, entry->recordLength); },
                       [&] { files.close(number); });
     cutShort = files.lengthOf(number) % entry->recordLength != 0;
+    // Each record is handed over in the scan's buffer, without a copy of its own.
     for (BlockScan scan(files, number); scan.next();)
-        use(scan.recordBytes());
+        use(QByteArray::fromRawData(scan.record().data(), scan.record().size()));
 }
 
 void tellCutShort(Station& station, const QString& path)
@@ -97,18 +98,20 @@ void JobSourceTallies::setAds(const QStringList& names)
         AdNames.append(name.left(AdSearchLength));
     AdNames.append(UnknownAdSlotName);
     AdSlotCount = int(names.size()) + 1;
+    slotOfName_.clear();
+    for (int slot = AdSlotCount; slot >= 1; --slot)
+        slotOfName_.insert(AdNames.at(slot), slot);
     ShopperAdCounts.assign(size_t(AdSlotCount) + 2, 0);
     SeekerAdCounts.assign(size_t(AdSlotCount) + 2, 0);
 }
 
 void JobSourceTallies::searchAd(const QString& adText, std::vector<qint64>& tally)
 {
-    const QString key = adText.left(AdSearchLength);
-    for (int slot = 1; slot <= AdSlotCount; ++slot)
-        if (AdNames.at(slot) == key) {
-            ++tally[size_t(slot)];
-            return;
-        }
+    // The first slot whose name equals the text's first 20 characters exactly.
+    if (const auto found = slotOfName_.constFind(adText.left(AdSearchLength)); found != slotOfName_.constEnd()) {
+        ++tally[size_t(*found)];
+        return;
+    }
     ++tally[size_t(AdSlotCount) + 1];
     OtherAdTexts.append(adText.left(OtherAdTextLength));
 }

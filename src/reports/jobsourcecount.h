@@ -4,6 +4,7 @@
 #include "files/jobsource.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -64,6 +65,8 @@ struct JobSourceTallies {
 
 private:
     void searchAd(const QString& adText, std::vector<qint64>& tally);
+    // The first slot of each 20-character name, for the ad search.
+    QHash<QString, int> slotOfName_;
 };
 
 // How a count ended.

@@ -70,6 +70,19 @@ QByteArray EncodeJobSourceAnswer(const JobSourceAnswer& a)
     return w.data();
 }
 
+JobSourceAnswer DecodeJobSourceAnswer(const QByteArray& record)
+{
+    RecordReader r(record);
+    JobSourceAnswer a;
+    a.Desk = r.fixedText(2);
+    a.Date = r.fixedText(6);
+    a.Answer1 = r.fixedText(1);
+    a.Answer2 = r.fixedText(1);
+    a.Answer3 = r.fixedText(1);
+    a.AdName = r.fixedText(JobSourceAdTextLength);
+    return a;
+}
+
 QString JobSourceDate(const QDate& day)
 {
     return FormatDate(day, QStringLiteral("mmddyy"));

@@ -36,6 +36,8 @@ struct JobSourceAnswer {
     QString AdName;   // 45: the ad, or empty
 };
 QByteArray EncodeJobSourceAnswer(const JobSourceAnswer& answer);
+// The answer a 56-byte record holds, its texts as stored (padding included).
+JobSourceAnswer DecodeJobSourceAnswer(const QByteArray& record);
 // The day of recording as the answer holds it.
 QString JobSourceDate(const QDate& day);
 

@@ -9,6 +9,7 @@
 #include "core/station.h"
 #include "files/callsheetfile.h"
 #include "files/jobrecord.h"
+#include "files/jobscreatedcounts.h"
 #include "jobs/ui/frminvprint.h"
 #include "reports/ui/frmminisurvey.h"
 
@@ -76,6 +77,13 @@ TEST(MiniSurveyOnTheSample, OkAsksTheSurveyAndTypingTwoRecordsAndCreatesTheJob)
     ASSERT_TRUE(test::MakeSampleCopy(folder, day));
     SampleProgram p(folder, QDateTime(day, QTime(8, 30)));
     ASSERT_TRUE(p.start());
+    // The sample's counts as its survey left them.
+    QFile sampleCounts(p.station->paths.JbsCrtdQPath);
+    ASSERT_TRUE(sampleCounts.open(QIODevice::ReadOnly));
+    JobsCreatedCounts expected = ReadJobsCreatedCountsLine(QString::fromLatin1(sampleCounts.readLine()).trimmed()).counts;
+    sampleCounts.close();
+    expected.add(JobsCreatedCounts::JobsCreated, 1);
+    expected.add(JobsCreatedCounts::MiniContinuation, 1);
 
     // A customer found in the database, an appointment and the work: no full survey,
     // which is switched on only now.
@@ -137,7 +145,7 @@ TEST(MiniSurveyOnTheSample, OkAsksTheSurveyAndTypingTwoRecordsAndCreatesTheJob)
 
     QFile counts(p.station->paths.JbsCrtdQPath);
     ASSERT_TRUE(counts.open(QIODevice::ReadOnly));
-    EXPECT_EQ(counts.readAll(), QByteArray("1,0,1,0,0,0,0\r\n"));
+    EXPECT_EQ(counts.readAll(), JobsCreatedCountsLine(expected));
     EXPECT_TRUE(sheet->chkSrvd->isChecked());
     const CallsheetRecord stored = storedSheet(*p.station, QStringLiteral("OKONKWO, GRACE"));
     EXPECT_EQ(stored.Surveyed, QStringLiteral("1"));

@@ -43,6 +43,7 @@
 #include "jobs/jobcreation.h"
 #include "files/jobscreatedcounts.h"
 #include "reports/minisurvey.h"
+#include "reports/jobsourcepages.h"
 #include "jobs/jobexports.h"
 #include "jobs/jobcreationchecks.h"
 #include "jobs/joblookups.h"
@@ -1864,6 +1865,46 @@ const std::vector<Reader>& readers()
                  again.layout.checkBoxes != l.checkBoxes)
                  std::abort();
          }},
+        // The job-source results over damaged AdList and JobSourc (AdList behind its
+        // length): a record cut short and the corruption are each told once, and a
+        // counted survey gives its seven pages drawn and printed.
+        {"job-source survey results",
+         [](FuzzStation&) {
+             const QByteArray ads = QByteArray("Half Page Trade Listing").leftJustified(43, ' ') + "\r\n" +
+                                    QByteArray("Bright Star Display").leftJustified(43, ' ') + "\r\n";
+             QByteArray answers;
+             for (const char* a : {"PD120126N50Half Page Trade Listing", "PD120326N88Bright Star Display",
+                                   "PD120526N10", "PD120726N50A typed flyer", "PD121026C00", "PD121126R00"})
+                 answers += QByteArray(a).leftJustified(56, ' ');
+             return QList<QByteArray>{le32(ads.size()) + ads + answers, le32(ads.size()) + ads + answers.left(80)};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             QByteArray ads;
+             QByteArray answers;
+             splitArchiveInput(bytes, ads, answers);
+             writeBytes(f.s.paths.AdListPath, ads);
+             writeBytes(f.s.paths.JobSourcPath, answers);
+             writeBytes(f.s.paths.JbsCrtdQPath, "9,2,1,0,1,0,1\r\n");
+             f.t.dialogs.clear();
+             JobSourceTallies tallies;
+             if (RunJobSourceCount(f.s, false, tallies) == JobSourceCountEnd::Counted) {
+                 JobSourceKeptValues kept;
+                 for (int page = 1; page <= JobSourcePageCount; ++page) {
+                     const JobSourcePage shown = ComputeJobSourcePage(page, tallies, kept);
+                     test::RecordingCanvas printer;
+                     DrawJobSourcePage(printer, shown, true);
+                 }
+             }
+             int cut = 0;
+             int corrupt = 0;
+             for (const QString& text : f.t.dialogs.texts()) {
+                 cut += text.contains(QLatin1String("is cut short")) ? 1 : 0;
+                 corrupt += text.contains(QLatin1String("There's a corruption")) ? 1 : 0;
+             }
+             if (cut > 2 || corrupt > 1)
+                 std::abort();
+         },
+         true},
     };
     return table;
 }

@@ -23,6 +23,7 @@
 #include "journals/ui/journalsinstall.h"
 #include "map/ui/frmmap.h"
 #include "parts/ui/frmprtsrqst.h"
+#include "reports/ui/frmjobsource.h"
 #include "schedule/ui/frmschdlist.h"
 #include "program/ui/frmabout.h"
 #include "program/ui/frmmdimenu.h"
@@ -79,6 +80,8 @@ void InstallProgramParts(frmMDIMenu& window, Station& station)
     });
     // The journals' windows: the mailing list.
     InstallJournals(window, station);
+    // The reports' windows: the job-source survey results.
+    InstallJobSource(window, station);
 }
 
 int runProgram(int argc, char** argv)

@@ -52,4 +52,43 @@ private:
     std::vector<char> buffer_;
 };
 
+// The same walk from the newest record back to the oldest, for searches that want
+// the most recent entries of a journal first and mostly stop early:
+//
+//     for (NewestFirstScan scan(files, number); scan.next();)
+//         if (matches(scan.record())) break;
+//
+// Without a newest record the walk begins at the last whole record of the file as
+// it is when the walk begins; it ends after `first`. Blocks are read whole, each
+// ending where the previous one began, so a search that stops early reads at most
+// one block past its answer. Errors as for BlockScan.
+class NewestFirstScan {
+public:
+    static constexpr qint64 BlockBytes = BlockScan::BlockBytes;
+
+    NewestFirstScan(const Catalogue& files, int number, qint64 first = 1, qint64 newest = -1);
+
+    bool next();
+    qint64 recordNumber() const { return current_; }
+    QByteArrayView record() const { return QByteArrayView(buffer_.data() + offset_, length_); }
+    QByteArray recordBytes() const { return record().toByteArray(); }
+    qint64 first() const { return first_; }
+    qint64 newest() const { return newest_; }
+    int recordLength() const { return length_; }
+
+private:
+    void fill();
+
+    const Catalogue& files_;
+    int number_;
+    int fd_;
+    int length_;
+    qint64 first_;
+    qint64 newest_;
+    qint64 current_;
+    qint64 bufferFirst_ = 0;  // record number of the buffer's first (oldest) record
+    qint64 offset_ = 0;
+    std::vector<char> buffer_;
+};
+
 } // namespace wf

@@ -197,6 +197,7 @@ public:
 
 private:
     friend class BlockScan;
+    friend class NewestFirstScan;
 
     struct OpenFile {
         int fd = -1;

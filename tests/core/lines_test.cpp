@@ -27,7 +27,7 @@ void expectWalk(const QString& text, std::initializer_list<Step> steps)
     }
 }
 
-QStringList fields(std::initializer_list<const char*> texts)
+QStringList fieldList(std::initializer_list<const char*> texts)
 {
     QStringList list;
     for (const char* t : texts)
@@ -132,15 +132,15 @@ TEST(DelimitedLines, PlainFields)
         int targets;
         QStringList expected;
     } cases[] = {
-        {"12345\t3", "\t", 3, fields({"12345", "3", ""})},
+        {"12345\t3", "\t", 3, fieldList({"12345", "3", ""})},
         // A blank before a TAB stays with its field; blanks after it are trimmed.
-        {"12345 \t 3", "\t", 3, fields({"12345 ", "3", ""})},
-        {"  12345\t3\tnorth  ", "\t", 3, fields({"12345", "3", "north"})},
-        {"\t3", "\t", 2, fields({"", "3"})},
-        {"a\tb\tc\td", "\t", 3, fields({"a", "b", "c"})},
-        {"", "\t", 3, fields({"", "", ""})},
-        {"SMITH, 12 , x", ",", 3, fields({"SMITH", "12 ", "x"})},
-        {"A B  C", " ", 4, fields({"A", "B", "", "C"})},
+        {"12345 \t 3", "\t", 3, fieldList({"12345 ", "3", ""})},
+        {"  12345\t3\tnorth  ", "\t", 3, fieldList({"12345", "3", "north"})},
+        {"\t3", "\t", 2, fieldList({"", "3"})},
+        {"a\tb\tc\td", "\t", 3, fieldList({"a", "b", "c"})},
+        {"", "\t", 3, fieldList({"", "", ""})},
+        {"SMITH, 12 , x", ",", 3, fieldList({"SMITH", "12 ", "x"})},
+        {"A B  C", " ", 4, fieldList({"A", "B", "", "C"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -157,20 +157,20 @@ TEST(DelimitedLines, QuotedFields)
 
     DelimitedLine cut = SplitDelimitedLine(line, comma, true, 3);
     EXPECT_TRUE(cut.ok);
-    EXPECT_EQ(cut.fields, fields({"A", "", "C"}));
+    EXPECT_EQ(cut.fields, fieldList({"A", "", "C"}));
 
     cut = SplitDelimitedLine(QStringLiteral("\" Smith, J \",\"12 \"\"B\"\" St\""), comma, true, 2);
     EXPECT_TRUE(cut.ok);
-    EXPECT_EQ(cut.fields, fields({" Smith, J ", "12 \"\"B\"\" St"}));
+    EXPECT_EQ(cut.fields, fieldList({" Smith, J ", "12 \"\"B\"\" St"}));
 
     // Too few fields: the second target is emptied, the first keeps its field.
     cut = SplitDelimitedLine(QStringLiteral("\"A\",\"B\",\"C\""), comma, true, 4);
     EXPECT_FALSE(cut.ok);
-    EXPECT_EQ(cut.fields, fields({"A", "", "C", ""}));
+    EXPECT_EQ(cut.fields, fieldList({"A", "", "C", ""}));
 
     cut = SplitDelimitedLine(QString(), comma, true, 2);
     EXPECT_FALSE(cut.ok);
-    EXPECT_EQ(cut.fields, fields({"", ""}));
+    EXPECT_EQ(cut.fields, fieldList({"", ""}));
 }
 
 TEST(DelimitedLines, FileLinesAndTheirNumbersInReports)
@@ -182,12 +182,12 @@ TEST(DelimitedLines, FileLinesAndTheirNumbersInReports)
 
     DelimitedLine cut = ReadDelimitedLine(file, comma, true, 3);
     EXPECT_TRUE(cut.ok);
-    EXPECT_EQ(cut.fields, fields({"1", "Ann", "x"}));
+    EXPECT_EQ(cut.fields, fieldList({"1", "Ann", "x"}));
     EXPECT_EQ(cut.lineNumber, 1);
 
     cut = ReadDelimitedLine(file, comma, true, 3);
     EXPECT_FALSE(cut.ok);
-    EXPECT_EQ(cut.fields, fields({"2", "", ""}));
+    EXPECT_EQ(cut.fields, fieldList({"2", "", ""}));
     EXPECT_EQ(cut.lineNumber, 2);
     EXPECT_EQ(cut.problem, QStringLiteral("Dispatch.Txt, line 2: 2 quoted fields where 3 are wanted"));
 
@@ -202,7 +202,7 @@ TEST(DelimitedLines, FileLinesAndTheirNumbersInReports)
 
     cut = ReadDelimitedLine(file, comma, true, 3);
     EXPECT_FALSE(cut.ok);
-    EXPECT_EQ(cut.fields, fields({"", "", ""}));
+    EXPECT_EQ(cut.fields, fieldList({"", "", ""}));
     EXPECT_EQ(cut.problem, QStringLiteral("Dispatch.Txt, line 5: no line left to read"));
 }
 

@@ -95,6 +95,8 @@ bool WriterChecks::take(int station, const QStringList& e)
         highestGuard_ = std::max(highestGuard_, e[1].toInt());
     else if (op == QLatin1String("unit-repair") && e.size() == 2)
         repairedUnits_.push_back(e[1]);
+    else if (op == QLatin1String("form-layout") && e.size() == 2)
+        ++formLayoutSaves_;
     else
         return op == QLatin1String("unit-relink") || op == QLatin1String("unit-unlink");
     return true;
@@ -126,6 +128,16 @@ void WriterChecks::check(const WorkFolder& work, int stationCount, Station& read
                                                 .arg(day->toString(Qt::ISODate), nightClaims_.rbegin()->first.toString(Qt::ISODate)));
     } else if (!nightClaims_.empty()) {
         report.add(&VerifyReport::lost, QStringLiteral("the nightly archive log is gone"));
+    }
+    // The finished form's saved layout is wholly one station's save, and there once a
+    // save was acknowledged.
+    if (const std::optional<QByteArray> layout = stored(StationFormLayoutPath(reader.folders))) {
+        const QString tag = ReadSavedLayout(*layout).layout.plainBoxes.value(0).section(QLatin1Char(' '), 0, 0);
+        if (tag.isEmpty() || *layout != WriteSavedLayout(StationFormLayout(tag)))
+            report.add(&VerifyReport::torn, QStringLiteral("the saved form layout is not wholly any one save (%1 bytes)")
+                                                .arg(layout->size()));
+    } else if (formLayoutSaves_ > 0) {
+        report.add(&VerifyReport::lost, QStringLiteral("the saved form layout is gone"));
     }
     const std::optional<QByteArray> archiveDate = stored(paths.SchdArcdLogPath);
     if (archiveDate && !dateLine(*archiveDate))

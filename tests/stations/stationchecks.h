@@ -42,6 +42,7 @@ private:
     std::map<int, Last> lastPassword_;        // station -> its last save or migration
     int highestGuard_ = -1;                   // the highest minor version a guard let run
     std::vector<QString> repairedUnits_;      // units a repaired database held
+    int formLayoutSaves_ = 0;                 // saves of the one finished-form layout
 
     void checkNotice(const WorkFolder& work, int stationCount, Station& reader, VerifyReport& report) const;
     void checkPassword(const WorkFolder& work, int stationCount, Station& reader, VerifyReport& report) const;

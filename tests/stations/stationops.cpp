@@ -1452,15 +1452,8 @@ QString recordMiniSurvey(StationDriver& d, const QString&)
     return QStringLiteral("minisurvey %1 %2").arg(first).arg(second);
 }
 
-// The finished-forms window's save of a saved layout: every station saves the one
-// invoice's layout, each line naming its tag, and finds one whole save there after.
-// The check is the operation's own (a torn file throws and fails the station), so it
-// writes no log line for the verifier, which knows no layout lines.
-QString saveFormLayout(StationDriver& d, const QString& tag)
+SavedLayout StationFormLayout(const QString& tag)
 {
-    Station& station = d.process.station();
-    const QString path = station.folders.InvcClmsFolder + SavedLayoutFileName(QStringLiteral("00777"),
-                                                                              QStringLiteral("Generic"));
     const QString line = (tag + QLatin1Char(' ')).repeated(12);
     SavedLayout layout;
     for (int n = 0; n < 28; ++n)
@@ -1468,13 +1461,29 @@ QString saveFormLayout(StationDriver& d, const QString& tag)
     layout.multiBoxes << line + QStringLiteral("\r\n") + line;
     for (int n = 0; n < 35; ++n)
         layout.partsBoxes << line;
-    SaveLayoutFile(station, path, layout);
+    return layout;
+}
+
+QString StationFormLayoutPath(const DataFolders& folders)
+{
+    return folders.InvcClmsFolder + SavedLayoutFileName(QStringLiteral("00777"), QStringLiteral("Generic"));
+}
+
+// The finished-forms window's save of a saved layout: every station saves the one
+// invoice's layout, each line naming its tag, and finds one whole save there after
+// (a torn file throws and fails the station); the verifier then finds the file
+// wholly one save.
+QString saveFormLayout(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const QString path = StationFormLayoutPath(station.folders);
+    SaveLayoutFile(station, path, StationFormLayout(tag));
     const SavedLayoutRead read = ReadSavedLayout(readWholeFile(path));
     const QStringList& plain = read.layout.plainBoxes;
     if (read.defect || plain.size() != 28 || plain.count(plain.first()) != 28 || read.layout.partsBoxes.size() != 35 ||
         read.layout.partsBoxes.count(plain.first()) != 35)
         throw std::runtime_error("a saved layout is not one station's whole save");
-    return {};
+    return QStringLiteral("form-layout ") + tag;
 }
 
 const std::vector<OperationEntry>& Operations()

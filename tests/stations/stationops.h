@@ -2,6 +2,8 @@
 
 #include "customers/streetmaintenance.h"
 #include "jobs/loadedjob.h"
+#include "claims/savedlayout.h"
+#include "core/folders.h"
 #include "jobs/partlabels.h"
 #include "stations/stationwork.h"
 
@@ -123,5 +125,10 @@ inline QString AdvisoryDeletionIntentPath(const QString& netDataFolder, int stat
 {
     return netDataFolder + QStringLiteral("/advisory-deleting.%1").arg(station);
 }
+
+// The one invoice's saved layout every station's layout save replaces, and what a
+// save with this tag writes there: each box names the tag.
+QString StationFormLayoutPath(const DataFolders& folders);
+SavedLayout StationFormLayout(const QString& tag);
 
 } // namespace wf::stations

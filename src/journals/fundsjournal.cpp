@@ -7,6 +7,13 @@
 #include "core/station.h"
 
 #include <QFile>
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <limits>
 #include <stdexcept>
@@ -100,14 +107,34 @@ qint32 NextDepositNumber(Station& station, FundsKind kind)
 
 FundsPartitionLog ReadFundsPartitionLog(Station& station)
 {
-    const QString& path = station.paths.FndsLogPath;
-    QFile file(path);
-    // Opened for reading and writing, as the log always was: a missing log is made empty.
-    if (!file.open(QIODevice::ReadWrite) && !file.open(QIODevice::ReadOnly))
-        throw FileError(file.exists() ? err::PermissionDenied : err::PathNotFound, LogName, file.errorString());
-    const QByteArray bytes = file.read(FundsPartitionLog::Length);
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(err::DeviceIoError, LogName, file.errorString());
+    const QByteArray path = QFile::encodeName(station.paths.FndsLogPath);
+    // Opened for reading and writing, as the log always was, so a missing log is made
+    // empty; read only where the folder allows no more. Never waits on anything but a
+    // regular file.
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw FileError(errorNumberFromErrno(errno), LogName);
+    const auto close = qScopeGuard([fd] { ::close(fd); });
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        throw FileError(errorNumberFromErrno(errno), LogName);
+    if (!S_ISREG(st.st_mode))
+        throw FileError(err::PathFileAccessError, LogName);
+    QByteArray bytes(FundsPartitionLog::Length, '\0');
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(bytes.size() - got), off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileError(errorNumberFromErrno(errno), LogName);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
     return FundsPartitionLog::fromRecord(bytes);
 }
 

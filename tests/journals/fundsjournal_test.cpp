@@ -8,6 +8,7 @@
 #include "core/station.h"
 #include "support/test_station.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -224,6 +225,16 @@ TEST(FundsPartitionLogTest, AMissingOrShortLogReadsAsPartitionOneAndZeroCounts)
     EXPECT_EQ(cut.partition(), 1);
     EXPECT_EQ(cut.ChecksCnt.count(), 9);
     EXPECT_EQ(cut.DpstdCnt.count(), 0);
+
+    // Something else at the log's name is refused with the log's name, never waited on.
+    ASSERT_TRUE(QFile::remove(s.paths.FndsLogPath));
+    ASSERT_TRUE(QDir().mkpath(s.paths.FndsLogPath));
+    try {
+        ReadFundsPartitionLog(s);
+        FAIL() << "a folder was read as the log";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.fileName(), QStringLiteral("FndsLog"));
+    }
 }
 
 TEST(FundsPartitionLogTest, IsWrittenOnlyUnderTheJournalsWriteSection)

@@ -112,8 +112,11 @@ FundsPartitionLog ReadFundsPartitionLog(Station& station)
     // empty; read only where the folder allows no more. Never waits on anything but a
     // regular file.
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT)
+            return {};  // a log that cannot be made here reads as a new one
+    }
     if (fd < 0)
         throw FileError(errorNumberFromErrno(errno), LogName);
     const auto close = qScopeGuard([fd] { ::close(fd); });

@@ -2,24 +2,13 @@
 
 #include "core/catalogue.h"
 #include "core/filelock.h"
-#include "core/openforscope.h"
 #include "core/station.h"
 
+#include <QtEndian>
+
+#include <array>
+
 namespace wf {
-
-namespace {
-
-// FndsJrnl open for one piece of work (shared: a writer holds the write section).
-class FundsJournalOpen : public OpenForScope {
-public:
-    explicit FundsJournalOpen(Catalogue& files)
-        : OpenForScope(files, fundsjournal::FndsJrnl, [&files] { files.OpenFundsJournalFiles(false); },
-                       [&files] { files.CloseFundsJournalFiles(); })
-    {
-    }
-};
-
-} // namespace
 
 namespace {
 
@@ -30,6 +19,12 @@ constexpr auto FundsEntryFields = [] {
                      int32(&R::CheckNumber), currency(&R::Amount), date(&R::DateOut));
 }();
 static_assert(FundsEntryFields.bytes() == FundsJournalEntry::Length);
+static_assert(fields::layout<FundsJournalEntry>(fields::date(&FundsJournalEntry::DateIn)).bytes() ==
+              FundsJournalEntry::InvNmbrAt);
+static_assert(fields::layout<FundsJournalEntry>(fields::date(&FundsJournalEntry::DateIn),
+                                                fields::int32(&FundsJournalEntry::InvNmbr),
+                                                fields::text(&FundsJournalEntry::Name, FundsJournalEntry::NameWidth))
+                  .bytes() == FundsJournalEntry::KindAt);
 
 } // namespace
 
@@ -41,6 +36,101 @@ QByteArray FundsJournalEntry::toRecord() const
 FundsJournalEntry FundsJournalEntry::fromRecord(const QByteArray& record)
 {
     return FundsEntryFields.decode(record, QStringLiteral("FndsJrnl"));
+}
+
+namespace {
+
+// A TaggedCount field: the tag, then the value.
+struct Tagged {
+    constexpr int bytes() const { return 4; }
+    void read(RecordReader& r, TaggedCount& c) const
+    {
+        c.tag = r.int16();
+        c.value = r.int16();
+    }
+    void write(RecordWriter& w, const TaggedCount& c) const { w.int16(c.tag).int16(c.value); }
+};
+
+constexpr auto PartitionLogFields = [] {
+    using namespace fields;
+    using R = FundsPartitionLog;
+    return layout<R>(int32(&R::CurrentAreaPartition), field(&R::ChecksCnt, Tagged{}), field(&R::DpstdCnt, Tagged{}),
+                     field(&R::BnkcrdCnt, Tagged{}), field(&R::TrnsmttdCnt, Tagged{}), field(&R::CashCnt, Tagged{}),
+                     int32(&R::FiledCnt), field(&R::RefundCnt, Tagged{}), field(&R::MovedFromCnt, Tagged{}),
+                     int32(&R::MovedToCnt), int32(&R::WrittenOffCnt));
+}();
+static_assert(PartitionLogFields.bytes() == FundsPartitionLog::Length);
+
+} // namespace
+
+qint32 TaggedCount::count() const
+{
+    if (tag == Unset)
+        return 0;
+    if (tag == Set && value >= 0)
+        return value;
+    return -1;
+}
+
+void TaggedCount::setCount(qint64 count)
+{
+    tag = Set;
+    value = count < 0 || count > 32767 ? Unknown : qint16(count);
+}
+
+QByteArray FundsPartitionLog::toRecord() const
+{
+    return PartitionLogFields.encode(*this);
+}
+
+FundsPartitionLog FundsPartitionLog::fromRecord(const QByteArray& stored)
+{
+    QByteArray whole = stored.left(Length);
+    whole.append(QByteArray(Length - whole.size(), '\0'));
+    return PartitionLogFields.decode(whole, QStringLiteral("FndsLog"));
+}
+
+namespace {
+
+// The kind of each stored byte, upper and lower case alike (0: none), looked up once a
+// record by the scans of the whole journal.
+constexpr std::array<char, 256> KindOfByte = [] {
+    std::array<char, 256> table{};
+    for (const char k : {'K', 'C', 'B', 'D', 'T', 'F', 'R', 'O', 'I', 'U', 'M', 'X'}) {
+        table[static_cast<unsigned char>(k)] = k;
+        table[static_cast<unsigned char>(k - 'A' + 'a')] = k;
+    }
+    return table;
+}();
+
+std::optional<FundsKind> kindOfLetter(char letter)
+{
+    const char kind = KindOfByte[static_cast<unsigned char>(letter)];
+    return kind ? std::optional<FundsKind>(FundsKind(kind)) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<FundsKind> FundsKindOf(const QString& letter)
+{
+    if (letter.size() != 1 || letter.at(0).unicode() > 0x7f)
+        return std::nullopt;
+    return kindOfLetter(char(letter.at(0).unicode()));
+}
+
+qint32 FundsJournalEntry::invoiceOf(QByteArrayView record)
+{
+    return qFromLittleEndian<qint32>(record.data() + InvNmbrAt);
+}
+
+std::optional<FundsKind> FundsJournalEntry::kindOf(QByteArrayView record)
+{
+    return kindOfLetter(record.at(KindAt));
+}
+
+bool IsFundsKind(const FundsJournalEntry& entry, FundsKind kind)
+{
+    return FundsKindOf(entry.Kind) == kind;
 }
 
 QString DescribePaymentKind(const QString& letter)
@@ -100,6 +190,12 @@ qint64 AppendMoneyApplicationTransfer(Station& station, const MoneyApplicationTr
     station.catalogue.putRecords(fundsjournal::FndsJrnl, recordNumber,
                                  transfer.out.toRecord() + transfer.in.toRecord());
     return recordNumber;
+}
+
+qint64 FundsJournalCount(Station& station)
+{
+    FundsJournalOpen open(station.catalogue);
+    return station.catalogue.recordCount(fundsjournal::FndsJrnl);
 }
 
 FundsJournalEntry ReadFundsJournalEntry(Station& station, qint64 recordNumber)

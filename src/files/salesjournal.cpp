@@ -2,12 +2,15 @@
 
 #include "core/blockscan.h"
 #include "core/catalogue.h"
+#include "core/dates.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/format.h"
 #include "core/openforscope.h"
 #include "core/records.h"
 #include "core/station.h"
+
+#include <QtEndian>
 
 namespace wf {
 
@@ -37,6 +40,12 @@ constexpr auto SalesEntryFields = [] {
                      single(&R::LaborSold), single(&R::TotalSale), int16(&R::PayCode));
 }();
 static_assert(SalesEntryFields.bytes() == SalesJournalEntry::Length);
+static_assert(fields::layout<SalesJournalEntry>(fields::text(&SalesJournalEntry::DateRecorded, SalesJournalEntry::DateWidth),
+                                                fields::text(&SalesJournalEntry::Technician,
+                                                             SalesJournalEntry::TechnicianWidth),
+                                                fields::text(&SalesJournalEntry::CustomerName,
+                                                             SalesJournalEntry::CustomerNameWidth))
+                  .bytes() == SalesJournalEntry::InvoiceNumberAt);
 
 } // namespace
 
@@ -48,6 +57,22 @@ QByteArray SalesJournalEntry::toRecord() const
 SalesJournalEntry SalesJournalEntry::fromRecord(const QByteArray& record)
 {
     return SalesEntryFields.decode(record);
+}
+
+qint32 SalesJournalEntry::invoiceOf(QByteArrayView record)
+{
+    return qFromLittleEndian<qint32>(record.data() + InvoiceNumberAt);
+}
+
+QDate SalesEntryRecordedDate(const SalesJournalEntry& entry, const ProgramClock& clock)
+{
+    const QString text = entry.DateRecorded;
+    if (text.size() != SalesJournalEntry::DateWidth)
+        return {};
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return {};
+    return QDate(ResolveTwoDigitYear(text.mid(4, 2).toInt(), clock), text.left(2).toInt(), text.mid(2, 2).toInt());
 }
 
 SalesJournalEntry ZeroSaleEntry(const QDate& today, const QString& name, qint32 invoiceNumber)
@@ -70,11 +95,25 @@ qint64 AppendSalesJournalEntry(Station& station, const SalesJournalEntry& entry)
     return recordNumber;
 }
 
+qint64 SalesJournalCount(Station& station)
+{
+    SalesJournalOpen open(station.catalogue);
+    return station.catalogue.recordCount(salesjournal::SlsJrnl);
+}
+
+SalesJournalEntry ReadSalesJournalEntry(Station& station, qint64 recordNumber)
+{
+    SalesJournalOpen open(station.catalogue);
+    return SalesJournalEntry::fromRecord(station.catalogue.getRecord(salesjournal::SlsJrnl, recordNumber));
+}
+
 QList<SalesJournalEntry> FindSalesOfInvoice(Station& station, qint32 invoiceNumber)
 {
     QList<SalesJournalEntry> sales;
     SalesJournalOpen open(station.catalogue);
     for (BlockScan scan(station.catalogue, salesjournal::SlsJrnl); scan.next();) {
+        if (SalesJournalEntry::invoiceOf(scan.record()) != invoiceNumber)
+            continue;
         const SalesJournalEntry entry = SalesJournalEntry::fromRecord(scan.recordBytes());
         if (entry.InvoiceNumber == invoiceNumber && (entry.PayCode == SalesJournalEntry::PaidAtCompletion ||
                                                      entry.PayCode == SalesJournalEntry::BilledAtCompletion))

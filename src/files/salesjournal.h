@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QList>
 #include <QString>
 
 namespace wf {
 
+class ProgramClock;
 class Station;
 
 // The sales journal SlsJrnl: one 44-byte record per sales event, only ever appended.
@@ -47,7 +49,16 @@ struct SalesJournalEntry {
     QByteArray toRecord() const;
     // Reads a record of at least Length bytes; throws FileError 62 on a short one.
     static SalesJournalEntry fromRecord(const QByteArray& record);
+
+    // InvoiceNumber of a whole stored record, read in place (what the scans of the
+    // whole journal look at before they decode an entry).
+    static constexpr int InvoiceNumberAt = 18;
+    static qint32 invoiceOf(QByteArrayView record);
 };
+
+// The day DateRecorded names, its two-digit year read by the shared rule
+// (ResolveTwoDigitYear); a null date when the text is no such day.
+QDate SalesEntryRecordedDate(const SalesJournalEntry& entry, const ProgramClock& clock);
 
 // The entry for a job closed as a sale of nothing: today, "OF", the name's first 10
 // characters, the invoice, all amounts 0, paid at completion.
@@ -56,6 +67,13 @@ SalesJournalEntry ZeroSaleEntry(const QDate& today, const QString& name, qint32 
 // Appends the entry after the last whole record of SlsJrnl, the count taken under
 // the journal's exclusive write section; returns its record number. Throws FileError.
 qint64 AppendSalesJournalEntry(Station& station, const SalesJournalEntry& entry);
+
+// The number of whole records of SlsJrnl (a torn tail, which the next append writes
+// over, is not counted). Throws FileError.
+qint64 SalesJournalCount(Station& station);
+
+// The entry at a record number from 1 (a blank entry past the end). Throws FileError.
+SalesJournalEntry ReadSalesJournalEntry(Station& station, qint64 recordNumber);
 
 // The completed sales (paid or billed) of an invoice that the journal holds, in
 // record order. Throws FileError.

@@ -1,4 +1,5 @@
 #include "journals/mailinglist.h"
+#include "journals/journalfiles.h"
 
 #include "core/catalogue.h"
 #include "core/errors.h"
@@ -121,15 +122,6 @@ public:
 private:
     Catalogue& files_;
 };
-
-void tellReadFailure(Station& station, const QString& path, const FileError& error)
-{
-    station.env.dialogs->tell(QStringLiteral("The file '%1' could not be read: error # %2 (%3).")
-                                  .arg(error.fileName().isEmpty() ? path : error.fileName())
-                                  .arg(error.number())
-                                  .arg(error.description()),
-                              Icon::Exclamation);
-}
 
 } // namespace
 
@@ -408,7 +400,7 @@ MailingListResult MakeMailingList(Station& station)
         const auto archive = openArchive();
         result.archivedJobs = ArchivedJobCount(files);
     } catch (const FileError& error) {
-        tellReadFailure(station, station.paths.WipFileLogPath, error);
+        TellJournalReadFailure(station, station.paths.WipFileLogPath, error);
         result.end = MailingListEnd::Failed;
         return result;
     }
@@ -450,7 +442,7 @@ MailingListResult MakeMailingList(Station& station)
     } catch (const FileError& error) {
         if (gauge)
             gauge->hide();
-        tellReadFailure(station, reading, error);
+        TellJournalReadFailure(station, reading, error);
         result.end = MailingListEnd::Failed;
         return result;
     }

@@ -65,6 +65,8 @@
 
 // The finished forms' saved layout.
 #include "claims/savedlayout.h"
+// The funds journal's partition log.
+#include "journals/fundsjournal.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -1486,6 +1488,36 @@ QString saveFormLayout(StationDriver& d, const QString& tag)
     return QStringLiteral("form-layout ") + tag;
 }
 
+// The funds window's partition update: under FndsJrnl's write section the partition is
+// moved on over some of the entries after it, the counters of their kinds advanced, and
+// FndsLog replaced whole. It writes no log line: the verifier checks the log against
+// the journal (checkFundsPartitionLog).
+QString updateFundsPartition(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    ExclusiveWriteSection section(station, station.paths.FndsJrnlPath);
+    FundsPartitionLog log = ReadFundsPartitionLog(station);
+    const qint64 from = log.partition();
+    const qint64 to = std::min<qint64>(FundsJournalCount(station) + 1, from + 1 + d.below(30));
+    const auto passed = [&](std::initializer_list<FundsKind> kinds) {
+        return CountFundsEntriesBefore(station, to, QList<FundsKind>(kinds)) -
+               CountFundsEntriesBefore(station, from, QList<FundsKind>(kinds));
+    };
+    for (const auto& [counter, kind] :
+         {std::pair{&log.ChecksCnt, FundsKind::Check}, std::pair{&log.DpstdCnt, FundsKind::ChecksDeposited},
+          std::pair{&log.BnkcrdCnt, FundsKind::Bankcard}, std::pair{&log.TrnsmttdCnt, FundsKind::BankcardsTransmitted},
+          std::pair{&log.CashCnt, FundsKind::Cash}, std::pair{&log.RefundCnt, FundsKind::Refund},
+          std::pair{&log.MovedFromCnt, FundsKind::MovedFrom}})
+        if (counter->count() >= 0)
+            counter->setCount(counter->count() + passed({kind}));
+    log.FiledCnt += qint32(passed({FundsKind::CashFiled}));
+    log.MovedToCnt += qint32(passed({FundsKind::MovedTo}));
+    log.WrittenOffCnt += qint32(passed({FundsKind::Uncollectible, FundsKind::Missing}));
+    log.CurrentAreaPartition = qint32(to);
+    WriteFundsPartitionLog(station, section, log);
+    return {};
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1580,6 +1612,8 @@ const std::vector<OperationEntry>& Operations()
         {"mini survey", 3, recordMiniSurvey},
         // The finished forms' saved layout, every station on one invoice.
         {"finished-form layout save", 2, saveFormLayout},
+        // The funds window's partition update, FndsLog replaced under FndsJrnl's lock.
+        {"funds partition update", 2, updateFundsPartition},
     };
     return table;
 }
@@ -1597,6 +1631,8 @@ const std::vector<RaceGroup>& RaceGroups()
         {"NetSttng", {"network settings save", "auto-sort switch", "default invoice action"}},
         // The stock use's check-offs in place while Sort/Check replaces IList.
         {"IList", {"stock use", "stock sort"}},
+        // The funds journal's appends while the partition update replaces FndsLog.
+        {"FndsLog", {"funds receipt", "funds transfer", "funds partition update"}},
     };
     return groups;
 }

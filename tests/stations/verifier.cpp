@@ -32,6 +32,8 @@
 #include "jobs/techmail.h"
 #include "jobs/partlabels.h"
 #include "platform/cp1252.h"
+// The funds journal's partition log.
+#include "journals/fundsjournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -1610,6 +1612,46 @@ void checkPartsOrdering(const DataFilePaths& paths, const WorkFolder& work, int 
                                                 .arg(invoice).arg(blankLinked[invoice]).arg(count).arg(blankDeleted[invoice]));
 }
 
+// FndsLog, replaced whole by the partition update under FndsJrnl's lock, is empty or
+// whole; its partition lies within the journal and each counter it knows is the number
+// of entries of its kinds before the partition.
+void checkFundsPartitionLog(Station& station, VerifyReport& report)
+{
+    const QByteArray bytes = readAll(station.paths.FndsLogPath);
+    if (bytes.isEmpty())
+        return;
+    if (bytes.size() != FundsPartitionLog::Length) {
+        report.add(&VerifyReport::torn, QStringLiteral("FndsLog is %1 bytes").arg(bytes.size()));
+        return;
+    }
+    const FundsPartitionLog log = FundsPartitionLog::fromRecord(bytes);
+    const qint64 partition = log.partition();
+    if (partition > FundsJournalCount(station) + 1) {
+        report.add(&VerifyReport::torn, QStringLiteral("FndsLog's partition %1 is past FndsJrnl's end").arg(partition));
+        return;
+    }
+    const struct {
+        const char* name;
+        qint32 stored;
+        QList<FundsKind> kinds;
+    } counters[] = {{"ChecksCnt", log.ChecksCnt.count(), {FundsKind::Check}},
+                    {"DpstdCnt", log.DpstdCnt.count(), {FundsKind::ChecksDeposited}},
+                    {"BnkcrdCnt", log.BnkcrdCnt.count(), {FundsKind::Bankcard}},
+                    {"TrnsmttdCnt", log.TrnsmttdCnt.count(), {FundsKind::BankcardsTransmitted}},
+                    {"CashCnt", log.CashCnt.count(), {FundsKind::Cash}},
+                    {"FiledCnt", log.FiledCnt, {FundsKind::CashFiled}},
+                    {"RefundCnt", log.RefundCnt.count(), {FundsKind::Refund}},
+                    {"MovedFromCnt", log.MovedFromCnt.count(), {FundsKind::MovedFrom}},
+                    {"MovedToCnt", log.MovedToCnt, {FundsKind::MovedTo}},
+                    {"WrittenOffCnt", log.WrittenOffCnt, {FundsKind::Uncollectible, FundsKind::Missing}}};
+    for (const auto& c : counters) {
+        const qint64 counted = CountFundsEntriesBefore(station, partition, c.kinds);
+        if (c.stored >= 0 && c.stored != counted)
+            report.add(&VerifyReport::lost, QStringLiteral("FndsLog's %1 is %2, FndsJrnl holds %3 before record %4")
+                                                .arg(QLatin1String(c.name)).arg(c.stored).arg(counted).arg(partition));
+    }
+}
+
 VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
 {
     VerifyReport report;
@@ -1699,6 +1741,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkTechCodes(TechCodesPath(reader.station()), acks, report);
     writers.check(work, stationCount, reader.station(), report);
     checkPartsOrdering(paths, work, stationCount, acks, report);
+    checkFundsPartitionLog(reader.station(), report);
     return report;
 }
 

@@ -98,6 +98,10 @@
 // The finished forms' saved layout.
 #include "claims/savedlayout.h"
 #include "core/filenames.h"
+// The journals' shared look-ups, the funds partition log and the sales journal's check.
+#include "core/filelock.h"
+#include "journals/fundsjournal.h"
+#include "journals/salesjournal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1905,6 +1909,51 @@ const std::vector<Reader>& readers()
                  std::abort();
          },
          true},
+        // The funds partition log as the funds window reads it and the partition update
+        // writes it back under FndsJrnl's write section (the same bytes, whatever the tags
+        // hold), a counter not known counted again; and the funds journal's look-ups.
+        {"funds partition log",
+         [](FuzzStation&) {
+             FundsPartitionLog log;
+             log.CurrentAreaPartition = 2;
+             log.ChecksCnt.setCount(1);
+             log.BnkcrdCnt.setCount(40000);
+             log.FiledCnt = 3;
+             return QList<QByteArray>{log.toRecord(), log.toRecord().left(10) + fundsJournalFile()};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.FndsLogPath, bytes.left(FundsPartitionLog::Length));
+             writeBytes(f.s.paths.FndsJrnlPath, bytes.mid(FundsPartitionLog::Length));
+             const FundsPartitionLog log = ReadFundsPartitionLog(f.s);
+             if (log.partition() < 1)
+                 std::abort();
+             {
+                 ExclusiveWriteSection section(f.s, f.s.paths.FndsJrnlPath);
+                 WriteFundsPartitionLog(f.s, section, log);
+             }
+             if (ReadFundsPartitionLog(f.s).toRecord() != log.toRecord())
+                 std::abort();
+             if (log.BnkcrdCnt.count() < 0)
+                 CountFundsEntriesBefore(f.s, log.partition(), {FundsKind::Bankcard});
+             const FundsJournalEntry first = ReadFundsJournalEntry(f.s, 1);
+             FundsKindText(first.Kind, first.CheckNumber);
+             SumFundsForInvoice(f.s, first.InvNmbr, 1000);
+             SumFundsForInvoice(f.s, first.Name, 1000);
+             NextDepositNumber(f.s, FundsKind::ChecksDeposited);
+         }},
+        // The sales journal's check of its newest entries as the sales entry window makes
+        // it: a damaged journal is told (corruption, a torn tail), never a crash.
+        {"sales journal check", [](FuzzStation&) { return QList<QByteArray>{salesJournalFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.SlsJrnlPath, bytes);
+             const bool sound = RunSalesJournalCheck(f.s);
+             const SalesJournalCheck check = CheckNewestSalesJournalEntries(f.s);
+             if (sound == check.corrupt || f.t.dialogs.transcript().size() > 2)
+                 std::abort();
+             const qint64 count = SalesJournalCount(f.s);
+             for (qint64 n = std::max<qint64>(1, count - 2); n <= count; ++n)
+                 SalesEntryRecordedDate(ReadSalesJournalEntry(f.s, n), f.t.clock);
+         }},
     };
     return table;
 }

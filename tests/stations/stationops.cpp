@@ -65,6 +65,8 @@
 
 // The finished forms' saved layout.
 #include "claims/savedlayout.h"
+// The inventory window's receipts, transfers, corrections and voided usages.
+#include "inventory/inventoryentries.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -1477,6 +1479,102 @@ QString saveFormLayout(StationDriver& d, const QString& tag)
     return {};
 }
 
+// The inventory window's writers beside the stock use, on the same small stock (set
+// up first as the stock use sets it up, with a catalogue of the stations' parts). A
+// receipt from "RCV" brings one or two units of a part into the office at the stock's
+// value; a transfer moves one unit from the office to JS's truck or back; a
+// correction adds an office unit or takes one; a void cancels JS's latest usage of a
+// part and puts a unit back on his truck.
+void ensureStationStock(Station& station)
+{
+    if (QFileInfo(station.paths.IListPath).size() == 0) {
+        ExclusiveWriteSection section(station, station.paths.IListPath);
+        if (QFileInfo(station.paths.IListPath).size() == 0)
+            section.replaceWith(StationStockList());
+    }
+    if (QFileInfo(station.paths.StckListPath).size() == 0) {
+        ExclusiveWriteSection section(station, station.paths.StckListPath);
+        if (QFileInfo(station.paths.StckListPath).size() == 0) {
+            QByteArray items;
+            for (const QString& part : StationStockParts()) {
+                StockListRecord item;
+                item.Oem = part;
+                item.Description = QStringLiteral("Station stock");
+                items += item.toRecord();
+            }
+            section.replaceWith(items);
+        }
+    }
+}
+
+QString receiveStock(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const int which = d.below(int(StationStockParts().size()));
+    const int quantity = 1 + d.below(2);
+    InventoryState state;
+    state.SpplrAbrv = QStringLiteral("RCV");
+    state.RcvdQty = quantity;
+    state.UnitCst = 2.5;
+    state.ChosenStockRecord = which + 1;
+    StockListRecord item;
+    item.Oem = StationStockParts().at(which);
+    item.Description = QStringLiteral("Station stock");
+    AddReceivedLine(state, item);
+    SetEntryAt(state.ReceivedShippingShares, 1, Currency::fromDouble(0.25));
+    if (!RcrdShpmnt(station, state))
+        return {};
+    return QStringLiteral("stock-receipt %1 %2 %3").arg(tag, item.Oem).arg(quantity);
+}
+
+QString transferStock(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const QString part = StationStockParts().at(d.below(int(StationStockParts().size())));
+    const bool toTruck = d.below(2) == 0;
+    const InventoryUnitFound found = FindStockUnit(station, part, toTruck ? QStringLiteral("OF") : QStringLiteral("JS"));
+    if (found.recordNumber == 0)
+        return {};
+    InventoryState state;
+    state.SlctdTrck = QStringLiteral("JS");
+    state.Transfer = toTruck ? TransferEvent::Disbursement : TransferEvent::Reclaim;
+    state.PickedUnits << PickedUnit{found.recordNumber, 0, found.unit.PartNumber, found.unit.Description,
+                                    found.unit.Purchased, 0};
+    state.EntryCnt = 1;
+    if (RcrdTrnsfrs(station, state).moved.isEmpty())
+        return {};
+    return QStringLiteral("stock-transfer %1 %2").arg(tag, part);
+}
+
+QString correctStock(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const QString part = StationStockParts().at(d.below(int(StationStockParts().size())));
+    StockListRecord item;
+    item.Oem = part;
+    item.Description = QStringLiteral("Station stock");
+    const bool in = d.below(2) == 0;
+    const CorrectionOutcome outcome =
+        RecordQuantityCorrection(station, item, part, 2.75, 1, in ? QStringLiteral("In") : QStringLiteral("Out"));
+    return QStringLiteral("stock-correction %1 %2 %3 %4").arg(tag, part, in ? QStringLiteral("in") : QStringLiteral("out"))
+        .arg(outcome.units);
+}
+
+QString voidStockUse(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const int which = d.below(int(StationStockParts().size()));
+    InventoryState state;
+    state.SlctdTrck = QStringLiteral("JS");
+    if (CancelUsage(station, state, which + 1) == UsageCancelled::NoUsage)
+        return {};
+    return QStringLiteral("stock-void %1 %2").arg(tag, StationStockParts().at(which));
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1571,6 +1669,11 @@ const std::vector<OperationEntry>& Operations()
         {"mini survey", 3, recordMiniSurvey},
         // The finished forms' saved layout, every station on one invoice.
         {"finished-form layout save", 2, saveFormLayout},
+        // The inventory window's receipts, transfers, corrections and voided usages.
+        {"stock receipt", 2, receiveStock},
+        {"stock transfer", 2, transferStock},
+        {"stock correction", 1, correctStock},
+        {"stock usage void", 1, voidStockUse},
     };
     return table;
 }
@@ -1588,6 +1691,9 @@ const std::vector<RaceGroup>& RaceGroups()
         {"NetSttng", {"network settings save", "auto-sort switch", "default invoice action"}},
         // The stock use's check-offs in place while Sort/Check replaces IList.
         {"IList", {"stock use", "stock sort"}},
+        // The inventory window's writers of IList and IJrnl beside the stock use and the sort.
+        {"IList and IJrnl", {"stock use", "stock sort", "stock receipt", "stock transfer", "stock correction",
+                             "stock usage void"}},
     };
     return groups;
 }

@@ -165,6 +165,22 @@ TEST_F(InventoryDisplays, NeedsLinesByPurposeWithTheirColumnsWeightAndVerb)
     }
 }
 
+// A failure while the lines are drawn is told with the step it came at; the lines
+// drawn before it stay and the font is bold again.
+TEST_F(InventoryDisplays, AFailedNeedsPageTellsItsStep)
+{
+    fillList(2, 1, InventoryView::Needs);
+    state.NeedsStockRecord = {1, 0};
+    t.dialogs.answer(Answer::Ok, QStringLiteral("while at step 3 in the frmInventory.DisplayNeeds procedure"));
+    DisplayNeeds(s, state, surface);
+    EXPECT_TRUE(t.dialogs.lastText().startsWith(QStringLiteral("Encountered error # 63 (")));
+    EXPECT_EQ(surface.lineTexts(1).value(0), QStringLiteral("WP1"));
+    EXPECT_TRUE(surface.line(2).isEmpty());
+    EXPECT_TRUE(surface.canvas().font().bold);
+    EXPECT_TRUE(surface.printButton.isEmpty());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
 TEST_F(InventoryDisplays, TheCountsAtALocationShowNeedInRedAndSurplus)
 {
     fillList(3, 0, InventoryView::StockQuantities);

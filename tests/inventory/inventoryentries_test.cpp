@@ -91,6 +91,20 @@ TEST_F(InventoryEntries, AShipmentWritesOneUnitPerUnitAndOneMovementPerLine)
                            movementBytes("A300", "ABC", "OF", "0500", "00008c41", storedToday));
 }
 
+// The journal counts a movement's units in 16 bits: a receipt line beyond them
+// refuses the whole receipt before anything is written.
+TEST_F(InventoryEntries, AQuantityTheJournalCannotHoldRecordsNothing)
+{
+    state.SpplrAbrv = QStringLiteral("ABC");
+    receive(1, 2, 10);
+    receive(2, 40000, 1);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("A quantity of 40000 is more than one journal entry can hold"));
+    EXPECT_FALSE(RcrdShpmnt(s, state));
+    EXPECT_TRUE(ilist().isEmpty());
+    EXPECT_TRUE(ijrnl().isEmpty());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
 TEST_F(InventoryEntries, TheReSortQuestionsYesSortsTheUnitsJustAdded)
 {
     state.SpplrAbrv = QStringLiteral("ABC");

@@ -1140,14 +1140,12 @@ QString archiveCallsheets(StationDriver& d, const QString& tag)
 // Parts used from stock on a job: one or two units of a part of the small stock the
 // first use sets up (StationStockUnits units of each StationStockParts part, on JS's
 // truck and in the office by turns), checked off IList and journaled to "$$".
+void ensureStationStock(Station& station);
+
 QString useStock(StationDriver& d, const QString& tag)
 {
     Station& station = d.process.station();
-    if (QFileInfo(station.paths.IListPath).size() == 0) {
-        ExclusiveWriteSection section(station, station.paths.IListPath);
-        if (QFileInfo(station.paths.IListPath).size() == 0)
-            section.replaceWith(StationStockList());
-    }
+    ensureStationStock(station);
     const QString part = StationStockParts().at(d.below(int(StationStockParts().size())));
     const QString owner = d.below(2) == 0 ? QStringLiteral("JS") : QStringLiteral("OF");
     const int quantity = 1 + d.below(2);
@@ -1485,14 +1483,18 @@ QString saveFormLayout(StationDriver& d, const QString& tag)
 // value; a transfer moves one unit from the office to JS's truck or back; a
 // correction adds an office unit or takes one; a void cancels JS's latest usage of a
 // part and puts a unit back on his truck.
+// The stock is given once: the catalogue, written after it, says it was, so a list
+// that every unit has left and Sort/Check has emptied is not given again.
 void ensureStationStock(Station& station)
 {
+    if (QFileInfo(station.paths.StckListPath).size() > 0)
+        return;
     if (QFileInfo(station.paths.IListPath).size() == 0) {
         ExclusiveWriteSection section(station, station.paths.IListPath);
-        if (QFileInfo(station.paths.IListPath).size() == 0)
+        if (QFileInfo(station.paths.IListPath).size() == 0 && QFileInfo(station.paths.StckListPath).size() == 0)
             section.replaceWith(StationStockList());
     }
-    if (QFileInfo(station.paths.StckListPath).size() == 0) {
+    {
         ExclusiveWriteSection section(station, station.paths.StckListPath);
         if (QFileInfo(station.paths.StckListPath).size() == 0) {
             QByteArray items;

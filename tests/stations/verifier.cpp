@@ -49,6 +49,8 @@
 #include <map>
 #include <set>
 #include <utility>
+// The stock check's values in multiples of 2.75.
+#include <cmath>
 
 namespace wf::stations {
 
@@ -1294,12 +1296,12 @@ void checkFundsTransfers(const QString& path, const Acknowledged& acks, VerifyRe
 }
 
 // The stations' stock: IList holds whole units of the stations' parts at the stock's
-// value (cost and shipping 2.75 a unit; a unit re-created from a voided movement of two
-// carries 5.50), in the office, on JS's truck or removed ("--"), as first given ("SC"),
+// value (cost and shipping 2.75 a unit; a unit re-created from a voided movement carries
+// that movement's whole value, a multiple of 2.75), in the office, on JS's truck or removed ("--"), as first given ("SC"),
 // received ("RCV"), corrected in ("SC") or re-created ("--"); Sort/Check drops the
 // removed units, and receipts append theirs, so units are followed by their fields and
 // counted per part, not by their place. IJrnl holds whole movements of the stock's
-// writers at 2.75 a unit (voided ones blank). Every writer marks a unit before it
+// writers at 2.75 a unit, or more for a re-created unit moved again (voided ones blank). Every writer marks a unit before it
 // journals its leaving and journals an arrival before it appends the units, and a void
 // takes away a movement of one or two units and puts one back: a part's units standing
 // plus those the journal shows consumed never exceed the units given, received and
@@ -1308,6 +1310,11 @@ void checkFundsTransfers(const QString& path, const Acknowledged& acks, VerifyRe
 void checkStockUse(const QString& listPath, const QString& journalPath, const Acknowledged& acks,
                    VerifyReport& report)
 {
+    // A value of k units at 2.75 each, k at least `units`.
+    const auto worth = [](float value, int units) {
+        const double k = std::round(double(value) / 2.75);
+        return k >= units && std::fabs(double(value) - k * 2.75) < 1e-3;
+    };
     const QByteArray list = readAll(listPath);
     std::map<QString, int> standing, consumed, received, correctedIn, used;
     if (list.size() % InventoryListRecord::Length != 0)
@@ -1320,7 +1327,7 @@ void checkStockUse(const QString& listPath, const QString& journalPath, const Ac
         const float value = unit.Cost + unit.ShippingShare;
         const QString supplier = TrimBlanks(unit.Supplier);
         if (!StationStockParts().contains(part) || !places.contains(unit.Location) || !suppliers.contains(supplier) ||
-            !(value == 2.75f || (supplier == QLatin1String("--") && value == 5.5f)) ||
+            !(value == 2.75f || (supplier == QLatin1String("--") && worth(value, 1))) ||
             TrimBlanks(unit.Description) != QLatin1String("Station stock"))
             report.add(&VerifyReport::torn,
                        QStringLiteral("IList holds a torn unit at record %1").arg(at / InventoryListRecord::Length + 1));
@@ -1337,7 +1344,9 @@ void checkStockUse(const QString& listPath, const QString& journalPath, const Ac
         const QString from = TrimBlanks(m.From);
         const QString to = TrimBlanks(m.To);
         const int q = m.Quantity;
-        bool whole = m.Value == float(q * 2.75);
+        // Arrivals are new units at 2.75; what leaves or moves may be a re-created unit.
+        const bool arrival = to == QLatin1String("OF") && (from == QLatin1String("RCV") || from == QLatin1String("SC"));
+        bool whole = arrival ? m.Value == float(q * 2.75) : worth(m.Value, q) && (q > 0 || m.Value == 0);
         if (part == QLatin1String("VOIDED")) {
             whole = from == QLatin1String("--") && to == QLatin1String("--") && q == 0 && m.Value == 0;
             ++voids;

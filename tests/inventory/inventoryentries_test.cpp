@@ -313,6 +313,26 @@ TEST_F(InventoryEntries, OrderQuantitiesAreWholeNumbersOfAtLeast0)
     }
 }
 
+// After a page turn the cursor may stand below the last item of a short page: the
+// entry goes to that last item, on its line, never past the list.
+TEST_F(InventoryEntries, AnEntryBelowAShortPageGoesToItsLastItem)
+{
+    QList<qint32> records;
+    for (int k = 1; k <= 23; ++k)
+        records << 1;
+    needsList(records);
+    state.CurrentPage = state.PageCount = 2;
+    state.CursorLine = 5;
+    EnterOrderQuantity(s, state, surface, QStringLiteral("2"));
+    EXPECT_EQ(state.NeedsOrderQuantity.size(), 23);
+    EXPECT_EQ(EntryAt(state.NeedsOrderQuantity, 23), 2);
+    const DrawnItem* order = surface.find(QStringLiteral("Order 2"));
+    ASSERT_NE(order, nullptr);
+    EXPECT_DOUBLE_EQ(order->y, 0);
+    EXPECT_EQ(state.CursorLine, 1);
+    EXPECT_EQ(sound.beeps, 1);  // and the cursor cannot go further down
+}
+
 TEST_F(InventoryEntries, CorrectionsOutAndInWriteTheirUnitsAndOneMovement)
 {
     WriteFile(s.paths.IListPath, QList<InventoryListRecord>{Unit("JS", "WP100", 10, 2), Unit("OF", "WP100", 10, 2)});

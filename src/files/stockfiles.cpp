@@ -243,6 +243,16 @@ SupplierListEntry SupplierListEntry::fromRecord(const QByteArray& record)
     return SupplierListFields.decode(record, QStringLiteral("SpplrLst"));
 }
 
+StockListRecord ReadStockListRecord(const Catalogue& files, qint64 record)
+{
+    return StockListRecord::fromRecord(files.getRecord(stockfiles::StckList, record));
+}
+
+InventoryListRecord ReadInventoryUnit(const Catalogue& files, qint64 record)
+{
+    return InventoryListRecord::fromRecord(files.getRecord(stockfiles::IList, record));
+}
+
 int CompareStockTexts(const QString& a, const QString& b)
 {
     const QStringView left = trimStockText(a);

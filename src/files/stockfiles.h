@@ -198,6 +198,10 @@ struct InventoryJournalRecord {
     static InventoryJournalRecord fromRecord(const QByteArray& record);
 };
 
+// Record n of the open StckList and IList (blank past the end). Throw FileError.
+StockListRecord ReadStockListRecord(const Catalogue& files, qint64 record);
+InventoryListRecord ReadInventoryUnit(const Catalogue& files, qint64 record);
+
 // The one order of every sort and search of these files: blanks (and the zero bytes
 // of unfilled fields) trimmed, then character by character without regard to letter
 // case, a prefix before the longer text. Negative, 0 or positive.

@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "inventory/stockmoves.h"
 
 #include <QSet>
 
@@ -14,25 +15,18 @@ namespace wf {
 
 namespace {
 
-// A part number as a search key of its full width: the range searches then take
-// only units of exactly that number, not those whose number merely begins with it.
-QString exactPartKey(const QString& partNumber)
-{
-    return TrimBlanks(partNumber).leftJustified(InventoryListRecord::PartNumberWidth, QLatin1Char(' '), true);
-}
-
 bool isUnitOf(const InventoryListRecord& unit, const QString& partNumber, const QString& owner)
 {
     return CompareStockTexts(unit.PartNumber, partNumber) == 0 &&
            TrimBlanks(unit.Location).compare(TrimBlanks(owner), Qt::CaseInsensitive) == 0;
 }
 
-InventoryListRecord readUnit(const Catalogue& files, qint64 recordNumber)
-{
-    return InventoryListRecord::fromRecord(files.getRecord(stockfiles::IList, recordNumber));
-}
-
 } // namespace
+
+QString ExactPartKey(const QString& partNumber)
+{
+    return TrimBlanks(partNumber).leftJustified(InventoryListRecord::PartNumberWidth, QLatin1Char(' '), true);
+}
 
 QString StockFindListLine(const StockListIndexRecord& entry)
 {
@@ -99,12 +93,12 @@ bool IsSupplyItem(const StockListRecord& item)
 
 InventoryUnitFound FindStockUnit(Station& station, const QString& partNumber, const QString& owner)
 {
-    return FindInventoryUnitAtLocation(station, exactPartKey(partNumber), TrimBlanks(owner), true);
+    return FindInventoryUnitAtLocation(station, ExactPartKey(partNumber), TrimBlanks(owner), true);
 }
 
 qint64 CountStockUnits(Station& station, const QString& partNumber, const QString& owner)
 {
-    return CountInventoryUnitsAtLocation(station, exactPartKey(partNumber), TrimBlanks(owner), true);
+    return CountInventoryUnitsAtLocation(station, ExactPartKey(partNumber), TrimBlanks(owner), true);
 }
 
 StockUseOutcome RecordStockUse(Station& station, const QString& partNumber, const QString& owner, int quantity,
@@ -123,7 +117,7 @@ StockUseOutcome RecordStockUse(Station& station, const QString& partNumber, cons
     QList<qint64> candidates;
     if (expectedUnit > 0 && expectedUnit <= units)
         candidates << expectedUnit;
-    const StockRange range = FindInventoryListRange(files, exactPartKey(part));
+    const StockRange range = FindInventoryListRange(files, ExactPartKey(part));
     for (qint64 r = range.first; range.count > 0 && r <= range.last; ++r)
         if (r != expectedUnit)
             candidates << r;
@@ -132,7 +126,7 @@ StockUseOutcome RecordStockUse(Station& station, const QString& partNumber, cons
     for (qint64 r : candidates) {
         if (outcome.taken() >= quantity)
             break;
-        InventoryListRecord unit = readUnit(files, r);
+        InventoryListRecord unit = ReadInventoryUnit(files, r);
         if (!isUnitOf(unit, part, from))
             continue;
         unit.Location = QStringLiteral("--");
@@ -152,9 +146,7 @@ StockUseOutcome RecordStockUse(Station& station, const QString& partNumber, cons
     movement.Quantity = qint16(outcome.taken());
     movement.Value = float(value);
     movement.MovedOn = day;
-    ExclusiveWriteSection journalSection(station, station.paths.IJrnlPath);
-    outcome.journalRecord = files.recordCount(stockfiles::IJrnl) + 1;
-    files.putRecord(stockfiles::IJrnl, outcome.journalRecord, movement.toRecord());
+    outcome.journalRecord = AppendInventoryMovement(station, movement);
     return outcome;
 }
 

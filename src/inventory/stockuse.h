@@ -48,6 +48,10 @@ QString ControllingPartNumber(const StockListRecord& item);
 // Whether the truck quantity marks a supply item ("SU").
 bool IsSupplyItem(const StockListRecord& item);
 
+// A part number as a search key of its full width: the range searches then take
+// only units of exactly that number, not those whose number merely begins with it.
+QString ExactPartKey(const QString& partNumber);
+
 // The units of exactly this part number at a location: the first with its record
 // number (0 when none), and how many there are. The inventory files are opened and
 // closed here. Throws FileError.
@@ -71,8 +75,9 @@ struct StockUseOutcome {
 // first, then the others of the part's run, so a unit another station took meanwhile
 // is replaced by one still there. A taken unit's Location becomes "--" and its
 // InStockSince the day. The movement's quantity is the number taken, its value the
-// sum of their costs and shipping shares; it is appended under IJrnl's write section
-// while IList's is still held, and not written when nothing was taken. Throws FileError.
+// sum of their costs and shipping shares; it is appended (AppendInventoryMovement)
+// while IList's section is still held, and not written when nothing was taken.
+// Throws FileError.
 StockUseOutcome RecordStockUse(Station& station, const QString& partNumber, const QString& owner, int quantity,
                                qint64 expectedUnit, double day);
 

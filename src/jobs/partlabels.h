@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/partlabels.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -20,24 +22,8 @@ class Station;
 // a label and in the file's last five columns only in a disguised form that customers
 // at the counter do not read at a glance; it hides nothing from anyone who looks.
 
-// The labels as the parts and inventory windows pass them: fourteen parallel lists,
-// element i - 1 being label i.
-struct PartLabelArrays {
-    QStringList Supplier;
-    QStringList OemNmbr;
-    QStringList IndNmbr;
-    QStringList JsNmbr;
-    QStringList ItemDescription;
-    QStringList ApplctnMake;
-    QStringList ApplctnType;
-    QStringList PurchaseDate;
-    QStringList QtyPerStndrdTruck;
-    QStringList QtyStoreRoom;
-    QList<double> NominalCost;
-    QList<double> TotalCost;  // the cost with shipping
-    QStringList PriceNormal;
-    QStringList PriceDiscount;
-};
+// The fourteen lists of labels (PartLabelArrays) are in shell/partlabels.h, where the
+// inventory, a floor below, fills them too.
 
 // The draw a disguise takes its two digits from: a number from 0 up to 10 (single
 // precision). Empty: a fresh random draw at every call.

@@ -67,6 +67,8 @@
 #include "claims/savedlayout.h"
 // The funds journal's partition log.
 #include "journals/fundsjournal.h"
+// The inventory window's receipts, transfers, corrections and voided usages.
+#include "inventory/inventoryentries.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -1140,14 +1142,12 @@ QString archiveCallsheets(StationDriver& d, const QString& tag)
 // Parts used from stock on a job: one or two units of a part of the small stock the
 // first use sets up (StationStockUnits units of each StationStockParts part, on JS's
 // truck and in the office by turns), checked off IList and journaled to "$$".
+void ensureStationStock(Station& station);
+
 QString useStock(StationDriver& d, const QString& tag)
 {
     Station& station = d.process.station();
-    if (QFileInfo(station.paths.IListPath).size() == 0) {
-        ExclusiveWriteSection section(station, station.paths.IListPath);
-        if (QFileInfo(station.paths.IListPath).size() == 0)
-            section.replaceWith(StationStockList());
-    }
+    ensureStationStock(station);
     const QString part = StationStockParts().at(d.below(int(StationStockParts().size())));
     const QString owner = d.below(2) == 0 ? QStringLiteral("JS") : QStringLiteral("OF");
     const int quantity = 1 + d.below(2);
@@ -1518,6 +1518,106 @@ QString updateFundsPartition(StationDriver& d, const QString&)
     return {};
 }
 
+// The inventory window's writers beside the stock use, on the same small stock (set
+// up first as the stock use sets it up, with a catalogue of the stations' parts). A
+// receipt from "RCV" brings one or two units of a part into the office at the stock's
+// value; a transfer moves one unit from the office to JS's truck or back; a
+// correction adds an office unit or takes one; a void cancels JS's latest usage of a
+// part and puts a unit back on his truck.
+// The stock is given once: the catalogue, written after it, says it was, so a list
+// that every unit has left and Sort/Check has emptied is not given again.
+void ensureStationStock(Station& station)
+{
+    if (QFileInfo(station.paths.StckListPath).size() > 0)
+        return;
+    if (QFileInfo(station.paths.IListPath).size() == 0) {
+        ExclusiveWriteSection section(station, station.paths.IListPath);
+        if (QFileInfo(station.paths.IListPath).size() == 0 && QFileInfo(station.paths.StckListPath).size() == 0)
+            section.replaceWith(StationStockList());
+    }
+    {
+        ExclusiveWriteSection section(station, station.paths.StckListPath);
+        if (QFileInfo(station.paths.StckListPath).size() == 0) {
+            QByteArray items;
+            for (const QString& part : StationStockParts()) {
+                StockListRecord item;
+                item.Oem = part;
+                item.Description = QStringLiteral("Station stock");
+                items += item.toRecord();
+            }
+            section.replaceWith(items);
+        }
+    }
+}
+
+QString receiveStock(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const int which = d.below(int(StationStockParts().size()));
+    const int quantity = 1 + d.below(2);
+    InventoryState state;
+    state.SpplrAbrv = QStringLiteral("RCV");
+    state.RcvdQty = quantity;
+    state.UnitCst = 2.5;
+    state.ChosenStockRecord = which + 1;
+    StockListRecord item;
+    item.Oem = StationStockParts().at(which);
+    item.Description = QStringLiteral("Station stock");
+    AddReceivedLine(state, item);
+    SetEntryAt(state.ReceivedShippingShares, 1, Currency::fromDouble(0.25));
+    if (!RcrdShpmnt(station, state))
+        return {};
+    return QStringLiteral("stock-receipt %1 %2 %3").arg(tag, item.Oem).arg(quantity);
+}
+
+QString transferStock(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const QString part = StationStockParts().at(d.below(int(StationStockParts().size())));
+    const bool toTruck = d.below(2) == 0;
+    const InventoryUnitFound found = FindStockUnit(station, part, toTruck ? QStringLiteral("OF") : QStringLiteral("JS"));
+    if (found.recordNumber == 0)
+        return {};
+    InventoryState state;
+    state.SlctdTrck = QStringLiteral("JS");
+    state.Transfer = toTruck ? TransferEvent::Disbursement : TransferEvent::Reclaim;
+    state.PickedUnits << PickedUnit{found.recordNumber, 0, found.unit.PartNumber, found.unit.Description,
+                                    found.unit.Purchased, 0};
+    state.EntryCnt = 1;
+    if (RcrdTrnsfrs(station, state).moved.isEmpty())
+        return {};
+    return QStringLiteral("stock-transfer %1 %2").arg(tag, part);
+}
+
+QString correctStock(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const QString part = StationStockParts().at(d.below(int(StationStockParts().size())));
+    StockListRecord item;
+    item.Oem = part;
+    item.Description = QStringLiteral("Station stock");
+    const bool in = d.below(2) == 0;
+    const CorrectionOutcome outcome =
+        RecordQuantityCorrection(station, item, part, 2.75, 1, in ? QStringLiteral("In") : QStringLiteral("Out"));
+    return QStringLiteral("stock-correction %1 %2 %3 %4").arg(tag, part, in ? QStringLiteral("in") : QStringLiteral("out"))
+        .arg(outcome.units);
+}
+
+QString voidStockUse(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const int which = d.below(int(StationStockParts().size()));
+    InventoryState state;
+    state.SlctdTrck = QStringLiteral("JS");
+    if (CancelUsage(station, state, which + 1) == UsageCancelled::NoUsage)
+        return {};
+    return QStringLiteral("stock-void %1 %2").arg(tag, StationStockParts().at(which));
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1614,6 +1714,11 @@ const std::vector<OperationEntry>& Operations()
         {"finished-form layout save", 2, saveFormLayout},
         // The funds window's partition update, FndsLog replaced under FndsJrnl's lock.
         {"funds partition update", 2, updateFundsPartition},
+        // The inventory window's receipts, transfers, corrections and voided usages.
+        {"stock receipt", 2, receiveStock},
+        {"stock transfer", 2, transferStock},
+        {"stock correction", 1, correctStock},
+        {"stock usage void", 1, voidStockUse},
     };
     return table;
 }
@@ -1633,6 +1738,9 @@ const std::vector<RaceGroup>& RaceGroups()
         {"IList", {"stock use", "stock sort"}},
         // The funds journal's appends while the partition update replaces FndsLog.
         {"FndsLog", {"funds receipt", "funds transfer", "funds partition update"}},
+        // The inventory window's writers of IList and IJrnl beside the stock use and the sort.
+        {"IList and IJrnl", {"stock use", "stock sort", "stock receipt", "stock transfer", "stock correction",
+                             "stock usage void"}},
     };
     return groups;
 }

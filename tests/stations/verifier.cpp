@@ -51,6 +51,8 @@
 #include <map>
 #include <set>
 #include <utility>
+// The stock check's values in multiples of 2.75.
+#include <cmath>
 
 namespace wf::stations {
 
@@ -134,6 +136,8 @@ struct Acknowledged {
     std::vector<QString> fundsAdded;
     std::vector<QString> fundsTransfers;
     std::map<QString, int> stockTaken;  // part -> units the acknowledged stock uses took
+    // part -> units the acknowledged receipts and corrections brought in
+    std::map<QString, int> stockReceived, stockCorrectedIn;
     std::vector<QString> streetsAdded;
     struct LabelRun {
         int station;
@@ -227,6 +231,15 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
             else if (op == QLatin1String("stock-use") && e.size() == 4)
                 acks.stockTaken[e[2]] += e[3].toInt();
             else if (op == QLatin1String("stock-sort") && e.size() == 3)
+                ;
+            // The inventory window's receipts, transfers, corrections and voided usages.
+            else if (op == QLatin1String("stock-receipt") && e.size() == 4)
+                acks.stockReceived[e[2]] += e[3].toInt();
+            else if (op == QLatin1String("stock-transfer") && e.size() == 3)
+                ;
+            else if (op == QLatin1String("stock-correction") && e.size() == 5)
+                acks.stockCorrectedIn[e[2]] += e[3] == QLatin1String("in") ? e[4].toInt() : 0;
+            else if (op == QLatin1String("stock-void") && e.size() == 3)
                 ;
             else if (op == QLatin1String("qce-add") && e.size() == 3)
                 acks.quickEntriesAdded.push_back(e[2]);
@@ -1284,73 +1297,102 @@ void checkFundsTransfers(const QString& path, const Acknowledged& acks, VerifyRe
     }
 }
 
-// The stations' stock: IList holds whole units, each as first written or checked off
-// ("--"), in part order; Sort/Check drops the checked-off units and keeps the others
-// in their order, so each unit is followed by its fields, not by its place: a part
-// never has more units left at a location than it was given there, and the units no
-// longer left are those used. IJrnl holds whole movements to "$$" of one or two units
-// at their value; every movement matches units used (a check-off may stand without
-// its movement when a station stopped between the two), and every acknowledged use is
-// journaled.
+// The stations' stock: IList holds whole units of the stations' parts at the stock's
+// value (cost and shipping 2.75 a unit; a unit re-created from a voided movement carries
+// that movement's whole value, a multiple of 2.75), in the office, on JS's truck or removed ("--"), as first given ("SC"),
+// received ("RCV"), corrected in ("SC") or re-created ("--"); Sort/Check drops the
+// removed units, and receipts append theirs, so units are followed by their fields and
+// counted per part, not by their place. IJrnl holds whole movements of the stock's
+// writers at 2.75 a unit, or more for a re-created unit moved again (voided ones blank). Every writer marks a unit before it
+// journals its leaving and journals an arrival before it appends the units, and a void
+// takes away a movement of one or two units and puts one back: a part's units standing
+// plus those the journal shows consumed never exceed the units given, received and
+// corrected in. Every acknowledged receipt and correction is journaled, and every
+// acknowledged use unless a void may have taken its movement.
 void checkStockUse(const QString& listPath, const QString& journalPath, const Acknowledged& acks,
                    VerifyReport& report)
 {
+    // A value of k units at 2.75 each, k at least `units`.
+    const auto worth = [](float value, int units) {
+        const double k = std::round(double(value) / 2.75);
+        return k >= units && std::fabs(double(value) - k * 2.75) < 1e-3;
+    };
     const QByteArray list = readAll(listPath);
-    const QByteArray first = StationStockList();
-    std::map<QString, int> used, journaled;
-    std::map<std::pair<QString, QString>, int> given, left;  // (part, location) -> units
-    for (qsizetype at = 0; at + InventoryListRecord::Length <= first.size(); at += InventoryListRecord::Length) {
-        const InventoryListRecord was = InventoryListRecord::fromRecord(first.mid(at, InventoryListRecord::Length));
-        ++given[{TrimBlanks(was.PartNumber), was.Location}];
-    }
-    if (list.size() % InventoryListRecord::Length != 0 || list.size() > first.size())
-        report.add(&VerifyReport::torn, QStringLiteral("IList is %1 bytes, not the stations' stock").arg(list.size()));
-    const InventoryListRecord model = InventoryListRecord::fromRecord(first.left(InventoryListRecord::Length));
-    QString previous;
+    std::map<QString, int> standing, consumed, received, correctedIn, used;
+    if (list.size() % InventoryListRecord::Length != 0)
+        report.add(&VerifyReport::torn, QStringLiteral("IList is %1 bytes, not whole units").arg(list.size()));
+    const QStringList places = {QStringLiteral("JS"), QStringLiteral("OF"), QStringLiteral("--")};
+    const QStringList suppliers = {QStringLiteral("SC"), QStringLiteral("RCV"), QStringLiteral("--")};
     for (qsizetype at = 0; at + InventoryListRecord::Length <= list.size(); at += InventoryListRecord::Length) {
         const InventoryListRecord unit = InventoryListRecord::fromRecord(list.mid(at, InventoryListRecord::Length));
         const QString part = TrimBlanks(unit.PartNumber);
-        const bool checkedOff = unit.Location == QLatin1String("--");
-        if (!StationStockParts().contains(part) || part < previous ||
-            (!checkedOff && !given.count({part, unit.Location})) || unit.Cost != model.Cost ||
-            unit.ShippingShare != model.ShippingShare || unit.Purchased != model.Purchased ||
-            unit.Description != model.Description || unit.Supplier != model.Supplier)
+        const float value = unit.Cost + unit.ShippingShare;
+        const QString supplier = TrimBlanks(unit.Supplier);
+        if (!StationStockParts().contains(part) || !places.contains(unit.Location) || !suppliers.contains(supplier) ||
+            !(value == 2.75f || (supplier == QLatin1String("--") && worth(value, 1))) ||
+            TrimBlanks(unit.Description) != QLatin1String("Station stock"))
             report.add(&VerifyReport::torn,
                        QStringLiteral("IList holds a torn unit at record %1").arg(at / InventoryListRecord::Length + 1));
-        previous = part;
-        if (!checkedOff)
-            ++left[{part, unit.Location}];
-    }
-    if (!list.isEmpty()) {
-        for (const auto& [place, units] : given) {
-            const int standing = left.count(place) ? left.at(place) : 0;
-            if (standing > units)
-                report.add(&VerifyReport::duplicated, QStringLiteral("IList holds %1 units of %2 at %3, %4 were given")
-                                                          .arg(standing).arg(place.first, place.second).arg(units));
-            used[place.first] += units - std::min(standing, units);
-        }
+        if (unit.Location != QLatin1String("--"))
+            ++standing[part];
     }
     const QByteArray journal = readAll(journalPath);
     if (journal.size() % InventoryJournalRecord::Length != 0)
         report.add(&VerifyReport::torn, QStringLiteral("IJrnl is %1 bytes, not whole records").arg(journal.size()));
+    int voids = 0;
     for (qsizetype at = 0; at + InventoryJournalRecord::Length <= journal.size(); at += InventoryJournalRecord::Length) {
-        const InventoryJournalRecord movement =
-            InventoryJournalRecord::fromRecord(journal.mid(at, InventoryJournalRecord::Length));
-        const QString part = TrimBlanks(movement.PartNumber);
-        if (!StationStockParts().contains(part) || TrimBlanks(movement.To) != QLatin1String("$$") || movement.Quantity < 1 ||
-            movement.Quantity > 2 || movement.Value != float(movement.Quantity * 2.75))
+        const InventoryJournalRecord m = InventoryJournalRecord::fromRecord(journal.mid(at, InventoryJournalRecord::Length));
+        const QString part = TrimBlanks(m.PartNumber);
+        const QString from = TrimBlanks(m.From);
+        const QString to = TrimBlanks(m.To);
+        const int q = m.Quantity;
+        // Arrivals are new units at 2.75; what leaves or moves may be a re-created unit.
+        const bool arrival = to == QLatin1String("OF") && (from == QLatin1String("RCV") || from == QLatin1String("SC"));
+        bool whole = arrival ? m.Value == float(q * 2.75) : worth(m.Value, q) && (q > 0 || m.Value == 0);
+        if (part == QLatin1String("VOIDED")) {
+            whole = from == QLatin1String("--") && to == QLatin1String("--") && q == 0 && m.Value == 0;
+            ++voids;
+        } else if (!StationStockParts().contains(part)) {
+            whole = false;
+        } else if (to == QLatin1String("$$") && (from == QLatin1String("JS") || from == QLatin1String("OF")) && q >= 1 &&
+                   q <= 2) {
+            consumed[part] += q;
+            used[part] += q;
+        } else if (from == QLatin1String("RCV") && to == QLatin1String("OF") && q >= 1 && q <= 2) {
+            received[part] += q;
+        } else if (from == QLatin1String("SC") && to == QLatin1String("OF") && q == 1) {
+            ++correctedIn[part];
+        } else if (from == QLatin1String("OF") && to == QLatin1String("SC") && q >= 0 && q <= 1) {
+            consumed[part] += q;
+        } else if (!(q == 1 && ((from == QLatin1String("OF") && to == QLatin1String("JS")) ||
+                                (from == QLatin1String("JS") && to == QLatin1String("OF"))))) {
+            whole = false;
+        }
+        if (!whole)
             report.add(&VerifyReport::torn, QStringLiteral("IJrnl holds a torn movement at record %1")
                                                 .arg(at / InventoryJournalRecord::Length + 1));
-        journaled[part] += movement.Quantity;
     }
+    const auto count = [](const std::map<QString, int>& of, const QString& part) {
+        const auto found = of.find(part);
+        return found == of.end() ? 0 : found->second;
+    };
     for (const QString& part : StationStockParts()) {
-        if (journaled[part] > used[part])
-            report.add(&VerifyReport::duplicated, QStringLiteral("IJrnl journals %1 units of %2, IList checked off %3")
-                                                      .arg(journaled[part]).arg(part).arg(used[part]));
-        const auto taken = acks.stockTaken.find(part);
-        if (taken != acks.stockTaken.end() && taken->second > journaled[part])
+        const int in = StationStockUnits + count(received, part) + count(correctedIn, part);
+        if (count(standing, part) + count(consumed, part) > in)
+            report.add(&VerifyReport::duplicated,
+                       QStringLiteral("%1 units of %2 stand and %3 left by the journal, %4 came in")
+                           .arg(count(standing, part)).arg(part).arg(count(consumed, part)).arg(in));
+        if (count(acks.stockReceived, part) > count(received, part))
+            report.add(&VerifyReport::lost, QStringLiteral("%1 units of %2 were received, %3 journaled")
+                                                .arg(count(acks.stockReceived, part)).arg(part)
+                                                .arg(count(received, part)));
+        if (count(acks.stockCorrectedIn, part) > count(correctedIn, part))
+            report.add(&VerifyReport::lost, QStringLiteral("%1 units of %2 were corrected in, %3 journaled")
+                                                .arg(count(acks.stockCorrectedIn, part)).arg(part)
+                                                .arg(count(correctedIn, part)));
+        if (count(acks.stockTaken, part) > count(used, part) + 2 * voids)
             report.add(&VerifyReport::lost, QStringLiteral("%1 units of %2 were used, %3 journaled")
-                                                .arg(taken->second).arg(part).arg(journaled[part]));
+                                                .arg(count(acks.stockTaken, part)).arg(part).arg(count(used, part)));
     }
 }
 

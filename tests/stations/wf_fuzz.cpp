@@ -64,6 +64,9 @@
 #include "inventory/inventorysort.h"
 #include "inventory/minimums.h"
 #include "inventory/stockuse.h"
+// The inventory window's displays and entries.
+#include "inventory/inventorydisplays.h"
+#include "inventory/inventoryentries.h"
 #include "files/fundsjournal.h"
 #include "files/salesjournal.h"
 #include "files/partsrequest.h"
@@ -1954,6 +1957,54 @@ const std::vector<Reader>& readers()
              for (qint64 n = std::max<qint64>(1, count - 2); n <= count; ++n)
                  SalesEntryRecordedDate(ReadSalesJournalEntry(f.s, n), f.t.clock);
          }},
+        // The inventory window's pages, the void of a usage (IJrnl newest first) and a new
+        // supplier (SpplrLst read for its abbreviation), over one damaged file in each place.
+        {"inventory displays and entries",
+         [](FuzzStation&) {
+             InventoryJournalRecord usage;
+             usage.PartNumber = QStringLiteral("WP12");
+             usage.From = QStringLiteral("JB");
+             usage.To = QStringLiteral("$$");
+             usage.Quantity = 2;
+             usage.Value = 9;
+             SupplierListEntry supplier;
+             supplier.Abbreviation = QStringLiteral("ABC");
+             supplier.Name = QStringLiteral("Appliance Parts");
+             return QList<QByteArray>{inventoryListFile(), usage.toRecord() + usage.toRecord(), supplier.toRecord()};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             for (const QString* path : {&f.s.paths.IListPath, &f.s.paths.IJrnlPath, &f.s.paths.StckListPath,
+                                         &f.s.paths.SpplrLstPath})
+                 writeBytes(*path, bytes);
+             struct Surface : InventorySurface {
+                 test::RecordingCanvas page;
+                 Canvas& canvas() override { return page; }
+                 void clearDrawing() override { page.moveTo(0, 0); }
+                 void setCaption(const QString&) override {}
+                 void markLine(bool, int, int) override {}
+                 void showPrintButton(const QString&) override {}
+                 void showInstruction(const QString&) override {}
+             } surface;
+             InventoryState state;
+             state.SlctdTrck = QStringLiteral("JB");
+             state.InventoryRecordCount = bytes.size() / InventoryListRecord::Length;
+             state.JournalRecordCount = qint32(bytes.size() / InventoryJournalRecord::Length);
+             state.PageCount = state.CurrentPage = 1;
+             ShowInventoryPage(f.s, state, surface);
+             ShowJournalPage(f.s, state, surface);
+             state.NeedsStockRecord = {1};
+             state.SortRecordNumbers = {1};
+             state.NeedsCount = state.EntryCnt = 1;
+             DisplayNeeds(f.s, state, surface);
+             ShowOfficeQuantities(f.s, state, surface);
+             state.PickedUnits = {PickedUnit{1, 0, QStringLiteral("AB100"), {}, 0, 0}};
+             ShowTransferParticulars(f.s, state, surface);
+             CancelUsage(f.s, state, 1);
+             state.SpplrAbrv = QStringLiteral("abc");
+             state.SpplrNm = QStringLiteral("Another");
+             AppendSupplier(f.s, state);
+         },
+         true},
     };
     return table;
 }

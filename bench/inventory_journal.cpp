@@ -1,0 +1,100 @@
+// Cancelling a usage reads IJrnl newest first for the item's latest use: here over
+// 1,000,000 movements whose only usage stands at record 1, so the walk reads the whole
+// journal. Beside it a plain read() of the same file. Prints both rates and the walk's
+// as a share of the plain read's (the target is at least 25 %).
+
+#include "benchstation.h"
+
+#include "files/stockfiles.h"
+#include "inventory/inventoryentries.h"
+#include "inventory/inventorystate.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr qint64 Movements = 1'000'000;
+
+wf::InventoryJournalRecord movement(const char* part, const char* from, const char* to)
+{
+    wf::InventoryJournalRecord m;
+    m.PartNumber = QString::fromLatin1(part);
+    m.From = QString::fromLatin1(from);
+    m.To = QString::fromLatin1(to);
+    m.Quantity = 1;
+    m.Value = 12.5f;
+    m.MovedOn = 46100;
+    return m;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    wf::bench::BenchStation bench;
+    wf::Station& station = bench.station;
+    QDir folder(bench.folder.path());
+    station.paths.StckListPath = folder.filePath(QStringLiteral("StckList"));
+    station.paths.StckIndxPath = folder.filePath(QStringLiteral("StckIndx"));
+    station.paths.StckAuxPath = folder.filePath(QStringLiteral("StckAux"));
+    station.paths.OrdrLstPath = folder.filePath(QStringLiteral("OrdrLst"));
+    station.paths.IListPath = folder.filePath(QStringLiteral("IList"));
+    station.paths.IJrnlPath = folder.filePath(QStringLiteral("IJrnl"));
+
+    wf::StockListRecord item;
+    item.Oem = QStringLiteral("WP100");
+    item.Description = QStringLiteral("Drain pump");
+    wf::InventoryListRecord removed;
+    removed.Location = QStringLiteral("--");
+    removed.PartNumber = QStringLiteral("WP100");
+    removed.Cost = 12.5f;
+    const QByteArray usage = movement("WP100", "JS", "$$").toRecord();
+    QByteArray journal = usage;
+    journal.reserve(Movements * wf::InventoryJournalRecord::Length);
+    const QByteArray others[] = {movement("WP100", "OF", "JS").toRecord(), movement("B200", "ABC", "OF").toRecord(),
+                                 movement("A300", "JS", "OF").toRecord()};
+    for (qint64 r = 2; r <= Movements; ++r)
+        journal += others[r % 3];
+    if (!writeFile(station.paths.StckListPath, item.toRecord()) || !writeFile(station.paths.IJrnlPath, journal))
+        return 1;
+
+    wf::InventoryState state;
+    state.SlctdTrck = QStringLiteral("JS");
+    double best = 1e300;
+    bool voided = true;
+    for (int round = 0; round < 5; ++round) {
+        // The usage and its removed unit as they were before the last round voided them.
+        if (!writeFile(station.paths.IListPath, removed.toRecord()))
+            return 1;
+        QFile j(station.paths.IJrnlPath);
+        if (!j.open(QIODevice::ReadWrite) || j.write(usage) != usage.size())
+            return 1;
+        j.close();
+        best = std::min(best, wf::bench::BestOf(1, [&] {
+                            voided = voided && wf::CancelUsage(station, state, 1) == wf::UsageCancelled::UnitRestored;
+                        }));
+    }
+    std::vector<char> buffer(size_t(journal.size()));
+    const double plain = wf::bench::BestOf(5, [&] { wf::bench::ReadWhole(station.paths.IJrnlPath, buffer); });
+    if (!voided || bench.dialogs.shown != 0) {
+        std::fprintf(stderr, "the usage at record 1 was not voided\n");
+        return 1;
+    }
+    const double walkRate = Movements / (best / 1e6);
+    const double plainRate = Movements / (plain / 1e6);
+    std::printf("CancelUsage over %lld movements, the usage at record 1: %.1f ms, %.1f M records/s\n",
+                static_cast<long long>(Movements), best / 1e3, walkRate / 1e6);
+    std::printf("plain read() of IJrnl: %.1f ms, %.1f M records/s; the walk runs at %.0f %% of it (target at least "
+                "25 %%)\n",
+                plain / 1e3, plainRate / 1e6, 100 * walkRate / plainRate);
+    return 0;
+}

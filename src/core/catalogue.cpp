@@ -334,6 +334,16 @@ int Catalogue::recoverAtOpen(const OpenFile& file, bool lockable)
 // are opened, when a station stopped between the renames of a copy.
 void finishInterruptedSets(Station& station, const OpenRule& rule)
 {
+    if (rule.group == OpenGroup::PartsCatalog) {
+        // The purge's two rewritten files, named in their own list in the net data.
+        try {
+            FinishInterruptedFileSet(station, folderOfPath(station.paths.PrtsRqstPath),
+                                     QLatin1String(PartsCatalogSetName));
+        } catch (const FileError&) {
+            // The open that follows tells what is wrong with the files.
+        }
+        return;
+    }
     if (rule.group != OpenGroup::CstmrDbase && rule.group != OpenGroup::StreetList)
         return;
     std::set<QString> folders;

@@ -11,6 +11,7 @@
 #include "support/test_station.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QScrollBar>
 #include <QTest>
@@ -258,6 +259,37 @@ TEST_F(PartsArchiveView, APageRunningBelowTheWindowIsDrawnWholeAndScrolls)
     EXPECT_GT(w.vsbArchive->maximum(), 0);
     ASSERT_NE(echo->document().findText(QStringLiteral("70015")), nullptr);
     EXPECT_EQ(echo->document().findText(QStringLiteral("70015"))->y, 800 + 14 * 17 * 195);
+}
+
+TEST_F(PartsArchiveView, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("WF_PARTS_SHOT");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "WF_PARTS_SHOT not set";
+    const char* parts[] = {"drive belt for the drum", "door seal", "drain pump", "timer knob"};
+    for (int i = 1; i <= 31; ++i) {
+        PartsRequestRecord request = requestOf(34900 + i, 1, 1, parts[i % 4]);
+        std::vector<PartsProcessRecord> boxes;
+        for (int b = 0; b < 1 + i % 3; ++b) {
+            PartsProcessRecord box = boxWith(34900 + i, b ? "WP-2277" : "DC-31");
+            box.InqDate = toStoredDate(QDateTime(QDate(2026, 11, 1 + i % 28), QTime(9, 30)));
+            box.Received = toStoredDate(QDate(2026, 12, 1 + i % 10));
+            box.Wholesale = 8.25f * float(i);
+            box.Sold = 14.5f * float(i);
+            boxes.push_back(box);
+        }
+        family(request, boxes);
+    }
+    archive();
+    frmPrtsPrcs& w = openArchive();
+    w.archiveEcho = nullptr;
+    QDir().mkpath(folder);
+    for (const int page : {1, 3}) {
+        w.CurrentPage = page;
+        w.ShowArchivePage();
+        QTest::qWait(200);
+        EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/archive-page%1.png").arg(page)));
+    }
 }
 
 } // namespace

@@ -231,6 +231,20 @@ const QString PartsPurgeWarningText = QStringLiteral(
     "completion (meaning both the 'Rec'd' and 'Sold' boxes are filled-in) or where the 'Rqst' status is set to "
     "'Dormant'.  ");
 
+void FinishInterruptedPartsPurge(Station& station)
+{
+    Catalogue& files = station.catalogue;
+    const DataFilePaths& paths = station.paths;
+    std::vector<ExclusiveWriteSection> sections;
+    for (const QString& path : {paths.PrtsRqstPath, paths.PrtsPrcsPath, paths.PrtsRqstArcPath, paths.PrtsPrcsArcPath,
+                                paths.PrtsRqstLogPath, paths.PrtsPrcsLogPath})
+        sections.emplace_back(station, resolveCaseInsensitive(path));
+    const PartsCatalogOpen catalogue(files);
+    const PartsAuxiliaryOpen auxiliary(files);
+    finishInterruptedRun(files, pa::PrtsRqstArc, pa::PrtsRqstLog, paths.PrtsRqstArcPath, files.pathOf(pr::PrtsRqst));
+    finishInterruptedRun(files, pa::PrtsPrcsArc, pa::PrtsPrcsLog, paths.PrtsPrcsArcPath, files.pathOf(pr::PrtsPrcs));
+}
+
 PartsPurgeOutcome RunPartsPurge(Station& station, bool archivingInProgress)
 {
     PartsPurgeOutcome outcome;

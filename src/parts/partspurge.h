@@ -73,6 +73,12 @@ struct PartsPurgeOutcome {
 // no family is archived twice.
 PartsPurgeOutcome RunPartsPurge(Station& station, bool archivingInProgress);
 
+// What the next purge does first, for a reader that wants the files as it would leave
+// them: the catalogue's opening finishes a set cut between its renames, and an archive
+// run stopped before its replacement is cut back (under the sections of all six files).
+// Throws FileError when a journal's cut would take more than its run's entries.
+void FinishInterruptedPartsPurge(Station& station);
+
 // The points of a run a test may stop it at (by throwing FileError, or by killing the
 // process in the crash test).
 enum class PartsPurgeStep { Marked, TemporariesWritten, Appended, FirstRenamed };

@@ -16,7 +16,7 @@ namespace pa = partsarchive;
 // for, as a backward walk wants) when an entry lies outside it.
 class PartsArchiveSearch::Span {
 public:
-    static constexpr qint64 SpanBytes = 1024 * 1024;
+    static constexpr qint64 SpanBytes = 256 * 1024;
 
     Span(const Catalogue& files, int number) : files_(files), number_(number), length_(files.lengthOf(number)) {}
 

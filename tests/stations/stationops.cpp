@@ -1492,6 +1492,10 @@ QString filePurgeFamily(StationDriver& d, const QString& tag)
     request.Description = QStringLiteral("purged part");
     request.RqstStatus = QString::fromLatin1(PartsRequestStatus::Definite);
     request.Notes = QStringLiteral("pf ") + tag;
+    // Both files held from the first box to the request, as every writer of a box and its
+    // link holds them: a purge between the two would drop the boxes no request links to yet.
+    const ExclusiveWriteSection requestSection(station, station.paths.PrtsRqstPath);
+    const ExclusiveWriteSection boxSection(station, station.paths.PrtsPrcsPath);
     for (int k = 1; k <= boxes; ++k) {
         PartsProcessRecord box;
         box.InvNmbr = PurgePartsInvoice;

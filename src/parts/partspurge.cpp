@@ -280,8 +280,12 @@ PartsPurgeOutcome RunPartsPurge(Station& station, bool archivingInProgress)
             // Only the closing of files already written and synced.
         }
         // A caller that had the files open finds them open again, on the files now standing.
-        if (catalogueWasOpen && !files.isOpen(pr::PrtsRqst))
-            files.tryOpenGroup(OpenGroup::PartsCatalog);
+        try {
+            if (catalogueWasOpen && !files.isOpen(pr::PrtsRqst))
+                files.tryOpenGroup(OpenGroup::PartsCatalog);
+        } catch (const FileError&) {
+            // The caller's next read tells the file as busy.
+        }
     };
     try {
         // The catalogue's opening finishes a set an earlier run left cut in two.

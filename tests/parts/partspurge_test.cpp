@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "core/filelock.h"
 #include "core/fileset.h"
 #include "core/records.h"
 #include "core/station.h"
@@ -402,6 +403,46 @@ TEST_F(PartsPurgeTest, ARunKilledOnTheWayIsFinishedOrCutBackSoNoFamilyIsArchived
         EXPECT_EQ(PartsRequestCount(st), 1);
         EXPECT_EQ(ReadPartsRequest(st, 1).InvNmbr, 37002);
     }
+}
+
+TEST_F(PartsPurgeTest, ASetCutByAKillIsFinishedBeforeAnyOpenAndAnOpenThatCannotFinishItIsRefused)
+{
+    fileRequest(s, requestOf(38001, 1, 1, "Fan"), {completeBox(38001, "FN-1")});
+    fileRequest(s, requestOf(38002, 1, 1, "Lid"), {inquiredBox(38002)});
+    const Files before = current();
+    partsPurgeStepHook = [](PartsPurgeStep at) {
+        if (at == PartsPurgeStep::FirstRenamed)
+            throw Killed{};
+    };
+    EXPECT_THROW(RunPartsPurge(s, true), Killed);
+    partsPurgeStepHook = nullptr;
+    s.catalogue.closeAll();
+    const QString journal = FileSetJournalPath(t.netDataFolder(), QLatin1String(PartsCatalogSetName));
+    ASSERT_TRUE(QFile::exists(journal));
+
+    // Another station holds PrtsPrcs: an open would meet the new PrtsRqst beside the old
+    // PrtsPrcs, so it is refused as busy and nothing is written.
+    TestStation other(t);
+    {
+        const ExclusiveWriteSection held(other.station(), other.station().paths.PrtsPrcsPath);
+        try {
+            AppendPartsRequest(s, requestOf(38003, 1, 1, "Latch"));
+            ADD_FAILURE() << "the append went through";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.number(), 70);
+        }
+        EXPECT_TRUE(QFile::exists(journal));
+        EXPECT_EQ(bytesOf(s.paths.PrtsPrcsPath), before.boxes);
+    }
+    // Once it is free the next open finishes the set first: the request is written into
+    // the new file beside the new boxes.
+    AppendPartsRequest(s, requestOf(38003, 1, 1, "Latch"));
+    EXPECT_FALSE(QFile::exists(journal));
+    std::vector<qint32> invoices;
+    for (const PartsRequestRecord& r : requests())
+        invoices.push_back(r.InvNmbr);
+    EXPECT_EQ(invoices, (std::vector<qint32>{38002, 38003}));
+    EXPECT_EQ(PartsProcessCount(s), 1);
 }
 
 } // namespace

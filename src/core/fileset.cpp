@@ -37,15 +37,16 @@ QList<QPair<QString, QString>> readJournal(const QString& path, bool& found)
 
 } // namespace
 
-QString FileSetJournalPath(const QString& folder)
+QString FileSetJournalPath(const QString& folder, const QString& setName)
 {
-    return folder.endsWith(QLatin1Char('/')) ? folder + QStringLiteral(".copyset")
-                                             : folder + QStringLiteral("/.copyset");
+    const QString name = setName.isEmpty() ? QStringLiteral(".copyset") : QLatin1Char('.') + setName + QStringLiteral(".set");
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-void WriteFileSetJournal(const QString& folder, const QList<QPair<QString, QString>>& renames)
+void WriteFileSetJournal(const QString& folder, const QList<QPair<QString, QString>>& renames,
+                         const QString& setName)
 {
-    const QString path = FileSetJournalPath(folder);
+    const QString path = FileSetJournalPath(folder, setName);
     QByteArray text;
     for (const auto& [temporary, target] : renames)
         text += temporary.toUtf8() + '\t' + target.toUtf8() + '\n';
@@ -54,15 +55,15 @@ void WriteFileSetJournal(const QString& folder, const QList<QPair<QString, QStri
         throw FileError(err::DeviceIoError, path, file.errorString());
 }
 
-void RemoveFileSetJournal(const QString& folder)
+void RemoveFileSetJournal(const QString& folder, const QString& setName)
 {
-    QFile::remove(FileSetJournalPath(folder));
+    QFile::remove(FileSetJournalPath(folder, setName));
 }
 
-bool CompleteFileSetRenames(const QString& folder)
+bool CompleteFileSetRenames(const QString& folder, const QString& setName)
 {
     bool found = false;
-    const QList<QPair<QString, QString>> renames = readJournal(FileSetJournalPath(folder), found);
+    const QList<QPair<QString, QString>> renames = readJournal(FileSetJournalPath(folder, setName), found);
     if (!found)
         return false;
     for (const auto& [temporary, target] : renames) {
@@ -71,14 +72,14 @@ bool CompleteFileSetRenames(const QString& folder)
         settleWriteIntent(resolveCaseInsensitive(target));
         std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData());
     }
-    RemoveFileSetJournal(folder);
+    RemoveFileSetJournal(folder, setName);
     return true;
 }
 
-void FinishInterruptedFileSet(Station& station, const QString& folder)
+void FinishInterruptedFileSet(Station& station, const QString& folder, const QString& setName)
 {
     bool found = false;
-    const QList<QPair<QString, QString>> renames = readJournal(FileSetJournalPath(folder), found);
+    const QList<QPair<QString, QString>> renames = readJournal(FileSetJournalPath(folder, setName), found);
     if (!found)
         return;
     // A station copying the set holds every file of it: the list is then its own.
@@ -89,7 +90,7 @@ void FinishInterruptedFileSet(Station& station, const QString& folder)
             return;
         held.push_back(std::move(*section));
     }
-    CompleteFileSetRenames(folder);
+    CompleteFileSetRenames(folder, setName);
 }
 
 } // namespace wf

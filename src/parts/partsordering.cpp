@@ -247,6 +247,11 @@ PartsViewTest::PartsViewTest(int viewMode, const QString& target)
 {
 }
 
+bool PartsViewTest::beginsWithTarget(QByteArrayView stored) const
+{
+    return beginsWith(stored, target_);
+}
+
 bool PartsViewTest::passes(const PartsRequestTested& request, const PartsProcessTested* box) const
 {
     static const PartsProcessTested noBox;

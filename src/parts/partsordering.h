@@ -72,6 +72,10 @@ public:
     bool passes(const PartsRequestTested& request, const PartsProcessTested* box) const;
     bool passes(const PartsLineValues& values) const;
     int viewMode() const { return view_; }
+    // Whether a stored text (CP1252 bytes) begins with the target, case aside; the
+    // target's number (its leading number, 0 for none). The archive search uses both.
+    bool beginsWithTarget(QByteArrayView stored) const;
+    double targetNumber() const { return targetNumber_; }
 
 private:
     int view_;

@@ -1,4 +1,5 @@
 #include "parts/ui/frmprtsrqst.h"
+#include "files/partsarchive.h"
 
 #include "core/filelock.h"
 #include "core/format.h"
@@ -164,7 +165,7 @@ TEST_F(PartsRequestForm, AltF8ShowsTheFirstRequestWithTheControlsOfTheTable)
     EXPECT_TRUE(w.cmdCreate->isEnabled());
     EXPECT_TRUE(w.cmdShwWip->isEnabled());
     EXPECT_FALSE(w.cmdShwActns->isEnabled());
-    EXPECT_FALSE(w.cmdPurge->isEnabled());
+    EXPECT_TRUE(w.cmdPurge->isEnabled());  // while an entry is shown
     EXPECT_FALSE(w.cmdCancel->isEnabled());
 
     // The page keys: PageUp on the first and PageDown on the last beep; Ctrl goes to the ends.
@@ -533,6 +534,36 @@ TEST_F(PartsRequestForm, RequestDisplayShowsTheRequestOfAReference)
     w.RequestDisplay(QStringLiteral("34953-5-1"));
     EXPECT_TRUE(w.txtInv->text().isEmpty());
     EXPECT_EQ(stored(), before);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(PartsRequestForm, RunPurgeArchiveAsksThenShowsTheEntriesLeft)
+{
+    PartsRequestRecord archived = requestOf(34953, 1, 3, "drive belt");
+    archived.Mark = 1;
+    PartsRequestRecord deleted = requestOf(34953, 2, 3, "pump");
+    deleted.Mark = -1;
+    file({archived, deleted, requestOf(40001, 1, 1, "motor")});
+    frmPrtsRqst& w = altF8();
+    key(w, Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(w.ShownRecord, 3);
+
+    t.dialogs.answer(Answer::Cancel, QStringLiteral("ALL FAMILY MEMBERS"));
+    click(w.cmdPurge);
+    EXPECT_EQ(PartsRequestCount(s), 3);
+    EXPECT_EQ(w.ShownRecord, 3);
+
+    t.dialogs.answer(Answer::Ok, QStringLiteral("ALL FAMILY MEMBERS"));
+    click(w.cmdPurge);
+    EXPECT_EQ(t.dialogs.transcript().last().title, QStringLiteral("-----WARNING-----"));
+    EXPECT_EQ(PartsRequestCount(s), 1);
+    EXPECT_EQ(w.RequestCount, 1);
+    EXPECT_EQ(w.ShownRecord, 1);
+    EXPECT_EQ(w.txtInv->text(), QStringLiteral("40001"));
+    EXPECT_EQ(w.caption(), QStringLiteral("Parts Request (1 of 1 items)"));
+    s.catalogue.OpenPartsAuxiliaryFiles();
+    EXPECT_EQ(ArchivedPartsRequestCount(s.catalogue), 1);
+    s.catalogue.ClosePartsAuxiliaryFiles();
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 

@@ -41,6 +41,7 @@
 #include "parts/partsrequests.h"
 #include "inventory/inventorysort.h"
 #include "parts/partsordering.h"
+#include "parts/partspurge.h"
 #include "core/dates.h"
 #include "inventory/stockuse.h"
 #include "map/dayrosterload.h"
@@ -1618,6 +1619,48 @@ QString voidStockUse(StationDriver& d, const QString& tag)
     return QStringLiteral("stock-void %1 %2").arg(tag, StationStockParts().at(which));
 }
 
+// A complete parts family (every box received and sold) filed for the purge, which
+// marks it and archives it: its request appended after its boxes.
+QString filePurgeFamily(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const int boxes = 1 + d.below(3);
+    PartsRequestRecord request;
+    request.InvNmbr = PurgePartsInvoice;
+    request.RqstNmbr = 1;
+    request.RqstQty = 1;
+    request.Tech = QStringLiteral("OF");
+    request.Description = QStringLiteral("purged part");
+    request.RqstStatus = QString::fromLatin1(PartsRequestStatus::Definite);
+    request.Notes = QStringLiteral("pf ") + tag;
+    // Both files held from the first box to the request, as every writer of a box and its
+    // link holds them: a purge between the two would drop the boxes no request links to yet.
+    const ExclusiveWriteSection requestSection(station, station.paths.PrtsRqstPath);
+    const ExclusiveWriteSection boxSection(station, station.paths.PrtsPrcsPath);
+    for (int k = 1; k <= boxes; ++k) {
+        PartsProcessRecord box;
+        box.InvNmbr = PurgePartsInvoice;
+        box.Rqst = QString::fromLatin1(PartsInstruction::ShipIfInStock);
+        box.PartNumber = QStringLiteral("PG-%1").arg(k);
+        box.Received = toStoredDate(station.env.clock->today());
+        box.Sold = k == 1 ? PseudoVal(QStringLiteral("0")) : 25.0f;
+        box.Notes = QStringLiteral("pf %1 %2").arg(tag).arg(k);
+        request.LineLinks[size_t(k - 1)] = qint32(AppendPartsProcess(station, box));
+    }
+    AppendPartsRequest(station, request);
+    return QStringLiteral("parts-family %1 %2").arg(tag).arg(boxes);
+}
+
+// The parts purge as the nightly archive runs it. Its start is noted with its tag first:
+// boxes no request links to, appended in its round or before, may be gone.
+QString purgeParts(StationDriver& d, const QString& tag)
+{
+    NoteIntent(d, "parts-purge", tag);
+    if (!RunPartsPurge(d.process.station(), true).done)
+        return {};
+    return QStringLiteral("parts-purge %1").arg(tag);
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1719,6 +1762,11 @@ const std::vector<OperationEntry>& Operations()
         {"stock transfer", 2, transferStock},
         {"stock correction", 1, correctStock},
         {"stock usage void", 1, voidStockUse},
+        // The parts purge and archive, in its race rounds only (weight 0 here): a report's
+        // set of requests renumbers its earlier records by record number, which a purge
+        // between two of its parts moves.
+        {"parts purge family", 0, filePurgeFamily},
+        {"parts purge", 0, purgeParts},
     };
     return table;
 }
@@ -1741,6 +1789,10 @@ const std::vector<RaceGroup>& RaceGroups()
         // The inventory window's writers of IList and IJrnl beside the stock use and the sort.
         {"IList and IJrnl", {"stock use", "stock sort", "stock receipt", "stock transfer", "stock correction",
                              "stock usage void"}},
+        // The parts purge replacing PrtsRqst and PrtsPrcs while the parts writers write.
+        {"PrtsRqst", {"parts request", "parts request window save", "parts request window edit",
+                      "parts box", "parts ordering line record", "parts ordering box add", "parts ordering box delete",
+                      "parts purge family", "parts purge"}},
     };
     return groups;
 }

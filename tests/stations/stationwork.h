@@ -47,6 +47,10 @@ constexpr int WindowPartsInvoices = 2;
 // notes the tag), boxes added to them and deleted from them.
 constexpr qint32 OrderingPartsInvoice = 81001;
 constexpr int OrderingPartsInvoices = 2;
+// The invoice of the families the parts purge's operation files, complete and so
+// archived by the next purge of any station (the request's notes "pf " and the tag,
+// box k's "pf ", the tag, " " and k).
+constexpr qint32 PurgePartsInvoice = 82001;
 // The jobs set up are numbered every other number, so that a job typed in by its
 // number and a job's number changed find room between two of them.
 constexpr qint32 SetupJobInvoiceStep = 2;

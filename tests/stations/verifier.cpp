@@ -26,6 +26,8 @@
 #include "files/fundsjournal.h"
 #include "files/salesjournal.h"
 #include "files/partsrequest.h"
+#include "files/partsarchive.h"
+#include "parts/partspurge.h"
 #include "files/stockfiles.h"
 #include "files/schdlist.h"
 #include "schedule/zoneloads.h"
@@ -167,6 +169,8 @@ struct Acknowledged {
     std::vector<QString> jobSources;
     // The acknowledged mini surveys (value 0) and what they added to JbsCrtdQ's values 2 to 7.
     std::array<int, 7> miniSurveys{};
+    // The parts purge's families: tag and number of boxes.
+    std::vector<std::pair<QString, int>> partsFamilies;
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& writers, VerifyReport& report)
@@ -282,7 +286,11 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                        (op == QLatin1String("parts-line-add") && e.size() == 2) ||
                        (op == QLatin1String("parts-line-delete") && e.size() == 3))
                 acks.partsOrdering.push_back(e);
-            else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
+            // The parts purge: its family filed, then the purge done.
+            else if (op == QLatin1String("parts-family") && e.size() == 3)
+                acks.partsFamilies.emplace_back(e[1], e[2].toInt());
+            else if (op == QLatin1String("parts-purge") && e.size() == 2) {
+            } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
                        op != QLatin1String("schedule-edit") && op != QLatin1String("schedule-guard") &&
                        op != QLatin1String("schedule-archive") && op != QLatin1String("schedule-delete") &&
@@ -1694,6 +1702,100 @@ void checkFundsPartitionLog(Station& station, VerifyReport& report)
     }
 }
 
+// The boxes no request links to that must still stand: the purge removes them, so only
+// those appended in a round after the last round a purge started in.
+std::vector<QString> partsBoxesAfterPurges(const WorkFolder& work, int stationCount, const std::vector<QString>& boxes)
+{
+    int lastPurgeRound = -1;
+    for (int i = 0; i < stationCount; ++i)
+        for (const QString& tag : IntentNotes(work, i, "parts-purge"))
+            lastPurgeRound = std::max(lastPurgeRound, tagOrder(tag).first);
+    std::vector<QString> kept;
+    for (const QString& tag : boxes)
+        if (tagOrder(tag).first > lastPurgeRound)
+            kept.push_back(tag);
+    return kept;
+}
+
+// The parts purge's families: each acknowledged family stands exactly once, in the
+// current files or in the archive (none archived twice, none both archived and kept),
+// with its boxes, each of the family's invoice and notes; every archive entry reads whole
+// through its log and its boxes' numbers lie in the box log.
+void checkPartsPurge(const DataFilePaths& paths, const Acknowledged& acks, VerifyReport& report)
+{
+    const QByteArray requests = readAll(paths.PrtsRqstPath);
+    const QByteArray boxes = readAll(paths.PrtsPrcsPath);
+    const QByteArray requestArc = readAll(paths.PrtsRqstArcPath);
+    const QByteArray boxArc = readAll(paths.PrtsPrcsArcPath);
+    const QByteArray requestLog = readAll(paths.PrtsRqstLogPath);
+    const QByteArray boxLog = readAll(paths.PrtsPrcsLogPath);
+    const qint64 boxCount = boxes.size() / PartsProcessRecord::Length;
+    std::map<QString, int> times;
+    std::map<QString, QStringList> boxNotes;
+    for (qsizetype at = 0; at + PartsRequestRecord::Length <= requests.size(); at += PartsRequestRecord::Length) {
+        const PartsRequestRecord request = PartsRequestRecord::fromRecord(requests.mid(at, PartsRequestRecord::Length));
+        if (request.InvNmbr != PurgePartsInvoice)
+            continue;
+        const QString notes = TrimBlanks(request.Notes);
+        ++times[notes];
+        for (const qint32 link : request.LineLinks) {
+            if (link > boxCount) {
+                report.add(&VerifyReport::torn, QStringLiteral("PrtsRqst family %1 links box %2 past the end").arg(notes).arg(link));
+            } else if (link > 0) {
+                const PartsProcessRecord box = PartsProcessRecord::fromRecord(
+                    boxes.mid((link - 1) * PartsProcessRecord::Length, PartsProcessRecord::Length));
+                boxNotes[notes].append(TrimBlanks(box.Notes));
+            }
+        }
+    }
+    const auto positionIn = [](const QByteArray& log, qint64 k) {
+        return qint64(qFromLittleEndian<qint32>(log.constData() + 4 * (k - 1)));
+    };
+    for (qint64 k = 1; k <= requestLog.size() / 4; ++k) {
+        const qint64 p = positionIn(requestLog, k);
+        PartsRequestArchiveEntry entry;
+        qint64 length = 0;
+        const QString failure = p >= 1 && p <= requestArc.size()
+                                    ? DecodePartsRequestArchiveEntry(QByteArrayView(requestArc).sliced(p - 1), entry, length)
+                                    : QStringLiteral("position %1 outside the archive").arg(p);
+        if (!failure.isEmpty()) {
+            report.add(&VerifyReport::torn, QStringLiteral("PrtsRqst.Arc entry %1: %2").arg(k).arg(failure));
+            continue;
+        }
+        if (entry.InvNmbr == PurgePartsInvoice)
+            ++times[entry.Notes];
+        for (const qint32 b : entry.ArchivedBoxes) {
+            if (b <= 0)
+                continue;
+            PartsProcessArchiveEntry box;
+            const qint64 q = b <= boxLog.size() / 4 ? positionIn(boxLog, b) : 0;
+            const QString boxFailure = q >= 1 && q <= boxArc.size()
+                                           ? DecodePartsProcessArchiveEntry(QByteArrayView(boxArc).sliced(q - 1), box, length)
+                                           : QStringLiteral("box %1 outside the box archive").arg(b);
+            if (!boxFailure.isEmpty() || box.InvNmbr != entry.InvNmbr)
+                report.add(&VerifyReport::torn, QStringLiteral("PrtsRqst.Arc entry %1's box %2: %3")
+                                                    .arg(k).arg(b).arg(boxFailure.isEmpty() ? QStringLiteral("another invoice's") : boxFailure));
+            else if (entry.InvNmbr == PurgePartsInvoice)
+                boxNotes[entry.Notes].append(box.Notes);
+        }
+    }
+    for (const auto& [notes, count] : times)
+        if (count > 1)
+            report.add(&VerifyReport::torn, QStringLiteral("parts family %1 stands %2 times (kept or archived)").arg(notes).arg(count));
+    for (const auto& [tag, boxesFiled] : acks.partsFamilies) {
+        const QString notes = QStringLiteral("pf ") + tag;
+        if (!times.count(notes)) {
+            report.add(&VerifyReport::lost, QStringLiteral("parts family %1 is lost").arg(tag));
+            continue;
+        }
+        QStringList expected;
+        for (int k = 1; k <= boxesFiled; ++k)
+            expected.append(notes + QStringLiteral(" %1").arg(k));
+        if (times[notes] == 1 && boxNotes[notes] != expected)
+            report.add(&VerifyReport::torn, QStringLiteral("parts family %1 has the boxes %2").arg(tag, boxNotes[notes].join(',')));
+    }
+}
+
 VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
 {
     VerifyReport report;
@@ -1712,6 +1814,13 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     }
     if (!FinishInterruptedJobArchive(reader.station()))
         report.add(&VerifyReport::torn, QStringLiteral("the job archive run's journal does not fit the archive"));
+    // The parts purge: a set cut between its renames is finished and a run stopped
+    // before its replacement cut back, as the next opening and purge do.
+    try {
+        FinishInterruptedPartsPurge(reader.station());
+    } catch (const FileError& error) {
+        report.add(&VerifyReport::torn, QStringLiteral("the parts purge run's journal is refused: %1").arg(error.fileName()));
+    }
     checkCallsheetArchive(paths.CllShtFlArcPath, paths.CllshtLgArcPath, report);
     const std::map<QString, StoredJob> jobs = checkJobs(reader.station(), acks, report);
     checkJobArchive(paths.WipFileArcPath, paths.WipFileLogPath, report);
@@ -1739,8 +1848,8 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
                          [](const QByteArray& r) { return PartsRequestRecord::fromRecord(r).Notes; },
                          acks.partsWindowSaves, report);
     checkAppendedRecords(paths.PrtsPrcsPath, "PrtsPrcs", PartsProcessRecord::Length,
-                         [](const QByteArray& r) { return PartsProcessRecord::fromRecord(r).Notes; }, acks.partsBoxes,
-                         report);
+                         [](const QByteArray& r) { return PartsProcessRecord::fromRecord(r).Notes; },
+                         partsBoxesAfterPurges(work, stationCount, acks.partsBoxes), report);
     checkAppendedRecords(paths.FndsJrnlPath, "FndsJrnl", FundsJournalEntry::Length,
                          [](const QByteArray& r) { return FundsJournalEntry::fromRecord(r).Name; }, acks.fundsAdded,
                          report);
@@ -1784,6 +1893,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     writers.check(work, stationCount, reader.station(), report);
     checkPartsOrdering(paths, work, stationCount, acks, report);
     checkFundsPartitionLog(reader.station(), report);
+    checkPartsPurge(paths, acks, report);
     return report;
 }
 

@@ -38,6 +38,8 @@
 #include "jobs/graceperiods.h"
 #include "files/departments.h"
 #include "files/jobarchive.h"
+#include "files/partsarchive.h"
+#include "parts/partsarchivesearch.h"
 #include "jobs/wipreport.h"
 #include "jobs/jobarchivefind.h"
 #include "jobs/jobcreation.h"
@@ -762,6 +764,49 @@ QByteArray localSettings()
     LocalSettings values;
     values.ModemComPort = QStringLiteral("1");
     return LocalSettingsText(QStringLiteral("f: [server]"), QStringLiteral("Pat Office"), values);
+}
+
+// The parts archive as fuzz input: the archive's length, the archive, then its log,
+// for the requests and for the boxes (splitArchiveInput), the two joined the same way.
+QByteArray partsArchiveInput(const QByteArray& requestArc, const QByteArray& requestLog, const QByteArray& boxArc,
+                             const QByteArray& boxLog)
+{
+    const QByteArray requests = le32(requestArc.size()) + requestArc + requestLog;
+    return le32(requests.size()) + requests + le32(boxArc.size()) + boxArc + boxLog;
+}
+
+QByteArray soundPartsArchive()
+{
+    QByteArray requestArc, requestLog, boxArc, boxLog;
+    for (int i = 1; i <= 3; ++i) {
+        PartsProcessArchiveEntry box;
+        box.InvNmbr = 34950 + i;
+        box.PartNumber = QStringLiteral("WP-%1").arg(i);
+        box.Notes = QStringLiteral("[rush]");
+        boxLog += le32(boxArc.size() + 1);
+        boxArc += box.toBytes();
+        PartsRequestArchiveEntry request;
+        request.InvNmbr = 34950 + i;
+        request.Tech = QStringLiteral("JB");
+        request.Customer = QStringLiteral("Smithson");
+        request.ArchivedBoxes[0] = i;
+        request.ArchivedBoxes[2] = i == 2 ? 1 : 0;
+        requestLog += le32(requestArc.size() + 1);
+        requestArc += request.toBytes();
+    }
+    return partsArchiveInput(requestArc, requestLog, boxArc, boxLog);
+}
+
+void writePartsArchiveInput(FuzzStation& f, const QByteArray& bytes)
+{
+    QByteArray requests, boxes, arc, log;
+    splitArchiveInput(bytes, requests, boxes);
+    splitArchiveInput(requests, arc, log);
+    writeBytes(f.s.paths.PrtsRqstArcPath, arc);
+    writeBytes(f.s.paths.PrtsRqstLogPath, log);
+    splitArchiveInput(boxes, arc, log);
+    writeBytes(f.s.paths.PrtsPrcsArcPath, arc);
+    writeBytes(f.s.paths.PrtsPrcsLogPath, log);
 }
 
 const std::vector<Reader>& readers()
@@ -2005,6 +2050,34 @@ const std::vector<Reader>& readers()
              AppendSupplier(f.s, state);
          },
          true},
+        // The parts archive's two readers, each entry through its log, and the archive
+        // search over both with the block scans.
+        {"parts request archive", [](FuzzStation&) { return QList<QByteArray>{soundPartsArchive()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writePartsArchiveInput(f, bytes);
+             PartsAuxiliaryOpen open(f.s.catalogue);
+             const qint64 count = ArchivedPartsRequestCount(f.s.catalogue);
+             for (qint64 k = 0; k <= std::min<qint64>(count + 1, 40); ++k)
+                 ReadArchivedPartsRequest(f.s, k);
+         }},
+        {"parts box archive", [](FuzzStation&) { return QList<QByteArray>{soundPartsArchive()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writePartsArchiveInput(f, bytes);
+             PartsAuxiliaryOpen open(f.s.catalogue);
+             const qint64 count = ArchivedPartsProcessCount(f.s.catalogue);
+             for (qint64 k = 0; k <= std::min<qint64>(count + 1, 40); ++k)
+                 ReadArchivedPartsProcess(f.s, k);
+         }},
+        {"parts archive search", [](FuzzStation&) { return QList<QByteArray>{soundPartsArchive()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writePartsArchiveInput(f, bytes);
+             PartsAuxiliaryOpen open(f.s.catalogue);
+             for (const int view : {partsview::FindPartNumber, partsview::FindCustomer, partsview::FindInvoice}) {
+                 PartsArchiveSearch search(f.s.catalogue, view, QStringLiteral("wp"));
+                 while (search.next() != PartsArchiveSearch::Step::Done) {
+                 }
+             }
+         }},
     };
     return table;
 }

@@ -11,6 +11,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "files/jobrecord.h"
+#include "parts/partsarchivesearch.h"
 #include "parts/ui/frmprtsrqst.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
@@ -26,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace wf {
@@ -199,12 +201,21 @@ frmPrtsPrcs::frmPrtsPrcs(MainWindow& main, Station& station, QWidget* parent)
     buildControls();
     for (QLineEdit* box : boxes)
         box->hide();
+    // The window sees the keys first: while an archive search runs they are its own.
+    setKeyPreview(true);
+    formEvents().keyDown = [this](int& KeyCode, int Shift) {
+        Q_UNUSED(Shift);
+        if (ArchiveSearchKey(KeyCode))
+            KeyCode = 0;
+    };
 }
 
 frmPrtsPrcs::~frmPrtsPrcs()
 {
     if (findWait_)
         findWait_->quit();
+    if (searchWait_)
+        searchWait_->quit();
 }
 
 void frmPrtsPrcs::buildControls()
@@ -309,6 +320,12 @@ void frmPrtsPrcs::buildControls()
     placeTwips(txtFind, 6075, 5760, 3030, 585);
     txtFind->hide();
     on(txtFind).keyDown = [this](int& KeyCode, int Shift) { txtFind_KeyDown(KeyCode, Shift); };
+
+    vsbArchive = new QScrollBar(Qt::Vertical, this);
+    vsbArchive->setObjectName(QStringLiteral("vsbArchive"));
+    placeTwips(vsbArchive, FormWidth - 255, ListTop, 255, FormHeight - ListTop);
+    vsbArchive->hide();
+    connect(vsbArchive, &QScrollBar::valueChanged, this, [this] { update(); });
 }
 
 QImage frmPrtsPrcs::persistentImage() const
@@ -319,7 +336,7 @@ QImage frmPrtsPrcs::persistentImage() const
 void frmPrtsPrcs::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, canvas_->image());
+    painter.drawImage(0, vsbArchive->isVisible() ? -vsbArchive->value() : 0, canvas_->image());
 }
 
 void frmPrtsPrcs::Form_Activate()
@@ -331,8 +348,11 @@ void frmPrtsPrcs::Form_Activate()
 void frmPrtsPrcs::Form_Unload(int& Cancel)
 {
     Q_UNUSED(Cancel);
+    SearchRunning = false;
     if (findWait_)
         findWait_->quit();
+    if (searchWait_)
+        searchWait_->quit();
 }
 
 bool frmPrtsPrcs::tellFailure(const QString& path, const std::function<void()>& work)
@@ -351,6 +371,14 @@ bool frmPrtsPrcs::tellFailure(const QString& path, const std::function<void()>& 
 void frmPrtsPrcs::LoadForMode(const QString& mode)
 {
     FileMode = mode;
+    if (FileMode == QLatin1String("Archive")) {
+        tellFailure(station_.paths.PrtsRqstLogPath, [&] {
+            PartsAuxiliaryOpen open(station_.catalogue);
+            ArchiveRequestCount = ArchivedPartsRequestCount(station_.catalogue);
+        });
+        PageCount = std::max(1, int(DivideRoundingUp(double(ArchiveRequestCount), double(ArchiveRequestsPerPage))));
+        CurrentPage = 1;
+    }
     clearWindow();
     Show();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -360,8 +388,22 @@ void frmPrtsPrcs::LoadForMode(const QString& mode)
 
 void frmPrtsPrcs::clearWindow()
 {
+    setSurfaceHeight(FormHeight);
     canvas_->clear(FileMode == QLatin1String("Archive") ? rgb(0, 255, 255) : White);
     update();
+}
+
+void frmPrtsPrcs::setSurfaceHeight(double heightTwips)
+{
+    const int pixels = twipsToPixels(std::max<double>(heightTwips, FormHeight));
+    if (canvas_->image().height() != pixels)
+        canvas_ = std::make_unique<ImageCanvas>(FormWidth, int(pixelsToTwips(pixels)),
+                                                FileMode == QLatin1String("Archive") ? rgb(0, 255, 255) : White);
+    const int beyond = pixels - twipsToPixels(FormHeight);
+    vsbArchive->setRange(0, std::max(0, beyond));
+    vsbArchive->setPageStep(twipsToPixels(FormHeight - ListTop));
+    vsbArchive->setValue(0);
+    vsbArchive->setVisible(beyond > 0);
 }
 
 QString frmPrtsPrcs::ViewCaption() const
@@ -372,25 +414,28 @@ QString frmPrtsPrcs::ViewCaption() const
 void frmPrtsPrcs::StartView()
 {
     Lines.clear();
-    if (ViewAsksTarget(ViewMode)) {
-        clearWindow();
-        lblFind->show();
-        txtFind->clear();
-        txtFind->show();
-        txtFind->setFocus();
-        KeyWaitDone = false;
-        QEventLoop wait;
-        findWait_ = &wait;
-        if (!KeyWaitDone)
-            wait.exec();
-        findWait_ = nullptr;
-        if (!KeyWaitDone)
-            return;
-    }
+    if (ViewAsksTarget(ViewMode) && !waitForTarget())
+        return;
     OptionsShown = false;
     CreateLineList(false);
     CurrentPage = 1;
     ShowPage();
+}
+
+bool frmPrtsPrcs::waitForTarget()
+{
+    clearWindow();
+    lblFind->show();
+    txtFind->clear();
+    txtFind->show();
+    txtFind->setFocus();
+    KeyWaitDone = false;
+    QEventLoop wait;
+    findWait_ = &wait;
+    if (!KeyWaitDone)
+        wait.exec();
+    findWait_ = nullptr;
+    return KeyWaitDone;
 }
 
 void frmPrtsPrcs::txtFind_KeyDown(int& KeyCode, int Shift)
@@ -642,6 +687,222 @@ void frmPrtsPrcs::ShowPage()
     update();
 }
 
+// ---- The archive ---------------------------------------------------------------------
+
+void frmPrtsPrcs::printArchivedRequest(Canvas& canvas, const PartsRequestArchiveEntry& request,
+                                       const QList<PartsProcessArchiveEntry>& boxes, bool page)
+{
+    const double top = canvas.currentY();
+    canvas.setFont(ListFont);
+    const auto at = [&canvas](double x, double rowTop, const QString& text) {
+        canvas.moveTo(x, rowTop);
+        canvas.print(text, false);
+    };
+    canvas.setForeColor(Green);
+    at(0, top, page ? FormatInvoiceNumber(request.InvNmbr) : QString::number(request.InvNmbr));
+    at(900, top, request.ItemType);
+    at(1800, top, request.Make);
+    at(2700, top, request.Model);
+    at(4230, top, request.Serial);
+    at(0, top + RowHeight, request.Customer);
+    at(1260, top + RowHeight, FitText(request.Description, 3750));
+    at(5040, top + RowHeight, request.RqstStatus);
+    double y = top;
+    for (const PartsProcessArchiveEntry& box : boxes) {
+        canvas.setForeColor(Olive);
+        at(5850, y, box.Rqst);
+        at(6750, y, box.Vendor);
+        at(7740, y, box.Whom);
+        at(8730, y, GetContactModeName(box.Method));
+        at(9270, y, FormatShortDateTime(box.InqDate));
+        canvas.setForeColor(Purple);
+        at(10800, y, FormatShortDate(box.Confirmed));
+        at(11790, y, FormatShortDate(box.Expected));
+        at(12780, y, FormatShortDate(box.Received));
+        at(13770, y, PseudoUnVal(box.Cost));
+        at(14580, y, PseudoUnVal(box.Sold));
+        canvas.setForeColor(Teal);
+        at(5850, y + RowHeight, box.PartNumber);
+        at(9180, y + RowHeight, PseudoUnVal(box.Wholesale));
+        at(9990, y + RowHeight, PseudoUnVal(box.Retail));
+        canvas.setForeColor(Purple);
+        at(10800, y + RowHeight, box.Notes);
+        y += 2 * RowHeight;
+    }
+    const double bottom = top + 2.0 * RowHeight * std::max<qsizetype>(1, boxes.size());
+    canvas.setForeColor(Black);
+    at(0, bottom, QString(350, QLatin1Char('-')));
+    canvas.moveTo(0, bottom + RowHeight);
+}
+
+void frmPrtsPrcs::forArchiveCanvases(const std::function<void(Canvas&)>& draw)
+{
+    draw(*canvas_);
+    if (archiveEcho)
+        draw(*archiveEcho);
+}
+
+void frmPrtsPrcs::fillBelow(Canvas& canvas)
+{
+    const double y = canvas.currentY();
+    canvas.box(0, y - 70, FormWidth, canvas.pageHeight(), BandGrey, true);
+}
+
+void frmPrtsPrcs::ShowArchivePage()
+{
+    clearWindow();
+    main_.setWindowTitle(QStringLiteral("Archived Parts Request and Process Files ") + QStringLiteral("   (Page ") +
+                         QString::number(CurrentPage) + QStringLiteral(" of ") + QString::number(PageCount) +
+                         QLatin1Char(')'));
+    QCoreApplication::processEvents();
+
+    struct Shown {
+        PartsRequestArchiveEntry request;
+        QList<PartsProcessArchiveEntry> boxes;
+    };
+    QList<Shown> shown;
+    QStringList damages;
+    const qint64 first = qint64(ArchiveRequestsPerPage) * (CurrentPage - 1) + 1;
+    const qint64 last = std::min<qint64>(qint64(ArchiveRequestsPerPage) * CurrentPage, ArchiveRequestCount);
+    tellFailure(station_.paths.PrtsRqstArcPath, [&] {
+        PartsAuxiliaryOpen open(station_.catalogue);
+        for (qint64 k = first; k <= last; ++k) {
+            const auto request = ReadArchivedPartsRequest(station_, k);
+            if (!request.ok()) {
+                damages.append(ArchivedPartsRequestDamageText(k, request.failure));
+                continue;
+            }
+            Shown item{request.entry, {}};
+            // On the page every used slot shows, empty ones between them skipped.
+            for (const qint32 link : request.entry.ArchivedBoxes) {
+                if (link <= 0)
+                    continue;
+                const auto box = ReadArchivedPartsProcess(station_, link);
+                if (box.ok())
+                    item.boxes.append(box.entry);
+                else
+                    damages.append(ArchivedPartsProcessDamageText(link, box.failure));
+            }
+            shown.append(item);
+        }
+    });
+
+    double height = ArchiveTextTop;
+    for (const Shown& item : shown)
+        height += double(RowHeight) * (2 * std::max<qsizetype>(1, item.boxes.size()) + 1);
+    setSurfaceHeight(height + RowHeight);
+    forArchiveCanvases([&](Canvas& canvas) {
+        canvas.moveTo(0, ArchiveTextTop);
+        for (const Shown& item : shown)
+            printArchivedRequest(canvas, item.request, item.boxes, true);
+        fillBelow(canvas);
+    });
+    update();
+    for (const QString& damage : damages)
+        station_.env.dialogs->tell(damage, Icon::Exclamation);
+}
+
+bool frmPrtsPrcs::ArchiveSearchKey(int KeyCode)
+{
+    if (!SearchRunning)
+        return false;
+    if (KeyCode == vk::Escape)
+        SearchRunning = false;
+    else
+        KeyWaitDone = true;
+    if (searchWait_)
+        searchWait_->quit();
+    return true;
+}
+
+void frmPrtsPrcs::waitForSearchKey()
+{
+    QEventLoop wait;
+    searchWait_ = &wait;
+    if (!KeyWaitDone && SearchRunning)
+        wait.exec();
+    searchWait_ = nullptr;
+}
+
+void frmPrtsPrcs::SearchArchive()
+{
+    if (!waitForTarget())
+        return;
+    const QString target = TrimBlanks(target_);
+    const QString quoted = QLatin1Char('\'') + target + QLatin1Char('\'');
+    main_.setWindowTitle(QStringLiteral("Searching for ") + quoted +
+                         QStringLiteral(", beginning search at most recent record, working back"));
+    QCoreApplication::processEvents();
+    clearWindow();
+    forArchiveCanvases([](Canvas& canvas) { canvas.moveTo(0, ArchiveTextTop); });
+    SearchRunning = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto shortDate = [](double date) { return FormatDate(date, QStringLiteral("mm/dd/yy")); };
+    double lastDate = 0;
+    bool stopped = false;
+    tellFailure(station_.paths.PrtsRqstArcPath, [&] {
+        PartsAuxiliaryOpen open(station_.catalogue);
+        PartsArchiveSearch search(station_.catalogue, ViewMode, target);
+        ArchiveRequestCount = search.archiveRequestCount();
+        int printed = 0;
+        for (;;) {
+            const PartsArchiveSearch::Step step = search.next();
+            if (step == PartsArchiveSearch::Step::Done)
+                break;
+            if (search.requestDate() != 0)
+                lastDate = search.requestDate();
+            if (search.number() % SearchProgressEvery == 0) {
+                main_.setWindowTitle(QStringLiteral("Searching for ") + quoted +
+                                     QStringLiteral(", records examined back to ") + shortDate(lastDate));
+                QCoreApplication::processEvents();
+            }
+            if (step == PartsArchiveSearch::Step::Damaged) {
+                station_.env.dialogs->tell(search.damage(), Icon::Exclamation);
+            } else if (step == PartsArchiveSearch::Step::Matched) {
+                forArchiveCanvases([&](Canvas& canvas) {
+                    printArchivedRequest(canvas, search.request(), search.boxes(), false);
+                });
+                printed += int(search.boxes().size());
+                update();
+            }
+            if (printed > SearchBoxesPerScreen) {
+                main_.setWindowTitle(QStringLiteral("Page filled, press any key when ready to resume your search"));
+                KeyWaitDone = false;
+                QApplication::restoreOverrideCursor();
+                waitForSearchKey();
+                if (SearchRunning) {
+                    clearWindow();
+                    forArchiveCanvases([](Canvas& canvas) { canvas.moveTo(0, ArchiveTextTop); });
+                    main_.setWindowTitle(QStringLiteral("Resuming search for ") + quoted + QLatin1Char('.'));
+                    QCoreApplication::processEvents();
+                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                    printed = 0;
+                } else {
+                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                }
+            }
+            if (!SearchRunning) {
+                stopped = true;
+                return;
+            }
+        }
+    });
+    QApplication::restoreOverrideCursor();
+    SearchRunning = false;
+    if (stopped) {
+        main_.setWindowTitle(QStringLiteral("Search for ") + quoted +
+                             QStringLiteral(" terminated after examining records back to ") + shortDate(lastDate));
+        QCoreApplication::processEvents();
+        return;
+    }
+    main_.setWindowTitle(QStringLiteral("The search for ") + quoted + QStringLiteral(" is completed!  We examined ") +
+                         FormatNumber(double(ArchiveRequestCount), QStringLiteral("###,###")) +
+                         QStringLiteral(" records, going back to ") + shortDate(lastDate));
+    QCoreApplication::processEvents();
+    forArchiveCanvases([this](Canvas& canvas) { fillBelow(canvas); });
+    update();
+}
+
 // ---- The edit row ----------------------------------------------------------------
 
 bool frmPrtsPrcs::editRowShowing() const
@@ -822,9 +1083,10 @@ void frmPrtsPrcs::TurnPage(int step)
         CurrentPage = PageCount;
         return;
     }
-    // The archive's pages are drawn by the archive view, which this window does not hold.
-    if (FileMode != QLatin1String("Current"))
+    if (FileMode == QLatin1String("Archive")) {
+        ShowArchivePage();
         return;
+    }
     if (editRowShowing()) {
         EditRowPage = CurrentPage - step;
         HideEditRow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/partsarchive.h"
 #include "parts/partsordering.h"
 #include "platform/ui/form.h"
 #include "shell/ui/printmenu.h"
@@ -14,6 +15,7 @@
 
 class QLabel;
 class QLineEdit;
+class QScrollBar;
 
 namespace wf {
 
@@ -75,6 +77,30 @@ public:
     void ShowPage();
     // The page as ShowPage draws it, on any canvas (the window's image, a recording).
     void DrawPage(Canvas& canvas);
+
+    // ---- The archive ----
+    // (FileMode "Archive", set up by LoadForMode: ArchiveRequestCount, 15 requests a
+    // page, the light cyan background; read only.)
+    static constexpr int ArchiveRequestsPerPage = 15;
+    static constexpr int ArchiveTextTop = 800;
+    static constexpr int SearchBoxesPerScreen = 17;  // a screen is full above this
+    static constexpr int SearchProgressEvery = 500;
+    // Draws archive page CurrentPage (1 to PageCount); a page taller than the window is
+    // drawn on a surface as tall as it needs, scrolled with vsbArchive.
+    void ShowArchivePage();
+    // Runs one search of the kind in ViewMode (0 part number, 8 customer, 9 invoice):
+    // asks the target in txtFind, then prints the matches from the newest request back,
+    // pausing on a full screen. Escape stops it, any other key resumes it.
+    void SearchArchive();
+    // The key handling while a search runs: Escape stops it, any other key ends a wait.
+    // True when the key was taken.
+    bool ArchiveSearchKey(int KeyCode);
+    qint64 ArchiveRequestCount = 0;
+    bool SearchRunning = false;
+    // A second canvas the archive page and the search print on besides the window's
+    // surface, at the same positions (the tests' recording canvas); none when null.
+    Canvas* archiveEcho = nullptr;
+    QScrollBar* vsbArchive = nullptr;
 
     // ---- The edit row ----
     void PlaceEditRow();
@@ -178,6 +204,17 @@ private:
     bool tellFailure(const QString& path, const std::function<void()>& work);
     void clearWindow();
     double lineY(int pageLine) const { return TextTop + double(LineHeight) * pageLine; }
+    // One archived request and its boxes at the canvas's print position, which it leaves
+    // below the request's separator; `page` writes the invoice with its leading zeros.
+    void printArchivedRequest(Canvas& canvas, const PartsRequestArchiveEntry& request,
+                              const QList<PartsProcessArchiveEntry>& boxes, bool page);
+    void fillBelow(Canvas& canvas);
+    void forArchiveCanvases(const std::function<void(Canvas&)>& draw);
+    void setSurfaceHeight(double heightTwips);
+    void waitForSearchKey();
+    // Shows txtFind and waits for its Enter (target_ then holds the text); false when
+    // the window went away first.
+    bool waitForTarget();
 
     MainWindow& main_;
     Station& station_;
@@ -185,6 +222,7 @@ private:
     QString target_;       // the search target of views 0, 8 and 9
     PartsLine rowLine_;    // the line the edit row was loaded from
     QEventLoop* findWait_ = nullptr;
+    QEventLoop* searchWait_ = nullptr;
     bool filling_ = false;
     bool dateCheckRunning_ = false;
 };

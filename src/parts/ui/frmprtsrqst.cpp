@@ -10,6 +10,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "parts/partsrequests.h"
+#include "parts/ui/frmprtsprcs.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -17,6 +18,7 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
+#include "shell/ui/maintimercontrol.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/textbox.h"
 #include "startup/hvcabbreviations.h"
@@ -205,10 +207,11 @@ void frmPrtsRqst::buildControls()
     button(cmdCreate, "cmdCreate", "MakeNewEntry", 3870, 420, 8.25);
     button(cmdCancel, "cmdCancel", "Cancel", 4290, 375, 8.25);
     button(cmdExit, "cmdExit", "Exit/Execute", 4665, 510, 9.75);
-    // The request's boxes and the purge come with the parts ordering window.
+    // The request's boxes come with the parts ordering window's keys.
     cmdShwActns->setEnabled(false);
     cmdPurge->setEnabled(false);
     cmdCancel->setEnabled(false);
+    on(cmdPurge).click = [this] { cmdPurge_Click(); };
     on(cmdShwWip).click = [this] { cmdShwWip_Click(); };
     on(cmdCreate).click = [this] { MakeNewEntry(); };
     on(cmdCancel).click = [this] { cmdCancel_Click(); };
@@ -285,6 +288,7 @@ void frmPrtsRqst::setEntryButtons(bool entryShown)
         box->setEnabled(entryShown);
     cmdCreate->setEnabled(!newEntry_);
     cmdShwWip->setEnabled(entryShown && !newEntry_);
+    cmdPurge->setEnabled(entryShown && !newEntry_);
     cmdCancel->setEnabled(newEntry_);
 }
 
@@ -726,6 +730,35 @@ frmPrtsRqst& newPartsRequestForm(MainWindow& main, Station& station)
 }
 
 } // namespace
+
+void frmPrtsRqst::cmdPurge_Click()
+{
+    // The shown entry's edits are settled first: the purge renumbers the requests.
+    if (EntryChanged && (!OkayToMoveOn() || (EntryChanged && !SaveEntry())))
+        return;
+    const MainTimerControl* timers = MainTimersOf(station_);
+    PurgePartsFiles(main_, station_, timers && timers->ArchivingInProgress);
+}
+
+PartsPurgeOutcome PurgePartsFiles(MainWindow& main, Station& station, bool archivingInProgress)
+{
+    const PartsPurgeOutcome outcome = RunPartsPurge(station, archivingInProgress);
+    if (!outcome.done)
+        return outcome;
+    if (frmPrtsRqst* window = loadedPartsRequestForm(main)) {
+        window->RequestCount = outcome.requestCount;
+        window->ShownRecord = std::min(window->ShownRecord, outcome.requestCount);
+        if (!archivingInProgress)
+            window->ShowEntry(window->ShownRecord);
+    }
+    if (auto* ordering = qobject_cast<frmPrtsPrcs*>(Form::findLoaded(QStringLiteral("frmPrtsPrcs")));
+        ordering && ordering->isVisible() && ordering->FileMode == QLatin1String("Current")) {
+        ordering->CreateLineList(false);
+        ordering->CurrentPage = std::clamp(ordering->CurrentPage, 1, ordering->PageCount);
+        ordering->ShowPage();
+    }
+    return outcome;
+}
 
 frmPrtsRqst& PartsRequestFormOf(MainWindow& main, Station& station)
 {

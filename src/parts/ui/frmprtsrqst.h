@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/partsrequest.h"
+#include "parts/partspurge.h"
 #include "platform/ui/form.h"
 #include "shell/ui/formrequests.h"
 
@@ -99,6 +100,7 @@ private:
     void jumpTo(bool last);
     void cmdExit_Click();
     void cmdCancel_Click();
+    void cmdPurge_Click();
     void cmdShwWip_Click();
     void markOption_Click(QRadioButton* option);
     void leave();
@@ -117,6 +119,13 @@ private:
 
 // The parts request window of the main window, made on first use.
 frmPrtsRqst& PartsRequestFormOf(MainWindow& main, Station& station);
+
+// The purge with the windows it concerns: afterwards the request window (when loaded)
+// counts the requests left, its shown entry no further than the last and shown again
+// unless archiving is in progress, and a showing parts ordering window builds its list
+// again. What the nightly auto-archive calls with `archivingInProgress` true, and the
+// request window's "Run Purge/Archive" with the station's flag.
+PartsPurgeOutcome PurgePartsFiles(MainWindow& main, Station& station, bool archivingInProgress);
 
 // Job mode: a new window on a new request for the job (a window already open is left
 // first as Exit/Execute leaves it).

@@ -68,6 +68,9 @@
 #include "claims/savedlayout.h"
 // The funds journal's partition log.
 #include "journals/fundsjournal.h"
+// The receivables writer.
+#include "core/format.h"
+#include "journals/receivables.h"
 // The inventory window's receipts, transfers, corrections and voided usages.
 #include "inventory/inventoryentries.h"
 
@@ -1661,6 +1664,23 @@ QString purgeParts(StationDriver& d, const QString& tag)
     return QStringLiteral("parts-purge %1").arg(tag);
 }
 
+// A receivable appended to ARFile, its tag as billing name.
+QString appendReceivable(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    if (tag.size() > AccountsReceivableRecord::NameWidth)
+        return {};
+    AccountsReceivableRecord record;
+    record.InvDate = FormatDate(station.env.clock->today(), QStringLiteral("mmddyy"));
+    record.Name = tag;
+    record.TtlSld = 10.0f;
+    record.Attn = QStringLiteral("N");
+    record.NoticeCode = QStringLiteral("0");
+    record.Tech = QStringLiteral("OF");
+    AppendReceivable(station, record);
+    return QStringLiteral("receivable %1").arg(tag);
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1767,6 +1787,8 @@ const std::vector<OperationEntry>& Operations()
         // between two of its parts moves.
         {"parts purge family", 0, filePurgeFamily},
         {"parts purge", 0, purgeParts},
+        // The billing details' appends to the receivables ARFile.
+        {"receivable append", 3, appendReceivable},
     };
     return table;
 }

@@ -36,6 +36,8 @@
 #include "platform/cp1252.h"
 // The funds journal's partition log.
 #include "journals/fundsjournal.h"
+// The receivables ARFile.
+#include "files/receivables.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,6 +173,8 @@ struct Acknowledged {
     std::array<int, 7> miniSurveys{};
     // The parts purge's families: tag and number of boxes.
     std::vector<std::pair<QString, int>> partsFamilies;
+    // The receivables appended to ARFile, by tag.
+    std::vector<QString> receivablesAdded;
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& writers, VerifyReport& report)
@@ -290,6 +294,9 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
             else if (op == QLatin1String("parts-family") && e.size() == 3)
                 acks.partsFamilies.emplace_back(e[1], e[2].toInt());
             else if (op == QLatin1String("parts-purge") && e.size() == 2) {
+                // (the billing details' receivables appended to ARFile follow)
+            } else if (op == QLatin1String("receivable") && e.size() == 2) {
+                acks.receivablesAdded.push_back(e[1]);
             } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
                        op != QLatin1String("schedule-edit") && op != QLatin1String("schedule-guard") &&
@@ -1894,6 +1901,10 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkPartsOrdering(paths, work, stationCount, acks, report);
     checkFundsPartitionLog(reader.station(), report);
     checkPartsPurge(paths, acks, report);
+    // The receivables: every acknowledged append once, none torn.
+    checkAppendedRecords(paths.ARFilePath, "ARFile", AccountsReceivableRecord::Length,
+                         [](const QByteArray& r) { return AccountsReceivableRecord::fromRecord(r).Name; },
+                         acks.receivablesAdded, report);
     return report;
 }
 

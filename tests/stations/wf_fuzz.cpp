@@ -107,6 +107,8 @@
 #include "core/filelock.h"
 #include "journals/fundsjournal.h"
 #include "journals/salesjournal.h"
+// The receivables reader.
+#include "journals/receivables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -2077,6 +2079,39 @@ const std::vector<Reader>& readers()
                  while (search.next() != PartsArchiveSearch::Step::Done) {
                  }
              }
+         }},
+        // The receivables ARFile: its count, each record by number (and one past the
+        // end) and the newest record of an invoice found newest first.
+        {"receivables",
+         [](FuzzStation&) {
+             QByteArray file;
+             for (qint32 n = 1; n <= 4; ++n) {
+                 AccountsReceivableRecord r;
+                 r.InvDate = QStringLiteral("120126");
+                 r.InvNmbr = 20400 + n % 3;
+                 r.TtlSld = 100.0f * float(n);
+                 r.PdToDt = 25.0f;
+                 r.Name = QStringLiteral("Ames, Paul");
+                 r.Attn = QStringLiteral("N");
+                 r.NoticeCode = QStringLiteral("0");
+                 r.Tech = QStringLiteral("JB");
+                 file += r.toRecord();
+             }
+             return QList<QByteArray>{file};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.ARFilePath, bytes);
+             const qint64 count = ReceivableCount(f.s);
+             if (count != bytes.size() / AccountsReceivableRecord::Length)
+                 std::abort();
+             for (qint64 n = 1; n <= std::min<qint64>(count + 1, 40); ++n) {
+                 const AccountsReceivableRecord r = ReadReceivable(f.s, n);
+                 ReceivableBalance(r);
+                 IsReceivableSettled(r);
+             }
+             const auto found = FindNewestReceivableOfInvoice(f.s, 20401);
+             if (found && (found->recordNumber < 1 || found->recordNumber > count || found->record.InvNmbr != 20401))
+                 std::abort();
          }},
     };
     return table;

@@ -39,7 +39,15 @@ JobConsumerInfo consumerOf(Station& station, const Record& job)
 void CheckJobForSalesEntry(Station& station, qint32& jobNumber, QString& name, bool& recorded,
                            bool& appointmentDated, bool& archived)
 {
-    const FoundJob found = lookUpJob(station, jobNumber);
+    FoundJob found;
+    CheckJobForSalesEntry(station, jobNumber, name, recorded, appointmentDated, archived, found);
+}
+
+void CheckJobForSalesEntry(Station& station, qint32& jobNumber, QString& name, bool& recorded,
+                           bool& appointmentDated, bool& archived, FoundJob& job)
+{
+    job = lookUpJob(station, jobNumber);
+    const FoundJob& found = job;
     if (name.trimmed().isEmpty())
         name = QStringLiteral("  ");
     const auto nameMatches = [&name](const QString& shortName) {

@@ -4,6 +4,7 @@
 
 namespace wf {
 
+struct FoundJob;
 class Station;
 
 // Checks a job number typed in a sales entry or a claim against the job it names.
@@ -17,6 +18,10 @@ class Station;
 // with. Opens and closes WipFile itself; says nothing.
 void CheckJobForSalesEntry(Station& station, qint32& jobNumber, QString& name, bool& recorded,
                            bool& appointmentDated, bool& archived);
+// The same check handing back the job it found (the current or the archived record,
+// Pointer 0 when none), a copy the billing details of the sale go on from.
+void CheckJobForSalesEntry(Station& station, qint32& jobNumber, QString& name, bool& recorded,
+                           bool& appointmentDated, bool& archived, FoundJob& job);
 
 // The end customer of a current or archived job: its location block when the
 // customer is a high-volume client, else its customer block; a current job's texts

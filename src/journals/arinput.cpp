@@ -1,0 +1,79 @@
+#include "journals/arinput.h"
+
+#include "core/dates.h"
+#include "core/errors.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "journals/receivables.h"
+#include "platform/dialogs.h"
+
+namespace wf {
+
+QDate ProposedCompletionDate(const QDate& today)
+{
+    switch (today.dayOfWeek()) {
+    case Qt::Monday:
+        return today.addDays(-3);
+    case Qt::Sunday:
+        return today.addDays(-2);
+    default:
+        return today.addDays(-1);
+    }
+}
+
+std::optional<QString> CompletionDateRecordText(const QString& typed, const ProgramClock& clock)
+{
+    const QDate day = ParseDateText(typed.trimmed(), clock);
+    if (!day.isValid())
+        return std::nullopt;
+    return FormatDate(day, QStringLiteral("mmddyy"));
+}
+
+QString AttentionMarkFor(const QString& billingName)
+{
+    return billingName.contains(QLatin1Char(',')) ? QStringLiteral("N") : QStringLiteral("Y");
+}
+
+bool IsGridReferenceInMailingAddress(const QString& address)
+{
+    return address.indexOf(QLatin1Char('[')) >= 9;
+}
+
+bool IsCompleteCityLine(const QString& cityStateZip)
+{
+    return cityStateZip.indexOf(QLatin1Char(',')) >= 1 && CountWords(cityStateZip) >= 3 &&
+           IsZipCode(GetLastWord(cityStateZip).left(5));
+}
+
+PaidToDateCheck CheckPaidToDate(double typed, double found, double total)
+{
+    if (typed > found)
+        return PaidToDateCheck::NeedsManagerPassword;
+    return typed < total ? PaidToDateCheck::Accepted : PaidToDateCheck::NotBelowTotal;
+}
+
+bool RecordArSessionEntries(Station& station, ArSessionList& list)
+{
+    try {
+        while (list.recorded < list.entries.size()) {
+            AppendReceivable(station, list.entries.at(list.recorded));
+            ++list.recorded;
+        }
+    } catch (const FileError& error) {
+        const QString file = error.fileName().isEmpty() ? station.paths.ARFilePath : error.fileName();
+        station.env.dialogs->tell(
+            QStringLiteral("The receivables could not be written to '%1': error # %2 (%3).  %4 of the session's "
+                           "entries are not yet written and are kept; saving again writes them.")
+                .arg(file)
+                .arg(error.number())
+                .arg(error.description())
+                .arg(list.unrecorded()),
+            Icon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+} // namespace wf

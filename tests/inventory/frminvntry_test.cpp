@@ -5,6 +5,7 @@
 #include "inventory_fixture.h"
 #include "platform/dialogs.h"
 #include "program/ui/frmmdimenu.h"
+#include "startup/managerpassword.h"
 #include "support/recording_form_requests.h"
 
 #include <QAction>
@@ -410,6 +411,86 @@ TEST_F(InventoryWindow, TheTruckQuestionTakesOnlyItsRowsAndTheFindBoxOnlyKeysThe
     t.dialogs.answer(Answer::Ok, QStringLiteral("There are no items in the list matching your entry."));
     enter(QStringLiteral("XQ"));
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// The complete InventoryList and the journal shown through the displays: a left click
+// edits a unit in place, a right click deletes one or changes a movement's quantity
+// behind the manager password; each writes only the record as it was at the click.
+TEST_F(InventoryWindow, ClicksOnTheListsEditDeleteAndChangeRecordsBehindThePassword)
+{
+    const QString passwordPrompt = QStringLiteral("Enter your manager/controller password");
+    ASSERT_EQ(SaveManagerPassword(s, QStringLiteral("Kettle")), PasswordSave::Saved);
+    LoadManagerPassword(s);
+    WriteFile(s.paths.IListPath, QList<InventoryListRecord>{Unit("OF", "WP100", 10), Unit("OF", "WP100", 11),
+                                                             Unit("JS", "WP105", 12)});
+    WriteFile(s.paths.IJrnlPath, QList<InventoryJournalRecord>{Movement("WP100", "ABC", "OF", 2, 21),
+                                                                Movement("WP105", "OF", "JS", 1, 12)});
+    frmInvntry& w = f10();
+    const auto click = [&w](Qt::MouseButton button, int line) {
+        QTest::mouseClick(&w, button, Qt::NoModifier, QPoint(60, twipsToPixels((line - 1) * 195 + 90)));
+        QApplication::processEvents();
+    };
+    key(Qt::Key_I);
+    key(Qt::Key_V);
+    ASSERT_TRUE(w.optIView->isChecked());
+
+    click(Qt::LeftButton, 2);
+    ASSERT_TRUE(w.txt1->isVisible());
+    EXPECT_EQ(w.txt1->text(), QStringLiteral("OF"));
+    EXPECT_EQ(w.txtNmbr->text(), QStringLiteral("WP100"));
+    w.txt1->selectAll();
+    QTest::keyClicks(w.txt1, QStringLiteral("JS"));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(w.txt1->isVisible());
+    EXPECT_EQ(units().at(1).Location, QStringLiteral("JS"));
+    EXPECT_EQ(units().at(1).Cost, 11.0f);
+
+    // "--" is no location; another station's change since the click is not overwritten.
+    click(Qt::LeftButton, 1);
+    w.txt1->setText(QStringLiteral("--"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, your entry is unacceptable."));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(w.txt1->isVisible());
+    w.txt1->setText(QStringLiteral("AB"));
+    QList<InventoryListRecord> meanwhile = units();
+    meanwhile[0].Cost = 99;
+    WriteFile(s.paths.IListPath, meanwhile);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("changed at another station"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(units().at(0).Location, QStringLiteral("OF"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+
+    // Deletion: a refused password writes nothing, the right one marks the unit.
+    t.dialogs.answer(Answer::Ok, QStringLiteral("WP105"));
+    t.dialogs.expect(DialogKind::Custom, passwordPrompt, {0, QStringLiteral("teapot"), true});
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, that's incorrect"));
+    click(Qt::RightButton, 3);
+    EXPECT_EQ(units().at(2).Location, QStringLiteral("JS"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("WP105"));
+    t.dialogs.expect(DialogKind::Custom, passwordPrompt, {0, QStringLiteral("kettle"), true});
+    t.dialogs.answer(Answer::Ok, QStringLiteral("To assure that your InventoryJournal remains consistent"));
+    click(Qt::RightButton, 3);
+    EXPECT_EQ(units().at(2).Location, QStringLiteral("--"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+
+    // The journal, newest first: a new quantity must fit the journal's count.
+    key(Qt::Key_Escape);
+    key(Qt::Key_U);
+    key(Qt::Key_A);
+    ASSERT_TRUE(w.optShowAll->isChecked());
+    for (const char* typed : {"40000", "5"}) {
+        SCOPED_TRACE(typed);
+        t.dialogs.answer(Answer::Ok, QStringLiteral("   from OF  to JS     1 X WP105"));
+        t.dialogs.expect(DialogKind::Custom, passwordPrompt, {0, QStringLiteral("kettle"), true});
+        t.dialogs.answerText(QString::fromLatin1(typed), QStringLiteral("Enter the new quantity"));
+        t.dialogs.answer(Answer::Ok, QString::fromLatin1(typed[0] == '5' ? "To assure that your InventoryList"
+                                                                          : "whole number from -32768 to 32767"));
+        click(Qt::RightButton, 1);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+    }
+    EXPECT_EQ(movements().at(1).Quantity, 5);
+    EXPECT_EQ(movements().at(0).Quantity, 2);
 }
 
 } // namespace

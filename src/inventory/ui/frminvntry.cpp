@@ -2,18 +2,22 @@
 
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "core/format.h"
 #include "core/numbers.h"
+#include "core/passwordgate.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/ui/placement.h"
 #include "files/stafftables.h"
 #include "inventory/inventorydisplays.h"
+#include "inventory/inventoryedits.h"
 #include "inventory/inventoryentries.h"
 #include "inventory/inventorypicks.h"
 #include "inventory/inventorysort.h"
 #include "inventory/minimums.h"
 #include "inventory/stockuse.h"
 #include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/keyboardstate.h"
 #include "platform/sound.h"
@@ -31,6 +35,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -203,6 +208,19 @@ frmInvntry::frmInvntry(MainWindow& main, Station& station, QWidget* parent)
     on(cmdExit).click = [this] { cmdExit_Click(); };
     on(cmdSort).click = [this] { cmdSort_Click(); };
 
+    const auto editBox = [this](const char* name, double l, double w, int length) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setMaxLength(length);
+        placeTwips(box, l, 0, w, 240);
+        box->hide();
+        return box;
+    };
+    txt1 = editBox("txt1", 0, 465, 2);
+    txt2 = editBox("txt2", 1170, 1050, 8);
+    txtNmbr = editBox("txtNmbr", 2205, 1365, InventoryListRecord::PartNumberWidth);
+    txtDscrptn = editBox("txtDscrptn", 3555, 3120, InventoryListRecord::DescriptionWidth);
+
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
     formEvents().keyPress = [](int& KeyAscii) {
@@ -236,8 +254,8 @@ void frmInvntry::buildMenu()
     optReceive = option(fraEvents, "optReceive", QStringLiteral("&Receive items into stock"), 0, true);
     optTransfer = option(fraEvents, "optTransfer", QStringLiteral("&Transfer items to/from trucks"), 1, true);
     optOrder = option(fraEvents, "optOrder", QStringLiteral("&Order stock replenishment"), 2, false);
-    optLstRvw = option(fraEvents, "optLstRvw", QStringLiteral("Review Existing &Inventory"), 3, false);
-    optJrnlRvw = option(fraEvents, "optJrnlRvw", QStringLiteral("Review Purchases and &Usage"), 4, false);
+    optLstRvw = option(fraEvents, "optLstRvw", QStringLiteral("Review Existing &Inventory"), 3, true);
+    optJrnlRvw = option(fraEvents, "optJrnlRvw", QStringLiteral("Review Purchases and &Usage"), 4, true);
     optAdjQty = option(fraEvents, "optAdjQty", QStringLiteral("&Adjust indicated quantities"), 5, false);
     optEnter = option(fraEvents, "optEnter", QStringLiteral("&Enter usage"), 6, true);
     optCancel = option(fraEvents, "optCancel", QStringLiteral("&Cancel usage"), 7, true);
@@ -255,11 +273,11 @@ void frmInvntry::buildMenu()
     optIFind = option(fraReview, "optIFind", QStringLiteral("&Find Qty and Loc's of specific item"), 0, false);
     optIList = option(fraReview, "optIList", QStringLiteral("&List of Pt#s, showing total Qty each"), 1, false);
     optITabulate = option(fraReview, "optITabulate", QStringLiteral("&Tabulate total values, aging, etc."), 2, false);
-    optIView = option(fraReview, "optIView", QStringLiteral("&View actual Inventory List"), 3, false);
+    optIView = option(fraReview, "optIView", QStringLiteral("&View actual Inventory List"), 3, true);
     fraDisplay = frame("fraDisplay", QStringLiteral("Type of Display"), 60, subTop, subWidth, subHeight);
     optShowPart = option(fraDisplay, "optShowPart", QStringLiteral("by &Part Number/description"), 0, false);
     optShowTech = option(fraDisplay, "optShowTech", QStringLiteral("by &Technician"), 1, false);
-    optShowAll = option(fraDisplay, "optShowAll", QStringLiteral("&All entries"), 2, false);
+    optShowAll = option(fraDisplay, "optShowAll", QStringLiteral("&All entries"), 2, true);
     fraCorrection = frame("fraCorrection", QStringLiteral("Correction Mode"), 60, subTop, subWidth, subHeight);
     optAdjstSlctd = option(fraCorrection, "optAdjstSlctd", QStringLiteral("by &Selected item"), 0, false);
     optAdjstLst = option(fraCorrection, "optAdjstLst", QStringLiteral("by reviewing entire &List"), 1, false);
@@ -358,6 +376,16 @@ void frmInvntry::showInstruction(const QString& text)
 
 QImage frmInvntry::persistentImage() const { return canvas_->image(); }
 
+void frmInvntry::mousePressEvent(QMouseEvent* event)
+{
+    const int button = event->button() == Qt::LeftButton    ? 1
+                       : event->button() == Qt::RightButton ? 2
+                       : event->button() == Qt::MiddleButton ? 4
+                                                             : 0;
+    Form_MouseDown(button, shiftState(event->modifiers()), pixelsToTwips(event->position().x()),
+                   pixelsToTwips(event->position().y()));
+}
+
 void frmInvntry::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -426,6 +454,30 @@ void frmInvntry::startEvent(QRadioButton* o)
     } else if (o == optSendBack) {
         state_.Transfer = TransferEvent::ReturnToSupplier;
         SetQryTp(QStringLiteral("GetSupplier"));
+    } else if (o == optLstRvw) {
+        if (!indexesThere())
+            return;
+        state_.InventoryRecordCount = CheckInventorySorted(station_, state_.NothingNeeded, this);
+        showFrame(fraReview);
+    } else if (o == optJrnlRvw) {
+        if (indexesThere())
+            showFrame(fraDisplay);
+    } else if (o == optIView || o == optShowAll) {
+        const bool units = o == optIView;
+        {
+            InventoryFilesOpen open(station_.catalogue);
+            state_.InventoryRecordCount = station_.catalogue.recordCount(stockfiles::IList);
+            state_.JournalRecordCount = qint32(station_.catalogue.recordCount(stockfiles::IJrnl));
+        }
+        const qint64 count = units ? state_.InventoryRecordCount : state_.JournalRecordCount;
+        state_.View = units ? InventoryView::InventoryList : InventoryView::Journal;
+        state_.PageCount = int((count + InventoryState::PageLines - 1) / InventoryState::PageLines);
+        state_.CurrentPage = 1;
+        state_.CursorLine = state_.CursorItem = 1;
+        if (units)
+            ShowInventoryPage(station_, state_, *this);
+        else
+            ShowJournalPage(station_, state_, *this);
     }
 }
 
@@ -467,6 +519,14 @@ void frmInvntry::Form_KeyDown(int& KeyCode, int Shift)
         cmdExit_Click();
         return;
     }
+    if (shown(txt1)) {
+        // The keys belong to the edit boxes; Enter saves the edit.
+        if (KeyCode == vk::Return) {
+            KeyCode = 0;
+            saveUnitEdit();
+        }
+        return;
+    }
     if (shown(cmdYes) && shown(cmdNo) && (Shift & ~AltMask) == 0) {
         if (KeyCode == vk::keyA + ('Y' - 'A')) {
             KeyCode = 0;
@@ -476,6 +536,24 @@ void frmInvntry::Form_KeyDown(int& KeyCode, int Shift)
         if (KeyCode == vk::keyA + ('N' - 'A')) {
             KeyCode = 0;
             cmdNo_Click();
+            return;
+        }
+    }
+    if (state_.QryTp == QLatin1String("GetTrnsfrQty") || optIView->isChecked() || optShowAll->isChecked()) {
+        const QString up = QStringLiteral("Up"), down = QStringLiteral("Down");
+        try {
+            if (KeyCode == vk::Prior || KeyCode == vk::Next) {
+                TurnPage(station_, state_, *this, KeyCode == vk::Prior ? up : down);
+                KeyCode = 0;
+                return;
+            }
+            if (KeyCode == vk::Up || KeyCode == vk::Down) {
+                MoveCursor(station_, state_, *this, KeyCode == vk::Up ? up : down);
+                KeyCode = 0;
+                return;
+            }
+        } catch (const FileError& e) {
+            tellFailure(e, "frmInventory.Form_KeyDown");
             return;
         }
     }
@@ -820,8 +898,8 @@ void frmInvntry::FillFindItemList()
 
 void frmInvntry::cboFndItm_Change()
 {
-    if (filling_ || !cboFndItm->hasFocus() && QApplication::focusWidget() != nullptr &&
-                        QApplication::focusWidget() != cboFndItm)
+    // Only typing into the box itself matches.
+    if (filling_ || (QApplication::focusWidget() != nullptr && QApplication::focusWidget() != cboFndItm))
         return;
     const QString text = cboFndItm->text();
     const QString& q = state_.QryTp;
@@ -1076,6 +1154,15 @@ bool frmInvntry::anyQuestionShowing() const { return shown(lblFndItm) || shown(l
 
 void frmInvntry::cmdExit_Click()
 {
+    if (shown(txt1)) {
+        hideEditBoxes();
+        try {
+            ShowInventoryPage(station_, state_, *this);
+        } catch (const FileError& e) {
+            tellFailure(e, "frmInventory.cmdExit_Click");
+        }
+        return;
+    }
     if (shown(fraCorrection) || optIList->isChecked()) {
         if (shown(txtEnter))
             state_.QryRspns = QStringLiteral("Cancelled");
@@ -1116,6 +1203,98 @@ void frmInvntry::cmdSort_Click()
     } catch (const FileError& e) {
         tellFailure(e, "frmInventory.cmdSort_Click");
     }
+}
+
+// -- The mouse on the complete InventoryList and the journal.
+
+void frmInvntry::hideEditBoxes()
+{
+    for (QLineEdit* box : {txt1, txt2, txtNmbr, txtDscrptn})
+        box->hide();
+}
+
+void frmInvntry::Form_MouseDown(int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Shift);
+    Q_UNUSED(X);
+    const int line = int(Y / state_.LineHeight) + 1;
+    if (line < 1 || line > InventoryState::PageLines || state_.LineRecords[size_t(line)] == 0)
+        return;
+    clickedRecord_ = state_.LineRecords[size_t(line)];
+    try {
+        if (optIView->isChecked() && Button == 1) {
+            clickedUnit_ = ReadUnit(station_, clickedRecord_);
+            const int top = twipsToPixels((line - 1) * state_.LineHeight);
+            for (QLineEdit* box : {txt1, txt2, txtNmbr, txtDscrptn}) {
+                box->move(box->x(), top);
+                box->show();
+                box->raise();
+            }
+            txt1->setText(TrimBlanks(clickedUnit_.Location));
+            txt2->setText(FormatDate(clickedUnit_.InStockSince, QStringLiteral("mm/dd/yy")));
+            txtNmbr->setText(TrimBlanks(clickedUnit_.PartNumber));
+            txtDscrptn->setText(TrimBlanks(clickedUnit_.Description));
+            txt1->setFocus();
+        } else if (optIView->isChecked() && Button == 2) {
+            const InventoryListRecord unit = ReadUnit(station_, clickedRecord_);
+            const QString text = unit.Location + QStringLiteral(" stk snce ") +
+                                 FormatDate(unit.InStockSince, QStringLiteral("mm/dd/yy")) + QLatin1Char('\n') +
+                                 unit.PartNumber + QStringLiteral("   ") + unit.Description;
+            if (station_.env.dialogs->message(text, Buttons::OkCancel, Icon::None,
+                                              QStringLiteral("You wish to delete the entry:")) != Answer::Ok ||
+                !AskManagerPassword(station_, false))
+                return;
+            if (DeleteUnit(station_, clickedRecord_, unit) == RecordEdit::Written)
+                station_.env.dialogs->tell(QStringLiteral(
+                    "To assure that your InventoryJournal remains consistent with your InventoryList, be sure that "
+                    "you make (or have made) corresponding changes there."));
+        } else if (optJrnlRvw->isChecked() && Button == 2) {
+            const InventoryJournalRecord movement = ReadMovement(station_, clickedRecord_);
+            const QString text = FormatDate(movement.MovedOn, QStringLiteral("mm/dd/yy")) + QStringLiteral("   from ") +
+                                 movement.From + QStringLiteral(" to ") + movement.To + QStringLiteral("    ") +
+                                 QString::number(movement.Quantity) + QStringLiteral(" X ") + movement.PartNumber;
+            if (station_.env.dialogs->message(text, Buttons::OkCancel, Icon::None,
+                                              QStringLiteral("You wish to change the indicated quantity:")) !=
+                    Answer::Ok ||
+                !AskManagerPassword(station_, false))
+                return;
+            const std::optional<QString> answer = station_.env.dialogs->inputBox(QStringLiteral("Enter the new quantity"));
+            if (!answer || answer->isEmpty())
+                return;
+            // A count the journal's 16-bit field holds, or nothing is stored.
+            const std::optional<int> quantity =
+                wholeNumber(*answer, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
+            if (!quantity) {
+                tellSorry(QStringLiteral("The quantity must be a whole number from -32768 to 32767."));
+                return;
+            }
+            if (ChangeMovementQuantity(station_, clickedRecord_, movement, qint16(*quantity)) == RecordEdit::Written)
+                station_.env.dialogs->tell(QStringLiteral(
+                    "To assure that your InventoryList remains consistent with your InventoryJournal, be sure that "
+                    "you make (or have made) corresponding changes there."));
+        }
+    } catch (const FileError& e) {
+        tellFailure(e, "frmInventory.Form_MouseDown");
+    }
+}
+
+void frmInvntry::saveUnitEdit()
+{
+    const std::optional<double> day = ReadDateText(txt2->text(), *station_.env.clock);
+    if (!day || !IsTechInitials(station_.techs, txt1->text())) {
+        beep();
+        station_.env.dialogs->tell(QStringLiteral("Sorry, your entry is unacceptable."));
+        return;
+    }
+    try {
+        SaveUnitEdit(station_, clickedRecord_, clickedUnit_, txt1->text(), std::floor(*day), txtNmbr->text(),
+                     txtDscrptn->text());
+        hideEditBoxes();
+        ShowInventoryPage(station_, state_, *this);
+    } catch (const FileError& e) {
+        tellFailure(e, "frmInventory.SaveEdit");
+    }
+    update();
 }
 
 void frmInvntry::beep() { Sound::Beep(); }

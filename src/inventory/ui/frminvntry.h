@@ -134,9 +134,20 @@ public:
     QPushButton* cmdExit = nullptr;
     QFrame* Line1 = nullptr;
     QFrame* Line2 = nullptr;
+    // The in-place edit of a unit of the complete InventoryList.
+    QLineEdit* txt1 = nullptr;
+    QLineEdit* txt2 = nullptr;
+    QLineEdit* txtNmbr = nullptr;
+    QLineEdit* txtDscrptn = nullptr;
+
+    // A click on a line of the complete InventoryList (left: edit the unit; right:
+    // delete it) or of the journal (right: change its quantity), the last two behind
+    // the manager password; Y in twips from the window's top.
+    void Form_MouseDown(int Button, int Shift, double X, double Y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void Form_Unload(int& Cancel) override;
 
@@ -164,6 +175,8 @@ private:
     void transferQuantityEntered(const QString& text);
     void recordTransfer();
     QString techFirstName(const QString& initials) const;
+    void hideEditBoxes();
+    void saveUnitEdit();
     void beep();
     void tellSorry(const QString& text);
     void tellFailure(const FileError& error, const char* procedure);
@@ -177,6 +190,8 @@ private:
     // The find box's rows as shown, and for stock rows the index entries behind them.
     QStringList rows_;
     QList<StockListIndexRecord> rowEntries_;
+    qint64 clickedRecord_ = 0;
+    InventoryListRecord clickedUnit_;
     bool filling_ = false;
     bool indexCheckPending_ = true;
 };

@@ -147,6 +147,14 @@ public:
             markSurveyed();
     }
 
+    // The labels of the last label print asked for.
+    PartLabelArrays printedLabels;
+    void printPartLabels(Station&, QObject*, qint16 count, const PartLabelArrays& labels) override
+    {
+        printedLabels = labels;
+        note(QStringLiteral("part labels %1").arg(count), {});
+    }
+
 private:
     void note(const QString& request, std::initializer_list<const QWidget*> named)
     {

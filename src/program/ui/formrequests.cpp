@@ -10,6 +10,7 @@
 #include "callsheets/ui/frmmoreinfo.h"
 #include "customers/ui/frmblacklist.h"
 #include "jobs/ui/frmunitinfo.h"
+#include "jobs/ui/partlabelprinting.h"
 #include "jobs/ui/frmwiparcrvw.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
@@ -204,6 +205,12 @@ void ProgramFormRequests::showPartsRequestForJob(Station& station, const PartsRe
 void ProgramFormRequests::showMiniSurvey(Station& station, std::function<void()> markSurveyed)
 {
     ShowMiniSurvey(station, std::move(markSurveyed));
+}
+
+void ProgramFormRequests::printPartLabels(Station& station, QObject* callingForm, qint16 count,
+                                          const PartLabelArrays& labels)
+{
+    PrintPartLabels(station, callingForm, count, labels);
 }
 
 } // namespace wf

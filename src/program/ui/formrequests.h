@@ -47,6 +47,7 @@ public:
                               const QString& moreInfo) override;
     void showPartsRequestForJob(Station& station, const PartsRequestJob& job) override;
     void showMiniSurvey(Station& station, std::function<void()> markSurveyed) override;
+    void printPartLabels(Station& station, QObject* callingForm, qint16 count, const PartLabelArrays& labels) override;
 
 private:
     MainWindow& main_;

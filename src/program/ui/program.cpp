@@ -20,6 +20,7 @@
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/ui/frmtechreport.h"
 #include "jobs/ui/frmwipreport.h"
+#include "inventory/ui/frminvntry.h"
 #include "journals/ui/journalsinstall.h"
 #include "map/ui/frmmap.h"
 #include "parts/ui/frmprtsrqst.h"
@@ -82,6 +83,8 @@ void InstallProgramParts(frmMDIMenu& window, Station& station)
     InstallJournals(window, station);
     // The reports' windows: the job-source survey results.
     InstallJobSource(window, station);
+    // The inventory window: F10, the toolbar's "Inventory" and mnuInvntry.
+    InstallInventory(window, station);
 }
 
 int runProgram(int argc, char** argv)

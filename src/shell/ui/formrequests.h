@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/partlabels.h"
+
 #include <QDate>
 #include <QString>
 
@@ -8,6 +10,7 @@
 #include <functional>
 #include <utility>
 
+class QObject;
 class QWidget;
 
 namespace wf {
@@ -133,6 +136,12 @@ public:
     // when its answers have been recorded in the jobs-created counts (the call sheet's
     // surveyed mark); left with Escape, it has not run.
     virtual void showMiniSurvey(Station& station, std::function<void()> markSurveyed) = 0;
+
+    // -- The label printing the inventory window's receipts ask for.
+    // Prints (or files) `count` part labels as the parts windows print theirs, the
+    // questions belonging to the calling form.
+    virtual void printPartLabels(Station& station, QObject* callingForm, qint16 count,
+                                 const PartLabelArrays& labels) = 0;
 };
 
 } // namespace wf

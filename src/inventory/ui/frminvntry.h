@@ -1,0 +1,204 @@
+#pragma once
+
+#include "files/stockfiles.h"
+#include "inventory/inventorystate.h"
+#include "platform/ui/form.h"
+#include "shell/ui/printmenu.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace wf {
+
+class ImageCanvas;
+class MainWindow;
+class Station;
+
+// The inventory window ("Inventory Control & Maintenance"): the events menu, the
+// questions asked one at a time at its foot (QryTp), the find box that picks a
+// supplier, a truck or a catalogue item, the entry box and the answer buttons. What
+// the events write is the inventory procedures' (inventoryentries.h); the lists are
+// drawn on the window's persistent surface above the green band, which Ctrl-P prints.
+class frmInvntry : public Form, public PersistentDrawing, public InventorySurface {
+    Q_OBJECT
+public:
+    static constexpr int FormWidth = 10995;
+    static constexpr int FormHeight = 7650;
+    static constexpr int BandTop = 4320;  // Shape1, the light green band of the questions
+    static constexpr int FindBoxMostLines = 21;
+
+    frmInvntry(MainWindow& main, Station& station, QWidget* parent = nullptr);
+    ~frmInvntry() override;
+
+    void Form_Load();
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift);
+
+    // The question driver.
+    void SetQryTp(const QString& state);
+    void ShowTxtEntry();
+    void ShowFndItm();
+    void ShowYesNo();
+    void MarkLine(bool show);
+    void ResetInvntry();
+    void HideEntryControls();
+    void txtEnter_KeyDown(int& KeyCode, int Shift);
+    void txtEnter_Change();
+
+    // The find box.
+    void cboFndItm_GotFocus();
+    void cboFndItm_Change();
+    void cboFndItm_KeyDown(int& KeyCode, int Shift);
+    void cboFndItm_Click();
+    void FillFindItemList();
+
+    // The answer buttons and the sort.
+    void cmdYes_Click();
+    void cmdNo_Click();
+    void cmdBackup_Click();
+    void cmdExit_Click();
+    void cmdSort_Click();
+
+    // The index check made when the window is shown or activated.
+    void CheckIndexes();
+
+    InventoryState& state() { return state_; }
+
+    // InventorySurface
+    Canvas& canvas() override;
+    void clearDrawing() override;
+    void setCaption(const QString& caption) override { Form::setCaption(caption); }
+    void markLine(bool show, int cursorLine, int lineHeight) override;
+    void showPrintButton(const QString& caption) override;
+    void showInstruction(const QString& text) override;
+    // PersistentDrawing
+    QImage persistentImage() const override;
+
+    // The frames and options, by their names.
+    QGroupBox* fraEvents = nullptr;
+    QGroupBox* fraTransfer = nullptr;
+    QGroupBox* fraReturn = nullptr;
+    QGroupBox* fraReview = nullptr;
+    QGroupBox* fraDisplay = nullptr;
+    QGroupBox* fraCorrection = nullptr;
+    QGroupBox* fraOrder = nullptr;
+    QRadioButton* optReceive = nullptr;
+    QRadioButton* optTransfer = nullptr;
+    QRadioButton* optOrder = nullptr;
+    QRadioButton* optLstRvw = nullptr;
+    QRadioButton* optJrnlRvw = nullptr;
+    QRadioButton* optAdjQty = nullptr;
+    QRadioButton* optEnter = nullptr;
+    QRadioButton* optCancel = nullptr;
+    QRadioButton* optRvwDsbrs = nullptr;
+    QRadioButton* optDsbrsWO = nullptr;
+    QRadioButton* optReturn = nullptr;
+    QRadioButton* optChangeTech = nullptr;
+    QRadioButton* optReclaim = nullptr;
+    QRadioButton* optSendBack = nullptr;
+    QRadioButton* optIFind = nullptr;
+    QRadioButton* optIList = nullptr;
+    QRadioButton* optITabulate = nullptr;
+    QRadioButton* optIView = nullptr;
+    QRadioButton* optShowPart = nullptr;
+    QRadioButton* optShowTech = nullptr;
+    QRadioButton* optShowAll = nullptr;
+    QRadioButton* optAdjstSlctd = nullptr;
+    QRadioButton* optAdjstLst = nullptr;
+    QRadioButton* optOrder1 = nullptr;
+    QRadioButton* optOrder2 = nullptr;
+    QRadioButton* optOrder3 = nullptr;
+
+    QFrame* Shape1 = nullptr;
+    QLabel* lblFndItm = nullptr;
+    QLineEdit* cboFndItm = nullptr;        // the find box's text line
+    QListWidget* cboFndItmList = nullptr;  // and its always-open list
+    QLabel* lblEnter = nullptr;
+    QLineEdit* txtEnter = nullptr;
+    QLabel* lblInstrct = nullptr;
+    QPushButton* cmdYes = nullptr;
+    QPushButton* cmdNo = nullptr;
+    QPushButton* cmdBackup = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdSort = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QFrame* Line1 = nullptr;
+    QFrame* Line2 = nullptr;
+    // The in-place edit of a unit of the complete InventoryList.
+    QLineEdit* txt1 = nullptr;
+    QLineEdit* txt2 = nullptr;
+    QLineEdit* txtNmbr = nullptr;
+    QLineEdit* txtDscrptn = nullptr;
+
+    // A click on a line of the complete InventoryList (left: edit the unit; right:
+    // delete it) or of the journal (right: change its quantity), the last two behind
+    // the manager password; Y in twips from the window's top.
+    void Form_MouseDown(int Button, int Shift, double X, double Y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    struct Option;
+    void buildMenu();
+    void optionClicked(QRadioButton* option);
+    bool indexesThere();
+    void startEvent(QRadioButton* option);
+    void showFrame(QGroupBox* frame);
+    bool anyQuestionShowing() const;
+    QGroupBox* firstVisibleSubFrame() const;
+    void chooseByLetter(int letter);
+    void chooseSupplier(const QString& row);
+    void chooseStockItem(int row);
+    void chooseTruck(const QString& row);
+    void chooseInventoryItem(int row);
+    // The row the typed text resolves to: the first that begins with it; -1 (told) when none.
+    int resolveTyped();
+    // The StckList record a stock row names, read and checked against the index entry
+    // the row was made from; 0 (told) when the index is stale.
+    qint32 checkedStockRecord(int row, StockListRecord& item);
+    void quantityEntered(const QString& text);
+    void costEntered(const QString& text);
+    void transferQuantityEntered(const QString& text);
+    void recordTransfer();
+    QString techFirstName(const QString& initials) const;
+    void hideEditBoxes();
+    void saveUnitEdit();
+    void beep();
+    void tellSorry(const QString& text);
+    void tellFailure(const FileError& error, const char* procedure);
+
+    MainWindow& main_;
+    Station& station_;
+    InventoryState state_;
+    std::unique_ptr<ImageCanvas> canvas_;
+    QList<QRadioButton*> options_;
+    QList<QGroupBox*> subFrames_;
+    // The find box's rows as shown, and for stock rows the index entries behind them.
+    QStringList rows_;
+    QList<StockListIndexRecord> rowEntries_;
+    qint64 clickedRecord_ = 0;
+    InventoryListRecord clickedUnit_;
+    bool filling_ = false;
+    bool indexCheckPending_ = true;
+};
+
+// The window of the main window, made (and loaded) on first use; shown with the focus.
+frmInvntry& ShowInventory(MainWindow& main, Station& station);
+// F10, the toolbar's "Inventory" and the menu item mnuInvntry open the window.
+void InstallInventory(MainWindow& main, Station& station);
+
+} // namespace wf

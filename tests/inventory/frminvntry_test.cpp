@@ -1,0 +1,497 @@
+#include "inventory/ui/frminvntry.h"
+
+#include "core/text.h"
+#include "inventory/inventoryentries.h"
+#include "inventory_fixture.h"
+#include "platform/dialogs.h"
+#include "program/ui/frmmdimenu.h"
+#include "startup/managerpassword.h"
+#include "support/recording_form_requests.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QTimeZone>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+namespace wf {
+namespace {
+
+using namespace test;
+
+// The window on a catalogue of two items (1 WP100 "Drain pump", 2 WP105 "Door
+// gasket") indexed by their part numbers, the supplier ABC on file, and the roster of
+// John Smith (JS) and Ann Bell (AB).
+class InventoryWindow : public InventoryTest {
+protected:
+    InventoryWindow()
+    {
+        WriteFile(s.paths.StckListPath, QList<StockListRecord>{StockItem("WP100", "Drain pump"),
+                                                                 StockItem("WP105", "Door gasket")});
+        writeIndex({{"WP100", 1}, {"WP105", 2}});
+        SupplierListEntry abc;
+        abc.Abbreviation = QStringLiteral("ABC");
+        abc.Name = QStringLiteral("Appliance Parts Distributors");
+        WriteRecords(s.paths.SpplrLstPath, {abc.toRecord()});
+        main = std::make_unique<frmMDIMenu>(t.env, t.installFolder());
+        main->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        InstallInventory(*main, s);
+        recorder = new RecordingFormRequests;
+        main->setFormRequests(std::unique_ptr<FormRequests>(recorder));
+    }
+    ~InventoryWindow() override
+    {
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The index, written in the same clock hour as the catalogue.
+    void writeIndex(const QList<std::pair<const char*, qint16>>& keys)
+    {
+        QList<StockListIndexRecord> index;
+        for (const auto& [key, record] : keys) {
+            StockListIndexRecord e;
+            e.Key = QString::fromLatin1(key);
+            e.Text = QStringLiteral("Item");
+            e.Kind = QStringLiteral("Y");
+            e.StockRecord = record;
+            index << e;
+        }
+        WriteFile(s.paths.StckIndxPath, index);
+        const QDateTime written(QDate(2026, 4, 15), QTime(10, 30), QTimeZone::utc());
+        for (const QString& path : {s.paths.StckListPath, s.paths.StckIndxPath}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
+        }
+    }
+    frmInvntry* form() const
+    {
+        auto* w = qobject_cast<frmInvntry*>(Form::findLoaded(QStringLiteral("frmInvntry")));
+        return w && !w->isUnloaded() ? w : nullptr;
+    }
+    frmInvntry& f10()
+    {
+        main->activateWindow();
+        key(Qt::Key_F10);
+        EXPECT_NE(form(), nullptr);
+        return *form();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : main.get(), k, modifiers);
+        QApplication::processEvents();
+    }
+    // Types into the control that has the focus and presses Enter.
+    void enter(const QString& text)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (!text.isEmpty())
+            QTest::keyClicks(focused, text);
+        QApplication::processEvents();
+        key(Qt::Key_Return);
+    }
+    QString qryTp() { return form()->state().QryTp; }
+    QList<InventoryListRecord> units() const
+    {
+        QList<InventoryListRecord> all;
+        const QByteArray bytes = ReadBytes(s.paths.IListPath);
+        for (int n = 1; n * InventoryListRecord::Length <= bytes.size(); ++n)
+            all << RecordOf<InventoryListRecord>(bytes, n);
+        return all;
+    }
+    QList<InventoryJournalRecord> movements() const
+    {
+        QList<InventoryJournalRecord> all;
+        const QByteArray bytes = ReadBytes(s.paths.IJrnlPath);
+        for (int n = 1; n * InventoryJournalRecord::Length <= bytes.size(); ++n)
+            all << RecordOf<InventoryJournalRecord>(bytes, n);
+        return all;
+    }
+
+    std::unique_ptr<frmMDIMenu> main;
+    RecordingFormRequests* recorder = nullptr;
+};
+
+TEST_F(InventoryWindow, F10AndTheMenuItemOpenTheBareEventsMenuAndEscapeThereClosesIt)
+{
+    frmInvntry& w = f10();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.caption(), QStringLiteral("Inventory Control & Maintenance"));
+    EXPECT_EQ(w.size(), QSize(twipsToPixels(10995), twipsToPixels(7650)));
+    EXPECT_EQ(w.fraEvents->title(), QStringLiteral("Events to log/perform "));
+    EXPECT_TRUE(w.fraEvents->isVisible());
+    for (QGroupBox* frame : {w.fraTransfer, w.fraReturn, w.fraReview, w.fraDisplay, w.fraCorrection, w.fraOrder})
+        EXPECT_FALSE(frame->isVisible()) << frame->objectName().toStdString();
+    for (QWidget* hidden : std::initializer_list<QWidget*>{w.lblFndItm, w.cboFndItm, w.lblEnter, w.txtEnter, w.cmdYes,
+                                                           w.cmdNo, w.cmdBackup, w.cmdPrint, w.lblInstrct, w.Line1})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    EXPECT_TRUE(w.cmdSort->isVisible());
+    EXPECT_TRUE(w.cmdExit->isVisible());
+    EXPECT_TRUE(w.state().QryTp.isEmpty());
+    // The events whose procedures come later are greyed, their letters do nothing.
+    EXPECT_FALSE(w.optOrder->isEnabled());
+    key(Qt::Key_O);
+    EXPECT_FALSE(w.optOrder->isChecked());
+    EXPECT_EQ(t.dialogs.transcript().size(), 0);
+
+    key(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form(), nullptr);
+
+    main->menuItem(QStringLiteral("mnuInvntry"))->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(form(), nullptr);
+    EXPECT_TRUE(form()->isVisible());
+}
+
+TEST_F(InventoryWindow, AStaleIndexIsToldWhenTheWindowOpens)
+{
+    const QDateTime later(QDate(2026, 4, 15), QTime(11, 0), QTimeZone::utc());
+    QFile index(s.paths.StckIndxPath);
+    ASSERT_TRUE(index.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(index.setFileTime(later, QFileDevice::FileModificationTime));
+    index.close();
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Either there is no Index for your StockList"));
+    f10();
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// A receipt from a new supplier of two items, with Backup on the second, the
+// shipping charge, the label question answered No, then Yes, and the record Yes.
+TEST_F(InventoryWindow, AFullReceiptThroughTheKeysWritesItsUnitsAndMovements)
+{
+    frmInvntry& w = f10();
+    key(Qt::Key_R);
+    EXPECT_TRUE(w.optReceive->isChecked());
+    EXPECT_EQ(qryTp(), QStringLiteral("GetSupplier"));
+    EXPECT_EQ(w.caption(), QStringLiteral("Checking in Received Parts"));
+    EXPECT_EQ(w.lblFndItm->text(), QStringLiteral("Who supplied this package?"));
+    ASSERT_EQ(w.cboFndItmList->count(), 1);
+    EXPECT_EQ(w.cboFndItmList->item(0)->text(), QStringLiteral("ABC    Appliance Parts Distributors "));
+
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Do you wish to create a new listing with 'FIXIT' as the supplier name?"));
+    enter(QStringLiteral("FIXIT"));
+    EXPECT_EQ(qryTp(), QStringLiteral("GetNewSpplrAbrv"));
+    EXPECT_EQ(w.lblEnter->text(), QStringLiteral("Enter initials to ID this supplier:"));
+    enter(QStringLiteral("FX"));
+    EXPECT_EQ(qryTp(), QStringLiteral("GetStockDesc"));
+    EXPECT_EQ(w.caption(), QStringLiteral("Checking in package from FIXIT"));
+    EXPECT_EQ(ReadBytes(s.paths.SpplrLstPath).mid(32), QByteArray("FX FIXIT                        "));
+
+    enter(QStringLiteral("WP100"));
+    EXPECT_EQ(qryTp(), QStringLiteral("GetQty"));
+    EXPECT_TRUE(w.cmdBackup->isVisible());
+    enter(QStringLiteral("2"));
+    EXPECT_EQ(qryTp(), QStringLiteral("GetCost"));
+    enter(QStringLiteral("12.50"));
+    EXPECT_EQ(qryTp(), QStringLiteral("GetStockDesc"));
+    EXPECT_EQ(w.lblInstrct->text(), QStringLiteral("Enter nothing in box when ready to conclude this session"));
+    enter(QStringLiteral("WP105"));
+    enter(QStringLiteral("1"));
+    QTest::mouseClick(w.cmdBackup, Qt::LeftButton);
+    EXPECT_EQ(qryTp(), QStringLiteral("GetQty"));
+    enter(QStringLiteral("3"));
+    enter(QStringLiteral("4"));
+    EXPECT_EQ(w.state().EntryCnt, 2);
+
+    enter(QString());
+    EXPECT_EQ(qryTp(), QStringLiteral("NoMoreItems"));
+    EXPECT_TRUE(w.cmdYes->isVisible());
+    EXPECT_FALSE(w.cmdBackup->isVisible());
+    key(Qt::Key_Y);
+    EXPECT_EQ(qryTp(), QStringLiteral("GetShippingCost"));
+    enter(QStringLiteral("10"));
+    EXPECT_EQ(qryTp(), QStringLiteral("PrintLabels"));
+    key(Qt::Key_N);
+    EXPECT_EQ(qryTp(), QStringLiteral("LogOrNot"));
+    key(Qt::Key_N);
+    EXPECT_EQ(qryTp(), QStringLiteral("PrintLabels"));
+    key(Qt::Key_Y);
+    EXPECT_EQ(recorder->requests, QStringList{QStringLiteral("part labels 5")});
+    EXPECT_EQ(qryTp(), QStringLiteral("LogOrNot"));
+    EXPECT_TRUE(units().isEmpty());
+
+    t.dialogs.answer(Answer::No, QStringLiteral("Do you wish to perform the update now?"));
+    key(Qt::Key_Y);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    const QList<InventoryListRecord> stock = units();
+    ASSERT_EQ(stock.size(), 5);
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(stock.at(n).Location, QStringLiteral("OF"));
+        EXPECT_EQ(stock.at(n).Supplier, QStringLiteral("FX "));
+        EXPECT_FLOAT_EQ(stock.at(n).ShippingShare, 2.0f);
+        EXPECT_EQ(TrimBlanks(stock.at(n).PartNumber), n < 2 ? QStringLiteral("WP100") : QStringLiteral("WP105"));
+    }
+    const QList<InventoryJournalRecord> moves = movements();
+    ASSERT_EQ(moves.size(), 2);
+    EXPECT_EQ(moves.at(0).Quantity, 2);
+    EXPECT_FLOAT_EQ(moves.at(0).Value, 29.0f);  // (12.50 + 2) x 2
+    EXPECT_EQ(moves.at(1).Quantity, 3);
+    EXPECT_EQ(moves.at(1).From, QStringLiteral("FX "));
+    EXPECT_EQ(moves.at(1).To, QStringLiteral("OF "));
+    // The window is back on its bare menu.
+    EXPECT_EQ(w.caption(), QStringLiteral("Inventory Control and Maintenance"));
+    EXPECT_FALSE(w.optReceive->isChecked());
+    EXPECT_FALSE(w.lblEnter->isVisible());
+}
+
+// The quantity received: a whole number from 1 to 32767; above 1000 asked again.
+TEST_F(InventoryWindow, TheQuantityReceivedIsAWholeNumberWithinTheJournalsCount)
+{
+    struct Case {
+        const char* typed;
+        const char* dialog;  // expected dialog, nullptr for none
+        Answer answer;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"1000", nullptr, Answer::None, "GetCost"},
+        {"1001", "That's a whole lot of items, pilgrim.", Answer::No, "GetQty"},
+        {"1001", "That's a whole lot of items, pilgrim.", Answer::Yes, "GetCost"},
+        {"-2", "You must enter the quantity received.", Answer::Ok, "GetQty"},
+        {"0", "You must enter the quantity received.", Answer::Ok, "GetQty"},
+        {"2.5", "You must enter the quantity received.", Answer::Ok, "GetQty"},
+        {"ABC", "You must enter the quantity received.", Answer::Ok, "GetQty"},
+        {"32768", "You must enter the quantity received.", Answer::Ok, "GetQty"},
+    };
+    frmInvntry& w = f10();
+    key(Qt::Key_R);
+    // Typing an abbreviation on file chooses its supplier at once.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ABC"));
+    QApplication::processEvents();
+    ASSERT_EQ(qryTp(), QStringLiteral("GetStockDesc"));
+    EXPECT_EQ(w.state().SpplrNm, QStringLiteral("Appliance Parts Distributors"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        enter(QStringLiteral("WP100"));
+        ASSERT_EQ(qryTp(), QStringLiteral("GetQty"));
+        if (c.dialog)
+            t.dialogs.answer(c.answer, QString::fromLatin1(c.dialog));
+        enter(QString::fromLatin1(c.typed));
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_EQ(qryTp(), QString::fromLatin1(c.next));
+        if (qryTp() == QLatin1String("GetQty")) {
+            EXPECT_EQ(w.txtEnter->text(), QString::fromLatin1(c.typed));
+            w.txtEnter->clear();
+        }
+        QTest::mouseClick(w.cmdBackup, Qt::LeftButton);
+        if (qryTp() == QLatin1String("GetQty"))
+            QTest::mouseClick(w.cmdBackup, Qt::LeftButton);
+        ASSERT_EQ(qryTp(), QStringLiteral("GetStockDesc"));
+    }
+}
+
+// Each transfer event moves the units it gathered and journals one movement a unit.
+TEST_F(InventoryWindow, TransfersThroughTheKeysMoveTheUnitsTheyGathered)
+{
+    struct Case {
+        const char* name;
+        std::vector<Qt::Key> options;
+        const char* answer;  // the truck or supplier typed
+        const char* source;
+        const char* location;  // where the units end
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"disbursement", {Qt::Key_T, Qt::Key_D}, "JS", "OF", "JS", "OF ", "JS "},
+        {"reclaim", {Qt::Key_T, Qt::Key_R, Qt::Key_T}, "JS", "JS", "OF", "JS ", "OF "},
+        {"return to supplier", {Qt::Key_T, Qt::Key_R, Qt::Key_S}, "ABC", "OF", "--", "OF ", "ABC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(s.paths.IListPath, QList<InventoryListRecord>{Unit(c.source, "WP100", 10), Unit("AB", "WP100", 10),
+                                                                 Unit(c.source, "WP100", 12), Unit(c.source, "WP100", 14)});
+        WriteRecords(s.paths.IJrnlPath, {});
+        frmInvntry& w = f10();
+        for (Qt::Key k : c.options)
+            key(k);
+        ASSERT_TRUE(w.lblFndItm->isVisible());
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.answer));
+        QApplication::processEvents();
+        ASSERT_EQ(qryTp(), QStringLiteral("GetInventory"));
+        enter(QStringLiteral("WP100"));
+        ASSERT_EQ(qryTp(), QStringLiteral("GetTrnsfrQty"));
+        enter(QStringLiteral("2"));
+        EXPECT_EQ(w.state().EntryCnt, 2);
+        ASSERT_EQ(qryTp(), QStringLiteral("GetInventory"));
+        enter(QString());
+        ASSERT_EQ(qryTp(), QStringLiteral("TransferComplete"));
+        key(Qt::Key_Y);
+        const QList<InventoryListRecord> stock = units();
+        EXPECT_EQ(stock.at(0).Location, QString::fromLatin1(c.location));
+        EXPECT_EQ(stock.at(1).Location, QStringLiteral("AB"));
+        EXPECT_EQ(stock.at(2).Location, QString::fromLatin1(c.location));
+        EXPECT_EQ(stock.at(3).Location, QString::fromLatin1(c.source));
+        const QList<InventoryJournalRecord> moves = movements();
+        ASSERT_EQ(moves.size(), 2);
+        for (const InventoryJournalRecord& m : moves) {
+            EXPECT_EQ(m.From, QString::fromLatin1(c.from));
+            EXPECT_EQ(m.To, QString::fromLatin1(c.to));
+            EXPECT_EQ(m.Quantity, 1);
+        }
+        EXPECT_FALSE(w.optTransfer->isChecked());
+        key(Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(form(), nullptr);
+    }
+}
+
+TEST_F(InventoryWindow, AUsageAndItsCancellationThroughTheKeys)
+{
+    WriteFile(s.paths.IListPath, QList<InventoryListRecord>{Unit("OF", "WP100", 10), Unit("JS", "WP100", 12)});
+    WriteRecords(s.paths.IJrnlPath, {});
+    frmInvntry& w = f10();
+    key(Qt::Key_E);
+    EXPECT_EQ(w.caption(), QStringLiteral("Entering Parts Used"));
+    EXPECT_EQ(w.lblFndItm->text(), QStringLiteral("Which truck is involved?"));
+    ASSERT_EQ(w.cboFndItmList->count(), 4);
+    EXPECT_EQ(w.cboFndItmList->item(0)->text(), QStringLiteral("JS   John's truck"));
+    EXPECT_EQ(w.cboFndItmList->item(3)->text(), QStringLiteral("All (i.e., summary of everything)"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("JS"));
+    QApplication::processEvents();
+    ASSERT_EQ(qryTp(), QStringLiteral("GetInventory"));
+    enter(QStringLiteral("WP100"));
+    EXPECT_EQ(w.state().EntryCnt, 1);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Owing to a peculiarity in software design"));
+    enter(QStringLiteral("WP100"));
+    EXPECT_EQ(w.state().EntryCnt, 1);
+    enter(QString());
+    key(Qt::Key_Y);
+    EXPECT_EQ(units().at(1).Location, QStringLiteral("--"));
+    ASSERT_EQ(movements().size(), 1);
+    EXPECT_EQ(movements().at(0).From, QStringLiteral("JS "));
+    EXPECT_EQ(movements().at(0).To, QStringLiteral("$$ "));
+
+    key(Qt::Key_C);
+    EXPECT_EQ(w.caption(), QStringLiteral("Cancelling formerly indicated usage"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("JS"));
+    QApplication::processEvents();
+    enter(QStringLiteral("WP100"));
+    EXPECT_EQ(units().at(1).Location, QStringLiteral("JS"));
+    EXPECT_EQ(w.caption(), QStringLiteral("Inventory Control and Maintenance"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(InventoryWindow, TheTruckQuestionTakesOnlyItsRowsAndTheFindBoxOnlyKeysTheCatalogueStillHolds)
+{
+    frmInvntry& w = f10();
+    key(Qt::Key_E);
+    // "OF" picks the office row; an unknown technician is refused.
+    t.dialogs.answer(Answer::Ok, QStringLiteral("it must be done from the SettingsForm"));
+    enter(QStringLiteral("ZZ"));
+    EXPECT_EQ(qryTp(), QStringLiteral("GetTruck"));
+    EXPECT_EQ(sound.beeps, 1);
+    w.cboFndItm->clear();
+    QTest::keyClicks(w.cboFndItm, QStringLiteral("OF"));
+    QApplication::processEvents();
+    EXPECT_EQ(w.state().SlctdTrck, QStringLiteral("OF"));
+    ASSERT_EQ(qryTp(), QStringLiteral("GetInventory"));
+
+    // The index names record 2 under WP100 after the catalogue changed: nothing is booked.
+    writeIndex({{"WP100", 2}, {"WP105", 2}});
+    t.dialogs.answer(Answer::Ok, QStringLiteral("does not match your StockList"));
+    enter(QStringLiteral("WP100"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(w.state().EntryCnt, 0);
+    EXPECT_EQ(qryTp(), QStringLiteral("GetInventory"));
+    // A text that no key begins with.
+    w.cboFndItm->clear();
+    t.dialogs.answer(Answer::Ok, QStringLiteral("There are no items in the list matching your entry."));
+    enter(QStringLiteral("XQ"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// The complete InventoryList and the journal shown through the displays: a left click
+// edits a unit in place, a right click deletes one or changes a movement's quantity
+// behind the manager password; each writes only the record as it was at the click.
+TEST_F(InventoryWindow, ClicksOnTheListsEditDeleteAndChangeRecordsBehindThePassword)
+{
+    const QString passwordPrompt = QStringLiteral("Enter your manager/controller password");
+    ASSERT_EQ(SaveManagerPassword(s, QStringLiteral("Kettle")), PasswordSave::Saved);
+    LoadManagerPassword(s);
+    WriteFile(s.paths.IListPath, QList<InventoryListRecord>{Unit("OF", "WP100", 10), Unit("OF", "WP100", 11),
+                                                             Unit("JS", "WP105", 12)});
+    WriteFile(s.paths.IJrnlPath, QList<InventoryJournalRecord>{Movement("WP100", "ABC", "OF", 2, 21),
+                                                                Movement("WP105", "OF", "JS", 1, 12)});
+    frmInvntry& w = f10();
+    const auto click = [&w](Qt::MouseButton button, int line) {
+        QTest::mouseClick(&w, button, Qt::NoModifier, QPoint(60, twipsToPixels((line - 1) * 195 + 90)));
+        QApplication::processEvents();
+    };
+    key(Qt::Key_I);
+    key(Qt::Key_V);
+    ASSERT_TRUE(w.optIView->isChecked());
+
+    click(Qt::LeftButton, 2);
+    ASSERT_TRUE(w.txt1->isVisible());
+    EXPECT_EQ(w.txt1->text(), QStringLiteral("OF"));
+    EXPECT_EQ(w.txtNmbr->text(), QStringLiteral("WP100"));
+    w.txt1->selectAll();
+    QTest::keyClicks(w.txt1, QStringLiteral("JS"));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(w.txt1->isVisible());
+    EXPECT_EQ(units().at(1).Location, QStringLiteral("JS"));
+    EXPECT_EQ(units().at(1).Cost, 11.0f);
+
+    // "--" is no location; another station's change since the click is not overwritten.
+    click(Qt::LeftButton, 1);
+    w.txt1->setText(QStringLiteral("--"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, your entry is unacceptable."));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(w.txt1->isVisible());
+    w.txt1->setText(QStringLiteral("AB"));
+    QList<InventoryListRecord> meanwhile = units();
+    meanwhile[0].Cost = 99;
+    WriteFile(s.paths.IListPath, meanwhile);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("changed at another station"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(units().at(0).Location, QStringLiteral("OF"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+
+    // Deletion: a refused password writes nothing, the right one marks the unit.
+    t.dialogs.answer(Answer::Ok, QStringLiteral("WP105"));
+    t.dialogs.expect(DialogKind::Custom, passwordPrompt, {0, QStringLiteral("teapot"), true});
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, that's incorrect"));
+    click(Qt::RightButton, 3);
+    EXPECT_EQ(units().at(2).Location, QStringLiteral("JS"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("WP105"));
+    t.dialogs.expect(DialogKind::Custom, passwordPrompt, {0, QStringLiteral("kettle"), true});
+    t.dialogs.answer(Answer::Ok, QStringLiteral("To assure that your InventoryJournal remains consistent"));
+    click(Qt::RightButton, 3);
+    EXPECT_EQ(units().at(2).Location, QStringLiteral("--"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+
+    // The journal, newest first: a new quantity must fit the journal's count.
+    key(Qt::Key_Escape);
+    key(Qt::Key_U);
+    key(Qt::Key_A);
+    ASSERT_TRUE(w.optShowAll->isChecked());
+    for (const char* typed : {"40000", "5"}) {
+        SCOPED_TRACE(typed);
+        t.dialogs.answer(Answer::Ok, QStringLiteral("   from OF  to JS     1 X WP105"));
+        t.dialogs.expect(DialogKind::Custom, passwordPrompt, {0, QStringLiteral("kettle"), true});
+        t.dialogs.answerText(QString::fromLatin1(typed), QStringLiteral("Enter the new quantity"));
+        t.dialogs.answer(Answer::Ok, QString::fromLatin1(typed[0] == '5' ? "To assure that your InventoryList"
+                                                                          : "whole number from -32768 to 32767"));
+        click(Qt::RightButton, 1);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+    }
+    EXPECT_EQ(movements().at(1).Quantity, 5);
+    EXPECT_EQ(movements().at(0).Quantity, 2);
+}
+
+} // namespace
+} // namespace wf

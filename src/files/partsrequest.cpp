@@ -1,5 +1,7 @@
 #include "files/partsrequest.h"
 
+#include "core/readview.h"
+
 #include "core/catalogue.h"
 #include "core/format.h"
 #include "core/numbers.h"
@@ -167,6 +169,23 @@ QString PartsBoxReference(qint32 invoice, int requestNumber, int slot)
 {
     return FormatInvoiceNumber(invoice) + QLatin1Char('-') + QString::number(requestNumber) + QLatin1Char('-')
            + QString::number(slot);
+}
+
+void ReopenReplacedPartsFiles(Catalogue& files)
+{
+    bool replaced = false;
+    for (const int number : {partsrequest::PrtsRqst, partsrequest::PrtsPrcs}) {
+        if (!files.isOpen(number))
+            continue;
+        const FileVersion held = files.versionOf(number);
+        const std::optional<FileVersion> standing = VersionOfFile(files.pathOf(number));
+        if (!standing || standing->device != held.device || standing->inode != held.inode)
+            replaced = true;
+    }
+    if (!replaced)
+        return;
+    files.ClosePartsCatalogFiles();
+    files.OpenPartsCatalogFiles();
 }
 
 qint64 AppendPartsProcess(Station& station, const PartsProcessRecord& box)

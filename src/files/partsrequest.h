@@ -23,14 +23,27 @@ constexpr int PrtsPrcs = 38;  // the catalogue's number of the shared box file
 constexpr qint32 NoInvoice = 99999;  // the invoice number of a request made for no job
 } // namespace partsrequest
 
+// Reopens PrtsRqst and PrtsPrcs when this station holds them open and either file at
+// its path is no longer the one it holds: the parts purge of another station replaced
+// them by rename, and a write through the old handle would land in a file nobody reads.
+// Nothing when they are not open. Throws FileError as the opening does.
+void ReopenReplacedPartsFiles(Catalogue& files);
+
 // PrtsRqst and PrtsPrcs open for one piece of work, closed however it ends (unless
-// they were open before).
+// they were open before, when they are first reopened if a purge replaced them).
 class PartsCatalogOpen : public OpenForScope {
 public:
     explicit PartsCatalogOpen(Catalogue& files)
-        : OpenForScope(files, partsrequest::PrtsRqst, [&files] { files.OpenPartsCatalogFiles(); },
+        : OpenForScope(current(files), partsrequest::PrtsRqst, [&files] { files.OpenPartsCatalogFiles(); },
                        [&files] { files.ClosePartsCatalogFiles(); })
     {
+    }
+
+private:
+    static Catalogue& current(Catalogue& files)
+    {
+        ReopenReplacedPartsFiles(files);
+        return files;
     }
 };
 

@@ -447,3 +447,24 @@ TEST_F(PartsPurgeTest, ASetCutByAKillIsFinishedBeforeAnyOpenAndAnOpenThatCannotF
 
 } // namespace
 } // namespace wf::partspurge_test
+
+namespace wf::partspurge_test {
+namespace {
+TEST_F(PartsPurgeTest, AStationHoldingTheFilesOpenAcrossAnotherStationsPurgeWritesIntoTheNewFiles)
+{
+    fileRequest(s, requestOf(35001, 1, 1, "Gasket"), {completeBox(35001, "GS-1")});
+    fileRequest(s, requestOf(35002, 1, 1, "Hinge"), {inquiredBox(35002)});
+    // The other station keeps the files open (as a window does) while this one purges.
+    TestStation other(t);
+    other.station().catalogue.OpenPartsCatalogFiles();
+    ASSERT_TRUE(purgeNightly().done);
+    AppendPartsRequest(other.station(), requestOf(35003, 1, 1, "Latch"));
+    EXPECT_TRUE(other.station().catalogue.isOpen(partsrequest::PrtsRqst));
+    other.station().catalogue.ClosePartsCatalogFiles();
+    std::vector<qint32> invoices;
+    for (const PartsRequestRecord& r : requests())
+        invoices.push_back(r.InvNmbr);
+    EXPECT_EQ(invoices, (std::vector<qint32>{35002, 35003}));
+}
+} // namespace
+} // namespace wf

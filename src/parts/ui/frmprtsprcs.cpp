@@ -187,6 +187,25 @@ bool isDateBox(int index)
     return index == B::InqDt || index == B::Cnfrmd || index == B::Expctd || index == B::Rcvd;
 }
 
+// A box's inquiry and order columns on its first row, as the list and the archive
+// show them (a stored box's texts trimmed, an archived box's stored trimmed).
+template <typename Box, typename At>
+void printBoxInquiryAndOrder(Canvas& canvas, const At& at, double y, const Box& box)
+{
+    canvas.setForeColor(Olive);
+    at(5850, y, RTrimBlanks(box.Rqst));
+    at(6750, y, RTrimBlanks(box.Vendor));
+    at(7740, y, RTrimBlanks(box.Whom));
+    at(8730, y, GetContactModeName(box.Method));
+    at(9270, y, FormatShortDateTime(box.InqDate));
+    canvas.setForeColor(Purple);
+    at(10800, y, FormatShortDate(box.Confirmed));
+    at(11790, y, FormatShortDate(box.Expected));
+    at(12780, y, FormatShortDate(box.Received));
+    at(13770, y, PseudoUnVal(box.Cost));
+    at(14580, y, PseudoUnVal(box.Sold));
+}
+
 } // namespace
 
 frmPrtsPrcs::frmPrtsPrcs(MainWindow& main, Station& station, QWidget* parent)
@@ -625,18 +644,7 @@ void frmPrtsPrcs::DrawListLine(Canvas& canvas, int line, double y)
     if (l.LineBoxRecord > 0) {
         const PartsProcessRecord box =
             PartsProcessRecord::fromRecord(station_.catalogue.getRecord(partsrequest::PrtsPrcs, l.LineBoxRecord));
-        canvas.setForeColor(Olive);
-        at(5850, top, RTrimBlanks(box.Rqst));
-        at(6750, top, RTrimBlanks(box.Vendor));
-        at(7740, top, RTrimBlanks(box.Whom));
-        at(8730, top, GetContactModeName(box.Method));
-        at(9270, top, FormatShortDateTime(box.InqDate));
-        canvas.setForeColor(Purple);
-        at(10800, top, FormatShortDate(box.Confirmed));
-        at(11790, top, FormatShortDate(box.Expected));
-        at(12780, top, FormatShortDate(box.Received));
-        at(13770, top, PseudoUnVal(box.Cost));
-        at(14580, top, PseudoUnVal(box.Sold));
+        printBoxInquiryAndOrder(canvas, at, top, box);
         canvas.setForeColor(Teal);
         at(5850, top + RowHeight, RTrimBlanks(box.PartNumber));
         at(7740, top + RowHeight, RTrimBlanks(box.Availability));
@@ -709,18 +717,7 @@ void frmPrtsPrcs::printArchivedRequest(Canvas& canvas, const PartsRequestArchive
     at(5040, top + RowHeight, request.RqstStatus);
     double y = top;
     for (const PartsProcessArchiveEntry& box : boxes) {
-        canvas.setForeColor(Olive);
-        at(5850, y, box.Rqst);
-        at(6750, y, box.Vendor);
-        at(7740, y, box.Whom);
-        at(8730, y, GetContactModeName(box.Method));
-        at(9270, y, FormatShortDateTime(box.InqDate));
-        canvas.setForeColor(Purple);
-        at(10800, y, FormatShortDate(box.Confirmed));
-        at(11790, y, FormatShortDate(box.Expected));
-        at(12780, y, FormatShortDate(box.Received));
-        at(13770, y, PseudoUnVal(box.Cost));
-        at(14580, y, PseudoUnVal(box.Sold));
+        printBoxInquiryAndOrder(canvas, at, y, box);
         canvas.setForeColor(Teal);
         at(5850, y + RowHeight, box.PartNumber);
         at(9180, y + RowHeight, PseudoUnVal(box.Wholesale));

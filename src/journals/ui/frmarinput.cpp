@@ -73,8 +73,8 @@ frmARInput::frmARInput(MainWindow& main, Station& station, const Form* salesEntr
     txtCstmrNm = box(this, "txtCstmrNm", AccountsReceivableRecord::NameWidth, fixed, 120, 345, 4000);
     txtCstmrAddrs = box(this, "txtCstmrAddrs", AccountsReceivableRecord::AddressWidth, fixed, 120, 675, 4000);
     txtCstmrCty = box(this, "txtCstmrCty", AccountsReceivableRecord::CityStateZipWidth, fixed, 120, 1005, 4000);
-    label(this, QStringLiteral("Attn designee, or salutation:"), 120, 1440, 2300, 240);
-    txtSalute = box(this, "txtSalute", AccountsReceivableRecord::SalutationWidth, fixed, 2400, 1395, 2500);
+    label(this, QStringLiteral("Attn designee, or salutation:"), 120, 1440, 2640, 240);
+    txtSalute = box(this, "txtSalute", AccountsReceivableRecord::SalutationWidth, fixed, 2820, 1395, 2400);
     label(this, QStringLiteral("Amnt Pd to date:"), 120, 1845, 1500, 240);
     txtPaid = box(this, "txtPaid", 12, fixed, 1680, 1800, 1500);
     label(this, QStringLiteral("Date completed:"), 120, 2250, 1500, 240);

@@ -4,14 +4,19 @@
 // funds journal.
 
 #include "journals/fundsjournal.h"
+#include "journals/receivables.h"
 #include "journals/salesjournal.h"
+#include "journals/arinput.h"
 
 #include "core/records.h"
 #include "core/station.h"
+#include "callsheets/highvolume.h"
+#include "startup/hvcabbreviations.h"
 #include "support/sample_program.h"
 #include "support/test_station.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -130,6 +135,62 @@ TEST(SampleJournals, ReadBackThroughTheRecordsAndHoldTogether)
                     {log.WrittenOffCnt, {FundsKind::Uncollectible, FundsKind::Missing}}};
     for (const auto& c : counters)
         EXPECT_EQ(c.stored, CountFundsEntriesBefore(s, partition, c.kinds)) << char(c.kinds.first());
+}
+
+// The sample's receivables find their sales: each one of an invoice in the sales
+// journal is a billed line of the same total, a settled one has its final payment
+// there; the client's carry its abbreviation, their P.O. numbers and "Accounting".
+TEST(SampleJournals, TheReceivablesFindTheirSalesAndTheClient)
+{
+    QTemporaryDir temp;
+    const QString folder = temp.path() + QStringLiteral("/wf");
+    ASSERT_TRUE(test::MakeSampleCopy(folder, QDate(2026, 12, 14)));
+    test::TestStation t;
+    Station& s = t.station();
+    const QString netData = folder + QStringLiteral("/server/Wf/Netdata/");
+    s.paths.SlsJrnlPath = netData + QStringLiteral("SlsJrnl");
+    s.paths.ARFilePath = netData + QStringLiteral("ARFile");
+    s.paths.QCEFilePath = netData + QStringLiteral("QCEFile");
+    LoadHvcAbbreviations(s);
+
+    QMap<qint32, QSet<int>> payCodes;
+    QMap<qint32, qint64> billed;
+    for (qint64 n = 1; n <= SalesJournalCount(s); ++n) {
+        const SalesJournalEntry e = ReadSalesJournalEntry(s, n);
+        payCodes[e.InvoiceNumber].insert(e.PayCode);
+        if (e.PayCode == SalesJournalEntry::BilledAtCompletion)
+            billed[e.InvoiceNumber] = salesCents(e.TotalSale);
+    }
+    const qint32 firstInJournal = payCodes.firstKey();
+    QSet<QString> kinds;
+    for (qint64 n = 1; n <= ReceivableCount(s); ++n) {
+        SCOPED_TRACE(n);
+        const AccountsReceivableRecord r = ReadReceivable(s, n);
+        const bool client = StartsWithHvcAbbreviation(s.HvcAbbreviations, r.Name);
+        const bool settled = IsReceivableSettled(r);
+        if (r.InvNmbr >= firstInJournal) {
+            ASSERT_TRUE(billed.contains(r.InvNmbr));
+            EXPECT_EQ(salesCents(r.TtlSld), billed[r.InvNmbr]);
+            EXPECT_EQ(settled, payCodes[r.InvNmbr].contains(SalesJournalEntry::FinalPayment));
+        } else {
+            kinds.insert(QStringLiteral("before the journal"));
+        }
+        if (client) {
+            EXPECT_TRUE(r.Name.contains(QRegularExpression(QStringLiteral(R"(\[P\d+\])")))) << r.Name.toStdString();
+            EXPECT_EQ(r.Salutation.trimmed(), QStringLiteral("Accounting"));
+            kinds.insert(QStringLiteral("client"));
+        }
+        EXPECT_EQ(r.Attn, r.Name.contains(QLatin1Char(',')) ? QStringLiteral("N") : QStringLiteral("Y"));
+        EXPECT_TRUE(IsCompleteCityLine(r.CityStateZip.trimmed())) << r.CityStateZip.toStdString();
+        if (settled)
+            kinds.insert(QStringLiteral("settled"));
+        if (r.Attn == QStringLiteral("N"))
+            kinds.insert(QStringLiteral("person"));
+        else if (!client)
+            kinds.insert(QStringLiteral("firm"));
+    }
+    EXPECT_EQ(kinds, (QSet<QString>{QStringLiteral("before the journal"), QStringLiteral("client"),
+                                    QStringLiteral("settled"), QStringLiteral("person"), QStringLiteral("firm")}));
 }
 
 } // namespace

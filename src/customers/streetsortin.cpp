@@ -21,6 +21,9 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace wf {
 
 namespace {
@@ -105,6 +108,12 @@ QString copyLine(const QString& letter, const QFileInfo& info)
            QStringLiteral(" records long, last revised ") + StampText(info.lastModified()) + QStringLiteral("\r\n");
 }
 
+void reachStep(StreetSortInStep step)
+{
+    if (streetSortInStepHook)
+        streetSortInStepHook(step);
+}
+
 QByteArray wholeRecords(QByteArray bytes)
 {
     bytes.truncate(bytes.size() - bytes.size() % StreetRecord::Length);
@@ -131,24 +140,74 @@ QByteArray recordsNotIn(const QByteArray& bytes, const QByteArray& listed)
     return kept;
 }
 
-// Puts the work file's additions back in front of what AddStrts gathered meanwhile
-// and removes the work file. What cannot be put back stays in the work file, which
-// the next sort-in takes up again. `listed`, when given, is the street list as it
-// stands: a sort-in stopped after putting its new list in place leaves streets that
-// list already holds, and those are not put back.
-void putAdditionsBack(Station& station, const QString& workPath, const QByteArray* listed = nullptr)
+// Whether a file holds at least one whole street (a torn tail alone holds none).
+bool holdsStreets(const QString& path)
+{
+    const QFileInfo info(resolveCaseInsensitive(path));
+    return info.isFile() && info.size() >= StreetRecord::Length;
+}
+
+// After an abort or a failure, gives the work file's streets back to AddStrts by
+// renaming the work file over it: one step, so that a kill leaves each street either
+// in the work file or in AddStrts, never in both. Only while AddStrts holds no whole
+// street: when streets were added meanwhile, the work file stays as it is, its
+// streets still waiting, and the next sort-in sorts them in first. A street is never
+// copied from one of the two files into the other, which a kill between the copy and
+// the removal would leave in both.
+void restoreAdditions(Station& station, const QString& workPath)
 {
     const QString addPath = station.paths.AddStrtsPath;
     ExclusiveWriteSection section(station, addPath);
     if (!fileExists(workPath))
         return;
-    QByteArray taken = wholeRecords(readWholeFile(workPath));
-    if (listed)
-        taken = recordsNotIn(taken, *listed);
-    const QByteArray since = readIfPresent(addPath);
-    if (!taken.isEmpty() || fileExists(addPath))
-        section.replaceWith(taken + since);
-    QFile::remove(resolveCaseInsensitive(workPath));
+    // An append a killed station left in its write intent is finished first: it
+    // counts as a street added meanwhile.
+    QString target = addPath;
+    if (fileExists(addPath)) {
+        target = resolveCaseInsensitive(addPath);
+        settleWriteIntent(target);
+    }
+    if (holdsStreets(target))
+        return;
+    if (::rename(QFile::encodeName(resolveCaseInsensitive(workPath)).constData(),
+                 QFile::encodeName(target).constData()) != 0)
+        throw FileError(errorNumberFromErrno(errno), addPath);
+    reachStep(StreetSortInStep::AdditionsPutBack);
+}
+
+void removeWorkFile(const QString& workPath)
+{
+    if (fileExists(workPath) && !QFile::remove(resolveCaseInsensitive(workPath)))
+        throw FileError(err::PermissionDenied, workPath);
+}
+
+// The streets of a work file no sort-in holds, left by one that was stopped, less
+// those `list` already holds (it was stopped after putting its new list in place).
+// The work file is cut to them first, so that what it holds is what this pass sorts
+// in; the streets cut away are in the list.
+QByteArray takeLeftOverAdditions(const QString& workPath, const QByteArray& list)
+{
+    const QByteArray stored = readWholeFile(workPath);
+    const QByteArray kept = recordsNotIn(wholeRecords(stored), list);
+    if (kept != stored)
+        writeFileAtomically(workPath, kept);
+    return kept;
+}
+
+// The streets waiting to be sorted in: AddStrts's and those of a work file left by a
+// stopped sort-in that the list does not hold yet.
+qint64 waitingStreets(const Station& station)
+{
+    qint64 count = PendingStreetAdditions(station);
+    try {
+        const QString workPath = StreetSortInWorkPath(station);
+        if (fileExists(workPath))
+            count += recordsNotIn(readWholeFile(workPath), readIfPresent(station.paths.StreetFilePath)).size() /
+                     StreetRecord::Length;
+    } catch (const FileError&) {
+        // The sort-in itself tells what it cannot read.
+    }
+    return count;
 }
 
 // Renames AddStrts to the work file under AddStrts's write section, so appends from
@@ -164,6 +223,7 @@ QByteArray takeAdditions(Station& station, const QString& workPath)
         settleWriteIntent(from);
         if (!QFile::rename(from, workPath))
             throw FileError(err::PermissionDenied, addPath);
+        reachStep(StreetSortInStep::AdditionsTaken);
     }
     return fileExists(workPath) ? wholeRecords(readWholeFile(workPath)) : QByteArray();
 }
@@ -185,6 +245,67 @@ int askDuplicate(DialogHost& dialogs, QObject* owner, const StreetRecord& previo
                             QStringLiteral("Sorting in added streets . . .")) == Answer::Yes)
             return 0;
     }
+}
+
+enum class PassEnd { Merged, Aborted, NothingLeft };
+
+// What the work file holds during a run, which tells what a failure does with it.
+enum class WorkFile {
+    Unsorted,  // none, or a stopped sort-in's not yet cut to the streets the list lacks: left as it is
+    Waiting,   // only streets to be sorted in: given back to AddStrts
+    Listed,    // streets the new list holds: removed
+};
+
+// One pass of the sort-in: the additions (AddStrts taken, or the streets a stopped
+// sort-in left in the work file) merged into the list as it stands, the new list put
+// in place, the work file removed. Aborted leaves the list as it was and the
+// additions in the work file; NothingLeft: a stopped sort-in's work file held only
+// streets the list holds, and is removed.
+PassEnd sortInPass(Station& station, const StreetSortInHooks& hooks, const QString& workPath, bool leftOver,
+                   WorkFile& work)
+{
+    DialogHost& dialogs = *station.env.dialogs;
+    ProgressGauge* gauge = station.env.progress;
+    const QString local = station.folders.LocalDataFolder;
+    if (gauge)
+        gauge->show(QStringLiteral("First making temporary copy of StreetList"));
+    station.catalogue.CloseStreetListFiles();
+    const QByteArray list = wholeRecords(readWholeFile(station.paths.StreetFilePath));
+    const QByteArray additions = leftOver ? takeLeftOverAdditions(workPath, list) : takeAdditions(station, workPath);
+    work = WorkFile::Waiting;
+    if (leftOver && additions.isEmpty()) {
+        removeWorkFile(workPath);
+        if (gauge)
+            gauge->hide();
+        return PassEnd::NothingLeft;
+    }
+    const QByteArray combined = list + additions;
+    writeFileAtomically(local + QStringLiteral("StrtLst1.Tmp"), combined);
+    writeFileAtomically(local + QStringLiteral("AddStrts.Bak"), additions);
+    QFile::remove(local + QStringLiteral("StrtLst2.Tmp"));
+    station.catalogue.OpenStreetListFiles();
+
+    const std::optional<QByteArray> merged = MergeStreetRecords(
+        combined, local + QStringLiteral("SortList.Tmp"),
+        [&](const StreetRecord& previous, const StreetRecord& current) {
+            return askDuplicate(dialogs, hooks.owner, previous, current);
+        },
+        gauge);
+    if (!merged) {
+        if (gauge)
+            gauge->hide();
+        return PassEnd::Aborted;
+    }
+    writeFileAtomically(local + QStringLiteral("StrtLst2.Tmp"), *merged);
+    station.catalogue.CloseStreetListFiles();
+    replaceFileAtomically(station, station.paths.StreetFilePath, *merged);
+    work = WorkFile::Listed;
+    reachStep(StreetSortInStep::ListReplaced);
+    removeWorkFile(workPath);
+    work = WorkFile::Unsorted;
+    if (gauge)
+        gauge->hide();
+    return PassEnd::Merged;
 }
 
 } // namespace
@@ -308,7 +429,7 @@ StreetSortInResult SortInStreetAdditions(Station& station, const StreetSortInHoo
 {
     DialogHost& dialogs = *station.env.dialogs;
     if (!forOrderFault) {
-        const qint64 count = PendingStreetAdditions(station);
+        const qint64 count = waitingStreets(station);
         if (count == 0) {
             dialogs.tell(NoAdditionsText);
             return StreetSortInResult::NotRun;
@@ -335,48 +456,32 @@ StreetSortInResult SortInStreetAdditions(Station& station, const StreetSortInHoo
         return StreetSortInResult::NotRun;
     }
 
-    ProgressGauge* gauge = station.env.progress;
-    const QString local = station.folders.LocalDataFolder;
+    WorkFile work = WorkFile::Unsorted;
     try {
-        if (gauge)
-            gauge->show(QStringLiteral("First making temporary copy of StreetList"));
-        station.catalogue.CloseStreetListFiles();
-        const QByteArray list = wholeRecords(readWholeFile(station.paths.StreetFilePath));
         // A work file no sort-in holds was left by one that was stopped: its streets
-        // go back to AddStrts first and are merged with the rest.
-        putAdditionsBack(station, workPath, &list);
-        const QByteArray additions = takeAdditions(station, workPath);
-        const QByteArray combined = list + additions;
-        writeFileAtomically(local + QStringLiteral("StrtLst1.Tmp"), combined);
-        writeFileAtomically(local + QStringLiteral("AddStrts.Bak"), additions);
-        QFile::remove(local + QStringLiteral("StrtLst2.Tmp"));
-        station.catalogue.OpenStreetListFiles();
-
-        const std::optional<QByteArray> merged = MergeStreetRecords(
-            combined, local + QStringLiteral("SortList.Tmp"),
-            [&](const StreetRecord& previous, const StreetRecord& current) {
-                return askDuplicate(dialogs, hooks.owner, previous, current);
-            },
-            gauge);
-        if (!merged) {
-            if (gauge)
-                gauge->hide();
-            putAdditionsBack(station, workPath);
+        // are sorted in by a pass of their own, and AddStrts is taken only after, when
+        // it holds streets. Putting them back into AddStrts first would copy them
+        // from one file into the other, which a kill in between leaves in both.
+        PassEnd end = PassEnd::NothingLeft;
+        if (fileExists(workPath))
+            end = sortInPass(station, hooks, workPath, true, work);
+        if (end == PassEnd::NothingLeft || (end == PassEnd::Merged && holdsStreets(station.paths.AddStrtsPath)))
+            end = sortInPass(station, hooks, workPath, false, work);
+        if (end == PassEnd::Aborted) {
+            restoreAdditions(station, workPath);
             reopenStreetList(station);
             return StreetSortInResult::Aborted;
         }
-        writeFileAtomically(local + QStringLiteral("StrtLst2.Tmp"), *merged);
-        station.catalogue.CloseStreetListFiles();
-        replaceFileAtomically(station, station.paths.StreetFilePath, *merged);
-        QFile::remove(workPath);
-        if (gauge)
-            gauge->hide();
     } catch (const FileError& error) {
-        if (gauge)
+        if (ProgressGauge* gauge = station.env.progress)
             gauge->hide();
         dialogs.tell(failureText(error), Icon::Exclamation);
         try {
-            putAdditionsBack(station, workPath);
+            // Once the new list holds the work file's streets they must not wait again.
+            if (work == WorkFile::Listed)
+                removeWorkFile(workPath);
+            else if (work == WorkFile::Waiting)
+                restoreAdditions(station, workPath);
         } catch (const FileError&) {
             // The work file keeps the streets; the next sort-in takes them up again.
         }

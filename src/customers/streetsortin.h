@@ -57,20 +57,31 @@ struct StreetSortInHooks {
 
 enum class StreetSortInResult { NotRun, Done, Aborted, Failed };
 
-// The sort-in as the street list window starts it: the checks (no additions, the
+// The sort-in as the street list window starts it: the checks (no streets waiting, the
 // confirmation, the comparison of the stations' copies), then the work. AddStrts is
 // first renamed to a work file in the net-data folder under its exclusive write
 // section, so that other stations append to a new AddStrts meanwhile; the new list
-// replaces the old by temporary file and rename; the work file is removed last. An
-// abort or a failure puts the work file's records back in front of whatever was
-// appended since, so no addition is lost; a failure is told with the file's name.
-// The street list is closed and opened again around the replacement.
+// replaces the old by temporary file and rename; the work file is removed last. A
+// street is never copied between AddStrts and the work file, so a kill at any step
+// leaves it in one of them (or also in the new list, before the work file is
+// removed). An abort or a failure renames the work file back to AddStrts when no
+// street was added meanwhile, and otherwise leaves it, its streets still waiting; a
+// work file left so, or by a stopped sort-in, is sorted in first by the next sort-in,
+// without the streets its list already holds, before AddStrts is taken. A failure is
+// told with the file's name. The street list is closed and opened again around the
+// replacement.
 // forOrderFault: the user has just asked for it because the list is out of order, so
-// neither the additions' count nor the confirmation is asked.
+// neither the streets waiting are counted nor the confirmation is asked.
 StreetSortInResult SortInStreetAdditions(Station& station, const StreetSortInHooks& hooks,
                                          bool forOrderFault = false);
 
 // The name of the work file the sort-in renames AddStrts to, in the net-data folder.
 QString StreetSortInWorkPath(const Station& station);
+
+// The points of a sort-in a test may stop it at (by throwing what the sort-in does not
+// catch, as a kill stops it): AddStrts just renamed to the work file, the new street
+// list just in place, the work file just renamed back to AddStrts.
+enum class StreetSortInStep { AdditionsTaken, ListReplaced, AdditionsPutBack };
+inline std::function<void(StreetSortInStep)> streetSortInStepHook;
 
 } // namespace wf

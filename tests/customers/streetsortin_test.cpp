@@ -1,5 +1,6 @@
 #include "streetsortin_fixture.h"
 
+#include "core/errors.h"
 #include "core/filelock.h"
 #include "customers/streetmaintenance.h"
 #include "customers/streetsortin.h"
@@ -7,6 +8,8 @@
 #include "support/write_intents.h"
 
 #include <QFileInfo>
+
+#include <map>
 
 namespace wf {
 namespace {
@@ -218,7 +221,9 @@ TEST_F(StreetSortInWithAppender, AStreetAppendedDuringTheSortInWaitsInANewAddStr
     EXPECT_EQ(namesAndZips(additions()), QStringList({"NEW WAY 00130"}));
 }
 
-TEST_F(StreetSortInWithAppender, AnAbortPutsTheTakenStreetsBackInFrontOfTheOnesAppendedMeanwhile)
+// Copying the taken streets back into AddStrts and then removing the work file would
+// leave them in both files if the station were killed in between.
+TEST_F(StreetSortInWithAppender, AnAbortWithStreetsAddedMeanwhileLeavesTheTakenOnesWaitingInTheWorkFile)
 {
     writeList({street("ELM ST", "00110")});
     writeAdditions({street("ELM ST", "00110", "TL"), street("ASH CT", "00120")});
@@ -230,7 +235,19 @@ TEST_F(StreetSortInWithAppender, AnAbortPutsTheTakenStreetsBackInFrontOfTheOnesA
     ts.dialogs.answer(Answer::Yes, SortInAbort);
     EXPECT_EQ(sortIn(), StreetSortInResult::Aborted);
     EXPECT_EQ(list(), listBefore);
-    EXPECT_EQ(additions(), additionsBefore + street("NEW WAY", "00130").toBytes());
+    EXPECT_EQ(additions(), street("NEW WAY", "00130").toBytes());
+    EXPECT_EQ(contentOf(StreetSortInWorkPath(s)), additionsBefore);
+
+    // The next sort-in counts and sorts in both, the work file's streets first (so the
+    // pair kept both ways is asked about again with AddStrts's).
+    ts.dialogs.setFallback(nullptr);
+    ts.dialogs.answer(Answer::Ok, SortInConfirm + "3 items")
+        .answerOption(3, SortInDuplicate)
+        .answerOption(3, SortInDuplicate);
+    EXPECT_EQ(sortIn(), StreetSortInResult::Done);
+    EXPECT_EQ(namesAndZips(list()), QStringList({"ASH CT 00120", "ELM ST 00110", "ELM ST 00110", "NEW WAY 00130"}));
+    EXPECT_FALSE(QFileInfo::exists(s.paths.AddStrtsPath));
+    EXPECT_FALSE(workFileExists());
 }
 
 TEST_F(StreetSortIn, AFailureTellsTheFileAndKeepsTheAdditions)
@@ -253,7 +270,8 @@ TEST_F(StreetSortIn, StreetsLeftInTheWorkFileByAStoppedSortInAreMergedOnce)
     // Stopped after its new list was in place, a sort-in leaves streets the list holds.
     test::writeExactly(StreetSortInWorkPath(s), street("BIRCH LN", "00110").toBytes() + list());
     openList();
-    ts.dialogs.answer(Answer::Ok, SortInConfirm + "1 items");
+    // Counted with AddStrts's: the streets the list does not hold yet.
+    ts.dialogs.answer(Answer::Ok, SortInConfirm + "2 items");
     EXPECT_EQ(sortIn(), StreetSortInResult::Done);
     EXPECT_EQ(namesAndZips(list()), QStringList({"BIRCH LN 00110", "MAIN ST 00110", "OAK AVE 00120"}));
     EXPECT_FALSE(workFileExists());
@@ -290,6 +308,185 @@ TEST_F(StreetSortIn, ASortInRunningAtAnotherStationIsNotJoined)
     ts.dialogs.answer(Answer::Ok, SortInConfirm).answer(Answer::Ok, "Another station is sorting added streets");
     EXPECT_EQ(sortIn(), StreetSortInResult::NotRun);
     EXPECT_EQ(additions(), before);
+}
+
+// ---- Sort-ins stopped on the way -------------------------------------------------------------
+
+// What a kill leaves: nothing of the sort-in's own undoing.
+struct Killed {};
+
+struct StoppedSortInCase {
+    const char* what;
+    bool leftOverFirst;     // a sort-in was stopped once it had taken AddStrts, and a street was added since
+    bool addedMeanwhile;    // another station adds a street once this sort-in has taken AddStrts
+    bool userAborts;        // the user aborts at the duplicate question
+    bool failsAfterTaking;  // a write fails once AddStrts is taken
+};
+
+const char* stepName(StreetSortInStep step)
+{
+    switch (step) {
+    case StreetSortInStep::AdditionsTaken:
+        return "AddStrts taken";
+    case StreetSortInStep::ListReplaced:
+        return "new list in place";
+    case StreetSortInStep::AdditionsPutBack:
+        return "streets put back";
+    }
+    return "?";
+}
+
+using RecordCounts = std::map<QByteArray, int>;
+
+void countRecords(const QByteArray& bytes, RecordCounts& into)
+{
+    for (qsizetype at = 0; at + StreetRecord::Length <= bytes.size(); at += StreetRecord::Length)
+        ++into[bytes.mid(at, StreetRecord::Length)];
+}
+
+// Two stations of one network, each with its own copy of the street list, AddStrts
+// holding streets added at the first, and a sort-in of the first stopped at its n-th
+// step. The dialogs answer as the user would: the confirmation yes, a duplicate kept
+// both ways (so a street sorted in twice shows in the list), unless the case aborts.
+class StoppedSortInTrial {
+public:
+    explicit StoppedSortInTrial(const StoppedSortInCase& c)
+        : c_(c)
+    {
+        for (TestStation* t : {&a_, &b_}) {
+            t->station().catalogue.readViews().setSettleMilliseconds(0);
+            writeExactly(t->station().paths.StreetFilePath, street("MAIN ST", "00110").toBytes());
+        }
+        added_ = {street("ASH CT", "00120"), street("MAIN ST", "00110", "TL"), street("BIRCH LN", "00130")};
+        writeExactly(a_.station().paths.AddStrtsPath, streetBytes(added_));
+        if (c.leftOverFirst) {
+            streetSortInStepHook = [](StreetSortInStep) { throw Killed{}; };
+            EXPECT_THROW(sortIn(a_, false), Killed);
+            add(street("NEW WAY", "00140"));
+        }
+    }
+    ~StoppedSortInTrial() { streetSortInStepHook = nullptr; }
+
+    // The sort-in under test, stopped at its n-th step; false when it ended before.
+    bool runStoppedAt(int n)
+    {
+        int reached = 0;
+        bool acted = false;
+        streetSortInStepHook = [&](StreetSortInStep step) {
+            if (++reached == n) {
+                stoppedAt_ = stepName(step);
+                throw Killed{};
+            }
+            if (step != StreetSortInStep::AdditionsTaken || acted)
+                return;
+            acted = true;
+            if (c_.addedMeanwhile)
+                add(street("NEW WAY", "00140"));
+            if (c_.failsAfterTaking)
+                throw FileError(err::DiskFull, a_.station().paths.StreetFilePath);
+        };
+        bool stopped = false;
+        try {
+            sortIn(a_, c_.userAborts);
+        } catch (const Killed&) {
+            stopped = true;
+        }
+        streetSortInStepHook = nullptr;
+        return stopped;
+    }
+
+    StreetSortInResult recoverAt(int station) { return sortIn(station == 0 ? a_ : b_, false); }
+
+    QString stoppedAt() const { return stoppedAt_; }
+
+    // What the verifier of the station runs holds after every kill: no street twice
+    // among the streets waiting (AddStrts and the work file) or in one list, and every
+    // street added either waiting or in a list. After a sort-in at `sortedInAt`, no
+    // street waits that its list lacks.
+    void expectEachStreetOnceAndNoneLost(int sortedInAt = -1)
+    {
+        RecordCounts waiting, listed, sortedIn;
+        if (sortedInAt >= 0)
+            countRecords(contentOf((sortedInAt == 0 ? a_ : b_).station().paths.StreetFilePath), sortedIn);
+        countRecords(contentOf(a_.station().paths.AddStrtsPath), waiting);
+        countRecords(contentOf(StreetSortInWorkPath(a_.station())), waiting);
+        for (const auto& [record, times] : waiting)
+            EXPECT_EQ(times, 1) << "waiting: " << namesAndZips(record).join(',').toStdString();
+        for (TestStation* t : {&a_, &b_}) {
+            RecordCounts list;
+            countRecords(contentOf(t->station().paths.StreetFilePath), list);
+            for (const auto& [record, times] : list) {
+                EXPECT_EQ(times, 1) << "in a list: " << namesAndZips(record).join(',').toStdString();
+                ++listed[record];
+            }
+        }
+        for (const StreetRecord& street : added_)
+            EXPECT_TRUE(waiting.count(street.toBytes()) || listed.count(street.toBytes()))
+                << "lost: " << street.StreetName.toStdString();
+        if (sortedInAt >= 0) {
+            for (const auto& [record, times] : waiting)
+                EXPECT_TRUE(sortedIn.count(record)) << "still waiting: " << namesAndZips(record).join(',').toStdString();
+        }
+    }
+
+private:
+    void add(const StreetRecord& record)
+    {
+        AppendStreetAddition(b_.station(), record);
+        added_.push_back(record);
+    }
+
+    StreetSortInResult sortIn(TestStation& t, bool aborting)
+    {
+        t.dialogs.setFallback([aborting](const DialogRequest& request) {
+            if (request.kind == DialogKind::Options)
+                return DialogReply{aborting ? 0 : 3, {}, true};
+            if (request.buttons == Buttons::OkCancel)
+                return DialogReply{int(Answer::Ok), {}, true};
+            return DialogReply{int(request.buttons == Buttons::Ok ? Answer::Ok : Answer::Yes), {}, true};
+        });
+        StreetSortInHooks hooks;
+        hooks.copyToStations = [&t] { t.station().catalogue.OpenStreetListFiles(); };
+        return SortInStreetAdditions(t.station(), hooks);
+    }
+
+    StoppedSortInCase c_;
+    TestStation a_;
+    TestStation b_{a_};
+    std::vector<StreetRecord> added_;
+    QString stoppedAt_;
+};
+
+// A sort-in stopped at any of its steps, on its own or after a failure or an abort,
+// leaves no street twice and none lost; and the next sort-in, of this station or of
+// another, sorts every street waiting in once.
+TEST(StoppedStreetSortIn, AtEveryStepLeavesEachStreetOnceAndTheNextSortInTakesAllUp)
+{
+    const std::vector<StoppedSortInCase> cases = {
+        {"a sort-in", false, false, false, false},
+        {"a sort-in, a street added meanwhile", false, true, false, false},
+        {"a sort-in the user aborts", false, false, true, false},
+        {"a sort-in the user aborts, a street added meanwhile", false, true, true, false},
+        {"a sort-in whose write fails, a street added meanwhile", false, true, false, true},
+        {"a sort-in taking up a stopped one's streets, a street added since", true, false, false, false},
+        {"a sort-in taking up a stopped one's streets, the user aborts", true, false, true, false},
+    };
+    for (const StoppedSortInCase& c : cases) {
+        for (int recoverer : {0, 1}) {
+            for (int n = 1;; ++n) {
+                ASSERT_LT(n, 12) << "the sort-in never ends";
+                StoppedSortInTrial trial(c);
+                const bool stopped = trial.runStoppedAt(n);
+                const std::string at = stopped ? "stopped at " + trial.stoppedAt().toStdString() : "not stopped";
+                SCOPED_TRACE(std::string(c.what) + ", " + at + ", then sorted in at station " + std::to_string(recoverer));
+                trial.expectEachStreetOnceAndNoneLost();
+                EXPECT_NE(trial.recoverAt(recoverer), StreetSortInResult::Failed);
+                trial.expectEachStreetOnceAndNoneLost(recoverer);
+                if (!stopped)
+                    break;
+            }
+        }
+    }
 }
 
 // ---- The other stations' copies ------------------------------------------------------------

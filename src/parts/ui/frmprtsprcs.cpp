@@ -399,6 +399,9 @@ void frmPrtsPrcs::setMainCaption(const QString& caption)
 void frmPrtsPrcs::Form_Unload(int& Cancel)
 {
     Q_UNUSED(Cancel);
+    // Unloaded while it shows (not through DoExit): the main window's menus come back.
+    if (isVisible())
+        main_.LeaveFullFormMode();
     SearchRunning = false;
     if (findWait_)
         findWait_->quit();

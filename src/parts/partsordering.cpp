@@ -2,6 +2,7 @@
 
 #include "core/blockscan.h"
 #include "core/catalogue.h"
+#include "core/dates.h"
 #include "core/filelock.h"
 #include "core/format.h"
 #include "core/numbers.h"
@@ -670,6 +671,83 @@ PartsLineValues LineValuesOf(const PartsRequestRecord& request, const PartsProce
     values.received = box.Received;
     values.sold = box.Sold;
     return values;
+}
+
+// ---- The rows of lines -----------------------------------------------------------
+
+PartsRowTexts PartsRowTextsOfLine(Station& station, const PartsLine& line)
+{
+    Catalogue& files = station.catalogue;
+    PartsCatalogOpen open(files);
+    const PartsRequestRecord request =
+        PartsRequestRecord::fromRecord(files.getRecord(partsrequest::PrtsRqst, line.LineRequest));
+    PartsRowTexts row;
+    row.txtRef = PartsBoxReference(request.InvNmbr, request.RqstNmbr, line.LineBox);
+    row.txtAppl = TrimBlanks(request.ItemType);
+    row.txtMk = TrimBlanks(request.Make);
+    row.txtMdl = TrimBlanks(request.Model);
+    row.txtSrl = TrimBlanks(request.Serial);
+    row.txtCstmr = TrimBlanks(request.Customer);
+    row.txtDesc = TrimBlanks(request.Description);
+    row.txtInst = TrimBlanks(request.RqstStatus);
+    if (line.LineBoxRecord <= 0) {
+        row.txtRqst = QString::fromLatin1(EqualsNoCase(row.txtInst, QStringLiteral("Definite"))
+                                              ? PartsInstruction::ShipIfInStock
+                                              : PartsInstruction::PriceAndAvailability);
+        return row;
+    }
+    const PartsProcessRecord box =
+        PartsProcessRecord::fromRecord(files.getRecord(partsrequest::PrtsPrcs, line.LineBoxRecord));
+    row.txtRqst = TrimBlanks(box.Rqst);
+    row.txtVndr = TrimBlanks(box.Vendor);
+    row.txtWhm = TrimBlanks(box.Whom);
+    row.txtPrtNmbr = TrimBlanks(box.PartNumber);
+    row.txtAvlblty = TrimBlanks(box.Availability);
+    row.txtNts = TrimBlanks(box.Notes);
+    row.txtMthd = GetContactModeName(box.Method);
+    row.txtInqDt = FormatShortDateTime(box.InqDate);
+    row.txtCnfrmd = FormatShortDate(box.Confirmed);
+    row.txtExpctd = FormatShortDate(box.Expected);
+    row.txtRcvd = FormatShortDate(box.Received);
+    row.txtCst = PseudoUnVal(box.Cost);
+    row.txtSld = PseudoUnVal(box.Sold);
+    row.txtWhlsl = PseudoUnVal(box.Wholesale);
+    row.txtRtl = PseudoUnVal(box.Retail);
+    return row;
+}
+
+PartsRowTexts FaxTransmissionRow(PartsRowTexts row, const QString& vendor, const QString& whom, double moment)
+{
+    row.txtVndr = vendor;
+    row.txtWhm = whom;
+    row.txtMthd = QStringLiteral("Fax");
+    row.txtInqDt = FormatShortDateTime(moment);
+    return row;
+}
+
+QList<PartsLine> PartsLinesOfRequest(Station& station, qint64 requestRecord)
+{
+    Catalogue& files = station.catalogue;
+    PartsCatalogOpen open(files);
+    QList<PartsLine> lines;
+    if (requestRecord < 1 || requestRecord > files.recordCount(partsrequest::PrtsRqst))
+        return lines;
+    const PartsRequestRecord request =
+        PartsRequestRecord::fromRecord(files.getRecord(partsrequest::PrtsRqst, requestRecord));
+    for (int k = 1; k <= int(request.LineLinks.size()); ++k) {
+        const qint32 link = request.LineLinks[size_t(k - 1)];
+        if (link <= 0 && k > 1)
+            continue;
+        PartsLine line;
+        line.LineRequest = requestRecord;
+        line.LineBox = k;
+        line.LineBoxRecord = std::max<qint64>(0, link);
+        line.LinePasses = true;
+        line.invoice = request.InvNmbr;
+        line.requestNumber = request.RqstNmbr;
+        lines.append(line);
+    }
+    return lines;
 }
 
 } // namespace wf

@@ -193,4 +193,20 @@ PartsHistoryNote HistoryNoteOfRecording(const PartsLineRecorded& recorded, const
 // The values of a recorded line for the view test.
 PartsLineValues LineValuesOf(const PartsRequestRecord& request, const PartsProcessRecord& box);
 
+// ---- The rows of lines -----------------------------------------------------------
+
+// The 23 boxes as the edit row shows a listed line: the request's fields and the box's
+// (texts trimmed, dates and amounts in their box forms). A line without a box proposes
+// "Ship if I/S" for a "Definite" request and "P&A Only" otherwise, its other box fields
+// empty. Throws FileError.
+PartsRowTexts PartsRowTextsOfLine(Station& station, const PartsLine& line);
+
+// The row with a transmission by fax put in: the vendor, whom, "Fax" and the moment.
+PartsRowTexts FaxTransmissionRow(PartsRowTexts row, const QString& vendor, const QString& whom, double moment);
+
+// The lines of one request, as its boxes show it (RequestDisplay): one for each link
+// above 0 in slot order, or, without a first box, one box-less line first; all in view.
+// None when the record is not on file. Throws FileError.
+QList<PartsLine> PartsLinesOfRequest(Station& station, qint64 requestRecord);
+
 } // namespace wf

@@ -145,6 +145,52 @@ TEST_F(PartsArchiveView, ThirtyOneArchivedRequestsMakeThreePagesOfFifteen)
     EXPECT_EQ(first.at(28), QStringLiteral("40015"));
 }
 
+TEST_F(PartsArchiveView, TheArchiveMenusKeysAndOptionLinesChooseItsPagesAndLinesRefuseClicks)
+{
+    for (int i = 1; i <= 31; ++i)
+        family(requestOf(40000 + i, 1, 1, "part"), {boxWith(40000 + i, "PN")});
+    archive();
+    frmPrtsPrcs& w = openArchive();
+    ASSERT_TRUE(w.OptionsShown);
+    const auto key = [&w](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&w, k, modifiers);
+        QApplication::processEvents();
+    };
+    const auto clickAt = [&w](double x, double y, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(&w, button, Qt::NoModifier, QPoint(twipsToPixels(x), twipsToPixels(y)));
+        QApplication::processEvents();
+    };
+    // The last page's option line: right of 11000 nothing, inside it the last page.
+    const double last = w.OptionLineTop[3];
+    ASSERT_GT(last, 0);
+    clickAt(11055, last + 100);
+    EXPECT_TRUE(w.OptionsShown);
+    clickAt(9000, last + 100);
+    EXPECT_FALSE(w.OptionsShown);
+    EXPECT_EQ(w.CurrentPage, 3);
+    struct PageKey {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    const PageKey keys[] = {{Qt::Key_1, Qt::NoModifier, 1}, {Qt::Key_D, Qt::NoModifier, 1},
+                            {Qt::Key_3, Qt::KeypadModifier, 3}, {Qt::Key_F, Qt::NoModifier, 1},
+                            {Qt::Key_L, Qt::NoModifier, 3}, {Qt::Key_2, Qt::KeypadModifier, 1}};
+    for (const PageKey& k : keys) {
+        key(k.key, k.modifiers);
+        EXPECT_EQ(w.CurrentPage, k.page) << k.key;
+    }
+    // A click on the archive's page does nothing but say so.
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, the ArchiveFile is for viewing only.  No actions are allowed"));
+    clickAt(2000, 1000, Qt::RightButton);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    // Esc: the menu again, then the window goes.
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(w.OptionsShown);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(Form::findLoaded(QStringLiteral("frmPrtsPrcs")), nullptr);
+}
+
 TEST_F(PartsArchiveView, SlotsOneAndThreeShowOnThePageButASearchStopsAtTheFirstEmptySlot)
 {
     PartsProcessRecord first = boxWith(34953, "AB-1");

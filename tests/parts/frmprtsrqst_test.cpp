@@ -164,7 +164,7 @@ TEST_F(PartsRequestForm, AltF8ShowsTheFirstRequestWithTheControlsOfTheTable)
     EXPECT_EQ(w.palette().color(QPalette::Window), QColor(0x80, 0xFF, 0x80));
     EXPECT_TRUE(w.cmdCreate->isEnabled());
     EXPECT_TRUE(w.cmdShwWip->isEnabled());
-    EXPECT_FALSE(w.cmdShwActns->isEnabled());
+    EXPECT_TRUE(w.cmdShwActns->isEnabled());
     EXPECT_TRUE(w.cmdPurge->isEnabled());  // while an entry is shown
     EXPECT_FALSE(w.cmdCancel->isEnabled());
 

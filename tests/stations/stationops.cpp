@@ -1443,6 +1443,36 @@ QString deleteOrderingBox(StationDriver& d, const QString&)
     return QStringLiteral("parts-line-delete ") + named;
 }
 
+// The transmission of an inquiry sheet recorded, as its "Record transmission of request?"
+// does, on up to three listed lines of an ordering invoice whose boxes carry a tag: each
+// line read as the edit row shows it, the vendor, whom, "Fax" and now put in, recorded.
+// The log names the tags of the boxes written.
+QString recordOrderingTransmission(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    qint32 invoice = 0;
+    const QList<PartsLine> lines = orderingLines(d, invoice);
+    const double now = toStoredDate(station.env.clock->now());
+    QStringList faxed;
+    for (const PartsLine& line : lines) {
+        if (faxed.size() == 3)
+            break;
+        if (line.LineBoxRecord <= 0)
+            continue;
+        const PartsRowTexts shown = PartsRowTextsOfLine(station, line);
+        const QString boxTag = TrimBlanks(shown.txtNts);
+        if (boxTag.isEmpty() || boxTag.contains(QLatin1Char(' ')))
+            continue;
+        const PartsRowTexts row = FaxTransmissionRow(shown, QStringLiteral("FAXED"), QStringLiteral("Desk"), now);
+        if (RecordPartsLine(station, line, row, invoice).outcome != PartsLineWrite::Written)
+            break;
+        faxed.append(boxTag);
+    }
+    if (faxed.isEmpty())
+        return {};
+    return QStringLiteral("parts-fax %1 %2").arg(invoice).arg(faxed.join(QLatin1Char(',')));
+}
+
 // The mini survey's record at job creation: the job's count with one answer to the
 // first question and, for a new job, one to the second, picked at random; the log
 // names both (0: the second not asked).
@@ -1789,6 +1819,8 @@ const std::vector<OperationEntry>& Operations()
         {"parts purge", 0, purgeParts},
         // The billing details' appends to the receivables ARFile.
         {"receivable append", 3, appendReceivable},
+        // The parts ordering window's inquiry sheet: its transmission recorded on the boxes.
+        {"parts ordering fax transmission", 2, recordOrderingTransmission},
     };
     return table;
 }
@@ -1814,7 +1846,7 @@ const std::vector<RaceGroup>& RaceGroups()
         // The parts purge replacing PrtsRqst and PrtsPrcs while the parts writers write.
         {"PrtsRqst", {"parts request", "parts request window save", "parts request window edit",
                       "parts box", "parts ordering line record", "parts ordering box add", "parts ordering box delete",
-                      "parts purge family", "parts purge"}},
+                      "parts purge family", "parts purge", "parts ordering fax transmission"}},
     };
     return groups;
 }

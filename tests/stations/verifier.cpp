@@ -137,6 +137,7 @@ struct Acknowledged {
     std::vector<std::pair<QString, QString>> partsEdits;     // an edit's tag and its request's
     std::vector<QString> partsBoxes;
     std::vector<QStringList> partsOrdering;  // the parts ordering window's acknowledged writes
+    std::vector<QString> partsFaxed;         // the tags of the boxes a fax transmission recorded
     std::vector<QString> fundsAdded;
     std::vector<QString> fundsTransfers;
     std::map<QString, int> stockTaken;  // part -> units the acknowledged stock uses took
@@ -297,6 +298,10 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 // (the billing details' receivables appended to ARFile follow)
             } else if (op == QLatin1String("receivable") && e.size() == 2) {
                 acks.receivablesAdded.push_back(e[1]);
+            } else if (op == QLatin1String("parts-fax") && e.size() == 3) {
+                // The parts ordering window's fax transmissions: the tags of the boxes written.
+                for (const QString& tag : e[2].split(QLatin1Char(',')))
+                    acks.partsFaxed.push_back(tag);
             } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
                        op != QLatin1String("schedule-edit") && op != QLatin1String("schedule-guard") &&
@@ -1607,6 +1612,7 @@ void checkPartsOrdering(const DataFilePaths& paths, const WorkFolder& work, int 
     };
     std::map<qint32, int> linkedTimes;
     std::map<QString, QString> linkedTagBy;  // a box's notes -> the notes of the request linking it
+    std::map<QString, PartsProcessRecord> linkedBoxBy;  // a box's notes -> the box
     std::map<qint32, int> blankLinked;
     for (qsizetype at = 0; at + PartsRequestRecord::Length <= requests.size(); at += PartsRequestRecord::Length) {
         const PartsRequestRecord request = PartsRequestRecord::fromRecord(requests.mid(at, PartsRequestRecord::Length));
@@ -1633,6 +1639,8 @@ void checkPartsOrdering(const DataFilePaths& paths, const WorkFolder& work, int 
                 ++blankLinked[request.InvNmbr];
             else
                 linkedTagBy[notes] = TrimBlanks(request.Notes);
+            if (!notes.isEmpty())
+                linkedBoxBy[notes] = box;
         }
     }
     std::set<QString> deleted;
@@ -1662,6 +1670,14 @@ void checkPartsOrdering(const DataFilePaths& paths, const WorkFolder& work, int 
             report.add(&VerifyReport::lost, QStringLiteral("PrtsPrcs recorded line %1 is lost").arg(tag));
         else if (linked->second != QStringLiteral("ord ") + tag)
             report.add(&VerifyReport::torn, QStringLiteral("PrtsPrcs box %1 is linked by request %2").arg(tag, linked->second));
+    }
+    // A box a transmission was recorded on stays faxed: no other writer sets its method back.
+    for (const QString& tag : acks.partsFaxed) {
+        const auto box = linkedBoxBy.find(tag);
+        if (deleted.count(tag) || box == linkedBoxBy.end())
+            continue;  // deleted since, or lost (told above)
+        if (box->second.Method != QLatin1String("F") || box->second.InqDate <= 0)
+            report.add(&VerifyReport::lost, QStringLiteral("PrtsPrcs box %1's fax transmission is lost").arg(tag));
     }
     for (const auto& [invoice, count] : added)
         if (blankLinked[invoice] < count - blankDeleted[invoice])

@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "files/jobrecord.h"
 #include "parts/partsarchivesearch.h"
+#include "parts/partsprinting.h"
 #include "parts/ui/frmprtsrqst.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
@@ -19,6 +20,9 @@
 #include "platform/keyboardstate.h"
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
+#include "shell/globalkeys.h"
+#include "shell/ui/formrequests.h"
+#include "shell/ui/frmsetprinter.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QApplication>
@@ -26,9 +30,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <cmath>
 
 namespace wf {
 
@@ -220,13 +227,28 @@ frmPrtsPrcs::frmPrtsPrcs(MainWindow& main, Station& station, QWidget* parent)
     buildControls();
     for (QLineEdit* box : boxes)
         box->hide();
-    // The window sees the keys first: while an archive search runs they are its own.
+    // The window sees every key before its boxes; the character of Esc never reaches one.
     setKeyPreview(true);
+    setFocusPolicy(Qt::StrongFocus);
     formEvents().keyDown = [this](int& KeyCode, int Shift) {
-        Q_UNUSED(Shift);
-        if (ArchiveSearchKey(KeyCode))
-            KeyCode = 0;
+        const int pressed = KeyCode;
+        Form_KeyDown(KeyCode, Shift);
+        // A key the window took types nothing either: its handling may have moved the
+        // focus (a row closed), and the character must not reach the window again.
+        swallowCharacter_ = pressed != 0 && KeyCode == 0;
     };
+    formEvents().keyPress = [this](int& KeyAscii) {
+        if (KeyAscii == vk::Escape || swallowCharacter_)
+            KeyAscii = 0;
+        swallowCharacter_ = false;
+    };
+}
+
+void frmPrtsPrcs::mousePressEvent(QMouseEvent* event)
+{
+    Form_MouseDown(event->button() == Qt::RightButton ? 2 : event->button() == Qt::MiddleButton ? 4 : 1,
+                   shiftState(event->modifiers()), pixelsToTwips(event->position().x()),
+                   pixelsToTwips(event->position().y()));
 }
 
 frmPrtsPrcs::~frmPrtsPrcs()
@@ -362,11 +384,24 @@ void frmPrtsPrcs::Form_Activate()
 {
     ProgramKeyboardState().setUpperCaseEntry(false);
     RequestShownFromHere = false;
+    main_.EnterFullFormMode();
+    // The mode change writes its own caption; this window's comes back over it.
+    if (!mainCaption_.isEmpty())
+        main_.setWindowTitle(mainCaption_);
+}
+
+void frmPrtsPrcs::setMainCaption(const QString& caption)
+{
+    mainCaption_ = caption;
+    main_.setWindowTitle(caption);
 }
 
 void frmPrtsPrcs::Form_Unload(int& Cancel)
 {
     Q_UNUSED(Cancel);
+    // Unloaded while it shows (not through DoExit): the main window's menus come back.
+    if (isVisible())
+        main_.LeaveFullFormMode();
     SearchRunning = false;
     if (findWait_)
         findWait_->quit();
@@ -398,10 +433,16 @@ void frmPrtsPrcs::LoadForMode(const QString& mode)
         PageCount = std::max(1, int(DivideRoundingUp(double(ArchiveRequestCount), double(ArchiveRequestsPerPage))));
         CurrentPage = 1;
     }
-    clearWindow();
+    ShowOptionsMenu();
     Show();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub) {
         sub->show();
+        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+            sub->mdiArea()->setActiveSubWindow(sub);  // activates the window
+        else
+            Form_Activate();
+    }
     setFocus();
 }
 
@@ -443,6 +484,7 @@ void frmPrtsPrcs::StartView()
 
 bool frmPrtsPrcs::waitForTarget()
 {
+    OptionsShown = false;
     clearWindow();
     lblFind->show();
     txtFind->clear();
@@ -686,10 +728,10 @@ void frmPrtsPrcs::ShowPage()
 {
     clearWindow();
     if (FaxCount > 0)
-        main_.setWindowTitle(QString::number(FaxCount) + QStringLiteral(" item(s) designated for fax transmission to ") +
+        setMainCaption(QString::number(FaxCount) + QStringLiteral(" item(s) designated for fax transmission to ") +
                              FaxVendor + QStringLiteral(".  Press 'P' or 'Enter' when ready to print."));
     else
-        main_.setWindowTitle(ViewCaption() + QStringLiteral("   (Page ") + QString::number(CurrentPage) +
+        setMainCaption(ViewCaption() + QStringLiteral("   (Page ") + QString::number(CurrentPage) +
                              QStringLiteral(" of ") + QString::number(PageCount) + QLatin1Char(')'));
     DrawPage(*canvas_);
     update();
@@ -747,8 +789,9 @@ void frmPrtsPrcs::fillBelow(Canvas& canvas)
 
 void frmPrtsPrcs::ShowArchivePage()
 {
+    OptionsShown = false;
     clearWindow();
-    main_.setWindowTitle(QStringLiteral("Archived Parts Request and Process Files ") + QStringLiteral("   (Page ") +
+    setMainCaption(QStringLiteral("Archived Parts Request and Process Files ") + QStringLiteral("   (Page ") +
                          QString::number(CurrentPage) + QStringLiteral(" of ") + QString::number(PageCount) +
                          QLatin1Char(')'));
     QCoreApplication::processEvents();
@@ -827,7 +870,7 @@ void frmPrtsPrcs::SearchArchive()
         return;
     const QString target = TrimBlanks(target_);
     const QString quoted = QLatin1Char('\'') + target + QLatin1Char('\'');
-    main_.setWindowTitle(QStringLiteral("Searching for ") + quoted +
+    setMainCaption(QStringLiteral("Searching for ") + quoted +
                          QStringLiteral(", beginning search at most recent record, working back"));
     QCoreApplication::processEvents();
     clearWindow();
@@ -849,7 +892,7 @@ void frmPrtsPrcs::SearchArchive()
             if (search.requestDate() != 0)
                 lastDate = search.requestDate();
             if (search.number() % SearchProgressEvery == 0) {
-                main_.setWindowTitle(QStringLiteral("Searching for ") + quoted +
+                setMainCaption(QStringLiteral("Searching for ") + quoted +
                                      QStringLiteral(", records examined back to ") + shortDate(lastDate));
                 QCoreApplication::processEvents();
             }
@@ -863,14 +906,14 @@ void frmPrtsPrcs::SearchArchive()
                 update();
             }
             if (printed > SearchBoxesPerScreen) {
-                main_.setWindowTitle(QStringLiteral("Page filled, press any key when ready to resume your search"));
+                setMainCaption(QStringLiteral("Page filled, press any key when ready to resume your search"));
                 KeyWaitDone = false;
                 QApplication::restoreOverrideCursor();
                 waitForSearchKey();
                 if (SearchRunning) {
                     clearWindow();
                     forArchiveCanvases([](Canvas& canvas) { canvas.moveTo(0, ArchiveTextTop); });
-                    main_.setWindowTitle(QStringLiteral("Resuming search for ") + quoted + QLatin1Char('.'));
+                    setMainCaption(QStringLiteral("Resuming search for ") + quoted + QLatin1Char('.'));
                     QCoreApplication::processEvents();
                     QApplication::setOverrideCursor(Qt::WaitCursor);
                     printed = 0;
@@ -887,12 +930,12 @@ void frmPrtsPrcs::SearchArchive()
     QApplication::restoreOverrideCursor();
     SearchRunning = false;
     if (stopped) {
-        main_.setWindowTitle(QStringLiteral("Search for ") + quoted +
+        setMainCaption(QStringLiteral("Search for ") + quoted +
                              QStringLiteral(" terminated after examining records back to ") + shortDate(lastDate));
         QCoreApplication::processEvents();
         return;
     }
-    main_.setWindowTitle(QStringLiteral("The search for ") + quoted + QStringLiteral(" is completed!  We examined ") +
+    setMainCaption(QStringLiteral("The search for ") + quoted + QStringLiteral(" is completed!  We examined ") +
                          FormatNumber(double(ArchiveRequestCount), QStringLiteral("###,###")) +
                          QStringLiteral(" records, going back to ") + shortDate(lastDate));
     QCoreApplication::processEvents();
@@ -918,8 +961,12 @@ void frmPrtsPrcs::PlaceEditRow()
 
 void frmPrtsPrcs::HideEditRow()
 {
+    const bool focusInRow = std::find(boxes.begin(), boxes.end(), QApplication::focusWidget()) != boxes.end();
     for (QLineEdit* box : boxes)
         box->hide();
+    // The keys stay with the window when the box that had them goes.
+    if (focusInRow && isVisible())
+        setFocus();
     EraseLineArea(ListTop + 70 + double(LineHeight) * PageLine);
     QCoreApplication::processEvents();
 }
@@ -936,48 +983,32 @@ void frmPrtsPrcs::LoadEditRow(int line)
     if (line < 1 || line > LineCount())
         return;
     rowLine_ = Lines[line - 1];
+    EditRowLine = line;
+    PartsRowTexts row;
+    tellFailure(station_.paths.PrtsRqstPath, [&] { row = PartsRowTextsOfLine(station_, rowLine_); });
     filling_ = true;
-    tellFailure(station_.paths.PrtsRqstPath, [&] {
-        PartsCatalogOpen open(station_.catalogue);
-        const PartsRequestRecord request =
-            PartsRequestRecord::fromRecord(station_.catalogue.getRecord(partsrequest::PrtsRqst, rowLine_.LineRequest));
-        txtRef->setText(PartsBoxReference(request.InvNmbr, request.RqstNmbr, rowLine_.LineBox));
-        txtAppl->setText(TrimBlanks(request.ItemType));
-        txtMk->setText(TrimBlanks(request.Make));
-        txtMdl->setText(TrimBlanks(request.Model));
-        txtSrl->setText(TrimBlanks(request.Serial));
-        txtCstmr->setText(TrimBlanks(request.Customer));
-        txtDesc->setText(TrimBlanks(request.Description));
-        txtInst->setText(TrimBlanks(request.RqstStatus));
-        if (rowLine_.LineBoxRecord > 0) {
-            const PartsProcessRecord box = PartsProcessRecord::fromRecord(
-                station_.catalogue.getRecord(partsrequest::PrtsPrcs, rowLine_.LineBoxRecord));
-            txtRqst->setText(TrimBlanks(box.Rqst));
-            txtVndr->setText(TrimBlanks(box.Vendor));
-            txtWhm->setText(TrimBlanks(box.Whom));
-            txtPrtNmbr->setText(TrimBlanks(box.PartNumber));
-            txtAvlblty->setText(TrimBlanks(box.Availability));
-            txtNts->setText(TrimBlanks(box.Notes));
-            txtMthd->setText(GetContactModeName(box.Method));
-            txtInqDt->setText(FormatShortDateTime(box.InqDate));
-            txtCnfrmd->setText(FormatShortDate(box.Confirmed));
-            txtExpctd->setText(FormatShortDate(box.Expected));
-            txtRcvd->setText(FormatShortDate(box.Received));
-            txtCst->setText(PseudoUnVal(box.Cost));
-            txtSld->setText(PseudoUnVal(box.Sold));
-            txtWhlsl->setText(PseudoUnVal(box.Wholesale));
-            txtRtl->setText(PseudoUnVal(box.Retail));
-        } else {
-            txtRqst->setText(QString::fromLatin1(EqualsNoCase(TrimBlanks(txtInst->text()), QStringLiteral("Definite"))
-                                                      ? PartsInstruction::ShipIfInStock
-                                                      : PartsInstruction::PriceAndAvailability));
-            for (const int index : {B::Vndr, B::Whm, B::PrtNmbr, B::Avlblty, B::Nts, B::Mthd, B::InqDt, B::Cnfrmd,
-                                    B::Expctd, B::Rcvd, B::Cst, B::Sld, B::Whlsl, B::Rtl})
-                boxes[size_t(index)]->clear();
-        }
-    });
+    setRowTexts(row);
     filling_ = false;
     EditChanged = false;
+}
+
+namespace {
+
+// The edit boxes' texts in a row, in the order of the boxes.
+const std::array<QString PartsRowTexts::*, frmPrtsPrcs::BoxCount> RowFields = {
+    &PartsRowTexts::txtRef,     &PartsRowTexts::txtAppl,    &PartsRowTexts::txtMk,      &PartsRowTexts::txtMdl,
+    &PartsRowTexts::txtSrl,     &PartsRowTexts::txtRqst,    &PartsRowTexts::txtVndr,    &PartsRowTexts::txtWhm,
+    &PartsRowTexts::txtMthd,    &PartsRowTexts::txtInqDt,   &PartsRowTexts::txtCnfrmd,  &PartsRowTexts::txtExpctd,
+    &PartsRowTexts::txtRcvd,    &PartsRowTexts::txtCst,     &PartsRowTexts::txtSld,     &PartsRowTexts::txtCstmr,
+    &PartsRowTexts::txtDesc,    &PartsRowTexts::txtInst,    &PartsRowTexts::txtPrtNmbr, &PartsRowTexts::txtAvlblty,
+    &PartsRowTexts::txtWhlsl,   &PartsRowTexts::txtRtl,     &PartsRowTexts::txtNts};
+
+} // namespace
+
+void frmPrtsPrcs::setRowTexts(const PartsRowTexts& row)
+{
+    for (int i = 0; i < BoxCount; ++i)
+        boxes[size_t(i)]->setText(row.*RowFields[size_t(i)]);
 }
 
 void frmPrtsPrcs::OpenEditRow(int pageLine)
@@ -1088,6 +1119,10 @@ void frmPrtsPrcs::TurnPage(int step)
         EditRowPage = CurrentPage - step;
         HideEditRow();
     } else if (EditRowPage != 0 && CurrentPage == EditRowPage) {
+        // Back on the row's page: its line is the current one again, whatever was
+        // clicked meanwhile.
+        CurrentLine = EditRowLine;
+        PageLine = EditRowLine - 1 - LinesPerPage * (CurrentPage - 1);
         ShowEditRow();
     }
     ShowPage();
@@ -1096,13 +1131,8 @@ void frmPrtsPrcs::TurnPage(int step)
 PartsRowTexts frmPrtsPrcs::rowTexts() const
 {
     PartsRowTexts row;
-    QString* const fields[BoxCount] = {&row.txtRef,    &row.txtAppl,    &row.txtMk,   &row.txtMdl,    &row.txtSrl,
-                                       &row.txtRqst,   &row.txtVndr,    &row.txtWhm,  &row.txtMthd,   &row.txtInqDt,
-                                       &row.txtCnfrmd, &row.txtExpctd,  &row.txtRcvd, &row.txtCst,    &row.txtSld,
-                                       &row.txtCstmr,  &row.txtDesc,    &row.txtInst, &row.txtPrtNmbr, &row.txtAvlblty,
-                                       &row.txtWhlsl,  &row.txtRtl,     &row.txtNts};
     for (int i = 0; i < BoxCount; ++i)
-        *fields[i] = boxes[size_t(i)]->text();
+        row.*RowFields[size_t(i)] = boxes[size_t(i)]->text();
     return row;
 }
 
@@ -1158,7 +1188,7 @@ bool frmPrtsPrcs::RecordEditRow(int line)
     return true;
 }
 
-void frmPrtsPrcs::DesignateForFax()
+bool frmPrtsPrcs::DesignateForFax()
 {
     DialogHost& dialogs = *station_.env.dialogs;
     if (!TrimBlanks(txtInqDt->text()).isEmpty())
@@ -1173,7 +1203,7 @@ void frmPrtsPrcs::DesignateForFax()
         PlaceEditRow();
         ShowEditRow();
         txtVndr->setFocus();
-        return;
+        return false;
     }
     const QString vendor = TrimBlanks(txtVndr->text());
     if (FaxCount == 0) {
@@ -1182,7 +1212,7 @@ void frmPrtsPrcs::DesignateForFax()
                 dialogs.inputBox(QStringLiteral("Enter a name for the vendor you'll be sending this request to."))
                     .value_or(QString());
             if (answer.isEmpty())
-                return;
+                return false;
             FaxVendor = answer;
         } else {
             FaxVendor = txtVndr->text();
@@ -1193,14 +1223,15 @@ void frmPrtsPrcs::DesignateForFax()
                                 QStringLiteral(" as the vendor of choice.  Do you want to change it to ") + FaxVendor +
                                 QStringLiteral("?."),
                             Buttons::YesNoCancel) != Answer::Yes)
-            return;
+            return false;
     }
     if (CurrentLine < 1 || CurrentLine > LineCount())
-        return;
+        return false;
     ++FaxCount;
     FaxMarks.resize(std::max(FaxMarks.size(), Lines.size()), false);
     FaxMarks[CurrentLine - 1] = true;
     ShowPage();
+    return true;
 }
 
 void frmPrtsPrcs::ShowParentRequest()
@@ -1218,6 +1249,568 @@ void frmPrtsPrcs::ShowParentRequest()
         request.setTop(pixelsToTwips(txtRef->y()) - request.Height());
     request.ShowForKey();
     RequestShownFromHere = true;
+}
+
+// ---- The options menu, keys and mouse ----------------------------------------------
+
+namespace {
+
+const QString OptionsHeading = QStringLiteral("P A R T S   O R D E R I N G   A N D   I N Q U I R Y   ");
+const QString ArchiveOnly = QStringLiteral("Sorry, the ArchiveFile is for viewing only.  No actions are allowed");
+
+struct OptionLine {
+    int digit;
+    const char* text;
+};
+const OptionLine CurrentDisplay[] = {{1, "1. 'A'll items in the file"},
+                                     {2, "2. items needing in'Q'uiry/order"},
+                                     {3, "3. 'W'aiting for info from supplier"},
+                                     {4, "4. awaiting approval from 'C'ustomer"},
+                                     {5, "5. 'O'n order, awaiting arrival . . ."},
+                                     {6, "6. in need of 'P'ricing by manager"},
+                                     {7, "7. item arrived, process 'D'one"}};
+const OptionLine ArchiveDisplay[] = {{1, "1. 'F'irst page"}, {2, "2. mi'D'dle page; or"}, {3, "3. 'L'ast page"}};
+const OptionLine SearchFor[] = {{8, "8. customer 'N'ame"}, {9, "9. 'I'nvoice number"}, {0, "0. part nu'M'ber"}};
+
+// The digit a key stands for: the top row or the keypad; -1 for any other key.
+int digitOfKey(int KeyCode)
+{
+    if (KeyCode >= vk::key0 && KeyCode <= vk::key0 + 9)
+        return KeyCode - vk::key0;
+    if (KeyCode >= vk::Numpad0 && KeyCode <= vk::Numpad0 + 9)
+        return KeyCode - vk::Numpad0;
+    return -1;
+}
+
+// The option of the archive menu a key chooses: its digit or letter; -1 for none.
+int archiveOptionOfKey(int KeyCode)
+{
+    const int digit = digitOfKey(KeyCode);
+    if (digit >= 0)
+        return digit >= 4 && digit <= 7 ? -1 : digit;
+    switch (KeyCode) {
+    case vk::keyA + ('M' - 'A'): return 0;
+    case vk::keyA + ('F' - 'A'): return 1;
+    case vk::keyA + ('D' - 'A'): return 2;
+    case vk::keyA + ('L' - 'A'): return 3;
+    case vk::keyA + ('N' - 'A'): return 8;
+    case vk::keyA + ('I' - 'A'): return 9;
+    default: return -1;
+    }
+}
+
+// The view a key of the current file's table chooses.
+std::optional<int> viewOfKey(int KeyCode)
+{
+    if (const int digit = digitOfKey(KeyCode); digit >= 0)
+        return digit;
+    if (KeyCode >= vk::keyA && KeyCode <= vk::keyA + 25)
+        return ViewOfKey(QChar(KeyCode));
+    return std::nullopt;
+}
+
+} // namespace
+
+void frmPrtsPrcs::ShowOptionsMenu()
+{
+    if (findWait_) {
+        KeyWaitDone = false;
+        findWait_->quit();
+    }
+    lblFind->hide();
+    txtFind->hide();
+    clearWindow();
+    OptionLineTop.fill(0);
+    const bool archive = FileMode == QLatin1String("Archive");
+    setMainCaption(OptionsHeading + (archive ? QStringLiteral("(ARCHIVED FILE)") : QStringLiteral("(CURRENT FILE)")));
+    Canvas& canvas = *canvas_;
+    canvas.setFont(CanvasFont{QStringLiteral("MS Sans Serif"), 12, true, false, true});
+    canvas.setForeColor(Black);
+    canvas.moveTo(5000, 4400);
+    canvas.print(QStringLiteral("Choose from among the following options:"));
+    canvas.setFontUnderline(false);
+    const auto line = [&canvas](double x, const QString& text) {
+        canvas.setCurrentX(x);
+        canvas.print(text);
+    };
+    const auto options = [&](const OptionLine* first, const OptionLine* last) {
+        for (const OptionLine* option = first; option != last; ++option) {
+            OptionLineTop[size_t(option->digit)] = canvas.currentY();
+            line(6000, QString::fromLatin1(option->text));
+        }
+    };
+    line(6000, QString());
+    line(5500, QStringLiteral("DISPLAY:"));
+    if (archive)
+        options(std::begin(ArchiveDisplay), std::end(ArchiveDisplay));
+    else
+        options(std::begin(CurrentDisplay), std::end(CurrentDisplay));
+    line(6000, QString());
+    line(5500, QStringLiteral("SEARCH FOR:"));
+    options(std::begin(SearchFor), std::end(SearchFor));
+    canvas.setFont(ListFont);
+    OptionsShown = true;
+    update();
+}
+
+void frmPrtsPrcs::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (KeyCode == vk::F1)
+        main_.LeaveFullFormMode();
+    if (HandleGlobalKeys(this, KeyCode, Shift))
+        return;
+    // A running search takes every key.
+    if (ArchiveSearchKey(KeyCode)) {
+        KeyCode = 0;
+        return;
+    }
+    if (KeyCode == vk::Prior || KeyCode == vk::Next) {
+        const int step = KeyCode == vk::Prior ? -1 : 1;
+        KeyCode = 0;
+        TurnPage(step);
+    }
+    const bool endedEarly =
+        FileMode == QLatin1String("Archive") ? archiveKeys(KeyCode, Shift) : currentKeys(KeyCode, Shift);
+    if (endedEarly)
+        return;
+    if (main_.windowTitle().startsWith(QLatin1String("A L L ")) && FileMode == QLatin1String("Archive"))
+        station_.env.dialogs->tell(
+            QStringLiteral("In the 'Form_KeyDown' procedure, caught ourselves finishing with \"A L L . . .\" captioned "
+                           "above, in spite of 'Archive' as the status."),
+            Icon::Exclamation, QStringLiteral("DARN!"));
+}
+
+bool frmPrtsPrcs::archiveKeys(int& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode == vk::Escape) {
+        KeyCode = 0;
+        if (OptionsShown)
+            DoExit();
+        else
+            ShowOptionsMenu();
+        return true;
+    }
+    if (txtFind->isVisible())
+        return false;
+    const int option = archiveOptionOfKey(KeyCode);
+    if (option < 0)
+        return false;
+    KeyCode = 0;
+    const auto search = [this](int view, const QString& caption) {
+        setMainCaption(caption);
+        ViewMode = view;
+        SearchArchive();
+    };
+    switch (option) {
+    case 0:
+        search(partsview::FindPartNumber,
+               QStringLiteral("Search for a part number (any portion as wanting to match, beginning from left)"));
+        break;
+    case 8:
+        search(partsview::FindCustomer,
+               QStringLiteral("Search for a customer name (any portion as wanting to match, beginning from left)"));
+        break;
+    case 9:
+        search(partsview::FindInvoice,
+               QStringLiteral("Search for an invoice number (any portion as wanting to match, beginning from left)"));
+        break;
+    default:
+        CurrentPage = option == 1 ? 1 : option == 2 ? std::max(1, PageCount / 2) : PageCount;
+        ShowArchivePage();
+        break;
+    }
+    return false;
+}
+
+bool frmPrtsPrcs::currentKeys(int& KeyCode, int Shift)
+{
+    const bool open = editRowShowing();
+    const bool ctrl = (Shift & CtrlMask) != 0;
+    const bool alt = (Shift & AltMask) != 0;
+    DialogHost& dialogs = *station_.env.dialogs;
+    if (FaxCount > 0) {
+        if (KeyCode == vk::Return) {
+            KeyCode = 0;
+            if (open && ctrl)
+                designateOpenLine();
+            else
+                PrintFaxSheet();
+        } else if (KeyCode == KeyCodeP) {
+            PrintFaxSheet();  // the letter still reaches a box that has the focus
+        } else if (KeyCode == vk::Escape) {
+            KeyCode = 0;
+            if (open) {
+                DoExit();
+                return true;
+            }
+            if (dialogs.message(QStringLiteral("Do you wish to un-designate items marked for faxing?"),
+                                Buttons::YesNoCancel) == Answer::Yes) {
+                FaxCount = 0;
+                FaxMarks.fill(false);
+                FaxVendor.clear();
+                FaxWhom.clear();
+                ShowPage();
+            }
+        }
+        return false;
+    }
+    if (LabelCount >= 1) {
+        if (KeyCode == vk::Return) {
+            KeyCode = 0;
+            PrintLabels();
+        } else if (KeyCode == vk::Escape) {
+            KeyCode = 0;
+            if (dialogs.message(QStringLiteral("Do you wish to un-designate items marked for labels?"),
+                                Buttons::YesNoCancel) == Answer::Yes) {
+                LabelCount = 0;
+                LabelMarks.fill(false);
+                ShowPage();
+            }
+        }
+        return false;
+    }
+    if (KeyCode == vk::Return && open && alt) {
+        KeyCode = 0;
+        if (CurrentLine >= 1 && CurrentLine <= LabelMarks.size() && !LabelMarks[CurrentLine - 1]) {
+            LabelMarks[CurrentLine - 1] = true;
+            ++LabelCount;
+        }
+        ShowPage();
+        return false;
+    }
+    if (KeyCode == vk::Return && open && ctrl) {
+        KeyCode = 0;
+        designateOpenLine();
+        return true;
+    }
+    if (KeyCode == vk::Escape) {
+        KeyCode = 0;
+        DoExit();
+        return true;
+    }
+    if ((KeyCode == vk::Up || KeyCode == vk::Down) && !open) {
+        const int pageLine = KeyCode == vk::Up ? 0 : LinesPerPage - 1;
+        KeyCode = 0;
+        if (LineCount() == 0 || OptionsShown)
+            Sound::Beep();
+        else if (EditChanged && EditRowPage > 0)
+            tellEditRowLeftOpen();
+        else
+            openRowOnPageLine(pageLine);
+        return true;
+    }
+    if (open || txtFind->isVisible())
+        return false;
+    if (const std::optional<int> view = viewOfKey(KeyCode)) {
+        KeyCode = 0;
+        if (!settleRow())
+            return false;
+        ViewMode = *view;
+        setMainCaption(ViewCaption());
+        StartView();
+    }
+    return false;
+}
+
+void frmPrtsPrcs::designateOpenLine()
+{
+    if (!DesignateForFax() || !RecordEditRow(CurrentLine))
+        return;
+    HideEditRow();
+    ShowPage();
+    setFocus();
+}
+
+void frmPrtsPrcs::openRowOnPageLine(int pageLine)
+{
+    SetPageLine(pageLine);
+    LoadEditRow(CurrentLine);
+    PlaceEditRow();
+    ShowEditRow();
+    txtRef->setFocus();
+}
+
+void frmPrtsPrcs::tellEditRowLeftOpen()
+{
+    station_.env.dialogs->tell(QStringLiteral("Sorry, you left the Edit Box open, with changes, on page ") +
+                               QString::number(EditRowPage) +
+                               QStringLiteral(".  You must go back there and close it before opening it here."));
+}
+
+bool frmPrtsPrcs::settleRow()
+{
+    const bool hidden = !editRowShowing() && EditRowPage > 0;
+    if ((editRowShowing() || hidden) && EditChanged && !RecordEditRow(EditRowLine))
+        return false;
+    EditRowPage = 0;
+    return true;
+}
+
+void frmPrtsPrcs::SetPageLine(int position)
+{
+    PreviousPageLine = PageLine;
+    PreviousLine = CurrentLine;
+    PageLine = position;
+    CurrentLine = position + 1 + LinesPerPage * (CurrentPage - 1);
+    if (CurrentLine > LineCount()) {
+        PageLine -= CurrentLine - LineCount();
+        CurrentLine = LineCount();
+    }
+}
+
+void frmPrtsPrcs::Form_MouseDown(int Button, int Shift, double X, double Y)
+{
+    DialogHost& dialogs = *station_.env.dialogs;
+    if (OptionsShown) {
+        if (X <= 6000 || X >= 11000)
+            return;
+        for (int n = 0; n <= 9; ++n) {
+            const double top = OptionLineTop[size_t(n)];
+            if (top > 0 && Y > top && Y < top + 290) {
+                int KeyCode = vk::key0 + n;
+                Form_KeyDown(KeyCode, 0);
+                return;
+            }
+        }
+        return;
+    }
+    if (FileMode == QLatin1String("Archive")) {
+        Sound::Beep();
+        dialogs.tell(ArchiveOnly);
+        return;
+    }
+    if (LineCount() == 0) {
+        Sound::Beep();
+        return;
+    }
+    const int position = std::clamp(int(std::floor((Y - ListTop) / LineHeight)), 0, LinesPerPage - 1);
+    const int held = Shift & (ShiftMask | CtrlMask | AltMask);
+    const bool left = Button == 1;
+    const bool right = Button == 2;
+    if (held == 0 && left) {
+        SetPageLine(position);
+        if (editRowShowing()) {
+            MoveEditRow();
+        } else if (EditChanged && EditRowPage > 0) {
+            tellEditRowLeftOpen();
+            SetPageLine(PreviousPageLine);
+        } else {
+            LoadEditRow(CurrentLine);
+            PlaceEditRow();
+            ShowEditRow();
+            txtRef->setFocus();
+        }
+        return;
+    }
+    const bool rebuilds = (held == 0 && right && X >= 5800) || (held == ShiftMask && (left || right));
+    const bool acts = rebuilds || (held == 0 && right) || held == CtrlMask || held == AltMask;
+    if (!acts) {
+        SetPageLine(position);
+        return;
+    }
+    // The row's edits are kept before the line is acted on; a list rebuilt under it
+    // would leave it over another line, so it closes then.
+    if (!settleRow())
+        return;
+    SetPageLine(position);
+    if (rebuilds && editRowShowing())
+        HideEditRow();
+    if (held == 0 && right && X >= 5800) {
+        if (dialogs.message(QStringLiteral("Do you wish to create a new Inquiry/Order for this item?"),
+                            Buttons::OkCancel) == Answer::Ok)
+            AddInquiryBox();
+    } else if (held == 0 && right) {
+        LoadEditRow(CurrentLine);
+        PlaceEditRow();
+        ShowParentRequest();
+    } else if (held == ShiftMask && left) {
+        if (dialogs.message(QStringLiteral("Do you wish to archive overall Request that pertains here?"),
+                            Buttons::OkCancel) == Answer::Ok)
+            MarkRequestForArchive();
+    } else if (held == ShiftMask && right) {
+        if (dialogs.message(QStringLiteral("Do you wish to delete this item?"), Buttons::OkCancel) == Answer::Ok)
+            DeleteInquiryBox();
+    } else if (held == CtrlMask) {
+        LoadEditRow(CurrentLine);
+        FaxMarks.resize(std::max(FaxMarks.size(), Lines.size()), false);
+        if (!FaxMarks[CurrentLine - 1]) {
+            DesignateForFax();
+        } else {
+            FaxMarks[CurrentLine - 1] = false;
+            --FaxCount;
+            ShowPage();
+        }
+    } else if (held == AltMask) {
+        LabelMarks.resize(Lines.size(), false);
+        LabelMarks[CurrentLine - 1] = !LabelMarks[CurrentLine - 1];
+        LabelCount += LabelMarks[CurrentLine - 1] ? 1 : -1;
+        ShowPage();
+    }
+}
+
+void frmPrtsPrcs::DoExit()
+{
+    if (RequestShownFromHere)
+        if (Form* request = Form::findLoaded(QStringLiteral("frmPrtsRqst")); request && request->isVisible()) {
+            request->Unload();
+            return;
+        }
+    if (editRowShowing()) {
+        if (EditChanged) {
+            QCoreApplication::processEvents();
+            if (!RecordEditRow(CurrentLine))
+                return;
+        }
+        HideEditRow();
+        tellFailure(station_.paths.PrtsRqstPath, [&] {
+            PartsCatalogOpen open(station_.catalogue);
+            DrawListLine(*canvas_, CurrentLine, ListTop + 70 + double(LineHeight) * PageLine);
+        });
+        update();
+        setFocus();
+        return;
+    }
+    if (!OptionsShown || txtFind->isVisible()) {
+        if (!settleRow())
+            return;
+        ShowOptionsMenu();
+        return;
+    }
+    Hide();
+    main_.LeaveFullFormMode();
+    main_.setWindowTitle(main_.ZeriDudideMode() ? QStringLiteral("Wrenfield, ZeriDudide Mode")
+                                                : QStringLiteral("Wrenfield"));
+    Unload();
+}
+
+void frmPrtsPrcs::RequestDisplay(qint64 requestRecord)
+{
+    if (!settleRow())
+        return;
+    if (editRowShowing())
+        HideEditRow();
+    LoadForMode(QStringLiteral("Current"));
+    ViewMode = partsview::FindInvoice;
+    CurrentPage = 1;
+    Lines.clear();
+    tellFailure(station_.paths.PrtsRqstPath, [&] { Lines = PartsLinesOfRequest(station_, requestRecord); });
+    if (!Lines.isEmpty())
+        target_ = QString::number(Lines.front().invoice);
+    FaxMarks = QList<bool>(Lines.size(), false);
+    FaxCount = 0;
+    LabelMarks = QList<bool>(Lines.size(), false);
+    LabelCount = 0;
+    PageCount = 1;
+    ShowPage();
+    OptionsShown = false;
+}
+
+// ---- Printing the designated lines -----------------------------------------------
+
+QList<int> frmPrtsPrcs::designatedLines(const QList<bool>& marks) const
+{
+    QList<int> lines;
+    for (int line = 1; line <= LineCount() && line <= marks.size(); ++line)
+        if (marks[line - 1])
+            lines.append(line);
+    return lines;
+}
+
+QList<PartsRowTexts> frmPrtsPrcs::loadDesignatedRows(const QList<int>& lines)
+{
+    QList<PartsRowTexts> rows;
+    for (const int line : lines) {
+        LoadEditRow(line);
+        rows.append(rowTexts());
+    }
+    return rows;
+}
+
+void frmPrtsPrcs::reloadOwnRow(int line, bool hadRow)
+{
+    if (hadRow)
+        LoadEditRow(line);
+}
+
+void frmPrtsPrcs::PrintFaxSheet()
+{
+    if (!settleRow())
+        return;
+    const bool hadRow = editRowShowing() || EditRowPage > 0;
+    const int ownLine = EditRowLine;
+    DialogHost& dialogs = *station_.env.dialogs;
+    const QList<int> lines = designatedLines(FaxMarks);
+    for (;;) {
+        if (FaxWhom.isEmpty()) {
+            const QString answer =
+                dialogs
+                    .inputBox(QStringLiteral(
+                                  "If wanted, you may enter the name of a person to whom this request should be "
+                                  "addressed."),
+                              QString(), QStringLiteral("none"))
+                    .value_or(QString());
+            if (answer.isEmpty())
+                return;
+            if (!EqualsNoCase(answer, QStringLiteral("None")))
+                FaxWhom = answer;
+        }
+        if (GetPrinter(station_, QStringLiteral("PrintRequestFromPartsProcess")) == QLatin1String("Abort"))
+            return;
+        const PartsFaxHeading heading{toStoredDate(station_.env.clock->now()), FaxVendor, FaxWhom,
+                                      station_.ini.BusinessName, station_.net.BusinessTelephone,
+                                      station_.net.BusinessTelephone2};
+        const QList<PartsRowTexts> rows = loadDesignatedRows(lines);
+        reloadOwnRow(ownLine, hadRow);
+        // A printer that cannot be opened has been named to the user; one that fails
+        // the document is told here. Either way the user chooses again.
+        std::unique_ptr<Canvas> printer = StartChosenPrinterDocument(station_, QStringLiteral("Parts inquiry"));
+        if (!printer)
+            continue;
+        DrawPartsFaxSheet(*printer, heading, rows);
+        if (printer->endDoc())
+            break;
+        dialogs.tell(FaxSheetPrinterText());
+    }
+    if (dialogs.message(QStringLiteral("Record transmission of request?"), Buttons::YesNoCancel, Icon::Question) !=
+        Answer::Yes)
+        return;
+    const double now = toStoredDate(station_.env.clock->now());
+    for (const int line : lines) {
+        LoadEditRow(line);
+        setRowTexts(FaxTransmissionRow(rowTexts(), FaxVendor, FaxWhom, now));
+        // A line that could not be recorded stops the rest: they keep their designations.
+        if (!RecordEditRow(line))
+            break;
+        FaxMarks[line - 1] = false;
+        --FaxCount;
+    }
+    if (FaxCount <= 0) {
+        FaxCount = 0;
+        FaxMarks.fill(false);
+        FaxVendor.clear();
+        FaxWhom.clear();
+    }
+    reloadOwnRow(ownLine, hadRow);
+    ShowPage();
+}
+
+void frmPrtsPrcs::PrintLabels()
+{
+    if (!settleRow())
+        return;
+    const bool hadRow = editRowShowing() || EditRowPage > 0;
+    const int ownLine = EditRowLine;
+    const QList<int> lines = designatedLines(LabelMarks);
+    PartLabelArrays labels;
+    for (const PartsRowTexts& row : loadDesignatedRows(lines))
+        AppendPartsOrderLabel(labels, row);
+    reloadOwnRow(ownLine, hadRow);
+    if (!lines.isEmpty())
+        main_.formRequests().printPartLabels(station_, this, qint16(lines.size()), labels);
+    LabelCount = 0;
+    LabelMarks.fill(false);
+    ShowPage();
 }
 
 // ---- The boxes -------------------------------------------------------------------

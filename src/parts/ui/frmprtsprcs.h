@@ -52,6 +52,32 @@ public:
 
     QImage persistentImage() const override;
 
+    // ---- Loading, the options menu, keys and mouse ----
+    // Draws the options menu of FileMode on the window (OptionLineTop keeps each option
+    // line's top); a search box waiting for its target is closed.
+    void ShowOptionsMenu();
+    std::array<double, 10> OptionLineTop{};
+    // Every key reaches the window before its boxes: F1, the program-wide keys, the page
+    // keys, then the tables of the mode and the designation state.
+    void Form_KeyDown(int& KeyCode, int Shift);
+    // A click on the options menu, or on a line: by the buttons and Shift, Ctrl or Alt.
+    void Form_MouseDown(int Button, int Shift, double X, double Y);
+    // Makes position n (from 0) of the page shown the current line, or the list's last.
+    void SetPageLine(int position);
+    // One step back a call (Esc): the request window shown from here, the edit row
+    // (recorded when changed), the options menu, leaving the window.
+    void DoExit();
+    // Shows the boxes of one request (its record number) in the current file.
+    void RequestDisplay(qint64 requestRecord);
+
+    // ---- Printing the designated lines ----
+    // The inquiry sheet of the fax designations, then the question whether to record
+    // the transmission on each line.
+    void PrintFaxSheet();
+    // One label a line designated for labels, handed to the label printing; the
+    // designations are cleared afterwards, printed or not.
+    void PrintLabels();
+
     // ---- Views and the line list ----
     // "Current" or "Archive": kept in FileMode; the window shows with the focus.
     void LoadForMode(const QString& mode);
@@ -117,7 +143,9 @@ public:
     // Writes the row, which holds line n, back to the files; false when nothing was
     // written (refused, gone or failed: the row stays as it is).
     bool RecordEditRow(int line);
-    void DesignateForFax();
+    // False when the line was not designated (no vendor given, no instruction, or the
+    // vendor's change refused).
+    bool DesignateForFax();
     void ShowParentRequest();
 
     // The jobs-current window as the history notes meet it, set while it shows: its
@@ -150,6 +178,7 @@ public:
     int PreviousLine = 0;
     bool EditChanged = false;
     int EditRowPage = 0;
+    int EditRowLine = 0;  // the line the edit row's boxes were loaded from
     bool NextLineBusy = false;
     bool PreviousLineBusy = false;
     bool KeyWaitDone = false;
@@ -187,10 +216,29 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void Form_Unload(int& Cancel) override;
 
 private:
     void buildControls();
+    // The tables of Form_KeyDown; true for the rows that end the key's handling early.
+    bool archiveKeys(int& KeyCode, int Shift);
+    bool currentKeys(int& KeyCode, int Shift);
+    // Ctrl+Enter on the open line: designated for fax, recorded and closed.
+    void designateOpenLine();
+    void openRowOnPageLine(int pageLine);
+    // Records a changed edit row, open or hidden on another page, and forgets the hidden
+    // one's page; false when the recording was refused (the row keeps its edits).
+    bool settleRow();
+    // The lines a designation list marks, in list order.
+    QList<int> designatedLines(const QList<bool>& marks) const;
+    // Loads the designated lines into the edit row one after another and gives their texts.
+    QList<PartsRowTexts> loadDesignatedRows(const QList<int>& lines);
+    // The edit row loaded again with its own line after the designated lines used it.
+    void reloadOwnRow(int line, bool hadRow);
+    void setRowTexts(const PartsRowTexts& row);
+    void setMainCaption(const QString& caption);
+    void tellEditRowLeftOpen();
     void box_KeyDown(int index, int& KeyCode, int Shift);
     void box_KeyPress(int index, int& KeyAscii);
     void box_Change(int index);
@@ -220,11 +268,13 @@ private:
     Station& station_;
     std::unique_ptr<ImageCanvas> canvas_;
     QString target_;       // the search target of views 0, 8 and 9
+    QString mainCaption_;  // what this window last wrote into the main window's caption
     PartsLine rowLine_;    // the line the edit row was loaded from
     QEventLoop* findWait_ = nullptr;
     QEventLoop* searchWait_ = nullptr;
     bool filling_ = false;
     bool dateCheckRunning_ = false;
+    bool swallowCharacter_ = false;
 };
 
 // The parts ordering window of the main window, made on first use (hidden).

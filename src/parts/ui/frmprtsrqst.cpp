@@ -207,12 +207,12 @@ void frmPrtsRqst::buildControls()
     button(cmdCreate, "cmdCreate", "MakeNewEntry", 3870, 420, 8.25);
     button(cmdCancel, "cmdCancel", "Cancel", 4290, 375, 8.25);
     button(cmdExit, "cmdExit", "Exit/Execute", 4665, 510, 9.75);
-    // The request's boxes come with the parts ordering window's keys.
     cmdShwActns->setEnabled(false);
     cmdPurge->setEnabled(false);
     cmdCancel->setEnabled(false);
     on(cmdPurge).click = [this] { cmdPurge_Click(); };
     on(cmdShwWip).click = [this] { cmdShwWip_Click(); };
+    on(cmdShwActns).click = [this] { cmdShwActns_Click(); };
     on(cmdCreate).click = [this] { MakeNewEntry(); };
     on(cmdCancel).click = [this] { cmdCancel_Click(); };
     on(cmdExit).click = [this] { cmdExit_Click(); };
@@ -288,6 +288,7 @@ void frmPrtsRqst::setEntryButtons(bool entryShown)
         box->setEnabled(entryShown);
     cmdCreate->setEnabled(!newEntry_);
     cmdShwWip->setEnabled(entryShown && !newEntry_);
+    cmdShwActns->setEnabled(entryShown && !newEntry_);
     cmdPurge->setEnabled(entryShown && !newEntry_);
     cmdCancel->setEnabled(newEntry_);
 }
@@ -731,6 +732,14 @@ frmPrtsRqst& newPartsRequestForm(MainWindow& main, Station& station)
 
 } // namespace
 
+void frmPrtsRqst::cmdShwActns_Click()
+{
+    // The ordering window reads the request from the file: the shown entry's edits first.
+    if (EntryChanged && (!OkayToMoveOn() || (EntryChanged && !SaveEntry())))
+        return;
+    PartsOrderingFormOf(main_, station_).RequestDisplay(ShownRecord);
+}
+
 void frmPrtsRqst::cmdPurge_Click()
 {
     // The shown entry's edits are settled first: the purge renumbers the requests.
@@ -786,6 +795,20 @@ void InstallPartsRequests(MainWindow& main, Station& station)
     const auto open = [&main, &station] { PartsRequestFormOf(main, station).ShowForKey(); };
     main.globalKeys().registerFunctionKey(vk::F8, AltMask, open);
     main.setMenuAction(QStringLiteral("mnuPrtsRqsts"), open);
+    // The parts ordering window on the current file (F8) or the archive (Ctrl-F8), only
+    // when it is not showing already; the toolbar's "PartOrders" and "PartArchv" give
+    // the same keys.
+    const auto ordering = [&main, &station](const QString& mode) {
+        return [&main, &station, mode] {
+            if (Form* shown = Form::findLoaded(QStringLiteral("frmPrtsPrcs")); shown && shown->isVisible())
+                return;
+            PartsOrderingFormOf(main, station).LoadForMode(mode);
+        };
+    };
+    main.globalKeys().registerFunctionKey(vk::F8, 0, ordering(QStringLiteral("Current")));
+    main.globalKeys().registerFunctionKey(vk::F8, CtrlMask, ordering(QStringLiteral("Archive")));
+    main.setMenuAction(QStringLiteral("mnuPrtsOrdr"), ordering(QStringLiteral("Current")));
+    main.setMenuAction(QStringLiteral("mnuArchvdSpclOrdrs"), ordering(QStringLiteral("Archive")));
     // The parts lookup window: Alt-F10.
     InstallPartsLookup(main, station);
 }

@@ -101,6 +101,7 @@ private:
     void cmdExit_Click();
     void cmdCancel_Click();
     void cmdPurge_Click();
+    void cmdShwActns_Click();
     void cmdShwWip_Click();
     void markOption_Click(QRadioButton* option);
     void leave();

@@ -73,6 +73,8 @@
 #include "journals/receivables.h"
 // The inventory window's receipts, transfers, corrections and voided usages.
 #include "inventory/inventoryentries.h"
+// The inventory window's in-place edits of units and movements.
+#include "inventory/inventoryedits.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -1681,6 +1683,69 @@ QString appendReceivable(StationDriver& d, const QString& tag)
     return QStringLiteral("receivable %1").arg(tag);
 }
 
+// The inventory window's clicks on the raw list and the journal, on the stations'
+// stock: a unit's in-place edit (its InStockSince set to the day before it was bought,
+// which no other writer sets, the rest kept), a unit's deletion (no movement: its Location "--") and a usage of two
+// units changed to one (its value kept, so the journal shows what it was). Each writes
+// what it read at the "click" only if the record is still so under the section.
+// A unit of one of the parts in the office or on JS's truck as a click reads it; record
+// number 0 when there is none.
+InventoryUnitFound clickStockUnit(StationDriver& d)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const QString part = StationStockParts().at(d.below(int(StationStockParts().size())));
+    InventoryUnitFound found = FindStockUnit(station, part, d.below(2) == 0 ? QStringLiteral("OF") : QStringLiteral("JS"));
+    if (found.recordNumber > 0)
+        found.unit = ReadUnit(station, found.recordNumber);
+    return found;
+}
+
+QString editStockUnit(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const InventoryUnitFound found = clickStockUnit(d);
+    const InventoryListRecord& clicked = found.unit;
+    if (found.recordNumber == 0 || TrimBlanks(clicked.Location) == QLatin1String("--"))
+        return {};
+    const QString part = TrimBlanks(clicked.PartNumber);
+    if (SaveUnitEdit(station, found.recordNumber, clicked, clicked.Location, clicked.Purchased - 1,
+                     clicked.PartNumber, clicked.Description) != RecordEdit::Written)
+        return {};
+    return QStringLiteral("stock-unit-edit %1 %2").arg(tag, part);
+}
+
+QString deleteStockUnit(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const InventoryUnitFound found = clickStockUnit(d);
+    const InventoryListRecord& clicked = found.unit;
+    if (found.recordNumber == 0 || TrimBlanks(clicked.Location) == QLatin1String("--") ||
+        DeleteUnit(station, found.recordNumber, clicked) != RecordEdit::Written)
+        return {};
+    return QStringLiteral("stock-unit-delete %1 %2").arg(tag, TrimBlanks(clicked.PartNumber));
+}
+
+QString changeStockQuantity(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const QByteArray journal = fileExists(station.paths.IJrnlPath) ? readWholeFile(station.paths.IJrnlPath) : QByteArray();
+    qint64 record = 0;
+    for (qint64 n = journal.size() / InventoryJournalRecord::Length; n >= 1 && record == 0; --n) {
+        const InventoryJournalRecord m = InventoryJournalRecord::fromRecord(
+            journal.mid((n - 1) * InventoryJournalRecord::Length, InventoryJournalRecord::Length));
+        if (TrimBlanks(m.To) == QLatin1String("$$") && m.Quantity == 2)
+            record = n;
+    }
+    if (record == 0)
+        return {};
+    const InventoryJournalRecord clicked = ReadMovement(station, record);
+    if (clicked.Quantity != 2 || ChangeMovementQuantity(station, record, clicked, 1) != RecordEdit::Written)
+        return {};
+    return QStringLiteral("stock-quantity %1 %2").arg(tag, TrimBlanks(clicked.PartNumber));
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1789,6 +1854,10 @@ const std::vector<OperationEntry>& Operations()
         {"parts purge", 0, purgeParts},
         // The billing details' appends to the receivables ARFile.
         {"receivable append", 3, appendReceivable},
+        // The inventory window's in-place edit and deletion of a unit and a movement's new quantity.
+        {"stock unit edit", 1, editStockUnit},
+        {"stock unit deletion", 1, deleteStockUnit},
+        {"stock quantity change", 1, changeStockQuantity},
     };
     return table;
 }
@@ -1815,6 +1884,9 @@ const std::vector<RaceGroup>& RaceGroups()
         {"PrtsRqst", {"parts request", "parts request window save", "parts request window edit",
                       "parts box", "parts ordering line record", "parts ordering box add", "parts ordering box delete",
                       "parts purge family", "parts purge"}},
+        // The inventory window's in-place edits beside the check-offs, the voids and the sort.
+        {"IList and IJrnl in place", {"stock use", "stock sort", "stock usage void", "stock unit edit",
+                                      "stock unit deletion", "stock quantity change"}},
     };
     return groups;
 }

@@ -175,6 +175,10 @@ struct Acknowledged {
     std::vector<std::pair<QString, int>> partsFamilies;
     // The receivables appended to ARFile, by tag.
     std::vector<QString> receivablesAdded;
+    // The inventory window's deletions of units (part -> units) and usages changed from
+    // two units to one.
+    std::map<QString, int> stockUnitsDeleted;
+    int stockQuantitiesChanged = 0;
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& writers, VerifyReport& report)
@@ -297,6 +301,12 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 // (the billing details' receivables appended to ARFile follow)
             } else if (op == QLatin1String("receivable") && e.size() == 2) {
                 acks.receivablesAdded.push_back(e[1]);
+            // The inventory window's in-place edits of units and movements.
+            } else if (op == QLatin1String("stock-unit-edit") && e.size() == 3) {
+            } else if (op == QLatin1String("stock-unit-delete") && e.size() == 3) {
+                ++acks.stockUnitsDeleted[e[2]];
+            } else if (op == QLatin1String("stock-quantity") && e.size() == 3) {
+                ++acks.stockQuantitiesChanged;
             } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
                        op != QLatin1String("schedule-edit") && op != QLatin1String("schedule-guard") &&
@@ -1321,9 +1331,14 @@ void checkFundsTransfers(const QString& path, const Acknowledged& acks, VerifyRe
 // writers at 2.75 a unit, or more for a re-created unit moved again (voided ones blank). Every writer marks a unit before it
 // journals its leaving and journals an arrival before it appends the units, and a void
 // takes away a movement of one or two units and puts one back: a part's units standing
-// plus those the journal shows consumed never exceed the units given, received and
-// corrected in. Every acknowledged receipt and correction is journaled, and every
-// acknowledged use unless a void may have taken its movement.
+// plus those the journal shows consumed and those acknowledged deleted (Location "--"
+// with no movement) never exceed the units given, received and corrected in. Every
+// acknowledged receipt and correction is journaled, and every acknowledged use unless a
+// void may have taken its movement. A usage whose quantity was changed from two to one
+// keeps its value of two units: it counts as two used (a usage of one re-created unit
+// worth two counts so too), and every acknowledged change is seen so unless a void took
+// the movement. An in-place edit sets a unit's InStockSince
+// to the day before its purchase; no unit stands in stock since any earlier day.
 void checkStockUse(const QString& listPath, const QString& journalPath, const Acknowledged& acks,
                    VerifyReport& report)
 {
@@ -1334,6 +1349,7 @@ void checkStockUse(const QString& listPath, const QString& journalPath, const Ac
     };
     const QByteArray list = readAll(listPath);
     std::map<QString, int> standing, consumed, received, correctedIn, used;
+    int quantitiesChanged = 0;
     if (list.size() % InventoryListRecord::Length != 0)
         report.add(&VerifyReport::torn, QStringLiteral("IList is %1 bytes, not whole units").arg(list.size()));
     const QStringList places = {QStringLiteral("JS"), QStringLiteral("OF"), QStringLiteral("--")};
@@ -1345,7 +1361,7 @@ void checkStockUse(const QString& listPath, const QString& journalPath, const Ac
         const QString supplier = TrimBlanks(unit.Supplier);
         if (!StationStockParts().contains(part) || !places.contains(unit.Location) || !suppliers.contains(supplier) ||
             !(value == 2.75f || (supplier == QLatin1String("--") && worth(value, 1))) ||
-            TrimBlanks(unit.Description) != QLatin1String("Station stock"))
+            TrimBlanks(unit.Description) != QLatin1String("Station stock") || unit.InStockSince < unit.Purchased - 1)
             report.add(&VerifyReport::torn,
                        QStringLiteral("IList holds a torn unit at record %1").arg(at / InventoryListRecord::Length + 1));
         if (unit.Location != QLatin1String("--"))
@@ -1372,7 +1388,11 @@ void checkStockUse(const QString& listPath, const QString& journalPath, const Ac
         } else if (to == QLatin1String("$$") && (from == QLatin1String("JS") || from == QLatin1String("OF")) && q >= 1 &&
                    q <= 2) {
             consumed[part] += q;
-            used[part] += q;
+            // A usage of one unit worth two or more may be one changed from two units.
+            const int worthUnits = int(std::round(double(m.Value) / 2.75));
+            used[part] += std::max(q, worthUnits);
+            if (q == 1 && worthUnits >= 2)
+                ++quantitiesChanged;
         } else if (from == QLatin1String("RCV") && to == QLatin1String("OF") && q >= 1 && q <= 2) {
             received[part] += q;
         } else if (from == QLatin1String("SC") && to == QLatin1String("OF") && q == 1) {
@@ -1393,10 +1413,11 @@ void checkStockUse(const QString& listPath, const QString& journalPath, const Ac
     };
     for (const QString& part : StationStockParts()) {
         const int in = StationStockUnits + count(received, part) + count(correctedIn, part);
-        if (count(standing, part) + count(consumed, part) > in)
+        if (count(standing, part) + count(consumed, part) + count(acks.stockUnitsDeleted, part) > in)
             report.add(&VerifyReport::duplicated,
-                       QStringLiteral("%1 units of %2 stand and %3 left by the journal, %4 came in")
-                           .arg(count(standing, part)).arg(part).arg(count(consumed, part)).arg(in));
+                       QStringLiteral("%1 units of %2 stand, %3 left by the journal and %4 were deleted, %5 came in")
+                           .arg(count(standing, part)).arg(part).arg(count(consumed, part))
+                           .arg(count(acks.stockUnitsDeleted, part)).arg(in));
         if (count(acks.stockReceived, part) > count(received, part))
             report.add(&VerifyReport::lost, QStringLiteral("%1 units of %2 were received, %3 journaled")
                                                 .arg(count(acks.stockReceived, part)).arg(part)
@@ -1409,6 +1430,9 @@ void checkStockUse(const QString& listPath, const QString& journalPath, const Ac
             report.add(&VerifyReport::lost, QStringLiteral("%1 units of %2 were used, %3 journaled")
                                                 .arg(count(acks.stockTaken, part)).arg(part).arg(count(used, part)));
     }
+    if (acks.stockQuantitiesChanged > quantitiesChanged + voids)
+        report.add(&VerifyReport::lost, QStringLiteral("%1 usages were changed to one unit, %2 show it")
+                                            .arg(acks.stockQuantitiesChanged).arg(quantitiesChanged));
 }
 
 // The label file is its header and then whole runs of labels, each run's records

@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     wf::StockListRecord saved;
     saved.Oem = QStringLiteral("NO-SUCH-NUMBER");
     saved.Description = QStringLiteral("Saved");
-    const double save = wf::bench::BestOf(5, [&] { wf::RecordStockItem(station, 1, saved); });
+    const double save = wf::bench::BestOf(5, [&] { wf::RecordStockItem(station, 1, nullptr, saved); });
 
     // The carry: one movement in ten thousand is of the old number (an item among thousands).
     QByteArray journal;

@@ -364,7 +364,8 @@ StockCatalogueFiles WithoutStockItem(QByteArrayView list, QByteArrayView aux, qi
     return {without(list, ListLength), without(aux, AuxLength)};
 }
 
-StockEntryOutcome RecordStockItem(Station& station, qint64 editRecord, const StockListRecord& typed)
+StockEntryOutcome RecordStockItem(Station& station, qint64 editRecord, const StockListRecord* asLoaded,
+                                  const StockListRecord& typed)
 {
     StockEntryOutcome outcome;
     DialogHost& dialogs = *station.env.dialogs;
@@ -383,7 +384,10 @@ StockEntryOutcome RecordStockItem(Station& station, qint64 editRecord, const Sto
         StockListFilesOpen open(files);
         const QByteArray list = wholeRecords(files, stockfiles::StckList);
         const qint64 count = list.size() / ListLength;
-        if (ItemListingNumber(list, editRecord, controlling) == 0) {
+        if (asLoaded && (editRecord < 1 || editRecord > count ||
+                         itemAt(list, editRecord - 1).toRecord() != asLoaded->toRecord())) {
+            outcome.result = StockEntryOutcome::ChangedMeanwhile;
+        } else if (ItemListingNumber(list, editRecord, controlling) == 0) {
             const qint64 record = std::clamp<qint64>(editRecord, 1, count + 1);
             StockListRecord item = ReadStockListRecord(files, record);
             item.TruckMark = item.TruckMark == QLatin1String("T") ? QStringLiteral("T") : QString();
@@ -402,6 +406,10 @@ StockEntryOutcome RecordStockItem(Station& station, qint64 editRecord, const Sto
             outcome.record = record;
             return outcome;
         }
+    }
+    if (outcome.result == StockEntryOutcome::ChangedMeanwhile) {
+        dialogs.tell(QString::fromLatin1(EntryChangedMeanwhileMessage));
+        return outcome;
     }
     Sound::Beep();
     dialogs.tell(NumberTakenMessage(controlling), Icon::None, QString::fromLatin1(NumberTakenTitle));

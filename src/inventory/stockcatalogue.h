@@ -60,6 +60,9 @@ inline const char* const SortFailedTitle = "WARNING, TASK NOT COMPLETED ! ! !";
 QString SortFailedMessage(const FileError& error, const QString& stockListPath);
 inline const char* const ItemChangedMeanwhileMessage =
     "This item was changed at another station since it was shown; nothing was deleted.  Please look at it again.";
+inline const char* const EntryChangedMeanwhileMessage =
+    "This item was changed or moved at another station since it was shown; nothing was recorded.  Please look at it "
+    "again.";
 
 // ---- Logic over the files' bytes (no station), what the benches time ----
 
@@ -100,12 +103,16 @@ StockCatalogueFiles WithoutStockItem(QByteArrayView list, QByteArrayView aux, qi
 // only its ten fields are taken from `typed`; the marks keep "T" and "O" (anything
 // else goes blank), the truck-type minimums and the reserved bytes stay as read. The
 // uniqueness check and the write happen under StckList's write section, so two
-// stations cannot record one controlling number. Tells the refusals. Throws FileError.
+// stations cannot record one controlling number. An existing item (`asLoaded` given)
+// is written only while its record is still as it was loaded: a sort or a deletion at
+// another station since then moved another item there. Tells the refusals. Throws
+// FileError.
 struct StockEntryOutcome {
-    enum Result { Written, NoPartNumber, NumberTaken } result = Written;
+    enum Result { Written, NoPartNumber, NumberTaken, ChangedMeanwhile } result = Written;
     qint64 record = 0;  // where it was written
 };
-StockEntryOutcome RecordStockItem(Station& station, qint64 editRecord, const StockListRecord& typed);
+StockEntryOutcome RecordStockItem(Station& station, qint64 editRecord, const StockListRecord* asLoaded,
+                                  const StockListRecord& typed);
 
 // The units (a block scan of the whole IList, appended ones too) and the movements of
 // exactly the old number get the new one, in place, under IList's and IJrnl's write

@@ -287,7 +287,7 @@ TEST_F(StockCatalogueTest, RecordingChecksThePartNumbersAndKeepsWhatTheRowDoesNo
         t.dialogs.clear();
         if (c.told)
             t.dialogs.answer(Answer::Ok);
-        const StockEntryOutcome outcome = RecordStockItem(s, c.editRecord, c.typed);
+        const StockEntryOutcome outcome = RecordStockItem(s, c.editRecord, nullptr, c.typed);
         EXPECT_EQ(outcome.result, c.result) << c.name;
         EXPECT_EQ(outcome.record, c.written) << c.name;
         EXPECT_EQ(t.dialogs.pending(), 0) << c.name;
@@ -308,6 +308,23 @@ TEST_F(StockCatalogueTest, RecordingChecksThePartNumbersAndKeepsWhatTheRowDoesNo
             EXPECT_EQ(stored.TruckType3Min, QStringLiteral("3 "));
         }
     }
+}
+
+// An item loaded into the row is recorded only where it still stands as loaded: a
+// sort at another station since then put another item at its number.
+TEST_F(StockCatalogueTest, AnItemMovedSinceItWasLoadedIsNotOverwritten)
+{
+    catalogue({StockItem("P1", "One"), StockItem("P2", "Two")});
+    const StockListRecord loaded = RecordOf<StockListRecord>(ReadBytes(s.paths.StckListPath), 2);
+    catalogue({StockItem("P2", "Two"), StockItem("P1", "One")});
+    const QByteArray list = ReadBytes(s.paths.StckListPath);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("changed or moved at another station"));
+    EXPECT_EQ(RecordStockItem(s, 2, &loaded, StockItem("P2", "Two, edited")).result,
+              StockEntryOutcome::ChangedMeanwhile);
+    EXPECT_EQ(ReadBytes(s.paths.StckListPath), list);
+    EXPECT_EQ(RecordStockItem(s, 1, &loaded, StockItem("P2", "Two, edited")).result, StockEntryOutcome::Written);
+    EXPECT_EQ(RecordOf<StockListRecord>(ReadBytes(s.paths.StckListPath), 1).Description.trimmed(),
+              QStringLiteral("Two, edited"));
 }
 
 // The carry renames exactly the old number, in the whole list (units appended after

@@ -75,6 +75,8 @@
 #include "inventory/inventoryentries.h"
 // The inventory window's in-place edits of units and movements.
 #include "inventory/inventoryedits.h"
+// The stock catalogue's recording, carry, deletion and Do Sort/Index.
+#include "inventory/stockcatalogue.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -1746,6 +1748,91 @@ QString changeStockQuantity(StationDriver& d, const QString& tag)
     return QStringLiteral("stock-quantity %1 %2").arg(tag, TrimBlanks(clicked.PartNumber));
 }
 
+// The stock catalogue window's writers, on the stations' catalogue: an item recorded
+// after the stations' parts (number "C" and its tag, type "ZZ" so that Do Sort/Index
+// keeps it after them, description "Catalogue " and the tag); its controlling number
+// changed to "R" and the tag and carried into IList and IJrnl (where no unit has it:
+// nothing else may change); its deletion (noted first: a kill may come after it); and
+// Do Sort/Index of the whole catalogue. The stations' parts are never touched.
+QString catalogueTagOf(const StockListRecord& item)
+{
+    const QString description = TrimBlanks(item.Description);
+    return description.startsWith(QLatin1String("Catalogue ")) ? description.mid(10) : QString();
+}
+
+// A catalogue item of the stations' own, as read, with its record number; 0 when none.
+std::pair<qint64, StockListRecord> pickCatalogueItem(StationDriver& d)
+{
+    Station& station = d.process.station();
+    const QByteArray list = fileExists(station.paths.StckListPath) ? readWholeFile(station.paths.StckListPath) : QByteArray();
+    std::vector<qint64> ours;
+    for (qint64 n = 1; n * StockListRecord::Length <= list.size(); ++n)
+        if (!catalogueTagOf(StockListRecord::fromRecord(list.mid((n - 1) * StockListRecord::Length,
+                                                                  StockListRecord::Length)))
+                 .isEmpty())
+            ours.push_back(n);
+    if (ours.empty())
+        return {0, {}};
+    const qint64 n = ours[size_t(d.below(int(ours.size())))];
+    return {n, StockListRecord::fromRecord(list.mid((n - 1) * StockListRecord::Length, StockListRecord::Length))};
+}
+
+QString recordCatalogueItem(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    StockListRecord item;
+    item.Oem = QStringLiteral("C") + tag;
+    item.Tp = QStringLiteral("ZZ");
+    item.Description = QStringLiteral("Catalogue ") + tag;
+    const qint64 next = QFileInfo(station.paths.StckListPath).size() / StockListRecord::Length + 1;
+    if (RecordStockItem(station, next, nullptr, item).result != StockEntryOutcome::Written)
+        return {};
+    return QStringLiteral("catalogue-add %1").arg(tag);
+}
+
+QString carryCatalogueNumber(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const auto [record, loaded] = pickCatalogueItem(d);
+    const QString itemTag = catalogueTagOf(loaded);
+    if (record == 0 || TrimBlanks(loaded.Oem) != QStringLiteral("C") + itemTag)
+        return {};
+    StockListRecord typed = loaded;
+    typed.Oem = QStringLiteral("R") + itemTag;
+    if (RecordStockItem(station, record, &loaded, typed).result != StockEntryOutcome::Written)
+        return {};
+    const CarryOutcome carried = CarryControllingNumber(station, TrimBlanks(loaded.Oem), TrimBlanks(typed.Oem));
+    if (carried.units != 0 || carried.movements != 0)
+        return {};
+    return QStringLiteral("catalogue-carry %1 %2").arg(tag, itemTag);
+}
+
+QString deleteCatalogueItem(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const auto [record, shown] = pickCatalogueItem(d);
+    if (record == 0)
+        return {};
+    const QString itemTag = catalogueTagOf(shown);
+    NoteIntent(d, "catalogue-delete", itemTag);
+    if (DeleteStockCatalogueItem(station, record, shown) != StockDeletion::Deleted)
+        return {};
+    return QStringLiteral("catalogue-delete %1 %2").arg(tag, itemTag);
+}
+
+QString sortCatalogue(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const qint64 items = QFileInfo(station.paths.StckListPath).size() / StockListRecord::Length;
+    if (items < 2 || SortAndIndexStockList(station, items).result != StockSortOutcome::Done)
+        return {};
+    return QStringLiteral("catalogue-sort %1").arg(tag);
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1858,6 +1945,11 @@ const std::vector<OperationEntry>& Operations()
         {"stock unit edit", 1, editStockUnit},
         {"stock unit deletion", 1, deleteStockUnit},
         {"stock quantity change", 1, changeStockQuantity},
+        // The stock catalogue window's recording, carry, deletion and Do Sort/Index.
+        {"stock catalogue record", 2, recordCatalogueItem},
+        {"stock catalogue carry", 1, carryCatalogueNumber},
+        {"stock catalogue deletion", 1, deleteCatalogueItem},
+        {"stock catalogue sort", 1, sortCatalogue},
     };
     return table;
 }
@@ -1887,6 +1979,10 @@ const std::vector<RaceGroup>& RaceGroups()
         // The inventory window's in-place edits beside the check-offs, the voids and the sort.
         {"IList and IJrnl in place", {"stock use", "stock sort", "stock usage void", "stock unit edit",
                                       "stock unit deletion", "stock quantity change"}},
+        // The stock catalogue's writers while Do Sort/Index and deletions replace StckList
+        // and StckAux, beside the stock use and the voids that read the catalogue.
+        {"StckList", {"stock catalogue record", "stock catalogue carry", "stock catalogue deletion",
+                      "stock catalogue sort", "stock use", "stock usage void"}},
     };
     return groups;
 }

@@ -38,6 +38,8 @@
 #include "journals/fundsjournal.h"
 // The receivables ARFile.
 #include "files/receivables.h"
+// The stock catalogue's file set.
+#include "core/fileset.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,6 +181,8 @@ struct Acknowledged {
     // two units to one.
     std::map<QString, int> stockUnitsDeleted;
     int stockQuantitiesChanged = 0;
+    // The stock catalogue's items by tag: recorded, their number carried, deleted.
+    std::set<QString> catalogueAdded, catalogueCarried, catalogueDeleted;
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& writers, VerifyReport& report)
@@ -307,6 +311,14 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 ++acks.stockUnitsDeleted[e[2]];
             } else if (op == QLatin1String("stock-quantity") && e.size() == 3) {
                 ++acks.stockQuantitiesChanged;
+            // The stock catalogue's writers.
+            } else if (op == QLatin1String("catalogue-add") && e.size() == 2) {
+                acks.catalogueAdded.insert(e[1]);
+            } else if (op == QLatin1String("catalogue-carry") && e.size() == 3) {
+                acks.catalogueCarried.insert(e[2]);
+            } else if (op == QLatin1String("catalogue-delete") && e.size() == 3) {
+                acks.catalogueDeleted.insert(e[2]);
+            } else if (op == QLatin1String("catalogue-sort") && e.size() == 2) {
             } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
                        op != QLatin1String("schedule-edit") && op != QLatin1String("schedule-guard") &&
@@ -1435,6 +1447,68 @@ void checkStockUse(const QString& listPath, const QString& journalPath, const Ac
                                             .arg(acks.stockQuantitiesChanged).arg(quantitiesChanged));
 }
 
+// The stock catalogue: whole records in StckList, StckAux and StckIndx, the catalogue
+// the stations' parts first and in their order (as given), then the stations' own
+// items, each once, under its first number or the one its carry gave it; every
+// acknowledged item there unless a deletion was acknowledged or noted, an acknowledged
+// carry's number kept. StckAux never holds more records than StckList (a sort or a
+// deletion replaced the two together), and the index holds only whole entries.
+void checkStockCatalogue(const DataFilePaths& paths, const Acknowledged& acks, const std::set<QString>& mayBeDeleted,
+                         VerifyReport& report)
+{
+    const QByteArray list = readAll(paths.StckListPath);
+    const QByteArray aux = readAll(paths.StckAuxPath);
+    const QByteArray index = readAll(paths.StckIndxPath);
+    if (list.size() % StockListRecord::Length != 0)
+        report.add(&VerifyReport::torn, QStringLiteral("StckList is %1 bytes, not whole items").arg(list.size()));
+    if (aux.size() % StockAuxRecord::Length != 0)
+        report.add(&VerifyReport::torn, QStringLiteral("StckAux is %1 bytes, not whole records").arg(aux.size()));
+    if (index.size() % StockListIndexRecord::Length != 0)
+        report.add(&VerifyReport::torn, QStringLiteral("StckIndx is %1 bytes, not whole entries").arg(index.size()));
+    const qint64 items = list.size() / StockListRecord::Length;
+    if (aux.size() / StockAuxRecord::Length > items)
+        report.add(&VerifyReport::torn, QStringLiteral("StckAux holds %1 records for %2 items")
+                                            .arg(aux.size() / StockAuxRecord::Length).arg(items));
+    std::map<QString, QString> numbers;  // tag -> number
+    for (qint64 n = 1; n <= items; ++n) {
+        const StockListRecord item =
+            StockListRecord::fromRecord(list.mid((n - 1) * StockListRecord::Length, StockListRecord::Length));
+        const QString oem = TrimBlanks(item.Oem);
+        const QString description = TrimBlanks(item.Description);
+        if (n <= StationStockParts().size()) {
+            if (oem != StationStockParts().at(n - 1) || description != QLatin1String("Station stock"))
+                report.add(&VerifyReport::torn, QStringLiteral("StckList item %1 is not the stations' part %2")
+                                                    .arg(n).arg(StationStockParts().at(n - 1)));
+            continue;
+        }
+        const QString tag = description.startsWith(QLatin1String("Catalogue ")) ? description.mid(10) : QString();
+        if (tag.isEmpty() || TrimBlanks(item.Tp) != QLatin1String("ZZ") ||
+            (oem != QStringLiteral("C") + tag && oem != QStringLiteral("R") + tag)) {
+            report.add(&VerifyReport::torn, QStringLiteral("StckList holds a torn item at record %1").arg(n));
+            continue;
+        }
+        if (!numbers.emplace(tag, oem).second)
+            report.add(&VerifyReport::duplicated, QStringLiteral("StckList holds item %1 twice").arg(tag));
+    }
+    for (const QString& tag : acks.catalogueAdded) {
+        const auto found = numbers.find(tag);
+        if (found == numbers.end()) {
+            if (!mayBeDeleted.count(tag))
+                report.add(&VerifyReport::lost, QStringLiteral("StckList item %1 is lost").arg(tag));
+        } else if (acks.catalogueCarried.count(tag) && found->second != QStringLiteral("R") + tag) {
+            report.add(&VerifyReport::lost, QStringLiteral("StckList item %1 lost its carried number").arg(tag));
+        }
+    }
+    for (qint64 n = 1; n * StockListIndexRecord::Length <= index.size(); ++n) {
+        const StockListIndexRecord e = StockListIndexRecord::fromRecord(
+            index.mid((n - 1) * StockListIndexRecord::Length, StockListIndexRecord::Length));
+        if (e.Source != QLatin1String("S") || !QStringList{"Y", "N", "S"}.contains(e.Kind) || e.StockRecord < 1) {
+            report.add(&VerifyReport::torn, QStringLiteral("StckIndx holds a torn entry at record %1").arg(n));
+            break;
+        }
+    }
+}
+
 // The label file is its header and then whole runs of labels, each run's records
 // complete and in order and no run twice. A replacement leaves its own run alone at
 // the top: the run standing first is the last replacement (when one was
@@ -1929,6 +2003,18 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkAppendedRecords(paths.ARFilePath, "ARFile", AccountsReceivableRecord::Length,
                          [](const QByteArray& r) { return AccountsReceivableRecord::fromRecord(r).Name; },
                          acks.receivablesAdded, report);
+    // The stock catalogue as the next open of its files leaves it (a set replaced halfway
+    // finished, a record's write intent applied).
+    std::set<QString> catalogueMayBeDeleted = acks.catalogueDeleted;
+    for (int i = 0; i < stationCount; ++i)
+        for (const QString& tag : IntentNotes(work, i, "catalogue-delete"))
+            catalogueMayBeDeleted.insert(tag);
+    try {
+        StockListFilesOpen open(reader.station().catalogue);
+    } catch (const FileError& error) {
+        report.add(&VerifyReport::torn, QStringLiteral("the stock list files cannot be opened: %1").arg(error.fileName()));
+    }
+    checkStockCatalogue(paths, acks, catalogueMayBeDeleted, report);
     return report;
 }
 

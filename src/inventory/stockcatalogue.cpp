@@ -389,7 +389,8 @@ StockEntryOutcome RecordStockItem(Station& station, qint64 editRecord, const Sto
             outcome.result = StockEntryOutcome::ChangedMeanwhile;
         } else if (ItemListingNumber(list, editRecord, controlling) == 0) {
             const qint64 record = std::clamp<qint64>(editRecord, 1, count + 1);
-            StockListRecord item = ReadStockListRecord(files, record);
+            // A new item starts blank: a record past the end reads as zero bytes.
+            StockListRecord item = record <= count ? ReadStockListRecord(files, record) : StockListRecord();
             item.TruckMark = item.TruckMark == QLatin1String("T") ? QStringLiteral("T") : QString();
             item.OtherMark = item.OtherMark == QLatin1String("O") ? QStringLiteral("O") : QString();
             item.Oem = TrimBlanks(typed.Oem);

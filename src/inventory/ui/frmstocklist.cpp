@@ -132,7 +132,7 @@ frmStockList::frmStockList(MainWindow& main, Station& station, QWidget* parent)
     lblBoxes = new QLabel(Headings, this);
     lblBoxes->setObjectName(QStringLiteral("lblBoxes"));
     lblBoxes->setStyleSheet(QStringLiteral("color: white; background-color: grey;"));
-    lblBoxes->setFont(catalogueFont(8.25));
+    lblBoxes->setFont(catalogueFont(7.5, false));
     placeTwips(lblBoxes, 0, 0, 10410, 195);
     lblBoxes->setMouseTracking(true);
     on(lblBoxes).mouseMove = [this](int, int, double X, double) { lblBoxes_MouseMove(X); };
@@ -148,7 +148,7 @@ frmStockList::frmStockList(MainWindow& main, Station& station, QWidget* parent)
     lblInstrctn->setWordWrap(true);
     lblInstrctn->setAlignment(Qt::AlignCenter);
     lblInstrctn->setStyleSheet(QStringLiteral("color: white;"));
-    lblInstrctn->setFont(catalogueFont(8.25, false));
+    lblInstrctn->setFont(catalogueFont(7.5, false));
     placeTwips(lblInstrctn, 10665, 180, 1500, 5100);
 
     const auto button = [this](const char* name, const QString& caption, double top, double points) {

@@ -334,20 +334,24 @@ int Catalogue::recoverAtOpen(const OpenFile& file, bool lockable)
 // are opened, when a station stopped between the renames of a copy.
 void finishInterruptedSets(Station& station, const OpenRule& rule)
 {
-    if (rule.group == OpenGroup::PartsCatalog) {
-        // The purge's two rewritten files, named in their own list in the net data. A list
-        // left by a purge killed between its renames is finished before either file is
-        // opened: a write into the old file would be lost to the rename still to come. While
-        // another station holds one of the files the open waits as its retries do, and is
-        // then refused as busy (FileError 70) rather than opening the old file.
-        const QString folder = folderOfPath(station.paths.PrtsRqstPath);
-        const QString name = QLatin1String(PartsCatalogSetName);
+    if (rule.group == OpenGroup::PartsCatalog || rule.group == OpenGroup::StockList) {
+        // The purge's two rewritten files, and the stock catalogue with its supplement
+        // that its sort and deletion replace, each named in their own list in the net
+        // data. A list left by a run killed between its renames is finished before either
+        // file is opened: a write into the old file would be lost to the rename still to
+        // come. While another station holds one of the files the open waits as its
+        // retries do, and is then refused as busy (FileError 70) rather than opening the
+        // old file.
+        const bool parts = rule.group == OpenGroup::PartsCatalog;
+        const QString& first = parts ? station.paths.PrtsRqstPath : station.paths.StckListPath;
+        const QString folder = folderOfPath(first);
+        const QString name = QLatin1String(parts ? PartsCatalogSetName : StockListSetName);
         for (int attempt = 1;; ++attempt) {
             FinishInterruptedFileSet(station, folder, name);
             if (!QFile::exists(FileSetJournalPath(folder, name)))
                 return;
             if (attempt >= rule.attempts)
-                throw FileError(err::PermissionDenied, station.paths.PrtsRqstPath);
+                throw FileError(err::PermissionDenied, first);
             station.wait.WaitTicksForFile(rule.ticksBetween);
         }
     }

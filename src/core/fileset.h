@@ -22,6 +22,9 @@ QString FileSetJournalPath(const QString& folder, const QString& setName = QStri
 // The set the parts purge replaces, PrtsRqst with PrtsPrcs in the net-data folder,
 // which the catalogue finishes before it opens them.
 inline constexpr const char* PartsCatalogSetName = "PartsCatalog";
+// The set the stock catalogue's sort and deletion replace, StckList with StckAux in
+// the net-data folder, which the catalogue finishes before it opens them.
+inline constexpr const char* StockListSetName = "StockList";
 
 // Writes the list (temporary, target) of one set, by temporary file and rename.
 // Throws FileError when it cannot be written.

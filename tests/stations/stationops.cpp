@@ -73,6 +73,10 @@
 #include "journals/receivables.h"
 // The inventory window's receipts, transfers, corrections and voided usages.
 #include "inventory/inventoryentries.h"
+// The inventory window's in-place edits of units and movements.
+#include "inventory/inventoryedits.h"
+// The stock catalogue's recording, carry, deletion and Do Sort/Index.
+#include "inventory/stockcatalogue.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -1711,6 +1715,154 @@ QString appendReceivable(StationDriver& d, const QString& tag)
     return QStringLiteral("receivable %1").arg(tag);
 }
 
+// The inventory window's clicks on the raw list and the journal, on the stations'
+// stock: a unit's in-place edit (its InStockSince set to the day before it was bought,
+// which no other writer sets, the rest kept), a unit's deletion (no movement: its Location "--") and a usage of two
+// units changed to one (its value kept, so the journal shows what it was). Each writes
+// what it read at the "click" only if the record is still so under the section.
+// A unit of one of the parts in the office or on JS's truck as a click reads it; record
+// number 0 when there is none.
+InventoryUnitFound clickStockUnit(StationDriver& d)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const QString part = StationStockParts().at(d.below(int(StationStockParts().size())));
+    InventoryUnitFound found = FindStockUnit(station, part, d.below(2) == 0 ? QStringLiteral("OF") : QStringLiteral("JS"));
+    if (found.recordNumber > 0)
+        found.unit = ReadUnit(station, found.recordNumber);
+    return found;
+}
+
+QString editStockUnit(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const InventoryUnitFound found = clickStockUnit(d);
+    const InventoryListRecord& clicked = found.unit;
+    if (found.recordNumber == 0 || TrimBlanks(clicked.Location) == QLatin1String("--"))
+        return {};
+    const QString part = TrimBlanks(clicked.PartNumber);
+    if (SaveUnitEdit(station, found.recordNumber, clicked, clicked.Location, clicked.Purchased - 1,
+                     clicked.PartNumber, clicked.Description) != RecordEdit::Written)
+        return {};
+    return QStringLiteral("stock-unit-edit %1 %2").arg(tag, part);
+}
+
+QString deleteStockUnit(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const InventoryUnitFound found = clickStockUnit(d);
+    const InventoryListRecord& clicked = found.unit;
+    if (found.recordNumber == 0 || TrimBlanks(clicked.Location) == QLatin1String("--") ||
+        DeleteUnit(station, found.recordNumber, clicked) != RecordEdit::Written)
+        return {};
+    return QStringLiteral("stock-unit-delete %1 %2").arg(tag, TrimBlanks(clicked.PartNumber));
+}
+
+QString changeStockQuantity(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const QByteArray journal = fileExists(station.paths.IJrnlPath) ? readWholeFile(station.paths.IJrnlPath) : QByteArray();
+    qint64 record = 0;
+    for (qint64 n = journal.size() / InventoryJournalRecord::Length; n >= 1 && record == 0; --n) {
+        const InventoryJournalRecord m = InventoryJournalRecord::fromRecord(
+            journal.mid((n - 1) * InventoryJournalRecord::Length, InventoryJournalRecord::Length));
+        if (TrimBlanks(m.To) == QLatin1String("$$") && m.Quantity == 2)
+            record = n;
+    }
+    if (record == 0)
+        return {};
+    const InventoryJournalRecord clicked = ReadMovement(station, record);
+    if (clicked.Quantity != 2 || ChangeMovementQuantity(station, record, clicked, 1) != RecordEdit::Written)
+        return {};
+    return QStringLiteral("stock-quantity %1 %2").arg(tag, TrimBlanks(clicked.PartNumber));
+}
+
+// The stock catalogue window's writers, on the stations' catalogue: an item recorded
+// after the stations' parts (number "C" and its tag, type "ZZ" so that Do Sort/Index
+// keeps it after them, description "Catalogue " and the tag); its controlling number
+// changed to "R" and the tag and carried into IList and IJrnl (where no unit has it:
+// nothing else may change); its deletion (noted first: a kill may come after it); and
+// Do Sort/Index of the whole catalogue. The stations' parts are never touched.
+QString catalogueTagOf(const StockListRecord& item)
+{
+    const QString description = TrimBlanks(item.Description);
+    return description.startsWith(QLatin1String("Catalogue ")) ? description.mid(10) : QString();
+}
+
+// A catalogue item of the stations' own, as read, with its record number; 0 when none.
+std::pair<qint64, StockListRecord> pickCatalogueItem(StationDriver& d)
+{
+    Station& station = d.process.station();
+    const QByteArray list = fileExists(station.paths.StckListPath) ? readWholeFile(station.paths.StckListPath) : QByteArray();
+    std::vector<qint64> ours;
+    for (qint64 n = 1; n * StockListRecord::Length <= list.size(); ++n)
+        if (!catalogueTagOf(StockListRecord::fromRecord(list.mid((n - 1) * StockListRecord::Length,
+                                                                  StockListRecord::Length)))
+                 .isEmpty())
+            ours.push_back(n);
+    if (ours.empty())
+        return {0, {}};
+    const qint64 n = ours[size_t(d.below(int(ours.size())))];
+    return {n, StockListRecord::fromRecord(list.mid((n - 1) * StockListRecord::Length, StockListRecord::Length))};
+}
+
+QString recordCatalogueItem(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    StockListRecord item;
+    item.Oem = QStringLiteral("C") + tag;
+    item.Tp = QStringLiteral("ZZ");
+    item.Description = QStringLiteral("Catalogue ") + tag;
+    const qint64 next = QFileInfo(station.paths.StckListPath).size() / StockListRecord::Length + 1;
+    if (RecordStockItem(station, next, nullptr, item).result != StockEntryOutcome::Written)
+        return {};
+    return QStringLiteral("catalogue-add %1").arg(tag);
+}
+
+QString carryCatalogueNumber(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const auto [record, loaded] = pickCatalogueItem(d);
+    const QString itemTag = catalogueTagOf(loaded);
+    if (record == 0 || TrimBlanks(loaded.Oem) != QStringLiteral("C") + itemTag)
+        return {};
+    StockListRecord typed = loaded;
+    typed.Oem = QStringLiteral("R") + itemTag;
+    if (RecordStockItem(station, record, &loaded, typed).result != StockEntryOutcome::Written)
+        return {};
+    const CarryOutcome carried = CarryControllingNumber(station, TrimBlanks(loaded.Oem), TrimBlanks(typed.Oem));
+    if (carried.units != 0 || carried.movements != 0)
+        return {};
+    return QStringLiteral("catalogue-carry %1 %2").arg(tag, itemTag);
+}
+
+QString deleteCatalogueItem(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const auto [record, shown] = pickCatalogueItem(d);
+    if (record == 0)
+        return {};
+    const QString itemTag = catalogueTagOf(shown);
+    NoteIntent(d, "catalogue-delete", itemTag);
+    if (DeleteStockCatalogueItem(station, record, shown) != StockDeletion::Deleted)
+        return {};
+    return QStringLiteral("catalogue-delete %1 %2").arg(tag, itemTag);
+}
+
+QString sortCatalogue(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const qint64 items = QFileInfo(station.paths.StckListPath).size() / StockListRecord::Length;
+    if (items < 2 || SortAndIndexStockList(station, items).result != StockSortOutcome::Done)
+        return {};
+    return QStringLiteral("catalogue-sort %1").arg(tag);
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1821,6 +1973,15 @@ const std::vector<OperationEntry>& Operations()
         {"receivable append", 3, appendReceivable},
         // The parts ordering window's inquiry sheet: its transmission recorded on the boxes.
         {"parts ordering fax transmission", 2, recordOrderingTransmission},
+        // The inventory window's in-place edit and deletion of a unit and a movement's new quantity.
+        {"stock unit edit", 1, editStockUnit},
+        {"stock unit deletion", 1, deleteStockUnit},
+        {"stock quantity change", 1, changeStockQuantity},
+        // The stock catalogue window's recording, carry, deletion and Do Sort/Index.
+        {"stock catalogue record", 2, recordCatalogueItem},
+        {"stock catalogue carry", 1, carryCatalogueNumber},
+        {"stock catalogue deletion", 1, deleteCatalogueItem},
+        {"stock catalogue sort", 1, sortCatalogue},
     };
     return table;
 }
@@ -1847,6 +2008,13 @@ const std::vector<RaceGroup>& RaceGroups()
         {"PrtsRqst", {"parts request", "parts request window save", "parts request window edit",
                       "parts box", "parts ordering line record", "parts ordering box add", "parts ordering box delete",
                       "parts purge family", "parts purge", "parts ordering fax transmission"}},
+        // The inventory window's in-place edits beside the check-offs, the voids and the sort.
+        {"IList and IJrnl in place", {"stock use", "stock sort", "stock usage void", "stock unit edit",
+                                      "stock unit deletion", "stock quantity change"}},
+        // The stock catalogue's writers while Do Sort/Index and deletions replace StckList
+        // and StckAux, beside the stock use and the voids that read the catalogue.
+        {"StckList", {"stock catalogue record", "stock catalogue carry", "stock catalogue deletion",
+                      "stock catalogue sort", "stock use", "stock usage void"}},
     };
     return groups;
 }

@@ -38,6 +38,8 @@
 #include "journals/fundsjournal.h"
 // The receivables ARFile.
 #include "files/receivables.h"
+// The stock catalogue's file set.
+#include "core/fileset.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,6 +178,12 @@ struct Acknowledged {
     std::vector<std::pair<QString, int>> partsFamilies;
     // The receivables appended to ARFile, by tag.
     std::vector<QString> receivablesAdded;
+    // The inventory window's deletions of units (part -> units) and usages changed from
+    // two units to one.
+    std::map<QString, int> stockUnitsDeleted;
+    int stockQuantitiesChanged = 0;
+    // The stock catalogue's items by tag: recorded, their number carried, deleted.
+    std::set<QString> catalogueAdded, catalogueCarried, catalogueDeleted;
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& writers, VerifyReport& report)
@@ -302,6 +310,20 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 // The parts ordering window's fax transmissions: the tags of the boxes written.
                 for (const QString& tag : e[2].split(QLatin1Char(',')))
                     acks.partsFaxed.push_back(tag);
+            // The inventory window's in-place edits of units and movements.
+            } else if (op == QLatin1String("stock-unit-edit") && e.size() == 3) {
+            } else if (op == QLatin1String("stock-unit-delete") && e.size() == 3) {
+                ++acks.stockUnitsDeleted[e[2]];
+            } else if (op == QLatin1String("stock-quantity") && e.size() == 3) {
+                ++acks.stockQuantitiesChanged;
+            // The stock catalogue's writers.
+            } else if (op == QLatin1String("catalogue-add") && e.size() == 2) {
+                acks.catalogueAdded.insert(e[1]);
+            } else if (op == QLatin1String("catalogue-carry") && e.size() == 3) {
+                acks.catalogueCarried.insert(e[2]);
+            } else if (op == QLatin1String("catalogue-delete") && e.size() == 3) {
+                acks.catalogueDeleted.insert(e[2]);
+            } else if (op == QLatin1String("catalogue-sort") && e.size() == 2) {
             } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
                        op != QLatin1String("schedule-edit") && op != QLatin1String("schedule-guard") &&
@@ -1326,9 +1348,14 @@ void checkFundsTransfers(const QString& path, const Acknowledged& acks, VerifyRe
 // writers at 2.75 a unit, or more for a re-created unit moved again (voided ones blank). Every writer marks a unit before it
 // journals its leaving and journals an arrival before it appends the units, and a void
 // takes away a movement of one or two units and puts one back: a part's units standing
-// plus those the journal shows consumed never exceed the units given, received and
-// corrected in. Every acknowledged receipt and correction is journaled, and every
-// acknowledged use unless a void may have taken its movement.
+// plus those the journal shows consumed and those acknowledged deleted (Location "--"
+// with no movement) never exceed the units given, received and corrected in. Every
+// acknowledged receipt and correction is journaled, and every acknowledged use unless a
+// void may have taken its movement. A usage whose quantity was changed from two to one
+// keeps its value of two units: it counts as two used (a usage of one re-created unit
+// worth two counts so too), and every acknowledged change is seen so unless a void took
+// the movement. An in-place edit sets a unit's InStockSince
+// to the day before its purchase; no unit stands in stock since any earlier day.
 void checkStockUse(const QString& listPath, const QString& journalPath, const Acknowledged& acks,
                    VerifyReport& report)
 {
@@ -1339,6 +1366,7 @@ void checkStockUse(const QString& listPath, const QString& journalPath, const Ac
     };
     const QByteArray list = readAll(listPath);
     std::map<QString, int> standing, consumed, received, correctedIn, used;
+    int quantitiesChanged = 0;
     if (list.size() % InventoryListRecord::Length != 0)
         report.add(&VerifyReport::torn, QStringLiteral("IList is %1 bytes, not whole units").arg(list.size()));
     const QStringList places = {QStringLiteral("JS"), QStringLiteral("OF"), QStringLiteral("--")};
@@ -1350,7 +1378,7 @@ void checkStockUse(const QString& listPath, const QString& journalPath, const Ac
         const QString supplier = TrimBlanks(unit.Supplier);
         if (!StationStockParts().contains(part) || !places.contains(unit.Location) || !suppliers.contains(supplier) ||
             !(value == 2.75f || (supplier == QLatin1String("--") && worth(value, 1))) ||
-            TrimBlanks(unit.Description) != QLatin1String("Station stock"))
+            TrimBlanks(unit.Description) != QLatin1String("Station stock") || unit.InStockSince < unit.Purchased - 1)
             report.add(&VerifyReport::torn,
                        QStringLiteral("IList holds a torn unit at record %1").arg(at / InventoryListRecord::Length + 1));
         if (unit.Location != QLatin1String("--"))
@@ -1377,7 +1405,11 @@ void checkStockUse(const QString& listPath, const QString& journalPath, const Ac
         } else if (to == QLatin1String("$$") && (from == QLatin1String("JS") || from == QLatin1String("OF")) && q >= 1 &&
                    q <= 2) {
             consumed[part] += q;
-            used[part] += q;
+            // A usage of one unit worth two or more may be one changed from two units.
+            const int worthUnits = int(std::round(double(m.Value) / 2.75));
+            used[part] += std::max(q, worthUnits);
+            if (q == 1 && worthUnits >= 2)
+                ++quantitiesChanged;
         } else if (from == QLatin1String("RCV") && to == QLatin1String("OF") && q >= 1 && q <= 2) {
             received[part] += q;
         } else if (from == QLatin1String("SC") && to == QLatin1String("OF") && q == 1) {
@@ -1398,10 +1430,11 @@ void checkStockUse(const QString& listPath, const QString& journalPath, const Ac
     };
     for (const QString& part : StationStockParts()) {
         const int in = StationStockUnits + count(received, part) + count(correctedIn, part);
-        if (count(standing, part) + count(consumed, part) > in)
+        if (count(standing, part) + count(consumed, part) + count(acks.stockUnitsDeleted, part) > in)
             report.add(&VerifyReport::duplicated,
-                       QStringLiteral("%1 units of %2 stand and %3 left by the journal, %4 came in")
-                           .arg(count(standing, part)).arg(part).arg(count(consumed, part)).arg(in));
+                       QStringLiteral("%1 units of %2 stand, %3 left by the journal and %4 were deleted, %5 came in")
+                           .arg(count(standing, part)).arg(part).arg(count(consumed, part))
+                           .arg(count(acks.stockUnitsDeleted, part)).arg(in));
         if (count(acks.stockReceived, part) > count(received, part))
             report.add(&VerifyReport::lost, QStringLiteral("%1 units of %2 were received, %3 journaled")
                                                 .arg(count(acks.stockReceived, part)).arg(part)
@@ -1413,6 +1446,71 @@ void checkStockUse(const QString& listPath, const QString& journalPath, const Ac
         if (count(acks.stockTaken, part) > count(used, part) + 2 * voids)
             report.add(&VerifyReport::lost, QStringLiteral("%1 units of %2 were used, %3 journaled")
                                                 .arg(count(acks.stockTaken, part)).arg(part).arg(count(used, part)));
+    }
+    if (acks.stockQuantitiesChanged > quantitiesChanged + voids)
+        report.add(&VerifyReport::lost, QStringLiteral("%1 usages were changed to one unit, %2 show it")
+                                            .arg(acks.stockQuantitiesChanged).arg(quantitiesChanged));
+}
+
+// The stock catalogue: whole records in StckList, StckAux and StckIndx, the catalogue
+// the stations' parts first and in their order (as given), then the stations' own
+// items, each once, under its first number or the one its carry gave it; every
+// acknowledged item there unless a deletion was acknowledged or noted, an acknowledged
+// carry's number kept. StckAux never holds more records than StckList (a sort or a
+// deletion replaced the two together), and the index holds only whole entries.
+void checkStockCatalogue(const DataFilePaths& paths, const Acknowledged& acks, const std::set<QString>& mayBeDeleted,
+                         VerifyReport& report)
+{
+    const QByteArray list = readAll(paths.StckListPath);
+    const QByteArray aux = readAll(paths.StckAuxPath);
+    const QByteArray index = readAll(paths.StckIndxPath);
+    if (list.size() % StockListRecord::Length != 0)
+        report.add(&VerifyReport::torn, QStringLiteral("StckList is %1 bytes, not whole items").arg(list.size()));
+    if (aux.size() % StockAuxRecord::Length != 0)
+        report.add(&VerifyReport::torn, QStringLiteral("StckAux is %1 bytes, not whole records").arg(aux.size()));
+    if (index.size() % StockListIndexRecord::Length != 0)
+        report.add(&VerifyReport::torn, QStringLiteral("StckIndx is %1 bytes, not whole entries").arg(index.size()));
+    const qint64 items = list.size() / StockListRecord::Length;
+    if (aux.size() / StockAuxRecord::Length > items)
+        report.add(&VerifyReport::torn, QStringLiteral("StckAux holds %1 records for %2 items")
+                                            .arg(aux.size() / StockAuxRecord::Length).arg(items));
+    std::map<QString, QString> numbers;  // tag -> number
+    for (qint64 n = 1; n <= items; ++n) {
+        const StockListRecord item =
+            StockListRecord::fromRecord(list.mid((n - 1) * StockListRecord::Length, StockListRecord::Length));
+        const QString oem = TrimBlanks(item.Oem);
+        const QString description = TrimBlanks(item.Description);
+        if (n <= StationStockParts().size()) {
+            if (oem != StationStockParts().at(n - 1) || description != QLatin1String("Station stock"))
+                report.add(&VerifyReport::torn, QStringLiteral("StckList item %1 is not the stations' part %2")
+                                                    .arg(n).arg(StationStockParts().at(n - 1)));
+            continue;
+        }
+        const QString tag = description.startsWith(QLatin1String("Catalogue ")) ? description.mid(10) : QString();
+        if (tag.isEmpty() || TrimBlanks(item.Tp) != QLatin1String("ZZ") ||
+            (oem != QStringLiteral("C") + tag && oem != QStringLiteral("R") + tag)) {
+            report.add(&VerifyReport::torn, QStringLiteral("StckList holds a torn item at record %1").arg(n));
+            continue;
+        }
+        if (!numbers.emplace(tag, oem).second)
+            report.add(&VerifyReport::duplicated, QStringLiteral("StckList holds item %1 twice").arg(tag));
+    }
+    for (const QString& tag : acks.catalogueAdded) {
+        const auto found = numbers.find(tag);
+        if (found == numbers.end()) {
+            if (!mayBeDeleted.count(tag))
+                report.add(&VerifyReport::lost, QStringLiteral("StckList item %1 is lost").arg(tag));
+        } else if (acks.catalogueCarried.count(tag) && found->second != QStringLiteral("R") + tag) {
+            report.add(&VerifyReport::lost, QStringLiteral("StckList item %1 lost its carried number").arg(tag));
+        }
+    }
+    for (qint64 n = 1; n * StockListIndexRecord::Length <= index.size(); ++n) {
+        const StockListIndexRecord e = StockListIndexRecord::fromRecord(
+            index.mid((n - 1) * StockListIndexRecord::Length, StockListIndexRecord::Length));
+        if (e.Source != QLatin1String("S") || !QStringList{"Y", "N", "S"}.contains(e.Kind) || e.StockRecord < 1) {
+            report.add(&VerifyReport::torn, QStringLiteral("StckIndx holds a torn entry at record %1").arg(n));
+            break;
+        }
     }
 }
 
@@ -1921,6 +2019,18 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkAppendedRecords(paths.ARFilePath, "ARFile", AccountsReceivableRecord::Length,
                          [](const QByteArray& r) { return AccountsReceivableRecord::fromRecord(r).Name; },
                          acks.receivablesAdded, report);
+    // The stock catalogue as the next open of its files leaves it (a set replaced halfway
+    // finished, a record's write intent applied).
+    std::set<QString> catalogueMayBeDeleted = acks.catalogueDeleted;
+    for (int i = 0; i < stationCount; ++i)
+        for (const QString& tag : IntentNotes(work, i, "catalogue-delete"))
+            catalogueMayBeDeleted.insert(tag);
+    try {
+        StockListFilesOpen open(reader.station().catalogue);
+    } catch (const FileError& error) {
+        report.add(&VerifyReport::torn, QStringLiteral("the stock list files cannot be opened: %1").arg(error.fileName()));
+    }
+    checkStockCatalogue(paths, acks, catalogueMayBeDeleted, report);
     return report;
 }
 

@@ -66,6 +66,8 @@
 #include "inventory/inventorysort.h"
 #include "inventory/minimums.h"
 #include "inventory/stockuse.h"
+// The stock catalogue's sort, index and deletion.
+#include "inventory/stockcatalogue.h"
 // The inventory window's displays and entries.
 #include "inventory/inventorydisplays.h"
 #include "inventory/inventoryentries.h"
@@ -2112,6 +2114,35 @@ const std::vector<Reader>& readers()
              const auto found = FindNewestReceivableOfInvoice(f.s, 20401);
              if (found && (found->recordNumber < 1 || found->recordNumber > count || found->record.InvNmbr != 20401))
                  std::abort();
+         }},
+        // The stock catalogue's Do Sort/Index, the uniqueness check of a recording and a
+        // deletion over a damaged catalogue and supplement: the files stay whole records
+        // and the index is four entries an item at most.
+        {"stock catalogue sort and index",
+         [](FuzzStation&) {
+             QByteArray list;
+             for (const char* oem : {"WP12", "", "ab-3"}) {
+                 StockListRecord item;
+                 item.Oem = QString::fromLatin1(oem);
+                 item.Ind = QStringLiteral("R12");
+                 item.Tp = QStringLiteral("WA");
+                 item.Description = QStringLiteral("Drain pump for a washer");
+                 list += item.toRecord();
+             }
+             return QList<QByteArray>{list};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.StckListPath, bytes);
+             writeBytes(f.s.paths.StckAuxPath, bytes);
+             const qint64 items = bytes.size() / StockListRecord::Length;
+             ItemListingNumber(bytes, 1, QStringLiteral("WP12"));
+             SortAndIndexStockList(f.s, items);
+             const qint64 entries = QFileInfo(f.s.paths.StckIndxPath).size() / StockListIndexRecord::Length;
+             if (items >= 2 && (QFileInfo(f.s.paths.StckListPath).size() != items * StockListRecord::Length ||
+                                entries > 4 * items))
+                 std::abort();
+             if (items >= 1)
+                 DeleteStockCatalogueItem(f.s, 1, ReadStockItem(f.s, 1));
          }},
     };
     return table;

@@ -1,5 +1,8 @@
 #include "inventory/ui/frminvntry.h"
 
+#include "inventory/ui/showwindow.h"
+#include "inventory/ui/frmstocklist.h"
+
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/format.h"
@@ -1313,27 +1316,7 @@ void frmInvntry::tellFailure(const FileError& error, const char* procedure)
 
 frmInvntry& ShowInventory(MainWindow& main, Station& station)
 {
-    frmInvntry* window = nullptr;
-    for (Form* form : Form::loadedForms())
-        if (auto* found = qobject_cast<frmInvntry*>(form); found && !found->isUnloaded() && found->window() == &main)
-            window = found;
-    if (!window) {
-        window = new frmInvntry(main, station);
-        QMdiSubWindow* sub = main.mdiArea()->addSubWindow(
-            window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        sub->setObjectName(QStringLiteral("frmInvntry_frame"));
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(window, &Form::unloaded, sub, &QObject::deleteLater);
-        window->setFixedSize(twipsToPixels(frmInvntry::FormWidth), twipsToPixels(frmInvntry::FormHeight));
-        sub->setFixedSize(sub->minimumSizeHint());
-        window->Form_Load();
-    }
-    window->Show();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-        if (sub->mdiArea())
-            sub->mdiArea()->setActiveSubWindow(sub);
-    window->setFocus();
-    return *window;
+    return ShowInventoryWindow<frmInvntry>(main, station, frmInvntry::FormWidth, frmInvntry::FormHeight);
 }
 
 void InstallInventory(MainWindow& main, Station& station)
@@ -1342,6 +1325,10 @@ void InstallInventory(MainWindow& main, Station& station)
     const auto open = [&main, &station] { ShowInventory(main, station); };
     main.globalKeys().registerFunctionKey(vk::F10, 0, open);
     main.setMenuAction(QStringLiteral("mnuInvntry"), open);
+    // The stock catalogue: Ctrl-F10 (the toolbar's "StockList") and mnuPrtsRvw.
+    const auto openCatalogue = [&main, &station] { ShowStockList(main, station); };
+    main.globalKeys().registerFunctionKey(vk::F10, CtrlMask, openCatalogue);
+    main.setMenuAction(QStringLiteral("mnuPrtsRvw"), openCatalogue);
 }
 
 } // namespace wf

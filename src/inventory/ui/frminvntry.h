@@ -198,7 +198,8 @@ private:
 
 // The window of the main window, made (and loaded) on first use; shown with the focus.
 frmInvntry& ShowInventory(MainWindow& main, Station& station);
-// F10, the toolbar's "Inventory" and the menu item mnuInvntry open the window.
+// F10, the toolbar's "Inventory" and the menu item mnuInvntry open the window; Ctrl-F10,
+// the toolbar's "StockList" and mnuPrtsRvw the stock catalogue window.
 void InstallInventory(MainWindow& main, Station& station);
 
 } // namespace wf

@@ -1,0 +1,648 @@
+#include "inventory/ui/frmstocklist.h"
+
+#include "inventory/ui/showwindow.h"
+
+#include "core/aligned.h"
+#include "core/asking.h"
+#include "core/catalogue.h"
+#include "core/errors.h"
+#include "core/passwordgate.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "core/ui/placement.h"
+#include "inventory/stockcatalogue.h"
+#include "inventory/stockuse.h"
+#include "inventory/ui/frminvntry.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/keyboardstate.h"
+#include "platform/sound.h"
+#include "platform/ui/keys.h"
+#include "shell/globalkeys.h"
+#include "shell/ui/mainwindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+namespace wf {
+
+namespace {
+
+const QString CatalogueCaption = QStringLiteral("Catalog of Stocking Items, Creation and Maintenance");
+const QString ExitQuestion = QStringLiteral(
+    "Do you want to . . . |&Esc without saving (hit Esc a second time);|&Save the entry as presently edited (could have "
+    "hit Enter from boxes and avoided this message); or|&Return to the editing boxes.");
+const QString Headings = QStringLiteral(
+    "OEM Part #        | Ind Part #             | Othr Part # |  Mk  |   Tp  |    Description                          "
+    "                         |  Retail $   |   Dscnt $  | Trk | Sto | Sppl");
+const QString Instruction = QStringLiteral(
+    "The purpose of this form is to describe particulars, in an item-by-item listing, regarding each kind of part that "
+    "you intend maintain in stock (including the minimum amounts, in storeroom and on trucks, before you're prompted "
+    "to restock, etc.).  It is not -- in any case ever -- the purpose here to indicate particular quantities that you "
+    "actually possess (for that, use the 'Inventory Form' [F10]).  For more tips here, rest the mouse pointer at "
+    "various points on the label bar at top and on the vertical green band.");
+const QString PageReadFailure = QStringLiteral(
+    "' file.  Evidently the file has been corrupted.  We recommend either copying over the existing such file with a "
+    "non-corrupt backup, or else just destroy the existing and re-start from scratch.");
+const QString RowReadFailure = QStringLiteral(
+    "' file.  Evidently the file has been corrupted.  We recommend either copying over the existing such file with a "
+    "backup, or else just destroy the existing and re-start from scratch.");
+
+// The edit row's boxes: name, field width, left, width, right-aligned.
+struct BoxDesign {
+    const char* name;
+    int maxLength;
+    int left;
+    int width;
+    bool right;
+};
+constexpr BoxDesign Boxes[frmStockList::BoxCount] = {
+    {"txtMfgNmbr", 16, 0, 1230, false},   {"txtIndNmbr", 10, 1215, 1365, false}, {"txtJsNmbr", 6, 2565, 915, false},
+    {"txtMk", 2, 3465, 465, false},       {"txtTp", 2, 3915, 465, false},        {"txtDesc", 28, 4365, 3300, false},
+    {"txtPrcNrm", 7, 7650, 825, true},    {"txtPrcDsc", 7, 8460, 825, true},     {"txtQtyTrk", 2, 9270, 375, true},
+    {"txtQtyRes", 2, 9630, 375, true},
+};
+
+// The heading bar's tool tips, by the box whose left edge the pointer has not passed.
+const char* const ColumnTips[] = {
+    "this column for the PartNumber as used by the OriginalEquipmnentManufacturer",
+    "this column for the PartNumber (if any) that is recognized by the Industry as pertaining to item (e.g., 'R12' "
+    "for that kind of refrigerant)",
+    "this column for the PartNumber used by an after-market supplier (typically Johnstone)",
+    "Two-letter abbreviation for the Make of machine to which the item is applicable ",
+    "Two-letter abbreviation for the Type of machine to which the item is applicable",
+    "this column for a Description of each item",
+    "this column for your standard, Retail price on the item",
+    "this column for your favored-customer, Discount price (if any)",
+    "this column for the quantity you intend to maintain on each standard Truck before being prompted to restock",
+    "this column for the quantity you intend to maintain on your Storeroom shelf before being prompted to restock",
+    "The vertical green band is the link to SupplementaryInfo Form, which may be connected to each item listing "
+    "(allows specification of much additional info, including different quantities for other than standard truck "
+    "types)",
+};
+
+QFont catalogueFont(double points, bool bold = true)
+{
+    QFont font(mapFontFamily(QStringLiteral("MS Sans Serif")));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// The ten fields of an item in the boxes' order.
+std::array<QString*, frmStockList::BoxCount> fieldsOf(StockListRecord& item)
+{
+    return {&item.Oem, &item.Ind, &item.Othr, &item.Mk, &item.Tp, &item.Description,
+            &item.Retail, &item.Dscnt, &item.Trk, &item.Sto};
+}
+
+// A field as the boxes and the page show it: the zero bytes of a field no writer
+// filled read as blanks, and the blanks are trimmed.
+QString shownText(QString field)
+{
+    field.replace(QChar(0), QLatin1Char(' '));
+    return TrimBlanks(field);
+}
+
+} // namespace
+
+frmStockList::frmStockList(MainWindow& main, Station& station, QWidget* parent)
+    : Form(parent)
+    , main_(main)
+    , station_(station)
+    , canvas_(std::make_unique<ImageCanvas>(BandLeft + 405, FormHeight))
+{
+    setObjectName(QStringLiteral("frmStockList"));
+    Form::setCaption(CatalogueCaption);
+    setFont(catalogueFont(8.25));
+    canvas_->setFont(CanvasFont{QStringLiteral("MS Sans Serif"), 8.25, true});
+
+    auto* field = new QFrame(this);
+    field->setObjectName(QStringLiteral("fraGreenField"));
+    field->setAutoFillBackground(true);
+    field->setStyleSheet(QStringLiteral("background-color: #008000;"));
+    placeTwips(field, 10440, 0, FormWidth - 10440, FormHeight);
+
+    lblBoxes = new QLabel(Headings, this);
+    lblBoxes->setObjectName(QStringLiteral("lblBoxes"));
+    lblBoxes->setStyleSheet(QStringLiteral("color: white; background-color: grey;"));
+    lblBoxes->setFont(catalogueFont(7.5, false));
+    placeTwips(lblBoxes, 0, 0, 10410, 195);
+    lblBoxes->setMouseTracking(true);
+    on(lblBoxes).mouseMove = [this](int, int, double X, double) { lblBoxes_MouseMove(X); };
+
+    pctShwSpplmntl = new QFrame(this);
+    pctShwSpplmntl->setObjectName(QStringLiteral("pctShwSpplmntl"));
+    pctShwSpplmntl->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pctShwSpplmntl->setStyleSheet(QStringLiteral("background-color: rgba(192, 255, 192, 90);"));
+    placeTwips(pctShwSpplmntl, BandLeft, 195, 405, 7665);
+
+    lblInstrctn = new QLabel(Instruction, this);
+    lblInstrctn->setObjectName(QStringLiteral("lblInstrctn"));
+    lblInstrctn->setWordWrap(true);
+    lblInstrctn->setAlignment(Qt::AlignCenter);
+    lblInstrctn->setStyleSheet(QStringLiteral("color: white;"));
+    lblInstrctn->setFont(catalogueFont(7.5, false));
+    placeTwips(lblInstrctn, 10665, 180, 1500, 5100);
+
+    const auto button = [this](const char* name, const QString& caption, double top, double points) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFont(catalogueFont(points));
+        b->setAutoDefault(false);
+        placeTwips(b, 10620, top, 1545, 375);
+        return b;
+    };
+    cmdAdd = button("cmdAdd", QStringLiteral("&Add Item(s)"), 5490, 8.25);
+    cmdSort = button("cmdSort", QStringLiteral("Do &Sort/Index"), 5850, 8.25);
+    cmdPrint = button("cmdPrint", QStringLiteral("&Print Options"), 6210, 8.25);
+    cmdTrucks = button("cmdTrucks", QStringLiteral("Describe&Trucks"), 6750, 8.25);
+    cmdExit = button("cmdExit", QStringLiteral("Exit"), 7290, 12);
+    // The printing choices and the truck list come with their own windows.
+    cmdPrint->setEnabled(false);
+    cmdTrucks->setEnabled(false);
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdSort, &QPushButton::clicked, this, [this] { cmdSort_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+
+    for (int i = 0; i < BoxCount; ++i) {
+        const BoxDesign& d = Boxes[i];
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QString::fromLatin1(d.name));
+        box->setMaxLength(d.maxLength);
+        box->setAlignment(d.right ? Qt::AlignRight : Qt::AlignLeft);
+        placeTwips(box, d.left, 0, d.width, 240);
+        box->hide();
+        boxes[size_t(i)] = box;
+        on(box).keyDown = [this, i](int& KeyCode, int) { boxKeyDown(i, KeyCode); };
+        on(box).change = [this] {
+            if (!LoadingEntry)
+                EntryChanged = true;
+        };
+    }
+    txtMfgNmbr = boxes[0];
+    txtIndNmbr = boxes[1];
+    txtJsNmbr = boxes[2];
+    txtMk = boxes[3];
+    txtTp = boxes[4];
+    txtDesc = boxes[5];
+    txtPrcNrm = boxes[6];
+    txtPrcDsc = boxes[7];
+    txtQtyTrk = boxes[8];
+    txtQtyRes = boxes[9];
+
+    setKeyPreview(true);
+    formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    // The characters of Enter and Esc are swallowed, so that no box beeps.
+    formEvents().keyPress = [](int& KeyAscii) {
+        if (KeyAscii == 13 || KeyAscii == 27)
+            KeyAscii = 0;
+    };
+}
+
+frmStockList::~frmStockList() = default;
+
+bool frmStockList::editRowShown() const { return !txtMfgNmbr->isHidden(); }
+
+void frmStockList::Form_Load() { CenterForm(*this, nullptr, 0); }
+
+void frmStockList::Form_Activate()
+{
+    ProgramKeyboardState().setUpperCaseEntry(true);
+    RowHeight = 195;
+    CountStockItems();
+    if (CurrentPage == 0)
+        CurrentPage = 1;
+    ShowCatalogPage();
+}
+
+void frmStockList::Form_Unload(int& Cancel)
+{
+    Q_UNUSED(Cancel);
+    ProgramKeyboardState().setUpperCaseEntry(false);
+}
+
+QImage frmStockList::persistentImage() const { return canvas_->image(); }
+
+void frmStockList::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(0, 0, canvas_->image());
+}
+
+void frmStockList::mousePressEvent(QMouseEvent* event)
+{
+    const int button = event->button() == Qt::LeftButton ? 1 : event->button() == Qt::RightButton ? 2 : 4;
+    Form_MouseDown(button, shiftState(event->modifiers()), pixelsToTwips(event->position().x()),
+                   pixelsToTwips(event->position().y()));
+}
+
+void frmStockList::clearDrawing()
+{
+    canvas_->clear(0xFFFFFF);
+    canvas_->moveTo(0, 0);
+    update();
+}
+
+void frmStockList::tellReadFailure(bool page)
+{
+    station_.env.dialogs->tell(QStringLiteral("An error occurred while attempting to read your '") +
+                               station_.paths.StckListPath + (page ? PageReadFailure : RowReadFailure));
+}
+
+void frmStockList::CountStockItems()
+{
+    try {
+        StockListFilesOpen open(station_.catalogue);
+        StockItemCount = station_.catalogue.recordCount(stockfiles::StckList);
+    } catch (const FileError&) {
+        StockItemCount = 0;
+    }
+    PageCount = std::max<qint64>(1, (StockItemCount + LinesPerPage - 1) / LinesPerPage);
+}
+
+void frmStockList::ShowCatalogPage()
+{
+    clearDrawing();
+    Canvas& c = *canvas_;
+    if (StockItemCount == 0) {
+        c.moveTo(0, RowHeight);
+        c.print(QStringLiteral("Sorry, no entries"));
+        update();
+        return;
+    }
+    Form::setCaption(QStringLiteral("Catalog of Stocking Items (Page %1 of %2)").arg(CurrentPage).arg(PageCount));
+    const qint64 first = qint64(CurrentPage - 1) * LinesPerPage + 1;
+    const qint64 last = std::min(first + LinesPerPage - 1, StockItemCount);
+    try {
+        StockListFilesOpen open(station_.catalogue);
+        for (qint64 n = first; n <= last; ++n) {
+            StockListRecord item = ReadStockListRecord(station_.catalogue, n);
+            const double y = double(RowHeight) * double(n - first + 1);
+            const auto fields = fieldsOf(item);
+            for (int i = 0; i < BoxCount; ++i) {
+                const BoxDesign& d = Boxes[i];
+                c.moveTo(0, y);
+                const int x = !d.right ? d.left : i >= 8 ? d.left + d.width - 30 : d.left + d.width;
+                PrintAligned(c, shownText(*fields[size_t(i)]), x, d.right ? QStringLiteral("r") : QStringLiteral("l"),
+                             false);
+            }
+            c.moveTo(0, y);
+            PrintAligned(c, shownText(item.TruckMark), BandLeft, QStringLiteral("l"), false);
+            PrintAligned(c, shownText(item.OtherMark), BandLeft + 210, QStringLiteral("l"), false);
+        }
+    } catch (const FileError&) {
+        tellReadFailure(true);
+    }
+    update();
+}
+
+void frmStockList::ShowEditRowAt(double y)
+{
+    LoadingEntry = true;
+    for (QLineEdit* box : boxes) {
+        box->clear();
+        box->move(box->x(), twipsToPixels(y));
+        box->show();
+        box->raise();
+    }
+    LoadingEntry = false;
+    EntryChanged = false;
+    loadedFromFile_ = false;
+}
+
+void frmStockList::LoadEditRow()
+{
+    LoadingEntry = true;
+    try {
+        StockListFilesOpen open(station_.catalogue);
+        loadedFromFile_ = EditRecord <= StockItemCount;
+        loadedItem_ = loadedFromFile_ ? ReadStockListRecord(station_.catalogue, EditRecord) : StockListRecord();
+        const auto fields = fieldsOf(loadedItem_);
+        for (int i = 0; i < BoxCount; ++i)
+            boxes[size_t(i)]->setText(shownText(*fields[size_t(i)]));
+    } catch (const FileError&) {
+        tellReadFailure(false);
+    }
+    EntryChanged = false;
+    LoadedControllingNumber = QStringLiteral("New");
+    for (QLineEdit* box : {txtMfgNmbr, txtIndNmbr, txtJsNmbr})
+        if (!box->text().isEmpty()) {
+            LoadedControllingNumber = box->text();
+            break;
+        }
+    LoadingEntry = false;
+}
+
+void frmStockList::HideEditRow()
+{
+    for (QLineEdit* box : boxes)
+        box->hide();
+    setFocus();
+}
+
+StockListRecord frmStockList::typedItem() const
+{
+    StockListRecord item;
+    const auto fields = fieldsOf(item);
+    for (int i = 0; i < BoxCount; ++i)
+        *fields[size_t(i)] = TrimBlanks(boxes[size_t(i)]->text());
+    return item;
+}
+
+void frmStockList::RecordStockEntry()
+{
+    const StockListRecord typed = typedItem();
+    const QString controlling = TrimBlanks(ControllingPartNumber(typed));
+    const bool changesNumber = LoadedControllingNumber != QLatin1String("New") && !controlling.isEmpty() &&
+                               controlling.compare(LoadedControllingNumber, Qt::CaseInsensitive) != 0;
+    if (changesNumber && station_.env.dialogs->message(QString::fromLatin1(ControllingNumberChangeQuestion),
+                                                       Buttons::YesNoCancel) != Answer::Yes)
+        return;
+    StockEntryOutcome outcome;
+    try {
+        outcome = RecordStockItem(station_, EditRecord, loadedFromFile_ ? &loadedItem_ : nullptr, typed);
+    } catch (const FileError& error) {
+        TellRecordWriteFailure(station_, error.fileName(), error);
+        return;
+    }
+    if (outcome.result != StockEntryOutcome::Written)
+        return;
+    EditRecord = outcome.record;
+    CountStockItems();
+    EntryChanged = false;
+    loadedItem_ = ReadStockItem(station_, qint32(EditRecord));
+    loadedFromFile_ = true;
+    if (changesNumber)
+        CarryControllingNumberChange(LoadedControllingNumber, controlling);
+    LoadedControllingNumber = controlling;
+}
+
+void frmStockList::CarryControllingNumberChange(const QString& oldNumber, const QString& newNumber)
+{
+    DialogHost& dialogs = *station_.env.dialogs;
+    try {
+        CarryControllingNumber(station_, oldNumber, newNumber);
+    } catch (const FileError& error) {
+        TellRecordWriteFailure(station_, error.fileName(), error);
+        return;
+    }
+    if (dialogs.message(QString::fromLatin1(NewIndexQuestion), Buttons::YesNoCancel) == Answer::Yes)
+        cmdSort_Click();
+    if (dialogs.message(QString::fromLatin1(InventoryResortQuestion), Buttons::YesNoCancel) != Answer::Yes)
+        return;
+    // The inventory window's Sort/Check and Exit, called directly in place of the
+    // keystrokes once it is shown.
+    frmInvntry& inventory = ShowInventory(main_, station_);
+    station_.wait.WaitTicks(3);
+    inventory.cmdSort_Click();
+    inventory.cmdExit_Click();
+    dialogs.tell(QString::fromLatin1(ControllingChangeDoneMessage));
+}
+
+void frmStockList::DeleteStockItem()
+{
+    ShowEditRowAt(RowHeight * EditRow - 45);
+    LoadEditRow();
+    DialogHost& dialogs = *station_.env.dialogs;
+    const auto giveUp = [this] {
+        HideEditRow();
+        ShowCatalogPage();
+    };
+    if (dialogs.message(QString::fromLatin1(DeleteItemQuestion), Buttons::YesNoCancel) != Answer::Yes)
+        return giveUp();
+    QString number;
+    for (QLineEdit* box : {txtMfgNmbr, txtIndNmbr, txtJsNmbr})
+        if (number.isEmpty())
+            number = TrimBlanks(box->text());
+    qint64 units = 0;
+    try {
+        units = CountUnitsBeginning(station_, number);
+    } catch (const FileError& error) {
+        TellRecordWriteFailure(station_, error.fileName(), error);
+        return giveUp();
+    }
+    if (units > 0) {
+        Sound::Beep();
+        if (dialogs.message(OrphanWarningMessage(units), Buttons::OkCancel, Icon::None,
+                            QString::fromLatin1(OrphanWarningTitle)) != Answer::Ok)
+            return giveUp();
+    }
+    // The manager password also when no unit would be orphaned: a deletion changes the
+    // catalogue every station uses.
+    if (!AskManagerPassword(station_, false))
+        return giveUp();
+    DeleteStockCatalogueItem(station_, EditRecord, loadedItem_);
+    HideEditRow();
+    CountStockItems();
+    CurrentPage = std::min<int>(CurrentPage, int(PageCount));
+    ShowCatalogPage();
+}
+
+void frmStockList::MoveEditRow(const QString& direction)
+{
+    if (EntryChanged) {
+        RecordStockEntry();
+        // A refused recording stops the move: the row stays as typed.
+        if (EntryChanged)
+            return;
+    }
+    if (direction == QLatin1String("Down")) {
+        if (EditRecord > StockItemCount) {
+            Sound::Beep();
+            return;
+        }
+        ++EditRecord;
+        if (EditRow == LinesPerPage) {
+            EditRow = 1;
+            ++CurrentPage;
+            clearDrawing();
+        } else {
+            ++EditRow;
+        }
+    } else {
+        if (EditRecord <= 1)
+            return;
+        --EditRecord;
+        if (EditRow == 1) {
+            EditRow = LinesPerPage;
+            --CurrentPage;
+            clearDrawing();
+        } else {
+            --EditRow;
+        }
+    }
+    PageCount = std::max<qint64>(PageCount, CurrentPage);
+    ShowEditRowAt(RowHeight * EditRow - 45);
+    LoadEditRow();
+    ShowCatalogPage();
+}
+
+void frmStockList::cmdAdd_Click()
+{
+    clearDrawing();
+    CurrentPage = int(std::max<qint64>(1, (StockItemCount + 1 + LinesPerPage - 1) / LinesPerPage));
+    PageCount = std::max<qint64>(PageCount, CurrentPage);
+    ShowCatalogPage();
+    const int row = int(StockItemCount - qint64(CurrentPage - 1) * LinesPerPage + 1);
+    ShowEditRowAt(RowHeight * row - 45);
+    txtMfgNmbr->setFocus();
+    EditRow = row;
+    EditRecord = StockItemCount + 1;
+    LoadedControllingNumber = QStringLiteral("New");
+}
+
+void frmStockList::enterInRow()
+{
+    if (EditRecord > StockItemCount) {
+        MoveEditRow(QStringLiteral("Down"));
+        txtMfgNmbr->setFocus();
+    } else {
+        RecordStockEntry();
+        if (!EntryChanged)
+            HideEditRow();
+    }
+    ShowCatalogPage();
+}
+
+void frmStockList::setBusy(bool busy)
+{
+    for (QPushButton* b : {cmdAdd, cmdSort, cmdExit})
+        b->setEnabled(!busy);
+    for (QLineEdit* box : boxes)
+        box->setEnabled(!busy);
+}
+
+void frmStockList::cmdSort_Click()
+{
+    // Nothing else of the window runs while the sort lets events through.
+    setBusy(true);
+    const StockSortOutcome outcome = SortAndIndexStockList(station_, StockItemCount);
+    setBusy(false);
+    if (outcome.result == StockSortOutcome::NothingToSort)
+        return;
+    HideEditRow();
+    CountStockItems();
+    ShowCatalogPage();
+}
+
+void frmStockList::cmdExit_Click()
+{
+    if (!cmdExit->isEnabled())
+        return;
+    if (editRowShown()) {
+        const qint16 answer = AskMultipleChoice(*station_.env.dialogs, ExitQuestion, this);
+        if (answer == 3)
+            return;
+        if (answer == 2)
+            RecordStockEntry();
+        HideEditRow();
+        ShowCatalogPage();
+        return;
+    }
+    Unload();
+}
+
+void frmStockList::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (HandleGlobalKeys(this, KeyCode, Shift) || KeyCode == 0)
+        return;
+    if (KeyCode == vk::Escape) {
+        KeyCode = 0;
+        cmdExit_Click();
+        return;
+    }
+    if (!editRowShown()) {
+        if (KeyCode == vk::Prior || KeyCode == vk::Next) {
+            const bool up = KeyCode == vk::Prior;
+            KeyCode = 0;
+            if (up ? CurrentPage <= 1 : CurrentPage >= PageCount) {
+                Sound::Beep();
+                return;
+            }
+            CurrentPage += up ? -1 : 1;
+            ShowCatalogPage();
+        }
+        return;
+    }
+    if (KeyCode == vk::Return) {
+        KeyCode = 0;
+        enterInRow();
+    } else if (KeyCode == vk::Up || KeyCode == vk::Down) {
+        const bool up = KeyCode == vk::Up;
+        KeyCode = 0;
+        MoveEditRow(up ? QStringLiteral("Up") : QStringLiteral("Down"));
+    }
+}
+
+void frmStockList::boxKeyDown(int index, int& KeyCode)
+{
+    QLineEdit* box = boxes[size_t(index)];
+    if (KeyCode == vk::Left && box->cursorPosition() == 0 && index > 0) {
+        KeyCode = 0;
+        boxes[size_t(index - 1)]->setFocus();
+        boxes[size_t(index - 1)]->setCursorPosition(boxes[size_t(index - 1)]->text().size());
+    } else if (KeyCode == vk::Right && box->cursorPosition() == box->text().size() && index + 1 < BoxCount) {
+        KeyCode = 0;
+        boxes[size_t(index + 1)]->setFocus();
+        boxes[size_t(index + 1)]->setCursorPosition(0);
+    }
+}
+
+void frmStockList::Form_MouseDown(int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Shift);
+    if (!cmdExit->isEnabled())
+        return;
+    if (editRowShown() && EntryChanged) {
+        RecordStockEntry();
+        // A refused recording keeps the row as typed; the click does nothing more.
+        if (EntryChanged)
+            return;
+    }
+    const int row = int(Y / RowHeight);
+    const qint64 record = qint64(CurrentPage - 1) * LinesPerPage + row;
+    if (row < 1 || record > StockItemCount)
+        return;
+    EditRow = row;
+    EditRecord = record;
+    if (Button == 1) {
+        ShowEditRowAt(RowHeight * row - 45);
+        LoadEditRow();
+        for (int i = BoxCount - 1; i >= 0; --i)
+            if (Boxes[i].left < X || i == 0) {
+                boxes[size_t(i)]->setFocus();
+                break;
+            }
+        ShowCatalogPage();
+    } else if (Button == 2) {
+        DeleteStockItem();
+    }
+}
+
+void frmStockList::lblBoxes_MouseMove(double X)
+{
+    int column = BoxCount;
+    for (int i = 1; i < BoxCount; ++i)
+        if (X < Boxes[i].left) {
+            column = i - 1;
+            break;
+        }
+    if (column == BoxCount && X < Boxes[BoxCount - 1].left + Boxes[BoxCount - 1].width)
+        column = BoxCount - 1;
+    lblBoxes->setToolTip(QString::fromLatin1(ColumnTips[column]));
+}
+
+frmStockList& ShowStockList(MainWindow& main, Station& station)
+{
+    return ShowInventoryWindow<frmStockList>(main, station, frmStockList::FormWidth, frmStockList::FormHeight);
+}
+
+} // namespace wf

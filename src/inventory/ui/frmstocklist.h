@@ -1,0 +1,117 @@
+#pragma once
+
+#include "files/stockfiles.h"
+#include "platform/ui/form.h"
+#include "shell/ui/printmenu.h"
+
+#include <array>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace wf {
+
+class ImageCanvas;
+class MainWindow;
+class Station;
+
+// The stock catalogue window ("Catalog of Stocking Items, Creation and Maintenance"):
+// StckList 39 items a page drawn on the window's surface, one item at a time edited
+// in a row of ten boxes laid over its line, recorded, deleted, and Do Sort/Index. What
+// is written is the catalogue logic's (inventory/stockcatalogue.h).
+class frmStockList : public Form, public PersistentDrawing {
+    Q_OBJECT
+public:
+    static constexpr int FormWidth = 12345;
+    static constexpr int FormHeight = 7815;
+    static constexpr int LinesPerPage = 39;
+    static constexpr int BandLeft = 10005;  // pctShwSpplmntl, the green band of the marks
+    static constexpr int BoxCount = 10;
+
+    frmStockList(MainWindow& main, Station& station, QWidget* parent = nullptr);
+    ~frmStockList() override;
+
+    void Form_Load();
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift);
+    // Y in twips from the window's top.
+    void Form_MouseDown(int Button, int Shift, double X, double Y);
+    void lblBoxes_MouseMove(double X);
+
+    void CountStockItems();
+    void ShowCatalogPage();
+    void ShowEditRowAt(double y);
+    void LoadEditRow();
+    void HideEditRow();
+    void MoveEditRow(const QString& direction);
+    void RecordStockEntry();
+    void DeleteStockItem();
+    void CarryControllingNumberChange(const QString& oldNumber, const QString& newNumber);
+
+    void cmdAdd_Click();
+    void cmdSort_Click();
+    void cmdExit_Click();
+
+    // PersistentDrawing
+    QImage persistentImage() const override;
+
+    qint64 StockItemCount = 0;
+    qint64 PageCount = 1;
+    int CurrentPage = 0;
+    int RowHeight = 195;
+    qint64 EditRecord = 0;
+    int EditRow = 0;
+    bool EntryChanged = false;
+    bool LoadingEntry = false;
+    QString LoadedControllingNumber;
+
+    QLabel* lblBoxes = nullptr;
+    QFrame* pctShwSpplmntl = nullptr;
+    QLabel* lblInstrctn = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdSort = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdTrucks = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QLineEdit* txtMfgNmbr = nullptr;
+    QLineEdit* txtIndNmbr = nullptr;
+    QLineEdit* txtJsNmbr = nullptr;
+    QLineEdit* txtMk = nullptr;
+    QLineEdit* txtTp = nullptr;
+    QLineEdit* txtDesc = nullptr;
+    QLineEdit* txtPrcNrm = nullptr;
+    QLineEdit* txtPrcDsc = nullptr;
+    QLineEdit* txtQtyTrk = nullptr;
+    QLineEdit* txtQtyRes = nullptr;
+    // The ten boxes in their order, left to right.
+    std::array<QLineEdit*, BoxCount> boxes{};
+
+    bool editRowShown() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void boxKeyDown(int index, int& KeyCode);
+    void enterInRow();
+    void clearDrawing();
+    StockListRecord typedItem() const;
+    void setBusy(bool busy);
+    void tellReadFailure(bool page);
+
+    MainWindow& main_;
+    Station& station_;
+    std::unique_ptr<ImageCanvas> canvas_;
+    StockListRecord loadedItem_;  // the item as the edit row was loaded with it
+    bool loadedFromFile_ = false;
+};
+
+// The window of the main window, made (and loaded) on first use; shown with the focus.
+frmStockList& ShowStockList(MainWindow& main, Station& station);
+
+} // namespace wf

@@ -123,7 +123,7 @@ protected:
             if (items[i].kind == DrawnItem::Box)
                 from = i + 1;
         RecordingCanvas measure;
-        measure.setFont(CanvasFont{QStringLiteral("MS Sans Serif"), 8.25, false});
+        measure.setFont(form()->lineFont());
         const double zero = measure.textWidth(QStringLiteral("0"));
         QMap<int, QList<std::pair<int, QString>>> rows;
         for (qsizetype i = from; i < items.size(); ++i)

@@ -50,7 +50,9 @@ QFont slsReadFont(double points, bool bold)
 }
 
 // The window's own font, the lines' font.
-const CanvasFont LineFont{QStringLiteral("MS Sans Serif"), 8.25, false};
+const CanvasFont WindowFont{QStringLiteral("MS Sans Serif"), 8.25, false};
+// The character columns a line takes: the total ends in column 106, the pay code follows.
+constexpr int LineColumns = 110;
 
 } // namespace
 
@@ -63,7 +65,15 @@ frmSlsRead::frmSlsRead(MainWindow& main, Station& station, QWidget* parent)
     setObjectName(QStringLiteral("frmSlsRead"));
     setCaption(SalesCaption);
     setFont(slsReadFont(8.25, false));
-    canvas_->setFont(LineFont);
+    // The line's columns are counted in the font's character widths; where the font
+    // the window's is mapped to is wider than the one the columns were laid out for,
+    // the lines are drawn smaller so that a whole line fits left of the panel.
+    lineFont_ = WindowFont;
+    canvas_->setFont(lineFont_);
+    const double columnWidth = canvas_->textWidth(QStringLiteral("0"));
+    if (columnWidth * LineColumns > DrawingWidth)
+        lineFont_.size = WindowFont.size * DrawingWidth / (columnWidth * LineColumns);
+    canvas_->setFont(lineFont_);
     buildPanel();
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
@@ -341,7 +351,7 @@ void frmSlsRead::drawLine(int row, qint64 recordNumber, const SalesJournalEntry&
 {
     const QList<std::pair<int, QString>> columns = SalesLineColumns(recordNumber, entry, tax);
     forCanvases([&](Canvas& canvas) {
-        canvas.setFont(LineFont);
+        canvas.setFont(lineFont_);
         canvas.setForeColor(0);
         for (const auto& [column, text] : columns) {
             canvas.setCurrentY(double(row) * LineHeight);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journals/salesjournalview.h"
+#include "platform/canvas.h"
 #include "platform/ui/form.h"
 #include "shell/ui/printmenu.h"
 
@@ -17,9 +18,7 @@ class QRadioButton;
 
 namespace wf {
 
-class Canvas;
 class FileError;
-class ImageCanvas;
 class OpenForScope;
 class MainWindow;
 class SpinButton;
@@ -88,6 +87,8 @@ public:
 
     // PersistentDrawing
     QImage persistentImage() const override;
+    // The font the lines are drawn in, whose character widths count their columns.
+    const CanvasFont& lineFont() const { return lineFont_; }
 
     // Window state.
     qint64 RecordCount = 0;
@@ -170,6 +171,7 @@ private:
     MainWindow& main_;
     Station& station_;
     std::unique_ptr<ImageCanvas> canvas_;
+    CanvasFont lineFont_;
     QList<QRadioButton*> pageOptions_;
     QList<QRadioButton*> searchOptions_;
     qint64 marginCents_ = 5;

@@ -151,6 +151,8 @@ void frmSlsRead::buildPanel()
     Label5 = label("Label5",
                    QStringLiteral("The year will be assumed as the present year unless otherwise indicated."), 8550,
                    5940, 1905, 645);
+    // Its three lines fit the label's height in the mapped font only a little smaller.
+    Label5->setFont(slsReadFont(7.5, false));
     Label4 = label("Label4",
                    QStringLiteral("The system will report all items that have totals within this much of the target "
                                   "amount"),

@@ -34,7 +34,7 @@ inline const Reach MenuItems[] = {
     {"mnuRdAcntsRcvbl", Does::NotBuilt},
     {"mnuMakeDnng", Does::NotBuilt},
     {"mnuMakeMail", Does::Opens, "frmMakeMail"},
-    {"mnuRdSls", Does::NotBuilt},
+    {"mnuRdSls", Does::Opens, "frmSlsRead"},
     {"mnuStreetList", Does::Opens, "frmStreetList"},
     {"mnuQfrms", Does::Opens, "frmQCEList"},
     {"mnuExit", Does::Acts},
@@ -102,7 +102,7 @@ struct KeyReach {
 inline const KeyReach FunctionKeys[] = {
     {"F2", Qt::Key_F2, Qt::NoModifier, Does::NotBuilt},
     {"F3", Qt::Key_F3, Qt::NoModifier, Does::NotBuilt},
-    {"F4", Qt::Key_F4, Qt::NoModifier, Does::NotBuilt},
+    {"F4", Qt::Key_F4, Qt::NoModifier, Does::Opens, "frmSlsRead"},
     {"F5", Qt::Key_F5, Qt::NoModifier, Does::Opens, "frmMap"},
     {"F6", Qt::Key_F6, Qt::NoModifier, Does::Opens, "frmSchdList"},
     {"F7", Qt::Key_F7, Qt::NoModifier, Does::Opens, "frmWipReview"},

@@ -111,6 +111,8 @@
 #include "journals/salesjournal.h"
 // The receivables reader.
 #include "journals/receivables.h"
+// The journal of sales window's reading.
+#include "journals/salesjournalview.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -2143,6 +2145,45 @@ const std::vector<Reader>& readers()
                  std::abort();
              if (items >= 1)
                  DeleteStockCatalogueItem(f.s, 1, ReadStockItem(f.s, 1));
+         }},
+        // The journal of sales window: its count, a page, the jump to a date and the four
+        // searches from the newest entry back over a damaged journal; every match is an
+        // entry of the count.
+        {"sales journal view",
+         [](FuzzStation&) {
+             return QList<QByteArray>{salesJournalFile() + salesJournalFile() + salesJournalFile()};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.SlsJrnlPath, bytes);
+             const SalesJournalSize size = MeasureSalesJournal(f.s);
+             if (size.count != bytes.size() / SalesJournalEntry::Length)
+                 std::abort();
+             f.s.catalogue.OpenSalesJournalFile();
+             const SalesPageRange page = SalesPageRecords(SalesPageOf(size.count), size.count);
+             for (BlockScan scan(f.s.catalogue, salesjournal::SlsJrnl, page.first, std::max(page.last, page.first));
+                  page.last >= page.first && scan.next();) {
+                 const SalesJournalEntry e = SalesJournalEntry::fromRecord(scan.recordBytes());
+                 SalesLineColumns(scan.recordNumber(), e, ImpliedSalesTax(e));
+                 SalesLineColumns(scan.recordNumber(), e, NormalSalesTax(e, f.s.net));
+             }
+             const qint64 day = FindFirstEntryOnDate(f.s.catalogue, size.count, QDate(2026, 4, 1), f.t.clock);
+             if (day < 2 || day > std::max<qint64>(2, size.count))
+                 std::abort();
+             const SalesSearchTarget targets[] = {
+                 {SalesSearchKind::Name, QStringLiteral("P*id")}, {SalesSearchKind::Invoice, QStringLiteral("00701")},
+                 {SalesSearchKind::Total, QStringLiteral("120.5"), 0.05f}, {SalesSearchKind::PayCode, QStringLiteral("2")}};
+             for (const SalesSearchTarget& target : targets) {
+                 SalesJournalSearch search(f.s.catalogue, target, size.count, 0);
+                 for (SalesJournalSearch::Step step; (step = search.next()) != SalesJournalSearch::Done;) {
+                     if (search.recordNumber() < 1 || search.recordNumber() > size.count)
+                         std::abort();
+                     if (step == SalesJournalSearch::Found)
+                         search.entry();
+                     else if (step == SalesJournalSearch::Progress)
+                         search.lastDate();
+                 }
+             }
+             f.s.catalogue.CloseSalesJournalFile();
          }},
     };
     return table;

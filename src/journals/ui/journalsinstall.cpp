@@ -1,6 +1,7 @@
 #include "journals/ui/journalsinstall.h"
 
 #include "journals/ui/frmmakemail.h"
+#include "journals/ui/frmslsread.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/mainwindow.h"
@@ -17,6 +18,13 @@ void InstallJournals(MainWindow& main, Station& station)
         const auto open = [&main, &station] { ShowMakeMail(main, station); };
         main.globalKeys().registerFunctionKey(vk::F3, AltMask, open);
         main.setMenuAction(QStringLiteral("mnuMakeMail"), open);
+    }
+    // The journal of sales: F4 (the toolbar's "SalesView" button gives the same key)
+    // and the menu item mnuRdSls.
+    {
+        const auto open = [&main, &station] { ShowSalesRead(main, station); };
+        main.globalKeys().registerFunctionKey(vk::F4, 0, open);
+        main.setMenuAction(QStringLiteral("mnuRdSls"), open);
     }
 }
 

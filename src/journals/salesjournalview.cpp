@@ -1,0 +1,272 @@
+#include "journals/salesjournalview.h"
+
+#include "core/catalogue.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/openforscope.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "platform/cp1252.h"
+
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace wf {
+
+namespace {
+
+constexpr int NameAt = SalesJournalEntry::DateWidth + SalesJournalEntry::TechnicianWidth;
+constexpr int TotalSaleAt = 38;
+constexpr int PayCodeAt = 42;
+// Records walked between looks at the time, so that the look costs nothing beside a read.
+constexpr int RecordsBetweenLooks = 256;
+constexpr qint64 ProgressEvery = 500;
+
+// Each CP1252 byte as the upper-case character it reads as: names are compared
+// without regard to letter case.
+const std::array<QChar, 256>& UpperOfByte()
+{
+    static const std::array<QChar, 256> table = [] {
+        std::array<QChar, 256> upper{};
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            const QString text = fromCp1252(&c, 1);
+            upper[b] = text.isEmpty() ? QChar() : text.at(0).toUpper();
+        }
+        return upper;
+    }();
+    return table;
+}
+
+float StoredSingle(QByteArrayView record, int at)
+{
+    const quint32 bits = qFromLittleEndian<quint32>(record.data() + at);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// A number right-aligned to end in a character column.
+std::pair<int, QString> EndingIn(int column, const QString& text)
+{
+    return {column + 1 - int(text.size()), text};
+}
+
+} // namespace
+
+SalesPageRange SalesPageRecords(qint32 page, qint64 count)
+{
+    SalesPageRange range;
+    range.first = qint64(SalesPageEntries) * (page - 1) + 1;
+    range.last = std::min(range.first + SalesPageEntries - 1, count);
+    return range;
+}
+
+qint32 SalesPageOf(qint64 recordNumber)
+{
+    return DivideRoundingUp(double(recordNumber), SalesPageEntries);
+}
+
+SalesJournalSize MeasureSalesJournal(Station& station)
+{
+    Catalogue& files = station.catalogue;
+    OpenForScope open(files, salesjournal::SlsJrnl, [&files] { files.OpenSalesJournalFile(); },
+                      [&files] { files.CloseSalesJournalFile(); });
+    const qint64 length = files.lengthOf(salesjournal::SlsJrnl);
+    SalesJournalSize size;
+    size.count = length / SalesJournalEntry::Length;
+    size.fragmentBytes = length - size.count * SalesJournalEntry::Length;
+    return size;
+}
+
+QList<std::pair<int, QString>> SalesLineColumns(qint64 recordNumber, const SalesJournalEntry& entry, double tax)
+{
+    const auto money = [](double amount) { return FormatNumber(amount, QStringLiteral("##,##0.00")); };
+    const QString head = FormatNumber(double(recordNumber), QStringLiteral("00000")) + QStringLiteral("  ") +
+                         FormatMask(entry.DateRecorded, QStringLiteral("00/00/00")) + QStringLiteral("  ") +
+                         entry.Technician;
+    // The pay code follows the total as a number is printed: a blank for its sign, then the digits.
+    const QString payCode = QStringLiteral("  ") + (entry.PayCode < 0 ? QString() : QStringLiteral(" ")) +
+                            QString::number(entry.PayCode);
+    std::pair<int, QString> total = EndingIn(106, money(entry.TotalSale));
+    total.second += payCode;
+    return {{1, head},
+            {24, entry.CustomerName},
+            {41, FormatNumber(entry.InvoiceNumber, QStringLiteral("00000"))},
+            EndingIn(57, money(entry.MerchandiseSold)),
+            EndingIn(67, money(entry.PartsSold)),
+            EndingIn(78, money(entry.SCallSold)),
+            EndingIn(87, money(entry.LaborSold)),
+            EndingIn(96, FormatNumber(tax, QStringLiteral("#,##0.00"))),
+            total};
+}
+
+float ImpliedSalesTax(const SalesJournalEntry& entry)
+{
+    if (entry.PayCode == SalesJournalEntry::Discount || entry.PayCode == SalesJournalEntry::FundsWriteOff)
+        return 0;
+    float tax = entry.TotalSale;
+    for (const float amount : {entry.MerchandiseSold, entry.PartsSold, entry.SCallSold, entry.LaborSold})
+        tax -= amount;
+    return tax;
+}
+
+double NormalSalesTax(const SalesJournalEntry& entry, const NetSettings& net)
+{
+    return net.PartsTaxRate * (double(entry.MerchandiseSold) + entry.PartsSold) +
+           double(net.LaborTaxRate) * (double(entry.SCallSold) + entry.LaborSold);
+}
+
+qint64 FindFirstEntryOnDate(const Catalogue& files, qint64 count, const QDate& day, const ProgramClock& clock)
+{
+    qint64 low = 1;
+    qint64 high = count;
+    while (high - low >= 2) {
+        const qint64 middle = (high - low) / 2 + low;
+        SalesJournalEntry entry;
+        entry.DateRecorded = fromCp1252(files.getRecordHead(salesjournal::SlsJrnl, middle, SalesJournalEntry::DateWidth));
+        const QDate recorded = SalesEntryRecordedDate(entry, clock);
+        if (recorded.isValid() && recorded >= day)
+            high = middle;
+        else
+            low = middle;
+    }
+    return low + 1;
+}
+
+bool IsUsableSalesTarget(SalesSearchKind kind, const QString& text)
+{
+    switch (kind) {
+    case SalesSearchKind::Name:
+        return text.size() > 2;
+    case SalesSearchKind::Invoice:
+        return IsInvoiceNumber(text);
+    case SalesSearchKind::Total:
+        return IsNumeric(text);
+    case SalesSearchKind::PayCode: {
+        const std::optional<double> value = ConvertToNumber(text);
+        return value && *value > 0 && *value < 7;
+    }
+    }
+    return false;
+}
+
+SalesSearchTarget::SalesSearchTarget(SalesSearchKind kind, const QString& text, float margin)
+    : kind_(kind)
+{
+    const std::optional<double> value = ConvertToNumber(text);
+    switch (kind) {
+    case SalesSearchKind::Name: {
+        const std::array<QChar, 256>& upper = UpperOfByte();
+        const QString name = TrimBlanks(text).toUpper();
+        for (qsizetype k = 0; k < name.size(); ++k) {
+            if (name.at(k) == QLatin1Char('*'))
+                continue;
+            if (k >= SalesJournalEntry::CustomerNameWidth) {
+                nameMatchesNothing_ = true;
+                break;
+            }
+            std::array<bool, 256> accepted{};
+            for (int b = 0; b < 256; ++b)
+                accepted[b] = upper[b] == name.at(k);
+            namePositions_.emplace_back(int(k), accepted);
+        }
+        break;
+    }
+    case SalesSearchKind::Invoice:
+        // Whole numbers round half to even, as integer conversions do.
+        if (value && std::fabs(*value) < double(std::numeric_limits<qint32>::max()))
+            invoice_ = qint32(std::nearbyint(*value));
+        break;
+    case SalesSearchKind::Total:
+        total_ = value ? float(*value) : 0.0f;
+        margin_ = margin;
+        break;
+    case SalesSearchKind::PayCode:
+        payCode_ = ConvertToNumber(TrimBlanks(text)).value_or(0);
+        break;
+    }
+}
+
+bool SalesSearchTarget::matches(QByteArrayView record) const
+{
+    switch (kind_) {
+    case SalesSearchKind::Name:
+        if (nameMatchesNothing_)
+            return false;
+        for (const auto& [k, accepted] : namePositions_)
+            if (!accepted[uchar(record[NameAt + k])])
+                return false;
+        return true;
+    case SalesSearchKind::Invoice:
+        return SalesJournalEntry::invoiceOf(record) == invoice_;
+    case SalesSearchKind::Total:
+        return std::fabs(StoredSingle(record, TotalSaleAt) - total_) <= margin_;
+    case SalesSearchKind::PayCode:
+        return double(qFromLittleEndian<qint16>(record.data() + PayCodeAt)) == payCode_;
+    }
+    return false;
+}
+
+SalesJournalSearch::SalesJournalSearch(const Catalogue& files, const SalesSearchTarget& target, qint64 count,
+                                       int eventsEveryMs)
+    : target_(target)
+    , next_(count)
+    , nextProgress_(count / ProgressEvery * ProgressEvery)
+    , eventsEveryMs_(eventsEveryMs)
+{
+    if (count > 0)
+        scan_.emplace(files, salesjournal::SlsJrnl, 1, count);
+    sinceEvents_.start();
+}
+
+SalesJournalSearch::Step SalesJournalSearch::next()
+{
+    while (next_ >= 1) {
+        if (next_ == nextProgress_) {
+            nextProgress_ -= ProgressEvery;
+            // The entry read last is still the scan's record.
+            if (anyRead_) {
+                std::memcpy(lastDate_.data(), scan_->record().data(), lastDate_.size());
+                dateKept_ = true;
+            }
+            current_ = next_;
+            return Progress;
+        }
+        if (eventsAt_ != next_ && (++sinceLook_ >= RecordsBetweenLooks || eventsEveryMs_ <= 0)) {
+            sinceLook_ = 0;
+            if (sinceEvents_.elapsed() >= eventsEveryMs_) {
+                sinceEvents_.restart();
+                eventsAt_ = next_;
+                current_ = next_;
+                return Events;
+            }
+        }
+        scan_->next();
+        const QByteArrayView record = scan_->record();
+        current_ = next_--;
+        anyRead_ = true;
+        if (target_.matches(record)) {
+            found_ = record.toByteArray();
+            return Found;
+        }
+    }
+    return Done;
+}
+
+SalesJournalEntry SalesJournalSearch::entry() const
+{
+    return SalesJournalEntry::fromRecord(found_);
+}
+
+QString SalesJournalSearch::lastDate() const
+{
+    if (!dateKept_)
+        return QString();
+    return FormatMask(fromCp1252(lastDate_.data(), lastDate_.size()), QStringLiteral("00/00/00"));
+}
+
+} // namespace wf

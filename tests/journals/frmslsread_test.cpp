@@ -1,0 +1,607 @@
+// The journal of sales window through real keys and clicks: its pages, the jumps to a
+// record and to a date, the four searches with their pauses, and the Exit ladder. The
+// lines are read back by text and column from a recording canvas given to the window.
+
+#include "journals/ui/frmslsread.h"
+
+#include "core/station.h"
+#include "journals/ui/journalsinstall.h"
+#include "program/ui/frmmdimenu.h"
+#include "shell/ui/frmsetprinter.h"
+#include "support/recording_canvas.h"
+#include "support/test_station.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+using test::DrawnItem;
+using test::RecordingCanvas;
+using test::TestStation;
+
+SalesJournalEntry sale(const QString& date, const QString& name, qint32 invoice, float total, qint16 payCode = 1)
+{
+    SalesJournalEntry e;
+    e.DateRecorded = date;
+    e.Technician = QStringLiteral("RM");
+    e.CustomerName = name;
+    e.InvoiceNumber = invoice;
+    e.PartsSold = total / 2;
+    e.LaborSold = total / 2;
+    e.TotalSale = total;
+    e.PayCode = payCode;
+    return e;
+}
+
+// `count` entries, one a day from 1 March 2026, named by `name(n)`.
+QByteArray journal(int count, const std::function<QString(int)>& name = {})
+{
+    QByteArray bytes;
+    for (int n = 1; n <= count; ++n)
+        bytes += sale(QDate(2026, 3, 1).addDays(n - 1).toString(QStringLiteral("MMddyy")),
+                      name ? name(n) : QStringLiteral("JONES"), 20000 + n, 10.0f + float(n % 7))
+                     .toRecord();
+    return bytes;
+}
+
+class SalesReadWindow : public ::testing::Test {
+protected:
+    SalesReadWindow()
+    {
+        s.net.PartsTaxRate = 0.06;
+        s.net.LaborTaxRate = 0.02f;
+        main = std::make_unique<frmMDIMenu>(t.env, t.installFolder());
+        main->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        InstallJournals(*main, s);
+    }
+    ~SalesReadWindow() override
+    {
+        if (frmSlsRead* w = form())
+            w->drawingEcho = nullptr;
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    frmSlsRead* form() const
+    {
+        auto* w = qobject_cast<frmSlsRead*>(Form::findLoaded(QStringLiteral("frmSlsRead")));
+        return w && !w->isUnloaded() ? w : nullptr;
+    }
+    // F4 from the main window; the recording canvas is given to the window it opens,
+    // and the last page drawn again on it with L.
+    frmSlsRead& open(const QByteArray& bytes)
+    {
+        t.writeFile(s.paths.SlsJrnlPath, bytes);
+        main->activateWindow();
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : main.get(), Qt::Key_F4);
+        QApplication::processEvents();
+        EXPECT_NE(form(), nullptr);
+        frmSlsRead& w = *form();
+        w.drawingEcho = &canvas;
+        w.SearchEventsEveryMs = 0;
+        return w;
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : form(), k, mods);
+        QApplication::processEvents();
+    }
+    void type(const QString& text)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QApplication::processEvents();
+    }
+    void click(QAbstractButton* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // The lines on the window's screen now, row by row from the top: each line its
+    // (column, text) pieces as drawn since the last clearing.
+    QMap<int, QList<std::pair<int, QString>>> screen() const
+    {
+        const QList<DrawnItem>& items = canvas.document().items;
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (items[i].kind == DrawnItem::Box)
+                from = i + 1;
+        RecordingCanvas measure;
+        measure.setFont(form()->lineFont());
+        const double zero = measure.textWidth(QStringLiteral("0"));
+        QMap<int, QList<std::pair<int, QString>>> rows;
+        for (qsizetype i = from; i < items.size(); ++i)
+            if (items[i].kind == DrawnItem::Text)
+                rows[qRound(items[i].y / frmSlsRead::LineHeight)].append({qRound(items[i].x / zero) + 1, items[i].text});
+        return rows;
+    }
+    // The record numbers of the lines on the screen, as printed in their first column.
+    QList<qint64> shownRecords() const
+    {
+        QList<qint64> records;
+        for (const auto& row : screen())
+            records.append(row.first().second.left(row.first().second.indexOf(QLatin1Char(' '))).toLongLong());
+        return records;
+    }
+    // The row map's slots that hold a record.
+    QList<qint64> mappedRecords() const
+    {
+        QList<qint64> records;
+        for (const qint64 r : form()->RowMap)
+            if (r != 0)
+                records.append(r);
+        return records;
+    }
+    static QList<qint64> range(qint64 from, qint64 to)
+    {
+        QList<qint64> r;
+        for (qint64 n = from; from <= to ? n <= to : n >= to; n += from <= to ? 1 : -1)
+            r.append(n);
+        return r;
+    }
+    QString buttonsShown() const
+    {
+        QString shown;
+        for (QPushButton* b : {form()->cmd10Up, form()->cmdUp, form()->cmdDn, form()->cmd10Dn})
+            shown += b->isHidden() ? QLatin1Char('-') : QLatin1Char('+');
+        return shown;
+    }
+
+    // Steps run one after another each time the search waits paused (inside its loop).
+    void whenPaused(std::deque<std::function<void()>> steps)
+    {
+        pausedSteps = std::move(steps);
+        auto* timer = new QTimer(form());
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timer] {
+            frmSlsRead* w = form();
+            if (pausedSteps.empty() || !w) {
+                timer->deleteLater();
+                return;
+            }
+            if (w->searchUnderWay() && w->PauseRequested && w->cmdRsmSrch->isVisible()) {
+                EXPECT_TRUE(w->cmdRsmSrch->hasFocus())
+                    << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+                auto step = std::move(pausedSteps.front());
+                pausedSteps.pop_front();
+                step();
+            }
+        });
+        timer->start();
+    }
+
+    TestStation t;
+    Station& s = t.station();
+    std::unique_ptr<frmMDIMenu> main;
+    RecordingCanvas canvas{std::make_shared<test::RecordedDocument>(), frmSlsRead::DrawingWidth,
+                           frmSlsRead::FormHeight};
+    std::deque<std::function<void()>> pausedSteps;
+};
+
+TEST_F(SalesReadWindow, F4OpensTheLastPageWithItsButtons)
+{
+    const struct {
+        int count;
+        const char* caption;
+        qint64 first, last;
+        const char* buttons;
+    } cases[] = {{0, "Journal of Sales (Page 1 of 1)", 0, 0, "----"},
+                 {50, "Journal of Sales (Page 1 of 1)", 1, 50, "----"},
+                 {51, "Journal of Sales (Page 2 of 2)", 51, 51, "-+--"}};
+    for (const auto& c : cases) {
+        frmSlsRead& w = open(journal(c.count));
+        EXPECT_EQ(w.caption(), QString::fromLatin1(c.caption)) << c.count;
+        EXPECT_EQ(mappedRecords(), c.count ? range(c.first, c.last) : QList<qint64>()) << c.count;
+        EXPECT_EQ(buttonsShown(), QString::fromLatin1(c.buttons)) << c.count;
+        EXPECT_TRUE(w.optLstPg->isChecked());
+        EXPECT_EQ(w.size(), QSize(twipsToPixels(frmSlsRead::FormWidth), twipsToPixels(frmSlsRead::FormHeight)));
+        // The last page drawn again on the recording canvas shows the same lines.
+        key(Qt::Key_L);
+        EXPECT_EQ(shownRecords(), mappedRecords()) << c.count;
+        key(Qt::Key_Escape);
+        EXPECT_EQ(form(), nullptr) << c.count;
+    }
+}
+
+TEST_F(SalesReadWindow, TheMenuItemAndTheSalesViewButtonOpenIt)
+{
+    t.writeFile(s.paths.SlsJrnlPath, journal(3));
+    QAction* item = main->menuItem(QStringLiteral("mnuRdSls"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(mappedRecords(), range(1, 3));
+    click(form()->cmdExit);
+    EXPECT_EQ(form(), nullptr);
+
+    ASSERT_TRUE(main->cmdF[4]->isEnabled());
+    click(main->cmdF[4]);
+    ASSERT_NE(form(), nullptr);
+    EXPECT_TRUE(form()->isVisible());
+}
+
+TEST_F(SalesReadWindow, PagesTurnByKeysAndButtonsAndTheLineKeepsItsColumns)
+{
+    frmSlsRead& w = open(journal(1230));
+    EXPECT_EQ(w.caption(), QStringLiteral("Journal of Sales (Page 25 of 25)"));
+    EXPECT_EQ(buttonsShown(), QStringLiteral("++--"));
+
+    // Held down, "10 PgsUp" names its key; released, it turns ten pages.
+    QTest::mousePress(w.cmd10Up, Qt::LeftButton);
+    EXPECT_EQ(w.cmd10Up->text(), QStringLiteral("Ctrl-PgUp"));
+    EXPECT_FALSE(w.cmd10Up->font().bold());
+    QTest::mouseRelease(w.cmd10Up, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(w.cmd10Up->text(), QStringLiteral("10 PgsUp"));
+    EXPECT_TRUE(w.cmd10Up->font().bold());
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        qint32 page;
+        const char* buttons;
+    } moves[] = {{Qt::Key_PageUp, Qt::NoModifier, 14, "++++"}, {Qt::Key_PageUp, Qt::NoModifier, 13, "++++"},
+                 {Qt::Key_PageDown, Qt::NoModifier, 14, "++++"}, {Qt::Key_PageDown, Qt::NoModifier, 15, "+++-"},
+                 {Qt::Key_PageUp, Qt::ControlModifier, 5, "-+++"}, {Qt::Key_PageDown, Qt::ControlModifier, 15, "+++-"},
+                 {Qt::Key_PageUp, Qt::NoModifier, 14, "++++"}};
+    EXPECT_EQ(w.CurrentPage, 15);
+    for (const auto& m : moves) {
+        key(m.key, m.mods);
+        EXPECT_EQ(w.CurrentPage, m.page);
+        EXPECT_EQ(buttonsShown(), QString::fromLatin1(m.buttons)) << m.page;
+        EXPECT_EQ(shownRecords(), range(50 * (m.page - 1) + 1, 50 * m.page)) << m.page;
+    }
+    // Pages 11 and 10, with the buttons clicked.
+    for (int k = 0; k < 3; ++k)
+        click(w.cmdUp);
+    EXPECT_EQ(w.CurrentPage, 11);
+    EXPECT_EQ(buttonsShown(), QStringLiteral("++++"));
+    click(w.cmdUp);
+    EXPECT_EQ(w.CurrentPage, 10);
+    EXPECT_EQ(buttonsShown(), QStringLiteral("-+++"));
+    // A hidden button's key does nothing.
+    key(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(w.CurrentPage, 10);
+
+    // Record 451, the first line of page 10: day 451 from 1 March 2026 is 25 May 2027,
+    // total 10 + 451 mod 7 (13), its implied tax 0.
+    const QList<std::pair<int, QString>> first = {{1, QStringLiteral("00451  05/25/27  RM")},
+                                                  {24, QStringLiteral("JONES     ")},
+                                                  {41, QStringLiteral("20451")},
+                                                  {54, QStringLiteral("0.00")},
+                                                  {64, QStringLiteral("6.50")},
+                                                  {75, QStringLiteral("0.00")},
+                                                  {84, QStringLiteral("6.50")},
+                                                  {93, QStringLiteral("0.00")},
+                                                  {102, QStringLiteral("13.00   1")}};
+    EXPECT_EQ(screen().value(0), first);
+}
+
+TEST_F(SalesReadWindow, ARecordNumberShowsItsPageOrIsRefused)
+{
+    frmSlsRead& w = open(journal(120));
+    const QString notANumber = QStringLiteral("it is not a number at all");
+    const QString outside = QStringLiteral("between 1 and 120).  Please correct and re-enter.");
+    const struct {
+        const char* text;
+        qint32 page;  // 0: refused with the message
+        const QString* message;
+    } cases[] = {{"1", 1, nullptr},        {"50", 1, nullptr},   {"51", 2, nullptr},  {"120", 3, nullptr},
+                 {"0", 0, &outside},       {"-1", 0, &outside},  {"121", 0, &outside}, {"abc", 0, &notANumber}};
+    key(Qt::Key_R);
+    ASSERT_TRUE(w.optRcrdNmbr->isChecked());
+    ASSERT_TRUE(w.txtPgStrt->hasFocus());
+    for (const auto& c : cases) {
+        w.CurrentPage = 2;
+        w.txtPgStrt->clear();
+        QTest::keyClicks(w.txtPgStrt, QString::fromLatin1(c.text));
+        if (c.message)
+            t.dialogs.answer(Answer::Ok, *c.message);
+        key(Qt::Key_Return);
+        EXPECT_EQ(t.dialogs.pending(), 0) << c.text;
+        if (c.page) {
+            EXPECT_EQ(w.CurrentPage, c.page) << c.text;
+            EXPECT_EQ(shownRecords(), range(50 * (c.page - 1) + 1, std::min(50 * c.page, 120))) << c.text;
+        } else {
+            EXPECT_EQ(t.dialogs.transcript().last().title, QStringLiteral("-----SORRY-----"));
+        }
+        // The box keeps its text.
+        EXPECT_EQ(w.txtPgStrt->text(), QString::fromLatin1(c.text));
+    }
+}
+
+TEST_F(SalesReadWindow, ADateShowsThePageWhereItBegins)
+{
+    // Entries dated one a day from 3/1/26 to 6/28/26 (120 of them).
+    frmSlsRead& w = open(journal(120));
+    key(Qt::Key_D);
+    ASSERT_TRUE(w.optSpcfdDt->isChecked());
+    EXPECT_TRUE(w.Label5->isVisible());
+    const struct {
+        const char* text;
+        qint32 page;
+    } cases[] = {{"1/5/26", 1}, {"12/31/26", 3}, {"4/19", 1}, {"4/20/2026", 2}, {"6/9/26", 3}};
+    for (const auto& c : cases) {
+        w.txtPgStrt->clear();
+        QTest::keyClicks(w.txtPgStrt, QString::fromLatin1(c.text));
+        EXPECT_TRUE(w.cmdStrtSrch->isVisible()) << c.text;
+        EXPECT_EQ(w.cmdExit->text(), QStringLiteral("or Esc to end routine")) << c.text;
+        key(Qt::Key_Return);
+        EXPECT_EQ(w.CurrentPage, c.page) << c.text;
+        EXPECT_FALSE(w.cmdStrtSrch->isVisible()) << c.text;
+        EXPECT_EQ(w.cmdExit->text(), QStringLiteral("Exit")) << c.text;
+        EXPECT_EQ(w.txtPgStrt->text(), QString::fromLatin1(c.text));
+        // The same date entered again jumps again.
+        w.CurrentPage = 2;
+        key(Qt::Key_Return);
+        EXPECT_EQ(w.CurrentPage, c.page) << c.text;
+    }
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty());
+
+    w.txtPgStrt->clear();
+    type(QStringLiteral("13/45/26"));
+    EXPECT_FALSE(w.cmdStrtSrch->isVisible());
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Your entry does not constitute a valid date."));
+    key(Qt::Key_Return);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().last().title, QStringLiteral("------SORRY------"));
+}
+
+TEST_F(SalesReadWindow, LettersTypeIntoAShownBoxAndEscStepsBackOut)
+{
+    frmSlsRead& w = open(journal(120));
+    key(Qt::Key_F);
+    EXPECT_EQ(w.CurrentPage, 1);
+    EXPECT_EQ(buttonsShown(), QStringLiteral("--+-"));
+    key(Qt::Key_N);
+    ASSERT_TRUE(w.optNmSrch->isChecked());
+    EXPECT_TRUE(w.Label2->isVisible());
+    EXPECT_EQ(buttonsShown(), QStringLiteral("----"));
+    type(QStringLiteral("LDRT"));
+    EXPECT_EQ(w.txtSrchTrgt->text(), QStringLiteral("LDRT"));
+    EXPECT_TRUE(w.optNmSrch->isChecked());
+    EXPECT_FALSE(w.optLstPg->isChecked());
+
+    // A target that is usable sets the routine up; the first Esc ends it (reset),
+    // the next closes the window.
+    EXPECT_EQ(w.cmdExit->text(), QStringLiteral("or Esc to end routine"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(w.cmdExit->text(), QStringLiteral("Exit"));
+    EXPECT_FALSE(w.txtSrchTrgt->isVisible());
+    EXPECT_FALSE(w.optNmSrch->isChecked());
+
+    // A record box: Esc clears it and the options, the lines stay; a second Esc closes.
+    key(Qt::Key_L);
+    key(Qt::Key_R);
+    type(QStringLiteral("77"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(w.CurrentPage, 2);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(w.txtPgStrt->isVisible());
+    EXPECT_FALSE(w.optRcrdNmbr->isChecked());
+    EXPECT_EQ(buttonsShown(), QStringLiteral("----"));
+    EXPECT_EQ(shownRecords(), range(51, 100));
+    EXPECT_EQ(mappedRecords(), range(51, 100));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(form(), nullptr);
+}
+
+TEST_F(SalesReadWindow, TheSearchesFindTheirEntriesNewestFirst)
+{
+    // Names, invoices, totals and pay codes that the targets below pick out.
+    QByteArray bytes;
+    const struct {
+        const char* name;
+        qint32 invoice;
+        float total;
+        qint16 payCode;
+    } entries[] = {{"SMITH", 12345, 99.94f, 1},   {"Smithers", 2345, 99.96f, 6}, {"SAITH", 23456, 100.0f, 2},
+                   {"JONES", 123450, 100.04f, 1}, {"SMYTHE", 1234, 100.06f, 6},  {"ROBERTS", 12345, 100.0f, 3}};
+    for (const auto& e : entries)
+        bytes += sale(QStringLiteral("041526"), QString::fromLatin1(e.name), e.invoice, e.total, e.payCode).toRecord();
+    frmSlsRead& w = open(bytes);
+
+    const struct {
+        Qt::Key option;
+        const char* target;
+        int marginDowns;  // spin arrow presses down from .05
+        const char* caption;
+        QList<qint64> found;  // empty with no caption: the target starts nothing
+    } cases[] = {
+        {Qt::Key_N, "smi", 0, "Name", {2, 1}},
+        {Qt::Key_N, "S*ITH", 0, "Name", {3, 2, 1}},
+        {Qt::Key_N, "*O*", 0, "Name", {6, 4}},
+        {Qt::Key_N, "sm", 0, nullptr, {}},
+        {Qt::Key_N, "SMITHERSABC", 0, "Name", {}},
+        {Qt::Key_I, "1234", 0, nullptr, {}},
+        {Qt::Key_I, "012345", 0, "Invoice Number", {6, 1}},
+        {Qt::Key_T, "100", 0, "Total Sale Amount", {6, 4, 3, 2}},
+        {Qt::Key_T, "100", 5, "Total Sale Amount", {6, 3}},
+    };
+    for (const auto& c : cases) {
+        if (w.txtSrchTrgt->isVisible())
+            key(Qt::Key_Escape);
+        key(c.option);
+        ASSERT_TRUE(w.txtSrchTrgt->hasFocus()) << c.target;
+        for (int k = 0; k < c.marginDowns; ++k)
+            w.spnMargin->SpinDown();
+        type(QString::fromLatin1(c.target));
+        EXPECT_EQ(w.cmdStrtSrch->isVisible(), c.caption != nullptr) << c.target;
+        key(Qt::Key_Return);
+        if (!c.caption) {
+            EXPECT_TRUE(shownRecords().isEmpty()) << c.target;
+            EXPECT_EQ(w.cmdExit->text(), QStringLiteral("Exit")) << c.target;
+            EXPECT_TRUE(w.txtSrchTrgt->isVisible()) << c.target;
+            continue;
+        }
+        EXPECT_EQ(w.caption(), QStringLiteral("Journal of Sales (entries found by %1)").arg(QLatin1String(c.caption)));
+        EXPECT_EQ(shownRecords(), c.found) << c.target;
+        EXPECT_EQ(mappedRecords(), c.found) << c.target;
+        // Ended: Exit again, the target on show, the running labels gone.
+        EXPECT_EQ(w.cmdExit->text(), QStringLiteral("Exit"));
+        EXPECT_TRUE(w.txtSrchTrgt->isVisible());
+        EXPECT_FALSE(w.Label1->isVisible());
+        EXPECT_FALSE(w.cmdStpSrch->isVisible());
+    }
+    EXPECT_EQ(w.lblMargin->text(), QStringLiteral("0"));
+    w.spnMargin->SpinDown();
+    EXPECT_EQ(w.lblMargin->text(), QStringLiteral("0"));
+    w.spnMargin->SpinUp();
+    EXPECT_EQ(w.lblMargin->text(), QStringLiteral("0.01"));
+
+    // Pay codes: 0 and 7 start nothing; 6 finds its entries, each line with the tax at
+    // the network's rates (6 % of parts, 2 % of labour).
+    for (const char* target : {"0", "7"}) {
+        if (w.txtSrchTrgt->isVisible())
+            key(Qt::Key_Escape);
+        click(w.optPayCode);
+        type(QString::fromLatin1(target));
+        EXPECT_FALSE(w.cmdStrtSrch->isVisible()) << target;
+    }
+    key(Qt::Key_Escape);
+    click(w.optPayCode);
+    type(QStringLiteral("6"));
+    click(w.cmdStrtSrch);
+    EXPECT_EQ(w.caption(), QStringLiteral("Journal of Sales (entries found by PayCode)"));
+    EXPECT_EQ(shownRecords(), QList<qint64>({5, 2}));
+    const QList<std::pair<int, QString>> smythe = {{1, QStringLiteral("00005  04/15/26  RM")},
+                                                   {24, QStringLiteral("SMYTHE    ")},
+                                                   {41, QStringLiteral("01234")},
+                                                   {54, QStringLiteral("0.00")},
+                                                   {63, QStringLiteral("50.03")},
+                                                   {75, QStringLiteral("0.00")},
+                                                   {83, QStringLiteral("50.03")},
+                                                   {93, QStringLiteral("4.00")},
+                                                   {101, QStringLiteral("100.06   6")}};
+    EXPECT_EQ(screen().value(0), smythe);
+}
+
+TEST_F(SalesReadWindow, ResultsComeFiftyToAScreenWithPauseResumeAndStop)
+{
+    // 130 entries, 120 of them named SMITH: records 11 to 130.
+    const auto name = [](int n) { return n > 10 ? QStringLiteral("SMITH") : QStringLiteral("JONES"); };
+    frmSlsRead& w = open(journal(130, name));
+    key(Qt::Key_N);
+    type(QStringLiteral("smith"));
+
+    QList<QList<qint64>> screens;
+    const auto onScreen = [&] { screens.append(shownRecords()); };
+    whenPaused({[&] {
+                    onScreen();
+                    EXPECT_FALSE(w.Label1->isVisible());
+                    key(Qt::Key_Return);  // on "Enter to resume"
+                },
+                [&] {
+                    onScreen();
+                    // While it waits, the options and the target box do nothing.
+                    click(w.optFrstPg);
+                    EXPECT_FALSE(w.optFrstPg->isChecked());
+                    click(w.optTtlSrch);
+                    EXPECT_TRUE(w.optNmSrch->isChecked());
+                    EXPECT_FALSE(w.optTtlSrch->isChecked());
+                    QTest::keyClick(w.txtSrchTrgt, Qt::Key_Return);
+                    EXPECT_TRUE(w.PauseRequested);
+                    click(w.cmdRsmSrch);
+                }});
+    key(Qt::Key_Return);
+    onScreen();
+    ASSERT_EQ(screens.size(), 3);
+    EXPECT_EQ(screens[0], range(130, 81));
+    EXPECT_EQ(screens[1], range(80, 31));
+    EXPECT_EQ(screens[2], range(30, 11));
+    EXPECT_EQ(w.cmdExit->text(), QStringLiteral("Exit"));
+    EXPECT_FALSE(w.searchUnderWay());
+
+    // The fiftieth result is the oldest entry: the search pauses, and resuming clears
+    // the screen and ends it.
+    key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
+    ASSERT_EQ(form(), nullptr);
+    frmSlsRead& again = open(journal(50));
+    key(Qt::Key_N);
+    type(QStringLiteral("jon"));
+    screens.clear();
+    whenPaused({[&] {
+        onScreen();
+        click(again.cmdRsmSrch);
+    }});
+    key(Qt::Key_Return);
+    ASSERT_EQ(screens.size(), 1);
+    EXPECT_EQ(screens[0], range(50, 1));
+    EXPECT_TRUE(shownRecords().isEmpty());
+    EXPECT_TRUE(mappedRecords().isEmpty());
+    EXPECT_FALSE(again.searchUnderWay());
+    EXPECT_EQ(again.cmdExit->text(), QStringLiteral("Exit"));
+}
+
+TEST_F(SalesReadWindow, EscDuringASearchStopsItAndKeepsItsResults)
+{
+    const auto name = [](int n) { return n > 10 ? QStringLiteral("SMITH") : QStringLiteral("JONES"); };
+    frmSlsRead& w = open(journal(130, name));
+    // Esc while paused on the first screen.
+    key(Qt::Key_N);
+    type(QStringLiteral("smi"));
+    whenPaused({[&] { key(Qt::Key_Escape); }});
+    key(Qt::Key_Return);
+    EXPECT_FALSE(w.searchUnderWay());
+    EXPECT_EQ(shownRecords(), range(130, 81));
+    EXPECT_EQ(mappedRecords(), range(130, 81));
+    EXPECT_EQ(w.cmdExit->text(), QStringLiteral("Exit"));
+    EXPECT_FALSE(w.txtSrchTrgt->isVisible());
+    EXPECT_FALSE(w.optNmSrch->isChecked());
+    EXPECT_EQ(w.RecordCount, 130);
+
+    // Esc while it runs: it stops at its next look, the newest results on the screen.
+    key(Qt::Key_N);
+    type(QStringLiteral("smi"));
+    int turns = 0;
+    auto* esc = new QTimer(&w);
+    esc->setInterval(0);
+    QObject::connect(esc, &QTimer::timeout, esc, [&, esc] {
+        if (w.searchUnderWay() && ++turns == 5) {
+            key(Qt::Key_Escape);
+            esc->deleteLater();
+        }
+    });
+    esc->start();
+    key(Qt::Key_Return);
+    EXPECT_FALSE(w.searchUnderWay());
+    const QList<qint64> kept = shownRecords();
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_LT(kept.size(), 50);
+    EXPECT_EQ(kept, range(130, 130 - kept.size() + 1));
+    EXPECT_EQ(mappedRecords(), kept);
+    EXPECT_EQ(w.cmdExit->text(), QStringLiteral("Exit"));
+}
+
+TEST_F(SalesReadWindow, AJournalEndingInPartOfARecordIsToldWithItsName)
+{
+    t.dialogs.answer(Answer::Ok, s.paths.SlsJrnlPath);
+    frmSlsRead& w = open(journal(60) + QByteArray(20, 'x'));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_TRUE(t.dialogs.lastText().contains(QLatin1String("ends with 20 bytes")));
+    EXPECT_EQ(w.RecordCount, 60);
+    EXPECT_EQ(w.caption(), QStringLiteral("Journal of Sales (Page 2 of 2)"));
+    EXPECT_EQ(mappedRecords(), range(51, 60));
+}
+
+} // namespace
+} // namespace wf

@@ -274,23 +274,10 @@ qint64 FindFirstSaleFromDate(Station& station, const QDate& start, qint64 count,
         else
             low = probe;
     }
-    // The record before the one found must be dated before the start.
-    for (qint64 before = high - 1; before >= 1; --before) {
-        const qint64 day = dayAt(before);
-        if (day == RecordDays::NoDay)
-            continue;
-        probes.emplace_back(before, day);
-        break;
-    }
     std::sort(probes.begin(), probes.end());
     for (size_t i = 1; i < probes.size(); ++i)
         if (probes[i].second < probes[i - 1].second)
             findings.outOfOrder = true;
-    if (high <= count) {
-        const qint64 day = dayAt(high);
-        if (day != RecordDays::NoDay && day < wanted)
-            findings.outOfOrder = true;
-    }
     return high;
 }
 
@@ -313,7 +300,9 @@ SalesWalkFindings WalkSalesPeriod(Station& station, const SalesPeriod& period,
     const auto takeRecord = [&](QByteArrayView record) {
         if (filter && !filter->passes(SalesJournalEntry::invoiceOf(record)))
             return;
-        const SalesJournalEntry entry = SalesJournalEntry::fromRecord(record.toByteArray());
+        // The record decoded where the scan holds it, without a copy of its bytes.
+        const SalesJournalEntry entry =
+            SalesJournalEntry::fromRecord(QByteArray::fromRawData(record.data(), record.size()));
         if (!amountsAreNumbers(entry)) {
             ++findings.skipped;
             return;

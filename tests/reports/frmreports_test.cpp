@@ -38,7 +38,7 @@ protected:
     Station& s = ts.station();
     std::unique_ptr<frmMDIMenu> main;
     RecordingSound sound;
-    RecordingCanvas echo{std::make_shared<test::RecordedDocument>(), frmReports::PanelLeft, 30000};
+    RecordingCanvas echo{std::make_shared<test::RecordedDocument>(), frmReports::SurfaceWidth, 30000};
 
     void open(bool departments = false)
     {
@@ -156,6 +156,16 @@ TEST_F(ReportsWindow, F11AndTheMenuItemsShowTheWindowWithoutAChoice)
     key(w, Qt::Key_Escape);
     EXPECT_EQ(window(), nullptr);
 
+    // The toolbar's F11 button, clicked plain or with Shift, follows the key.
+    for (int shift : {0, 1}) {
+        SCOPED_TRACE(shift);
+        main->globalKeys().runToolbarClick(11, shift);
+        QApplication::processEvents();
+        ASSERT_NE(window(), nullptr);
+        EXPECT_FALSE(anyChecked(window()));
+        window()->Unload();
+        QApplication::processEvents();
+    }
     for (const char* item : {"mnuRprtSls", "mnuCmmsns", "mnuWages", "mnuARAging"}) {
         SCOPED_TRACE(item);
         QAction* action = main->menuItem(QString::fromLatin1(item));

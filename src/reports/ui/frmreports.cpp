@@ -72,7 +72,7 @@ QDate dayOfStoredDate(double stored)
 frmReports::frmReports(Station& station, QWidget* parent)
     : Form(parent)
     , station_(station)
-    , surface_(std::make_unique<ImageCanvas>(PanelLeft, FormHeight))
+    , surface_(std::make_unique<ImageCanvas>(SurfaceWidth, FormHeight))
     , picture_(std::make_unique<ImageCanvas>(8880, PictureHeight))
 {
     setObjectName(QStringLiteral("frmReports"));
@@ -89,6 +89,7 @@ frmReports::frmReports(Station& station, QWidget* parent)
     surfaceArea->setFrameShape(QFrame::NoFrame);
     surfaceArea->setFocusPolicy(Qt::NoFocus);
     surfaceArea->setBackgroundRole(QPalette::Base);
+    surfaceArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     placeTwips(surfaceArea, 0, 0, PanelLeft, FormHeight);
     surfaceView_ = new ImageSurface([this]() -> const QImage& { return surface_->image(); }, surfaceArea);
     surfaceView_->setFixedSize(surface_->image().size());
@@ -270,7 +271,7 @@ void frmReports::clearSurface()
 {
     if (surface_->image().height() != twipsToPixels(FormHeight)) {
         const CanvasFont font = surface_->font();
-        surface_ = std::make_unique<ImageCanvas>(PanelLeft, FormHeight);
+        surface_ = std::make_unique<ImageCanvas>(SurfaceWidth, FormHeight);
         surface_->setFont(font);
     }
     surface_->clear(0xFFFFFF);
@@ -289,7 +290,7 @@ void frmReports::drawSurface(const std::function<double(Canvas&)>& draw)
     const CanvasFont font = surface_->font();
     for (int pass = 0; pass < 2; ++pass) {
         if (surface_->image().height() * TwipsPerPixel != tallest) {
-            surface_ = std::make_unique<ImageCanvas>(PanelLeft, tallest);
+            surface_ = std::make_unique<ImageCanvas>(SurfaceWidth, tallest);
         }
         surface_->clear(0xFFFFFF);
         surface_->setFont(font);

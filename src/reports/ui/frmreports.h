@@ -36,6 +36,9 @@ public:
     static constexpr int FormHeight = 7725;
     static constexpr int PanelLeft = 8910;     // Shape1's left edge, the end of the output area
     static constexpr int PictureHeight = 7710; // scrReport's height, the picture's starting height
+    // The drawing's width on the window surface: the output area less room for its
+    // scroll bar.
+    static constexpr int SurfaceWidth = PanelLeft - 270;
 
     frmReports(Station& station, QWidget* parent = nullptr);
     ~frmReports() override;

@@ -113,6 +113,9 @@
 #include "journals/receivables.h"
 // The journal of sales window's reading.
 #include "journals/salesjournalview.h"
+// The business reports' sales tabulation.
+#include "reports/salessummary.h"
+#include "reports/salestabulation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -2185,6 +2188,38 @@ const std::vector<Reader>& readers()
              }
              f.s.catalogue.CloseSalesJournalFile();
          }},
+        // The business reports' sales tabulation over a damaged journal, its first half
+        // also standing as the department assignments: records without a date or with
+        // amounts that are no numbers are skipped and counted, never a crash.
+        {"sales tabulation",
+         [](FuzzStation&) {
+             QByteArray journal;
+             for (int n = 0; n < 24; ++n) {
+                 SalesJournalEntry e = ZeroSaleEntry(QDate(2026, 3, 1).addDays(n * 3), QStringLiteral("Cust"), 900 + n);
+                 e.MerchandiseSold = float(n * 10);
+                 e.SCallSold = n % 3 == 0 ? 0 : 49.5f;
+                 e.TotalSale = e.MerchandiseSold + e.SCallSold + 4;
+                 e.PayCode = qint16(n % 7);
+                 journal += e.toRecord();
+             }
+             return QList<QByteArray>{journal};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.SlsJrnlPath, bytes);
+             writeBytes(f.s.paths.DeptAsndPath, bytes.left(bytes.size() / 2));
+             const qint64 count = SalesJournalCount(f.s);
+             for (const QString& department : {QString(), QStringLiteral("Cust")}) {
+                 SalesTabulation t;
+                 const SalesWalkFindings found =
+                     TabulateSalesPeriod(f.s, SalesPeriod{QDate(2026, 3, 10), QDate(2026, 4, 20), department, count}, t);
+                 const qint64 taken = t.CompletedInPeriod.InvoiceCount + t.FinalPayments.Entries;
+                 if (found.skipped < 0 || taken + found.skipped > count || t.PrevDoneNowPaid.LaborRatioText.isEmpty())
+                     std::abort();
+                 test::RecordingCanvas canvas;
+                 DrawSalesSummary(canvas, t);
+             }
+         },
+         true},
     };
     return table;
 }

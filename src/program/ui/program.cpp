@@ -25,6 +25,7 @@
 #include "map/ui/frmmap.h"
 #include "parts/ui/frmprtsrqst.h"
 #include "reports/ui/frmjobsource.h"
+#include "reports/ui/frmreports.h"
 #include "schedule/ui/frmschdlist.h"
 #include "program/ui/frmabout.h"
 #include "program/ui/frmmdimenu.h"
@@ -85,6 +86,8 @@ void InstallProgramParts(frmMDIMenu& window, Station& station)
     InstallJobSource(window, station);
     // The inventory window: F10, the toolbar's "Inventory" and mnuInvntry.
     InstallInventory(window, station);
+    // The business reports window: F11, the toolbar's F11 button and the report menu items.
+    InstallReports(window, station);
 }
 
 int runProgram(int argc, char** argv)

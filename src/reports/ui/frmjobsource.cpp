@@ -7,13 +7,13 @@
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
+#include "reports/ui/imagesurface.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/frmsetprinter.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QScrollArea>
 
 #include <cmath>
@@ -27,26 +27,6 @@ const QString Caption = QStringLiteral(
 const QString PrintingContext = QStringLiteral("PrintJobSurveyResults");
 const QString WindowFont = QStringLiteral("MS Sans Serif");
 constexpr double WindowFontSize = 9.75;
-
-// The window's drawing, kept on an image and repainted from it when uncovered.
-class PageSurface : public QWidget {
-public:
-    PageSurface(std::function<const QImage&()> image, QWidget* parent)
-        : QWidget(parent)
-        , image_(std::move(image))
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.drawImage(0, 0, image_());
-    }
-
-private:
-    std::function<const QImage&()> image_;
-};
 
 void setWindowFont(Canvas& canvas)
 {
@@ -76,7 +56,7 @@ frmJobSource::frmJobSource(Station& station, std::function<bool()> demoRunning, 
     scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setBackgroundRole(QPalette::Base);
     placeTwips(scroll_, 0, 0, FormWidth, FormHeight);
-    surface_ = new PageSurface([this]() -> const QImage& { return canvas_->image(); }, scroll_);
+    surface_ = new ImageSurface([this]() -> const QImage& { return canvas_->image(); }, scroll_);
     surface_->setObjectName(QStringLiteral("Surface"));
     surface_->setFocusPolicy(Qt::NoFocus);
     surface_->setFixedSize(canvas_->image().size());

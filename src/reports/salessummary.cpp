@@ -1,0 +1,165 @@
+#include "reports/salessummary.h"
+
+#include "core/aligned.h"
+#include "core/format.h"
+#include "platform/canvas.h"
+#include "reports/salestabulation.h"
+
+#include <initializer_list>
+
+namespace wf {
+
+namespace {
+
+const QString CurrencyPicture = QStringLiteral("Currency");
+constexpr int RuleWidth = 92;
+constexpr int ColumnEnds[4] = {39, 56, 75, 92};
+constexpr int ReceivablePoint = 67;
+constexpr int DiscountPoint = 80;
+
+// Lines of character columns on the canvas: each text placed at a column of the
+// current line, or of the next one when the line already reaches that column.
+class ColumnLines {
+public:
+    explicit ColumnLines(Canvas& canvas) : c_(canvas) { c_.moveTo(c_.leftOrigin(), 0); }
+
+    void end(int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            c_.moveTo(c_.leftOrigin(), c_.currentY() + c_.textHeight());
+            used_ = 0;
+        }
+    }
+    void line(const QString& text)
+    {
+        at(1, text);
+        end();
+    }
+    void at(int column, const QString& text, bool underline = false)
+    {
+        if (column <= used_)
+            end();
+        c_.tab(column);
+        c_.setFontUnderline(underline);
+        c_.print(text, false);
+        c_.setFontUnderline(false);
+        used_ = column + int(text.size()) - 1;
+    }
+    void after(const QString& text, bool underline = false) { at(used_ + 1, text, underline); }
+    void rightAt(int column, const QString& text, bool underline = false)
+    {
+        at(column + 1 - int(text.size()), text, underline);
+    }
+    // GetDecimalTab's column is the one a tab goes to before the number (its point
+    // then stands one column left of the one given): the text starts a column later,
+    // so that the point itself stands in `column`.
+    void pointAt(int column, const QString& text, bool underline = false)
+    {
+        at(GetDecimalTab(column, text) + 1, text, underline);
+    }
+    double y() const { return c_.currentY(); }
+
+private:
+    Canvas& c_;
+    int used_ = 0;
+};
+
+using ColumnText = QString TabulationColumn::*;
+
+} // namespace
+
+double ReportAmountValue(const QString& text)
+{
+    QString digits = text.trimmed();
+    digits.remove(QLatin1Char(','));
+    return digits.toDouble();
+}
+
+double DrawSalesSummary(Canvas& canvas, const SalesTabulation& t)
+{
+    ColumnLines out(canvas);
+    const TabulationColumn* columns[4] = {&t.CompletedInPeriod, &t.PaidInPeriod, &t.CompletedButBilled,
+                                          &t.PrevDoneNowPaid};
+    const auto row = [&](const QString& label, ColumnText text, int underlined = -1) {
+        out.at(1, label);
+        for (int i = 0; i < 4; ++i)
+            out.rightAt(ColumnEnds[i], columns[i]->*text, i == underlined);
+        out.end();
+    };
+    const QString hyphens(RuleWidth, QLatin1Char('-'));
+    const QString equals(RuleWidth, QLatin1Char('='));
+
+    out.end();
+    out.line(QString(94, QLatin1Char('_')));
+    out.end();
+    out.line(QStringLiteral("                         T A B U L A T I O N   O F   S A L E S   T O T A L S"));
+    out.line(QString(94, QLatin1Char('_')));
+    out.end(3);
+    out.line(QStringLiteral("                              Total of         Total of           Total of           Total"));
+    out.line(QStringLiteral("                           jobs completed    jobs paid for     jobs completed     prvsly done"));
+    out.line(QStringLiteral("                             in period         in period         but billed       and now paid"));
+    out.line(QStringLiteral("                           --------------    -------------     --------------     ------------"));
+    out.end();
+    row(QStringLiteral("Merchandise Sold       "), &TabulationColumn::MerchText);
+    row(QStringLiteral("Parts Sold             "), &TabulationColumn::PartsText);
+    out.line(hyphens);
+    row(QStringLiteral("    Total of goods sold"), &TabulationColumn::GoodsText);
+    out.end(2);
+    row(QStringLiteral("ServiceCalls Sold      "), &TabulationColumn::SCallText);
+    row(QStringLiteral("Additional Labor Sold  "), &TabulationColumn::LaborText);
+    out.line(hyphens);
+    row(QStringLiteral("    Total of labor sold"), &TabulationColumn::LaborTotalText);
+    out.end(3);
+    out.line(equals);
+    row(QStringLiteral("Total Sales            "), &TabulationColumn::NetSalesText, 0);
+    out.line(equals);
+    out.end(3);
+    row(QStringLiteral("Tax on sales           "), &TabulationColumn::TaxText, 0);
+    out.line(hyphens);
+    row(QStringLiteral("Gross Invoice Totals   "), &TabulationColumn::InvoiceTotalText, 1);
+    out.line(hyphens);
+    out.end(3);
+    row(QStringLiteral("Quantity of S. Calls:       "), &TabulationColumn::SCallCountText);
+    row(QStringLiteral("Quantity of Invoices:       "), &TabulationColumn::InvoiceCountText);
+    out.end();
+    row(QStringLiteral("Average charges per S.Call: "), &TabulationColumn::AvgPerSCallText);
+    row(QStringLiteral("Average charges per Invoice:"), &TabulationColumn::AvgPerInvoiceText);
+    out.end();
+    row(QStringLiteral("Ratio of total Labor to Sales:"), &TabulationColumn::LaborRatioText);
+    out.end(3);
+
+    // The receivables: what the sales added less what was paid, to the cent as shown.
+    const double netChange = ReportAmountValue(t.CompletedInPeriod.InvoiceTotalText) -
+                             ReportAmountValue(t.PaidInPeriod.InvoiceTotalText);
+    const double badDebt = -double(t.BadDebtTotal);
+    out.at(1, QStringLiteral("Net change in Accounts Receivable via sales/payments:"));
+    out.pointAt(ReceivablePoint, FormatNumber(netChange, CurrencyPicture), true);
+    out.end();
+    out.at(1, QStringLiteral("                        due to write-off as Bad Debt:  "));
+    out.pointAt(ReceivablePoint, FormatNumber(badDebt, CurrencyPicture), t.BadDebtTotal != 0);
+    out.end();
+    out.line(QString(69, QLatin1Char('-')));
+    out.at(1, QStringLiteral("---Overall change in Accounts Receivable this period:"));
+    out.pointAt(ReceivablePoint, FormatNumber(netChange - double(t.BadDebtTotal), CurrencyPicture));
+    out.end();
+
+    if (t.FundsWrittenOffTotal != 0) {
+        out.end(2);
+        out.at(1, QStringLiteral("Funds written off as unredeemable, or missing and not recoverable: "));
+        out.after(FormatNumber(t.FundsWrittenOffTotal, CurrencyPicture), true);
+        out.end();
+    }
+    if (t.DiscountTotal != 0) {
+        out.end(2);
+        out.at(1, QStringLiteral("Total of Discounts Granted:"));
+        out.pointAt(DiscountPoint, FormatNumber(t.DiscountTotal, CurrencyPicture), true);
+        out.end();
+        out.at(1, QStringLiteral("Net of Sales After Reduction by Discounts:"));
+        out.pointAt(DiscountPoint,
+                    FormatNumber(double(t.CompletedInPeriod.NetSales) - double(t.DiscountTotal), CurrencyPicture));
+        out.end();
+    }
+    return out.y();
+}
+
+} // namespace wf

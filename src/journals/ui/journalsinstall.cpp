@@ -1,5 +1,6 @@
 #include "journals/ui/journalsinstall.h"
 
+#include "journals/ui/frmfunds.h"
 #include "journals/ui/frmmakemail.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
@@ -17,6 +18,14 @@ void InstallJournals(MainWindow& main, Station& station)
         const auto open = [&main, &station] { ShowMakeMail(main, station); };
         main.globalKeys().registerFunctionKey(vk::F3, AltMask, open);
         main.setMenuAction(QStringLiteral("mnuMakeMail"), open);
+    }
+    // The funds journal window: Ctrl-F9 (the toolbar's "FundsJrnl" button gives the same
+    // key) and the menu items mnuFnds and mnuMkDpst.
+    {
+        const auto open = [&main, &station] { ShowFunds(main, station); };
+        main.globalKeys().registerFunctionKey(vk::F9, CtrlMask, open);
+        main.setMenuAction(QStringLiteral("mnuFnds"), open);
+        main.setMenuAction(QStringLiteral("mnuMkDpst"), open);
     }
 }
 

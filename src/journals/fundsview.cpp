@@ -144,9 +144,13 @@ FundsItem MakeFundsItem(qint64 record, const FundsJournalEntry& e)
 qint64 OldFundsItemCount(Station& station, const FundsPartitionLog& log, const FundsViewFilter& filter)
 {
     const qint64 partition = log.partition();
-    // A counter the log cannot tell is counted from the journal.
-    const auto tagged = [&](const TaggedCount& c, std::initializer_list<FundsKind> kinds) -> qint64 {
-        return c.count() >= 0 ? c.count() : CountFundsEntriesBefore(station, partition, QList<FundsKind>(kinds));
+    // A counter the log cannot tell (a tagged one marked unknown, a damaged negative one)
+    // is counted from the journal.
+    const auto known = [&](qint64 stored, std::initializer_list<FundsKind> kinds) -> qint64 {
+        return stored >= 0 ? stored : CountFundsEntriesBefore(station, partition, QList<FundsKind>(kinds));
+    };
+    const auto tagged = [&](const TaggedCount& c, std::initializer_list<FundsKind> kinds) {
+        return known(c.count(), kinds);
     };
     const auto counter = [&](FundsKind k) -> qint64 {
         switch (k) {
@@ -161,15 +165,15 @@ qint64 OldFundsItemCount(Station& station, const FundsPartitionLog& log, const F
         case FK::Cash:
             return tagged(log.CashCnt, {k});
         case FK::CashFiled:
-            return log.FiledCnt;
+            return known(log.FiledCnt, {k});
         case FK::Refund:
             return tagged(log.RefundCnt, {k});
         case FK::MovedFrom:
             return tagged(log.MovedFromCnt, {k});
         case FK::MovedTo:
-            return log.MovedToCnt;
+            return known(log.MovedToCnt, {k});
         case FK::Uncollectible:
-            return log.WrittenOffCnt;
+            return known(log.WrittenOffCnt, {FK::Uncollectible, FK::Missing});
         default:
             return 0;
         }

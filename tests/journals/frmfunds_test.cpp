@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -179,8 +180,9 @@ TEST_F(FundsWindow, TheViewsOfAJournalShowTheirItemsCaptionsAndTotals)
                 << item.text.toStdString();
             ++amounts;
         }
-        if (item.text == QLatin1String("05/02/26"))
+        if (item.text == QLatin1String("05/02/26")) {
             EXPECT_DOUBLE_EQ(item.x, 70 * column);
+        }
     }
     EXPECT_GT(amounts, 0);
 }
@@ -344,6 +346,46 @@ TEST_F(FundsWindow, TheSamplesCurrentAreaShowsItsOpenItemsByKind)
         key(Qt::Key_Escape);
         EXPECT_EQ(caption(), QStringLiteral("Journal of Funds"));
     }
+}
+
+TEST_F(FundsWindow, TheSelectedLineIsRedrawnOnItsPageAndTheEditRowTakesTheKeys)
+{
+    journal(FundsRun(40, "C", 0));
+    frmFunds& w = open();
+    RecordingSound sound;
+    keys("VCRU");
+    ASSERT_EQ(caption(), QStringLiteral("Journal of Funds (Page 1 of 2,  total value is $1,180.00)"));
+    // Item 40 is the second line of page 2: the page is shown first, then the line in light red.
+    w.SlctdItem = 40;
+    w.RedrawItemLine(12);
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 2 of 2,  total value is $1,180.00)"));
+    EXPECT_DOUBLE_EQ(w.SlctdLineY, 195);
+    const DrawnItem& last = canvas.document().items.last();
+    EXPECT_EQ(last.text, QString());  // the date-out column ends the line
+    EXPECT_DOUBLE_EQ(last.y, 195);
+    EXPECT_EQ(last.colour, QColor(Qt::red));
+    const QList<DrawnItem> drawn = canvas.document().texts();
+    EXPECT_EQ(drawn.at(drawn.size() - 3).text, QStringLiteral("Cash"));
+
+    const struct {
+        double x;
+        QLineEdit* focus;
+    } places[] = {{0, w.txtInv}, {500, w.txtDtIn}, {2000, w.txtNm}, {6500, w.txtDtOut}};
+    for (const auto& p : places) {
+        w.PlaceEditRow(195 - 45, p.x);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), p.focus) << p.x;
+    }
+    // While the row is open the page keys do nothing; Esc closes the unedited row only.
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(sound.beeps, 0);
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 2 of 2,  total value is $1,180.00)"));
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(w.txtDtIn->isHidden());
+    EXPECT_NE(form(), nullptr);
+    EXPECT_FALSE(w.frmKind->isHidden());
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 1 of 2,  total value is $1,180.00)"));
 }
 
 TEST_F(FundsWindow, BothMenuItemsOpenTheWindow)

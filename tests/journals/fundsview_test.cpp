@@ -176,6 +176,9 @@ TEST_F(FundsViews, OldItemsAreCountedFromTheLogByKindAndShow)
     // An unknown checks counter counts the journal's checks before the partition.
     log.ChecksCnt.setCount(40000);
     EXPECT_EQ(OldFundsItemCount(s, log, viewFilter("Checks", "Receipts", "All")), 3);
+    // So does a damaged negative Long counter: the two write-offs.
+    log.WrittenOffCnt = -3;
+    EXPECT_EQ(OldFundsItemCount(s, log, viewFilter("Other", "Uncollectibles", "Old")), 2);
 }
 
 TEST_F(FundsViews, FortyOldItemsOpenAtPageTwoAndTheEarlierPageStarts38PassingRecordsBack)

@@ -73,6 +73,8 @@
 #include "journals/receivables.h"
 // The inventory window's receipts, transfers, corrections and voided usages.
 #include "inventory/inventoryentries.h"
+// The funds window's "ReduceArea".
+#include "journals/fundsview.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -1681,6 +1683,19 @@ QString appendReceivable(StationDriver& d, const QString& tag)
     return QStringLiteral("receivable %1").arg(tag);
 }
 
+// The funds window's "ReduceArea" on a window loaded a moment before (its partition and
+// record count read unlocked, as the window reads them): the partition moved past the
+// settled entries under FndsJrnl's write section and FndsLog replaced whole. It writes
+// no log line: the verifier checks the log against the journal (checkFundsPartitionLog).
+QString reduceFundsArea(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const qint64 partition = ReadFundsPartitionLog(station).partition();
+    const qint64 records = FundsJournalCount(station);
+    UpdateFundsPartition(station, partition, records);
+    return {};
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1789,6 +1804,8 @@ const std::vector<OperationEntry>& Operations()
         {"parts purge", 0, purgeParts},
         // The billing details' appends to the receivables ARFile.
         {"receivable append", 3, appendReceivable},
+        // The funds window's partition update, beside the funds receipts it passes.
+        {"ReduceArea", 2, reduceFundsArea},
     };
     return table;
 }
@@ -1815,6 +1832,8 @@ const std::vector<RaceGroup>& RaceGroups()
         {"PrtsRqst", {"parts request", "parts request window save", "parts request window edit",
                       "parts box", "parts ordering line record", "parts ordering box add", "parts ordering box delete",
                       "parts purge family", "parts purge"}},
+        // The funds window's "ReduceArea" replacing FndsLog while the funds journal's writers append.
+        {"FndsLog by ReduceArea", {"funds receipt", "funds transfer", "funds partition update", "ReduceArea"}},
     };
     return groups;
 }

@@ -121,7 +121,7 @@ QRadioButton* frmFunds::option(QGroupBox* frame, const char* name, const QString
     o->setEnabled(enabled);
     // The general functions stand from 315 to 1710 twips down their frame.
     const double top = frame == frmFunction ? 315 + row * 232.5 : 240 + row * 240;
-    placeTwips(o, 120, top, frame->width() * 15 - 200, 240);
+    placeTwips(o, 30, top, frame->width() * TwipsPerPixel - 30, 240);
     on(o).click = [this, o] { optionClicked(o); };
     return o;
 }
@@ -140,7 +140,9 @@ void frmFunds::buildControls()
         placeTwips(f, l, t, w, h);
         return f;
     };
-    frmFunction = frame("frmFunction", QStringLiteral("General function"), 7425, 135, 2790, 2040);
+    // Wider than it was drawn, from the panel's left edge: the captions' metric-compatible
+    // font needs the room.
+    frmFunction = frame("frmFunction", QStringLiteral("General function"), 7275, 135, 3075, 2040);
     // The functions whose work is not built yet stay greyed; so does the search until its
     // scan is there.
     const struct {
@@ -178,7 +180,7 @@ void frmFunds::buildControls()
     optTrnsfrs = option(frmOther, "optTrnsfrs", QStringLiteral("&Transfers"), 1, true);
     optUncollectibles = option(frmOther, "optUncollectibles", QStringLiteral("&Uncllctbls"), 2, true);
     optOthrAll = option(frmOther, "optOthrAll", QStringLiteral("&All"), 3, true);
-    frmSelect = frame("frmSelect", QStringLiteral("Select items that are. . . "), 7560, 3825, 2655, 1080);
+    frmSelect = frame("frmSelect", QStringLiteral("Select items that are. . . "), 7560, 3825, 2790, 1080);
     optCurrent = option(frmSelect, "optCurrent", QStringLiteral("&Undeposited/Unverified"), 0, true);
     optOld = option(frmSelect, "optOld", QStringLiteral("&Checked-off as so processed"), 1, true);
     optSlctAll = option(frmSelect, "optSlctAll", QStringLiteral("&All"), 2, true);

@@ -163,7 +163,7 @@ TEST_F(FundsWindow, TheViewsOfAJournalShowTheirItemsCaptionsAndTotals)
     EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 1 of 1,  total value is -$7.50)"));
     EXPECT_EQ(page(), (QList<QStringList>{{"04/07/26", "02107", "Payer 2107", "Refund given", "($7.50)", ""}}));
     // With the select frame on show a new show choice reloads: every other entry of the area.
-    QTest::mouseClick(w.optOthrAll, Qt::LeftButton);
+    QTest::mouseClick(w.optOthrAll, Qt::LeftButton, {}, QPoint(6, w.optOthrAll->height() / 2));
     QApplication::processEvents();
     EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 1 of 1,  total value is -$1.50)"));
     EXPECT_EQ(page(), (QList<QStringList>{{"04/07/26", "02107", "Payer 2107", "Refund given", "($7.50)", ""},

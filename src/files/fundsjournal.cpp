@@ -25,6 +25,13 @@ static_assert(fields::layout<FundsJournalEntry>(fields::date(&FundsJournalEntry:
                                                 fields::int32(&FundsJournalEntry::InvNmbr),
                                                 fields::text(&FundsJournalEntry::Name, FundsJournalEntry::NameWidth))
                   .bytes() == FundsJournalEntry::KindAt);
+static_assert([] {
+    using namespace fields;
+    using R = FundsJournalEntry;
+    return layout<R>(date(&R::DateIn), int32(&R::InvNmbr), text(&R::Name, R::NameWidth), text(&R::Kind, 1),
+                     int32(&R::CheckNumber), currency(&R::Amount))
+        .bytes();
+}() == FundsJournalEntry::DateOutAt);
 
 } // namespace
 
@@ -121,6 +128,11 @@ std::optional<FundsKind> FundsKindOf(const QString& letter)
 qint32 FundsJournalEntry::invoiceOf(QByteArrayView record)
 {
     return qFromLittleEndian<qint32>(record.data() + InvNmbrAt);
+}
+
+double FundsJournalEntry::dateOutOf(QByteArrayView record)
+{
+    return qFromLittleEndian<double>(record.data() + DateOutAt);
 }
 
 std::optional<FundsKind> FundsJournalEntry::kindOf(QByteArrayView record)

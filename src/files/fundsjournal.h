@@ -69,8 +69,11 @@ struct FundsJournalEntry {
     // the whole journal look at before they decode an entry).
     static constexpr int InvNmbrAt = 8;
     static constexpr int KindAt = 27;
+    static constexpr int DateOutAt = 40;
     static qint32 invoiceOf(QByteArrayView record);
     static std::optional<FundsKind> kindOf(QByteArrayView record);
+    // DateOut of a whole stored record, read in place.
+    static double dateOutOf(QByteArrayView record);
 };
 
 // The kind a letter stands for in either case; nothing for any other text.

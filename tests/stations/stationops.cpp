@@ -77,6 +77,8 @@
 #include "inventory/inventoryedits.h"
 // The stock catalogue's recording, carry, deletion and Do Sort/Index.
 #include "inventory/stockcatalogue.h"
+// The funds window's "ReduceArea".
+#include "journals/fundsview.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -1863,6 +1865,19 @@ QString sortCatalogue(StationDriver& d, const QString& tag)
     return QStringLiteral("catalogue-sort %1").arg(tag);
 }
 
+// The funds window's "ReduceArea" on a window loaded a moment before (its partition and
+// record count read unlocked, as the window reads them): the partition moved past the
+// settled entries under FndsJrnl's write section and FndsLog replaced whole. It writes
+// no log line: the verifier checks the log against the journal (checkFundsPartitionLog).
+QString reduceFundsArea(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const qint64 partition = ReadFundsPartitionLog(station).partition();
+    const qint64 records = FundsJournalCount(station);
+    UpdateFundsPartition(station, partition, records);
+    return {};
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -1982,6 +1997,8 @@ const std::vector<OperationEntry>& Operations()
         {"stock catalogue carry", 1, carryCatalogueNumber},
         {"stock catalogue deletion", 1, deleteCatalogueItem},
         {"stock catalogue sort", 1, sortCatalogue},
+        // The funds window's partition update, beside the funds receipts it passes.
+        {"ReduceArea", 2, reduceFundsArea},
     };
     return table;
 }
@@ -2015,6 +2032,8 @@ const std::vector<RaceGroup>& RaceGroups()
         // and StckAux, beside the stock use and the voids that read the catalogue.
         {"StckList", {"stock catalogue record", "stock catalogue carry", "stock catalogue deletion",
                       "stock catalogue sort", "stock use", "stock usage void"}},
+        // The funds window's "ReduceArea" replacing FndsLog while the funds journal's writers append.
+        {"FndsLog by ReduceArea", {"funds receipt", "funds transfer", "funds partition update", "ReduceArea"}},
     };
     return groups;
 }

@@ -116,6 +116,8 @@
 // The business reports' sales tabulation.
 #include "reports/salessummary.h"
 #include "reports/salestabulation.h"
+// The funds window's views, pages and partition update.
+#include "journals/fundsview.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -2220,6 +2222,45 @@ const std::vector<Reader>& readers()
              }
          },
          true},
+        // The funds window's views over a damaged partition log and journal: the current
+        // area loaded, the views read from the file counted and paged, and "ReduceArea".
+        {"funds views",
+         [](FuzzStation&) {
+             FundsPartitionLog log;
+             log.CurrentAreaPartition = 2;
+             log.ChecksCnt.setCount(1);
+             log.RefundCnt.setCount(40000);
+             return QList<QByteArray>{log.toRecord() + fundsJournalFile() + fundsJournalFile()};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.FndsLogPath, bytes.left(FundsPartitionLog::Length));
+             writeBytes(f.s.paths.FndsJrnlPath, bytes.mid(FundsPartitionLog::Length));
+             const FundsPartitionLog log = ReadFundsPartitionLog(f.s);
+             const struct {
+                 const char* kind;
+                 const char* show;
+                 const char* select;
+             } views[] = {{"All", "All", "Current"}, {"Checks", "Receipts", "Old"}, {"Other", "AllOthers", "All"},
+                          {"Other", "Refunds", "Old"}};
+             for (const auto& v : views) {
+                 const FundsViewFilter filter{QLatin1String(v.kind), QLatin1String(v.show), QLatin1String(v.select)};
+                 const FundsView view = LoadFundsView(f.s, log, filter);
+                 if (view.items.size() > FundsAreaCapacity || view.PageCnt < 1 || view.ItemCnt < 0)
+                     std::abort();
+                 if (!view.fileRead)
+                     continue;
+                 const qint64 first =
+                     FundsOpeningPageFirst(f.s, filter, log.partition(), view.OldItemCnt, view.OldPageCnt);
+                 const FundsFilePage page = ReadFundsFilePage(f.s, filter, log.partition(), first);
+                 if (page.lines.size() > FundsPageLines || first < 1)
+                     std::abort();
+                 FundsPreviousPageFirst(f.s, filter, log.partition(), page.PageLastRcrd);
+             }
+             const FundsPartitionUpdate update = UpdateFundsPartition(f.s, log.partition(), FundsJournalCount(f.s));
+             if (update.newPartition < 1 || update.newPartition > FundsJournalCount(f.s) + 1 ||
+                 ReadFundsPartitionLog(f.s).toRecord() != update.log.toRecord())
+                 std::abort();
+         }},
     };
     return table;
 }

@@ -1,5 +1,6 @@
 #include "journals/ui/journalsinstall.h"
 
+#include "journals/ui/frmfunds.h"
 #include "journals/ui/frmmakemail.h"
 #include "journals/ui/frmslsread.h"
 #include "platform/ui/keys.h"
@@ -25,6 +26,15 @@ void InstallJournals(MainWindow& main, Station& station)
         const auto open = [&main, &station] { ShowSalesRead(main, station); };
         main.globalKeys().registerFunctionKey(vk::F4, 0, open);
         main.setMenuAction(QStringLiteral("mnuRdSls"), open);
+    }
+
+    // The funds journal window: Ctrl-F9 (the toolbar's "FundsJrnl" button gives the same
+    // key) and the menu items mnuFnds and mnuMkDpst.
+    {
+        const auto open = [&main, &station] { ShowFunds(main, station); };
+        main.globalKeys().registerFunctionKey(vk::F9, CtrlMask, open);
+        main.setMenuAction(QStringLiteral("mnuFnds"), open);
+        main.setMenuAction(QStringLiteral("mnuMkDpst"), open);
     }
 }
 

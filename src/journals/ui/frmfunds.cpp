@@ -1,0 +1,805 @@
+#include "journals/ui/frmfunds.h"
+
+#include "core/asking.h"
+#include "core/errors.h"
+#include "core/format.h"
+#include "core/station.h"
+#include "core/ui/placement.h"
+#include "journals/fundsjournal.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/keyboardstate.h"
+#include "platform/sound.h"
+#include "platform/ui/keys.h"
+#include "shell/globalkeys.h"
+#include "shell/ui/mainwindow.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace wf {
+
+namespace {
+
+const QString FundsCaption = QStringLiteral("Journal of Funds");
+const QString FundsWarningTitle = QStringLiteral("-----WARNING-----");
+const QString FundsSearchInstruction = QStringLiteral("Enter the Invoice Number, Check Number or Name below");
+const QString FundsUnacceptableEntry = QStringLiteral("Unacceptable entry, must try again");
+const QString FundsEditRowQuestion = QStringLiteral(
+    "Do you want to . . . |&Esc without saving (hit Esc a second time);|&Save the entry as presently edited (could "
+    "have hit Enter from boxes and avoided this message); or|&Return to the editing boxes.");
+const QString FundsLightRedStyle = QStringLiteral("color: #FF0000;");
+
+QString fundsWarningText(qint64 count)
+{
+    return QStringLiteral(
+               "As just setup per your request, the FundsForm has loaded -%1- records into the memory space that's "
+               "set aside for tracking what needs displayed, edited, and so on.  This causes concern, because only "
+               "-1200- such spaces are allotted, meaning you're dangerously close to exceeding the maximum.  If this "
+               "happened, it would create a run-time error, disabling further operation of this procedure.  Please "
+               "see that you complete the processing of older items in the file.  This will allow the "
+               "CurrentAreaPartition to be moved up, and result in lower memory demands.")
+        .arg(count);
+}
+
+const QString FundsOverflowText = QStringLiteral(
+    "You have too many items in your -Current Area- for Wrenfield to display items requested.  Evidently, you've "
+    "been disregarding an alert that's shown each time you loaded this form, pleading with you to process older "
+    "items in the file (i.e., either remove or check-off as deposited at least the older indicated receipts, and "
+    "verify deposit/transmittals, etc).  You're going to have to so process enough of these older items to allow "
+    "Wrenfield to move the -CurrentArea Partition- forward.  Since you've allowed so many to accumulate already, "
+    "you cannot now display in some categories without generating this message.  Your present task, therefore, is "
+    "to escape back to the bare form, then select items to view (and remove or deposit/verify) in a category that "
+    "doesn't create the same overflow as your present request.  In the future, try to make sure all items are "
+    "promptly processed, so this does not happen.  If the alert shows as you load this form, it's probably past "
+    "time already for such housekeeping.");
+
+QFont fundsFont(double points)
+{
+    QFont font(mapFontFamily(QStringLiteral("MS Sans Serif")));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+bool fundsShown(const QWidget* w) { return w && !w->isHidden(); }
+
+int fundsAccessLetter(const QString& caption)
+{
+    const qsizetype at = caption.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < caption.size() ? caption.at(at + 1).toUpper().unicode() : 0;
+}
+
+void clearOption(QRadioButton* option)
+{
+    option->setAutoExclusive(false);
+    option->setChecked(false);
+    option->setAutoExclusive(true);
+}
+
+// An hourglass while a view loads.
+struct FundsBusyPointer {
+    FundsBusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~FundsBusyPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+frmFunds::frmFunds(MainWindow& main, Station& station, QWidget* parent)
+    : Form(parent)
+    , main_(main)
+    , station_(station)
+    , image_(std::make_unique<ImageCanvas>(ListWidth, FormHeight))
+{
+    setObjectName(QStringLiteral("frmFunds"));
+    Form::setCaption(FundsCaption);
+    setFont(fundsFont(8.25));
+    setBackColor(Qt::white);
+    image_->setFont(CanvasFont{QStringLiteral("MS Sans Serif"), 8.25, true});
+    buildControls();
+    setKeyPreview(true);
+    formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    formEvents().keyPress = [](int& KeyAscii) {
+        if (KeyAscii == vk::Return || KeyAscii == vk::Escape)
+            KeyAscii = 0;
+    };
+}
+
+frmFunds::~frmFunds() = default;
+
+QRadioButton* frmFunds::option(QGroupBox* frame, const char* name, const QString& caption, int row, bool enabled)
+{
+    auto* o = new QRadioButton(caption, frame);
+    o->setObjectName(QString::fromLatin1(name));
+    o->setEnabled(enabled);
+    // The general functions stand from 315 to 1710 twips down their frame.
+    const double top = frame == frmFunction ? 315 + row * 232.5 : 240 + row * 240;
+    placeTwips(o, 30, top, frame->width() * TwipsPerPixel - 30, 240);
+    on(o).click = [this, o] { optionClicked(o); };
+    return o;
+}
+
+void frmFunds::buildControls()
+{
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setAutoFillBackground(true);
+    Shape1->setStyleSheet(QStringLiteral("background-color: %1;").arg(windowsColor(0x0080FFFF).name()));
+    placeTwips(Shape1, 7245, -45, 3165, 7500);
+
+    const auto frame = [this](const char* name, const QString& caption, double l, double t, double w, double h) {
+        auto* f = new QGroupBox(caption, this);
+        f->setObjectName(QString::fromLatin1(name));
+        placeTwips(f, l, t, w, h);
+        return f;
+    };
+    // Wider than it was drawn, from the panel's left edge: the captions' metric-compatible
+    // font needs the room.
+    frmFunction = frame("frmFunction", QStringLiteral("General function"), 7275, 135, 3075, 2040);
+    // The functions whose work is not built yet stay greyed; so does the search until its
+    // scan is there.
+    const struct {
+        QRadioButton** option;
+        const char* name;
+        const char* caption;
+        bool enabled;
+    } functions[] = {
+        {&optDpst, "optDpst", "&Assemble deposit/trnsmttl report", false},
+        {&optRcvPymnt, "optRcvPymnt", "rcv &Payment on frmrly billed job(s)", false},
+        {&optView, "optView", "&View/edit items in file", true},
+        {&optSearch, "optSearch", "&Search", false},
+        {&optCnfrm, "optCnfrm", "&Confirm deposit/transmittals", false},
+        {&optDivert, "optDivert", "&Dvrt prtn of itm's applctn to other", false},
+        {&optRefund, "optRefund", "document &Refund made to cstmr", false},
+    };
+    int row = 0;
+    for (const auto& f : functions) {
+        *f.option = option(frmFunction, f.name, QString::fromLatin1(f.caption), row++, f.enabled);
+        functions_ << *f.option;
+    }
+
+    frmKind = frame("frmKind", QStringLiteral("Kind of fund"), 7425, 2250, 1560, 1440);
+    optChck = option(frmKind, "optChck", QStringLiteral("chec&Ks"), 0, true);
+    optBnkcrd = option(frmKind, "optBnkcrd", QStringLiteral("&Bankcard"), 1, true);
+    optCsh = option(frmKind, "optCsh", QStringLiteral("&Cash"), 2, true);
+    optKindAll = option(frmKind, "optKindAll", QStringLiteral("&All"), 3, true);
+    optKindOther = option(frmKind, "optKindOther", QStringLiteral("&Other"), 4, true);
+    frmShow = frame("frmShow", QStringLiteral("Show . . ."), 9090, 2250, 1230, 1440);
+    optReceipts = option(frmShow, "optReceipts", QStringLiteral("&Recipts"), 0, true);
+    optDeposits = option(frmShow, "optDeposits", QStringLiteral("&Deposits"), 1, true);
+    optShowAll = option(frmShow, "optShowAll", QStringLiteral("&All"), 2, true);
+    frmOther = frame("frmOther", QStringLiteral("Show . . ."), 9045, 2250, 1275, 1440);
+    optRefunds = option(frmOther, "optRefunds", QStringLiteral("&Refunds"), 0, true);
+    optTrnsfrs = option(frmOther, "optTrnsfrs", QStringLiteral("&Transfers"), 1, true);
+    optUncollectibles = option(frmOther, "optUncollectibles", QStringLiteral("&Uncllctbls"), 2, true);
+    optOthrAll = option(frmOther, "optOthrAll", QStringLiteral("&All"), 3, true);
+    frmSelect = frame("frmSelect", QStringLiteral("Select items that are. . . "), 7560, 3825, 2790, 1080);
+    optCurrent = option(frmSelect, "optCurrent", QStringLiteral("&Undeposited/Unverified"), 0, true);
+    optOld = option(frmSelect, "optOld", QStringLiteral("&Checked-off as so processed"), 1, true);
+    optSlctAll = option(frmSelect, "optSlctAll", QStringLiteral("&All"), 2, true);
+    for (QGroupBox* f : {frmKind, frmShow, frmOther, frmSelect})
+        f->hide();
+
+    lblInstrct = new QLabel(this);
+    lblInstrct->setObjectName(QStringLiteral("lblInstrct"));
+    lblInstrct->setAlignment(Qt::AlignCenter);
+    lblInstrct->setWordWrap(true);
+    lblInstrct->setTextFormat(Qt::PlainText);
+    lblInstrct->setFont(fundsFont(9.75));
+    placeTwips(lblInstrct, 7425, 3870, 2790, 1365);
+    lblInstrct->hide();
+    lblInfrmDpst = new QLabel(this);
+    lblInfrmDpst->setObjectName(QStringLiteral("lblInfrmDpst"));
+    lblInfrmDpst->setAlignment(Qt::AlignCenter);
+    placeTwips(lblInfrmDpst, 7470, 5670, 2700, 285);
+    lblInfrmDpst->hide();
+    txtEnter = new QLineEdit(this);
+    txtEnter->setObjectName(QStringLiteral("txtEnter"));
+    placeTwips(txtEnter, 8010, 5310, 1635, 285);
+    txtEnter->hide();
+    on(txtEnter).keyDown = [this](int& KeyCode, int Shift) { txtEnter_KeyDown(KeyCode, Shift); };
+    optYes = new QRadioButton(QStringLiteral("&Yes"), this);
+    optYes->setObjectName(QStringLiteral("optYes"));
+    placeTwips(optYes, 8145, 5265, 675, 285);
+    optNo = new QRadioButton(QStringLiteral("&No"), this);
+    optNo->setObjectName(QStringLiteral("optNo"));
+    placeTwips(optNo, 8820, 5265, 675, 285);
+    optYes->hide();
+    optNo->hide();
+
+    const auto button = [this](const char* name, const QString& caption, double t, double points) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFont(fundsFont(points));
+        b->setAutoDefault(false);
+        placeTwips(b, 7965, t, 1815, 330);
+        return b;
+    };
+    cmdRdcArea = button("cmdRdcArea", QStringLiteral("ReduceArea"), 6030, 8.25);
+    cmdExecute = button("cmdExecute", QStringLiteral("Print deposit"), 6030, 8.25);
+    cmdExecute->hide();
+    cmdAdd = button("cmdAdd", QStringLiteral("Add &New Item"), 6390, 8.25);
+    cmdAdd->setEnabled(false);  // the manual addition is not built yet
+    cmdExit = button("cmdExit", QStringLiteral("Exit"), 6750, 9.75);
+    on(cmdRdcArea).click = [this] { cmdRdcArea_Click(); };
+    on(cmdExit).click = [this] { cmdExit_Click(); };
+    on(cmdExecute).keyDown = [this](int& KeyCode, int Shift) { cmdExecute_KeyDown(KeyCode, Shift); };
+
+    const struct {
+        QLineEdit** box;
+        const char* name;
+        double left, width;
+    } editRow[] = {{&txtDtIn, "txtDtIn", 0, 900},      {&txtInv, "txtInv", 900, 700},
+               {&txtNm, "txtNm", 1600, 1800},      {&txtKnd, "txtKnd", 3400, 1700},
+               {&txtAmnt, "txtAmnt", 5100, 1100},  {&txtDtOut, "txtDtOut", 6200, 1000}};
+    for (const auto& r : editRow) {
+        *r.box = new QLineEdit(this);
+        (*r.box)->setObjectName(QString::fromLatin1(r.name));
+        placeTwips(*r.box, r.left, 0, r.width, 285);
+        (*r.box)->hide();
+    }
+    txtInv->setText(QStringLiteral("00000"));
+}
+
+// -- Life cycle.
+
+void frmFunds::Form_Load()
+{
+    CenterForm(*this, nullptr, 0);
+    try {
+        log_ = ReadFundsPartitionLog(station_);
+        RcrdCnt = FundsJournalCount(station_);
+    } catch (const FileError& e) {
+        tellFailure(e, station_.paths.FndsJrnlPath);
+    }
+}
+
+void frmFunds::Form_Activate()
+{
+    ProgramKeyboardState().setUpperCaseEntry(true);
+    LineHght = FundsLineHeight;
+    if (ActivatedOnce)
+        return;
+    ActivatedOnce = true;
+    const qint64 items = FundsCurrentAreaItems(RcrdCnt, log_.partition());
+    if (items > FundsAdviceAbove &&
+        station_.env.dialogs->message(FundsPartitionAdvice(items), Buttons::OkCancel) == Answer::Ok)
+        cmdRdcArea_Click();
+}
+
+void frmFunds::Form_Unload(int& Cancel)
+{
+    Q_UNUSED(Cancel);
+    ProgramKeyboardState().setUpperCaseEntry(false);
+}
+
+void frmFunds::tellFailure(const FileError& error, const QString& path)
+{
+    TellRecordWriteFailure(station_, path, error);
+}
+
+// -- Drawing.
+
+Canvas& frmFunds::canvas() { return target_ ? *target_ : *image_; }
+
+void frmFunds::setDrawingCanvas(Canvas* canvas)
+{
+    target_ = canvas;
+    if (target_)
+        target_->setFont(image_->font());
+}
+
+QImage frmFunds::persistentImage() const { return image_->image(); }
+
+void frmFunds::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_->image());
+}
+
+void frmFunds::clearListArea()
+{
+    canvas().box(0, 0, ListWidth, FormHeight, 0xFFFFFF, true);
+    canvas().moveTo(0, 0);
+    update();
+}
+
+// -- The common reset.
+
+void frmFunds::ResetFundsForm(QRadioButton* kept)
+{
+    Form::setCaption(FundsCaption);
+    for (QRadioButton* o : functions_)
+        if (o != kept)
+            clearOption(o);
+    for (QRadioButton* o : {optChck, optCsh, optBnkcrd, optKindAll, optKindOther, optReceipts, optDeposits,
+                            optShowAll, optCurrent, optOld, optSlctAll, optRefunds, optTrnsfrs, optUncollectibles,
+                            optOthrAll})
+        clearOption(o);
+    for (QGroupBox* f : {frmKind, frmShow, frmOther, frmSelect})
+        f->hide();
+    lblInstrct->hide();
+    cmdExecute->hide();
+    txtEnter->hide();
+    optKindAll->show();
+    cmdAdd->show();
+    ItemCnt = 0;
+    SlctdItem = 0;
+    clearOption(optYes);
+    clearOption(optNo);
+    optYes->hide();
+    optNo->hide();
+    for (QLineEdit* box : {txtDtIn, txtNm, txtKnd, txtAmnt, txtDtOut})
+        box->clear();
+    txtInv->setText(QStringLiteral("00000"));
+    if (fundsShown(txtDtOut))
+        HideEditRow();
+    lblInfrmDpst->hide();
+    MarkedCnt = 0;
+    MarkedTotal = {};
+    clearListArea();
+    PageOnShow = false;
+    for (const char* name : {"frmSlsEnter", "frmAR_Read"})
+        if (Form* open = Form::findLoaded(QString::fromLatin1(name)); open && !open->isUnloaded())
+            open->Unload();
+    PageNmbr = 1;
+    PageCnt = 1;
+}
+
+// -- The choices.
+
+void frmFunds::optionClicked(QRadioButton* option)
+{
+    option->setChecked(true);
+    try {
+        choiceMade(option);
+    } catch (const FileError& e) {
+        tellFailure(e, station_.paths.FndsJrnlPath);
+    }
+    update();
+}
+
+void frmFunds::choiceMade(QRadioButton* o)
+{
+    if (o == optView) {
+        ResetFundsForm(optView);
+        cmdRdcArea->hide();
+        optKindAll->show();
+        optKindOther->show();
+        frmKind->show();
+    } else if (o == optSearch) {
+        ResetFundsForm(optSearch);
+        cmdRdcArea->hide();
+        optSearch->setChecked(true);
+        SrchStart = 0;
+        ShowFltr = QStringLiteral("ReceiptsAndOther");
+        SlctFltr = QStringLiteral("All");
+        frmKind->show();
+        txtEnter->clear();
+    } else if (o == optKindAll || o == optChck || o == optBnkcrd || o == optCsh) {
+        KindFltr = o == optKindAll ? QStringLiteral("All")
+                   : o == optChck  ? QStringLiteral("Checks")
+                   : o == optCsh   ? QStringLiteral("Cash")
+                                   : QStringLiteral("Bankcard");
+        if (o != optKindAll) {
+            for (FundsItem& item : items_)
+                item.ItemMark.clear();
+            MarkedCnt = 0;
+            MarkedTotal = {};
+        }
+        if (o == optKindAll && optSearch->isChecked()) {
+            lblInstrct->setText(FundsSearchInstruction);
+            lblInstrct->show();
+            txtEnter->show();
+            txtEnter->setFocus();
+        } else if (optView->isChecked() || o == optKindAll) {
+            kindChosen();
+        }
+    } else if (o == optKindOther) {
+        KindFltr = QStringLiteral("Other");
+        // The two "Show . . ." frames stand at one place: the one chosen last is the one shown.
+        frmShow->hide();
+        frmOther->show();
+    } else if (o == optReceipts || o == optDeposits || o == optShowAll || o == optRefunds || o == optTrnsfrs ||
+               o == optUncollectibles || o == optOthrAll) {
+        ShowFltr = o == optReceipts         ? QStringLiteral("Receipts")
+                   : o == optDeposits       ? QStringLiteral("Deposits")
+                   : o == optShowAll        ? QStringLiteral("All")
+                   : o == optRefunds        ? QStringLiteral("Refunds")
+                   : o == optTrnsfrs        ? QStringLiteral("Transfers")
+                   : o == optUncollectibles ? QStringLiteral("Uncollectibles")
+                                            : QStringLiteral("AllOthers");
+        showChosen();
+    } else if (o == optCurrent) {
+        selectChosen("Current", 1);
+    } else if (o == optOld) {
+        selectChosen("Old", 0);
+    } else if (o == optSlctAll) {
+        selectChosen("All", 0);
+    }
+}
+
+void frmFunds::kindChosen()
+{
+    if (!fundsShown(frmShow)) {
+        frmOther->hide();
+        frmShow->show();
+    } else if (!SlctFltr.isEmpty() && fundsShown(frmSelect)) {
+        reload();
+    }
+}
+
+void frmFunds::showChosen()
+{
+    if (!fundsShown(frmSelect))
+        frmSelect->show();
+    else if (!SlctFltr.isEmpty())
+        reload();
+}
+
+void frmFunds::selectChosen(const char* select, int page)
+{
+    SlctFltr = QString::fromLatin1(select);
+    if (!LoadFundsView())
+        return;
+    PageNmbr = page;
+    clearListArea();
+    ShowFundsPage();
+}
+
+void frmFunds::reload()
+{
+    if (!LoadFundsView())
+        return;
+    PageNmbr = 1;
+    clearListArea();
+    ShowFundsPage();
+}
+
+// -- Views and pages.
+
+bool frmFunds::LoadFundsView()
+{
+    AreaTotal = {};
+    FundsView loaded;
+    {
+        FundsBusyPointer busy;
+        loaded = wf::LoadFundsView(station_, log_, FundsViewFilter{KindFltr, ShowFltr, SlctFltr}, items_,
+                                   fundsShown(txtEnter));
+    }
+    RcrdCnt = loaded.RcrdCnt;
+    if (loaded.overflow) {
+        // Nothing of the new view stays in memory: the marks of the old one cannot act on it.
+        station_.env.dialogs->tell(FundsOverflowText);
+        items_.clear();
+        view_ = FundsView();
+        ResetFundsForm(nullptr);
+        return false;
+    }
+    view_ = loaded;
+    items_ = loaded.items;
+    AreaTotal = loaded.AreaTotal;
+    ItemCnt = loaded.ItemCnt;
+    PageCnt = loaded.PageCnt;
+    OldItemCnt = loaded.OldItemCnt;
+    OldPageCnt = loaded.OldPageCnt;
+    PageFrstRcrd = 1;
+    if (!loaded.fileRead && ItemCnt > FundsAreaWarningAbove)
+        station_.env.dialogs->tell(fundsWarningText(ItemCnt), Icon::None, FundsWarningTitle);
+    return true;
+}
+
+void frmFunds::ShowFundsPage()
+{
+    const FundsViewFilter filter{KindFltr, ShowFltr, SlctFltr};
+    const qint64 partition = log_.partition();
+    Canvas& c = canvas();
+    if (view_.fileRead) {
+        if (PageNmbr == 0) {
+            PageFrstRcrd = FundsOpeningPageFirst(station_, filter, partition, OldItemCnt, OldPageCnt);
+            PageNmbr = int(OldPageCnt);
+        }
+        Form::setCaption(QStringLiteral("Journal of Funds (Page %1 of %2)").arg(PageNmbr).arg(PageCnt));
+        const FundsFilePage page = ReadFundsFilePage(station_, filter, partition, PageFrstRcrd);
+        double y = 0;
+        for (const auto& [record, e] : page.lines) {
+            PrintFundsItemLine(c, y, FormatDate(e.DateIn, QStringLiteral("mm/dd/yy")), e.InvNmbr,
+                               e.Name.leftJustified(FundsJournalEntry::NameWidth, QLatin1Char(' '), true),
+                               FundsKindText(e.Kind, e.CheckNumber), e.Amount,
+                               e.DateOut > 0 ? FormatDate(e.DateOut, QStringLiteral("mm/dd/yy")) : QString());
+            y += LineHght;
+        }
+        PageLastRcrd = page.PageLastRcrd;
+    } else {
+        Form::setCaption(QStringLiteral("Journal of Funds (Page %1 of %2,  total value is %3)")
+                             .arg(PageNmbr)
+                             .arg(PageCnt)
+                             .arg(FormatNumber(AreaTotal.toDouble(), QStringLiteral("$###,###,##0.00"))));
+        const qint64 first = qint64(FundsPageLines) * (PageNmbr - 1) + 1;
+        const qint64 last = std::min<qint64>(first + FundsPageLines - 1, items_.size());
+        for (qint64 i = first; i <= last; ++i) {
+            const FundsItem& item = items_[i - 1];
+            PrintFundsItemLine(c, double(i - first) * LineHght, item.ItemDtIn, item.ItemInv, item.ItemName,
+                               item.ItemKind, item.ItemAmnt, item.ItemMark);
+        }
+        if (fundsShown(txtEnter) && optDpst->isChecked()) {
+            lblInfrmDpst->setText(QStringLiteral("%1 items marked, %2 value")
+                                      .arg(MarkedCnt)
+                                      .arg(FormatNumber(MarkedTotal.toDouble(), QStringLiteral("Currency"))));
+            lblInfrmDpst->show();
+        }
+    }
+    c.moveTo(0, 0);
+    PageOnShow = true;
+    update();
+}
+
+void frmFunds::TurnFundsPage(int direction)
+{
+    if (direction != 1 && direction != -1)
+        return;
+    const bool forward = direction == 1 && PageNmbr < PageCnt;
+    const bool back = direction == -1 && PageNmbr > 1;
+    if (!forward && !back) {
+        Sound::Beep();
+        return;
+    }
+    try {
+        if (view_.fileRead)
+            PageFrstRcrd = forward ? PageLastRcrd + 1
+                                   : FundsPreviousPageFirst(station_, FundsViewFilter{KindFltr, ShowFltr, SlctFltr},
+                                                            log_.partition(), PageFrstRcrd);
+        PageNmbr += direction;
+        clearListArea();
+        ShowFundsPage();
+    } catch (const FileError& e) {
+        tellFailure(e, station_.paths.FndsJrnlPath);
+    }
+}
+
+void frmFunds::RedrawItemLine(int colour)
+{
+    if (SlctdItem == 0 || SlctdItem > items_.size())
+        return;
+    const int page = (SlctdItem + FundsPageLines - 1) / FundsPageLines;
+    if (page != PageNmbr) {
+        PageNmbr = page;
+        clearListArea();
+        ShowFundsPage();
+    }
+    SlctdLineY = double(SlctdItem - FundsPageLines * (PageNmbr - 1) - 1) * LineHght;
+    Canvas& c = canvas();
+    c.box(0, SlctdLineY, 7100, SlctdLineY + 200, 0xFFFFFF, true);
+    static const qint64 palette[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                       0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                       0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    c.setForeColor(palette[colour & 15]);
+    const FundsItem& item = items_[SlctdItem - 1];
+    PrintFundsItemLine(c, SlctdLineY, item.ItemDtIn, item.ItemInv, item.ItemName, item.ItemKind, item.ItemAmnt,
+                       item.ItemMark);
+    c.moveTo(0, 0);
+    c.setForeColor(0);
+    update();
+}
+
+void frmFunds::PlaceEditRow(double top, double x)
+{
+    const QList<QLineEdit*> row = {txtDtIn, txtInv, txtNm, txtKnd, txtAmnt, txtDtOut};
+    for (QLineEdit* box : row)
+        box->move(box->x(), twipsToPixels(top));
+    if (fundsShown(txtDtIn)) {
+        ShowFundsPage();
+    } else {
+        for (QLineEdit* box : row) {
+            box->show();
+            box->raise();
+        }
+    }
+    QLineEdit* focus = txtInv;
+    if (x > 0) {
+        const double at = twipsToPixels(x);
+        focus = txtDtOut;
+        for (int i = 1; i < row.size(); ++i)
+            if (at < row[i]->x()) {
+                focus = row[i - 1];
+                break;
+            }
+    }
+    focus->setFocus();
+}
+
+void frmFunds::HideEditRow()
+{
+    for (QLineEdit* box : {txtDtIn, txtInv, txtNm, txtKnd, txtAmnt, txtDtOut})
+        box->hide();
+    EditsMade = false;
+    RedrawItemLine(0);
+}
+
+// -- The partition update.
+
+void frmFunds::cmdRdcArea_Click()
+{
+    FundsPartitionUpdate update;
+    try {
+        update = UpdateFundsPartition(station_, log_.partition(), RcrdCnt);
+    } catch (const FileError& e) {
+        tellFailure(e, station_.paths.FndsLogPath);
+        return;
+    }
+    log_ = update.log;
+    station_.env.dialogs->tell(FundsPartitionMessage(update.newPartition - update.oldPartition, update.items));
+}
+
+// -- The keys.
+
+bool frmFunds::instructionIsLightRed() const
+{
+    return fundsShown(lblInstrct) && lblInstrct->styleSheet() == FundsLightRedStyle;
+}
+
+void frmFunds::chooseByLetter(int letter)
+{
+    QList<QRadioButton*> options;
+    if (!fundsShown(frmKind))
+        options = functions_;
+    else if (fundsShown(frmSelect))
+        options = {optSlctAll, optOld, optCurrent};
+    else if (fundsShown(frmShow))
+        options = {optShowAll, optDeposits, optReceipts};
+    else if (fundsShown(frmOther))
+        options = {optOthrAll, optRefunds, optTrnsfrs, optUncollectibles};
+    else
+        options = {optKindAll, optBnkcrd, optCsh, optChck, optKindOther};
+    for (QRadioButton* o : options)
+        if (fundsAccessLetter(o->text()) == letter) {
+            if (!o->isHidden() && o->isEnabled())
+                optionClicked(o);
+            return;
+        }
+}
+
+void frmFunds::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (HandleGlobalKeys(this, KeyCode, Shift) || KeyCode == 0)
+        return;
+    if (fundsShown(optYes)) {
+        if (KeyCode == vk::keyA + ('Y' - 'A'))
+            optYes->setChecked(true);
+        else if (KeyCode == vk::keyA + ('N' - 'A'))
+            optNo->setChecked(true);
+        KeyCode = 0;
+        return;
+    }
+    if (fundsShown(txtDtIn) && !optRcvPymnt->isChecked()) {
+        if (KeyCode == vk::Return) {
+            // Saving the edited row is the edit row's own work, not built yet.
+            KeyCode = 0;
+        } else if (KeyCode == vk::Escape) {
+            KeyCode = 0;
+            if (EditsMade) {
+                const qint16 answer = AskMultipleChoice(*station_.env.dialogs, FundsEditRowQuestion, this, 0, QString());
+                if (answer != 3)
+                    HideEditRow();
+            } else {
+                HideEditRow();
+            }
+        }
+        return;
+    }
+    if (!fundsShown(txtEnter) && KeyCode >= vk::keyA && KeyCode <= vk::keyA + 25 && (Shift & (CtrlMask | AltMask)) == 0)
+        chooseByLetter(KeyCode);
+    if (KeyCode == vk::Return && PageOnShow && optCnfrm->isChecked()) {
+        // Recording the confirmation is the confirm function's, not built yet.
+        KeyCode = 0;
+    } else if (KeyCode == vk::Escape) {
+        cmdExit_Click();
+    } else if (KeyCode == vk::Prior || KeyCode == vk::Next) {
+        const int direction = KeyCode == vk::Prior ? -1 : 1;
+        KeyCode = 0;
+        TurnFundsPage(direction);
+    }
+}
+
+void frmFunds::cmdExit_Click()
+{
+    if (cmdExit->text() == QLatin1String("StopSearch")) {
+        cmdExit->setText(QStringLiteral("Abort"));
+        return;
+    }
+    if (optRcvPymnt->isChecked() && EntryStep == QLatin1String("GetInvNmbr")) {
+        txtDtOut->setText(QStringLiteral("Stop"));
+        return;
+    }
+    if (!fundsShown(txtEnter)) {
+        if (fundsShown(frmKind) || PageOnShow)
+            ResetFundsForm(nullptr);
+        else
+            Unload();
+        return;
+    }
+    if (instructionIsLightRed())
+        return;  // rejecting the candidate belongs to the deposit's marking, not built yet
+    if (lblInstrct->text().startsWith(QLatin1String("Again, You")))
+        cmdExecute->show();
+    else
+        txtEnter->hide();
+}
+
+void frmFunds::cmdExecute_KeyDown(int& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode == vk::Escape) {
+        txtEnter->hide();
+        cmdExit_Click();
+    }
+}
+
+void frmFunds::txtEnter_KeyDown(int& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    const bool enter = KeyCode == vk::Return;
+    // Enter under the deposit's marking and the search hands over to those functions.
+    if (enter && (optDpst->isChecked() || optSearch->isChecked()))
+        return;
+    if (!enter || !optRcvPymnt->isChecked()) {
+        if (instructionIsLightRed()) {
+            KeyCode = 0;
+            Sound::Beep();
+        }
+        return;
+    }
+    const FundsEntryOutcome outcome = AcceptFundsEntry(EntryStep, txtEnter->text());
+    switch (outcome.kind) {
+    case FundsEntryOutcome::Accepted:
+        if (auto* box = findChild<QLineEdit*>(outcome.box))
+            box->setText(outcome.text);
+        if (outcome.box == QLatin1String("txtAmnt"))
+            txtAmnt->setStyleSheet(QStringLiteral("color: black;"));
+        break;
+    case FundsEntryOutcome::Refused:
+        Sound::Beep();
+        station_.env.dialogs->tell(FundsUnacceptableEntry);
+        break;
+    case FundsEntryOutcome::Discounted:  // the discounted payment is the receipt's own, not built yet
+    case FundsEntryOutcome::NoStep:
+        break;
+    }
+    txtEnter->clear();
+}
+
+// -- Opening.
+
+frmFunds& ShowFunds(MainWindow& main, Station& station)
+{
+    frmFunds* window = nullptr;
+    for (Form* form : Form::loadedForms())
+        if (auto* found = qobject_cast<frmFunds*>(form); found && !found->isUnloaded() && found->window() == &main)
+            window = found;
+    if (!window) {
+        window = new frmFunds(main, station);
+        QMdiSubWindow* sub = main.mdiArea()->addSubWindow(
+            window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        sub->setObjectName(QStringLiteral("frmFunds_frame"));
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(window, &Form::unloaded, sub, &QObject::deleteLater);
+        window->setFixedSize(twipsToPixels(frmFunds::FormWidth), twipsToPixels(frmFunds::FormHeight));
+        sub->setFixedSize(sub->minimumSizeHint());
+        window->Form_Load();
+    }
+    window->Show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        if (sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+    window->setFocus();
+    return *window;
+}
+
+} // namespace wf

@@ -1,0 +1,408 @@
+// The funds journal window through its keys: the views of a journal made here printed on
+// a recording canvas with their captions and totals, the pages turned, the partition
+// update with its advice and message, the warnings of a crowded current area and the
+// way Esc leads out.
+
+#include "journals/ui/frmfunds.h"
+
+#include "core/format.h"
+#include "core/station.h"
+#include "journals/fundsjournal.h"
+#include "journals/fundsview_fixture.h"
+#include "journals/ui/journalsinstall.h"
+#include "program/ui/frmmdimenu.h"
+#include "support/recording_sound.h"
+#include "support/sample_program.h"
+#include "support/test_station.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace wf {
+namespace {
+
+using namespace test;
+
+class FundsWindow : public ::testing::Test {
+protected:
+    FundsWindow()
+    {
+        main = std::make_unique<frmMDIMenu>(t.env, t.installFolder());
+        main->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        InstallJournals(*main, s);
+    }
+    ~FundsWindow() override
+    {
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void journal(const QList<FundsJournalEntry>& entries) { t.writeFile(s.paths.FndsJrnlPath, FundsFile(entries)); }
+    void partitionLog(const FundsPartitionLog& log) { t.writeFile(s.paths.FndsLogPath, log.toRecord()); }
+    frmFunds* form() const
+    {
+        auto* w = qobject_cast<frmFunds*>(Form::findLoaded(QStringLiteral("frmFunds")));
+        return w && !w->isUnloaded() ? w : nullptr;
+    }
+    frmFunds& open()
+    {
+        main->activateWindow();
+        key(Qt::Key_F9, Qt::ControlModifier);
+        EXPECT_NE(form(), nullptr);
+        form()->setDrawingCanvas(&canvas);
+        return *form();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : main.get(), k, modifiers);
+        QApplication::processEvents();
+    }
+    void keys(const char* letters)
+    {
+        for (const char* c = letters; *c; ++c)
+            key(Qt::Key(Qt::Key_A + (*c - 'A')));
+    }
+    // The lines of the page on show: the texts drawn since the list area was last
+    // cleared, one row of texts for each 195 twips.
+    QList<QStringList> page() const
+    {
+        const QList<DrawnItem>& items = canvas.document().items;
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (items[i].kind == DrawnItem::Box && items[i].filled && items[i].x == 0 && items[i].y == 0)
+                from = i + 1;
+        QList<QStringList> rows;
+        for (qsizetype i = from; i < items.size(); ++i) {
+            if (items[i].kind != DrawnItem::Text)
+                continue;
+            const int row = int(items[i].y / 195);
+            EXPECT_DOUBLE_EQ(items[i].y, row * 195.0);
+            while (rows.size() <= row)
+                rows.append(QStringList());
+            rows[row].append(items[i].text);
+        }
+        return rows;
+    }
+    QString caption() const { return form() ? form()->caption() : QString(); }
+
+    TestStation t;
+    Station& s = t.station();
+    std::unique_ptr<frmMDIMenu> main;
+    RecordingCanvas canvas;
+};
+
+FundsPartitionLog windowLogAt(qint32 partition)
+{
+    FundsPartitionLog log;
+    log.CurrentAreaPartition = partition;
+    return log;
+}
+
+TEST_F(FundsWindow, TheViewsOfAJournalShowTheirItemsCaptionsAndTotals)
+{
+    // Before the partition (record 5): a settled check and cash, a refund and a deposit.
+    // From it: an open check, a settled check, open cash, a refund, a move, a write-off.
+    journal({FundsEntry("K", 2101, 40, Settled()), FundsEntry("C", 2102, 25, Settled()),
+             FundsEntry("R", 2103, -5), FundsEntry("D", 1, 40, Settled()),
+             FundsEntry("K", 2104, 1234.5, 0, 3), FundsEntry("K", 2105, 60, Settled(), 4),
+             FundsEntry("C", 2106, 12.25, 0, 5), FundsEntry("R", 2107, -7.5, 0, 6),
+             FundsEntry("O", 2108, -3, 0, 7), FundsEntry("U", 2109, 9, Settled(), 8)});
+    FundsPartitionLog log = windowLogAt(5);
+    log.ChecksCnt.setCount(1);
+    log.CashCnt.setCount(1);
+    log.RefundCnt.setCount(1);
+    log.DpstdCnt.setCount(1);
+    partitionLog(log);
+    frmFunds& w = open();
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds"));
+    EXPECT_FALSE(w.cmdRdcArea->isHidden());
+
+    keys("VKRU");  // view, checks, receipts, undeposited
+    EXPECT_FALSE(w.cmdRdcArea->isVisible());
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 1 of 1,  total value is $1,234.50)"));
+    EXPECT_EQ(page(), (QList<QStringList>{{"04/04/26", "02104", "Payer 2104", "Check # 3104", "$1,234.50", ""}}));
+
+    const struct {
+        const char* letters;  // from the select frame on show: a new select choice
+        const char* caption;
+        QList<QStringList> lines;
+    } selects[] = {
+        {"C", "Journal of Funds (Page 1 of 1)",
+         {{"04/01/26", "02101", "Payer 2101     ", "Check # 3101", "$40.00", "05/02/26"},
+          {"04/05/26", "02105", "Payer 2105     ", "Check # 3105", "$60.00", "05/02/26"}}},
+        {"A", "Journal of Funds (Page 1 of 1)",
+         {{"04/01/26", "02101", "Payer 2101     ", "Check # 3101", "$40.00", "05/02/26"},
+          {"04/04/26", "02104", "Payer 2104     ", "Check # 3104", "$1,234.50", ""},
+          {"04/05/26", "02105", "Payer 2105     ", "Check # 3105", "$60.00", "05/02/26"}}},
+    };
+    for (const auto& c : selects) {
+        keys(c.letters);
+        EXPECT_EQ(caption(), QString::fromLatin1(c.caption)) << c.letters;
+        EXPECT_EQ(page(), c.lines) << c.letters;
+    }
+
+    // Back to the bare window, then the other kinds: refunds and transfers of the current area.
+    key(Qt::Key_Escape);
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds"));
+    EXPECT_TRUE(page().isEmpty());
+    EXPECT_TRUE(w.frmKind->isHidden());
+    keys("VORU");
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 1 of 1,  total value is -$7.50)"));
+    EXPECT_EQ(page(), (QList<QStringList>{{"04/07/26", "02107", "Payer 2107", "Refund given", "($7.50)", ""}}));
+    // With the select frame on show a new show choice reloads: every other entry of the area.
+    QTest::mouseClick(w.optOthrAll, Qt::LeftButton, {}, QPoint(6, w.optOthrAll->height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 1 of 1,  total value is -$1.50)"));
+    EXPECT_EQ(page(), (QList<QStringList>{{"04/07/26", "02107", "Payer 2107", "Refund given", "($7.50)", ""},
+                                          {"04/08/26", "02108", "Payer 2108", "MoveAppFrom", "($3.00)", ""},
+                                          {"04/09/26", "02109", "Payer 2109", "Uncollectible", "$9.00", "05/02/26"}}));
+
+    // The amounts' points stand in one character column (each column a "0" wide) left of
+    // the date-out texts' column 71, whatever the amounts' lengths.
+    const double column = canvas.textWidth(QStringLiteral("0"));
+    int amounts = 0;
+    for (const DrawnItem& item : canvas.document().texts()) {
+        if (item.text.contains(QLatin1Char('$'))) {
+            EXPECT_DOUBLE_EQ(item.x + item.text.indexOf(QLatin1Char('.')) * column, 65 * column)
+                << item.text.toStdString();
+            ++amounts;
+        }
+        if (item.text == QLatin1String("05/02/26")) {
+            EXPECT_DOUBLE_EQ(item.x, 70 * column);
+        }
+    }
+    EXPECT_GT(amounts, 0);
+}
+
+TEST_F(FundsWindow, FortyOldItemsOpenAtTheirLastPageAndThePagesTurn)
+{
+    // 40 settled checks, the partition at an open one after them, then 38 more open ones.
+    QList<FundsJournalEntry> entries = FundsRun(40, "K", Settled(), 1);
+    entries.append(FundsRun(39, "K", 0, 41));
+    journal(entries);
+    FundsPartitionLog log = windowLogAt(41);
+    log.ChecksCnt.setCount(40);
+    partitionLog(log);
+    frmFunds& w = open();
+    RecordingSound sound;
+
+    keys("VKRC");
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 2 of 2)"));
+    QList<QStringList> lines = page();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.first().at(1), QStringLiteral("00039"));
+    EXPECT_EQ(lines.last().at(1), QStringLiteral("00040"));
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(sound.beeps, 1);
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 2 of 2)"));
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 1 of 2)"));
+    lines = page();
+    ASSERT_EQ(lines.size(), 38);
+    EXPECT_EQ(lines.first().at(1), QStringLiteral("00001"));
+    EXPECT_EQ(lines.last().at(1), QStringLiteral("00038"));
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(sound.beeps, 2);
+
+    // The current area: 39 open checks on two pages, the second with one line.
+    keys("U");
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 1 of 2,  total value is $1,131.00)"));
+    EXPECT_EQ(page().size(), 38);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 2 of 2,  total value is $1,131.00)"));
+    ASSERT_EQ(page().size(), 1);
+    EXPECT_EQ(page().first().at(1), QStringLiteral("00079"));
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(sound.beeps, 3);
+
+    // Esc leads out a step at a time: the choice of functions, then the window closes.
+    key(Qt::Key_Escape);
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds"));
+    EXPECT_FALSE(w.optView->isChecked());
+    key(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(form(), nullptr);
+}
+
+TEST_F(FundsWindow, ACrowdedCurrentAreaWarnsAndAnOverflowLeavesTheWindowBare)
+{
+    const struct {
+        int open;
+        bool warned;
+        bool overflow;
+    } cases[] = {{500, false, false}, {501, true, false}, {1201, false, true}};
+    for (const auto& c : cases) {
+        journal(FundsRun(c.open, "C", 0));
+        if (c.open > 800)
+            t.dialogs.answer(Answer::Cancel, QStringLiteral("leaves --1201-- items in the CurrentArea"));
+        frmFunds& w = open();
+        if (c.warned)
+            t.dialogs.answer(Answer::Ok, QStringLiteral("has loaded -501- records"));
+        if (c.overflow)
+            t.dialogs.answer(Answer::Ok, QStringLiteral("You have too many items in your -Current Area-"));
+        keys("VCRU");
+        EXPECT_EQ(t.dialogs.pending(), 0) << c.open;
+        if (c.overflow) {
+            EXPECT_EQ(caption(), QStringLiteral("Journal of Funds"));
+            EXPECT_TRUE(w.frmKind->isHidden());
+            EXPECT_FALSE(w.optView->isChecked());
+            EXPECT_TRUE(w.items().isEmpty());
+            EXPECT_TRUE(page().isEmpty());
+        } else {
+            EXPECT_EQ(w.ItemCnt, c.open);
+            EXPECT_EQ(page().size(), 38);
+        }
+        w.Unload();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(FundsWindow, TheAdviceComesOnceAbove800ItemsAndReduceAreaRewritesTheLog)
+{
+    // 801 records from the partition: 150 settled bankcards, then open ones.
+    journal(FundsRun(150, "B", Settled()) + FundsRun(651, "B", 0, 500));
+    t.dialogs.answer(Answer::Cancel, QStringLiteral("leaves --801-- items in the CurrentArea"));
+    frmFunds& w = open();
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_TRUE(t.readFile(s.paths.FndsLogPath).isEmpty());
+    // Another activation in the same window's life gives no advice.
+    w.Form_Activate();
+
+    t.dialogs.answer(Answer::Ok, QStringLiteral("moved forward  --150--  records, reducing the current area to  "
+                                                "--651--  items."));
+    QTest::mouseClick(w.cmdRdcArea, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    QByteArray expected(FundsPartitionLog::Length, '\0');
+    qToLittleEndian<qint32>(151, expected.data());
+    qToLittleEndian<qint16>(2, expected.data() + 12);    // BnkcrdCnt, tagged
+    qToLittleEndian<qint16>(150, expected.data() + 14);
+    EXPECT_EQ(t.readFile(s.paths.FndsLogPath), expected);
+    EXPECT_EQ(w.partitionLog().partition(), 151);
+
+    // 800 items left: the next window gives no advice; approving it on 801 runs the update.
+    w.Unload();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    journal(FundsRun(150, "B", Settled()) + FundsRun(800, "B", 0, 500));
+    open();
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(FundsWindow, TheSamplesCurrentAreaShowsItsOpenItemsByKind)
+{
+    QTemporaryDir temp;
+    const QString folder = temp.path() + QStringLiteral("/wf");
+    ASSERT_TRUE(MakeSampleCopy(folder, QDate(2026, 12, 14)));
+    const QString netData = folder + QStringLiteral("/server/Wf/Netdata/");
+    s.paths.FndsJrnlPath = netData + QStringLiteral("FndsJrnl");
+    s.paths.FndsLogPath = netData + QStringLiteral("FndsLog");
+    const qint64 partition = ReadFundsPartitionLog(s).partition();
+    const qint64 records = FundsJournalCount(s);
+    ASSERT_LT(partition, records);
+
+    const struct {
+        const char* letters;  // from the bare window
+        QString kinds;        // the letters the view lists from the partition on
+        bool openOnly;
+    } views[] = {{"VAAU", QStringLiteral("KCBDTFUM"), true}, {"VKAU", QStringLiteral("KD"), true}};
+    open();
+    for (const auto& v : views) {
+        QList<QStringList> expected;
+        qint64 cents = 0;
+        for (qint64 n = partition; n <= records; ++n) {
+            const FundsJournalEntry e = ReadFundsJournalEntry(s, n);
+            if (!v.kinds.contains(e.Kind.toUpper()) || (v.openOnly && e.DateOut != 0))
+                continue;
+            cents += e.Amount.units / 100;
+            if (expected.size() < 38)
+                expected.append({FormatDate(e.DateIn, QStringLiteral("mm/dd/yy")),
+                                 QString::number(e.InvNmbr).rightJustified(5, QLatin1Char('0')), e.Name.trimmed(),
+                                 FundsKindText(e.Kind, e.CheckNumber),
+                                 FormatNumber(e.Amount.toDouble(), QStringLiteral("Currency")),
+                                 e.DateOut > 0 ? FormatDate(e.DateOut, QStringLiteral("mm/dd/yy")) : QString()});
+        }
+        ASSERT_FALSE(expected.isEmpty()) << v.letters;
+        keys(v.letters);
+        EXPECT_TRUE(caption().endsWith(QStringLiteral("total value is %1)").arg(
+            FormatNumber(cents / 100.0, QStringLiteral("$###,###,##0.00")))))
+            << caption().toStdString();
+        EXPECT_EQ(page(), expected) << v.letters;
+        key(Qt::Key_Escape);
+        EXPECT_EQ(caption(), QStringLiteral("Journal of Funds"));
+    }
+}
+
+TEST_F(FundsWindow, TheSelectedLineIsRedrawnOnItsPageAndTheEditRowTakesTheKeys)
+{
+    journal(FundsRun(40, "C", 0));
+    frmFunds& w = open();
+    RecordingSound sound;
+    keys("VCRU");
+    ASSERT_EQ(caption(), QStringLiteral("Journal of Funds (Page 1 of 2,  total value is $1,180.00)"));
+    // Item 40 is the second line of page 2: the page is shown first, then the line in light red.
+    w.SlctdItem = 40;
+    w.RedrawItemLine(12);
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 2 of 2,  total value is $1,180.00)"));
+    EXPECT_DOUBLE_EQ(w.SlctdLineY, 195);
+    const DrawnItem& last = canvas.document().items.last();
+    EXPECT_EQ(last.text, QString());  // the date-out column ends the line
+    EXPECT_DOUBLE_EQ(last.y, 195);
+    EXPECT_EQ(last.colour, QColor(Qt::red));
+    const QList<DrawnItem> drawn = canvas.document().texts();
+    EXPECT_EQ(drawn.at(drawn.size() - 3).text, QStringLiteral("Cash"));
+
+    const struct {
+        double x;
+        QLineEdit* focus;
+    } places[] = {{0, w.txtInv}, {500, w.txtDtIn}, {2000, w.txtNm}, {6500, w.txtDtOut}};
+    for (const auto& p : places) {
+        w.PlaceEditRow(195 - 45, p.x);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), p.focus) << p.x;
+    }
+    // While the row is open the page keys do nothing; Esc closes the unedited row only.
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(sound.beeps, 0);
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 2 of 2,  total value is $1,180.00)"));
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(w.txtDtIn->isHidden());
+    EXPECT_NE(form(), nullptr);
+    EXPECT_FALSE(w.frmKind->isHidden());
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 1 of 2,  total value is $1,180.00)"));
+}
+
+TEST_F(FundsWindow, BothMenuItemsOpenTheWindow)
+{
+    for (const char* name : {"mnuFnds", "mnuMkDpst"}) {
+        QAction* item = main->menuItem(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_TRUE(item->isEnabled()) << name;
+        item->trigger();
+        QApplication::processEvents();
+        ASSERT_NE(form(), nullptr) << name;
+        EXPECT_TRUE(form()->isVisible());
+        QTest::mouseClick(form()->cmdExit, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(form(), nullptr) << name;
+    }
+}
+
+} // namespace
+} // namespace wf

@@ -32,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -232,7 +233,10 @@ frmPrtsPrcs::frmPrtsPrcs(MainWindow& main, Station& station, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     formEvents().keyDown = [this](int& KeyCode, int Shift) {
         const int pressed = KeyCode;
+        const QPointer<frmPrtsPrcs> alive(this);
         Form_KeyDown(KeyCode, Shift);
+        if (!alive)
+            return;
         // A key the window took types nothing either: its handling may have moved the
         // focus (a row closed), and the character must not reach the window again.
         swallowCharacter_ = pressed != 0 && KeyCode == 0;

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -360,11 +361,17 @@ bool Form::handleKeyPress(QWidget* target, QKeyEvent* event)
 
     int keyCode = windowsKeyCode(event);
     const int shift = shiftState(event->modifiers());
+    // A handler may unload this form and let events run, its deletion with them.
+    const QPointer<Form> alive(this);
     if (keyCode != 0) {
         if (preview && own_.keyDown)
             own_.keyDown(keyCode, shift);
+        if (!alive)
+            return true;
         if (keyCode != 0 && control && control->keyDown)
             control->keyDown(keyCode, shift);
+        if (!alive)
+            return true;
     }
     const bool downCancelled = windowsKeyCode(event) != 0 && keyCode == 0;
 
@@ -374,8 +381,12 @@ bool Form::handleKeyPress(QWidget* target, QKeyEvent* event)
     int ascii = typed;
     if (preview && own_.keyPress)
         own_.keyPress(ascii);
+    if (!alive)
+        return true;
     if (ascii != 0 && control && control->keyPress)
         control->keyPress(ascii);
+    if (!alive)
+        return true;
     if (ascii == 0)
         return true;
     if (ascii != typed) {

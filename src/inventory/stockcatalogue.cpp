@@ -384,11 +384,14 @@ StockEntryOutcome RecordStockItem(Station& station, qint64 editRecord, const Sto
         StockListFilesOpen open(files);
         const QByteArray list = wholeRecords(files, stockfiles::StckList);
         const qint64 count = list.size() / ListLength;
+        // A new item goes one past the last record standing now, not where the row
+        // counted it: another station may have added an item there since, which the
+        // new one would overwrite (and its number would escape the check).
+        const qint64 record = asLoaded ? editRecord : count + 1;
         if (asLoaded && (editRecord < 1 || editRecord > count ||
                          itemAt(list, editRecord - 1).toRecord() != asLoaded->toRecord())) {
             outcome.result = StockEntryOutcome::ChangedMeanwhile;
-        } else if (ItemListingNumber(list, editRecord, controlling) == 0) {
-            const qint64 record = std::clamp<qint64>(editRecord, 1, count + 1);
+        } else if (ItemListingNumber(list, asLoaded ? editRecord : 0, controlling) == 0) {
             // A new item starts blank: a record past the end reads as zero bytes.
             StockListRecord item = record <= count ? ReadStockListRecord(files, record) : StockListRecord();
             item.TruckMark = item.TruckMark == QLatin1String("T") ? QStringLiteral("T") : QString();

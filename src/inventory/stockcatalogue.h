@@ -99,14 +99,16 @@ StockCatalogueFiles WithoutStockItem(QByteArrayView list, QByteArrayView aux, qi
 
 // ---- Station operations ----
 
-// Recording the edit row into record `editRecord` (one past the last for a new item):
-// only its ten fields are taken from `typed`; the marks keep "T" and "O" (anything
-// else goes blank), the truck-type minimums and the reserved bytes stay as read. The
-// uniqueness check and the write happen under StckList's write section, so two
-// stations cannot record one controlling number. An existing item (`asLoaded` given)
-// is written only while its record is still as it was loaded: a sort or a deletion at
-// another station since then moved another item there. Tells the refusals. Throws
-// FileError.
+// Recording the edit row: an existing item (`asLoaded` given, as it was loaded) into
+// record `editRecord`, a new one (`asLoaded` nullptr) one past the last record as the
+// file stands under the section, whatever `editRecord` the row counted (another
+// station may have added items since). Only its ten fields are taken from `typed`;
+// the marks keep "T" and "O" (anything else goes blank), the truck-type minimums and
+// the reserved bytes stay as read. The uniqueness check and the write happen under
+// StckList's write section, so two stations cannot record one controlling number. An
+// existing item is written only while its record is still as it was loaded: a sort
+// or a deletion at another station since then moved another item there. Tells the
+// refusals. Throws FileError.
 struct StockEntryOutcome {
     enum Result { Written, NoPartNumber, NumberTaken, ChangedMeanwhile } result = Written;
     qint64 record = 0;  // where it was written

@@ -269,25 +269,33 @@ TEST_F(StockCatalogueTest, RecordingChecksThePartNumbersAndKeepsWhatTheRowDoesNo
     struct Case {
         const char* name;
         qint64 editRecord;
+        bool loaded;  // an existing item, given as it stands
         StockListRecord typed;
         StockEntryOutcome::Result result;
         const char* told;  // the title, or nothing
         qint64 written;
     };
     const Case cases[] = {
-        {"no part number", 3, StockItem("", "Nothing"), StockEntryOutcome::NoPartNumber, "SORRY", 0},
-        {"another item's Ind", 3, StockItem("", "Dup", "r12"), StockEntryOutcome::NumberTaken, "HEY!", 0},
-        {"own further numbers not checked", 3, StockItem("NEW-1", "New", "P1"), StockEntryOutcome::Written, nullptr, 3},
-        {"its own number again", 1, StockItem("P1", "Pump, again"), StockEntryOutcome::Written, nullptr, 1},
-        {"past the end goes to the end", 9, StockItem("NEW-2", "New"), StockEntryOutcome::Written, nullptr, 3},
-        {"marks and minimums kept", 2, StockItem("M1", "Marked, retyped"), StockEntryOutcome::Written, nullptr, 2},
+        {"no part number", 3, false, StockItem("", "Nothing"), StockEntryOutcome::NoPartNumber, "SORRY", 0},
+        {"another item's Ind", 3, false, StockItem("", "Dup", "r12"), StockEntryOutcome::NumberTaken, "HEY!", 0},
+        {"own further numbers not checked", 3, false, StockItem("NEW-1", "New", "P1"), StockEntryOutcome::Written,
+         nullptr, 3},
+        {"its own number again", 1, true, StockItem("P1", "Pump, again"), StockEntryOutcome::Written, nullptr, 1},
+        {"past the end goes to the end", 9, false, StockItem("NEW-2", "New"), StockEntryOutcome::Written, nullptr, 3},
+        {"a new item counted short goes to the end", 1, false, StockItem("NEW-3", "New"), StockEntryOutcome::Written,
+         nullptr, 3},
+        {"marks and minimums kept", 2, true, StockItem("M1", "Marked, retyped"), StockEntryOutcome::Written, nullptr,
+         2},
     };
     for (const Case& c : cases) {
         catalogue({StockItem("P1", "Pump", "R12"), marked});
         t.dialogs.clear();
         if (c.told)
             t.dialogs.answer(Answer::Ok);
-        const StockEntryOutcome outcome = RecordStockItem(s, c.editRecord, nullptr, c.typed);
+        const QByteArray before = ReadBytes(s.paths.StckListPath);
+        const StockListRecord standing = c.loaded ? RecordOf<StockListRecord>(before, int(c.editRecord))
+                                                  : StockListRecord();
+        const StockEntryOutcome outcome = RecordStockItem(s, c.editRecord, c.loaded ? &standing : nullptr, c.typed);
         EXPECT_EQ(outcome.result, c.result) << c.name;
         EXPECT_EQ(outcome.record, c.written) << c.name;
         EXPECT_EQ(t.dialogs.pending(), 0) << c.name;
@@ -298,6 +306,11 @@ TEST_F(StockCatalogueTest, RecordingChecksThePartNumbersAndKeepsWhatTheRowDoesNo
             EXPECT_EQ(list.size(), 2 * StockListRecord::Length) << c.name;
             continue;
         }
+        for (int n = 1; n <= 2; ++n)
+            if (n != c.written)
+                EXPECT_EQ(list.mid((n - 1) * StockListRecord::Length, StockListRecord::Length),
+                          before.mid((n - 1) * StockListRecord::Length, StockListRecord::Length))
+                    << c.name << ", record " << n;
         const StockListRecord stored = RecordOf<StockListRecord>(list, int(c.written));
         EXPECT_EQ(stored.Description.trimmed(), c.typed.Description) << c.name;
         EXPECT_EQ(stored.Oem.trimmed(), c.typed.Oem) << c.name;
@@ -325,6 +338,38 @@ TEST_F(StockCatalogueTest, AnItemMovedSinceItWasLoadedIsNotOverwritten)
     EXPECT_EQ(RecordStockItem(s, 1, &loaded, StockItem("P2", "Two, edited")).result, StockEntryOutcome::Written);
     EXPECT_EQ(RecordOf<StockListRecord>(ReadBytes(s.paths.StckListPath), 1).Description.trimmed(),
               QStringLiteral("Two, edited"));
+}
+
+// Two stations count the catalogue for a new item; the other records its item first,
+// at the number both counted. This station's item goes after it, and its number is
+// checked against the item just added, which is never overwritten.
+TEST_F(StockCatalogueTest, ANewItemCountedBeforeAnotherStationsAdditionGoesAfterIt)
+{
+    struct Case {
+        const char* name;
+        const char* oem;  // this station's controlling number
+        StockEntryOutcome::Result result;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {"another number", "B1", StockEntryOutcome::Written, {"P1", "P2", "A1", "B1"}},
+        {"the other station's number", "a1", StockEntryOutcome::NumberTaken, {"P1", "P2", "A1"}},
+    };
+    TestStation other(t);
+    for (const Case& c : cases) {
+        catalogue({StockItem("P1", "One"), StockItem("P2", "Two")});
+        t.dialogs.clear();
+        const qint64 counted = ReadBytes(s.paths.StckListPath).size() / StockListRecord::Length + 1;
+        ASSERT_EQ(RecordStockItem(other.station(), counted, nullptr, StockItem("A1", "Theirs")).result,
+                  StockEntryOutcome::Written);
+        if (c.result == StockEntryOutcome::NumberTaken)
+            t.dialogs.answer(Answer::Ok);
+        const StockEntryOutcome outcome = RecordStockItem(s, counted, nullptr, StockItem(c.oem, "Ours"));
+        EXPECT_EQ(outcome.result, c.result) << c.name;
+        EXPECT_EQ(outcome.record, c.result == StockEntryOutcome::Written ? counted + 1 : 0) << c.name;
+        EXPECT_EQ(t.dialogs.pending(), 0) << c.name;
+        EXPECT_EQ(listed(), c.listed) << c.name;
+    }
 }
 
 // The carry renames exactly the old number, in the whole list (units appended after

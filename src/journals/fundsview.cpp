@@ -262,7 +262,10 @@ FundsView LoadFundsView(Station& station, const FundsPartitionLog& log, const Fu
             FundsItem item = MakeFundsItem(scan.recordNumber(), FundsJournalEntry::fromRecord(scan.recordBytes()));
             if (item.ItemMark.isEmpty())
                 item.ItemMark = marks.value(item.ItemRcrd);
-            view.AreaTotal.units += item.ItemAmnt.units;
+            // A damaged amount can pass any sum: the total is refused as too large,
+            // the error the journal's other sums give.
+            if (__builtin_add_overflow(view.AreaTotal.units, item.ItemAmnt.units, &view.AreaTotal.units))
+                throw FileError(err::Overflow, QStringLiteral("FndsJrnl"));
             view.items.append(std::move(item));
         }
     view.ItemCnt = count + view.OldItemCnt;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace wf {
 namespace {
 
@@ -127,6 +129,22 @@ TEST_F(FundsViews, The1201stPassingItemOverflowsAndLoadsNothing)
     EXPECT_TRUE(view.overflow);
     EXPECT_TRUE(view.items.isEmpty());
     EXPECT_EQ(view.AreaTotal.units, 0);
+}
+
+TEST_F(FundsViews, AreaAmountsPastAnySumAreRefusedAsAnOverflowOfTheJournal)
+{
+    // Two damaged amounts whose sum no 64-bit count holds.
+    QList<FundsJournalEntry> entries = FundsRun(2, "C", 0);
+    for (FundsJournalEntry& e : entries)
+        e.Amount = Currency{std::numeric_limits<qint64>::max() - 1};
+    journal(entries);
+    try {
+        LoadFundsView(s, partitionAt(1), viewFilter("Cash", "Receipts", "Current"));
+        FAIL() << "the sum was taken";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.number(), err::Overflow);
+        EXPECT_EQ(error.fileName(), QStringLiteral("FndsJrnl"));
+    }
 }
 
 TEST_F(FundsViews, ARefundAtThePartitionIsCurrentAndNotOld)

@@ -1,6 +1,5 @@
 #include "inventory/ui/frminvntry.h"
 
-#include "inventory/ui/showwindow.h"
 #include "inventory/ui/frmstocklist.h"
 
 #include "core/catalogue.h"
@@ -28,6 +27,7 @@
 #include "shell/globalkeys.h"
 #include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/showfixedchild.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -1316,7 +1316,7 @@ void frmInvntry::tellFailure(const FileError& error, const char* procedure)
 
 frmInvntry& ShowInventory(MainWindow& main, Station& station)
 {
-    return ShowInventoryWindow<frmInvntry>(main, station, frmInvntry::FormWidth, frmInvntry::FormHeight);
+    return ShowFixedChildWindow<frmInvntry>(main, station, frmInvntry::FormWidth, frmInvntry::FormHeight);
 }
 
 void InstallInventory(MainWindow& main, Station& station)

@@ -1,6 +1,5 @@
 #include "inventory/ui/frmstocklist.h"
 
-#include "inventory/ui/showwindow.h"
 
 #include "core/aligned.h"
 #include "core/asking.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/showfixedchild.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -642,7 +642,7 @@ void frmStockList::lblBoxes_MouseMove(double X)
 
 frmStockList& ShowStockList(MainWindow& main, Station& station)
 {
-    return ShowInventoryWindow<frmStockList>(main, station, frmStockList::FormWidth, frmStockList::FormHeight);
+    return ShowFixedChildWindow<frmStockList>(main, station, frmStockList::FormWidth, frmStockList::FormHeight);
 }
 
 } // namespace wf

@@ -13,6 +13,7 @@
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/showfixedchild.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -779,27 +780,7 @@ void frmFunds::txtEnter_KeyDown(int& KeyCode, int Shift)
 
 frmFunds& ShowFunds(MainWindow& main, Station& station)
 {
-    frmFunds* window = nullptr;
-    for (Form* form : Form::loadedForms())
-        if (auto* found = qobject_cast<frmFunds*>(form); found && !found->isUnloaded() && found->window() == &main)
-            window = found;
-    if (!window) {
-        window = new frmFunds(main, station);
-        QMdiSubWindow* sub = main.mdiArea()->addSubWindow(
-            window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        sub->setObjectName(QStringLiteral("frmFunds_frame"));
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(window, &Form::unloaded, sub, &QObject::deleteLater);
-        window->setFixedSize(twipsToPixels(frmFunds::FormWidth), twipsToPixels(frmFunds::FormHeight));
-        sub->setFixedSize(sub->minimumSizeHint());
-        window->Form_Load();
-    }
-    window->Show();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-        if (sub->mdiArea())
-            sub->mdiArea()->setActiveSubWindow(sub);
-    window->setFocus();
-    return *window;
+    return ShowFixedChildWindow<frmFunds>(main, station, frmFunds::FormWidth, frmFunds::FormHeight);
 }
 
 } // namespace wf

@@ -16,6 +16,7 @@
 #include "shell/ui/frmsetprinter.h"
 #include "shell/ui/keystate.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/showfixedchild.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -871,21 +872,7 @@ void frmSlsRead::tellReadFailure(const FileError& error)
 
 frmSlsRead& ShowSalesRead(MainWindow& main, Station& station)
 {
-    frmSlsRead* window = nullptr;
-    for (Form* form : Form::loadedForms())
-        if (auto* found = qobject_cast<frmSlsRead*>(form); found && !found->isUnloaded() && found->window() == &main)
-            window = found;
-    if (!window) {
-        window = new frmSlsRead(main, station);
-        main.addFixedChild(window, frmSlsRead::FormWidth, frmSlsRead::FormHeight);
-        window->Form_Load();
-    }
-    window->Show();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-        if (sub->mdiArea())
-            sub->mdiArea()->setActiveSubWindow(sub);
-    window->setFocus();
-    return *window;
+    return ShowFixedChildWindow<frmSlsRead>(main, station, frmSlsRead::FormWidth, frmSlsRead::FormHeight);
 }
 
 } // namespace wf

@@ -85,19 +85,38 @@ QString exportCost(const Currency& cost)
     return FormatNumber(cost.toDouble(), QStringLiteral("Currency"));
 }
 
+// Characters of lines gathered before they go to the file in one write.
+constexpr qsizetype ExportChunk = 256 * 1024;
+
 // Writes the lines that fill gives to the open text file and closes it; a failure is told
-// with the name of the file that failed.
+// with the name of the file that failed. Lines go out in chunks of many lines, each
+// chunk written as one line of its own with its lines' ends inside.
 bool writeExport(Station& station, int fileNumber, const QString& path,
                  const std::function<void(const std::function<void(const QString&)>&)>& fill)
 {
     Catalogue& files = station.catalogue;
+    QString chunk;
     bool writing = false;
+    const auto flush = [&] {
+        writing = true;
+        files.printLine(fileNumber, chunk);
+        writing = false;
+        chunk.clear();
+    };
     try {
+        bool any = false;
         fill([&](const QString& line) {
-            writing = true;
-            files.printLine(fileNumber, line);
-            writing = false;
+            if (any)
+                chunk += QLatin1String("\r\n");
+            chunk += line;
+            any = true;
+            if (chunk.size() >= ExportChunk) {
+                flush();
+                any = false;
+            }
         });
+        if (any)
+            flush();
         files.close(fileNumber);
         return true;
     } catch (const FileError& error) {

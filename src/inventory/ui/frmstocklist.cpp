@@ -563,7 +563,7 @@ void frmStockList::PrintNormal()
 {
     if (GetPrinter(station_, QString::fromLatin1(StockListPrintContext)) == QLatin1String("Abort"))
         return;
-    std::unique_ptr<Canvas> printer = StartChosenPrinterDocument(station_, QStringLiteral("Stock catalogue"));
+    std::unique_ptr<Canvas> printer = StartChosenPrinterDocument(station_, QStringLiteral("Catalog of Stocking Parts"));
     if (!printer)
         return;
     try {

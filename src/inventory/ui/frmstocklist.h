@@ -58,8 +58,6 @@ public:
 
     // The catalogue printed on the printer chosen for "PrintStockList".
     void PrintNormal();
-    // The catalogue as column text, to a file the user chooses.
-    void PrintCatalogToTextFile();
     // Every field of the catalogue with the supplementary information as comma-delimited
     // lines, to a file the user chooses.
     void PrintAsciiFile();
@@ -112,6 +110,8 @@ private:
     StockListRecord typedItem() const;
     void setBusy(bool busy);
     void tellReadFailure(bool page);
+    // The catalogue as column text, to a file the user chooses.
+    void PrintCatalogToTextFile();
     using StockExportWriter = bool (*)(Station&, qint64, int, const QString&);
     void exportCatalogue(const char* locationName, const char* proposedName, StockExportWriter write);
 

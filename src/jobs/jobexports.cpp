@@ -153,18 +153,6 @@ bool gatherFields(Station& station, const JobPrintSource& job, const JobPrintSet
 
 } // namespace
 
-QString QuotedText(const QString& text)
-{
-    QString doubled = text;
-    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + doubled + QLatin1Char('"');
-}
-
-QString JoinExportValues(const QStringList& values)
-{
-    return values.join(QLatin1Char(','));
-}
-
 QStringList JobInfoFields(Station& station, const JobPrintSource& job, const JobPrintSettings& settings)
 {
     JobPrintData data = GatherJobPrintData(station, job, settings);

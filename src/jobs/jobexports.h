@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/quotedvalues.h"
 #include "jobs/jobprintdata.h"
 
 #include <QString>
@@ -8,13 +9,6 @@
 namespace wf {
 
 class Station;
-
-// One value of a quoted comma-separated export line: a text between double quotes
-// (an inner double quote doubled, so a size such as 24" keeps the line whole), a
-// number in plain decimal, or no value at all.
-QString QuotedText(const QString& text);
-// Joins the written values with single commas.
-QString JoinExportValues(const QStringList& values);
 
 // The 37 values of a job's data line, each already in its written form (quoted text,
 // plain number or empty for no value).

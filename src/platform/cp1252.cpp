@@ -62,15 +62,19 @@ unsigned char cp1252Byte(QChar ch)
 
 QByteArray toCp1252(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    // Written straight into a buffer of the text's length (never too short: a character
+    // gives at most one byte), so that a file of many megabytes is one allocation.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* bytes = out.data();
+    qsizetype written = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
         // A character outside the basic plane is one "?", not two.
         if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ++i;
-        out.append(static_cast<char>(cp1252Byte(ch)));
+        bytes[written++] = static_cast<char>(cp1252Byte(ch));
     }
+    out.truncate(written);
     return out;
 }
 

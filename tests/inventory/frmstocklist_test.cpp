@@ -91,7 +91,7 @@ TEST_F(CatalogueWindow, CtrlF10AndTheMenuOpenTheWindowOnItsFirstPage)
     frmStockList& w = ctrlF10();
     EXPECT_EQ(w.caption(), QStringLiteral("Catalog of Stocking Items (Page 1 of 1)"));
     EXPECT_FALSE(w.editRowShown());
-    EXPECT_FALSE(w.cmdPrint->isEnabled());
+    EXPECT_TRUE(w.cmdPrint->isEnabled());
     key(Qt::Key_Escape);
     EXPECT_EQ(form(), nullptr);
     main->menuItem(QStringLiteral("mnuPrtsRvw"))->trigger();

@@ -68,6 +68,8 @@
 #include "inventory/stockuse.h"
 // The stock catalogue's sort, index and deletion.
 #include "inventory/stockcatalogue.h"
+// The stock catalogue's printed list and its two export files.
+#include "inventory/stockcatalogueprint.h"
 // The inventory window's displays and entries.
 #include "inventory/inventorydisplays.h"
 #include "inventory/inventoryentries.h"
@@ -2151,6 +2153,36 @@ const std::vector<Reader>& readers()
              if (items >= 1)
                  DeleteStockCatalogueItem(f.s, 1, ReadStockItem(f.s, 1));
          }},
+        // The stock catalogue's printed list and its two exports over a damaged catalogue
+        // and supplement, with a count past the catalogue's end: a line at least for each
+        // item read (a field may hold line ends of its own), none for the count beyond.
+        {"stock catalogue exports",
+         [](FuzzStation&) {
+             return QList<QByteArray>{sampleFile("server/Wf/Netdata/StckList") +
+                                      sampleFile("server/Wf/Netdata/StckAux").left(4 * StockAuxRecord::Length)};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const qsizetype split = std::min<qsizetype>(bytes.size(), 12 * StockListRecord::Length);
+             writeBytes(f.s.paths.StckListPath, bytes.left(split));
+             writeBytes(f.s.paths.StckAuxPath, bytes.mid(split));
+             const qint64 items = split / StockListRecord::Length;
+             const QString out = QDir(f.t.localDataFolder()).filePath(QStringLiteral("PartsList.Doc"));
+             for (const bool full : {false, true}) {
+                 f.s.catalogue.openInPlace(StockExportFileNumber, out, Access::TextWrite);
+                 if (!(full ? WriteStockFullFile(f.s, items + 2, StockExportFileNumber, out)
+                            : WriteStockTextFile(f.s, items + 2, StockExportFileNumber, out)))
+                     continue;
+                 QFile written(out);
+                 if (!written.open(QIODevice::ReadOnly))
+                     std::abort();
+                 const qint64 lines = written.readAll().count("\r\n");
+                 if (lines < items + (full ? 0 : 1))
+                     std::abort();
+             }
+             test::RecordingCanvas canvas;
+             PrintStockCatalogue(f.s, canvas, items + 2);
+         },
+         true},
         // The journal of sales window: its count, a page, the jump to a date and the four
         // searches from the newest entry back over a damaged journal; every match is an
         // entry of the count.

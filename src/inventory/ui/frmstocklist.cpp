@@ -5,11 +5,15 @@
 #include "core/asking.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "core/filechooser.h"
+#include "core/filenames.h"
 #include "core/passwordgate.h"
+#include "core/printerror.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/ui/placement.h"
 #include "inventory/stockcatalogue.h"
+#include "inventory/stockcatalogueprint.h"
 #include "inventory/stockuse.h"
 #include "inventory/ui/frminvntry.h"
 #include "platform/canvas.h"
@@ -18,6 +22,7 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
+#include "shell/ui/frmsetprinter.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/showfixedchild.h"
 
@@ -47,6 +52,10 @@ const QString Instruction = QStringLiteral(
     "to restock, etc.).  It is not -- in any case ever -- the purpose here to indicate particular quantities that you "
     "actually possess (for that, use the 'Inventory Form' [F10]).  For more tips here, rest the mouse pointer at "
     "various points on the label bar at top and on the vertical green band.");
+const QString PrintQuestion = QStringLiteral(
+    "Do you wish to print the list . . . |in its basic form, directly to a &Printer;|in its basic form, but to a &Text "
+    "file for your own formatted printing via a wordprocessing context; or|in a form that includes all supplementary "
+    "information, in an &Ascii, comma-delimited file, for spreadsheet or similar handling, as wanted");
 const QString PageReadFailure = QStringLiteral(
     "' file.  Evidently the file has been corrupted.  We recommend either copying over the existing such file with a "
     "non-corrupt backup, or else just destroy the existing and re-start from scratch.");
@@ -164,11 +173,11 @@ frmStockList::frmStockList(MainWindow& main, Station& station, QWidget* parent)
     cmdPrint = button("cmdPrint", QStringLiteral("&Print Options"), 6210, 8.25);
     cmdTrucks = button("cmdTrucks", QStringLiteral("Describe&Trucks"), 6750, 8.25);
     cmdExit = button("cmdExit", QStringLiteral("Exit"), 7290, 12);
-    // The printing choices and the truck list come with their own windows.
-    cmdPrint->setEnabled(false);
+    // The truck list comes with its own window.
     cmdTrucks->setEnabled(false);
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdSort, &QPushButton::clicked, this, [this] { cmdSort_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
 
     for (int i = 0; i < BoxCount; ++i) {
@@ -531,6 +540,62 @@ void frmStockList::cmdSort_Click()
     HideEditRow();
     CountStockItems();
     ShowCatalogPage();
+}
+
+void frmStockList::cmdPrint_Click()
+{
+    switch (AskMultipleChoice(*station_.env.dialogs, PrintQuestion, this)) {
+    case 1:
+        PrintNormal();
+        break;
+    case 2:
+        PrintCatalogToTextFile();
+        break;
+    case 3:
+        PrintAsciiFile();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmStockList::PrintNormal()
+{
+    if (GetPrinter(station_, QString::fromLatin1(StockListPrintContext)) == QLatin1String("Abort"))
+        return;
+    std::unique_ptr<Canvas> printer = StartChosenPrinterDocument(station_, QStringLiteral("Catalog of Stocking Parts"));
+    if (!printer)
+        return;
+    try {
+        PrintStockCatalogue(station_, *printer, StockItemCount);
+    } catch (const FileError&) {
+        tellReadFailure(true);
+    }
+    EndPrintDocument(*printer, *station_.env.dialogs);
+}
+
+void frmStockList::PrintCatalogToTextFile()
+{
+    exportCatalogue(StockTextLocationName, StockTextFileName, WriteStockTextFile);
+}
+
+void frmStockList::PrintAsciiFile()
+{
+    exportCatalogue(StockFullLocationName, StockFullFileName, WriteStockFullFile);
+}
+
+void frmStockList::exportCatalogue(const char* locationName, const char* proposedName, StockExportWriter write)
+{
+    // The file box proposes the file in the local data folder and remembers the choice
+    // there; an existing file is replaced only after asking, never added to.
+    const QString local = station_.folders.LocalDataFolder;
+    QString chosen;
+    bool append = false;
+    if (!ChooseAndOpenFile(station_, findInFolder(local, QString::fromLatin1(locationName)),
+                           findInFolder(local, QString::fromLatin1(proposedName)),
+                           QString::fromLatin1(StockExportFilter), false, StockExportFileNumber, chosen, append, 0))
+        return;
+    write(station_, StockItemCount, StockExportFileNumber, chosen);
 }
 
 void frmStockList::cmdExit_Click()

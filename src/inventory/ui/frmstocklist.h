@@ -53,7 +53,14 @@ public:
 
     void cmdAdd_Click();
     void cmdSort_Click();
+    void cmdPrint_Click();
     void cmdExit_Click();
+
+    // The catalogue printed on the printer chosen for "PrintStockList".
+    void PrintNormal();
+    // Every field of the catalogue with the supplementary information as comma-delimited
+    // lines, to a file the user chooses.
+    void PrintAsciiFile();
 
     // PersistentDrawing
     QImage persistentImage() const override;
@@ -103,6 +110,10 @@ private:
     StockListRecord typedItem() const;
     void setBusy(bool busy);
     void tellReadFailure(bool page);
+    // The catalogue as column text, to a file the user chooses.
+    void PrintCatalogToTextFile();
+    using StockExportWriter = bool (*)(Station&, qint64, int, const QString&);
+    void exportCatalogue(const char* locationName, const char* proposedName, StockExportWriter write);
 
     MainWindow& main_;
     Station& station_;

@@ -3,8 +3,9 @@
 // "&Checked-off as so processed" for checks at its last page (the checks counter past
 // what its two bytes hold, so the old checks are counted from the journal) and turning
 // ten pages back; and a partition update passing 50,000 settled entries, beside a raw
-// read of the same records. Targets: each view within 100 ms, the update at 25 % or
-// more of the raw read's speed.
+// read of the same records: the update's walk alone and the whole update, whose
+// replacement of FndsLog waits for the disk. Targets: each view within 100 ms, the update
+// at 25 % or more of the raw read's speed.
 
 #include "benchstation.h"
 #include "journalfixtures.h"
@@ -13,6 +14,7 @@
 #include "journals/fundsview.h"
 
 #include "core/filelock.h"
+#include "files/fundsjournal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,24 +95,38 @@ int main(int argc, char** argv)
             std::exit(1);
         ::close(fd);
     });
+    // The update's own walk over the journal, opened before, the same code the update runs.
+    wf::FundsSettledRun run;
+    double scan = 0;
+    {
+        wf::FundsJournalOpen journal(station.catalogue);
+        scan = wf::bench::BestOf(5, [&] { run = wf::PassSettledFundsEntries(station.catalogue, from, Records, from); });
+    }
+    // The whole update: the lock, FndsLog read again, the journal opened, the walk, the
+    // counters and FndsLog replaced; the log put back before each round, untimed.
     wf::FundsPartitionUpdate update;
-    const double reduce = wf::bench::BestOf(5, [&] {
+    double reduce = 1e300;
+    for (int round = 0; round < 7; ++round) {
         WriteLog(station, from);
-        update = wf::UpdateFundsPartition(station, from, Records);
-    });
+        reduce = std::min(reduce, wf::bench::BestOf(1, [&] { update = wf::UpdateFundsPartition(station, from, Records); }));
+    }
     // The log's replacement alone (lock, temporary file flushed to disk, rename): a fixed
     // cost of the update whatever it passes.
-    const double write = wf::bench::BestOf(5, [&] {
+    const double write = wf::bench::BestOf(7, [&] {
         wf::ExclusiveWriteSection section(station, station.paths.FndsJrnlPath);
         wf::WriteFundsPartitionLog(station, section, update.log);
     });
-    const double scan = std::max(1.0, reduce - write);
-    std::printf("raw read of the %lld entries: %.2f ms (%.0f MB/s)\n", static_cast<long long>(Passed), raw / 1e3,
+    std::printf("raw read of the %lld entries: %.3f ms (%.0f MB/s)\n", static_cast<long long>(Passed), raw / 1e3,
                 bytes / raw);
-    std::printf("ReduceArea passing %lld entries: %.2f ms in all, of which FndsLog's replacement %.2f ms\n",
-                static_cast<long long>(update.newPartition - from), reduce / 1e3, write / 1e3);
-    std::printf("ReduceArea's scan: %.2f ms (%.0f MB/s), %.1f %% of the raw read (target 25 %% or more); in all "
-                "%.1f %%\n",
-                scan / 1e3, bytes / scan, 100 * raw / scan, 100 * raw / reduce);
+    std::printf("ReduceArea's walk over the %lld entries: %.3f ms (%.0f MB/s), %.1f %% of the raw read (target 25 %% "
+                "or more)\n",
+                static_cast<long long>(run.next - from), scan / 1e3, bytes / scan, 100 * raw / scan);
+    std::printf("ReduceArea in all: %.2f ms, %.1f %% of the raw read; FndsLog's replacement alone (its sync "
+                "included) %.2f ms\n",
+                reduce / 1e3, 100 * raw / reduce, write / 1e3);
+    if (run.next != update.newPartition || update.newPartition != Records - Open) {
+        std::fprintf(stderr, "the walk and the update did not pass the journal's settled entries\n");
+        return 1;
+    }
     return bench.dialogs.shown == 0 ? 0 : 1;
 }

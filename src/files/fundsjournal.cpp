@@ -6,8 +6,6 @@
 
 #include <QtEndian>
 
-#include <array>
-
 namespace wf {
 
 namespace {
@@ -97,47 +95,16 @@ FundsPartitionLog FundsPartitionLog::fromRecord(const QByteArray& stored)
     return PartitionLogFields.decode(whole, QStringLiteral("FndsLog"));
 }
 
-namespace {
-
-// The kind of each stored byte, upper and lower case alike (0: none), looked up once a
-// record by the scans of the whole journal.
-constexpr std::array<char, 256> KindOfByte = [] {
-    std::array<char, 256> table{};
-    for (const char k : {'K', 'C', 'B', 'D', 'T', 'F', 'R', 'O', 'I', 'U', 'M', 'X'}) {
-        table[static_cast<unsigned char>(k)] = k;
-        table[static_cast<unsigned char>(k - 'A' + 'a')] = k;
-    }
-    return table;
-}();
-
-std::optional<FundsKind> kindOfLetter(char letter)
-{
-    const char kind = KindOfByte[static_cast<unsigned char>(letter)];
-    return kind ? std::optional<FundsKind>(FundsKind(kind)) : std::nullopt;
-}
-
-} // namespace
-
 std::optional<FundsKind> FundsKindOf(const QString& letter)
 {
     if (letter.size() != 1 || letter.at(0).unicode() > 0x7f)
         return std::nullopt;
-    return kindOfLetter(char(letter.at(0).unicode()));
+    return fundsjournal::kindOfByte(char(letter.at(0).unicode()));
 }
 
 qint32 FundsJournalEntry::invoiceOf(QByteArrayView record)
 {
     return qFromLittleEndian<qint32>(record.data() + InvNmbrAt);
-}
-
-double FundsJournalEntry::dateOutOf(QByteArrayView record)
-{
-    return qFromLittleEndian<double>(record.data() + DateOutAt);
-}
-
-std::optional<FundsKind> FundsJournalEntry::kindOf(QByteArrayView record)
-{
-    return kindOfLetter(record.at(KindAt));
 }
 
 bool IsFundsKind(const FundsJournalEntry& entry, FundsKind kind)

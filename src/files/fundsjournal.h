@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QtEndian>
 
+#include <array>
 #include <optional>
 
 namespace wf {
@@ -46,6 +48,24 @@ enum class FundsKind : char {
     Deleted = 'X',
 };
 
+namespace fundsjournal {
+// The kind letter of each stored byte, upper and lower case alike (0: none).
+inline constexpr std::array<char, 256> KindOfByte = [] {
+    std::array<char, 256> table{};
+    for (const char k : {'K', 'C', 'B', 'D', 'T', 'F', 'R', 'O', 'I', 'U', 'M', 'X'}) {
+        table[static_cast<unsigned char>(k)] = k;
+        table[static_cast<unsigned char>(k - 'A' + 'a')] = k;
+    }
+    return table;
+}();
+// The kind a stored byte stands for, in either case; nothing for any other byte.
+inline std::optional<FundsKind> kindOfByte(char letter)
+{
+    const char kind = KindOfByte[static_cast<unsigned char>(letter)];
+    return kind ? std::optional<FundsKind>(FundsKind(kind)) : std::nullopt;
+}
+} // namespace fundsjournal
+
 // One entry: when it was made (a stored date value), the invoice (or deposit number),
 // the payer's name (or the count of items deposited), the kind letter, the check
 // number of a check, the signed amount and the day it was checked off (0 while open).
@@ -71,9 +91,13 @@ struct FundsJournalEntry {
     static constexpr int KindAt = 27;
     static constexpr int DateOutAt = 40;
     static qint32 invoiceOf(QByteArrayView record);
-    static std::optional<FundsKind> kindOf(QByteArrayView record);
+    // Defined here, as the scans ask them of every record.
+    static std::optional<FundsKind> kindOf(QByteArrayView record)
+    {
+        return fundsjournal::kindOfByte(record.at(KindAt));
+    }
     // DateOut of a whole stored record, read in place.
-    static double dateOutOf(QByteArrayView record);
+    static double dateOutOf(QByteArrayView record) { return qFromLittleEndian<double>(record.data() + DateOutAt); }
 };
 
 // The kind a letter stands for in either case; nothing for any other text.

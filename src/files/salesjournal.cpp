@@ -46,6 +46,11 @@ static_assert(fields::layout<SalesJournalEntry>(fields::text(&SalesJournalEntry:
                                                 fields::text(&SalesJournalEntry::CustomerName,
                                                              SalesJournalEntry::CustomerNameWidth))
                   .bytes() == SalesJournalEntry::InvoiceNumberAt);
+// The places amountsOf reads: after the invoice number the five singles, then the pay
+// code at the record's end.
+static_assert(SalesJournalEntry::MerchandiseSoldAt == SalesJournalEntry::InvoiceNumberAt + 4 &&
+              SalesJournalEntry::PayCodeAt == SalesJournalEntry::MerchandiseSoldAt + 5 * 4 &&
+              SalesJournalEntry::PayCodeAt + 2 == SalesJournalEntry::Length);
 
 } // namespace
 

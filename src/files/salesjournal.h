@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QtEndian>
 
 namespace wf {
 
@@ -54,6 +55,26 @@ struct SalesJournalEntry {
     // whole journal look at before they decode an entry).
     static constexpr int InvoiceNumberAt = 18;
     static qint32 invoiceOf(QByteArrayView record);
+
+    // The amounts and the pay code of a whole stored record, read in place without
+    // the texts (what the tabulation of the whole journal takes of each entry).
+    struct Amounts {
+        float MerchandiseSold = 0;
+        float PartsSold = 0;
+        float SCallSold = 0;
+        float LaborSold = 0;
+        float TotalSale = 0;
+        qint16 PayCode = 0;
+    };
+    static constexpr int MerchandiseSoldAt = 22;  // the four amounts and the total follow
+    static constexpr int PayCodeAt = 42;
+    static Amounts amountsOf(QByteArrayView record)
+    {
+        const char* at = record.data() + MerchandiseSoldAt;
+        return {qFromLittleEndian<float>(at), qFromLittleEndian<float>(at + 4), qFromLittleEndian<float>(at + 8),
+                qFromLittleEndian<float>(at + 12), qFromLittleEndian<float>(at + 16),
+                qFromLittleEndian<qint16>(record.data() + PayCodeAt)};
+    }
 };
 
 // The day DateRecorded names, its two-digit year read by the shared rule

@@ -24,13 +24,31 @@ bool sameText(const QString& text, const char* value)
     return text.compare(QLatin1String(value), Qt::CaseInsensitive) == 0;
 }
 
+// Each kind's place in the kind bits and in the partition update's counts, in the
+// order "KCBDTFROIUMX" (a switch, as the scans ask it of every record).
+int kindSlot(FundsKind kind)
+{
+    switch (kind) {
+    case FundsKind::Check: return 0;
+    case FundsKind::Cash: return 1;
+    case FundsKind::Bankcard: return 2;
+    case FundsKind::ChecksDeposited: return 3;
+    case FundsKind::BankcardsTransmitted: return 4;
+    case FundsKind::CashFiled: return 5;
+    case FundsKind::Refund: return 6;
+    case FundsKind::MovedFrom: return 7;
+    case FundsKind::MovedTo: return 8;
+    case FundsKind::Uncollectible: return 9;
+    case FundsKind::Missing: return 10;
+    case FundsKind::Deleted: return 11;
+    }
+    return -1;
+}
+
 int kindBit(FundsKind kind)
 {
-    static const char letters[] = "KCBDTFROIUMX";
-    for (int i = 0; letters[i]; ++i)
-        if (letters[i] == char(kind))
-            return 1 << i;
-    return 0;
+    const int slot = kindSlot(kind);
+    return slot < 0 ? 0 : 1 << slot;
 }
 
 int kindBits(std::initializer_list<FundsKind> kinds)
@@ -353,6 +371,27 @@ qint64 FundsCurrentAreaItems(qint64 recordCount, qint64 partition)
     return std::max<qint64>(0, recordCount - partition + 1);
 }
 
+FundsSettledRun PassSettledFundsEntries(const Catalogue& files, qint64 from, qint64 last, qint64 windowPartition)
+{
+    FundsSettledRun run;
+    run.next = from;
+    if (from > last)
+        return run;
+    for (BlockScan scan(files, fundsjournal::FndsJrnl, from, last); scan.next();) {
+        const QByteArrayView record = scan.record();
+        const std::optional<FundsKind> kind = FundsJournalEntry::kindOf(record);
+        const bool settled = FundsJournalEntry::dateOutOf(record) != 0 || kind == FK::MovedTo ||
+                             kind == FK::MovedFrom || kind == FK::Refund || kind == FK::Deleted;
+        if (!settled && scan.recordNumber() >= windowPartition)
+            break;
+        // A letter of no kind is counted with the deleted entries, in no counter.
+        const int slot = kind ? kindSlot(*kind) : -1;
+        ++run.added[slot < 0 ? FundsSettledRun::Slots - 1 : slot];
+        run.next = scan.recordNumber() + 1;
+    }
+    return run;
+}
+
 FundsPartitionUpdate UpdateFundsPartition(Station& station, qint64 windowPartition, qint64 windowRecordCount)
 {
     FundsPartitionUpdate update;
@@ -360,36 +399,20 @@ FundsPartitionUpdate UpdateFundsPartition(Station& station, qint64 windowPartiti
     ExclusiveWriteSection section(station, station.paths.FndsJrnlPath);
     FundsPartitionLog log = ReadFundsPartitionLog(station);
     Catalogue& files = station.catalogue;
-    qint64 added[12] = {};
-    const auto slot = [](std::optional<FundsKind> kind) {
-        static const char letters[] = "KCBDTFROIUMX";
-        for (int i = 0; kind && letters[i]; ++i)
-            if (letters[i] == char(*kind))
-                return i;
-        return 11;
-    };
-    qint64 next = log.partition();
+    FundsSettledRun run;
     {
         FundsJournalOpen open(files);
         const qint64 records = files.recordCount(fundsjournal::FndsJrnl);
         const qint64 last = std::min(windowRecordCount, records);
         // A damaged log's partition past the journal's end is taken back to the end.
-        next = std::min(next, records + 1);
         // The log's counters hold the entries before its own partition: the scan begins
         // there, and entries the window already saw passed (a log behind the window's)
         // are counted without the test, so the partition never moves back.
-        if (next <= last)
-            for (BlockScan scan(files, fundsjournal::FndsJrnl, next, last); scan.next();) {
-                const std::optional<FundsKind> kind = FundsJournalEntry::kindOf(scan.record());
-                const bool settled = FundsJournalEntry::dateOutOf(scan.record()) != 0 || kind == FK::MovedTo ||
-                                     kind == FK::MovedFrom || kind == FK::Refund || kind == FK::Deleted;
-                if (!settled && scan.recordNumber() >= update.oldPartition)
-                    break;
-                ++added[slot(kind)];
-                next = scan.recordNumber() + 1;
-            }
-        update.items = FundsCurrentAreaItems(last, next);
+        run = PassSettledFundsEntries(files, std::min<qint64>(log.partition(), records + 1), last, update.oldPartition);
+        update.items = FundsCurrentAreaItems(last, run.next);
     }
+    const qint64 next = run.next;
+    const auto& added = run.added;
     const auto add = [](TaggedCount& c, qint64 n) {
         if (n > 0 && c.count() >= 0)
             c.setCount(qint64(c.count()) + n);

@@ -5,11 +5,13 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace wf {
 
 class Canvas;
+class Catalogue;
 class Station;
 
 // What the funds window turns a choice of items into: the view filter, the current
@@ -133,6 +135,17 @@ struct FundsPartitionUpdate {
     FundsPartitionLog log;    // as written
 };
 FundsPartitionUpdate UpdateFundsPartition(Station& station, qint64 windowPartition, qint64 windowRecordCount);
+
+// The update's walk over FndsJrnl (open): from record `from` to `last`, each entry
+// counted by its kind letter, up to the first open entry at or after `windowPartition`
+// (an entry is settled when it has a DateOut or is a transfer, a refund or deleted).
+// `next` is the record after the last one passed (`from` when none is).
+struct FundsSettledRun {
+    static constexpr int Slots = 12;  // by the letters "KCBDTFROIUMX"; X also any other letter
+    qint64 next = 1;
+    std::array<qint64, Slots> added{};
+};
+FundsSettledRun PassSettledFundsEntries(const Catalogue& files, qint64 from, qint64 last, qint64 windowPartition);
 
 // The message after an update, and the advice at the window's first activation.
 QString FundsPartitionMessage(qint64 moved, qint64 items);

@@ -103,10 +103,11 @@ void ClearSalesTabulation(SalesTabulation& tabulation)
     tabulation = SalesTabulation();
 }
 
-void TabulateSale(SalesTabulation& t, const SalesJournalEntry& entry)
+namespace {
+
+// TabulateSale without the entry's texts, which only the entry taken last keeps.
+void tabulateAmounts(SalesTabulation& t, const SalesJournalEntry::Amounts& entry)
 {
-    t.SaleTech = entry.Technician;
-    t.SaleCustomer = entry.CustomerName;
     t.SaleMerch = entry.MerchandiseSold;
     t.SaleParts = entry.PartsSold;
     t.SaleSCall = entry.SCallSold;
@@ -136,6 +137,16 @@ void TabulateSale(SalesTabulation& t, const SalesJournalEntry& entry)
     default:
         break;
     }
+}
+
+} // namespace
+
+void TabulateSale(SalesTabulation& t, const SalesJournalEntry& entry)
+{
+    t.SaleTech = entry.Technician;
+    t.SaleCustomer = entry.CustomerName;
+    tabulateAmounts(t, {entry.MerchandiseSold, entry.PartsSold, entry.SCallSold, entry.LaborSold, entry.TotalSale,
+                        entry.PayCode});
 }
 
 void FinishSalesTabulation(SalesTabulation& t)
@@ -178,10 +189,9 @@ public:
     explicit RecordDays(int currentYear) : year_(currentYear) {}
     qint64 dayOf(QByteArrayView record)
     {
-        const QByteArrayView text = record.first(SalesJournalEntry::DateWidth);
-        if (text != QByteArrayView(last_, SalesJournalEntry::DateWidth)) {
-            std::memcpy(last_, text.data(), SalesJournalEntry::DateWidth);
-            const QDate day = SaleRecordDate(text, year_);
+        if (std::memcmp(record.data(), last_, SalesJournalEntry::DateWidth) != 0) {
+            std::memcpy(last_, record.data(), SalesJournalEntry::DateWidth);
+            const QDate day = SaleRecordDate(record.first(SalesJournalEntry::DateWidth), year_);
             lastDay_ = day.isValid() ? day.toJulianDay() : NoDay;
         }
         return lastDay_;
@@ -193,7 +203,7 @@ private:
     qint64 lastDay_ = NoDay;
 };
 
-bool amountsAreNumbers(const SalesJournalEntry& e)
+bool amountsAreNumbers(const SalesJournalEntry::Amounts& e)
 {
     return std::isfinite(e.MerchandiseSold) && std::isfinite(e.PartsSold) && std::isfinite(e.SCallSold) &&
            std::isfinite(e.LaborSold) && std::isfinite(e.TotalSale);
@@ -281,9 +291,13 @@ qint64 FindFirstSaleFromDate(Station& station, const QDate& start, qint64 count,
     return high;
 }
 
-SalesWalkFindings WalkSalesPeriod(Station& station, const SalesPeriod& period,
-                                  const std::function<void(const SalesJournalEntry&)>& take,
-                                  const std::function<void()>& restart)
+namespace {
+
+// WalkSalesPeriod over the stored records: `take` gets each record that counts with its
+// amounts, read in place; nothing else of the record is decoded unless `take` asks.
+template <typename Take>
+SalesWalkFindings walkPeriod(Station& station, const SalesPeriod& period, const Take& take,
+                             const std::function<void()>& restart)
 {
     Catalogue& files = station.catalogue;
     OpenForScope open(files, SlsJrnl, [&files] { files.OpenSalesJournalFile(); },
@@ -300,14 +314,12 @@ SalesWalkFindings WalkSalesPeriod(Station& station, const SalesPeriod& period,
     const auto takeRecord = [&](QByteArrayView record) {
         if (filter && !filter->passes(SalesJournalEntry::invoiceOf(record)))
             return;
-        // The record decoded where the scan holds it, without a copy of its bytes.
-        const SalesJournalEntry entry =
-            SalesJournalEntry::fromRecord(QByteArray::fromRawData(record.data(), record.size()));
-        if (!amountsAreNumbers(entry)) {
+        const SalesJournalEntry::Amounts amounts = SalesJournalEntry::amountsOf(record);
+        if (!amountsAreNumbers(amounts)) {
             ++findings.skipped;
             return;
         }
-        take(entry);
+        take(record, amounts);
     };
     if (!findings.outOfOrder) {
         // The period's records, with a block of the journal either side of them: a date
@@ -365,12 +377,44 @@ SalesWalkFindings WalkSalesPeriod(Station& station, const SalesPeriod& period,
     return findings;
 }
 
+} // namespace
+
+SalesWalkFindings WalkSalesPeriod(Station& station, const SalesPeriod& period,
+                                  const std::function<void(const SalesJournalEntry&)>& take,
+                                  const std::function<void()>& restart)
+{
+    return walkPeriod(
+        station, period,
+        [&take](QByteArrayView record, const SalesJournalEntry::Amounts&) {
+            // The record decoded where the scan holds it, without a copy of its bytes.
+            take(SalesJournalEntry::fromRecord(QByteArray::fromRawData(record.data(), record.size())));
+        },
+        restart);
+}
+
 SalesWalkFindings TabulateSalesPeriod(Station& station, const SalesPeriod& period, SalesTabulation& tabulation)
 {
     ClearSalesTabulation(tabulation);
-    const SalesWalkFindings findings = WalkSalesPeriod(
-        station, period, [&tabulation](const SalesJournalEntry& entry) { TabulateSale(tabulation, entry); },
-        [&tabulation] { ClearSalesTabulation(tabulation); });
+    // Each entry's amounts go into the sums as the walk reads them; the texts of the
+    // entry taken last are decoded once, after the walk, from its bytes kept here.
+    char last[SalesJournalEntry::Length];
+    bool taken = false;
+    const SalesWalkFindings findings = walkPeriod(
+        station, period,
+        [&](QByteArrayView record, const SalesJournalEntry::Amounts& amounts) {
+            tabulateAmounts(tabulation, amounts);
+            std::memcpy(last, record.data(), SalesJournalEntry::Length);
+            taken = true;
+        },
+        [&] {
+            ClearSalesTabulation(tabulation);
+            taken = false;
+        });
+    if (taken) {
+        const SalesJournalEntry entry = SalesJournalEntry::fromRecord(QByteArray(last, SalesJournalEntry::Length));
+        tabulation.SaleTech = entry.Technician;
+        tabulation.SaleCustomer = entry.CustomerName;
+    }
     FinishSalesTabulation(tabulation);
     return findings;
 }

@@ -215,6 +215,49 @@ TEST_F(SalesJournalWalk, ACorrectedDateStillCounts)
     EXPECT_NE(SalesWalkNotice(f).indexOf(QStringLiteral("not in date order")), -1);
 }
 
+TEST_F(SalesJournalWalk, TabulatingFromTheStoredBytesEqualsTakingEachDecodedEntry)
+{
+    // The period tabulation reads amounts in place; taking each entry the walk decodes
+    // must give the same sums, counts, texts and entry taken last.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    journal({sale("041026", 100, 12.25f, 3.5f, 59, 45, 128.13f, 1, "AB", "FIRST"),
+             sale("041026", 101, 0, 80, -15, 22.5f, 93.1f, 2, "CD", "SECOND"),
+             sale("041126", 102, 1, 2, 3, 4, 10.7f, 3), sale("041126", 103, 0, 0, 0, 0, 40, 4),
+             sale("041226", 104, nan, 0, 0, 0, 5, 1), sale("041226", 105, 0, 0, 0, 0, 7.5f, 5),
+             sale("041326", 106, 5, 5, 5, 5, 21.4f, 6), sale("041326", 107, 9, 9, 9, 9, 99, 7, "EF", "LAST")});
+    departments({assignment(100, "HVAC"), assignment(102, "HVAC"), assignment(104, "HVAC"), assignment(106, "HVAC")});
+    for (const QString& department : {QString(), QStringLiteral("HVAC    Heating")}) {
+        SalesTabulation byEntry;
+        ClearSalesTabulation(byEntry);
+        WalkSalesPeriod(
+            s, SalesPeriod{QDate(2026, 4, 1), QDate(2026, 4, 30), department, count},
+            [&](const SalesJournalEntry& e) { TabulateSale(byEntry, e); }, [&] { ClearSalesTabulation(byEntry); });
+        FinishSalesTabulation(byEntry);
+        const SalesWalkFindings f = tabulate(QDate(2026, 4, 1), QDate(2026, 4, 30), department);
+        EXPECT_EQ(f.skipped, 1);
+        EXPECT_EQ(t.SaleTech, byEntry.SaleTech);
+        EXPECT_EQ(t.SaleCustomer, byEntry.SaleCustomer);
+        EXPECT_EQ(t.SalePayCode, byEntry.SalePayCode);
+        EXPECT_EQ(t.saleTotalText(), byEntry.saleTotalText());
+        for (const auto& [group, other] : {std::pair{&t.PaidAtCompletion, &byEntry.PaidAtCompletion},
+                                           std::pair{&t.BilledAtCompletion, &byEntry.BilledAtCompletion},
+                                           std::pair{&t.FinalPayments, &byEntry.FinalPayments}}) {
+            EXPECT_EQ(group->Entries, other->Entries);
+            EXPECT_EQ(group->SCallEntries, other->SCallEntries);
+            EXPECT_EQ(group->Total, other->Total);
+            EXPECT_EQ(group->Tax, other->Tax);
+        }
+        EXPECT_EQ(t.BadDebtTotal, byEntry.BadDebtTotal);
+        EXPECT_EQ(t.DiscountTotal, byEntry.DiscountTotal);
+        EXPECT_EQ(t.FundsWrittenOffTotal, byEntry.FundsWrittenOffTotal);
+        EXPECT_EQ(t.CompletedInPeriod.NetSalesText, byEntry.CompletedInPeriod.NetSalesText);
+        EXPECT_EQ(t.PaidInPeriod.LaborRatioText, byEntry.PaidInPeriod.LaborRatioText);
+    }
+    EXPECT_EQ(t.SaleTech, QStringLiteral("RM"));  // the department's last entry, 106
+    EXPECT_EQ(t.FundsWrittenOffTotal, double(21.4f));
+    EXPECT_EQ(t.PaidAtCompletion.Entries, 1);
+}
+
 TEST_F(SalesJournalWalk, AnEmptyPeriodGivesZerosAndNotAvailable)
 {
     journal({call("010126", 1)});

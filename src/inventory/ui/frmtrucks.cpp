@@ -128,20 +128,25 @@ void frmTrucks::Form_Load()
     txtType[3]->setEnabled(false);
     const TruckListRead read = ReadTruckList(station_);
     if (read.result == TruckListRead::Unreadable) {
+        // Nothing typed here could be kept: the file is not rewritten from an empty form.
         unreadable_ = true;
+        fraTypes->setEnabled(false);
+        fraTrucks->setEnabled(false);
         station_.env.dialogs->tell(TruckListUnreadableMessage(station_.paths.TrucksPath, read), Icon::Exclamation);
         return;
     }
     for (int i = 1; i <= TruckListContent::NamedTypes; ++i)
         txtType[i]->setText(read.content.typeNames[size_t(i - 1)]);
     cboTrucks_List->addItems(read.content.listings);
+    // The form's focus goes to the first box of the tab order.
+    setFocusProxy(txtType[1]);
     if (!TrimBlanks(txtType[1]->text()).isEmpty()) {
         txtType[2]->setEnabled(true);
         txtType[3]->setEnabled(true);
         setTabOrder(cboTrucks_Text, txtType[1]);
         setTabOrder(txtType[1], txtType[2]);
         setTabOrder(txtType[2], txtType[3]);
-        cboTrucks_Text->setFocus();
+        setFocusProxy(cboTrucks_Text);
     }
     if (!TrimBlanks(txtType[2]->text()).isEmpty())
         txtType[3]->setEnabled(true);

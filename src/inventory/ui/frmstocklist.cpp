@@ -686,10 +686,10 @@ struct PanelBox {
     int limit;
 };
 constexpr PanelBox PanelBoxes[frmStockList::SupplementalBoxCount - 1] = {
-    {0, 1320, 225, 480, 2},    {0, 1320, 540, 480, 2},    {0, 1320, 855, 480, 2},    {1, 1320, 225, 1080, 7},
-    {1, 1320, 540, 1080, 7},   {2, 1320, 225, 1080, 12},  {2, 1320, 540, 1080, 6},   {2, 1320, 855, 1080, 6},
-    {3, 120, 225, 1680, 16},   {3, 120, 540, 1680, 16},   {3, 120, 855, 1680, 16},   {3, 120, 1170, 1680, 16},
-    {3, 120, 1485, 1680, 16},  {4, 90, 225, 2040, 390},
+    {0, 1950, 225, 1200, 2},   {0, 1950, 540, 1200, 2},   {0, 1950, 855, 1200, 2},   {1, 1950, 225, 1200, 7},
+    {1, 1950, 540, 1200, 7},   {2, 1950, 225, 1200, 12},  {2, 1950, 540, 1200, 6},   {2, 1950, 855, 1200, 6},
+    {3, 90, 225, 1560, 16},    {3, 90, 540, 1560, 16},    {3, 90, 855, 1560, 16},    {3, 90, 1170, 1560, 16},
+    {3, 90, 1485, 1560, 16},   {4, 90, 225, 1500, 390},
 };
 // The frames: caption, left, top, width, height within the panel.
 struct PanelFrame {
@@ -700,9 +700,9 @@ struct PanelFrame {
     int height;
 };
 constexpr PanelFrame PanelFrames[5] = {
-    {"Qty/specialized truck", 60, 480, 2520, 1230}, {"Bin Location", 60, 1740, 2520, 915},
-    {"Purchase Preferences", 60, 2685, 2520, 1230}, {"Other Part #s", 2640, 480, 1920, 1860},
-    {"Notes", 4620, 480, 2220, 3435},
+    {"Qty/specialized truck", 60, 480, 3240, 1230}, {"Bin Location", 60, 1740, 3240, 915},
+    {"Purchase Preferences", 60, 2685, 3240, 1230}, {"Other Part #s", 3360, 480, 1740, 1860},
+    {"Notes", 5160, 480, 1680, 3435},
 };
 const char* const PanelCaptions[8] = {"Truck Type 1", "Truck Type 2", "Truck Type 3", "in Office storeroom",
                                       "on Truck",     "Best vendor",  "Ideal cost",   "Maximum cost"};

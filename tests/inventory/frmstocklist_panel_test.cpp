@@ -229,5 +229,22 @@ TEST_F(SupplementPanel, DescribeTrucksClosesThePanelFirst)
     EXPECT_NE(loaded<frmTrucks>("frmTrucks"), nullptr);
 }
 
+// A click on the listing closes an open panel as Exit does (saving it), then opens
+// the edit row of the line clicked.
+TEST_F(SupplementPanel, AClickOnTheListingClosesThePanelFirst)
+{
+    items(2);
+    frmStockList& w = ctrlF10();
+    clickBand(w, 1);
+    typeInto(w, 3, QStringLiteral("Z9"));
+    QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(twipsToPixels(60), twipsToPixels(2 * 195 + 90)));
+    QApplication::processEvents();
+    EXPECT_FALSE(w.supplementalShown());
+    EXPECT_EQ(auxRecord(1).left(7), QByteArray("Z9     "));
+    ASSERT_TRUE(w.editRowShown());
+    EXPECT_EQ(w.EditRecord, 2);
+    EXPECT_EQ(w.txtMfgNmbr->text(), QStringLiteral("P2"));
+}
+
 } // namespace supplement_panel_test
 } // namespace wf

@@ -97,6 +97,8 @@ bool WriterChecks::take(int station, const QStringList& e)
         repairedUnits_.push_back(e[1]);
     else if (op == QLatin1String("form-layout") && e.size() == 2)
         ++formLayoutSaves_;
+    else if (op == QLatin1String("trucks") && e.size() == 2)
+        ++truckListSaves_;
     else
         return op == QLatin1String("unit-relink") || op == QLatin1String("unit-unlink");
     return true;
@@ -138,6 +140,16 @@ void WriterChecks::check(const WorkFolder& work, int stationCount, Station& read
                                                 .arg(layout->size()));
     } else if (formLayoutSaves_ > 0) {
         report.add(&VerifyReport::lost, QStringLiteral("the saved form layout is gone"));
+    }
+    // The truck list is wholly one save (its first truck names the save), and there
+    // once a save was acknowledged.
+    if (const std::optional<QByteArray> trucks = stored(paths.TrucksPath)) {
+        const QString first = QString::fromLatin1(*trucks).section(QStringLiteral("\r\n"), 1, 1);
+        const QString tag = first.section(QLatin1Char(','), 0, 0).section(QLatin1Char(' '), 1, 1);
+        if (tag.isEmpty() || *trucks != TrucksFileContent(StationTrucks(tag)))
+            report.add(&VerifyReport::torn, QStringLiteral("Trucks is not wholly any one save (%1 bytes)").arg(trucks->size()));
+    } else if (truckListSaves_ > 0) {
+        report.add(&VerifyReport::lost, QStringLiteral("Trucks is gone after a save"));
     }
     const std::optional<QByteArray> archiveDate = stored(paths.SchdArcdLogPath);
     if (archiveDate && !dateLine(*archiveDate))

@@ -43,6 +43,7 @@ private:
     int highestGuard_ = -1;                   // the highest minor version a guard let run
     std::vector<QString> repairedUnits_;      // units a repaired database held
     int formLayoutSaves_ = 0;                 // saves of the one finished-form layout
+    int truckListSaves_ = 0;                  // replacements of the truck list
 
     void checkNotice(const WorkFolder& work, int stationCount, Station& reader, VerifyReport& report) const;
     void checkPassword(const WorkFolder& work, int stationCount, Station& reader, VerifyReport& report) const;

@@ -1780,6 +1780,37 @@ QString changeStockQuantity(StationDriver& d, const QString& tag)
     return QStringLiteral("stock-quantity %1 %2").arg(tag, TrimBlanks(clicked.PartNumber));
 }
 
+TruckListContent StationTrucks(const QString& tag)
+{
+    TruckListContent content;
+    content.typeNames = {QStringLiteral("Reefer"), QStringLiteral("Laundry"), QString()};
+    const QStringList trucks = {QStringLiteral("Van %1, 0, JS"), QStringLiteral("Reefer %1, 1, AB, 7WRN101"),
+                                QStringLiteral("Washer %1, 2, JS, 7WRN102, 1WFVN")};
+    const int count = 1 + int(tag.section(QLatin1Char('.'), -1).toInt() % trucks.size());
+    for (int i = 0; i < count; ++i)
+        content.listings << trucks[i].arg(tag);
+    return content;
+}
+
+SupplementEntries StationSupplement(const QString& tag, const QString& itemTag)
+{
+    SupplementEntries entries;
+    entries.truckMinimums[0] = QStringLiteral("2");
+    entries.others[0] = QStringLiteral("A1");
+    entries.others[3] = QStringLiteral("12.5");
+    entries.others[10] = QStringLiteral("Supplement %1 for %2").arg(tag, itemTag);
+    return entries;
+}
+
+StockAuxRecord StationSupplementRecord(const QString& tag, const QString& itemTag)
+{
+    StockAuxRecord aux;
+    aux.BinOffice = QStringLiteral("A1");
+    aux.IdealCost = Currency::fromDouble(12.5);
+    aux.Notes = StationSupplement(tag, itemTag).others[10];
+    return aux;
+}
+
 // The stock catalogue window's writers, on the stations' catalogue: an item recorded
 // after the stations' parts (number "C" and its tag, type "ZZ" so that Do Sort/Index
 // keeps it after them, description "Catalogue " and the tag); its controlling number
@@ -1863,6 +1894,31 @@ QString sortCatalogue(StationDriver& d, const QString& tag)
     if (items < 2 || SortAndIndexStockList(station, items).result != StockSortOutcome::Done)
         return {};
     return QStringLiteral("catalogue-sort %1").arg(tag);
+}
+
+// The supplementary panel's save into one of the stations' catalogue items, as read
+// (its StckList marks and Type 1 minimum, its StckAux record whole), under the
+// sections of both files while the catalogue's writers record, sort and delete.
+QString saveStockSupplement(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const auto [record, item] = pickCatalogueItem(d);
+    if (record == 0)
+        return {};
+    const QString itemTag = catalogueTagOf(item);
+    if (RecordSupplement(station, record, TrimBlanks(ControllingPartNumber(item)), StationSupplement(tag, itemTag)) !=
+        SupplementSave::Written)
+        return {};
+    return QStringLiteral("stock-supplement %1 %2").arg(tag, itemTag);
+}
+
+// The Trucks form's closing: the truck list replaced whole under its write section.
+QString saveTruckList(StationDriver& d, const QString& tag)
+{
+    if (SaveTruckList(d.process.station(), StationTrucks(tag)) != TruckListSave::Written)
+        return {};
+    return QStringLiteral("trucks %1").arg(tag);
 }
 
 // The funds window's "ReduceArea" on a window loaded a moment before (its partition and
@@ -1997,6 +2053,9 @@ const std::vector<OperationEntry>& Operations()
         {"stock catalogue carry", 1, carryCatalogueNumber},
         {"stock catalogue deletion", 1, deleteCatalogueItem},
         {"stock catalogue sort", 1, sortCatalogue},
+        // The catalogue window's supplementary panel and the Trucks form.
+        {"stock supplement save", 2, saveStockSupplement},
+        {"truck list save", 2, saveTruckList},
         // The funds window's partition update, beside the funds receipts it passes.
         {"ReduceArea", 2, reduceFundsArea},
     };
@@ -2031,7 +2090,9 @@ const std::vector<RaceGroup>& RaceGroups()
         // The stock catalogue's writers while Do Sort/Index and deletions replace StckList
         // and StckAux, beside the stock use and the voids that read the catalogue.
         {"StckList", {"stock catalogue record", "stock catalogue carry", "stock catalogue deletion",
-                      "stock catalogue sort", "stock use", "stock usage void"}},
+                      "stock catalogue sort", "stock use", "stock usage void", "stock supplement save"}},
+        // The Trucks form's replacements of the truck list at several stations at once.
+        {"Trucks", {"truck list save"}},
         // The funds window's "ReduceArea" replacing FndsLog while the funds journal's writers append.
         {"FndsLog by ReduceArea", {"funds receipt", "funds transfer", "funds partition update", "ReduceArea"}},
     };

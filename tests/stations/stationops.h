@@ -5,6 +5,8 @@
 #include "claims/savedlayout.h"
 #include "core/folders.h"
 #include "jobs/partlabels.h"
+#include "inventory/stocksupplement.h"
+#include "inventory/trucklist.h"
 #include "stations/stationwork.h"
 
 #include <QString>
@@ -87,6 +89,16 @@ inline const QStringList& StationStockParts()
     return parts;
 }
 QByteArray StationStockList();
+
+// The truck list a save with this tag writes: two type names, and one to three trucks
+// whose descriptions name the tag (the first "Van <tag>"), so the file tells which
+// save it wholly is.
+TruckListContent StationTrucks(const QString& tag);
+// The supplementary information a save with this tag gives the catalogue item of
+// `itemTag`: a Type 1 minimum of 2 and notes naming both tags, and the supplement
+// record it stores.
+SupplementEntries StationSupplement(const QString& tag, const QString& itemTag);
+StockAuxRecord StationSupplementRecord(const QString& tag, const QString& itemTag);
 
 // The folder the stations' copies of a file set go to, as the copy window sends the
 // customer database to another station's drive, and the names of the set's files.

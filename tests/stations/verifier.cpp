@@ -184,6 +184,7 @@ struct Acknowledged {
     int stockQuantitiesChanged = 0;
     // The stock catalogue's items by tag: recorded, their number carried, deleted.
     std::set<QString> catalogueAdded, catalogueCarried, catalogueDeleted;
+    std::set<QString> catalogueSupplemented;  // the items a supplement save was acknowledged for
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& writers, VerifyReport& report)
@@ -324,6 +325,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
             } else if (op == QLatin1String("catalogue-delete") && e.size() == 3) {
                 acks.catalogueDeleted.insert(e[2]);
             } else if (op == QLatin1String("catalogue-sort") && e.size() == 2) {
+            } else if (op == QLatin1String("stock-supplement") && e.size() == 3) {
+                acks.catalogueSupplemented.insert(e[2]);
             } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
                        op != QLatin1String("schedule-edit") && op != QLatin1String("schedule-guard") &&
@@ -1452,6 +1455,27 @@ void checkStockUse(const QString& listPath, const QString& journalPath, const Ac
                                             .arg(acks.stockQuantitiesChanged).arg(quantitiesChanged));
 }
 
+// One of the stations' items with its supplement: once a supplement save was
+// acknowledged for it, its marks say so and its Type 1 minimum is there; under an "O"
+// mark its StckAux record is wholly one save's for this very item (a sort or deletion
+// moves the two files in step).
+void checkSupplement(const StockListRecord& item, qint64 n, const QString& tag, const QByteArray& aux,
+                     const Acknowledged& acks, VerifyReport& report)
+{
+    const bool marked = TrimBlanks(item.OtherMark) == QLatin1String("O");
+    if (acks.catalogueSupplemented.count(tag) &&
+        (!marked || TrimBlanks(item.TruckMark) != QLatin1String("T") || TrimBlanks(item.TruckType1Min) != QLatin1String("2")))
+        report.add(&VerifyReport::lost, QStringLiteral("StckList item %1 lost its supplement's marks").arg(tag));
+    if (!marked)
+        return;
+    const StockAuxRecord stored = StockAuxRecord::fromRecord(aux.mid((n - 1) * StockAuxRecord::Length, StockAuxRecord::Length));
+    const QString notes = TrimBlanks(stored.Notes);
+    const QString saveTag = notes.section(QLatin1Char(' '), 1, 1);
+    if (aux.size() < n * StockAuxRecord::Length || notes != QStringLiteral("Supplement %1 for %2").arg(saveTag, tag) ||
+        stored.toRecord() != StationSupplementRecord(saveTag, tag).toRecord())
+        report.add(&VerifyReport::torn, QStringLiteral("StckAux record %1 is not wholly a supplement of item %2").arg(n).arg(tag));
+}
+
 // The stock catalogue: whole records in StckList, StckAux and StckIndx, the catalogue
 // the stations' parts first and in their order (as given), then the stations' own
 // items, each once, under its first number or the one its carry gave it; every
@@ -1494,6 +1518,7 @@ void checkStockCatalogue(const DataFilePaths& paths, const Acknowledged& acks, c
         }
         if (!numbers.emplace(tag, oem).second)
             report.add(&VerifyReport::duplicated, QStringLiteral("StckList holds item %1 twice").arg(tag));
+        checkSupplement(item, n, tag, aux, acks, report);
     }
     for (const QString& tag : acks.catalogueAdded) {
         const auto found = numbers.find(tag);

@@ -66,6 +66,8 @@
 #include "inventory/inventorysort.h"
 #include "inventory/minimums.h"
 #include "inventory/stockuse.h"
+#include "inventory/stocksupplement.h"
+#include "inventory/trucklist.h"
 // The stock catalogue's sort, index and deletion.
 #include "inventory/stockcatalogue.h"
 // The stock catalogue's printed list and its two export files.
@@ -1822,6 +1824,11 @@ const std::vector<Reader>& readers()
              writeBytes(f.s.paths.StckAuxPath, bytes);
              for (qint32 n : {1, 2, 12, 13})
                  ReadStockAux(f.s, n).toRecord();
+             // The catalogue window's panel: each item's supplement under its mark, as
+             // its boxes show it.
+             writeBytes(f.s.paths.StckListPath, sampleFile("server/Wf/Netdata/StckList"));
+             for (qint64 n : {1, 2, 12, 13})
+                 SupplementBoxTexts(ReadSupplement(f.s, n).aux);
          }},
         {"supplier list", [](FuzzStation&) { return QList<QByteArray>{sampleFile("server/Wf/Netdata/SpplrLst")}; },
          [](FuzzStation& f, const QByteArray& bytes) {
@@ -1848,6 +1855,18 @@ const std::vector<Reader>& readers()
                  GetTruckVariablesPerItem(f.s, trucks, QString::fromLatin1(location), type);
                  GetMinRqrd(f.s, trucks, item, QString::fromLatin1(location), type, true);
              }
+             // The Trucks form's reading (a file in no readable state is refused): every
+             // line after the first a listing, as it stands; written back and read
+             // again, the same listings.
+             const TruckListRead read = ReadTruckList(f.s);
+             if (read.result != TruckListRead::Read)
+                 return;
+             if (read.content.listings.size() > bytes.count('\n') + 1)
+                 std::abort();
+             SaveTruckList(f.s, read.content);
+             const TruckListRead again = ReadTruckList(f.s);
+             if (!read.content.listings.isEmpty() && again.content.listings.size() != read.content.listings.size())
+                 std::abort();
          }},
         {"inventory sort", [](FuzzStation&) { return QList<QByteArray>{sampleFile("server/Wf/Netdata/IList")}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -14,8 +14,11 @@
 #include "core/ui/placement.h"
 #include "inventory/stockcatalogue.h"
 #include "inventory/stockcatalogueprint.h"
+#include "inventory/stocksupplement.h"
 #include "inventory/stockuse.h"
+#include "inventory/trucklist.h"
 #include "inventory/ui/frminvntry.h"
+#include "inventory/ui/frmtrucks.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/keyboardstate.h"
@@ -25,8 +28,10 @@
 #include "shell/ui/frmsetprinter.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/showfixedchild.h"
+#include "shell/ui/textbox.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -111,6 +116,15 @@ std::array<QString*, frmStockList::BoxCount> fieldsOf(StockListRecord& item)
             &item.Retail, &item.Dscnt, &item.Trk, &item.Sto};
 }
 
+// A frame that takes the clicks on it, so that they do not reach the window below.
+class ClickTarget : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+};
+
 // A field as the boxes and the page show it: the zero bytes of a field no writer
 // filled read as blanks, and the blanks are trimmed.
 QString shownText(QString field)
@@ -146,9 +160,8 @@ frmStockList::frmStockList(MainWindow& main, Station& station, QWidget* parent)
     lblBoxes->setMouseTracking(true);
     on(lblBoxes).mouseMove = [this](int, int, double X, double) { lblBoxes_MouseMove(X); };
 
-    pctShwSpplmntl = new QFrame(this);
+    pctShwSpplmntl = new ClickTarget(this);
     pctShwSpplmntl->setObjectName(QStringLiteral("pctShwSpplmntl"));
-    pctShwSpplmntl->setAttribute(Qt::WA_TransparentForMouseEvents);
     pctShwSpplmntl->setStyleSheet(QStringLiteral("background-color: rgba(192, 255, 192, 90);"));
     placeTwips(pctShwSpplmntl, BandLeft, 195, 405, 7665);
 
@@ -173,8 +186,6 @@ frmStockList::frmStockList(MainWindow& main, Station& station, QWidget* parent)
     cmdPrint = button("cmdPrint", QStringLiteral("&Print Options"), 6210, 8.25);
     cmdTrucks = button("cmdTrucks", QStringLiteral("Describe&Trucks"), 6750, 8.25);
     cmdExit = button("cmdExit", QStringLiteral("Exit"), 7290, 12);
-    // The truck list comes with its own window.
-    cmdTrucks->setEnabled(false);
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdSort, &QPushButton::clicked, this, [this] { cmdSort_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
@@ -205,6 +216,8 @@ frmStockList::frmStockList(MainWindow& main, Station& station, QWidget* parent)
     txtPrcDsc = boxes[7];
     txtQtyTrk = boxes[8];
     txtQtyRes = boxes[9];
+
+    buildSupplementalPanel();
 
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
@@ -602,6 +615,10 @@ void frmStockList::cmdExit_Click()
 {
     if (!cmdExit->isEnabled())
         return;
+    if (supplementalShown()) {
+        CloseSupplemental();
+        return;
+    }
     if (editRowShown()) {
         const qint16 answer = AskMultipleChoice(*station_.env.dialogs, ExitQuestion, this);
         if (answer == 3)
@@ -622,6 +639,10 @@ void frmStockList::Form_KeyDown(int& KeyCode, int Shift)
     if (KeyCode == vk::Escape) {
         KeyCode = 0;
         cmdExit_Click();
+        return;
+    }
+    if (supplementalShown()) {
+        supplementalKeyDown(KeyCode);
         return;
     }
     if (!editRowShown()) {
@@ -666,6 +687,8 @@ void frmStockList::Form_MouseDown(int Button, int Shift, double X, double Y)
     Q_UNUSED(Shift);
     if (!cmdExit->isEnabled())
         return;
+    if (supplementalShown() && !CloseSupplemental())
+        return;
     if (editRowShown() && EntryChanged) {
         RecordStockEntry();
         // A refused recording keeps the row as typed; the click does nothing more.
@@ -703,6 +726,272 @@ void frmStockList::lblBoxes_MouseMove(double X)
     if (column == BoxCount && X < Boxes[BoxCount - 1].left + Boxes[BoxCount - 1].width)
         column = BoxCount - 1;
     lblBoxes->setToolTip(QString::fromLatin1(ColumnTips[column]));
+}
+
+// ---- The supplementary information ------------------------------------------------
+
+namespace {
+
+const QString UndefinedTypeTip = QStringLiteral(
+    "Each type of truck must be given a descriptive term, from the Trucks form, before available for indicating "
+    "quantity here");
+const QString NotAdjacentMessage = QStringLiteral("Must click adjacent to an existing listing");
+const QString EditBoxesOpenMessage = QStringLiteral(
+    "Please clear out of the Main-section editing boxes before attempting to open the Supplementary-Info window.");
+const QString QuantityBoxMessage =
+    QStringLiteral("Must have either a quantity or the letters 'SU' in the quantity boxes");
+
+// The panel's boxes: frame, left and top within it, width, limit (0 none).
+struct PanelBox {
+    int frame;
+    int left;
+    int top;
+    int width;
+    int limit;
+};
+constexpr PanelBox PanelBoxes[frmStockList::SupplementalBoxCount - 1] = {
+    {0, 1950, 225, 1200, 2},   {0, 1950, 540, 1200, 2},   {0, 1950, 855, 1200, 2},   {1, 1950, 225, 1200, 7},
+    {1, 1950, 540, 1200, 7},   {2, 1950, 225, 1200, 12},  {2, 1950, 540, 1200, 6},   {2, 1950, 855, 1200, 6},
+    {3, 90, 225, 1560, 16},    {3, 90, 540, 1560, 16},    {3, 90, 855, 1560, 16},    {3, 90, 1170, 1560, 16},
+    {3, 90, 1485, 1560, 16},   {4, 90, 225, 1500, 390},
+};
+// The frames: caption, left, top, width, height within the panel.
+struct PanelFrame {
+    const char* caption;
+    int left;
+    int top;
+    int width;
+    int height;
+};
+constexpr PanelFrame PanelFrames[5] = {
+    {"Qty/specialized truck", 60, 480, 3240, 1230}, {"Bin Location", 60, 1740, 3240, 915},
+    {"Purchase Preferences", 60, 2685, 3240, 1230}, {"Other Part #s", 3360, 480, 1740, 1860},
+    {"Notes", 5160, 480, 1680, 3435},
+};
+const char* const PanelCaptions[8] = {"Truck Type 1", "Truck Type 2", "Truck Type 3", "in Office storeroom",
+                                      "on Truck",     "Best vendor",  "Ideal cost",   "Maximum cost"};
+
+} // namespace
+
+void frmStockList::buildSupplementalPanel()
+{
+    pctSpplmntl = new ClickTarget(this);
+    pctSpplmntl->setObjectName(QStringLiteral("pctSpplmntl"));
+    pctSpplmntl->setFrameShape(QFrame::Box);
+    pctSpplmntl->setAutoFillBackground(true);
+    QPalette palette = pctSpplmntl->palette();
+    palette.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE0));
+    pctSpplmntl->setPalette(palette);
+    placeTwips(pctSpplmntl, PanelLeft, 0, PanelWidth, PanelHeight);
+
+    auto* heading = new QLabel(pctSpplmntl);
+    heading->setObjectName(QStringLiteral("lblSpplmntl_8"));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setFrameShape(QFrame::Box);
+    heading->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    heading->setToolTip(QStringLiteral("User the up and down cursor keys to move up or down within the list"));
+    placeTwips(heading, 60, 45, PanelWidth - 120, 405);
+    lblSpplmntl.set(8, heading);
+
+    for (int f = 0; f < 5; ++f) {
+        const PanelFrame& d = PanelFrames[f];
+        auto* frame = new QGroupBox(QString::fromLatin1(d.caption), pctSpplmntl);
+        frame->setObjectName(QStringLiteral("frmSpplmntl_%1").arg(f));
+        placeTwips(frame, d.left, d.top, d.width, d.height);
+        frmSpplmntl.set(f, frame);
+    }
+    for (int i = 0; i < SupplementalBoxCount; ++i) {
+        auto* box = new TextBox(i < SupplementalBoxCount - 1 ? static_cast<QWidget*>(frmSpplmntl[PanelBoxes[i].frame])
+                                                             : pctSpplmntl);
+        box->setObjectName(QStringLiteral("txtSpplmntl_%1").arg(i));
+        if (i == SupplementalBoxCount - 1) {
+            box->hide();
+        } else {
+            const PanelBox& d = PanelBoxes[i];
+            box->setMaxLength(d.limit);
+            box->setMultiLine(i == 13);
+            placeTwips(box, d.left, d.top, d.width, i == 13 ? 3075 : 285);
+        }
+        txtSpplmntl.set(i, box);
+        on(box).change = [this] {
+            if (!LoadingEntry)
+                EntryChanged = true;
+        };
+    }
+    for (int i = 0; i < 8; ++i) {
+        const PanelBox& d = PanelBoxes[i];
+        auto* label = new QLabel(QString::fromLatin1(PanelCaptions[i]), frmSpplmntl[d.frame]);
+        label->setObjectName(QStringLiteral("lblSpplmntl_%1").arg(i));
+        placeTwips(label, 90, d.top + 30, d.left - 120, 255);
+        lblSpplmntl.set(i, label);
+    }
+    pctSpplmntl->hide();
+
+    Shape2 = new QFrame(this);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Shape2->setStyleSheet(QStringLiteral("border: 1px solid #FF0000; background: transparent;"));
+    placeTwips(Shape2, 0, 0, BandLeft, 210);
+    Shape2->hide();
+
+    on(pctShwSpplmntl).mouseUp = [this](int Button, int Shift, double X, double Y) {
+        pctShwSpplmntl_MouseUp(Button, Shift, X, Y);
+    };
+    connect(cmdTrucks, &QPushButton::clicked, this, [this] { cmdTrucks_Click(); });
+}
+
+bool frmStockList::supplementalShown() const { return !pctSpplmntl->isHidden(); }
+
+void frmStockList::pctShwSpplmntl_MouseUp(int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Button);
+    Q_UNUSED(Shift);
+    Q_UNUSED(X);
+    if (!cmdExit->isEnabled())
+        return;
+    const int row = int(Y / RowHeight) + 1;
+    const qint64 item = qint64(LinesPerPage) * (CurrentPage - 1) + row;
+    if (item > StockItemCount)
+        station_.env.dialogs->tell(NotAdjacentMessage);
+    else if (editRowShown())
+        station_.env.dialogs->tell(EditBoxesOpenMessage);
+    else
+        LoadSupplemental(item);
+}
+
+void frmStockList::LoadSupplemental(qint64 position)
+{
+    if (position < 1 || position > StockItemCount) {
+        Sound::Beep();
+        return;
+    }
+    // A refused truck box keeps the panel on its item, its entries as typed.
+    if (supplementalShown() && !CloseSupplemental())
+        return;
+    EditRecord = position;
+    EditRow = int(position - qint64(LinesPerPage) * (CurrentPage - 1));
+    if (EditRow > LinesPerPage || EditRow < 1) {
+        CurrentPage = int((position - 1) / LinesPerPage + 1);
+        EditRow = int(position - qint64(LinesPerPage) * (CurrentPage - 1));
+        ShowCatalogPage();
+    }
+    LoadingEntry = true;
+    SupplementLoaded loaded;
+    try {
+        loaded = ReadSupplement(station_, position);
+    } catch (const FileError&) {
+        LoadingEntry = false;
+        tellReadFailure(false);
+        return;
+    }
+    Shape2->move(0, twipsToPixels(RowHeight * EditRow));
+    Shape2->show();
+    Shape2->raise();
+
+    // The truck types named on line 1 of Trucks; without a readable file the boxes
+    // stay as they were.
+    const TruckListRead trucks = ReadTruckList(station_);
+    if (trucks.result == TruckListRead::Read) {
+        frmSpplmntl[0]->setToolTip(QString());
+        for (int i = 1; i <= SupplementTruckBoxes; ++i) {
+            const QString name = trucks.content.typeNames[size_t(i - 1)];
+            TextBox* box = txtSpplmntl[i - 1];
+            const bool named = !TrimBlanks(name).isEmpty();
+            lblSpplmntl[i - 1]->setText(named ? QStringLiteral("%1: %2").arg(i).arg(name)
+                                              : QStringLiteral("Truck Type %1").arg(i));
+            box->setMaxLength(named ? 2 : 0);
+            box->setEnabled(named);
+            if (!named) {
+                box->setText(QStringLiteral("(undefined)"));
+                frmSpplmntl[0]->setToolTip(UndefinedTypeTip);
+            }
+        }
+    }
+    txtSpplmntl[14]->setText(QString::number(position));
+    const StockListRecord& item = loaded.item;
+    supplementalControlling_ = shownText(ControllingPartNumber(item));
+    lblSpplmntl[8]->setText(QStringLiteral("Supplemental information for \r\n") +
+                            shownText(GetFirstNonBlank(shownText(item.Oem), shownText(item.Ind), shownText(item.Othr))) +
+                            QLatin1Char(' ') + shownText(item.Description));
+    const std::array<QString, SupplementTruckBoxes> minimums = {item.TruckType1Min, item.TruckType2Min,
+                                                                item.TruckType3Min};
+    for (int k = 0; k < SupplementTruckBoxes; ++k)
+        if (txtSpplmntl[k]->isEnabled())
+            txtSpplmntl[k]->setText(shownText(minimums[size_t(k)]));
+    const std::array<QString, SupplementOtherBoxes> others = SupplementBoxTexts(loaded.aux);
+    for (int i = 0; i < SupplementOtherBoxes; ++i)
+        txtSpplmntl[3 + i]->setText(others[size_t(i)]);
+
+    const double y = double(EditRow) * RowHeight;
+    const double top = y + PanelHeight + 2 * RowHeight < FormHeight ? y + RowHeight : y - PanelHeight + 30;
+    pctSpplmntl->move(twipsToPixels(PanelLeft), twipsToPixels(top));
+    pctSpplmntl->show();
+    pctSpplmntl->raise();
+    LoadingEntry = false;
+    EntryChanged = false;
+    TextBox* first = txtSpplmntl[0]->isEnabled() ? txtSpplmntl[0] : txtSpplmntl[3];
+    first->setFocus();
+}
+
+SupplementEntries frmStockList::supplementalEntries() const
+{
+    SupplementEntries entries;
+    for (int k = 0; k < SupplementTruckBoxes; ++k) {
+        entries.truckMinimums[size_t(k)] = txtSpplmntl[k]->text();
+        entries.truckEnabled[size_t(k)] = txtSpplmntl[k]->isEnabled();
+    }
+    for (int i = 0; i < SupplementOtherBoxes; ++i)
+        entries.others[size_t(i)] = txtSpplmntl[3 + i]->text();
+    return entries;
+}
+
+bool frmStockList::RecordSupplemental()
+{
+    const qint64 record = txtSpplmntl[14]->text().toLongLong();
+    try {
+        RecordSupplement(station_, record, supplementalControlling_, supplementalEntries());
+    } catch (const FileError& error) {
+        TellRecordWriteFailure(station_, error.fileName(), error);
+        return false;
+    }
+    // Written, or refused because the item moved meanwhile (told): the entries go.
+    EntryChanged = false;
+    CountStockItems();
+    ShowCatalogPage();
+    return true;
+}
+
+bool frmStockList::CloseSupplemental()
+{
+    const int refused = FirstRefusedTruckBox(supplementalEntries());
+    if (refused >= 0) {
+        station_.env.dialogs->tell(QuantityBoxMessage);
+        txtSpplmntl[refused]->setFocus();
+        return false;
+    }
+    if (EntryChanged && !RecordSupplemental())
+        return false;
+    pctSpplmntl->hide();
+    Shape2->hide();
+    setFocus();
+    return true;
+}
+
+void frmStockList::supplementalKeyDown(int& KeyCode)
+{
+    if (KeyCode != vk::Up && KeyCode != vk::Down)
+        return;
+    const qint64 record = txtSpplmntl[14]->text().toLongLong();
+    const bool up = KeyCode == vk::Up;
+    KeyCode = 0;
+    LoadSupplemental(record + (up ? -1 : 1));
+}
+
+void frmStockList::cmdTrucks_Click()
+{
+    if (supplementalShown() && !CloseSupplemental())
+        return;
+    ShowTrucks(main_, station_);
 }
 
 frmStockList& ShowStockList(MainWindow& main, Station& station)

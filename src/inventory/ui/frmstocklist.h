@@ -8,6 +8,7 @@
 #include <memory>
 
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +18,8 @@ namespace wf {
 class ImageCanvas;
 class MainWindow;
 class Station;
+class TextBox;
+struct SupplementEntries;
 
 // The stock catalogue window ("Catalog of Stocking Items, Creation and Maintenance"):
 // StckList 39 items a page drawn on the window's surface, one item at a time edited
@@ -98,6 +101,29 @@ public:
 
     bool editRowShown() const;
 
+    // The supplementary information of one item: the panel pctSpplmntl over the
+    // listing, opened from the green band beside it, with its heading (lblSpplmntl 8),
+    // the captions lblSpplmntl 0 to 7, the frames frmSpplmntl 0 to 4 and the boxes
+    // txtSpplmntl 0 to 14 (14 hidden, the item's record number); Shape2 marks the row.
+    static constexpr int PanelWidth = 6900;
+    static constexpr int PanelHeight = 3975;
+    static constexpr int PanelLeft = BandLeft - PanelWidth - 60;
+    static constexpr int SupplementalBoxCount = 15;
+    QFrame* pctSpplmntl = nullptr;
+    ControlArray<QLabel> lblSpplmntl;
+    ControlArray<QGroupBox> frmSpplmntl;
+    ControlArray<TextBox> txtSpplmntl;
+    QFrame* Shape2 = nullptr;
+
+    // Y in twips from the band's top.
+    void pctShwSpplmntl_MouseUp(int Button, int Shift, double X, double Y);
+    void LoadSupplemental(qint64 position);
+    // Saves the panel into the item's two records and draws the page again; false
+    // when the write failed (told naming the file; the entries stay as typed).
+    bool RecordSupplemental();
+    void cmdTrucks_Click();
+    bool supplementalShown() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -114,12 +140,19 @@ private:
     void PrintCatalogToTextFile();
     using StockExportWriter = bool (*)(Station&, qint64, int, const QString&);
     void exportCatalogue(const char* locationName, const char* proposedName, StockExportWriter write);
+    void buildSupplementalPanel();
+    // Exit's first case: the truck boxes checked (a refused one gets the focus and the
+    // panel stays), the panel saved when changed and hidden. False when it stays.
+    bool CloseSupplemental();
+    SupplementEntries supplementalEntries() const;
+    void supplementalKeyDown(int& KeyCode);
 
     MainWindow& main_;
     Station& station_;
     std::unique_ptr<ImageCanvas> canvas_;
     StockListRecord loadedItem_;  // the item as the edit row was loaded with it
     bool loadedFromFile_ = false;
+    QString supplementalControlling_;  // the controlling number of the item in the panel
 };
 
 // The window of the main window, made (and loaded) on first use; shown with the focus.

@@ -1226,18 +1226,18 @@ QString addStreet(StationDriver& d, const QString& tag)
 }
 
 // The Create Job/Sale window's default action saved into the network settings as
-// they stand: only line 19 is replaced, with the value the save of the file's tag
-// holds, so that the file stays wholly that one save.
-QString saveDefaultInvoiceAction(StationDriver& d, const QString&)
+// they stand: only line 19 is replaced, with one of the three choices, and the rest of
+// the file stays the whole save it was. The choice is the tag's own: the file's tag can
+// change under another station's save between any read here and the window's own write.
+QString saveDefaultInvoiceAction(StationDriver& d, const QString& tag)
 {
     Station& station = d.process.station();
     if (!fileExists(station.paths.NetSttngPath))
         return {};
-    const QString tag = fromCp1252(readWholeFile(station.paths.NetSttngPath)).split(QStringLiteral("\r\n")).value(2);
-    if (!SaveDefaultInvoiceAction(station, NetValuesFor(tag).DefaultInvoiceAction))
+    const int action = NetValuesFor(tag).DefaultInvoiceAction;
+    if (!SaveDefaultInvoiceAction(station, action))
         return {};
-    // Acknowledged as what the file now wholly is: that tag's save.
-    return QStringLiteral("net %1").arg(tag);
+    return QStringLiteral("invoice-action %1").arg(action);
 }
 
 // This station's sort-in of every street waiting, into its own street list.

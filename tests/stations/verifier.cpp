@@ -327,6 +327,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
             } else if (op == QLatin1String("catalogue-sort") && e.size() == 2) {
             } else if (op == QLatin1String("stock-supplement") && e.size() == 3) {
                 acks.catalogueSupplemented.insert(e[2]);
+            // The Create Job/Sale window's default action, saved alone (checkNetSettings).
+            } else if (op == QLatin1String("invoice-action") && e.size() == 2) {
             } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
                        op != QLatin1String("schedule-edit") && op != QLatin1String("schedule-guard") &&
@@ -869,19 +871,29 @@ void checkReplacedFile(const QString& path, int tagLine, Build build, VerifyRepo
 }
 
 // NetSttng is wholly one save, but for the auto-sort switch (line 18), which the
-// schedule window sets alone; a save whose switch was set acknowledged keeps it set.
+// schedule window sets alone, and the Create Job/Sale window's default action (line 19),
+// which that window saves alone as one of its three choices; a save whose switch was set
+// acknowledged keeps it set.
 void checkNetSettings(const QString& path, const Acknowledged& acks, VerifyReport& report)
 {
     constexpr int NetSttngAutoSortLine = 18;
+    constexpr int NetSttngInvoiceActionLine = 19;
     bool exists = false;
     const QStringList lines = textLines(readAll(path, &exists));
     const bool switched = lines.value(NetSttngAutoSortLine - 1) == QLatin1String("True");
-    const auto build = [switched](const QString& tag) {
+    QByteArray action;
+    for (int choice = 0; choice < 3; ++choice)
+        if (lines.value(NetSttngInvoiceActionLine - 1) == PrintedNumber(choice))
+            action = toCp1252(PrintedNumber(choice));
+    const auto build = [switched, action](const QString& tag) {
         const QByteArray text = NetSettingsText(NetEntriesFor(), NetValuesFor(tag));
         QList<QByteArray> lines = text.split('\n');
-        if (!switched || lines.size() <= NetSttngAutoSortLine)
+        if (lines.size() <= NetSttngInvoiceActionLine)
             return text;
-        lines[NetSttngAutoSortLine - 1] = "True\r";
+        if (switched)
+            lines[NetSttngAutoSortLine - 1] = "True\r";
+        if (!action.isEmpty())
+            lines[NetSttngInvoiceActionLine - 1] = action + '\r';
         return lines.join('\n');
     };
     QString tag;

@@ -405,7 +405,8 @@ SalesEntryFromBoxes BuildCorrectedSalesEntry(const SalesEntryTexts& texts, const
     if (!TrimBlanks(texts.invoice).isEmpty()) {
         // Whole numbers round half to even, as integer conversions do.
         const std::optional<double> invoice = ConvertToNumber(texts.invoice);
-        if (!invoice || std::fabs(std::nearbyint(*invoice)) > double(std::numeric_limits<qint32>::max())) {
+        if (!invoice || !std::isfinite(*invoice) ||
+            std::fabs(std::nearbyint(*invoice)) > double(std::numeric_limits<qint32>::max())) {
             built.refusal = QStringLiteral("Sorry, '") + TrimBlanks(texts.invoice) +
                             QStringLiteral("' is not an invoice number.  Please correct then try again.");
             return built;

@@ -29,6 +29,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -965,9 +966,24 @@ TEST_F(SalesEditRow, AnotherStationsCorrectionOrABusyJournalKeepsTheRowOpen)
     EXPECT_TRUE(w.editRowOpen());
     EXPECT_TRUE(w.EntryEdited);
     EXPECT_EQ(journalNow().mid(2 * 44, 44), theirs.toRecord());
+
+    // Busy again and freed while the save waits for it: a click on another line and a
+    // second Enter meanwhile neither refill the row nor save twice.
+    std::optional<ExclusiveWriteSection> held(std::in_place, other.station(), other.station().paths.SlsJrnlPath);
+    t.ticks.onTick = [&](qint64) {
+        if (!held)
+            return;
+        pressLine(4);
+        key(Qt::Key_Return);
+        held.reset();
+    };
     key(Qt::Key_Return);
+    t.ticks.onTick = nullptr;
+    EXPECT_FALSE(held.has_value());
     EXPECT_FALSE(w.editRowOpen());
+    EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(journalNow().mid(2 * 44 + 8, 10), QByteArray("OURS      "));
+    EXPECT_EQ(journalNow().mid(3 * 44), five().mid(3 * 44));
 }
 
 // Under Xvfb with WF_SALES_SHOT set to a folder: a picture of a page with the row open.

@@ -935,7 +935,7 @@ void frmSlsRead::Form_MouseDown(int Button, int Shift, double X, double Y)
         tellSorry(TerminateSearchText, Sorry6);
         return;
     }
-    if (X >= DrawingWidth || Y < 0)
+    if (saving_ || X >= DrawingWidth || Y < 0)
         return;
     // Lines are 195 twips apart as they are drawn, so a click anywhere on a line opens it.
     const int line = int(Y / LineHeight) + 1;
@@ -1032,21 +1032,36 @@ void frmSlsRead::editBox_KeyDown(QLineEdit* box, int& KeyCode)
 
 frmSlsRead::SaveOutcome frmSlsRead::SaveEditedEntry()
 {
+    // The wait for the journal's write section lets events run: a second Enter, Esc or
+    // a click meanwhile must not save again or refill the row under this save.
+    if (saving_)
+        return SaveOutcome::Kept;
     const SalesEntryFromBoxes built = BuildCorrectedSalesEntry(boxTexts(), *station_.env.clock);
     if (!built.entry) {
         station_.env.dialogs->tell(built.refusal);
         return SaveOutcome::Refused;
     }
+    Station& station = station_;
+    const SalesEntryAsRead asFilled = filled_;
+    const QPointer<frmSlsRead> self(this);
+    saving_ = true;
+    SalesCorrection written = SalesCorrection::ChangedMeanwhile;
     try {
-        if (SaveSalesJournalCorrection(station_, filled_, *built.entry) == SalesCorrection::ChangedMeanwhile) {
-            station_.env.dialogs->tell(SalesEntryChangedMeanwhileText);
-            // The row shows the entry as it now stands (or closes when it is gone).
-            if (!fillEditRow(filled_.recordNumber, pixelsToTwips(txtDt->y())))
-                CloseEditRow();
-            return SaveOutcome::Kept;
-        }
+        written = SaveSalesJournalCorrection(station, asFilled, *built.entry);
     } catch (const FileError& error) {
-        TellRecordWriteFailure(station_, station_.paths.SlsJrnlPath, error);
+        if (self)
+            saving_ = false;
+        TellRecordWriteFailure(station, station.paths.SlsJrnlPath, error);
+        return SaveOutcome::Kept;
+    }
+    if (!self)
+        return written == SalesCorrection::Written ? SaveOutcome::Saved : SaveOutcome::Kept;
+    saving_ = false;
+    if (written == SalesCorrection::ChangedMeanwhile) {
+        station.env.dialogs->tell(SalesEntryChangedMeanwhileText);
+        // The row shows the entry as it now stands (or closes when it is gone).
+        if (!fillEditRow(asFilled.recordNumber, pixelsToTwips(txtDt->y())))
+            CloseEditRow();
         return SaveOutcome::Kept;
     }
     CloseEditRow();
@@ -1067,6 +1082,8 @@ void frmSlsRead::CloseEditRow()
 
 void frmSlsRead::exitEditRow()
 {
+    if (saving_)
+        return;
     if (!EntryEdited) {
         CloseEditRow();
         return;

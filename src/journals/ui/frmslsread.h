@@ -219,6 +219,7 @@ private:
     std::unique_ptr<OpenForScope> searchOpen_;  // SlsJrnl while a search runs
     SalesEntryAsRead filled_;  // the entry the row was filled from
     bool filling_ = false;
+    bool saving_ = false;  // while a save waits for the journal
 };
 
 // The window of the main window, made (and loaded) on first use; shown with the focus.

@@ -711,11 +711,17 @@ TEST_F(SalesEditRow, AClickOpensTheLineAndEnterWritesTheCorrectionByteExact)
     EXPECT_TRUE(w.txtTx->isReadOnly());
     EXPECT_TRUE(w.txtTtl->isReadOnly());
     EXPECT_FALSE(w.EntryEdited);
-    // The letters type into the boxes and choose no option.
+    // The letters type into the boxes and choose no option; the options and paging
+    // wait until the row is closed, so that it stays over its entry's line.
     retype(w.txtNm, QStringLiteral("Dalton"));
     EXPECT_TRUE(w.EntryEdited);
     EXPECT_TRUE(w.optLstPg->isChecked());
     EXPECT_FALSE(w.optInvSrch->isChecked());
+    click(w.optNmSrch);
+    EXPECT_FALSE(w.optNmSrch->isChecked());
+    EXPECT_TRUE(w.optLstPg->isChecked());
+    EXPECT_EQ(mappedRecords(), range(1, 5));
+    EXPECT_TRUE(w.editRowOpen());
 
     // Only the name changed: every amount keeps its bytes.
     key(Qt::Key_Return);

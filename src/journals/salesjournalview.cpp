@@ -1,6 +1,8 @@
 #include "journals/salesjournalview.h"
 
 #include "core/catalogue.h"
+#include "core/dates.h"
+#include "core/filelock.h"
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/openforscope.h"
@@ -267,6 +269,184 @@ QString SalesJournalSearch::lastDate() const
     if (!dateKept_)
         return QString();
     return FormatMask(fromCp1252(lastDate_.data(), lastDate_.size()), QStringLiteral("00/00/00"));
+}
+
+// ---- Correcting an entry in place ----------------------------------------------------
+
+namespace {
+
+// The largest amount a currency value holds (8-byte fixed point, four decimals); the
+// sales entry window takes a journal amount beyond it for a corruption.
+constexpr double CurrencyLimit = 922337203685477.0;
+
+QString plainNumber(double value)
+{
+    return FormatNumber(value, QStringLiteral("General Number"));
+}
+
+// A value as currency: rounded to four decimals.
+double asCurrency(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= CurrencyLimit ? std::round(value * 10000.0) / 10000.0 : value;
+}
+
+// Cut down to the cent (towards minus infinity), after the value is taken as currency
+// so that a product that lands a hair below a whole cent keeps it.
+double cutToCent(double value)
+{
+    const double currency = asCurrency(value);
+    return std::isfinite(currency) ? std::floor(std::round(currency * 10000.0) / 100.0) / 100.0 : currency;
+}
+
+// A stored amount rounded to the nearest cent (half away from zero).
+double toNearestCent(float amount)
+{
+    return std::isfinite(amount) ? std::round(double(amount) * 100.0) / 100.0 : double(amount);
+}
+
+// The number a box's text begins with, 0 when none.
+double boxValue(const QString& text)
+{
+    return ParseNumberWithCommas(text);
+}
+
+// An amount box's text as the amount stored: an empty box is 0; text that is no number
+// or lies beyond what a currency value holds is refused.
+std::optional<double> storableAmount(const QString& text)
+{
+    if (TrimBlanks(text).isEmpty())
+        return 0.0;
+    const std::optional<double> value = ConvertToNumber(text);
+    if (!value || std::fabs(*value) > CurrencyLimit)
+        return std::nullopt;
+    return value;
+}
+
+QString amountRefusal(const QString& box, const QString& text)
+{
+    return QStringLiteral("Sorry, '") + TrimBlanks(text) + QStringLiteral("' in the ") + box +
+           QStringLiteral(" box is not an amount the SalesJournal can hold.  Please correct then try again.");
+}
+
+} // namespace
+
+SalesEntryAsRead ReadSalesEntryForCorrection(Station& station, qint64 recordNumber)
+{
+    Catalogue& files = station.catalogue;
+    OpenForScope open(files, salesjournal::SlsJrnl, [&files] { files.OpenSalesJournalFile(); },
+                      [&files] { files.CloseSalesJournalFile(); });
+    SalesEntryAsRead read;
+    read.recordNumber = recordNumber;
+    if (recordNumber >= 1 && recordNumber <= files.recordCount(salesjournal::SlsJrnl)) {
+        read.record = files.getRecord(salesjournal::SlsJrnl, recordNumber);
+        read.entry = SalesJournalEntry::fromRecord(read.record);
+    }
+    return read;
+}
+
+SalesEntryTexts SalesEntryBoxTexts(const SalesJournalEntry& entry)
+{
+    SalesEntryTexts texts;
+    texts.date = FormatMask(entry.DateRecorded, QStringLiteral("00/00/00"));
+    texts.technician = entry.Technician;
+    texts.name = TrimBlanks(entry.CustomerName);
+    texts.invoice = FormatNumber(entry.InvoiceNumber, QStringLiteral("00000"));
+    texts.merchandise = plainNumber(toNearestCent(entry.MerchandiseSold));
+    texts.parts = plainNumber(toNearestCent(entry.PartsSold));
+    texts.serviceCall = plainNumber(toNearestCent(entry.SCallSold));
+    texts.labour = plainNumber(toNearestCent(entry.LaborSold));
+    double tax = asCurrency(entry.TotalSale);
+    for (const float amount : {entry.MerchandiseSold, entry.PartsSold, entry.SCallSold, entry.LaborSold})
+        tax -= asCurrency(amount);
+    texts.tax = plainNumber(asCurrency(tax));
+    texts.total = plainNumber(toNearestCent(entry.TotalSale));
+    texts.payCode = QString::number(entry.PayCode);
+    return texts;
+}
+
+SalesTaxAndTotal RecomputeSalesTaxAndTotal(const SalesEntryTexts& texts, const NetSettings& net)
+{
+    const double m = boxValue(texts.merchandise);
+    const double p = boxValue(texts.parts);
+    const double s = boxValue(texts.serviceCall);
+    const double l = boxValue(texts.labour);
+    SalesTaxAndTotal result;
+    if (net.AllowDivergentSalesTax) {
+        result.tax = texts.tax;
+        result.total = plainNumber(asCurrency(boxValue(texts.tax) + m + p + s + l));
+        return result;
+    }
+    const double tax = cutToCent(net.PartsTaxRate * (m + p) + double(net.LaborTaxRate) * (s + l));
+    result.tax = plainNumber(tax);
+    result.total = plainNumber(cutToCent(p + m + s + l + tax));
+    return result;
+}
+
+SalesEntryFromBoxes BuildCorrectedSalesEntry(const SalesEntryTexts& texts, const ProgramClock& clock)
+{
+    SalesEntryFromBoxes built;
+    const QDate day = ParseDateText(texts.date, clock);
+    if (!day.isValid()) {
+        built.refusal = SalesInvalidDateText;
+        return built;
+    }
+    const QString payCode = TrimBlanks(texts.payCode);
+    if (payCode.size() != 1 || payCode.at(0) < QLatin1Char('1') || payCode.at(0) > QLatin1Char('6')) {
+        built.refusal = QStringLiteral("Sorry, the pay code must be one of 1 to 6 (1 paid at completion, 2 billed, "
+                                       "3 final payment, 4 bad debt, 5 discount, 6 funds item written off).  Please "
+                                       "correct then try again.");
+        return built;
+    }
+    SalesJournalEntry entry;
+    entry.DateRecorded = FormatDate(day, QStringLiteral("mmddyy"));
+    entry.Technician = texts.technician;
+    entry.CustomerName = texts.name;
+    entry.PayCode = qint16(payCode.at(0).unicode() - '0');
+    if (!TrimBlanks(texts.invoice).isEmpty()) {
+        // Whole numbers round half to even, as integer conversions do.
+        const std::optional<double> invoice = ConvertToNumber(texts.invoice);
+        if (!invoice || !std::isfinite(*invoice) ||
+            std::fabs(std::nearbyint(*invoice)) > double(std::numeric_limits<qint32>::max())) {
+            built.refusal = QStringLiteral("Sorry, '") + TrimBlanks(texts.invoice) +
+                            QStringLiteral("' is not an invoice number.  Please correct then try again.");
+            return built;
+        }
+        entry.InvoiceNumber = qint32(std::nearbyint(*invoice));
+    }
+    const struct {
+        const QString& text;
+        float SalesJournalEntry::*field;
+        const char* box;
+    } amounts[] = {{texts.merchandise, &SalesJournalEntry::MerchandiseSold, "merchandise"},
+                   {texts.parts, &SalesJournalEntry::PartsSold, "parts"},
+                   {texts.serviceCall, &SalesJournalEntry::SCallSold, "service call"},
+                   {texts.labour, &SalesJournalEntry::LaborSold, "labor"},
+                   {texts.total, &SalesJournalEntry::TotalSale, "total"}};
+    for (const auto& a : amounts) {
+        const std::optional<double> value = storableAmount(a.text);
+        if (!value) {
+            built.refusal = amountRefusal(QString::fromLatin1(a.box), a.text);
+            return built;
+        }
+        entry.*a.field = float(*value);
+    }
+    built.entry = entry;
+    return built;
+}
+
+SalesCorrection SaveSalesJournalCorrection(Station& station, const SalesEntryAsRead& asRead,
+                                           const SalesJournalEntry& corrected)
+{
+    ExclusiveWriteSection section(station, station.paths.SlsJrnlPath);
+    Catalogue& files = station.catalogue;
+    OpenForScope open(files, salesjournal::SlsJrnl, [&files] { files.OpenSalesJournalFile(); },
+                      [&files] { files.CloseSalesJournalFile(); });
+    const qint64 n = asRead.recordNumber;
+    if (asRead.record.isEmpty() || n < 1 || n > files.recordCount(salesjournal::SlsJrnl) ||
+        files.getRecord(salesjournal::SlsJrnl, n) != asRead.record)
+        return SalesCorrection::ChangedMeanwhile;
+    files.putRecord(salesjournal::SlsJrnl, n, corrected.toRecord());
+    return SalesCorrection::Written;
 }
 
 } // namespace wf

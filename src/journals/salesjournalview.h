@@ -135,4 +135,60 @@ private:
     bool dateKept_ = false;
 };
 
+// ---- Correcting an entry in place ----------------------------------------------------
+
+// An entry as the edit row read it: its record number, its 44 bytes (empty when the
+// journal ends before it) and the entry they hold.
+struct SalesEntryAsRead {
+    qint64 recordNumber = 0;
+    QByteArray record;
+    SalesJournalEntry entry;
+};
+// Reads record `recordNumber` of SlsJrnl for the edit row. Throws FileError.
+SalesEntryAsRead ReadSalesEntryForCorrection(Station& station, qint64 recordNumber);
+
+// The texts of the edit row's boxes, in the row's order.
+struct SalesEntryTexts {
+    QString date, technician, name, invoice, merchandise, parts, serviceCall, labour, tax, total, payCode;
+};
+
+// The row filled from a stored entry: the date as mm/dd/yy, the technician as stored,
+// the name trimmed, the invoice as "00000", each amount and the total to the nearest
+// cent (a stored 19.99 is a Single just below it) and the tax the total holds beyond
+// its four amounts worked in currency, all as plain numbers, the pay code's digits.
+SalesEntryTexts SalesEntryBoxTexts(const SalesJournalEntry& entry);
+
+// The tax and total the row shows after an amount changed. With divergent tax rates
+// allowed, the tax stays as typed and the total is the tax and the four amounts as
+// they add up; otherwise the tax is the network's rates on the goods and on the service
+// call and labour, and the total the four amounts and that tax, each cut down to the
+// cent. A box whose text begins with no number counts as 0.
+struct SalesTaxAndTotal {
+    QString tax, total;
+};
+SalesTaxAndTotal RecomputeSalesTaxAndTotal(const SalesEntryTexts& texts, const NetSettings& net);
+
+// The entry the boxes make, or the message that refuses them: a date that is no day,
+// a pay code other than 1 to 6, an invoice number or an amount that is no number or
+// too large for the journal to keep.
+struct SalesEntryFromBoxes {
+    std::optional<SalesJournalEntry> entry;
+    QString refusal;
+};
+SalesEntryFromBoxes BuildCorrectedSalesEntry(const SalesEntryTexts& texts, const ProgramClock& clock);
+
+inline const QString SalesInvalidDateText = QStringLiteral(
+    "Sorry, your edits cannot be accepted with an invalid date.  Please correct then try again.");
+inline const QString SalesEntryChangedMeanwhileText = QStringLiteral(
+    "Sorry, this entry was changed at another station after you opened it, so your edits were not saved.  It is "
+    "shown again as it now stands; please make your correction again.");
+
+// Writes the corrected entry over its record under SlsJrnl's exclusive write section,
+// only when the record is still as it was read; ChangedMeanwhile (nothing written)
+// when another station changed it since, or the journal no longer reaches it. Throws
+// FileError.
+enum class SalesCorrection { Written, ChangedMeanwhile };
+SalesCorrection SaveSalesJournalCorrection(Station& station, const SalesEntryAsRead& asRead,
+                                           const SalesJournalEntry& corrected);
+
 } // namespace wf

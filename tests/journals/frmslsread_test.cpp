@@ -1,9 +1,11 @@
 // The journal of sales window through real keys and clicks: its pages, the jumps to a
-// record and to a date, the four searches with their pauses, and the Exit ladder. The
-// lines are read back by text and column from a recording canvas given to the window.
+// record and to a date, the four searches with their pauses, the Exit ladder, and the
+// edit row that corrects an entry in place. The lines are read back by text and column
+// from a recording canvas given to the window.
 
 #include "journals/ui/frmslsread.h"
 
+#include "core/filelock.h"
 #include "core/station.h"
 #include "journals/ui/journalsinstall.h"
 #include "program/ui/frmmdimenu.h"
@@ -13,6 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QtEndian>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,9 +25,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <bit>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -601,6 +607,407 @@ TEST_F(SalesReadWindow, AJournalEndingInPartOfARecordIsToldWithItsName)
     EXPECT_EQ(w.RecordCount, 60);
     EXPECT_EQ(w.caption(), QStringLiteral("Journal of Sales (Page 2 of 2)"));
     EXPECT_EQ(mappedRecords(), range(51, 60));
+}
+
+// ---- The edit row ----------------------------------------------------------------------
+
+// An entry as the tests below store it: 19.99 merchandise (a Single just below it),
+// service call 50, labour 20, the total with 8 % and 5 % tax.
+SalesJournalEntry stored(const QString& name, qint32 invoice, qint16 payCode = 2)
+{
+    SalesJournalEntry e;
+    e.DateRecorded = QStringLiteral("041526");
+    e.Technician = QStringLiteral("JS");
+    e.CustomerName = name;
+    e.InvoiceNumber = invoice;
+    e.MerchandiseSold = 19.99f;
+    e.SCallSold = 50;
+    e.LaborSold = 20;
+    e.TotalSale = 95.09f;
+    e.PayCode = payCode;
+    return e;
+}
+
+// The 44 bytes of an entry as SlsJrnl holds them, made here field by field.
+QByteArray recordBytes(const char* date, const char* technician, const char* name, qint32 invoice,
+                       std::array<float, 5> amounts, qint16 payCode)
+{
+    QByteArray bytes = QByteArray(date).leftJustified(6, ' ', true) + QByteArray(technician).leftJustified(2, ' ', true) +
+                       QByteArray(name).leftJustified(10, ' ', true);
+    char four[4];
+    qToLittleEndian(invoice, four);
+    bytes.append(four, 4);
+    for (const float amount : amounts) {
+        qToLittleEndian(std::bit_cast<quint32>(amount), four);
+        bytes.append(four, 4);
+    }
+    qToLittleEndian(payCode, four);
+    bytes.append(four, 2);
+    return bytes;
+}
+
+class SalesEditRow : public SalesReadWindow {
+protected:
+    SalesEditRow()
+    {
+        s.net.PartsTaxRate = 0.08;
+        s.net.LaborTaxRate = 0.05f;
+    }
+    // Five entries, the third the one the tests correct.
+    QByteArray five() const
+    {
+        QByteArray bytes;
+        for (int n = 1; n <= 5; ++n)
+            bytes += stored(n == 3 ? QStringLiteral("SMITH") : QStringLiteral("JONES"), 30000 + n).toRecord();
+        return bytes;
+    }
+    // A press of the mouse on the window's own surface, at twips.
+    void press(double x, double y, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(form(), button, Qt::NoModifier, QPoint(twipsToPixels(x), twipsToPixels(y)));
+        QApplication::processEvents();
+    }
+    // A press in the middle of a line (1 from the top) over the name.
+    void pressLine(int line, double x = 2000) { press(x, (line - 1) * frmSlsRead::LineHeight + 97); }
+    QStringList row() const
+    {
+        QStringList texts;
+        for (QLineEdit* box : {form()->txtDt, form()->txtTch, form()->txtNm, form()->txtInv, form()->txtMrch,
+                               form()->txtPts, form()->txtScll, form()->txtLbr, form()->txtTx, form()->txtTtl,
+                               form()->txtPC})
+            texts.append(box->text());
+        return texts;
+    }
+    // Replaces a box's text by typing.
+    void retype(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        key(Qt::Key_Backspace);
+        type(text);
+    }
+    QByteArray journalNow() const { return t.readFile(s.paths.SlsJrnlPath); }
+};
+
+TEST_F(SalesEditRow, AClickOpensTheLineAndEnterWritesTheCorrectionByteExact)
+{
+    const QByteArray before = five();
+    frmSlsRead& w = open(before);
+    EXPECT_FALSE(w.editRowOpen());
+    pressLine(3);
+    ASSERT_TRUE(w.editRowOpen());
+    EXPECT_EQ(w.txtRcd->text(), QStringLiteral("3"));
+    EXPECT_FALSE(w.txtRcd->isVisible());
+    // The stored values, 19.99 to the cent, the tax the total holds, at the line's top less 60.
+    EXPECT_EQ(row(), QStringList({"04/15/26", "JS", "SMITH", "30003", "19.99", "0", "50", "20", "5.1", "95.09", "2"}));
+    EXPECT_EQ(w.txtDt->y(), twipsToPixels(2 * 195 - 60));
+    EXPECT_EQ(w.txtDt->height(), twipsToPixels(285));
+    EXPECT_EQ(w.txtMrch->x(), twipsToPixels(3600));
+    EXPECT_EQ(w.txtPC->width(), twipsToPixels(225));
+    EXPECT_EQ(w.txtNm->palette().color(QPalette::Text), QColor(Qt::blue));
+    EXPECT_EQ(w.txtMrch->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(w.txtPts->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_TRUE(w.txtNm->hasFocus());
+    EXPECT_TRUE(w.txtTx->isReadOnly());
+    EXPECT_TRUE(w.txtTtl->isReadOnly());
+    EXPECT_FALSE(w.EntryEdited);
+    // The letters type into the boxes and choose no option; the options and paging
+    // wait until the row is closed, so that it stays over its entry's line.
+    retype(w.txtNm, QStringLiteral("Dalton"));
+    EXPECT_TRUE(w.EntryEdited);
+    EXPECT_TRUE(w.optLstPg->isChecked());
+    EXPECT_FALSE(w.optInvSrch->isChecked());
+    click(w.optNmSrch);
+    EXPECT_FALSE(w.optNmSrch->isChecked());
+    EXPECT_TRUE(w.optLstPg->isChecked());
+    EXPECT_EQ(mappedRecords(), range(1, 5));
+    EXPECT_TRUE(w.editRowOpen());
+
+    // Only the name changed: every amount keeps its bytes.
+    key(Qt::Key_Return);
+    EXPECT_FALSE(w.editRowOpen());
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty());
+    QByteArray expected = before;
+    expected.replace(2 * 44, 44, recordBytes("041526", "JS", "Dalton", 30003, {19.99f, 0, 50, 20, 95.09f}, 2));
+    EXPECT_EQ(journalNow(), expected);
+    // The page is drawn again with the corrected line.
+    EXPECT_EQ(shownRecords(), range(1, 5));
+    EXPECT_EQ(screen().value(2).at(1).second, QStringLiteral("Dalton    "));
+
+    // Voided: the name VOID, all amounts 0; the tax and total follow the amounts.
+    pressLine(3, 3700);
+    EXPECT_TRUE(w.txtMrch->hasFocus());
+    retype(w.txtNm, QStringLiteral("VOID"));
+    for (QLineEdit* box : {w.txtMrch, w.txtScll, w.txtLbr})
+        retype(box, QStringLiteral("0"));
+    EXPECT_EQ(w.txtTx->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.txtTtl->text(), QStringLiteral("0"));
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_FALSE(w.editRowOpen());
+    expected.replace(2 * 44, 44, recordBytes("041526", "JS", "VOID", 30003, {0, 0, 0, 0, 0}, 2));
+    EXPECT_EQ(journalNow(), expected);
+}
+
+TEST_F(SalesEditRow, AmountsRecomputeTheTaxAndTotalAsTheSettingsSay)
+{
+    frmSlsRead& w = open(five());
+    // Merchandise 110 with no parts, service call 50, labour 20: tax 12.3, total 192.3.
+    pressLine(3);
+    retype(w.txtMrch, QStringLiteral("110"));
+    EXPECT_EQ(w.txtTx->text(), QStringLiteral("12.3"));
+    EXPECT_EQ(w.txtTtl->text(), QStringLiteral("192.3"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(journalNow().mid(2 * 44, 44),
+              recordBytes("041526", "JS", "SMITH", 30003, {110, 0, 50, 20, 192.3f}, 2));
+
+    // A computed tax of 7.4995 shows as 7.49.
+    s.net.PartsTaxRate = 0.05;
+    pressLine(1);
+    for (QLineEdit* box : {w.txtScll, w.txtLbr})
+        retype(box, QString());
+    retype(w.txtMrch, QStringLiteral("149.99"));
+    EXPECT_EQ(w.txtTx->text(), QStringLiteral("7.49"));
+    EXPECT_EQ(w.txtTtl->text(), QStringLiteral("157.48"));
+    t.dialogs.answerOption(1, QStringLiteral("Do you want to . . ."));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_FALSE(w.editRowOpen());
+
+    // Divergent rates: the tax box takes typing and the total follows it.
+    s.net.AllowDivergentSalesTax = true;
+    pressLine(2, 6700);
+    EXPECT_FALSE(w.txtTx->isReadOnly());
+    EXPECT_TRUE(w.txtTtl->isReadOnly());
+    retype(w.txtTx, QStringLiteral("7.125"));
+    EXPECT_EQ(w.txtTtl->text(), QStringLiteral("97.115"));
+    retype(w.txtMrch, QStringLiteral("20"));
+    EXPECT_EQ(w.txtTx->text(), QStringLiteral("7.125"));
+    EXPECT_EQ(w.txtTtl->text(), QStringLiteral("97.125"));
+}
+
+TEST_F(SalesEditRow, RefusedBoxesKeepTheRowAndWriteNothing)
+{
+    const QByteArray before = five();
+    frmSlsRead& w = open(before);
+    pressLine(3);
+    const struct {
+        QLineEdit* box;
+        const char* text;
+        const char* message;
+    } cases[] = {{w.txtDt, "02/30/99", "cannot be accepted with an invalid date"},
+                 {w.txtPC, "9", "the pay code must be one of 1 to 6"},
+                 {w.txtPC, "", "the pay code must be one of 1 to 6"},
+                 {w.txtLbr, "1e39", "in the labor box is not an amount"}};
+    for (const auto& c : cases) {
+        const QString kept = c.box->text();
+        retype(c.box, QString::fromLatin1(c.text));
+        t.dialogs.answer(Answer::Ok, QString::fromLatin1(c.message));
+        key(Qt::Key_Return);
+        EXPECT_EQ(t.dialogs.pending(), 0) << c.text;
+        EXPECT_TRUE(w.editRowOpen()) << c.text;
+        EXPECT_TRUE(w.EntryEdited) << c.text;
+        EXPECT_EQ(journalNow(), before) << c.text;
+        retype(c.box, kept);
+    }
+    EXPECT_EQ(w.txtPC->maxLength(), 1);
+}
+
+TEST_F(SalesEditRow, EscAsksOnlyWhenEditedAndSaveWithABadDateClosesUnsaved)
+{
+    const QByteArray before = five();
+    frmSlsRead& w = open(before);
+    // Unedited: Esc closes at once.
+    pressLine(3);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(w.editRowOpen());
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty());
+    ASSERT_NE(form(), nullptr);
+
+    // The invoice changed: "Return to the editing boxes" keeps the row, "Esc without
+    // saving" drops the edit.
+    pressLine(3);
+    retype(w.txtInv, QStringLiteral("30099"));
+    t.dialogs.answerOption(3, QStringLiteral("|&Return to the editing boxes."));
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(w.editRowOpen());
+    t.dialogs.answerOption(1);
+    click(w.cmdExit);
+    EXPECT_FALSE(w.editRowOpen());
+    EXPECT_EQ(journalNow(), before);
+
+    // "Save" with an invalid date: the message, and the row closes unsaved.
+    pressLine(3);
+    retype(w.txtDt, QStringLiteral("02/30/99"));
+    t.dialogs.answerOption(2);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("invalid date"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_FALSE(w.editRowOpen());
+    EXPECT_EQ(journalNow(), before);
+
+    // "Save" with a good one writes it.
+    pressLine(3);
+    retype(w.txtDt, QStringLiteral("4/16/26"));
+    t.dialogs.answerOption(2);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(w.editRowOpen());
+    EXPECT_EQ(journalNow().mid(2 * 44, 6), QByteArray("041626"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(form(), nullptr);
+}
+
+TEST_F(SalesEditRow, ClicksMapToLinesAsTheyAreDrawnAndTheRightButtonNeverDeletes)
+{
+    frmSlsRead& w = open(journal(50));
+    // The top edge of line 50, and the last twip of line 49.
+    press(2000, 49 * 195);
+    EXPECT_EQ(w.txtRcd->text(), QStringLiteral("50"));
+    // A click on another line moves the row there, dropping an edit without a question.
+    retype(w.txtNm, QStringLiteral("EDITED"));
+    press(2000, 49 * 195 - 15);
+    EXPECT_EQ(w.txtRcd->text(), QStringLiteral("49"));
+    EXPECT_EQ(w.txtNm->text(), QStringLiteral("JONES"));
+    EXPECT_EQ(w.txtDt->y(), twipsToPixels(48 * 195 - 60));
+    EXPECT_FALSE(w.EntryEdited);
+    // Over the tax and total the focus stays where it was.
+    w.txtInv->setFocus();
+    press(7000, 49 * 195);
+    EXPECT_EQ(w.txtRcd->text(), QStringLiteral("50"));
+    EXPECT_TRUE(w.txtInv->hasFocus());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(w.editRowOpen());
+    key(Qt::Key_Escape);
+    ASSERT_EQ(form(), nullptr);
+
+    // Below the last line of a short page, and in the panel, nothing opens.
+    frmSlsRead& shorter = open(journal(3));
+    press(2000, 3 * 195 + 10);
+    press(9000, 100);
+    EXPECT_FALSE(shorter.editRowOpen());
+
+    // The right button: the message, in every state, and nothing opens.
+    const QString noDeletion = QStringLiteral("The SalesJournal is one place where deletions are not allowed.");
+    pressLine(2, 2000);
+    t.dialogs.answer(Answer::Ok, noDeletion);
+    press(2000, 100, Qt::RightButton);
+    EXPECT_TRUE(shorter.editRowOpen());
+    EXPECT_EQ(shorter.txtRcd->text(), QStringLiteral("2"));
+    key(Qt::Key_Escape);
+    key(Qt::Key_N);
+    type(QStringLiteral("jon"));
+    t.dialogs.answer(Answer::Ok, noDeletion);
+    press(2000, 100, Qt::RightButton);
+    // A left click while a search is set up is refused.
+    t.dialogs.answer(Answer::Ok, QStringLiteral("You'll have to terminate the search routine"));
+    press(2000, 100);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().last().title, QStringLiteral("------SORRY------"));
+    EXPECT_FALSE(shorter.editRowOpen());
+}
+
+TEST_F(SalesEditRow, ASearchResultOpensAndItsSaveClearsTheResults)
+{
+    frmSlsRead& w = open(five());
+    key(Qt::Key_N);
+    type(QStringLiteral("smi"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(shownRecords(), QList<qint64>({3}));
+    pressLine(1, 500);
+    ASSERT_TRUE(w.editRowOpen());
+    EXPECT_TRUE(w.txtDt->hasFocus());
+    EXPECT_EQ(row().at(2), QStringLiteral("SMITH"));
+    // Right at the end of a box and Left at its start go along the row, past the tax
+    // and total from labour to the pay code.
+    const struct {
+        QLineEdit* from;
+        int caret;
+        Qt::Key key;
+        QLineEdit* to;
+    } moves[] = {{w.txtDt, 8, Qt::Key_Right, w.txtTch}, {w.txtTch, 1, Qt::Key_Right, w.txtTch},
+                 {w.txtLbr, 2, Qt::Key_Right, w.txtPC},  {w.txtPC, 0, Qt::Key_Left, w.txtLbr},
+                 {w.txtTch, 0, Qt::Key_Left, w.txtDt},   {w.txtMrch, 1, Qt::Key_Left, w.txtMrch}};
+    for (const auto& m : moves) {
+        m.from->setFocus();
+        m.from->setCursorPosition(m.caret);
+        key(m.key);
+        EXPECT_TRUE(m.to->hasFocus()) << m.from->objectName().toStdString() << " " << m.caret;
+    }
+    retype(w.txtTch, QStringLiteral("RM"));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(w.editRowOpen());
+    EXPECT_TRUE(shownRecords().isEmpty());
+    EXPECT_TRUE(mappedRecords().isEmpty());
+    EXPECT_EQ(journalNow().mid(2 * 44 + 6, 2), QByteArray("RM"));
+}
+
+TEST_F(SalesEditRow, AnotherStationsCorrectionOrABusyJournalKeepsTheRowOpen)
+{
+    frmSlsRead& w = open(five());
+    pressLine(3);
+    retype(w.txtNm, QStringLiteral("OURS"));
+    // Another station corrects the entry between the filling and the save.
+    TestStation other(t);
+    SalesJournalEntry theirs = stored(QStringLiteral("THEIRS"), 30003);
+    theirs.PayCode = 4;
+    ASSERT_EQ(SaveSalesJournalCorrection(other.station(), ReadSalesEntryForCorrection(other.station(), 3), theirs),
+              SalesCorrection::Written);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("changed at another station"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_TRUE(w.editRowOpen());
+    EXPECT_EQ(row().at(2), QStringLiteral("THEIRS"));
+    EXPECT_EQ(row().at(10), QStringLiteral("4"));
+    EXPECT_FALSE(w.EntryEdited);
+    EXPECT_EQ(journalNow().mid(2 * 44, 44), theirs.toRecord());
+
+    // The journal held by another station's write section: the failure is told with
+    // the file's name and the edit stays.
+    retype(w.txtNm, QStringLiteral("OURS"));
+    {
+        ExclusiveWriteSection busy(other.station(), other.station().paths.SlsJrnlPath);
+        t.dialogs.answer(Answer::Ok, s.paths.SlsJrnlPath);
+        key(Qt::Key_Return);
+    }
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_TRUE(w.editRowOpen());
+    EXPECT_TRUE(w.EntryEdited);
+    EXPECT_EQ(journalNow().mid(2 * 44, 44), theirs.toRecord());
+
+    // Busy again and freed while the save waits for it: a click on another line and a
+    // second Enter meanwhile neither refill the row nor save twice.
+    std::optional<ExclusiveWriteSection> held(std::in_place, other.station(), other.station().paths.SlsJrnlPath);
+    t.ticks.onTick = [&](qint64) {
+        if (!held)
+            return;
+        pressLine(4);
+        key(Qt::Key_Return);
+        held.reset();
+    };
+    key(Qt::Key_Return);
+    t.ticks.onTick = nullptr;
+    EXPECT_FALSE(held.has_value());
+    EXPECT_FALSE(w.editRowOpen());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(journalNow().mid(2 * 44 + 8, 10), QByteArray("OURS      "));
+    EXPECT_EQ(journalNow().mid(3 * 44), five().mid(3 * 44));
+}
+
+// Under Xvfb with WF_SALES_SHOT set to a folder: a picture of a page with the row open.
+TEST_F(SalesEditRow, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("WF_SALES_SHOT");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "WF_SALES_SHOT not set";
+    const auto name = [](int n) {
+        static const char* names[] = {"JONES", "SMITH", "Dalton", "ROBERTS", "Nguyen", "PARKER"};
+        return QString::fromLatin1(names[n % 6]);
+    };
+    frmSlsRead& w = open(journal(72, name));
+    pressLine(12, 3700);
+    retype(w.txtMrch, QStringLiteral("110"));
+    QTest::qWait(200);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmslsread-editrow.png")));
 }
 
 } // namespace

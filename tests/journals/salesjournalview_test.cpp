@@ -229,5 +229,142 @@ TEST(SalesJournalViewTest, ASearchWalksFromTheNewestBackWithItsProgressPoints)
     EXPECT_EQ(empty.next(), SalesJournalSearch::Done);
 }
 
+// ---- Correcting an entry in place ----------------------------------------------------
+
+TEST(SalesEntryCorrectionTest, TheRowShowsStoredAmountsToTheCentAndTheTaxTheTotalHolds)
+{
+    SalesJournalEntry e = entryOf(QStringLiteral("041526"), QStringLiteral("SMITH     "), 2345, 0, 2);
+    e.Technician = QStringLiteral("R ");
+    // 19.99 and 7.2 are Singles just below and above their cents.
+    e.MerchandiseSold = 19.99f;
+    e.PartsSold = 0;
+    e.SCallSold = 50;
+    e.LaborSold = 7.2f;
+    e.TotalSale = 81.59f;
+    const SalesEntryTexts texts = SalesEntryBoxTexts(e);
+    const QStringList shown = {texts.date,   texts.technician, texts.name,  texts.invoice, texts.merchandise,
+                               texts.parts,  texts.serviceCall, texts.labour, texts.tax,   texts.total,
+                               texts.payCode};
+    EXPECT_EQ(shown, QStringList({"04/15/26", "R ", "SMITH", "02345", "19.99", "0", "50", "7.2", "4.4", "81.59", "2"}));
+}
+
+TEST(SalesEntryCorrectionTest, TaxAndTotalAreWorkedFromTheRatesOrFromATypedTax)
+{
+    const struct {
+        double goods;
+        float labour;
+        bool divergent;
+        const char *m, *p, *s, *l, *t;
+        const char *tax, *total;
+    } cases[] = {
+        {0.08, 0.05f, false, "110", "", "50", "20", "9", "12.3", "192.3"},
+        // 7.4995 is cut, not rounded, and the total with it.
+        {0.05, 0.05f, false, "149.99", "0", "0", "0", "0", "7.49", "157.48"},
+        {0.0625, 0.02f, false, "10.01", "5.5", "45", "abc", "0", "1.86", "62.37"},
+        {0.08, 0.05f, false, "-100", "", "", "", "", "-8", "-108"},
+        // Divergent rates: the typed tax stays, the total is not cut.
+        {0.08, 0.05f, true, "110", "", "50", "20", "12.345", "12.345", "192.345"},
+        {0.08, 0.05f, true, "1,000", "", "", "", "x", "x", "1000"},
+    };
+    for (const auto& c : cases) {
+        NetSettings net;
+        net.PartsTaxRate = c.goods;
+        net.LaborTaxRate = c.labour;
+        net.AllowDivergentSalesTax = c.divergent;
+        SalesEntryTexts texts;
+        texts.merchandise = QString::fromLatin1(c.m);
+        texts.parts = QString::fromLatin1(c.p);
+        texts.serviceCall = QString::fromLatin1(c.s);
+        texts.labour = QString::fromLatin1(c.l);
+        texts.tax = QString::fromLatin1(c.t);
+        const SalesTaxAndTotal worked = RecomputeSalesTaxAndTotal(texts, net);
+        EXPECT_EQ(worked.tax, QString::fromLatin1(c.tax)) << c.m;
+        EXPECT_EQ(worked.total, QString::fromLatin1(c.total)) << c.m;
+    }
+}
+
+TEST(SalesEntryCorrectionTest, TheBoxesMakeTheEntryOrAreRefused)
+{
+    TestStation t;
+    SalesEntryTexts good;
+    good.date = QStringLiteral("4/15/26");
+    good.technician = QStringLiteral("JS");
+    good.name = QStringLiteral("VOID");
+    good.invoice = QStringLiteral("012345.5");
+    good.merchandise = QStringLiteral("19.99");
+    good.parts = QString();
+    good.serviceCall = QStringLiteral("1,250");
+    good.labour = QStringLiteral("-5");
+    good.total = QStringLiteral("1264.99");
+    good.payCode = QStringLiteral("3");
+    const SalesEntryFromBoxes built = BuildCorrectedSalesEntry(good, t.clock);
+    ASSERT_TRUE(built.entry.has_value()) << built.refusal.toStdString();
+    EXPECT_EQ(built.entry->DateRecorded, QStringLiteral("041526"));
+    EXPECT_EQ(built.entry->InvoiceNumber, 12346);  // half to even
+    EXPECT_EQ(built.entry->MerchandiseSold, 19.99f);
+    EXPECT_EQ(built.entry->PartsSold, 0.0f);
+    EXPECT_EQ(built.entry->SCallSold, 1250.0f);
+    EXPECT_EQ(built.entry->LaborSold, -5.0f);
+    EXPECT_EQ(built.entry->TotalSale, 1264.99f);
+    EXPECT_EQ(built.entry->PayCode, 3);
+
+    const struct {
+        QString SalesEntryTexts::*box;
+        const char* text;
+        const char* refusal;
+    } refused[] = {
+        {&SalesEntryTexts::date, "02/30/99", "cannot be accepted with an invalid date"},
+        {&SalesEntryTexts::date, "", "cannot be accepted with an invalid date"},
+        {&SalesEntryTexts::payCode, "9", "the pay code must be one of 1 to 6"},
+        {&SalesEntryTexts::payCode, "0", "the pay code must be one of 1 to 6"},
+        {&SalesEntryTexts::payCode, "", "the pay code must be one of 1 to 6"},
+        {&SalesEntryTexts::invoice, "12a", "'12a' is not an invoice number"},
+        {&SalesEntryTexts::invoice, "9999999999", "is not an invoice number"},
+        {&SalesEntryTexts::merchandise, "1e39", "'1e39' in the merchandise box is not an amount"},
+        {&SalesEntryTexts::labour, "1e15", "in the labor box is not an amount"},
+        {&SalesEntryTexts::total, "ten", "in the total box is not an amount"},
+    };
+    for (const auto& r : refused) {
+        SalesEntryTexts texts = good;
+        texts.*r.box = QString::fromLatin1(r.text);
+        const SalesEntryFromBoxes b = BuildCorrectedSalesEntry(texts, t.clock);
+        EXPECT_FALSE(b.entry.has_value()) << r.text;
+        EXPECT_TRUE(b.refusal.contains(QLatin1String(r.refusal))) << r.text << ": " << b.refusal.toStdString();
+    }
+}
+
+TEST(SalesEntryCorrectionTest, ACorrectionIsWrittenOnlyOverTheEntryAsItWasRead)
+{
+    TestStation t;
+    TestStation other(t);
+    Station& s = t.station();
+    const QList<SalesJournalEntry> entries = {entryOf(QStringLiteral("041526"), QStringLiteral("ONE"), 1, 10),
+                                              entryOf(QStringLiteral("041626"), QStringLiteral("TWO"), 2, 20),
+                                              entryOf(QStringLiteral("041726"), QStringLiteral("THREE"), 3, 30)};
+    t.writeFile(s.paths.SlsJrnlPath, recordsOf(entries));
+    SalesEntryAsRead read = ReadSalesEntryForCorrection(s, 2);
+    ASSERT_EQ(read.record, entries[1].toRecord());
+    EXPECT_TRUE(ReadSalesEntryForCorrection(s, 4).record.isEmpty());
+
+    // Another station corrects it first: this station's save writes nothing.
+    SalesJournalEntry theirs = entries[1];
+    theirs.CustomerName = QStringLiteral("THEIRS");
+    ASSERT_EQ(SaveSalesJournalCorrection(other.station(), ReadSalesEntryForCorrection(other.station(), 2), theirs),
+              SalesCorrection::Written);
+    SalesJournalEntry ours = entries[1];
+    ours.CustomerName = QStringLiteral("VOID");
+    EXPECT_EQ(SaveSalesJournalCorrection(s, read, ours), SalesCorrection::ChangedMeanwhile);
+    EXPECT_EQ(t.readFile(s.paths.SlsJrnlPath), recordsOf({entries[0], theirs, entries[2]}));
+
+    // Read again, it is written over its record alone.
+    read = ReadSalesEntryForCorrection(s, 2);
+    EXPECT_EQ(SaveSalesJournalCorrection(s, read, ours), SalesCorrection::Written);
+    EXPECT_EQ(t.readFile(s.paths.SlsJrnlPath), recordsOf({entries[0], ours, entries[2]}));
+    // An entry the journal no longer reaches is not written.
+    t.writeFile(s.paths.SlsJrnlPath, recordsOf({entries[0]}));
+    EXPECT_EQ(SaveSalesJournalCorrection(s, read, entries[1]), SalesCorrection::ChangedMeanwhile);
+    EXPECT_EQ(t.readFile(s.paths.SlsJrnlPath), recordsOf({entries[0]}));
+}
+
 } // namespace
 } // namespace wf

@@ -79,6 +79,8 @@
 #include "inventory/stockcatalogue.h"
 // The funds window's "ReduceArea".
 #include "journals/fundsview.h"
+// The journal of sales window's correction in place.
+#include "journals/salesjournalview.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -948,6 +950,44 @@ QString appendZeroSale(StationDriver& d, const QString& tag)
         return {};
     AppendSalesJournalEntry(station, ZeroSaleEntry(station.env.clock->today(), tag, 0));
     return QStringLiteral("sale %1").arg(tag);
+}
+
+// The journal of sales window's correction of an entry in place, on the zero sales
+// above: a click on one of the newest entries reads it, and the k-th correction of an
+// entry sets its invoice number, merchandise and labour to k and its total to 2k (a
+// tax of 0 typed as divergent rates allow) through the row's own texts, the date,
+// technician, name and pay code kept; it is written only while the entry is still as
+// the click read it. Noted before the write, so that the verifier's count of an
+// entry's corrections lies between those acknowledged and those noted; a torn record
+// shows as amounts out of step with its invoice number.
+QString correctSale(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const qint64 count = SalesJournalCount(station);
+    if (count == 0)
+        return {};
+    // One of the newest entries, as the office corrects them, so that stations meet on one.
+    const SalesEntryAsRead read =
+        ReadSalesEntryForCorrection(station, count - d.below(int(std::min<qint64>(count, 8))));
+    const QString entryTag = TrimBlanks(read.entry.CustomerName);
+    if (read.record.isEmpty() || TrimBlanks(read.entry.Technician) != QLatin1String("OF") || !entryTag.contains('.'))
+        return {};
+    const QString k = QString::number(read.entry.InvoiceNumber + 1);
+    SalesEntryTexts texts = SalesEntryBoxTexts(read.entry);
+    texts.invoice = k;
+    texts.merchandise = k;
+    texts.labour = k;
+    texts.tax = QStringLiteral("0");
+    NetSettings divergent = station.net;
+    divergent.AllowDivergentSalesTax = true;
+    texts.total = RecomputeSalesTaxAndTotal(texts, divergent).total;
+    const SalesEntryFromBoxes corrected = BuildCorrectedSalesEntry(texts, *station.env.clock);
+    if (!corrected.entry)
+        return {};
+    NoteIntent(d, "salefix", entryTag);
+    if (SaveSalesJournalCorrection(station, read, *corrected.entry) != SalesCorrection::Written)
+        return {};
+    return QStringLiteral("sale-fix %1 %2").arg(entryTag, k);
 }
 
 // A parts request appended to PrtsRqst, its tag as its notes.
@@ -1973,6 +2013,7 @@ const std::vector<OperationEntry>& Operations()
         {"map drag", 2, dragOnMap},
         {"map mark", 2, markOnMap},
         {"zero sale", 4, appendZeroSale},
+        {"sales entry correction", 3, correctSale},
         {"parts request", 3, appendPartsRequest},
         {"parts request set", 3, appendPartsRequestSet, true},
         {"parts request window save", 3, saveWindowPartsRequest, true},
@@ -2095,6 +2136,8 @@ const std::vector<RaceGroup>& RaceGroups()
         {"Trucks", {"truck list save"}},
         // The funds window's "ReduceArea" replacing FndsLog while the funds journal's writers append.
         {"FndsLog by ReduceArea", {"funds receipt", "funds transfer", "funds partition update", "ReduceArea"}},
+        // The journal of sales window's corrections in place while the zero sales append.
+        {"SlsJrnl", {"zero sale", "sales entry correction"}},
     };
     return groups;
 }

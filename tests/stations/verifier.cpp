@@ -185,6 +185,9 @@ struct Acknowledged {
     // The stock catalogue's items by tag: recorded, their number carried, deleted.
     std::set<QString> catalogueAdded, catalogueCarried, catalogueDeleted;
     std::set<QString> catalogueSupplemented;  // the items a supplement save was acknowledged for
+    // The journal of sales window's corrections of the zero sales, by the sale's tag:
+    // acknowledged, and noted before their writes.
+    std::map<QString, int> saleFixes, saleFixesNoted;
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& writers, VerifyReport& report)
@@ -329,6 +332,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 acks.catalogueSupplemented.insert(e[2]);
             // The Create Job/Sale window's default action, saved alone (checkNetSettings).
             } else if (op == QLatin1String("invoice-action") && e.size() == 2) {
+            } else if (op == QLatin1String("sale-fix") && e.size() == 3) {
+                ++acks.saleFixes[e[1]];
             } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
                        op != QLatin1String("schedule-edit") && op != QLatin1String("schedule-guard") &&
@@ -351,6 +356,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
             acks.mailsDiscarded.insert(tag);
         for (const QString& customer : IntentNotes(work, i, "salesset"))
             acks.salesMayBeSet.insert(customer);
+        for (const QString& tag : IntentNotes(work, i, "salefix"))
+            ++acks.saleFixesNoted[tag];
     }
     acks.quickEntriesMayBeRemoved.insert(acks.quickEntriesRemoved.begin(), acks.quickEntriesRemoved.end());
     acks.unitsMayBeDeleted.insert(acks.unitsDeleted.begin(), acks.unitsDeleted.end());
@@ -1207,6 +1214,58 @@ void checkAppendedRecords(const QString& path, const char* name, int length,
     }
 }
 
+// The zero sales corrected in place (technician OF, a tag as name): the k-th correction
+// of one sets its invoice number, merchandise and labour to k and its total to 2k, so a
+// record whose amounts are out of step with its invoice number is torn; and since each
+// correction is written only over the entry as it was read, an entry holds at least
+// its acknowledged corrections and no more than were noted before their writes.
+void checkSalesCorrections(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    const QByteArray bytes = readAll(path);
+    std::map<QString, qint32> corrections;
+    for (qsizetype at = 0; at + SalesJournalEntry::Length <= bytes.size(); at += SalesJournalEntry::Length) {
+        const SalesJournalEntry e = SalesJournalEntry::fromRecord(bytes.mid(at, SalesJournalEntry::Length));
+        const QString tag = TrimBlanks(e.CustomerName);
+        if (TrimBlanks(e.Technician) != QLatin1String("OF") || !tag.contains(QLatin1Char('.')))
+            continue;
+        const float k = float(e.InvoiceNumber);
+        if (e.InvoiceNumber < 0 || e.MerchandiseSold != k || e.LaborSold != k || e.PartsSold != 0 ||
+            e.SCallSold != 0 || e.TotalSale != 2 * k)
+            report.add(&VerifyReport::torn, QStringLiteral("SlsJrnl record %1 (%2) is torn: invoice %3, amounts "
+                                                           "%4, %5, %6, %7, total %8")
+                                                .arg(at / SalesJournalEntry::Length + 1)
+                                                .arg(tag)
+                                                .arg(e.InvoiceNumber)
+                                                .arg(e.MerchandiseSold)
+                                                .arg(e.PartsSold)
+                                                .arg(e.SCallSold)
+                                                .arg(e.LaborSold)
+                                                .arg(e.TotalSale));
+        corrections[tag] = e.InvoiceNumber;
+    }
+    const auto countIn = [](const std::map<QString, int>& counts, const QString& tag) {
+        const auto found = counts.find(tag);
+        return found == counts.end() ? 0 : found->second;
+    };
+    // (A sale missing altogether is told by the appended-records check.)
+    for (const auto& [tag, stored] : corrections) {
+        const int acknowledged = countIn(acks.saleFixes, tag);
+        const int noted = countIn(acks.saleFixesNoted, tag);
+        if (stored < acknowledged)
+            report.add(&VerifyReport::duplicated, QStringLiteral("SlsJrnl sale %1 holds %2 corrections of %3 "
+                                                                 "acknowledged: one was written over another")
+                                                      .arg(tag)
+                                                      .arg(stored)
+                                                      .arg(acknowledged));
+        if (stored > noted)
+            report.add(&VerifyReport::duplicated,
+                       QStringLiteral("SlsJrnl sale %1 holds %2 corrections, more than the %3 begun")
+                           .arg(tag)
+                           .arg(stored)
+                           .arg(noted));
+    }
+}
+
 void checkWindowPartsRequests(const QString& path, const Acknowledged& acks, VerifyReport& report);
 
 // Every request of PrtsRqst reads n of its set's count: each acknowledged set is all
@@ -1998,6 +2057,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkAppendedRecords(paths.SlsJrnlPath, "SlsJrnl", SalesJournalEntry::Length,
                          [](const QByteArray& r) { return SalesJournalEntry::fromRecord(r).CustomerName; },
                          acks.salesAdded, report);
+    checkSalesCorrections(paths.SlsJrnlPath, acks, report);
     checkAppendedRecords(paths.PrtsRqstPath, "PrtsRqst", PartsRequestRecord::Length,
                          [](const QByteArray& r) { return PartsRequestRecord::fromRecord(r).Notes; },
                          acks.partsRequestsAdded, report);

@@ -2241,6 +2241,35 @@ const std::vector<Reader>& readers()
              }
              f.s.catalogue.CloseSalesJournalFile();
          }},
+        // The journal of sales window's correction in place over a damaged journal: the
+        // row filled from the first and the last entry, its tax and total worked again,
+        // and an entry the boxes make written over its record exactly; amounts that are
+        // no numbers are refused, never a crash.
+        {"sales journal correction",
+         [](FuzzStation&) { return QList<QByteArray>{salesJournalFile() + salesJournalFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.SlsJrnlPath, bytes);
+             const qint64 count = SalesJournalCount(f.s);
+             for (const qint64 n : {qint64(1), count}) {
+                 const SalesEntryAsRead read = ReadSalesEntryForCorrection(f.s, n);
+                 if (read.record.isEmpty() != (n < 1 || n > count))
+                     std::abort();
+                 if (read.record.isEmpty())
+                     continue;
+                 SalesEntryTexts texts = SalesEntryBoxTexts(read.entry);
+                 for (const bool divergent : {false, true}) {
+                     f.s.net.AllowDivergentSalesTax = divergent;
+                     const SalesTaxAndTotal worked = RecomputeSalesTaxAndTotal(texts, f.s.net);
+                     texts.tax = worked.tax;
+                 }
+                 const SalesEntryFromBoxes built = BuildCorrectedSalesEntry(texts, f.t.clock);
+                 if (built.entry.has_value() == !built.refusal.isEmpty())
+                     std::abort();
+                 if (built.entry && (SaveSalesJournalCorrection(f.s, read, *built.entry) != SalesCorrection::Written ||
+                                     ReadSalesEntryForCorrection(f.s, n).record != built.entry->toRecord()))
+                     std::abort();
+             }
+         }},
         // The business reports' sales tabulation over a damaged journal, its first half
         // also standing as the department assignments: records without a date or with
         // amounts that are no numbers are skipped and counted, never a crash.

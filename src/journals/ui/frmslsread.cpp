@@ -1,5 +1,6 @@
 #include "journals/ui/frmslsread.h"
 
+#include "core/asking.h"
 #include "core/catalogue.h"
 #include "core/dates.h"
 #include "core/errors.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
@@ -41,6 +43,30 @@ const QString Sorry6 = QStringLiteral("------SORRY------");
 constexpr qint64 White = 0xFFFFFF;
 constexpr qint64 PanelColour = 0xE0C8B0;  // the light blue-grey of the panel
 constexpr int PanelLeft = frmSlsRead::DrawingWidth;
+
+// The edit row's boxes: name, left and width in twips, all 285 twips high.
+struct EditBoxPlace {
+    const char* name;
+    int left, width;
+};
+constexpr EditBoxPlace EditBoxPlaces[] = {{"txtDt", 480, 795},   {"txtTch", 1260, 465}, {"txtNm", 1710, 1275},
+                                          {"txtInv", 2970, 645}, {"txtMrch", 3600, 780}, {"txtPts", 4365, 780},
+                                          {"txtScll", 5130, 765}, {"txtLbr", 5850, 810}, {"txtTx", 6615, 645},
+                                          {"txtTtl", 7245, 840}, {"txtPC", 8070, 225}};
+constexpr int EditBoxHeight = 285;
+// The row lies this far above the top of its line.
+constexpr int EditRowRaise = 60;
+const QString EditRowQuestion = QStringLiteral(
+    "Do you want to . . . |&Esc without saving (hit Esc a second time);|&Save the entry as presently edited (could "
+    "have hit Enter from boxes and avoided this message); or|&Return to the editing boxes.");
+const QString NoDeletionText = QStringLiteral(
+    "Sorry, if you're hoping to delete an item here, you can't.  The SalesJournal is one place where deletions are "
+    "not allowed.  If you have an entry that is wrong and shouldn't be here, the correct procedure is to change it "
+    "to a void entry (i.e., type 'VOID' in for customer name, change all amounts to -0-) or make a new entry, "
+    "counteracting the effect of an erroneous one.  (If you have an entry that wrongly credits $5 in parts sales, "
+    "for example, make a new entry showing -$5 in parts sales.)");
+const QString TerminateSearchText =
+    QStringLiteral("You'll have to terminate the search routine before you can edit an entry.");
 
 QFont slsReadFont(double points, bool bold)
 {
@@ -76,6 +102,10 @@ frmSlsRead::frmSlsRead(MainWindow& main, Station& station, QWidget* parent)
         lineFont_.size = WindowFont.size * DrawingWidth / (columnWidth * LineColumns);
     canvas_->setFont(lineFont_);
     buildPanel();
+    buildEditRow();
+    // A click on the lines leaves the focus where it was (in a box of the edit row over
+    // the tax and total); code still gives the window the focus.
+    setFocusPolicy(Qt::TabFocus);
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
     formEvents().keyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
@@ -278,6 +308,8 @@ void frmSlsRead::Form_KeyDown(int& KeyCode, int Shift)
             cmdExit_Click();
             return;
         case vk::Return:
+            if (editRowOpen())
+                break;
             // Enter presses the button that has the focus.
             if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget()); b && b->parentWidget() == this) {
                 KeyCode = 0;
@@ -296,9 +328,16 @@ void frmSlsRead::Form_KeyDown(int& KeyCode, int Shift)
             return;
         }
     }
+    // Enter (with or without Shift) saves the open edit row; the character it types is
+    // swallowed by the key press below.
+    if (KeyCode == vk::Return && (Shift & ~ShiftMask) == 0 && editRowOpen()) {
+        KeyCode = 0;
+        SaveEditedEntry();
+        return;
+    }
     // The option letters, while no box takes typing; with Alt the options' own access
     // keys choose them.
-    if ((Shift & AltMask) || !txtPgStrt->isHidden() || !txtSrchTrgt->isHidden())
+    if ((Shift & AltMask) || !txtPgStrt->isHidden() || !txtSrchTrgt->isHidden() || editRowOpen())
         return;
     QRadioButton* chosen = nullptr;
     switch (KeyCode) {
@@ -396,35 +435,18 @@ void frmSlsRead::ShowPageButtons()
     cmd10Dn->setVisible(CurrentPage < PageCount - 10);
 }
 
-void frmSlsRead::movePage(int pages)
+void frmSlsRead::movePage(const QPushButton* button, int pages)
 {
+    if (!exitIsPlain() || button->isHidden() || editRowOpen())
+        return;
     CurrentPage = std::clamp(CurrentPage + pages, 1, std::max(1, PageCount));
     ShowJournalPage();
 }
 
-void frmSlsRead::cmdUp_Click()
-{
-    if (exitIsPlain() && !cmdUp->isHidden())
-        movePage(-1);
-}
-
-void frmSlsRead::cmdDn_Click()
-{
-    if (exitIsPlain() && !cmdDn->isHidden())
-        movePage(1);
-}
-
-void frmSlsRead::cmd10Up_Click()
-{
-    if (exitIsPlain() && !cmd10Up->isHidden())
-        movePage(-10);
-}
-
-void frmSlsRead::cmd10Dn_Click()
-{
-    if (exitIsPlain() && !cmd10Dn->isHidden())
-        movePage(10);
-}
+void frmSlsRead::cmdUp_Click() { movePage(cmdUp, -1); }
+void frmSlsRead::cmdDn_Click() { movePage(cmdDn, 1); }
+void frmSlsRead::cmd10Up_Click() { movePage(cmd10Up, -10); }
+void frmSlsRead::cmd10Dn_Click() { movePage(cmd10Dn, 10); }
 
 void frmSlsRead::ResetJournalView()
 {
@@ -492,18 +514,21 @@ bool frmSlsRead::exitIsPlain() const
     return cmdExit->text() == ExitCaption;
 }
 
-bool frmSlsRead::keptWhileSearching(QRadioButton* clicked)
+bool frmSlsRead::keptWhileBusy(QRadioButton* clicked)
 {
     // While a search runs or waits, the options keep as they were: a page drawn or a
-    // second search would close or reuse the journal under it.
-    if (searching_)
+    // second search would close or reuse the journal under it. While the edit row is
+    // open they keep too, so that the row stays over the line of its entry: Enter or
+    // Esc closes it first.
+    const bool busy = searching_ || editRowOpen();
+    if (busy)
         clicked->setChecked(!clicked->isChecked());
-    return searching_;
+    return busy;
 }
 
 void frmSlsRead::showPageOption(QRadioButton* chosen, qint32 page)
 {
-    if (keptWhileSearching(chosen))
+    if (keptWhileBusy(chosen))
         return;
     choose(chosen);
     clearSearchOptions();
@@ -514,7 +539,7 @@ void frmSlsRead::showPageOption(QRadioButton* chosen, qint32 page)
 
 void frmSlsRead::askPageStart(QRadioButton* chosen)
 {
-    if (keptWhileSearching(chosen))
+    if (keptWhileBusy(chosen))
         return;
     choose(chosen);
     ClearJournalView();
@@ -533,7 +558,7 @@ void frmSlsRead::optSpcfdDt_Click() { askPageStart(optSpcfdDt); }
 
 void frmSlsRead::prepareSearch(QRadioButton* chosen)
 {
-    if (keptWhileSearching(chosen))
+    if (keptWhileBusy(chosen))
         return;
     choose(chosen);
     ClearJournalView();
@@ -835,6 +860,10 @@ void frmSlsRead::cmdExit_Click()
             ResetJournalView();
         return;
     }
+    if (editRowOpen()) {
+        exitEditRow();
+        return;
+    }
     if (!txtPgStrt->isHidden() || !txtSrchTrgt->isHidden()) {
         ClearTargetBoxes();
         clearPageOptions();
@@ -842,6 +871,233 @@ void frmSlsRead::cmdExit_Click()
         return;
     }
     Unload();
+}
+
+// ---- The edit row ----------------------------------------------------------------------
+
+void frmSlsRead::buildEditRow()
+{
+    QLineEdit** boxes[] = {&txtDt, &txtTch, &txtNm, &txtInv, &txtMrch, &txtPts,
+                           &txtScll, &txtLbr, &txtTx, &txtTtl, &txtPC};
+    for (size_t i = 0; i < std::size(boxes); ++i) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QString::fromLatin1(EditBoxPlaces[i].name));
+        placeTwips(box, EditBoxPlaces[i].left, 0, EditBoxPlaces[i].width, EditBoxHeight);
+        QPalette blue = box->palette();
+        blue.setColor(QPalette::Text, Qt::blue);
+        box->setPalette(blue);
+        box->hide();
+        *boxes[i] = box;
+    }
+    txtTch->setMaxLength(SalesJournalEntry::TechnicianWidth);
+    txtNm->setMaxLength(SalesJournalEntry::CustomerNameWidth);
+    txtInv->setMaxLength(6);
+    txtPC->setMaxLength(1);
+    for (QLineEdit* box : {txtPts, txtScll, txtLbr, txtTx, txtTtl})
+        box->setAlignment(Qt::AlignRight);
+    txtTx->setReadOnly(true);
+    txtTtl->setReadOnly(true);
+    txtRcd = new QLineEdit(this);
+    txtRcd->setObjectName(QStringLiteral("txtRcd"));
+    placeTwips(txtRcd, 0, 0, 555, EditBoxHeight);
+    txtRcd->hide();
+    for (QLineEdit* box : editRow()) {
+        on(box).change = [this, box] { editBox_Change(box); };
+        on(box).keyDown = [this, box](int& KeyCode, int) { editBox_KeyDown(box, KeyCode); };
+    }
+}
+
+QList<QLineEdit*> frmSlsRead::editRow() const
+{
+    return {txtDt, txtTch, txtNm, txtInv, txtMrch, txtPts, txtScll, txtLbr, txtTx, txtTtl, txtPC};
+}
+
+bool frmSlsRead::editRowOpen() const
+{
+    return !txtDt->isHidden();
+}
+
+void frmSlsRead::mousePressEvent(QMouseEvent* event)
+{
+    const int button = event->button() == Qt::LeftButton ? 1 : event->button() == Qt::RightButton ? 2 : 4;
+    Form_MouseDown(button, shiftState(event->modifiers()), pixelsToTwips(event->position().x()),
+                   pixelsToTwips(event->position().y()));
+}
+
+void frmSlsRead::Form_MouseDown(int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Shift);
+    if (Button == 2) {
+        station_.env.dialogs->tell(NoDeletionText);
+        return;
+    }
+    if (!exitIsPlain()) {
+        tellSorry(TerminateSearchText, Sorry6);
+        return;
+    }
+    if (saving_ || X >= DrawingWidth || Y < 0)
+        return;
+    // Lines are 195 twips apart as they are drawn, so a click anywhere on a line opens it.
+    const int line = int(Y / LineHeight) + 1;
+    if (line > SalesPageEntries || RowMap[size_t(line - 1)] == 0)
+        return;
+    if (!fillEditRow(RowMap[size_t(line - 1)], double(line - 1) * LineHeight - EditRowRaise))
+        return;
+    // The focus goes to the box under the click; over the tax and total it stays.
+    const QList<QLineEdit*> row = editRow();
+    if (X >= EditBoxPlaces[10].left) {
+        txtPC->setFocus();
+    } else if (X < EditBoxPlaces[8].left) {
+        QLineEdit* under = txtDt;
+        for (int i = 1; i < 8; ++i)
+            if (X >= EditBoxPlaces[i].left)
+                under = row[i];
+        under->setFocus();
+    }
+}
+
+bool frmSlsRead::fillEditRow(qint64 recordNumber, double top)
+{
+    SalesEntryAsRead read;
+    try {
+        read = ReadSalesEntryForCorrection(station_, recordNumber);
+    } catch (const FileError& error) {
+        tellReadFailure(error);
+        return false;
+    }
+    if (read.record.isEmpty())
+        return false;
+    filled_ = read;
+    // The stored values as the row shows them; the tax and total are filled after the
+    // amounts, so no recomputation is wanted on the way.
+    const SalesEntryTexts texts = SalesEntryBoxTexts(read.entry);
+    const QString values[] = {texts.date,   texts.technician, texts.name,   texts.invoice,
+                              texts.merchandise, texts.parts, texts.serviceCall, texts.labour,
+                              texts.tax,    texts.total,      texts.payCode};
+    filling_ = true;
+    txtRcd->setText(QString::number(recordNumber));
+    const QList<QLineEdit*> row = editRow();
+    for (int i = 0; i < row.size(); ++i) {
+        row[i]->move(row[i]->x(), twipsToPixels(top));
+        row[i]->setText(values[i]);
+        row[i]->setCursorPosition(0);
+        row[i]->show();
+        row[i]->raise();
+    }
+    txtTx->setReadOnly(!station_.net.AllowDivergentSalesTax);
+    filling_ = false;
+    EntryEdited = false;
+    return true;
+}
+
+SalesEntryTexts frmSlsRead::boxTexts() const
+{
+    return {txtDt->text(),   txtTch->text(),  txtNm->text(),  txtInv->text(), txtMrch->text(), txtPts->text(),
+            txtScll->text(), txtLbr->text(), txtTx->text(), txtTtl->text(), txtPC->text()};
+}
+
+void frmSlsRead::editBox_Change(QLineEdit* box)
+{
+    if (filling_)
+        return;
+    EntryEdited = true;
+    const bool amount = box == txtMrch || box == txtPts || box == txtScll || box == txtLbr;
+    if (amount || (box == txtTx && station_.net.AllowDivergentSalesTax))
+        RecomputeTaxAndTotal();
+}
+
+void frmSlsRead::RecomputeTaxAndTotal()
+{
+    const SalesTaxAndTotal worked = RecomputeSalesTaxAndTotal(boxTexts(), station_.net);
+    txtTx->setText(worked.tax);
+    txtTtl->setText(worked.total);
+}
+
+void frmSlsRead::editBox_KeyDown(QLineEdit* box, int& KeyCode)
+{
+    // Right at the end of a box and Left at its start move along the row; the tax and
+    // total are not on the way.
+    const QList<QLineEdit*> along = {txtDt, txtTch, txtNm, txtInv, txtMrch, txtPts, txtScll, txtLbr, txtPC};
+    const qsizetype at = along.indexOf(box);
+    if (at < 0)
+        return;
+    if (KeyCode == vk::Right && box->cursorPosition() == box->text().size() && at + 1 < along.size()) {
+        KeyCode = 0;
+        along[at + 1]->setFocus();
+    } else if (KeyCode == vk::Left && box->cursorPosition() == 0 && at > 0) {
+        KeyCode = 0;
+        along[at - 1]->setFocus();
+    }
+}
+
+frmSlsRead::SaveOutcome frmSlsRead::SaveEditedEntry()
+{
+    // The wait for the journal's write section lets events run: a second Enter, Esc or
+    // a click meanwhile must not save again or refill the row under this save.
+    if (saving_)
+        return SaveOutcome::Kept;
+    const SalesEntryFromBoxes built = BuildCorrectedSalesEntry(boxTexts(), *station_.env.clock);
+    if (!built.entry) {
+        station_.env.dialogs->tell(built.refusal);
+        return SaveOutcome::Refused;
+    }
+    Station& station = station_;
+    const SalesEntryAsRead asFilled = filled_;
+    const QPointer<frmSlsRead> self(this);
+    saving_ = true;
+    SalesCorrection written = SalesCorrection::ChangedMeanwhile;
+    try {
+        written = SaveSalesJournalCorrection(station, asFilled, *built.entry);
+    } catch (const FileError& error) {
+        if (self)
+            saving_ = false;
+        TellRecordWriteFailure(station, station.paths.SlsJrnlPath, error);
+        return SaveOutcome::Kept;
+    }
+    if (!self)
+        return written == SalesCorrection::Written ? SaveOutcome::Saved : SaveOutcome::Kept;
+    saving_ = false;
+    if (written == SalesCorrection::ChangedMeanwhile) {
+        station.env.dialogs->tell(SalesEntryChangedMeanwhileText);
+        // The row shows the entry as it now stands (or closes when it is gone).
+        if (!fillEditRow(asFilled.recordNumber, pixelsToTwips(txtDt->y())))
+            CloseEditRow();
+        return SaveOutcome::Kept;
+    }
+    CloseEditRow();
+    return SaveOutcome::Saved;
+}
+
+void frmSlsRead::CloseEditRow()
+{
+    for (QLineEdit* box : editRow())
+        box->hide();
+    EntryEdited = false;
+    cmdExit->setFocus();
+    if (std::any_of(pageOptions_.begin(), pageOptions_.end(), [](QRadioButton* b) { return b->isChecked(); }))
+        ShowJournalPage();
+    else
+        ClearJournalView();
+}
+
+void frmSlsRead::exitEditRow()
+{
+    if (saving_)
+        return;
+    if (!EntryEdited) {
+        CloseEditRow();
+        return;
+    }
+    const qint16 answer = AskMultipleChoice(*station_.env.dialogs, EditRowQuestion, this, 0, QString());
+    if (answer == 3)
+        return;
+    if (answer == 2) {
+        // A refused entry closes unsaved; one that could not be written stays open.
+        const SaveOutcome saved = SaveEditedEntry();
+        if (saved != SaveOutcome::Refused)
+            return;
+    }
+    CloseEditRow();
 }
 
 // ---- Drawing and messages ----------------------------------------------------------------

@@ -29,7 +29,9 @@ class Station;
 // record number or of the day an entry date begins; and the searches by name,
 // invoice, total within a margin and pay code, which read the journal from the
 // newest entry back and print their results fifty to a screen. The lines are drawn
-// on the window's persistent surface left of the panel, which Ctrl-P prints.
+// on the window's persistent surface left of the panel, which Ctrl-P prints. A click
+// on a line of a page or of a search result lays the edit row over it, in which the
+// entry is corrected and written back to its record; the journal never deletes.
 class frmSlsRead : public Form, public PersistentDrawing {
     Q_OBJECT
 public:
@@ -60,6 +62,18 @@ public:
     void BeginSearch();
     void EndSearch();
     void PrintFoundEntry(qint64 recordNumber, const SalesJournalEntry& entry);
+
+    // The edit row.
+    enum class SaveOutcome {
+        Saved,    // written, the row closed
+        Refused,  // the boxes refused with a message, nothing written
+        Kept,     // not written (changed at another station, or the write failed): the row stays open
+    };
+    void Form_MouseDown(int Button, int Shift, double X, double Y);
+    void RecomputeTaxAndTotal();
+    SaveOutcome SaveEditedEntry();
+    void CloseEditRow();
+    bool editRowOpen() const;
 
     // Handlers.
     void optLstPg_Click();
@@ -101,6 +115,8 @@ public:
     bool ResumeRequested = false;
     bool StopRequested = false;
     bool searchUnderWay() const { return searching_; }
+    // Set by any change of a box of the edit row, cleared when the row is filled.
+    bool EntryEdited = false;
 
     // A second canvas the lines are drawn on besides the window's surface, at the
     // same places, a clearing being a white box over the lines' area (the tests'
@@ -137,9 +153,23 @@ public:
     QPushButton* cmdStpSrch = nullptr;
     QPushButton* cmdRsmSrch = nullptr;
     QPushButton* cmdExit = nullptr;
+    // The edit row, left to right, and the hidden box of the record number.
+    QLineEdit* txtDt = nullptr;
+    QLineEdit* txtTch = nullptr;
+    QLineEdit* txtNm = nullptr;
+    QLineEdit* txtInv = nullptr;
+    QLineEdit* txtMrch = nullptr;
+    QLineEdit* txtPts = nullptr;
+    QLineEdit* txtScll = nullptr;
+    QLineEdit* txtLbr = nullptr;
+    QLineEdit* txtTx = nullptr;
+    QLineEdit* txtTtl = nullptr;
+    QLineEdit* txtPC = nullptr;
+    QLineEdit* txtRcd = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
 private:
@@ -150,13 +180,14 @@ private:
     void choose(QRadioButton* chosen);
     void clearPageOptions();
     void clearSearchOptions();
-    // True (the click undone) while a search is under way.
-    bool keptWhileSearching(QRadioButton* clicked);
+    // True (the click undone) while a search is under way or the edit row is open.
+    bool keptWhileBusy(QRadioButton* clicked);
     void showPageOption(QRadioButton* chosen, qint32 page);
     void askPageStart(QRadioButton* chosen);
     void prepareSearch(QRadioButton* chosen);
     std::optional<SalesSearchKind> chosenSearch() const;
-    void movePage(int pages);
+    // Turns the page when the button shows, no search is set up and no row is open.
+    void movePage(const QPushButton* button, int pages);
     void setExitCaption(bool routine);
     bool exitIsPlain() const;
     void drawLine(int row, qint64 recordNumber, const SalesJournalEntry& entry, double tax);
@@ -167,6 +198,14 @@ private:
     void tellSorry(const QString& text, const QString& title);
     void tellReadFailure(const FileError& error);
     void letEventsRun(int times);
+    void buildEditRow();
+    QList<QLineEdit*> editRow() const;
+    void editBox_Change(QLineEdit* box);
+    void editBox_KeyDown(QLineEdit* box, int& KeyCode);
+    // Reads the entry and fills the row at its top (twips); false when it cannot be read.
+    bool fillEditRow(qint64 recordNumber, double top);
+    SalesEntryTexts boxTexts() const;
+    void exitEditRow();
 
     MainWindow& main_;
     Station& station_;
@@ -178,6 +217,9 @@ private:
     bool firstActivation_ = true;
     bool searching_ = false;
     std::unique_ptr<OpenForScope> searchOpen_;  // SlsJrnl while a search runs
+    SalesEntryAsRead filled_;  // the entry the row was filled from
+    bool filling_ = false;
+    bool saving_ = false;  // while a save waits for the journal
 };
 
 // The window of the main window, made (and loaded) on first use; shown with the focus.

@@ -1,7 +1,7 @@
 #include "inventory/ui/frmstocklist.h"
 
+#include "catalogue_window_fixture.h"
 #include "inventory/ui/frminvntry.h"
-#include "inventory_fixture.h"
 #include "platform/dialogs.h"
 #include "program/ui/frmmdimenu.h"
 #include "startup/managerpassword.h"
@@ -31,58 +31,14 @@ QByteArray storedItem(const char* oem, const char* ind, const char* othr, const 
            Padded("", 14);
 }
 
-class CatalogueWindow : public InventoryTest {
+class CatalogueWindow : public CatalogueWindowTest {
 protected:
-    CatalogueWindow()
-    {
-        main = std::make_unique<frmMDIMenu>(t.env, t.installFolder());
-        main->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-        InstallInventory(*main, s);
-        main->setFormRequests(std::make_unique<RecordingFormRequests>());
-    }
-    ~CatalogueWindow() override
-    {
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void items(int count)
-    {
-        QList<StockListRecord> list;
-        for (int i = 1; i <= count; ++i)
-            list << StockItem(qPrintable(QStringLiteral("P%1").arg(i)), "Item");
-        WriteFile(s.paths.StckListPath, list);
-    }
-    frmStockList* form() const
-    {
-        auto* w = qobject_cast<frmStockList*>(Form::findLoaded(QStringLiteral("frmStockList")));
-        return w && !w->isUnloaded() ? w : nullptr;
-    }
-    frmStockList& ctrlF10()
-    {
-        main->activateWindow();
-        key(Qt::Key_F10, Qt::ControlModifier);
-        EXPECT_NE(form(), nullptr);
-        return *form();
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* focused = QApplication::focusWidget();
-        QTest::keyClick(focused ? focused : main.get(), k, modifiers);
-        QApplication::processEvents();
-    }
-    void type(const QString& text)
-    {
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        QApplication::processEvents();
-    }
     // Clicks line L of the page (its middle) with a button at x in twips.
     void clickLine(frmStockList& w, int line, Qt::MouseButton button, int x = 60)
     {
         QTest::mouseClick(&w, button, Qt::NoModifier, QPoint(twipsToPixels(x), twipsToPixels(line * 195 + 90)));
         QApplication::processEvents();
     }
-    std::unique_ptr<frmMDIMenu> main;
 };
 
 TEST_F(CatalogueWindow, CtrlF10AndTheMenuOpenTheWindowOnItsFirstPage)

@@ -7,6 +7,7 @@
 #include "platform/environment.h"
 #include "platform/ticks.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace wf::bench {
@@ -44,6 +46,24 @@ struct BenchStation {
     wf::Environment env{&dialogs, &clock, &ticks, &ending, nullptr, nullptr};
     wf::Station station{env, wf::StationConfig{folder.path(), QString(), {}}};
 };
+
+// The stock catalogue's files (StckList, StckIndx, StckAux, OrdrLst) in the folder.
+inline void UseStockCatalogueFilesIn(wf::Station& station, const QDir& folder)
+{
+    station.paths.StckListPath = folder.filePath(QStringLiteral("StckList"));
+    station.paths.StckIndxPath = folder.filePath(QStringLiteral("StckIndx"));
+    station.paths.StckAuxPath = folder.filePath(QStringLiteral("StckAux"));
+    station.paths.OrdrLstPath = folder.filePath(QStringLiteral("OrdrLst"));
+}
+
+// n capital letters drawn at random.
+inline QString RandomLetters(std::mt19937& random, int n)
+{
+    QString text;
+    for (int i = 0; i < n; ++i)
+        text += QLatin1Char(char('A' + random() % 26));
+    return text;
+}
 
 // The best of a few rounds of the work, in microseconds.
 inline double BestOf(int rounds, const std::function<void()>& work)

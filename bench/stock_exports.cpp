@@ -53,19 +53,11 @@ int main(int argc, char** argv)
     wf::bench::BenchStation bench;
     wf::Station& station = bench.station;
     QDir folder(bench.folder.path());
-    station.paths.StckListPath = folder.filePath(QStringLiteral("StckList"));
-    station.paths.StckIndxPath = folder.filePath(QStringLiteral("StckIndx"));
-    station.paths.StckAuxPath = folder.filePath(QStringLiteral("StckAux"));
-    station.paths.OrdrLstPath = folder.filePath(QStringLiteral("OrdrLst"));
+    wf::bench::UseStockCatalogueFilesIn(station, folder);
 
     // A sorted catalogue: a few hundred types, every item with a supplement.
     std::mt19937 random(11);
-    const auto letters = [&random](int n) {
-        QString text;
-        for (int i = 0; i < n; ++i)
-            text += QLatin1Char(char('A' + random() % 26));
-        return text;
-    };
+    const auto letters = [&random](int n) { return wf::bench::RandomLetters(random, n); };
     QByteArray list;
     QByteArray aux;
     list.reserve(Items * wf::StockListRecord::Length);

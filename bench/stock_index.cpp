@@ -47,10 +47,7 @@ int main(int argc, char** argv)
     wf::bench::BenchStation bench;
     wf::Station& station = bench.station;
     QDir folder(bench.folder.path());
-    station.paths.StckListPath = folder.filePath(QStringLiteral("StckList"));
-    station.paths.StckIndxPath = folder.filePath(QStringLiteral("StckIndx"));
-    station.paths.StckAuxPath = folder.filePath(QStringLiteral("StckAux"));
-    station.paths.OrdrLstPath = folder.filePath(QStringLiteral("OrdrLst"));
+    wf::bench::UseStockCatalogueFilesIn(station, folder);
     station.paths.IListPath = folder.filePath(QStringLiteral("IList"));
     station.paths.IJrnlPath = folder.filePath(QStringLiteral("IJrnl"));
     station.paths.StckListTmpPath = folder.filePath(QStringLiteral("StckList.Tmp"));
@@ -58,12 +55,7 @@ int main(int argc, char** argv)
 
     // A catalogue in no order: types, makes and descriptions drawn at random.
     std::mt19937 random(7);
-    const auto letters = [&random](int n) {
-        QString text;
-        for (int i = 0; i < n; ++i)
-            text += QLatin1Char(char('A' + random() % 26));
-        return text;
-    };
+    const auto letters = [&random](int n) { return wf::bench::RandomLetters(random, n); };
     QByteArray list;
     list.reserve(Items * wf::StockListRecord::Length);
     for (qint64 i = 1; i <= Items; ++i) {

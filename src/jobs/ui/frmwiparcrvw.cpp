@@ -868,8 +868,10 @@ void frmWipArcRvw::cmdPrint_Click()
         break;
     }
     case 3:
-        // The finished forms are not part of this program yet.
-        Sound::Beep();
+        if (currentMode_)
+            main_.formRequests().loadFinishedForm(station_, source, RcrdDspld, CurrentJob);
+        else
+            main_.formRequests().loadFinishedForm(station_, source, RcrdDspld, ArchivedJob);
         break;
     case 4:
         WriteJobInfo(station_, printed, main_.jobPrintSettings());

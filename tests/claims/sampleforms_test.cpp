@@ -6,10 +6,15 @@
 
 #include "claims/ui/frmprintclaims.h"
 #include "core/filenames.h"
+#include "core/numbers.h"
 #include "core/station.h"
+#include "core/text.h"
+#include "files/jobrecord.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -60,6 +65,64 @@ TEST(SampleFinishedForms, TheFirstStartMovesTheDefinitionsToTheServerAndEachBuil
     EXPECT_EQ(w->FormTypeName, QStringLiteral("Custom"));
     EXPECT_EQ(w->PartsRows, 8);
     EXPECT_EQ(program.dialogs.transcript().size(), told) << program.dialogs.lastText().toStdString();
+}
+
+// Alt-F4, N, a sample job's invoice number and Enter fill the claim form with that
+// job; kept as a picture when WF_CLAIMS_SHOT names a folder (run on a display).
+TEST(SampleFinishedForms, AnInvoiceNumberAndEnterFillTheClaimFormWithItsJob)
+{
+    QTemporaryDir temp;
+    const QString folder = temp.path() + QStringLiteral("/wf");
+    ASSERT_TRUE(test::MakeSampleCopy(folder, QDate(2026, 12, 14)));
+    SampleProgram program(folder, QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
+    ASSERT_TRUE(program.start());
+    Station& s = *program.station;
+    JobRecord job;
+    {
+        JobsCurrentReadOpen open(s.catalogue);
+        job = ReadJobRecord(s.catalogue, 5);
+    }
+    const qsizetype told = program.dialogs.transcript().size();
+
+    program.window->activateWindow();
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : program.window.get(), Qt::Key_F4, Qt::AltModifier);
+    SampleProgram::settle();
+    auto* w = qobject_cast<frmPrintClaims*>(SampleProgram::loaded(QStringLiteral("frmPrintClaims")));
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(w), Qt::Key_N);
+    SampleProgram::settle();
+    ASSERT_TRUE(w->txtInvTrgt->hasFocus());
+    QTest::keyClicks(w->txtInvTrgt, FormatInvoiceNumber(job.InvoiceNumber));
+    QTest::keyClick(w->txtInvTrgt, Qt::Key_Return);
+    SampleProgram::settle();
+
+    EXPECT_EQ(program.dialogs.transcript().size(), told) << program.dialogs.lastText().toStdString();
+    EXPECT_EQ(w->caption(), QStringLiteral("Editing freshly gathered data . . ."));
+    EXPECT_EQ(w->LoadedInvoiceNumber, job.InvoiceNumber);
+    int filled = 0;
+    for (QLineEdit* box : w->txtBox) {
+        if (!box)
+            continue;
+        const QString tag = frmPrintClaims::Tag(box);
+        if (EqualsNoCase(tag, QStringLiteral("InvNmbr"))) {
+            EXPECT_EQ(box->text(), FormatInvoiceNumber(job.InvoiceNumber));
+            ++filled;
+        } else if (EqualsNoCase(tag, QStringLiteral("CstmrNm"))) {
+            EXPECT_EQ(box->text(), GetTextBeforeDoubleBlank(job.CustomerName));
+            ++filled;
+        }
+    }
+    EXPECT_GE(filled, 2);
+
+    const QString shots = qEnvironmentVariable("WF_CLAIMS_SHOT");
+    if (!shots.isEmpty()) {
+        // Page Up shows the top of the form, with the job's blocks.
+        QTest::keyClick(w->txtInvTrgt, Qt::Key_PageUp);
+        QTest::qWait(200);
+        QDir().mkpath(shots);
+        EXPECT_TRUE(program.window->grab().save(shots + QStringLiteral("/frmprintclaims-loaded.png")));
+    }
 }
 
 } // namespace

@@ -51,7 +51,10 @@ Definition claimForm()
     d.multi = 1;
     d.checks = 3;
     for (int i = 0; i < tags.size(); ++i)
-        boxWithText(d, tags[i], i, tags[i] == QLatin1String("JobCode") ? QStringLiteral("OLD") : QString(),
+        boxWithText(d, tags[i], i,
+                    tags[i] == QLatin1String("JobCode")   ? QStringLiteral("OLD")
+                    : tags[i] == QLatin1String("Mystery") ? QStringLiteral("KEEP")
+                                                          : QString(),
                     tags[i] == QLatin1String("Mystery") ? SurfaceColour : 16777215);
     d.box(QStringLiteral("Dscrptn"), int(tags.size()));
     for (int i = 0; i < 3; ++i)
@@ -136,8 +139,8 @@ TEST_F(LoadItem, TheInvoiceNumberAndEnterFillTheClaimFormByItsTags)
     EXPECT_EQ(box(w, 3), QStringLiteral("SMITH J."));
     EXPECT_EQ(box(w, 4), QStringLiteral("0.00"));
     EXPECT_EQ(box(w, 5), QStringLiteral("0.00"));
-    EXPECT_EQ(box(w, 6), QString());
-    EXPECT_EQ(box(w, 7), QString());  // JobCode emptied
+    EXPECT_EQ(box(w, 6), QStringLiteral("KEEP"));  // an unknown tag keeps its text
+    EXPECT_EQ(box(w, 7), QString());                // JobCode emptied
     EXPECT_EQ(box(w, 8), QStringLiteral("777"));
     EXPECT_EQ(box(w, 9), QStringLiteral("AL BAKER"));
     EXPECT_EQ(box(w, 10), QStringLiteral("04/14/26"));
@@ -158,12 +161,13 @@ TEST_F(LoadItem, TheInvoiceNumberAndEnterFillTheClaimFormByItsTags)
 
     // Another number typed after an item is shown is searched afresh, and the form is
     // emptied first: only the read-only box keeps its definition text.
-    w.txtBox[6]->setReadOnly(true);
+    ASSERT_TRUE(w.txtBox[6]->isReadOnly());
     loadTyped(w, QStringLiteral("10002"));
     EXPECT_EQ(w.JobRecordNumber, 2);
     EXPECT_EQ(box(w, 0), QStringLiteral("10002"));
     EXPECT_EQ(box(w, 2), QStringLiteral("JONES, AMY"));
     EXPECT_EQ(box(w, 3), QStringLiteral("JONES A."));
+    EXPECT_EQ(box(w, 6), QStringLiteral("KEEP"));
     EXPECT_EQ(box(w, 8), QString());
     EXPECT_EQ(box(w, 9), QString());
     EXPECT_EQ(box(w, 10), QString());

@@ -18,6 +18,7 @@
 #include "files/stafftables.h"
 #include "platform/ending.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -109,7 +110,10 @@ HistoryVisits ReadHistoryVisits(const QString& history, const ProgramClock& cloc
             break;
         read.LastTechInitials = GetNthWord(line, 3);
         const int c1 = positionOf(line, QStringLiteral(","), 15);
-        const int c2 = positionOf(line, QStringLiteral(","), 35);
+        // The comma that ends the times is looked for from character 35, and always
+        // after the one that ends the date: a long stamp and date ("12/10/26 12:50: LO
+        // there 12/10 THU, ...") put that one at 35 itself.
+        const int c2 = positionOf(line, QStringLiteral(","), std::max(35, c1 + 1));
         const int there = positionOf(line, QStringLiteral("there"), 17);
         if (c2 > c1) {
             const QString times = TrimBlanks(between(line, c1 + 1, c2));

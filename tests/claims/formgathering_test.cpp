@@ -76,6 +76,8 @@ TEST(FormGathering, TheHistoryGrammarReadsTheReportWritersVisitLines)
         visitLine(clock, "CD", "Wed 4/15", "13:00", "14:30", ", checked belt") + CRLF +
         visitLine(clock, "AB", "Wed 4/15", "15:00", "15:45", ", tested") + CRLF +
         visitLine(clock, "CD", "Wed 4/15", "16:00", "16:20", ", fourth visit, Job Cmpltd.") + CRLF +
+        // A long stamp and date put the date's comma at character 35.
+        QStringLiteral("12/10/26 12:50: LO there 12/10 THU, 12:05 to 12:40, fifth visit") + CRLF +
         // No comma from character 35 on: no visit slot, the whole line is a work text.
         QStringLiteral("4/15/26 17:00: AB there Wed 4/15, 9 to 10:15");
     const HistoryVisits read = ReadHistoryVisits(history, clock);
@@ -95,8 +97,15 @@ TEST(FormGathering, TheHistoryGrammarReadsTheReportWritersVisitLines)
     }
     EXPECT_EQ(read.WorkNotes,
               QStringLiteral("REPLACED PUMP, USED 1 PN100 AND 2 PN200S FROM STOCK| NO START TIME| CHECKED BELT| "
-                             "TESTED| FOURTH VISIT, JOB CMPLTD.|4/15/26 17:00: AB THERE WED 4/15, 9 TO 10:15"));
+                             "TESTED| FOURTH VISIT, JOB CMPLTD.| FIFTH VISIT|4/15/26 17:00: AB THERE WED 4/15, 9 TO 10:15"));
     EXPECT_EQ(read.LastTechInitials, QStringLiteral("AB"));
+
+    // The December visit alone takes slot 1 with its times.
+    const HistoryVisits december =
+        ReadHistoryVisits(QStringLiteral("12/10/26 12:50: LO there 12/10 THU, 12:05 to 12:40, fifth visit"), clock);
+    EXPECT_EQ(december.Visits[0], (FinishedFormVisit{QStringLiteral("LO"), QStringLiteral("12/10 THU"),
+                                                     QStringLiteral("12:05"), QStringLiteral("12:40"),
+                                                     QStringLiteral("00:35")}));
 }
 
 TEST(FormGathering, TheCompletionDateComesFromTheMarkersLine)

@@ -100,20 +100,26 @@ TEST(SampleFinishedForms, AnInvoiceNumberAndEnterFillTheClaimFormWithItsJob)
     EXPECT_EQ(program.dialogs.transcript().size(), told) << program.dialogs.lastText().toStdString();
     EXPECT_EQ(w->caption(), QStringLiteral("Editing freshly gathered data . . ."));
     EXPECT_EQ(w->LoadedInvoiceNumber, job.InvoiceNumber);
+    // The job's two visits and its completion, as its technician reported them.
+    const QList<std::pair<QString, QString>> expected = {
+        {QStringLiteral("InvNmbr"), FormatInvoiceNumber(job.InvoiceNumber)},
+        {QStringLiteral("CstmrNm"), GetTextBeforeDoubleBlank(job.CustomerName)},
+        {QStringLiteral("TchThr1"), QStringLiteral("LO")},
+        {QStringLiteral("StrtTm1"), QStringLiteral("12:05")},
+        {QStringLiteral("EndTm2"), QStringLiteral("14:15")},
+        {QStringLiteral("CmpltnDt"), QStringLiteral("12/10/26")},
+    };
     int filled = 0;
     for (QLineEdit* box : w->txtBox) {
         if (!box)
             continue;
-        const QString tag = frmPrintClaims::Tag(box);
-        if (EqualsNoCase(tag, QStringLiteral("InvNmbr"))) {
-            EXPECT_EQ(box->text(), FormatInvoiceNumber(job.InvoiceNumber));
-            ++filled;
-        } else if (EqualsNoCase(tag, QStringLiteral("CstmrNm"))) {
-            EXPECT_EQ(box->text(), GetTextBeforeDoubleBlank(job.CustomerName));
-            ++filled;
-        }
+        for (const auto& [tag, value] : expected)
+            if (EqualsNoCase(frmPrintClaims::Tag(box), tag)) {
+                EXPECT_EQ(box->text(), value) << tag.toStdString();
+                ++filled;
+            }
     }
-    EXPECT_GE(filled, 2);
+    EXPECT_EQ(filled, int(expected.size()));
 
     const QString shots = qEnvironmentVariable("WF_CLAIMS_SHOT");
     if (!shots.isEmpty()) {

@@ -200,6 +200,7 @@ FinishedFormValues GatherFinishedFormValues(Station& station, JobPrintSource job
     JobPrintData data;
     QString history;
     QString clientServiceCall, clientLabor;
+    std::optional<QuickEntryRecord> client;
 
     guarded(v, 3, [&] {
         data = GatherJobPrintData(station, job, settings);
@@ -227,14 +228,15 @@ FinishedFormValues GatherFinishedFormValues(Station& station, JobPrintSource job
         v.OtherNumber = rtrim(data.UnitOtherNumber);
         v.PurchaseDate = reformatted(data.UnitPurchaseDate, QStringLiteral("MM/DD/YY"), clock);
         v.Dealer = rtrim(data.UnitDealer).toUpper();
-        v.ServicerID = data.ServicerID;
-        v.StateID = data.StateID;
+
         v.ExtraNotes = data.MoreInfoNote;
         v.PoNumber = data.PoNumber;
         v.ContractNumber = data.ContractNumber;
         history = data.History;
-        clientServiceCall = data.ClientServiceCallAmount;
-        clientLabor = data.ClientLaborAmount;
+        // The client is matched on the name as JobsCurrent stores it, blank-filled, so
+        // that an archived job (whose texts are kept trimmed) finds its client too.
+        client = GetQuickEntryClientDefaults(station, PadToLength(RTrimBlanks(data.CustomerName), 50), v.ServicerID,
+                                             v.StateID, clientServiceCall, clientLabor);
         if (!v.PoNumber.isEmpty())
             v.CustomerName = GetTextBeforeDoubleBlank(v.CustomerName);
         if (!v.ContractNumber.isEmpty())
@@ -323,14 +325,8 @@ FinishedFormValues GatherFinishedFormValues(Station& station, JobPrintSource job
     });
 
     guarded(v, 14, [&] {
-        // The client GatherJobPrintData matched, by the customer name as stored.
-        std::optional<QuickEntryRecord> client;
-        if (narda) {
-            QString servicer, state, serviceCall, labor;
-            client = GetQuickEntryClientDefaults(station, data.CustomerName, servicer, state, serviceCall, labor);
-        }
         QStringList block;
-        if (client && client->SubstituteFlag == 1) {
+        if (narda && client && client->SubstituteFlag == 1) {
             block << GetTextBeforeDoubleBlank(client->CustomerName) << GetTextBeforeDoubleBlank(client->CustomerAddress)
                   << GetTextBeforeDoubleBlank(client->CustomerCity)
                   << TrimBlanks(client->CustomerTel1) + QStringLiteral(" (voice), ") + TrimBlanks(client->CustomerTel2) +

@@ -3,6 +3,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "files/jobrecord.h"
+#include "files/qcefile.h"
 #include "files/salesjournal.h"
 #include "jobs/wipreport.h"
 #include "platform/clock.h"
@@ -267,6 +268,38 @@ TEST_F(Gathering, TheClaimFormsOwnRules)
     EXPECT_FALSE(v.AlreadyRecordedToJournal);
     EXPECT_EQ(v.SaleTotal, 0);
     EXPECT_EQ(v.CompletionDate, QString());
+}
+
+TEST_F(Gathering, AClientsOwnBlockStandsInTheClaimFormsCompanyBlockOnlyWhenItAsks)
+{
+    QuickEntryRecord client;
+    client.CustomerName = QStringLiteral("SMITH, JOHN  #12345");
+    client.CustomerAddress = QStringLiteral("PO BOX 9  [MAIN OFFICE]");
+    client.CustomerCity = QStringLiteral("MAPLETON, ST 12345");
+    client.CustomerTel1 = QStringLiteral("555-0900");
+    client.CustomerTel2 = QStringLiteral("555-0901");
+    client.ServicerId = QStringLiteral("SV-1");
+    client.ServiceCallAmount = Currency::fromDouble(45);
+    ArchivedJobRecord job = archivedJob();
+    job.History = QStringLiteral("3/30/26 10:00: OF Job created");
+    const QString business =
+        QStringLiteral("Test Appliance Service\r\n1 Shop Rd\r\nMAPLETON, ST\r\n555-0100 (voice), 555-0101 (fax)");
+    const QString own = QStringLiteral("SMITH, JOHN\r\nPO BOX 9\r\nMAPLETON, ST 12345\r\n555-0900 (voice), 555-0901 (fax)");
+    for (qint16 flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        client.SubstituteFlag = flag;
+        QFile f(s.paths.QCEFilePath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(EncodeQuickEntryRecord(client));
+        f.close();
+        const FinishedFormValues narda = gather(job, FinishedFormType::Narda, QStringLiteral("10002"));
+        EXPECT_EQ(narda.CompanyBlock, flag == 1 ? own : business);
+        EXPECT_EQ(narda.ServicerID, QStringLiteral("SV-1"));
+        // Without a recorded sale the client's service call is the sale's.
+        EXPECT_EQ(narda.SaleSCall, 45);
+        EXPECT_EQ(narda.SaleTotal, 45);
+        EXPECT_EQ(gather(job, FinishedFormType::Generic, QStringLiteral("10002")).CompanyBlock, business);
+    }
 }
 
 } // namespace

@@ -121,8 +121,27 @@ TEST(SampleFinishedForms, AnInvoiceNumberAndEnterFillTheClaimFormWithItsJob)
     }
     EXPECT_EQ(filled, int(expected.size()));
 
+    // The archived job recorded to the sales journal shows the recorded total.
+    w->txtInvTrgt->setFocus();
+    w->txtInvTrgt->selectAll();
+    QTest::keyClicks(w->txtInvTrgt, QStringLiteral("02100"));
+    QTest::keyClick(w->txtInvTrgt, Qt::Key_Return);
+    SampleProgram::settle();
+    EXPECT_EQ(program.dialogs.transcript().size(), told) << program.dialogs.lastText().toStdString();
+    EXPECT_EQ(w->JobSource, QStringLiteral("ArchivedWip"));
+    EXPECT_TRUE(w->RecordedTotalsWarning);
+    EXPECT_TRUE(w->AlreadyRecordedToJournal);
+    for (QLineEdit* box : w->txtBox)
+        if (box && EqualsNoCase(frmPrintClaims::Tag(box), QStringLiteral("TotalSale")))
+            EXPECT_EQ(box->text(), QStringLiteral("127.92"));
+
     const QString shots = qEnvironmentVariable("WF_CLAIMS_SHOT");
     if (!shots.isEmpty()) {
+        // The picture shows the current job again.
+        w->txtInvTrgt->selectAll();
+        QTest::keyClicks(w->txtInvTrgt, FormatInvoiceNumber(job.InvoiceNumber));
+        QTest::keyClick(w->txtInvTrgt, Qt::Key_Return);
+        SampleProgram::settle();
         // Page Up shows the top of the form, with the job's blocks.
         QTest::keyClick(w->txtInvTrgt, Qt::Key_PageUp);
         QTest::qWait(200);

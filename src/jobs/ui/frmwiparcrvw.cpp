@@ -332,7 +332,8 @@ void frmWipArcRvw::buildSideControls()
     lblInstrct = new QLabel(QStringLiteral("Enter the Number you are seeking"), this);
     lblInstrct->setObjectName(QStringLiteral("lblInstrct"));
     lblInstrct->setWordWrap(true);
-    placeTwips(lblInstrct, 2340, 5175, 1995, 600);
+    // Three lines: the longest instruction wraps once more in the fonts used here.
+    placeTwips(lblInstrct, 2340, 5175, 1995, 810);
     lblInstrct->hide();
 }
 

@@ -299,5 +299,29 @@ TEST_F(LoadItem, AHandOverThroughTheFormRequestsOpensTheWindowOnItsJob)
     EXPECT_EQ(w->JobRecordNumber, 2);
 }
 
+// A handed-over job belongs to its own invoice number: another number typed before the
+// first load is looked for by that number, and the handed-over job never shows under it.
+TEST_F(LoadItem, AnotherNumberTypedAfterAHandOverGathersItsOwnJob)
+{
+    putJobs({job(10001, QStringLiteral("STONE, JIM")), job(10002, QStringLiteral("JONES, AMY"))});
+    write(s.paths.GenericFrmPath, smallForm().bytes());
+    frmPrintClaims& w = PrintClaimsFormOf(*main, s);
+    JobRecord handed = job(10001, QStringLiteral("HANDED OVER"));
+    w.LoadItemFromOutside(QStringLiteral("CurrentWip"), 1, handed);
+    key(w, Qt::Key_G);
+    EXPECT_EQ(box(w, 1), QStringLiteral("HANDED OVER"));
+
+    // The same job loaded again is read afresh from its record.
+    QTest::mouseClick(w.cmdLoadItem, Qt::LeftButton);
+    EXPECT_EQ(box(w, 1), QStringLiteral("STONE, JIM"));
+
+    w.LoadItemFromOutside(QStringLiteral("CurrentWip"), 1, handed);
+    loadTyped(w, QStringLiteral("10002"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(box(w, 0), QStringLiteral("10002"));
+    EXPECT_EQ(box(w, 1), QStringLiteral("JONES, AMY"));
+    EXPECT_EQ(w.JobRecordNumber, 2);
+}
+
 } // namespace
 } // namespace wf

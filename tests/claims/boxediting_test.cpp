@@ -16,6 +16,8 @@
 namespace wf {
 namespace {
 
+const QString NotFound = QStringLiteral("Sorry, the standard search methods have failed to locate that invoice");
+
 using test::Definition;
 
 class BoxEditing : public test::PrintClaimsWindow {
@@ -354,7 +356,9 @@ TEST_F(BoxEditing, ASaveWritesTheLayoutFileAndAFreshFormReadsItBack)
                                                                 " 1 \r\n"
                                                                 " 0 \r\n"));
 
-    // A fresh build shows the definition's texts; the reader puts the layout back.
+    // A fresh build shows the definition's texts; the reader puts the layout back. (No
+    // invoice number in the box: the choice loads no item.)
+    w.txtInvTrgt->clear();
     choose(w, 0);
     EXPECT_EQ(text(w.txtBox[0]), QString());
     EXPECT_FALSE(w.chkType[0]->isChecked());
@@ -437,6 +441,8 @@ TEST_F(BoxEditing, ASaveWithoutAUsableNumberSavesNothingAndKeepsTheEdits)
     writeSample(QStringLiteral("CUSTOM.FRM"), s.paths.CustomFrmPath);
     t.dialogs.answer(Answer::Ok, QStringLiteral("Inv12345.Gen"));
     t.dialogs.answer(Answer::Ok, QStringLiteral("errors while unloading the previously-used form"));
+    // The new form then loads the invoice of the box, which no job answers to.
+    t.dialogs.answer(Answer::Ok, NotFound);
     choose(w, 1);
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(w.FormTypeName, QStringLiteral("Custom"));
@@ -455,8 +461,11 @@ TEST_F(BoxEditing, EditsAreSavedUnderTheirOwnItemAndTypeAtTheSwitchAndAtExit)
     w.LoadedInvoiceText = QStringLiteral("12345");
     w.txtInvTrgt->setText(QStringLiteral("54321"));
     type(w.txtBox[0], QStringLiteral("edited"));
+    // The switch saves without a word; the new form then loads the invoice of the box,
+    // which no job answers to.
+    t.dialogs.answer(Answer::Ok, NotFound);
     choose(w, 1);
-    EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();
+    EXPECT_EQ(t.dialogs.transcript().size(), 1) << t.dialogs.lastText().toStdString();
     const QByteArray generic = saved(QStringLiteral("Inv12345.Gen"));
     EXPECT_TRUE(generic.startsWith("TextBoxes-Plain 28\r\nedited\r\n")) << generic.left(40).toStdString();
     // The generic form has no check boxes.
@@ -466,6 +475,7 @@ TEST_F(BoxEditing, EditsAreSavedUnderTheirOwnItemAndTypeAtTheSwitchAndAtExit)
     EXPECT_FALSE(w.LayoutChanged);
 
     // Unchanged, the switch and Exit save nothing; changed, Exit saves before it closes.
+    t.dialogs.answer(Answer::Ok, NotFound);
     choose(w, 0);
     EXPECT_EQ(layouts(), QStringList{QStringLiteral("Inv12345.Gen")});
     type(w.txtBox[1], QStringLiteral("at exit"));

@@ -357,7 +357,9 @@ TEST_F(PrintClaimsWindow, AShortFileALostLogoAndAMissingDefinition)
 TEST_F(PrintClaimsWindow, AHandOverShowsTheInvoiceWithLoadItemHiddenAndShowWipShowsItsJob)
 {
     frmPrintClaims& w = PrintClaimsFormOf(*main, s);
-    w.LoadItemFromOutside(QStringLiteral("ArchivedWip"), 17, 812);
+    ArchivedJobRecord archived;
+    archived.InvoiceNumber = 812;
+    w.LoadItemFromOutside(QStringLiteral("ArchivedWip"), 17, archived);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.txtInvTrgt->text(), QStringLiteral("00812"));
     EXPECT_TRUE(w.frmInvNmbr->isVisible());

@@ -6,10 +6,15 @@
 
 #include "claims/ui/frmprintclaims.h"
 #include "core/filenames.h"
+#include "core/numbers.h"
 #include "core/station.h"
+#include "core/text.h"
+#include "files/jobrecord.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -60,6 +65,89 @@ TEST(SampleFinishedForms, TheFirstStartMovesTheDefinitionsToTheServerAndEachBuil
     EXPECT_EQ(w->FormTypeName, QStringLiteral("Custom"));
     EXPECT_EQ(w->PartsRows, 8);
     EXPECT_EQ(program.dialogs.transcript().size(), told) << program.dialogs.lastText().toStdString();
+}
+
+// Alt-F4, N, a sample job's invoice number and Enter fill the claim form with that
+// job; kept as a picture when WF_CLAIMS_SHOT names a folder (run on a display).
+TEST(SampleFinishedForms, AnInvoiceNumberAndEnterFillTheClaimFormWithItsJob)
+{
+    QTemporaryDir temp;
+    const QString folder = temp.path() + QStringLiteral("/wf");
+    ASSERT_TRUE(test::MakeSampleCopy(folder, QDate(2026, 12, 14)));
+    SampleProgram program(folder, QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
+    ASSERT_TRUE(program.start());
+    Station& s = *program.station;
+    JobRecord job;
+    {
+        JobsCurrentReadOpen open(s.catalogue);
+        job = ReadJobRecord(s.catalogue, 5);
+    }
+    const qsizetype told = program.dialogs.transcript().size();
+
+    program.window->activateWindow();
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : program.window.get(), Qt::Key_F4, Qt::AltModifier);
+    SampleProgram::settle();
+    auto* w = qobject_cast<frmPrintClaims*>(SampleProgram::loaded(QStringLiteral("frmPrintClaims")));
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(w), Qt::Key_N);
+    SampleProgram::settle();
+    ASSERT_TRUE(w->txtInvTrgt->hasFocus());
+    QTest::keyClicks(w->txtInvTrgt, FormatInvoiceNumber(job.InvoiceNumber));
+    QTest::keyClick(w->txtInvTrgt, Qt::Key_Return);
+    SampleProgram::settle();
+
+    EXPECT_EQ(program.dialogs.transcript().size(), told) << program.dialogs.lastText().toStdString();
+    EXPECT_EQ(w->caption(), QStringLiteral("Editing freshly gathered data . . ."));
+    EXPECT_EQ(w->LoadedInvoiceNumber, job.InvoiceNumber);
+    // The job's two visits and its completion, as its technician reported them.
+    const QList<std::pair<QString, QString>> expected = {
+        {QStringLiteral("InvNmbr"), FormatInvoiceNumber(job.InvoiceNumber)},
+        {QStringLiteral("CstmrNm"), GetTextBeforeDoubleBlank(job.CustomerName)},
+        {QStringLiteral("TchThr1"), QStringLiteral("LO")},
+        {QStringLiteral("StrtTm1"), QStringLiteral("12:05")},
+        {QStringLiteral("EndTm2"), QStringLiteral("14:15")},
+        {QStringLiteral("CmpltnDt"), QStringLiteral("12/10/26")},
+    };
+    int filled = 0;
+    for (QLineEdit* box : w->txtBox) {
+        if (!box)
+            continue;
+        for (const auto& [tag, value] : expected)
+            if (EqualsNoCase(frmPrintClaims::Tag(box), tag)) {
+                EXPECT_EQ(box->text(), value) << tag.toStdString();
+                ++filled;
+            }
+    }
+    EXPECT_EQ(filled, int(expected.size()));
+
+    // The archived job recorded to the sales journal shows the recorded total.
+    w->txtInvTrgt->setFocus();
+    w->txtInvTrgt->selectAll();
+    QTest::keyClicks(w->txtInvTrgt, QStringLiteral("02100"));
+    QTest::keyClick(w->txtInvTrgt, Qt::Key_Return);
+    SampleProgram::settle();
+    EXPECT_EQ(program.dialogs.transcript().size(), told) << program.dialogs.lastText().toStdString();
+    EXPECT_EQ(w->JobSource, QStringLiteral("ArchivedWip"));
+    EXPECT_TRUE(w->RecordedTotalsWarning);
+    EXPECT_TRUE(w->AlreadyRecordedToJournal);
+    for (QLineEdit* box : w->txtBox)
+        if (box && EqualsNoCase(frmPrintClaims::Tag(box), QStringLiteral("TotalSale")))
+            EXPECT_EQ(box->text(), QStringLiteral("127.92"));
+
+    const QString shots = qEnvironmentVariable("WF_CLAIMS_SHOT");
+    if (!shots.isEmpty()) {
+        // The picture shows the current job again.
+        w->txtInvTrgt->selectAll();
+        QTest::keyClicks(w->txtInvTrgt, FormatInvoiceNumber(job.InvoiceNumber));
+        QTest::keyClick(w->txtInvTrgt, Qt::Key_Return);
+        SampleProgram::settle();
+        // Page Up shows the top of the form, with the job's blocks.
+        QTest::keyClick(w->txtInvTrgt, Qt::Key_PageUp);
+        QTest::qWait(200);
+        QDir().mkpath(shots);
+        EXPECT_TRUE(program.window->grab().save(shots + QStringLiteral("/frmprintclaims-loaded.png")));
+    }
 }
 
 } // namespace

@@ -813,5 +813,29 @@ TEST_F(InvPrintWindow, WithTheSurveyOnOkCountsASurveyedSheetAndAsksTheMiniSurvey
     }
 }
 
+// A purchase item's full invoice is its finished form: the job made is handed to
+// the finished-forms window as written to JobsCurrent; printing only hands its
+// number over, with no record.
+TEST_F(InvPrintWindow, APurchaseItemHandsTheJobMadeToTheFinishedForms)
+{
+    CallsheetRecord call = typedCall();
+    call.Description = QStringLiteral("PURCHASE ITEM range hood");
+    install({call});
+    auto recorder = std::make_unique<test::RecordingFormRequests>();
+    test::RecordingFormRequests& requests = *recorder;
+    cs.main->setFormRequests(std::move(recorder));
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        QTest::keyClicks(f.txtTech, QStringLiteral("CD"));
+        QTest::keyClick(f.optTent, Qt::Key_Return);
+    });
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    ASSERT_EQ(jobs().size(), 1);
+    EXPECT_EQ(requests.requests, QStringList{QStringLiteral("finished form CurrentWip 1 invoice 42")});
+    const auto* handed = std::get_if<JobRecord>(&requests.finishedFormJob);
+    ASSERT_NE(handed, nullptr);
+    EXPECT_EQ(*handed, jobs()[0]);
+}
+
 } // namespace
 } // namespace wf

@@ -10,6 +10,7 @@
 #include "jobs/jobarchivefind.h"
 #include "jobs/jobarchiverun.h"
 #include "files/jobrecord.h"
+#include "claims/ui/frmprintclaims.h"
 #include "jobs/ui/frmwiparcrvw.h"
 #include "parts/ui/frmprtsrqst.h"
 #include "jobs/ui/frmwipreview.h"
@@ -813,6 +814,27 @@ TEST_F(ArchiveWindow, ARightReleaseOnOriginatedChangesTheInvoiceNumberOnly)
     QTest::mouseRelease(w->Frame3, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(stored(17).InvoiceNumber, 54321);
+}
+
+// "A Finished-Form Document" hands the archived job shown, with its number, to the
+// finished-forms window.
+TEST_F(ArchiveWindow, AFinishedFormDocumentOpensTheFinishedFormsOnTheArchivedJob)
+{
+    archiveNumbered(2);
+    frmWipArcRvw* w = pressCtrlF7();
+    ASSERT_NE(w, nullptr);
+    const qint32 shown = w->RcrdDspld;
+    t.dialogs.answerOption(3, QStringLiteral("In what manner do you wish to print this item?"));
+    w->cmdExit->setFocus();
+    QTest::keyClick(w->cmdExit, Qt::Key_P);
+    QApplication::processEvents();
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    auto* claims = qobject_cast<frmPrintClaims*>(Form::findLoaded(QStringLiteral("frmPrintClaims")));
+    ASSERT_NE(claims, nullptr);
+    EXPECT_TRUE(claims->isVisible());
+    EXPECT_EQ(claims->JobSource, QStringLiteral("ArchivedWip"));
+    EXPECT_EQ(claims->JobRecordNumber, shown);
+    EXPECT_EQ(claims->txtInvTrgt->text(), QString::number(20000 + shown));
 }
 
 } // namespace

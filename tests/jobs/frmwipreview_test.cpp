@@ -15,6 +15,7 @@
 #include "map/ui/frmmap.h"
 #include "shell/ui/frmsetprinter.h"
 #include "files/jobrecord.h"
+#include "claims/ui/frmprintclaims.h"
 #include "jobs/ui/frmwipreview.h"
 #include "jobs/unitdb.h"
 #include "parts/ui/frmprtsrqst.h"
@@ -1260,6 +1261,35 @@ TEST_F(WipReviewForm, TheLetterROpensTheRequestFromTheJobsOwnBoxesAndCancelWrite
     EXPECT_EQ(w->txtHistory->text(), history + QLatin1Char('\n') + line);
     EXPECT_TRUE(TrimBlanks(stored(1).History).endsWith(line)) << qPrintable(stored(1).History);
     EXPECT_EQ(t.dialogs.transcript().size(), 0);
+}
+
+// "A Finished-Form Document" opens the finished-forms window on the job shown, which
+// a form type then fills.
+TEST_F(WipReviewForm, AFinishedFormDocumentOpensTheFinishedFormsOnTheShownJob)
+{
+    writeJobs({reviewJob(10001, QStringLiteral("Harper, Ann")), reviewJob(10002, QStringLiteral("Moss, Jo"))});
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Loaded.RcrdNmbr, 2);
+    QFile definition(s.paths.GenericFrmPath);
+    ASSERT_TRUE(definition.open(QIODevice::WriteOnly));
+    definition.write("0,1,0,0,0,0,0,0,0,0\r\n\"CstmrNm\",120,0,3000,285,16777215,\"Arial\",9,False,False,\"\",0,0\r\n");
+    definition.close();
+    t.dialogs.answerOption(3, QStringLiteral("In what manner do you wish to print this item?"));
+    w->cmdExit->setFocus();
+    QTest::keyClick(w->cmdExit, Qt::Key_P);
+    QApplication::processEvents();
+    auto* claims = qobject_cast<frmPrintClaims*>(Form::findLoaded(QStringLiteral("frmPrintClaims")));
+    ASSERT_NE(claims, nullptr);
+    EXPECT_TRUE(claims->isVisible());
+    EXPECT_EQ(claims->txtInvTrgt->text(), QStringLiteral("10002"));
+    EXPECT_EQ(claims->JobSource, QStringLiteral("CurrentWip"));
+    EXPECT_EQ(claims->JobRecordNumber, 2);
+    QTest::mouseClick(claims->optSelectForm[0], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    ASSERT_NE(claims->txtBox[0], nullptr);
+    EXPECT_EQ(claims->txtBox[0]->text(), QStringLiteral("Moss, Jo"));
 }
 
 } // namespace

@@ -106,7 +106,8 @@
 #include "stations/spawn.h"
 #include "support/test_station.h"
 #include "claims/forminstructions.h"
-// The finished forms' saved layout.
+// The finished forms' saved layout and the gathering of a job's values.
+#include "claims/formgathering.h"
 #include "claims/savedlayout.h"
 #include "core/filenames.h"
 // The journals' shared look-ups, the funds partition log and the sales journal's check.
@@ -122,6 +123,8 @@
 #include "reports/salestabulation.h"
 // The funds window's views, pages and partition update.
 #include "journals/fundsview.h"
+
+#include <cmath>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1920,6 +1923,38 @@ const std::vector<Reader>& readers()
              RecordMiniSurveyCounts(f.s, answers);
              if (!ReadJobsCreatedCountsLine(QString::fromLatin1(f.t.readFile(f.s.paths.JbsCrtdQPath).chopped(2))).whole)
                  std::abort();
+         }},
+        // The finished forms' gathering of one job: the bytes as the jobs in progress (the
+        // first slot gathered, its history's visit, completion and sale lines read) and,
+        // cut, as the sales journal the sale is looked up in. A failing step is noted at
+        // one of its points; every value fits the boxes it fills.
+        {"finished-form gathering",
+         [](FuzzStation&) {
+             JobRecord job = jobWith(700);
+             job.CustomerName = QStringLiteral("MAYTAG SMITH, JO  #4411");
+             job.LocationName = QStringLiteral("SMITH, JOHN");
+             job.History = QStringLiteral("4/13/26 9:00: OF Job created\r\n4/14/26 11:42: AB there Tue 4/14, 9:15 to "
+                                          "11:30, fixed, used 1 PN100 from stock, Job Cmpltd.\r\n4/15/26 8:00: OF "
+                                          "rcrdd paid cmpltn in SlsJrnl, ttl $120.50");
+             return QList<QByteArray>{job.toRecord() + salesJournalFile()};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.WipFilePath, bytes.left(JobRecord::Length));
+             writeBytes(f.s.paths.SlsJrnlPath, bytes.mid(JobRecord::Length));
+             const std::optional<JobPrintSource> job = ReadFinishedFormJob(f.s, QStringLiteral("CurrentWip"), 1);
+             if (!job)
+                 return;
+             for (FinishedFormType type : {FinishedFormType::Generic, FinishedFormType::Narda}) {
+                 const FinishedFormValues v = GatherFinishedFormValues(f.s, *job, type, QStringLiteral("700"),
+                                                                       JobPrintSettings());
+                 for (const GatheringFailure& failure : v.Failures)
+                     if (failure.Point < 3 || failure.Point > 14)
+                         std::abort();
+                 if (!std::isfinite(v.SaleTotal) || !std::isfinite(v.Tax) || v.WorkNotes.size() > JobRecord::HistoryWidth)
+                     std::abort();
+                 if (type == FinishedFormType::Generic && v.CustomerName.size() > 70 && !v.PoNumber.isEmpty())
+                     std::abort();
+             }
          }},
         // The finished forms' saved layout as Load Item reads it from the claims folder: a
         // sound read writes back the same file, a damaged one is a defect at a line of it.

@@ -155,6 +155,15 @@ public:
         note(QStringLiteral("part labels %1").arg(count), {});
     }
 
+    // The job of the last hand-over to the finished forms.
+    FinishedFormJob finishedFormJob;
+    void loadFinishedForm(Station&, const QString& source, qint32 recordNumber, FinishedFormJob job) override
+    {
+        const qint32 invoice = std::visit([](const auto& record) { return record.InvoiceNumber; }, job);
+        finishedFormJob = std::move(job);
+        note(QStringLiteral("finished form %1 %2 invoice %3").arg(source).arg(recordNumber).arg(invoice), {});
+    }
+
 private:
     void note(const QString& request, std::initializer_list<const QWidget*> named)
     {

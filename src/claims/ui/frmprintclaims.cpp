@@ -154,10 +154,10 @@ void frmPrintClaims::buildControls()
     button(cmdTransmit, "cmdTransmit", "&Transmit", 9225);
     button(cmdExit, "cmdExit", "Exit", 10545);
     cmdExit->show();
-    // Loading an item and printing come with their own parts of the window; Transmit is
-    // enabled with the Narda form and does its work once transmitting is built.
-    cmdLoadItem->setEnabled(false);
+    // Printing comes with its own part of the window; Transmit is enabled with the
+    // Narda form and does its work once transmitting is built.
     cmdPrint->setEnabled(false);
+    on(cmdLoadItem).click = [this] { cmdLoadItem_Click(); };
     on(cmdShowWip).click = [this] { cmdShowWip_Click(); };
     on(cmdExit).click = [this] { cmdExit_Click(); };
 
@@ -291,6 +291,7 @@ void frmPrintClaims::txtInvTrgt_Change()
     // in is searched for by its number.
     if (handedOverInvoice_ != 0 && txtInvTrgt->text().trimmed().toLongLong() != handedOverInvoice_) {
         handedOverInvoice_ = 0;
+        handedOverJob_.reset();
         if (LoadedInvoiceNumber == 0) {
             JobRecordNumber = 0;
             JobSource.clear();
@@ -351,11 +352,13 @@ void frmPrintClaims::cmdExit_Click()
     Unload();
 }
 
-void frmPrintClaims::LoadItemFromOutside(const QString& source, qint32 recordNumber, qint32 invoiceNumber)
+void frmPrintClaims::LoadItemFromOutside(const QString& source, qint32 recordNumber, JobPrintSource job)
 {
+    const qint32 invoiceNumber = InvoiceOfSource(job);
     JobSource = source;
     JobRecordNumber = recordNumber;
     handedOverInvoice_ = invoiceNumber;
+    handedOverJob_ = std::move(job);
     txtInvTrgt->setText(FormatInvoiceNumber(invoiceNumber));
     frmInvNmbr->show();
     cmdLoadItem->hide();
@@ -396,6 +399,10 @@ void frmPrintClaims::optSelectForm_Click(int index)
     }
     cmdTransmit->setEnabled(index == 2);
     FormTypeName = QString::fromLatin1(names[index]);
+    // With an invoice number in the box, choosing a type loads the item into it at once
+    // (unless the Load Item command chose the type itself).
+    if (!cmdLoadItem->isHidden() && !LoadingItem)
+        cmdLoadItem_Click();
 }
 
 bool frmPrintClaims::LoadFormInstructions(const QString& path)

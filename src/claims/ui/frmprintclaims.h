@@ -1,7 +1,10 @@
 #pragma once
 
+#include "claims/formgathering.h"
 #include "claims/forminstructions.h"
 #include "platform/ui/form.h"
+
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -32,8 +35,16 @@ public:
     frmPrintClaims(MainWindow& main, Station& station, QWidget* parent = nullptr);
 
     // A job handed over by a job window: its file ("CurrentWip" or "ArchivedWip"), its
-    // record number there and its invoice number, which goes into the invoice box.
-    void LoadItemFromOutside(const QString& source, qint32 recordNumber, qint32 invoiceNumber);
+    // record number there and the caller's copy of the job, whose invoice number goes
+    // into the invoice box. Choosing a form type then gathers that job.
+    void LoadItemFromOutside(const QString& source, qint32 recordNumber, JobPrintSource job);
+    // The Load Item command: the item of the invoice box from one of its saved layouts
+    // or from fresh data.
+    void cmdLoadItem_Click();
+    // Fills the form shown with the gathered values of the job (its own copy), from
+    // the file the source names; false, with nothing filled, when the edits shown
+    // could not be saved first.
+    bool GetVariablesAndLoadToForm(const QString& source, JobPrintSource job);
     // Builds the form of a definition file on the surface; false (the form shown kept)
     // when the file is missing.
     bool LoadFormInstructions(const QString& path);
@@ -150,6 +161,14 @@ private:
     std::vector<FailureNote> buildFailures_;
     // The invoice a hand-over put into the box, with its job.
     qint32 handedOverInvoice_ = 0;
+    std::optional<JobPrintSource> handedOverJob_;
+    // Fresh data for the invoice text: the job of the record number known, else the
+    // job found by its number; false when there is none (the not-found message told).
+    bool loadFreshData(const QString& invoiceText, const QString& source);
+    // The job the record number names, checked to hold the invoice.
+    std::optional<JobPrintSource> knownJob(const QString& source, qint32 invoice);
+    FinishedFormType formType() const;
+    void fillBoxes(const FinishedFormValues& values);
     // The surface's height as the definition gave it, in twips.
     double surfaceHeight_ = DefaultSurfaceHeight;
     // How many elements of each kind the form built has (a saved layout's counts).

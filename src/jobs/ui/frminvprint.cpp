@@ -667,6 +667,29 @@ void frmInvPrint::printNewJob(const NewJob& job)
                  printSettings_ ? printSettings_() : JobPrintSettings());
 }
 
+void frmInvPrint::showFinishedForm(const NewJob& job, qint64 slot)
+{
+    // The finished form gathers the job as written to JobsCurrent; without a record
+    // (nothing was created) it has only the invoice number to look for.
+    JobRecord record;
+    record.InvoiceNumber = job.invoiceNumber();
+    if (slot > 0) {
+        try {
+            JobsCurrentReadOpen open(station_.catalogue);
+            const JobRecord written = ReadJobRecord(station_.catalogue, slot);
+            if (written.InvoiceNumber == record.InvoiceNumber)
+                record = written;
+            else
+                slot = 0;
+        } catch (const FileError&) {
+            // The window then searches JobsCurrent by the number itself and tells
+            // what it cannot read.
+            slot = 0;
+        }
+    }
+    main_.formRequests().loadFinishedForm(station_, QStringLiteral("CurrentWip"), qint32(slot), record);
+}
+
 void frmInvPrint::printOnly(bool fullInvoice)
 {
     Station& station = station_;
@@ -707,8 +730,7 @@ void frmInvPrint::printOnly(bool fullInvoice)
     Hide();
     invPrintProcessPending();
     if (fullInvoice)
-        station.env.dialogs->tell(QStringLiteral("This item is a PURCHASE ITEM: its finished form is printed from the "
-                                                 "finished-forms window, which is not part of this installation yet."));
+        showFinishedForm(job, 0);
     else
         printNewJob(job);
     Unload();
@@ -923,8 +945,7 @@ void frmInvPrint::cmdPrint_Click()
     invPrintProcessPending();
     if (optFull->isChecked()) {
         if (fullInvoice)
-            dialogs.tell(QStringLiteral("This item is a PURCHASE ITEM: its finished form is printed from the "
-                                        "finished-forms window, which is not part of this installation yet."));
+            showFinishedForm(job, NewRcrdNmbr);
         else
             printNewJob(job);
     }

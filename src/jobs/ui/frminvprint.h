@@ -102,6 +102,9 @@ private:
     void syncBoxesToSheet(const CreationSheet& sheet, int changedCityBox);
     NewJob jobFromWindow() const;
     void printNewJob(const NewJob& job);
+    // Hands the job created (JobsCurrent slot `slot`, 0 when none was made) to the
+    // finished-forms window, a purchase item's full invoice.
+    void showFinishedForm(const NewJob& job, qint64 slot);
     bool appointmentShown() const;
 
     MainWindow& main_;

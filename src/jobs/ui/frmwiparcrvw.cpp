@@ -332,7 +332,8 @@ void frmWipArcRvw::buildSideControls()
     lblInstrct = new QLabel(QStringLiteral("Enter the Number you are seeking"), this);
     lblInstrct->setObjectName(QStringLiteral("lblInstrct"));
     lblInstrct->setWordWrap(true);
-    placeTwips(lblInstrct, 2340, 5175, 1995, 600);
+    // Three lines: the longest instruction wraps once more in the fonts used here.
+    placeTwips(lblInstrct, 2340, 5175, 1995, 810);
     lblInstrct->hide();
 }
 
@@ -868,8 +869,10 @@ void frmWipArcRvw::cmdPrint_Click()
         break;
     }
     case 3:
-        // The finished forms are not part of this program yet.
-        Sound::Beep();
+        if (currentMode_)
+            main_.formRequests().loadFinishedForm(station_, source, RcrdDspld, CurrentJob);
+        else
+            main_.formRequests().loadFinishedForm(station_, source, RcrdDspld, ArchivedJob);
         break;
     case 4:
         WriteJobInfo(station_, printed, main_.jobPrintSettings());

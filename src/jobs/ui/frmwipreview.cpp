@@ -929,10 +929,7 @@ void frmWipReview::optPrint_Click()
                             main_.jobPrintSettings(), QStringLiteral("RECORD FROM CURRENT-JOBS FILE"));
         break;
     }
-    case 3:
-        // The finished forms are not part of this program yet.
-        Sound::Beep();
-        break;
+    case 3: main_.formRequests().loadFinishedForm(station_, QStringLiteral("CurrentWip"), Loaded.RcrdNmbr, shown); break;
     case 4: WriteShownJobInfo(*this, station_, main_.jobPrintSettings()); break;
     case 5: WriteShownMailItem(*this, station_); break;
     default: break;

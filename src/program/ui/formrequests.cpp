@@ -8,6 +8,7 @@
 #include "core/ui/datepicker.h"
 #include "callsheets/ui/frmdialer.h"
 #include "callsheets/ui/frmmoreinfo.h"
+#include "claims/ui/frmprintclaims.h"
 #include "customers/ui/frmblacklist.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/partlabelprinting.h"
@@ -211,6 +212,16 @@ void ProgramFormRequests::printPartLabels(Station& station, QObject* callingForm
                                           const PartLabelArrays& labels)
 {
     PrintPartLabels(station, callingForm, count, labels);
+}
+
+void ProgramFormRequests::loadFinishedForm(Station& station, const QString& source, qint32 recordNumber,
+                                           FinishedFormJob job)
+{
+    frmPrintClaims& window = PrintClaimsFormOf(main_, station);
+    window.LoadItemFromOutside(source, recordNumber,
+                               std::visit([](auto& record) { return JobPrintSource(std::move(record)); }, job));
+    if (!window.isUnloaded())
+        window.ShowForKey();
 }
 
 } // namespace wf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/jobrecord.h"
 #include "shell/partlabels.h"
 
 #include <QDate>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <utility>
+#include <variant>
 
 class QObject;
 class QWidget;
@@ -142,6 +144,14 @@ public:
     // questions belonging to the calling form.
     virtual void printPartLabels(Station& station, QObject* callingForm, qint16 count,
                                  const PartLabelArrays& labels) = 0;
+
+    // -- The finished-forms window the job windows and job creation hand a job to.
+    // A job with its file ("CurrentWip" or "ArchivedWip") and its record number there,
+    // as the caller's own copy: the finished-forms window shows it with its invoice
+    // number, ready for a form type to be chosen, and takes the focus.
+    using FinishedFormJob = std::variant<JobRecord, ArchivedJobRecord>;
+    virtual void loadFinishedForm(Station& station, const QString& source, qint32 recordNumber,
+                                  FinishedFormJob job) = 0;
 };
 
 } // namespace wf

@@ -1,0 +1,282 @@
+// Loading an item into the finished form: the Load Item command (a saved layout of
+// the invoice, or fresh data from its job) and the filling of the boxes by their tags
+// from the values the gathering hands back.
+
+#include "claims/ui/frmprintclaims.h"
+
+#include "claims/finishedforms.h"
+#include "claims/formgathering.h"
+#include "claims/savedlayout.h"
+#include "core/asking.h"
+#include "core/errors.h"
+#include "core/filenames.h"
+#include "core/numbers.h"
+#include "core/station.h"
+#include "files/jobrecord.h"
+#include "platform/dialogs.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/textbox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace wf {
+
+namespace {
+
+const QString GatheringTitle = QStringLiteral("Finished Forms, Loading Data Context");
+
+struct LayoutOffer {
+    int type;
+    QString path;
+};
+
+const char* const TypeNames[] = {"Generic", "Custom", "Narda"};
+const char* const OfferTexts[] = {"|load the pre-existing &Generic layout;", "|load the pre-existing &Custom layout;",
+                                  "|load the pre-existing &Narda layout;"};
+
+// A jobs file that could not be read while an item was looked for.
+void tellReadFailure(DialogHost& dialogs, const FileError& e)
+{
+    dialogs.tell(QStringLiteral("Unexpected error #") + QString::number(e.number()) + QStringLiteral(" occurred: ") +
+                     e.description(),
+                 Icon::Exclamation);
+}
+
+// The hourglass while the gathering runs, however it ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+FinishedFormType frmPrintClaims::formType() const
+{
+    if (FormTypeName == QLatin1String("Narda"))
+        return FinishedFormType::Narda;
+    if (FormTypeName == QLatin1String("Custom"))
+        return FinishedFormType::Custom;
+    return FinishedFormType::Generic;
+}
+
+void frmPrintClaims::cmdLoadItem_Click()
+{
+    if (LoadingItem)
+        return;
+    LoadingItem = true;
+    cmdLoadItem->hide();
+    RecordedTotalsWarning = false;
+    HandlingEdited = false;
+    const QString typed = txtInvTrgt->text().trimmed();
+    const qint32 invoice = qint32(ParseNumberWithCommas(typed));
+    // The record number of the item shown belongs to its own invoice number only.
+    if (LoadedInvoiceNumber != 0 && invoice != LoadedInvoiceNumber) {
+        JobRecordNumber = 0;
+        handedOverJob_.reset();
+    }
+
+    std::vector<LayoutOffer> offers;
+    if (isPlainFileName(typed))
+        for (int type = 0; type < 3; ++type) {
+            const QString path = resolveCaseInsensitive(
+                station_.folders.InvcClmsFolder + SavedLayoutFileName(typed, QString::fromLatin1(TypeNames[type])));
+            if (fileExists(path))
+                offers.push_back({type, path});
+        }
+    int chosen = 0;
+    if (!offers.empty()) {
+        QString text = QStringLiteral("One or more layouts have already been setup for this item.  Do you wish to:");
+        for (const LayoutOffer& offer : offers)
+            text += QString::fromLatin1(OfferTexts[offer.type]);
+        text += QStringLiteral(" or|&Import fresh data as gathered from various disparate records.");
+        chosen = AskMultipleChoice(*station_.env.dialogs, text, this);
+    }
+
+    QString source = JobSource;
+    bool fresh = true;
+    if (chosen >= 1 && chosen <= int(offers.size())) {
+        const LayoutOffer& offer = offers[std::size_t(chosen - 1)];
+        LoadedInvoiceNumber = invoice;
+        JobSource.clear();
+        LoadingForm = true;
+        if (FormTypeName != QLatin1String(TypeNames[offer.type])) {
+            optSelectForm[offer.type]->setChecked(true);
+            optSelectForm_Click(offer.type);
+            LoadingForm = true;
+        }
+        if (FormTypeName != QLatin1String(TypeNames[offer.type])) {
+            // The layout's form could not be built: nothing of it is put on another form.
+            fresh = false;
+        } else if (ReadLayoutFile(offer.path)) {
+            if (pctForm->isVisible())
+                SetButtonVisibility(false, true, true, true);
+            setCaption(QStringLiteral("Editing pre-existing layout: '") + offer.path + QStringLiteral("'"));
+            LoadedInvoiceText = typed;
+            LayoutChanged = false;
+            LoadingForm = false;
+            fresh = false;
+        }
+        // A defective layout (told by the reading) leads on to fresh data of the job
+        // the item had before.
+    }
+    if (fresh) {
+        LoadingForm = false;
+        loadFreshData(typed, source);
+    }
+
+    cmdLoadItem->show();
+    LoadingForm = false;
+    LoadingItem = false;
+}
+
+std::optional<JobPrintSource> frmPrintClaims::knownJob(const QString& source, qint32 invoice)
+{
+    if (handedOverJob_ && InvoiceOfSource(*handedOverJob_) == invoice) {
+        std::optional<JobPrintSource> job = std::move(handedOverJob_);
+        handedOverJob_.reset();
+        return job;
+    }
+    std::optional<JobPrintSource> job;
+    try {
+        job = ReadFinishedFormJob(station_, source, JobRecordNumber);
+    } catch (const FileError& e) {
+        tellReadFailure(*station_.env.dialogs, e);
+        return std::nullopt;
+    }
+    // A record that holds another job by now (the file has moved on) is not this item's.
+    if (job && InvoiceOfSource(*job) != invoice)
+        job.reset();
+    return job;
+}
+
+bool frmPrintClaims::loadFreshData(const QString& invoiceText, const QString& source)
+{
+    const qint32 invoice = qint32(ParseNumberWithCommas(invoiceText));
+    std::optional<JobPrintSource> job;
+    qint32 n = 0;
+    if (JobRecordNumber != 0) {
+        const QString file = source == QLatin1String("ArchivedWip") ? source : QStringLiteral("CurrentWip");
+        job = knownJob(file, invoice);
+        if (job)
+            n = file == QLatin1String("ArchivedWip") ? -JobRecordNumber : JobRecordNumber;
+    }
+    if (!job) {
+        FoundJob found;
+        try {
+            JobsCurrentReadOpen open(station_.catalogue);
+            found = FindJobRecord(station_, invoice, JobRecordCount(station_.catalogue));
+        } catch (const FileError& e) {
+            tellReadFailure(*station_.env.dialogs, e);
+            return false;
+        }
+        TellNewJobOrderFault(*station_.env.dialogs, found);
+        n = found.Pointer;
+        if (n > 0)
+            job = JobPrintSource(found.Current);
+        else if (n < 0)
+            job = JobPrintSource(found.Archived);
+    }
+    if (n == 0 || !job) {
+        station_.env.dialogs->tell(ItemNotFoundText());
+        return false;
+    }
+    cmdLoadItem->hide();
+    lblGathering->show();
+    QApplication::processEvents();
+    if (isUnloaded())
+        return false;
+    JobRecordNumber = n > 0 ? n : -n;
+    JobSource = n > 0 ? QStringLiteral("CurrentWip") : QStringLiteral("ArchivedWip");
+    if (!GetVariablesAndLoadToForm(JobSource, std::move(*job)))
+        return false;
+    if (!isUnloaded())
+        setCaption(QStringLiteral("Editing freshly gathered data . . ."));
+    return true;
+}
+
+bool frmPrintClaims::GetVariablesAndLoadToForm(const QString& source, JobPrintSource job)
+{
+    Q_UNUSED(source);
+    // The edits of the item shown are kept before its boxes are filled anew; edits
+    // that could not be saved stay on screen.
+    if (LayoutChanged && saveLayout() == SaveOutcome::Failed) {
+        lblGathering->hide();
+        return false;
+    }
+    LoadingForm = true;
+    WaitCursor hourglass;
+
+    // A filled form is emptied first, so no value of the earlier job stays behind;
+    // a box the definition made read-only keeps its own text.
+    if (!cmdPrint->isHidden()) {
+        for (QLineEdit* box : txtBox)
+            if (box && !box->isReadOnly())
+                box->clear();
+        for (QLineEdit* box : txtParts)
+            if (box)
+                box->clear();
+        for (TextBox* box : txtMulti)
+            if (box)
+                box->setText(QString());
+        for (QCheckBox* check : chkType)
+            if (check)
+                check->setCheckState(Qt::Unchecked);
+    }
+
+    const FinishedFormValues values =
+        GatherFinishedFormValues(station_, std::move(job), formType(), txtInvTrgt->text(), main_.jobPrintSettings());
+    LoadedInvoiceNumber = values.InvoiceNumber;
+    LoadedInvoiceText = txtInvTrgt->text().trimmed();
+    AlreadyRecordedToJournal = values.AlreadyRecordedToJournal;
+    RecordedTotalsWarning = values.RecordedTotalsWarning;
+    SaleMerch = values.SaleMerch;
+    SaleParts = values.SaleParts;
+    SaleSCall = values.SaleSCall;
+    SaleLabor = values.SaleLabor;
+    SaleTotal = values.SaleTotal;
+    for (int i = 0; i < 3; ++i) {
+        txtMaytagExtras[i]->setVisible(values.ShowMaytagExtras);
+        lblMaytagExtras[i]->setVisible(values.ShowMaytagExtras);
+    }
+    for (const GatheringFailure& failure : values.Failures)
+        station_.env.dialogs->tell(GatheringFailureText(failure), Icon::None, GatheringTitle);
+
+    fillBoxes(values);
+
+    LoadingForm = false;
+    LayoutChanged = false;
+    if (pctForm->isVisible())
+        SetButtonVisibility(cmdLoadItem->isVisible(), true, true, true);
+    station_.wait.WaitTicks(1);
+    if (isUnloaded())
+        return true;
+    lblGathering->hide();
+    cmdLoadItem->show();
+    return true;
+}
+
+void frmPrintClaims::fillBoxes(const FinishedFormValues& values)
+{
+    for (int n = 0; n < txtMulti.count(); ++n)
+        if (TextBox* box = txtMulti[n])
+            if (const std::optional<QString> value = MultiBoxValue(values, Tag(box)))
+                box->setText(QString(*value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    for (int n = 0; n < txtBox.count(); ++n) {
+        QLineEdit* box = txtBox[n];
+        if (!box)
+            continue;
+        const QString tag = Tag(box);
+        if (const std::optional<QString> value = PlainBoxValue(values, tag))
+            SetBoxText(ElementKind::Plain, n, *value);
+        // The claim form ticks its check box 2 exactly when the job has a P.O. number.
+        if (formType() == FinishedFormType::Narda && tag.compare(QLatin1String("PONmbr"), Qt::CaseInsensitive) == 0)
+            SetCheckState(2, values.PoNumber.isEmpty() ? 0 : 1);
+    }
+}
+
+} // namespace wf

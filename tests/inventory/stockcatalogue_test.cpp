@@ -3,6 +3,7 @@
 #include "core/catalogue.h"
 #include "core/fileset.h"
 #include "core/station.h"
+#include "inventory/stockuse.h"
 #include "inventory_fixture.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@ using test::Movement;
 using test::ReadBytes;
 using test::RecordOf;
 using test::StockItem;
+using test::TestStation;
 using test::Unit;
 using test::WriteFile;
 

@@ -155,6 +155,12 @@ public:
         note(QStringLiteral("part labels %1").arg(count), {});
     }
 
+    // The restock requests asked for: initials and printer.
+    void printRestockRequest(Station&, const QString& initials, const QString& printer) override
+    {
+        note(QStringLiteral("restock request %1 on %2").arg(initials, printer), {});
+    }
+
 private:
     void note(const QString& request, std::initializer_list<const QWidget*> named)
     {

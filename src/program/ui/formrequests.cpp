@@ -9,6 +9,7 @@
 #include "callsheets/ui/frmdialer.h"
 #include "callsheets/ui/frmmoreinfo.h"
 #include "customers/ui/frmblacklist.h"
+#include "inventory/ui/frminvntry.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/partlabelprinting.h"
 #include "jobs/ui/frmwiparcrvw.h"
@@ -211,6 +212,11 @@ void ProgramFormRequests::printPartLabels(Station& station, QObject* callingForm
                                           const PartLabelArrays& labels)
 {
     PrintPartLabels(station, callingForm, count, labels);
+}
+
+void ProgramFormRequests::printRestockRequest(Station& station, const QString& initials, const QString& printer)
+{
+    LoadInventory(main_, station).printRestockRequest(initials, printer);
 }
 
 } // namespace wf

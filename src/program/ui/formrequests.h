@@ -48,6 +48,7 @@ public:
     void showPartsRequestForJob(Station& station, const PartsRequestJob& job) override;
     void showMiniSurvey(Station& station, std::function<void()> markSurveyed) override;
     void printPartLabels(Station& station, QObject* callingForm, qint16 count, const PartLabelArrays& labels) override;
+    void printRestockRequest(Station& station, const QString& initials, const QString& printer) override;
 
 private:
     MainWindow& main_;

@@ -142,6 +142,11 @@ public:
     // questions belonging to the calling form.
     virtual void printPartLabels(Station& station, QObject* callingForm, qint16 count,
                                  const PartLabelArrays& labels) = 0;
+
+    // -- The restock request the technician window asks for.
+    // Prints the needs of the technician's truck on the printer already chosen, through
+    // the inventory window (loaded without being shown when it is not open).
+    virtual void printRestockRequest(Station& station, const QString& initials, const QString& printer) = 0;
 };
 
 } // namespace wf

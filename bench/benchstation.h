@@ -7,6 +7,7 @@
 #include "platform/environment.h"
 #include "platform/ticks.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -44,6 +45,17 @@ struct BenchStation {
     wf::Environment env{&dialogs, &clock, &ticks, &ending, nullptr, nullptr};
     wf::Station station{env, wf::StationConfig{folder.path(), QString(), {}}};
 };
+
+// The stock catalogue and inventory files of the station in the folder.
+inline void PlaceStockFiles(wf::Station& station, const QDir& folder)
+{
+    station.paths.StckListPath = folder.filePath(QStringLiteral("StckList"));
+    station.paths.StckIndxPath = folder.filePath(QStringLiteral("StckIndx"));
+    station.paths.StckAuxPath = folder.filePath(QStringLiteral("StckAux"));
+    station.paths.OrdrLstPath = folder.filePath(QStringLiteral("OrdrLst"));
+    station.paths.IListPath = folder.filePath(QStringLiteral("IList"));
+    station.paths.IJrnlPath = folder.filePath(QStringLiteral("IJrnl"));
+}
 
 // The best of a few rounds of the work, in microseconds.
 inline double BestOf(int rounds, const std::function<void()>& work)

@@ -7,12 +7,15 @@
 #include "program/ui/frmmdimenu.h"
 #include "startup/managerpassword.h"
 #include "inventory/restockneeds.h"
+#include "inventory/restockprints.h"
+#include "platform/ui/printing.h"
 #include "shell/printer_answers.h"
 #include "support/recording_form_requests.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QTimeZone>
 #include <QGroupBox>
 #include <QLabel>
@@ -722,6 +725,48 @@ TEST_F(InventoryWindow, ARestockRequestPrintsOnTheChosenPrinterWithoutShowingThe
     EXPECT_EQ(t.printing.last()->findText(QStringLiteral("Drain pump")), nullptr);
     EXPECT_EQ(&LoadInventory(*main, s), &w);
     EXPECT_FALSE(w.isVisible());
+}
+
+// Under Xvfb with WF_INVENTORY_SHOT set to a folder: a picture of a needs page being
+// ordered from, and the order and the restock list of that page as PDF files.
+TEST_F(InventoryWindow, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("WF_INVENTORY_SHOT");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "WF_INVENTORY_SHOT not set";
+    QList<StockListRecord> items;
+    QList<std::pair<const char*, qint16>> keys;
+    static const char* const parts[] = {"WP100", "WP105", "WP210", "WP300", "WP315", "WP420", "WP500"};
+    static const char* const names[] = {"Drain pump", "Door gasket", "Drive belt", "Lid switch", "Timer knob",
+                                        "Water valve", "Door latch"};
+    for (int i = 0; i < 7; ++i) {
+        items << StockItem(parts[i], names[i], "IND-10", "J77");
+        keys << std::pair{parts[i], qint16(i + 1)};
+    }
+    WriteFile(s.paths.StckListPath, items);
+    writeIndex(keys);
+    WriteFile(s.paths.IListPath, QList<InventoryListRecord>{Unit("OF", "WP100", 10), Unit("JS", "WP100", 10),
+                                                             Unit("OF", "WP300", 10), Unit("OF", "WP420", 10)});
+    frmInvntry& w = f10();
+    key(Qt::Key_O);
+    key(Qt::Key_S);
+    enter(QStringLiteral("4"));
+    enter(QStringLiteral("0"));
+    enter(QStringLiteral("6"));
+    QTest::qWait(200);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frminvntry-needs.png")));
+    {
+        PrinterCanvas order(QStringLiteral("PDF"), QStringLiteral("Order"), folder + QStringLiteral("/order.pdf"));
+        ASSERT_TRUE(order.isOpen());
+        PrintRestockOrder(s, w.state(), order);
+    }
+    {
+        PrinterCanvas list(QStringLiteral("PDF"), QStringLiteral("Restock list"),
+                           folder + QStringLiteral("/restock-list.pdf"));
+        ASSERT_TRUE(list.isOpen());
+        PrintRestockList(s, w.state(), list);
+    }
 }
 
 } // namespace

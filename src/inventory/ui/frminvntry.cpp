@@ -179,7 +179,7 @@ frmInvntry::frmInvntry(MainWindow& main, Station& station, QWidget* parent)
     cmdYes = button("cmdYes", QStringLiteral("Yes"), 3375, 5850, 2265, 9.75);
     cmdNo = button("cmdNo", QStringLiteral("No"), 5640, 5850, 2265, 9.75);
     cmdBackup = button("cmdBackup", QStringLiteral("Backup"), 8640, 6315, 1545, 9.75);
-    cmdPrint = button("cmdPrint", QStringLiteral("&Print list"), 8640, 5520, 1545, 9.75);
+    cmdPrint = button("cmdPrint", QStringLiteral("&Print list"), 8550, 5940, 1725, 9.75);
     cmdSort = button("cmdSort", QStringLiteral("Sort/Check List"), 8640, 6710, 1545, 9.75);
     cmdExit = button("cmdExit", QStringLiteral("Exit"), 8640, 7110, 1545, 12);
     cmdYes->hide();

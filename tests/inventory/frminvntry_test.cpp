@@ -528,6 +528,13 @@ TEST_F(InventoryWindow, OrdersFromTheNeedsOrTheWholeCatalogueTakeQuantitiesAndPr
         EXPECT_TRUE(w.Line1->isVisible());
         EXPECT_TRUE(w.cmdPrint->isVisible());
         ASSERT_EQ(w.state().NeedsCount, c.items.size());
+        // A quantity the order cannot hold is refused on its line.
+        t.dialogs.answer(Answer::Ok, QString::fromLatin1(OrderQuantityTooLargeMessage));
+        enter(QStringLiteral("40000"));
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_EQ(w.state().CursorLine, 1);
+        EXPECT_EQ(EntryAt(w.state().NeedsOrderQuantity, 1), 0);
+        w.txtEnter->clear();
         // A quantity on every line, then the first set back to 0 after Up.
         for (int line = 1; line <= c.items.size(); ++line)
             enter(QString::number(line + 1));

@@ -821,7 +821,12 @@ void frmInvntry::txtEnter_KeyDown(int& KeyCode, int Shift)
         } else if (q == QLatin1String("GetTrnsfrQty")) {
             transferQuantityEntered(text);
         } else if (q == QLatin1String("GetOrderQty")) {
-            // The question stays for the next line, the box emptied for its quantity.
+            // The question stays for the next line, the box emptied for its quantity; a
+            // quantity the order's 16-bit count cannot hold is refused on its line.
+            if (IsWholeNumber(text) && ConvertToNumber(text).value_or(0) > std::numeric_limits<qint16>::max()) {
+                tellSorry(QString::fromLatin1(OrderQuantityTooLargeMessage));
+                return;
+            }
             EnterOrderQuantity(station_, state_, *this, text);
             txtEnter->clear();
         }

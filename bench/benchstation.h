@@ -47,13 +47,15 @@ struct BenchStation {
     wf::Station station{env, wf::StationConfig{folder.path(), QString(), {}}};
 };
 
-// The stock catalogue's files (StckList, StckIndx, StckAux, OrdrLst) in the folder.
-inline void UseStockCatalogueFilesIn(wf::Station& station, const QDir& folder)
+// The stock catalogue and inventory files of the station in the folder.
+inline void PlaceStockFiles(wf::Station& station, const QDir& folder)
 {
     station.paths.StckListPath = folder.filePath(QStringLiteral("StckList"));
     station.paths.StckIndxPath = folder.filePath(QStringLiteral("StckIndx"));
     station.paths.StckAuxPath = folder.filePath(QStringLiteral("StckAux"));
     station.paths.OrdrLstPath = folder.filePath(QStringLiteral("OrdrLst"));
+    station.paths.IListPath = folder.filePath(QStringLiteral("IList"));
+    station.paths.IJrnlPath = folder.filePath(QStringLiteral("IJrnl"));
 }
 
 // n capital letters drawn at random.

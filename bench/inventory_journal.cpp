@@ -43,12 +43,7 @@ int main(int argc, char** argv)
     wf::bench::BenchStation bench;
     wf::Station& station = bench.station;
     QDir folder(bench.folder.path());
-    station.paths.StckListPath = folder.filePath(QStringLiteral("StckList"));
-    station.paths.StckIndxPath = folder.filePath(QStringLiteral("StckIndx"));
-    station.paths.StckAuxPath = folder.filePath(QStringLiteral("StckAux"));
-    station.paths.OrdrLstPath = folder.filePath(QStringLiteral("OrdrLst"));
-    station.paths.IListPath = folder.filePath(QStringLiteral("IList"));
-    station.paths.IJrnlPath = folder.filePath(QStringLiteral("IJrnl"));
+    wf::bench::PlaceStockFiles(station, folder);
 
     wf::StockListRecord item;
     item.Oem = QStringLiteral("WP100");

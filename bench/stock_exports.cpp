@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     wf::bench::BenchStation bench;
     wf::Station& station = bench.station;
     QDir folder(bench.folder.path());
-    wf::bench::UseStockCatalogueFilesIn(station, folder);
+    wf::bench::PlaceStockFiles(station, folder);
 
     // A sorted catalogue: a few hundred types, every item with a supplement.
     std::mt19937 random(11);

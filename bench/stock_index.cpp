@@ -47,9 +47,7 @@ int main(int argc, char** argv)
     wf::bench::BenchStation bench;
     wf::Station& station = bench.station;
     QDir folder(bench.folder.path());
-    wf::bench::UseStockCatalogueFilesIn(station, folder);
-    station.paths.IListPath = folder.filePath(QStringLiteral("IList"));
-    station.paths.IJrnlPath = folder.filePath(QStringLiteral("IJrnl"));
+    wf::bench::PlaceStockFiles(station, folder);
     station.paths.StckListTmpPath = folder.filePath(QStringLiteral("StckList.Tmp"));
     station.paths.StckAuxTmpPath = folder.filePath(QStringLiteral("StckAux.Tmp"));
 

@@ -105,6 +105,13 @@ void ShowItemRcvdDscrptn(Canvas& target, double quantity, const QString& oem, co
     target.setForeColor(PaletteBlack);
 }
 
+void ShowNeedsCounts(Canvas& target, qint32 required, qint32 onHand)
+{
+    right(target, QStringLiteral("has %1 of %2").arg(onHand).arg(required), 8400);
+    if (required - onHand > 0)
+        right(target, QStringLiteral("need %1").arg(required - onHand), 9200);
+}
+
 void ShowJrnlLine(Canvas& target, const InventoryJournalRecord& m)
 {
     left(target, FormatDate(m.MovedOn, QStringLiteral("mm/dd/yy")), 0);
@@ -253,11 +260,7 @@ void DisplayNeeds(Station& station, InventoryState& state, InventorySurface& sur
             StartListLine(c, state, int(i - span.first + 1));
             c.setFontBold(false);
             ShowItemStockDscrptn(c, item);
-            const qint32 required = EntryAt(state.NeedsRequired, k);
-            const qint32 onHand = EntryAt(state.NeedsOnHand, k);
-            right(c, QStringLiteral("has %1 of %2").arg(onHand).arg(required), 8400);
-            if (required - onHand > 0)
-                right(c, QStringLiteral("need %1").arg(required - onHand), 9200);
+            ShowNeedsCounts(c, EntryAt(state.NeedsRequired, k), EntryAt(state.NeedsOnHand, k));
             if (state.Purpose != NeedsPurpose::TypedOrder)
                 right(c, EntryAt(state.NeedsOnShelf, k) + QStringLiteral(" onshlf"), 10000);
             const qint16 quantity = EntryAt(state.NeedsOrderQuantity, int(i));

@@ -36,6 +36,10 @@ void ShowItemStockDscrptn(Canvas& target, const StockListRecord& item);
 void ShowItemRcvdDscrptn(Canvas& target, double quantity, const QString& oem, const QString& ind,
                          const QString& othr, const QString& description, double unitCost, double shippingShare,
                          int colour, bool endLine);
+// The counts of a needs line, on screen and on the restock list: "has " + on hand +
+// " of " + required ending at 8400 and, when positive, "need " + the difference ending
+// at 9200.
+void ShowNeedsCounts(Canvas& target, qint32 required, qint32 onHand);
 // One movement: day, "from X to Y", quantity and part number, the value of each (when
 // the quantity is above 0) and the total; ends the line.
 void ShowJrnlLine(Canvas& target, const InventoryJournalRecord& movement);

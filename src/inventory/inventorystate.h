@@ -83,6 +83,11 @@ struct InventoryState {
     int NeedsCount = 0;
     QList<int> SortRecordNumbers;  // display position -> entry
     bool NothingNeeded = false;
+    // The location the needs list was built for, and that location's truck as the
+    // Trucks file describes it then: what the printed restock list's headings name.
+    QString NeedsLocation;
+    QString NeedsTruckDescription;
+    QString NeedsTruckTypeName;
 
     // Paging and the cursor; CurrentPage 0 is a page not yet set.
     int CurrentPage = 0;

@@ -114,7 +114,8 @@ TruckTable GetTruckInfo(Station& station)
     return trucks;
 }
 
-void GetTruckVariablesPerItem(Station& station, TruckTable& trucks, const QString& location, QString& truckType)
+void GetTruckVariablesPerItem(Station& station, TruckTable& trucks, const QString& location, QString& truckType,
+                              bool tellMissing)
 {
     trucks.TruckDescription.clear();
     trucks.TruckTypeName.clear();
@@ -131,7 +132,8 @@ void GetTruckVariablesPerItem(Station& station, TruckTable& trucks, const QStrin
             break;
         }
         if (truckType.isEmpty()) {
-            station.env.dialogs->tell(QString::fromLatin1(NoTruckAssignmentMessage));
+            if (tellMissing)
+                station.env.dialogs->tell(QString::fromLatin1(NoTruckAssignmentMessage));
             truckType = QString::fromLatin1(TruckTypeAbort);
             return;
         }

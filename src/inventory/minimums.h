@@ -66,7 +66,10 @@ bool TrucksFileFound(const Station& station);
 // truck in it; a type passed already set is never cleared. Sets the table's
 // TruckDescription, TruckTypeName and (but for "Abort") TruckCaption. Returning the
 // window to its events menu after "Abort" is the caller's.
-void GetTruckVariablesPerItem(Station& station, TruckTable& trucks, const QString& location, QString& truckType);
+// Without `tellMissing` a technician without a truck gives "Abort" without the message
+// (a display that goes on with the next technician).
+void GetTruckVariablesPerItem(Station& station, TruckTable& trucks, const QString& location, QString& truckType,
+                              bool tellMissing = true);
 
 // The units a quantity text stands for: "SU" (any case) 1, else the number it begins
 // with (blanks before it skipped, 0 for none) rounded half to even.

@@ -6,11 +6,16 @@
 #include "platform/dialogs.h"
 #include "program/ui/frmmdimenu.h"
 #include "startup/managerpassword.h"
+#include "inventory/restockneeds.h"
+#include "inventory/restockprints.h"
+#include "platform/ui/printing.h"
+#include "shell/printer_answers.h"
 #include "support/recording_form_requests.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QTimeZone>
 #include <QGroupBox>
 #include <QLabel>
@@ -140,9 +145,9 @@ TEST_F(InventoryWindow, F10AndTheMenuItemOpenTheBareEventsMenuAndEscapeThereClos
     EXPECT_TRUE(w.cmdExit->isVisible());
     EXPECT_TRUE(w.state().QryTp.isEmpty());
     // The events whose procedures come later are greyed, their letters do nothing.
-    EXPECT_FALSE(w.optOrder->isEnabled());
-    key(Qt::Key_O);
-    EXPECT_FALSE(w.optOrder->isChecked());
+    EXPECT_FALSE(w.optAdjQty->isEnabled());
+    key(Qt::Key_A);
+    EXPECT_FALSE(w.optAdjQty->isChecked());
     EXPECT_EQ(t.dialogs.transcript().size(), 0);
 
     key(Qt::Key_Escape);
@@ -491,6 +496,284 @@ TEST_F(InventoryWindow, ClicksOnTheListsEditDeleteAndChangeRecordsBehindThePassw
     }
     EXPECT_EQ(movements().at(1).Quantity, 5);
     EXPECT_EQ(movements().at(0).Quantity, 2);
+}
+
+// The two review-based orders: the deficient items, or the whole catalogue, each line
+// taking a quantity; on Escape the order prints the lines above 0 only.
+TEST_F(InventoryWindow, OrdersFromTheNeedsOrTheWholeCatalogueTakeQuantitiesAndPrintOnEscape)
+{
+    struct Case {
+        Qt::Key option;
+        const char* caption;
+        QStringList items;  // the lines, in catalogue order
+    };
+    const Case cases[] = {
+        {Qt::Key_D, "Items needing replenished net-wide (page 1 of 1)", {"WP105"}},
+        {Qt::Key_S, "Formulating an order based on entire listing of items (page 1 of 1)", {"WP100", "WP105"}},
+    };
+    // WP100 holds its net-wide minimum of 4 + 2 x 2 technicians.
+    QList<InventoryListRecord> stock;
+    for (int i = 0; i < 8; ++i)
+        stock << Unit(i < 5 ? "OF" : "JS", "WP100", 10);
+    WriteFile(s.paths.IListPath, stock);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        frmInvntry& w = f10();
+        key(Qt::Key_O);
+        ASSERT_TRUE(w.fraOrder->isVisible());
+        key(c.option);
+        ASSERT_EQ(qryTp(), QStringLiteral("GetOrderQty"));
+        EXPECT_EQ(w.caption(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(w.lblEnter->text(), QStringLiteral("Indicate the quantity to order:"));
+        EXPECT_TRUE(w.Line1->isVisible());
+        EXPECT_TRUE(w.cmdPrint->isVisible());
+        ASSERT_EQ(w.state().NeedsCount, c.items.size());
+        // A quantity the order cannot hold is refused on its line.
+        t.dialogs.answer(Answer::Ok, QString::fromLatin1(OrderQuantityTooLargeMessage));
+        enter(QStringLiteral("40000"));
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_EQ(w.state().CursorLine, 1);
+        EXPECT_EQ(EntryAt(w.state().NeedsOrderQuantity, 1), 0);
+        w.txtEnter->clear();
+        // A quantity on every line, then the first set back to 0 after Up.
+        for (int line = 1; line <= c.items.size(); ++line)
+            enter(QString::number(line + 1));
+        EXPECT_EQ(w.lblInstrct->text(), QString::fromLatin1(OrderInstruction));
+        if (c.items.size() > 1) {
+            key(Qt::Key_Up);
+            key(Qt::Key_Up);
+            EXPECT_EQ(w.state().CursorLine, 1);
+            enter(QStringLiteral("0"));
+        }
+        {
+            PrinterAnswers answers({PrinterAnswers::Okay});
+            key(Qt::Key_Escape);
+            EXPECT_EQ(answers.pending(), 0);
+        }
+        const RecordedDocument* order = t.printing.last();
+        ASSERT_NE(order, nullptr);
+        EXPECT_TRUE(order->ended);
+        EXPECT_NE(order->findText(QStringLiteral("Please ship the indicated quantities for each of the following items,")),
+                  nullptr);
+        EXPECT_EQ(order->findText(QStringLiteral("WP100")), nullptr);
+        const DrawnItem* gasket = order->findText(QStringLiteral("WP105"));
+        ASSERT_NE(gasket, nullptr);
+        EXPECT_EQ(gasket->x, 1400);
+        EXPECT_NE(order->findText(QString::number(c.items.size() + 1)), nullptr);
+        EXPECT_EQ(w.caption(), QStringLiteral("Inventory Control and Maintenance"));
+        EXPECT_FALSE(w.optOrder->isChecked());
+        EXPECT_FALSE(w.fraOrder->isVisible());
+    }
+    EXPECT_EQ(t.printing.documents().size(), 2);
+
+    // Without a quantity above 0 Escape prints nothing and asks for no printer.
+    frmInvntry& w = f10();
+    key(Qt::Key_O);
+    key(Qt::Key_D);
+    ASSERT_EQ(qryTp(), QStringLiteral("GetOrderQty"));
+    enter(QStringLiteral("0"));
+    {
+        PrinterAnswers none(std::deque<PrinterAnswers::Choice>{});
+        key(Qt::Key_Escape);
+    }
+    EXPECT_EQ(t.printing.documents().size(), 2);
+    EXPECT_FALSE(w.optOrder->isChecked());
+}
+
+TEST_F(InventoryWindow, EveryItemStockedToItsMinimumGivesNoOrderList)
+{
+    QList<InventoryListRecord> stock;
+    for (const char* part : {"WP100", "WP105"})
+        for (int i = 0; i < 8; ++i)
+            stock << Unit("OF", part, 10);
+    WriteFile(s.paths.IListPath, stock);
+    frmInvntry& w = f10();
+    key(Qt::Key_O);
+    t.dialogs.answer(Answer::Ok, QString::fromLatin1(NothingNeededMessage));
+    key(Qt::Key_D);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_TRUE(w.state().NothingNeeded);
+    EXPECT_FALSE(w.fraOrder->isVisible());
+    EXPECT_FALSE(w.txtEnter->isVisible());
+    EXPECT_EQ(w.caption(), QStringLiteral("Inventory Control and Maintenance"));
+}
+
+// The order by direct entry: items picked one after another, each asked its quantity,
+// listed in the order typed and printed on Escape.
+TEST_F(InventoryWindow, ADirectEntryOrderListsItemsInTypingOrderAndPrintsThem)
+{
+    WriteFile(s.paths.IListPath, QList<InventoryListRecord>{Unit("OF", "WP100", 10), Unit("--", "WP100", 10)});
+    frmInvntry& w = f10();
+    key(Qt::Key_O);
+    key(Qt::Key_E);
+    ASSERT_TRUE(w.optOrder3->isChecked());
+    ASSERT_EQ(qryTp(), QStringLiteral("GetStockNmbr"));
+    EXPECT_EQ(w.lblFndItm->text(), QStringLiteral("Indicate the item to check:"));
+    EXPECT_EQ(w.caption(), QStringLiteral("Inventory Control & Maintenance"));
+    t.dialogs.answerText(QStringLiteral("3.5"), TypedOrderQuestion(0, 8));
+    enter(QStringLiteral("WP105"));
+    t.dialogs.answerText(QStringLiteral("2.5"), TypedOrderQuestion(2, 8));
+    enter(QStringLiteral("WP100"));
+    // A cancelled question adds nothing.
+    t.dialogs.cancelText(TypedOrderQuestion(2, 8));
+    enter(QStringLiteral("WP100"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    ASSERT_EQ(w.state().NeedsCount, 2);
+    EXPECT_EQ(qryTp(), QStringLiteral("GetStockNmbr"));
+    EXPECT_EQ(w.caption(), QStringLiteral("Formulating an order based on direct entry of wanted items (page 1 of 1)"));
+    EXPECT_EQ(w.lblInstrct->text(), QString::fromLatin1(OrderInstruction));
+    {
+        PrinterAnswers answers({PrinterAnswers::Okay});
+        key(Qt::Key_Escape);
+        EXPECT_EQ(answers.pending(), 0);
+    }
+    const RecordedDocument* order = t.printing.last();
+    ASSERT_NE(order, nullptr);
+    const DrawnItem* gasket = order->findText(QStringLiteral("WP105"));
+    const DrawnItem* pump = order->findText(QStringLiteral("WP100"));
+    ASSERT_NE(gasket, nullptr);
+    ASSERT_NE(pump, nullptr);
+    EXPECT_LT(gasket->y, pump->y);
+    EXPECT_NE(order->findText(QStringLiteral("4")), nullptr);
+    EXPECT_NE(order->findText(QStringLiteral("2")), nullptr);
+    EXPECT_FALSE(w.optOrder3->isChecked());
+    EXPECT_FALSE(w.cboFndItm->isVisible());
+}
+
+// A truck's needs reviewed: quantities moved from the office, the restock list
+// printed with Alt-P, and the transfer approved and recorded.
+TEST_F(InventoryWindow, ATrucksNeedsAreReviewedPrintedMovedAndApproved)
+{
+    WriteFile(s.paths.IListPath, QList<InventoryListRecord>{Unit("OF", "WP100", 10), Unit("OF", "WP100", 11),
+                                                             Unit("OF", "WP100", 12)});
+    WriteRecords(s.paths.IJrnlPath, {});
+    frmInvntry& w = f10();
+    key(Qt::Key_T);
+    key(Qt::Key_N);
+    ASSERT_TRUE(w.optRvwDsbrs->isChecked());
+    EXPECT_EQ(w.caption(), QStringLiteral("Transferring items to truck"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("JS"));
+    QApplication::processEvents();
+    ASSERT_EQ(qryTp(), QStringLiteral("GetTrnsfrQty"));
+    EXPECT_EQ(w.caption(), QStringLiteral("Items needing restocked to John  (page 1 of 1)"));
+    ASSERT_EQ(w.state().NeedsCount, 2);
+    EXPECT_TRUE(w.Line1->isVisible());
+
+    enter(QStringLiteral("2"));
+    EXPECT_EQ(w.state().EntryCnt, 2);
+    EXPECT_EQ(w.lblInstrct->text(), QString::fromLatin1(TransferInstruction));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Unable to locate 1 of 1 requested."));
+    enter(QStringLiteral("1"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(w.state().EntryCnt, 2);
+
+    {
+        PrinterAnswers answers({PrinterAnswers::Okay});
+        // The access key presses the button as a click does, a moment later.
+        key(Qt::Key_P, Qt::AltModifier);
+        for (int i = 0; i < 100 && t.printing.documents().isEmpty(); ++i)
+            QTest::qWait(10);
+        EXPECT_EQ(answers.pending(), 0);
+    }
+    const RecordedDocument* list = t.printing.last();
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list->findText(QStringLiteral("Items shown as needing restocked to John Smith as of 04/15/26")), nullptr);
+    EXPECT_NE(list->findText(QStringLiteral("3 onshlf")), nullptr);
+    EXPECT_TRUE(w.txtEnter->isVisible());
+    // The offscreen platform hands the focus back to no window after the modal dialog.
+    main->activateWindow();
+    w.txtEnter->setFocus();
+    QApplication::processEvents();
+
+    key(Qt::Key_Escape);
+    ASSERT_EQ(qryTp(), QStringLiteral("TransferComplete"));
+    key(Qt::Key_Y);
+    ASSERT_EQ(qryTp(), QStringLiteral("ApproveTransfer"));
+    EXPECT_EQ(w.lblEnter->text(), QStringLiteral("Please confirm, these items are being transferred to JS"));
+    key(Qt::Key_Y);
+    const QList<InventoryListRecord> stock = units();
+    EXPECT_EQ(stock.at(0).Location, QStringLiteral("JS"));
+    EXPECT_EQ(stock.at(1).Location, QStringLiteral("JS"));
+    EXPECT_EQ(stock.at(2).Location, QStringLiteral("OF"));
+    const QList<InventoryJournalRecord> moves = movements();
+    ASSERT_EQ(moves.size(), 2);
+    for (const InventoryJournalRecord& m : moves) {
+        EXPECT_EQ(m.From, QStringLiteral("OF "));
+        EXPECT_EQ(m.To, QStringLiteral("JS "));
+        EXPECT_EQ(m.Quantity, 1);
+    }
+    EXPECT_FLOAT_EQ(moves.at(1).Value, 11.0f);
+    EXPECT_FALSE(w.optTransfer->isChecked());
+}
+
+// The technician window's request: the window loaded unseen prints without a dialog,
+// and a technician with nothing needed still gets his (empty) list.
+TEST_F(InventoryWindow, ARestockRequestPrintsOnTheChosenPrinterWithoutShowingTheWindow)
+{
+    WriteFile(s.paths.IListPath, QList<InventoryListRecord>{Unit("AB", "WP100", 10), Unit("AB", "WP100", 10),
+                                                             Unit("AB", "WP105", 10), Unit("AB", "WP105", 10)});
+    frmInvntry& w = LoadInventory(*main, s);
+    PrinterAnswers none(std::deque<PrinterAnswers::Choice>{});
+    w.printRestockRequest(QStringLiteral("JS"), QStringLiteral("Label Printer"));
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(t.printing.documents().size(), 1);
+    const RecordedDocument* list = t.printing.last();
+    EXPECT_EQ(list->deviceName, QStringLiteral("Label Printer"));
+    EXPECT_NE(list->findText(QStringLiteral("Items shown as needing restocked to John Smith as of 04/15/26")), nullptr);
+    EXPECT_NE(list->findText(QStringLiteral("Drain pump")), nullptr);
+    EXPECT_NE(list->findText(QStringLiteral("Door gasket")), nullptr);
+
+    t.dialogs.answer(Answer::Ok, QString::fromLatin1(NothingNeededMessage));
+    w.printRestockRequest(QStringLiteral("AB"), QStringLiteral("Label Printer"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    ASSERT_EQ(t.printing.documents().size(), 2);
+    EXPECT_NE(t.printing.last()->findText(QStringLiteral("Items shown as needing restocked to Ann Bell as of 04/15/26")),
+              nullptr);
+    EXPECT_EQ(t.printing.last()->findText(QStringLiteral("Drain pump")), nullptr);
+    EXPECT_EQ(&LoadInventory(*main, s), &w);
+    EXPECT_FALSE(w.isVisible());
+}
+
+// Under Xvfb with WF_INVENTORY_SHOT set to a folder: a picture of a needs page being
+// ordered from, and the order and the restock list of that page as PDF files.
+TEST_F(InventoryWindow, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("WF_INVENTORY_SHOT");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "WF_INVENTORY_SHOT not set";
+    QList<StockListRecord> items;
+    QList<std::pair<const char*, qint16>> keys;
+    static const char* const parts[] = {"WP100", "WP105", "WP210", "WP300", "WP315", "WP420", "WP500"};
+    static const char* const names[] = {"Drain pump", "Door gasket", "Drive belt", "Lid switch", "Timer knob",
+                                        "Water valve", "Door latch"};
+    for (int i = 0; i < 7; ++i) {
+        items << StockItem(parts[i], names[i], "IND-10", "J77");
+        keys << std::pair{parts[i], qint16(i + 1)};
+    }
+    WriteFile(s.paths.StckListPath, items);
+    writeIndex(keys);
+    WriteFile(s.paths.IListPath, QList<InventoryListRecord>{Unit("OF", "WP100", 10), Unit("JS", "WP100", 10),
+                                                             Unit("OF", "WP300", 10), Unit("OF", "WP420", 10)});
+    frmInvntry& w = f10();
+    key(Qt::Key_O);
+    key(Qt::Key_S);
+    enter(QStringLiteral("4"));
+    enter(QStringLiteral("0"));
+    enter(QStringLiteral("6"));
+    QTest::qWait(200);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frminvntry-needs.png")));
+    {
+        PrinterCanvas order(QStringLiteral("PDF"), QStringLiteral("Order"), folder + QStringLiteral("/order.pdf"));
+        ASSERT_TRUE(order.isOpen());
+        PrintRestockOrder(s, w.state(), order);
+    }
+    {
+        PrinterCanvas list(QStringLiteral("PDF"), QStringLiteral("Restock list"),
+                           folder + QStringLiteral("/restock-list.pdf"));
+        ASSERT_TRUE(list.isOpen());
+        PrintRestockList(s, w.state(), list);
+    }
 }
 
 } // namespace

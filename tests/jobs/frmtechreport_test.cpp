@@ -12,6 +12,9 @@
 #include "platform/ui/keys.h"
 #include "program/ui/frmmdilogo.h"
 #include "program/ui/frmmdimenu.h"
+#include "files/stockfiles.h"
+#include "inventory/ui/frminvntry.h"
+#include "shell/printer_answers.h"
 #include "support/customer_dbase.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"
@@ -206,12 +209,10 @@ TEST_F(TechWindow, ATechnicianLogsInWithHisCodeReportsOnHisJobAndLeaves)
     EXPECT_TRUE(w->tmrLogOut->isActive());
     EXPECT_TRUE(w->cmdLookUp->isVisible());
     EXPECT_TRUE(w->cmdSeeMap->isVisible());
-    // The restock list and the time clock wait for their windows.
+    // The restock list is offered; the time clock waits for its window.
     EXPECT_TRUE(w->cmdRstck->isVisible());
-    EXPECT_FALSE(w->cmdRstck->isEnabled());
+    EXPECT_TRUE(w->cmdRstck->isEnabled());
     EXPECT_FALSE(w->cmdClockInOut->isVisible());
-    press(Qt::Key_F3);
-    EXPECT_TRUE(inMode(techmode::AnyKeyForReports));
     EXPECT_TRUE(w->cmdAnyKey->hasFocus());
 
     // Any key starts the report on his jobs.
@@ -293,6 +294,68 @@ TEST_F(TechWindow, WrongCodesAreRefusedAndThreeInARowLockTheLogInForAMinute)
     logIn(QStringLiteral("JS"), TechJimsCode);
     EXPECT_EQ(w->LoggedTech, QStringLiteral("JS"));
     EXPECT_TRUE(inMode(techmode::AnyKeyForReports));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// F3 after a log-in: the printer asked for the technician's restock list; cancelled
+// nothing prints and the timer stays off, chosen the inventory window, loaded unseen,
+// prints the needs of his truck there.
+TEST_F(TechWindow, F3PrintsTheLoggedInTechniciansRestockList)
+{
+    StockListRecord pump;
+    pump.Oem = QStringLiteral("WP100");
+    pump.Description = QStringLiteral("Drain pump");
+    pump.Trk = QStringLiteral("2");
+    pump.Sto = QStringLiteral("4");
+    StockListIndexRecord key;
+    key.Key = QStringLiteral("WP100");
+    key.Kind = QStringLiteral("Y");
+    key.StockRecord = 1;
+    InventoryListRecord unit;
+    unit.Location = QStringLiteral("JS");
+    unit.PartNumber = QStringLiteral("WP100");
+    for (const auto& [path, bytes] : {std::pair{s.paths.StckListPath, pump.toRecord()},
+                                      std::pair{s.paths.StckIndxPath, key.toRecord() + key.toRecord()},
+                                      std::pair{s.paths.IListPath, unit.toRecord()},
+                                      std::pair{s.paths.IJrnlPath, QByteArray()}}) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    enterTechMode();
+    keyAtLogo();
+    logIn(QStringLiteral("JS"), TechJimsCode);
+    frmTechReport* w = tech();
+    ASSERT_TRUE(inMode(techmode::AnyKeyForReports));
+    ASSERT_TRUE(w->cmdRstck->isVisible());
+    {
+        test::PrinterAnswers cancel({test::PrinterAnswers::Cancel});
+        press(Qt::Key_F3);
+        EXPECT_EQ(cancel.pending(), 0);
+        EXPECT_EQ(cancel.captions.size(), 1);
+    }
+    EXPECT_FALSE(w->tmrLogOut->isActive());
+    EXPECT_TRUE(t.printing.documents().isEmpty());
+
+    {
+        test::PrinterAnswers okay({test::PrinterAnswers::Okay});
+        // The offscreen platform hands the focus back to no window after the modal dialog.
+        main->activateWindow();
+        w->cmdAnyKey->setFocus();
+        settle();
+        press(Qt::Key_F3);
+        EXPECT_EQ(okay.pending(), 0);
+    }
+    EXPECT_TRUE(w->tmrLogOut->isActive());
+    ASSERT_EQ(t.printing.documents().size(), 1);
+    const test::RecordedDocument& list = *t.printing.last();
+    EXPECT_TRUE(list.ended);
+    EXPECT_NE(list.findText(QStringLiteral("Items shown as needing restocked to Jim Stone as of 04/15/26")), nullptr);
+    const test::DrawnItem* row = list.findText(QStringLiteral("has 1 of 2"));
+    ASSERT_NE(row, nullptr);
+    auto* inventory = qobject_cast<frmInvntry*>(Form::findLoaded(QStringLiteral("frmInvntry")));
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_FALSE(inventory->isVisible());
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 

@@ -75,6 +75,8 @@
 // The inventory window's displays and entries.
 #include "inventory/inventorydisplays.h"
 #include "inventory/inventoryentries.h"
+#include "inventory/restockneeds.h"
+#include "inventory/restockprints.h"
 #include "files/fundsjournal.h"
 #include "files/salesjournal.h"
 #include "files/partsrequest.h"
@@ -415,6 +417,17 @@ void startWithEmptyArchive(FuzzStation& f)
     writeBytes(f.s.paths.WipFileArcPath, QByteArray());
     writeBytes(f.s.paths.WipFileLogPath, QByteArray());
 }
+
+// The inventory window's surface for the readers that draw its lists.
+struct FuzzInventorySurface : InventorySurface {
+    test::RecordingCanvas page;
+    Canvas& canvas() override { return page; }
+    void clearDrawing() override { page.moveTo(0, 0); }
+    void setCaption(const QString&) override {}
+    void markLine(bool, int, int) override {}
+    void showPrintButton(const QString&) override {}
+    void showInstruction(const QString&) override {}
+};
 
 struct Reader {
     const char* name;  // unique: the reader is run by it
@@ -2088,15 +2101,7 @@ const std::vector<Reader>& readers()
              for (const QString* path : {&f.s.paths.IListPath, &f.s.paths.IJrnlPath, &f.s.paths.StckListPath,
                                          &f.s.paths.SpplrLstPath})
                  writeBytes(*path, bytes);
-             struct Surface : InventorySurface {
-                 test::RecordingCanvas page;
-                 Canvas& canvas() override { return page; }
-                 void clearDrawing() override { page.moveTo(0, 0); }
-                 void setCaption(const QString&) override {}
-                 void markLine(bool, int, int) override {}
-                 void showPrintButton(const QString&) override {}
-                 void showInstruction(const QString&) override {}
-             } surface;
+             FuzzInventorySurface surface;
              InventoryState state;
              state.SlctdTrck = QStringLiteral("JB");
              state.InventoryRecordCount = bytes.size() / InventoryListRecord::Length;
@@ -2115,6 +2120,38 @@ const std::vector<Reader>& readers()
              state.SpplrAbrv = QStringLiteral("abc");
              state.SpplrNm = QStringLiteral("Another");
              AppendSupplier(f.s, state);
+         },
+         true},
+        // The restock needs (the counting walk over StckIndx and IList), one item by
+        // location, the cost of a unit (IList, then IJrnl newest first) and both prints
+        // of the needs, over one damaged file in each place.
+        {"restock needs and cost",
+         [](FuzzStation&) {
+             InventoryJournalRecord receipt;
+             receipt.PartNumber = QStringLiteral("WP12");
+             receipt.From = QStringLiteral("ABC");
+             receipt.To = QStringLiteral("OF");
+             receipt.Quantity = 4;
+             receipt.Value = 100;
+             return QList<QByteArray>{inventoryListFile(), stockIndexFile(), receipt.toRecord() + receipt.toRecord()};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             for (const QString* path : {&f.s.paths.IListPath, &f.s.paths.IJrnlPath, &f.s.paths.StckIndxPath,
+                                         &f.s.paths.StckListPath})
+                 writeBytes(*path, bytes);
+             FuzzInventorySurface surface;
+             InventoryState state;
+             for (const char* location : {"AL", "JB", "OF"})
+                 if (GetRstckNeeds(f.s, state, surface, QString::fromLatin1(location), true) == NeedsBuilt::Shown) {
+                     test::RecordingCanvas list;
+                     PrintRestockList(f.s, state, list);
+                     state.NeedsOrderQuantity.fill(1);
+                     test::RecordingCanvas order;
+                     PrintRestockOrder(f.s, state, order);
+                 }
+             ShowItmQtyByLctn(f.s, state, surface, ReadStockItem(f.s, 1));
+             for (const char* part : {"WP12", "ab", "WP12            "})
+                 GetLastItemCost(f.s, QString::fromLatin1(part));
          },
          true},
         // The parts archive's two readers, each entry through its log, and the archive

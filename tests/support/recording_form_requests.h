@@ -163,6 +163,11 @@ public:
         finishedFormJob = std::move(job);
         note(QStringLiteral("finished form %1 %2 invoice %3").arg(source).arg(recordNumber).arg(invoice), {});
     }
+    // The restock requests asked for: initials and printer.
+    void printRestockRequest(Station&, const QString& initials, const QString& printer) override
+    {
+        note(QStringLiteral("restock request %1 on %2").arg(initials, printer), {});
+    }
 
 private:
     void note(const QString& request, std::initializer_list<const QWidget*> named)

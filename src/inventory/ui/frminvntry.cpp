@@ -17,6 +17,8 @@
 #include "inventory/inventorypicks.h"
 #include "inventory/inventorysort.h"
 #include "inventory/minimums.h"
+#include "inventory/restockneeds.h"
+#include "inventory/restockprints.h"
 #include "inventory/stockuse.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/formrequests.h"
+#include "shell/ui/frmsetprinter.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/showfixedchild.h"
 
@@ -176,7 +179,7 @@ frmInvntry::frmInvntry(MainWindow& main, Station& station, QWidget* parent)
     cmdYes = button("cmdYes", QStringLiteral("Yes"), 3375, 5850, 2265, 9.75);
     cmdNo = button("cmdNo", QStringLiteral("No"), 5640, 5850, 2265, 9.75);
     cmdBackup = button("cmdBackup", QStringLiteral("Backup"), 8640, 6315, 1545, 9.75);
-    cmdPrint = button("cmdPrint", QStringLiteral("&Print list"), 8640, 5520, 1545, 9.75);
+    cmdPrint = button("cmdPrint", QStringLiteral("&Print list"), 8550, 5940, 1725, 9.75);
     cmdSort = button("cmdSort", QStringLiteral("Sort/Check List"), 8640, 6710, 1545, 9.75);
     cmdExit = button("cmdExit", QStringLiteral("Exit"), 8640, 7110, 1545, 12);
     cmdYes->hide();
@@ -210,6 +213,7 @@ frmInvntry::frmInvntry(MainWindow& main, Station& station, QWidget* parent)
     on(cmdBackup).click = [this] { cmdBackup_Click(); };
     on(cmdExit).click = [this] { cmdExit_Click(); };
     on(cmdSort).click = [this] { cmdSort_Click(); };
+    on(cmdPrint).click = [this] { cmdPrint_Click(); };
 
     const auto editBox = [this](const char* name, double l, double w, int length) {
         auto* box = new QLineEdit(this);
@@ -256,7 +260,7 @@ void frmInvntry::buildMenu()
     // Options whose events are not built yet stay greyed.
     optReceive = option(fraEvents, "optReceive", QStringLiteral("&Receive items into stock"), 0, true);
     optTransfer = option(fraEvents, "optTransfer", QStringLiteral("&Transfer items to/from trucks"), 1, true);
-    optOrder = option(fraEvents, "optOrder", QStringLiteral("&Order stock replenishment"), 2, false);
+    optOrder = option(fraEvents, "optOrder", QStringLiteral("&Order stock replenishment"), 2, true);
     optLstRvw = option(fraEvents, "optLstRvw", QStringLiteral("Review Existing &Inventory"), 3, true);
     optJrnlRvw = option(fraEvents, "optJrnlRvw", QStringLiteral("Review Purchases and &Usage"), 4, true);
     optAdjQty = option(fraEvents, "optAdjQty", QStringLiteral("&Adjust indicated quantities"), 5, false);
@@ -265,7 +269,7 @@ void frmInvntry::buildMenu()
 
     const double subTop = 6580, subHeight = 1060, subWidth = 3300;
     fraTransfer = frame("fraTransfer", QStringLiteral("Type of Transfer"), 60, subTop, subWidth, subHeight);
-    optRvwDsbrs = option(fraTransfer, "optRvwDsbrs", QStringLiteral("review &Needs and disburse to truck"), 0, false);
+    optRvwDsbrs = option(fraTransfer, "optRvwDsbrs", QStringLiteral("review &Needs and disburse to truck"), 0, true);
     optDsbrsWO = option(fraTransfer, "optDsbrsWO", QStringLiteral("&Disburse w/o prior review"), 1, true);
     optReturn = option(fraTransfer, "optReturn", QStringLiteral("&Return items . . ."), 2, true);
     optChangeTech = option(fraTransfer, "optChangeTech", QStringLiteral("&Change tech assigned to truck"), 3, false);
@@ -285,9 +289,9 @@ void frmInvntry::buildMenu()
     optAdjstSlctd = option(fraCorrection, "optAdjstSlctd", QStringLiteral("by &Selected item"), 0, false);
     optAdjstLst = option(fraCorrection, "optAdjstLst", QStringLiteral("by reviewing entire &List"), 1, false);
     fraOrder = frame("fraOrder", QStringLiteral("Formulate order list on basis of"), 60, subTop, subWidth, subHeight);
-    optOrder1 = option(fraOrder, "optOrder1", QStringLiteral("items shown as presently &Deficient"), 0, false);
-    optOrder2 = option(fraOrder, "optOrder2", QStringLiteral("review of entire &StockList"), 1, false);
-    optOrder3 = option(fraOrder, "optOrder3", QStringLiteral("simply &Entering items wanted"), 2, false);
+    optOrder1 = option(fraOrder, "optOrder1", QStringLiteral("items shown as presently &Deficient"), 0, true);
+    optOrder2 = option(fraOrder, "optOrder2", QStringLiteral("review of entire &StockList"), 1, true);
+    optOrder3 = option(fraOrder, "optOrder3", QStringLiteral("simply &Entering items wanted"), 2, true);
     // In the order the letters look for the first visible one.
     subFrames_ = {fraOrder, fraCorrection, fraDisplay, fraReturn, fraTransfer, fraReview};
     for (QGroupBox* f : subFrames_)
@@ -446,9 +450,29 @@ void frmInvntry::startEvent(QRadioButton* o)
             state_.Transfer = o == optEnter ? TransferEvent::Usage : TransferEvent::None;
             SetQryTp(QStringLiteral("GetTruck"));
         }
-    } else if (o == optDsbrsWO) {
+    } else if (o == optDsbrsWO || o == optRvwDsbrs) {
         state_.Transfer = TransferEvent::Disbursement;
         SetQryTp(QStringLiteral("GetTruck"));
+    } else if (o == optOrder) {
+        showFrame(fraOrder);
+    } else if (o == optOrder1 || o == optOrder2) {
+        if (!indexesThere())
+            return;
+        state_.InventoryRecordCount = CheckInventorySorted(station_, state_.NothingNeeded, this);
+        for (qint16& q : state_.NeedsOrderQuantity)
+            q = 0;
+        state_.Purpose = o == optOrder2 ? NeedsPurpose::EntireStockList : NeedsPurpose::NetWide;
+        if (GetRstckNeeds(station_, state_, *this, QStringLiteral("AL"), o == optOrder2) == NeedsBuilt::Shown)
+            SetQryTp(QStringLiteral("GetOrderQty"));
+        else
+            ResetInvntry();
+    } else if (o == optOrder3) {
+        state_.InventoryRecordCount = CheckInventorySorted(station_, state_.NothingNeeded, this);
+        clearDrawing();
+        state_.NeedsCount = 0;
+        state_.Purpose = NeedsPurpose::TypedOrder;
+        SetQryTp(QStringLiteral("GetStockNmbr"));
+        state_.QryRspns.clear();
     } else if (o == optReturn) {
         showFrame(fraReturn);
     } else if (o == optReclaim) {
@@ -515,6 +539,7 @@ void frmInvntry::Form_KeyDown(int& KeyCode, int Shift)
         return;
     if (KeyCode == vk::keyA + ('P' - 'A') && Shift == AltMask && shown(cmdPrint)) {
         KeyCode = 0;
+        cmdPrint_Click();
         return;
     }
     if (KeyCode == vk::Escape && Shift == 0) {
@@ -542,7 +567,8 @@ void frmInvntry::Form_KeyDown(int& KeyCode, int Shift)
             return;
         }
     }
-    if (state_.QryTp == QLatin1String("GetTrnsfrQty") || optIView->isChecked() || optShowAll->isChecked()) {
+    if (state_.QryTp == QLatin1String("GetTrnsfrQty") || state_.QryTp == QLatin1String("GetOrderQty") ||
+        optIView->isChecked() || optShowAll->isChecked()) {
         const QString up = QStringLiteral("Up"), down = QStringLiteral("Down");
         try {
             if (KeyCode == vk::Prior || KeyCode == vk::Next) {
@@ -740,6 +766,15 @@ void frmInvntry::SetQryTp(const QString& q)
             showInstruction(ConcludeInstruction);
         ask(lblFndItm, QStringLiteral("Item number or description:"));
         ShowFndItm();
+    } else if (q == QLatin1String("GetOrderQty")) {
+        ask(lblEnter, QStringLiteral("Indicate the quantity to order:"));
+        MarkLine(true);
+        ShowTxtEntry();
+    } else if (q == QLatin1String("GetStockNmbr")) {
+        if (!optOrder3->isChecked())
+            Form::setCaption(QStringLiteral("Checking on quantity and location of specified item"));
+        ask(lblFndItm, QStringLiteral("Indicate the item to check:"));
+        ShowFndItm();
     } else if (q == QLatin1String("TransferComplete")) {
         lblInstrct->hide();
         ask(lblEnter, QStringLiteral("Are these all the items being transferred for now?"));
@@ -785,6 +820,15 @@ void frmInvntry::txtEnter_KeyDown(int& KeyCode, int Shift)
             SetQryTp(QStringLiteral("PrintLabels"));
         } else if (q == QLatin1String("GetTrnsfrQty")) {
             transferQuantityEntered(text);
+        } else if (q == QLatin1String("GetOrderQty")) {
+            // The question stays for the next line, the box emptied for its quantity; a
+            // quantity the order's 16-bit count cannot hold is refused on its line.
+            if (IsWholeNumber(text) && ConvertToNumber(text).value_or(0) > std::numeric_limits<qint16>::max()) {
+                tellSorry(QString::fromLatin1(OrderQuantityTooLargeMessage));
+                return;
+            }
+            EnterOrderQuantity(station_, state_, *this, text);
+            txtEnter->clear();
         }
     } catch (const FileError& e) {
         station_.env.dialogs->tell(
@@ -842,6 +886,10 @@ void frmInvntry::transferQuantityEntered(const QString& text)
             return;
         PickUnitsForTransfer(station_, state_, *this, text);
         SetQryTp(QStringLiteral("GetInventory"));
+    } else if (optRvwDsbrs->isChecked() &&
+               wholeNumber(text, std::numeric_limits<int>::min(), std::numeric_limits<qint16>::max())) {
+        EnterTransferQuantity(station_, state_, *this, text);
+        txtEnter->clear();
     }
 }
 
@@ -1008,6 +1056,10 @@ void frmInvntry::cboFndItm_Click()
                 else
                     chooseInventoryItem(row);
             }
+        } else if (q == QLatin1String("GetStockNmbr")) {
+            const int row = selected >= 0 ? selected : typed.isEmpty() ? -1 : resolveTyped();
+            if (row >= 0 && row < rowEntries_.size())
+                chooseItemToCheck(row);
         } else if (q == QLatin1String("GetTruck")) {
             if (selected >= 0 && selected < rows_.size() - 1)
                 chooseTruck(rows_.at(selected));
@@ -1070,7 +1122,35 @@ void frmInvntry::chooseStockItem(int row)
 void frmInvntry::chooseTruck(const QString& row)
 {
     state_.SlctdTrck = row.left(2);
-    SetQryTp(QStringLiteral("GetInventory"));
+    if (!optRvwDsbrs->isChecked()) {
+        SetQryTp(QStringLiteral("GetInventory"));
+        return;
+    }
+    state_.Purpose = NeedsPurpose::TruckRestock;
+    if (GetRstckNeeds(station_, state_, *this, state_.SlctdTrck, false) == NeedsBuilt::Shown)
+        SetQryTp(QStringLiteral("GetTrnsfrQty"));
+    else
+        ResetInvntry();
+}
+
+void frmInvntry::chooseItemToCheck(int row)
+{
+    StockListRecord item;
+    const qint32 record = checkedStockRecord(row, item);
+    if (record == 0)
+        return;
+    state_.ChosenStockRecord = record;
+    if (optOrder3->isChecked()) {
+        // The direct-entry order takes one item after another until the window is reset.
+        state_.QryRspns = QStringLiteral("ItemIsSelected");
+        AddTypedOrderItem(station_, state_, *this, record);
+        if (optOrder3->isChecked()) {
+            SetQryTp(QStringLiteral("GetStockNmbr"));
+            state_.QryRspns.clear();
+        }
+    } else {
+        ShowItmQtyByLctn(station_, state_, *this, item);
+    }
 }
 
 void frmInvntry::chooseInventoryItem(int row)
@@ -1173,6 +1253,16 @@ void frmInvntry::cmdExit_Click()
             ResetInvntry();
         return;
     }
+    const bool orderShowing = (state_.QryTp == QLatin1String("GetOrderQty") && shown(txtEnter)) ||
+                              (state_.QryTp == QLatin1String("GetStockNmbr") && optOrder3->isChecked() &&
+                               state_.NeedsCount > 0 && shown(cboFndItm));
+    if (orderShowing) {
+        HideEntryControls();
+        if (AnyOrderQuantity(state_))
+            printRestockOrder();
+        ResetInvntry();
+        return;
+    }
     if (anyQuestionShowing()) {
         if (state_.QryTp == QLatin1String("GetTrnsfrQty")) {
             lblInstrct->hide();
@@ -1197,6 +1287,52 @@ void frmInvntry::cmdExit_Click()
         return;
     }
     ResetInvntry();
+}
+
+void frmInvntry::printRestockOrder()
+{
+    if (GetPrinter(station_, QStringLiteral("PrintOrderForPartsRestock")) == QLatin1String("Abort"))
+        return;
+    std::unique_ptr<Canvas> printer = StartChosenPrinterDocument(station_, QStringLiteral("Order for parts restock"));
+    if (printer)
+        PrintRestockOrder(station_, state_, *printer);
+}
+
+void frmInvntry::cmdPrint_Click()
+{
+    // The technician window's request prints on the printer it chose, without a dialog.
+    if (isVisible() &&
+        GetPrinter(station_, QStringLiteral("PrintRestockForTruck")) == QLatin1String("Abort"))
+        return;
+    std::unique_ptr<Canvas> printer = StartChosenPrinterDocument(station_, QStringLiteral("Restock list"));
+    if (printer)
+        PrintRestockList(station_, state_, *printer);
+    if (shown(txtEnter))
+        txtEnter->setFocus();
+    else if (shown(cboFndItm))
+        cboFndItm->setFocus();
+}
+
+void frmInvntry::printRestockRequest(const QString& initials, const QString& printer)
+{
+    PrintService& printing = *station_.env.printing;
+    if (!printer.isEmpty() && printer != printing.currentPrinterName())
+        printing.setCurrentPrinter(printer);
+    state_.SlctdTrck = TrimBlanks(initials).left(2);
+    state_.Purpose = NeedsPurpose::NetWide;
+    try {
+        if (GetRstckNeeds(station_, state_, *this, state_.SlctdTrck, false) != NeedsBuilt::Shown) {
+            ResetInvntry();
+            // Whatever was found is printed: a list without items names the location all the same.
+            state_.NeedsLocation = state_.SlctdTrck;
+            state_.NeedsTruckDescription.clear();
+            state_.NeedsTruckTypeName.clear();
+        }
+    } catch (const FileError& e) {
+        tellFailure(e, "frmInventory.lblInstrct_Change");
+        return;
+    }
+    cmdPrint_Click();
 }
 
 void frmInvntry::cmdSort_Click()
@@ -1312,6 +1448,11 @@ void frmInvntry::tellFailure(const FileError& error, const char* procedure)
     station_.env.dialogs->tell(QStringLiteral("Encountered error # %1 (%2) while in the %3 procedure")
                                    .arg(error.number())
                                    .arg(error.description(), QString::fromLatin1(procedure)));
+}
+
+frmInvntry& LoadInventory(MainWindow& main, Station& station)
+{
+    return LoadFixedChildWindow<frmInvntry>(main, station, frmInvntry::FormWidth, frmInvntry::FormHeight);
 }
 
 frmInvntry& ShowInventory(MainWindow& main, Station& station)

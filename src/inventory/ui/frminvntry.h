@@ -68,6 +68,13 @@ public:
     void cmdBackup_Click();
     void cmdExit_Click();
     void cmdSort_Click();
+    // The print button: the restock list of the needs shown, on the printer chosen for
+    // it (asked only while the window is visible).
+    void cmdPrint_Click();
+
+    // The technician window's restock request: the needs of that technician's truck
+    // printed on the printer it chose, the window shown or not.
+    void printRestockRequest(const QString& initials, const QString& printer);
 
     // The index check made when the window is shown or activated.
     void CheckIndexes();
@@ -165,6 +172,9 @@ private:
     void chooseStockItem(int row);
     void chooseTruck(const QString& row);
     void chooseInventoryItem(int row);
+    void chooseItemToCheck(int row);
+    // Esc or Exit ending an order: the order printed on the printer chosen for it.
+    void printRestockOrder();
     // The row the typed text resolves to: the first that begins with it; -1 (told) when none.
     int resolveTyped();
     // The StckList record a stock row names, read and checked against the index entry
@@ -196,6 +206,8 @@ private:
     bool indexCheckPending_ = true;
 };
 
+// The window of the main window, made (and loaded, not shown) on first use.
+frmInvntry& LoadInventory(MainWindow& main, Station& station);
 // The window of the main window, made (and loaded) on first use; shown with the focus.
 frmInvntry& ShowInventory(MainWindow& main, Station& station);
 // F10, the toolbar's "Inventory" and the menu item mnuInvntry open the window; Ctrl-F10,

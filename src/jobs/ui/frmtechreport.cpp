@@ -15,6 +15,8 @@
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
 #include "files/stafftables.h"
+#include "shell/ui/formrequests.h"
+#include "shell/ui/frmsetprinter.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QAction>
@@ -127,12 +129,12 @@ void frmTechReport::buildControls()
                            6630, width, height);
     cmdClockInOut = techButton(this, "cmdClockInOut", QStringLiteral("Click here (or F5) to Clock In/Out"), left,
                                7080, width, height);
-    // The restock list and the time clock belong to windows not built yet.
-    cmdRstck->setEnabled(false);
+    // The time clock belongs to a window not built yet.
     cmdClockInOut->setEnabled(false);
     QObject::connect(cmdLookUp, &QPushButton::clicked, this, [this] { cmdLookUp_Click(); });
     QObject::connect(cmdMail, &QPushButton::clicked, this, [this] { cmdMail_Click(); });
     QObject::connect(cmdSeeMap, &QPushButton::clicked, this, [this] { cmdSeeMap_Click(); });
+    QObject::connect(cmdRstck, &QPushButton::clicked, this, [this] { cmdRstck_Click(); });
 
     lstDbase = new QListWidget(this);
     lstDbase->setObjectName(QStringLiteral("lstDbase"));
@@ -689,6 +691,16 @@ void frmTechReport::cmdSeeMap_Click()
     if (QAction* item = main_.menuItem(QStringLiteral("mnuMp")); item && item->isEnabled())
         item->trigger();
     startTimerIfTechMode();
+}
+
+void frmTechReport::cmdRstck_Click()
+{
+    SetLogOutTimer(false);
+    const QString printer = GetPrinter(station_, QStringLiteral("ItemsNeededOnTechsTruck"));
+    if (printer == QLatin1String("Abort"))
+        return;
+    startTimerIfTechMode();
+    main_.formRequests().printRestockRequest(station_, LoggedTech, printer);
 }
 
 // ---- Closing ---------------------------------------------------------------------------

@@ -197,6 +197,8 @@ public:
     void cmdLookUp_Click();
     void cmdMail_Click();
     void cmdSeeMap_Click();
+    // F3: the technician's restock list, on the printer chosen for it.
+    void cmdRstck_Click();
     void cmdPrintJob_Click();
 
 protected:

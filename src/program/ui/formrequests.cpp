@@ -10,6 +10,7 @@
 #include "callsheets/ui/frmmoreinfo.h"
 #include "claims/ui/frmprintclaims.h"
 #include "customers/ui/frmblacklist.h"
+#include "inventory/ui/frminvntry.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/partlabelprinting.h"
 #include "jobs/ui/frmwiparcrvw.h"
@@ -222,6 +223,11 @@ void ProgramFormRequests::loadFinishedForm(Station& station, const QString& sour
                                std::visit([](auto& record) { return JobPrintSource(std::move(record)); }, job));
     if (!window.isUnloaded())
         window.ShowForKey();
+}
+
+void ProgramFormRequests::printRestockRequest(Station& station, const QString& initials, const QString& printer)
+{
+    LoadInventory(main_, station).printRestockRequest(initials, printer);
 }
 
 } // namespace wf

@@ -49,6 +49,7 @@ public:
     void showMiniSurvey(Station& station, std::function<void()> markSurveyed) override;
     void printPartLabels(Station& station, QObject* callingForm, qint16 count, const PartLabelArrays& labels) override;
     void loadFinishedForm(Station& station, const QString& source, qint32 recordNumber, FinishedFormJob job) override;
+    void printRestockRequest(Station& station, const QString& initials, const QString& printer) override;
 
 private:
     MainWindow& main_;

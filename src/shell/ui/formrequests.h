@@ -152,6 +152,11 @@ public:
     using FinishedFormJob = std::variant<JobRecord, ArchivedJobRecord>;
     virtual void loadFinishedForm(Station& station, const QString& source, qint32 recordNumber,
                                   FinishedFormJob job) = 0;
+
+    // -- The restock request the technician window asks for.
+    // Prints the needs of the technician's truck on the printer already chosen, through
+    // the inventory window (loaded without being shown when it is not open).
+    virtual void printRestockRequest(Station& station, const QString& initials, const QString& printer) = 0;
 };
 
 } // namespace wf

@@ -10,9 +10,10 @@ namespace wf {
 class Station;
 
 // A fixed-size child window of the main window: the loaded one, or one made now in
-// the main window's fixed frame and loaded; shown, activated and given the focus.
+// the main window's fixed frame and loaded, without showing it (a window that serves
+// other windows unseen).
 template <typename Window>
-Window& ShowFixedChildWindow(MainWindow& main, Station& station, double widthTwips, double heightTwips)
+Window& LoadFixedChildWindow(MainWindow& main, Station& station, double widthTwips, double heightTwips)
 {
     Window* window = nullptr;
     for (Form* form : Form::loadedForms())
@@ -23,6 +24,14 @@ Window& ShowFixedChildWindow(MainWindow& main, Station& station, double widthTwi
         main.addFixedChild(window, widthTwips, heightTwips);
         window->Form_Load();
     }
+    return *window;
+}
+
+// The same window shown, activated and given the focus.
+template <typename Window>
+Window& ShowFixedChildWindow(MainWindow& main, Station& station, double widthTwips, double heightTwips)
+{
+    Window* window = &LoadFixedChildWindow<Window>(main, station, widthTwips, heightTwips);
     window->Show();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
         if (sub->mdiArea())

@@ -22,7 +22,7 @@ QString trimmedField(QString field)
     return TrimBlanks(field);
 }
 
-bool sameNumber(const QString& a, const QString& b)
+bool sameControllingNumber(const QString& a, const QString& b)
 {
     return trimmedField(a).compare(trimmedField(b), Qt::CaseInsensitive) == 0;
 }
@@ -95,7 +95,7 @@ SupplementSave RecordSupplement(Station& station, qint64 record, const QString& 
         StockListFilesOpen open(files);
         if (record >= 1 && record <= files.recordCount(stockfiles::StckList)) {
             StockListRecord item = ReadStockListRecord(files, record);
-            if (sameNumber(ControllingPartNumber(item), controllingAsLoaded)) {
+            if (sameControllingNumber(ControllingPartNumber(item), controllingAsLoaded)) {
                 std::array<QString*, SupplementTruckBoxes> minimums = {&item.TruckType1Min, &item.TruckType2Min,
                                                                        &item.TruckType3Min};
                 for (int k = 0; k < SupplementTruckBoxes; ++k)

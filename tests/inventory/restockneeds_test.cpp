@@ -1,6 +1,8 @@
 #include "inventory/restockneeds.h"
 
 #include "core/catalogue.h"
+#include "inventory/inventorydisplays.h"
+#include "inventory/inventoryentries.h"
 #include "inventory/restockprints.h"
 #include "inventory/stockuse.h"
 #include "inventory_fixture.h"

@@ -10,6 +10,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "files/jobrecord.h"
+#include "jobs/uislink.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,7 +69,8 @@ TEST(SampleFinishedForms, TheFirstStartMovesTheDefinitionsToTheServerAndEachBuil
 }
 
 // Alt-F4, N, a sample job's invoice number and Enter fill the claim form with that
-// job; kept as a picture when WF_CLAIMS_SHOT names a folder (run on a display).
+// job, its linked unit's boxes among them; kept as a picture when WF_CLAIMS_SHOT names
+// a folder (run on a display).
 TEST(SampleFinishedForms, AnInvoiceNumberAndEnterFillTheClaimFormWithItsJob)
 {
     QTemporaryDir temp;
@@ -82,6 +84,8 @@ TEST(SampleFinishedForms, AnInvoiceNumberAndEnterFillTheClaimFormWithItsJob)
         JobsCurrentReadOpen open(s.catalogue);
         job = ReadJobRecord(s.catalogue, 5);
     }
+    // The job's make box holds the link to unit 1 of the unit database.
+    EXPECT_EQ(RTrimBlanks(job.Make), MakeUisLink(1));
     const qsizetype told = program.dialogs.transcript().size();
 
     program.window->activateWindow();
@@ -108,6 +112,14 @@ TEST(SampleFinishedForms, AnInvoiceNumberAndEnterFillTheClaimFormWithItsJob)
         {QStringLiteral("StrtTm1"), QStringLiteral("12:05")},
         {QStringLiteral("EndTm2"), QStringLiteral("14:15")},
         {QStringLiteral("CmpltnDt"), QStringLiteral("12/10/26")},
+        // The linked unit: model, serial and other numbers, purchase date and dealer;
+        // the claim form joins the other number to the item type.
+        {QStringLiteral("ItmTp"), QStringLiteral("RANGE - W-2291")},
+        {QStringLiteral("Mdl"), QStringLiteral("NR-30G4")},
+        {QStringLiteral("Srl"), QStringLiteral("NG4418827")},
+        {QStringLiteral("Othr"), QStringLiteral("W-2291")},
+        {QStringLiteral("PrchsDt"), QStringLiteral("04/18/23")},
+        {QStringLiteral("Dlr"), QStringLiteral("TARNLEIGH APPLIANCE")},
     };
     int filled = 0;
     for (QLineEdit* box : w->txtBox) {

@@ -416,6 +416,36 @@ TEST_F(ReceivablesBrowser, ANewReceivableOnTheBlankRecordNeedsAnInvoiceAndADate)
     EXPECT_EQ(w.txtRcrdNmbr->text(), QStringLiteral("1"));
 }
 
+TEST_F(ReceivablesBrowser, TheCloseBoxSavesFirstAltF11OffersTheAdvisoryAndEditsOutliveAnotherWindow)
+{
+    const QByteArray stored = HandReceivable("031526", 20417, 64.8f, 0, "Levesque, Marie", "JB", 50, 10, 0, 0);
+    t.writeFile(s.paths.ARFilePath, stored);
+    frmAR_Read& w = f3();
+
+    // Alt-F11: a new advisory from the boxes in capitals, nothing else.
+    w.txtNm->setFocus();
+    press(Qt::Key_F11, Qt::AltModifier);
+    ASSERT_EQ(requests->requests.size(), 1);
+    EXPECT_EQ(requests->requests.first(),
+              QStringLiteral("new problem customer LEVESQUE, MARIE / 1402 W ALDER ST / PINWARREN, OR 97401 /  / "));
+    EXPECT_FALSE(w.EditsPending);
+
+    // An edit is kept while another window is active, and when this one is again.
+    type(w.txtAddrs, QStringLiteral("99 ELM ST"));
+    main->menuItem(QStringLiteral("mnuMakeMail"))->trigger();
+    QApplication::processEvents();
+    f3();
+    EXPECT_TRUE(w.EditsPending);
+    EXPECT_EQ(w.txtAddrs->text(), QStringLiteral("99 ELM ST"));
+
+    // The close box runs Exit's save check: the edit is written, the window goes.
+    w.parentWidget()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(form(), nullptr);
+    EXPECT_EQ(ReadReceivable(s, 1).Address.trimmed(), QStringLiteral("99 ELM ST"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
 class ReceivablesBrowserPurge : public ReceivablesBrowser {
 protected:
     const QList<QByteArray> records = {
@@ -511,6 +541,7 @@ TEST_F(ReceivablesBrowser, TheLookupShowsTheNewestMatchOrEmptiesTheBoxAndSaysSo)
     frmAR_Read& w = ReceivablesBrowserOf(*main, s);
     EXPECT_TRUE(w.LookUpInvoice(20417));
     EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.parentWidget()->isVisible());
     EXPECT_EQ(w.txtRcrdNmbr->text(), QStringLiteral("3"));
     EXPECT_EQ(w.txtNm->text(), QStringLiteral("Billed again"));
     EXPECT_EQ(w.CurrentArRecord.TtlSld, 70.0f);

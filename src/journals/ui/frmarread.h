@@ -24,7 +24,7 @@ class frmAR_Read : public Form {
     Q_OBJECT
 public:
     static constexpr int FormWidth = 9690;
-    static constexpr int FormHeight = 3465;
+    static constexpr int FormHeight = 2985;
 
     frmAR_Read(MainWindow& main, Station& station, QWidget* parent = nullptr);
 

@@ -552,6 +552,20 @@ TEST_F(ReceivablesBrowser, TheLookupShowsTheNewestMatchOrEmptiesTheBoxAndSaysSo)
     EXPECT_EQ(w.txtInvNmbr->text(), QString());
     EXPECT_EQ(t.dialogs.pending(), 0);
 
+    // After an invoice search the invoice shown before comes back into the box when the
+    // lookup finds nothing: still a failure.
+    w.Show();
+    for (const char* invoice : {"20402", "20417"}) {
+        t.dialogs.answerText(QString::fromLatin1(invoice));
+        w.cmdInvSrch_Click();
+    }
+    ASSERT_EQ(w.PreviousInvoice, 20402);
+    w.Hide();
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, that invoice number cannot be found"));
+    EXPECT_FALSE(w.LookUpInvoice(20997));
+    EXPECT_EQ(w.txtInvNmbr->text(), QStringLiteral("20402"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+
     // With the funds journal showing and this window not, nothing is said.
     ShowFunds(*main, s);
     t.dialogs.clear();

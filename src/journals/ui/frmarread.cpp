@@ -208,8 +208,10 @@ void frmAR_Read::opening()
 bool frmAR_Read::LookUpInvoice(qint32 invoice)
 {
     setBox(txtInvNmbr, FormatInvoiceNumber(invoice));
+    invoiceFound_ = false;
     opening();
-    return !txtInvNmbr->text().isEmpty();
+    // A failed search may have put the invoice shown before back into the box.
+    return invoiceFound_;
 }
 
 // -- Showing.
@@ -350,6 +352,7 @@ void frmAR_Read::FindInvoice()
     }
     if (found) {
         ShowRecord(found->recordNumber);
+        invoiceFound_ = true;
         return;
     }
     setBox(txtInvNmbr, QString());

@@ -129,6 +129,8 @@ private:
     Station& station_;
     QList<QWidget*> tabOrder_;
     bool filling_ = false;
+    // The last FindInvoice found its invoice.
+    bool invoiceFound_ = false;
     // The bytes of the record shown as stored (empty for the blank one past the end).
     QByteArray shownBytes_;
 };

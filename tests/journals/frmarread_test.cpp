@@ -406,10 +406,14 @@ TEST_F(ReceivablesBrowser, ANewReceivableOnTheBlankRecordNeedsAnInvoiceAndADate)
     click(w.cmdTop);
     EXPECT_EQ(arFile(), first);
     type(w.txtInvDt, QStringLiteral("12/01/26"));
+    // Another station's receivable appended meanwhile: the new one goes after it.
+    TestStation other(t);
+    AppendReceivable(other.station(), ReadReceivable(s, 1));
     click(w.cmdTop);
     EXPECT_EQ(t.dialogs.pending(), 0);
-    ASSERT_EQ(ReceivableCount(s), 2);
-    const AccountsReceivableRecord added = ReadReceivable(s, 2);
+    ASSERT_EQ(ReceivableCount(s), 3);
+    EXPECT_EQ(ReadReceivable(s, 2).InvNmbr, 20401);
+    const AccountsReceivableRecord added = ReadReceivable(s, 3);
     EXPECT_EQ(added.InvNmbr, 20500);
     EXPECT_EQ(added.InvDate, QStringLiteral("120126"));
     EXPECT_EQ(added.Name.trimmed(), QStringLiteral("NEW, NORA"));

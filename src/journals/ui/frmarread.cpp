@@ -501,9 +501,11 @@ frmAR_Read::Check frmAR_Read::CheckEdits()
 
 bool frmAR_Read::stillShown()
 {
+    // The blank record past the end is saved after the last record wherever that is now.
+    if (shownBytes_.isEmpty())
+        return true;
     try {
-        const ShownReceivable now = ReadShownReceivable(station_, std::max<qint64>(1, shownNumber()));
-        if (now.bytes == shownBytes_ || (shownBytes_.isEmpty() && now.recordNumber > now.count))
+        if (ReadShownReceivable(station_, std::max<qint64>(1, shownNumber())).bytes == shownBytes_)
             return true;
     } catch (const FileError& error) {
         tellReadFailure(error);

@@ -5,6 +5,7 @@
 
 #include "journals/ui/frmarread.h"
 
+#include "core/filelock.h"
 #include "core/station.h"
 #include "journals/receivables.h"
 #include "journals/receivablesbrowser.h"
@@ -448,6 +449,27 @@ TEST_F(ReceivablesBrowser, TheCloseBoxSavesFirstAltF11OffersTheAdvisoryAndEditsO
     EXPECT_EQ(form(), nullptr);
     EXPECT_EQ(ReadReceivable(s, 1).Address.trimmed(), QStringLiteral("99 ELM ST"));
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(ReceivablesBrowser, ASaveRefusedByAnotherStationsLockIsToldAndTheEditKept)
+{
+    const QByteArray stored = HandReceivable("031526", 20417, 64.8f, 0, "Levesque, Marie", "JB", 50, 10, 0, 0);
+    t.writeFile(s.paths.ARFilePath, stored);
+    frmAR_Read& w = f3();
+    type(w.txtAddrs, QStringLiteral("99 ELM ST"));
+    TestStation other(t);
+    {
+        ExclusiveWriteSection held(other.station(), other.station().paths.ARFilePath);
+        t.dialogs.answer(Answer::Ok, QStringLiteral("Unable to write '") + s.paths.ARFilePath);
+        click(w.cmdTop);
+    }
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(arFile(), stored);
+    EXPECT_TRUE(w.EditsPending);
+    EXPECT_EQ(w.txtAddrs->text(), QStringLiteral("99 ELM ST"));
+    // Once the lock is let go the same save goes through.
+    click(w.cmdTop);
+    EXPECT_EQ(ReadReceivable(s, 1).Address.trimmed(), QStringLiteral("99 ELM ST"));
 }
 
 class ReceivablesBrowserPurge : public ReceivablesBrowser {

@@ -533,6 +533,18 @@ TEST_F(ReceivablesBrowserPurge, TheUnattendedPurgeAsksAndShowsNothingAndSkipsPen
     EXPECT_EQ(form(), &w);
     EXPECT_TRUE(w.EditsPending);
     w.EditsPending = false;
+
+    // Another station holding ARFile: the purge fails unseen, noted with the file's name.
+    timers.ScheduleArchiveNote.clear();
+    TestStation other(t);
+    {
+        ExclusiveWriteSection held(other.station(), other.station().paths.ARFilePath);
+        PurgeReceivablesUnattended(*main, s);
+    }
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();
+    EXPECT_EQ(arFile(), JoinedRecords(records));
+    EXPECT_TRUE(timers.ScheduleArchiveNote.startsWith(QStringLiteral("Within frmAR_Read.cmdPurge:  70")));
+    EXPECT_TRUE(timers.ScheduleArchiveNote.contains(s.paths.ARFilePath));
     timers.ArchivingInProgress = false;
 }
 

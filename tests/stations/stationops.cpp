@@ -1723,8 +1723,9 @@ QString appendReceivable(StationDriver& d, const QString& tag)
 // name (10.00 of labour, nothing paid), read back by number as the browser shows it.
 std::optional<ShownReceivable> addBrowserReceivable(Station& station, const QString& tag)
 {
-    const ShownReceivable blank = ReadShownReceivable(station, ReceivableCount(station) + 1);
-    AccountsReceivableRecord record = blank.record;
+    // The blank record as the browser shows it past the end: no stored bytes, so the
+    // save goes after the last record as the file then stands.
+    AccountsReceivableRecord record = AccountsReceivableRecord::fromRecord(AccountsReceivableRecord().toRecord());
     record.InvDate = FormatDate(station.env.clock->today(), QStringLiteral("mmddyy"));
     record.Name = tag;
     record.LaborSld = 10.0f;
@@ -1732,7 +1733,7 @@ std::optional<ShownReceivable> addBrowserReceivable(Station& station, const QStr
     record.Attn = QStringLiteral("N");
     record.NoticeCode = QStringLiteral("0");
     record.Tech = QStringLiteral("OF");
-    const ReceivableSave added = SaveShownReceivable(station, blank.recordNumber, blank.bytes, record);
+    const ReceivableSave added = SaveShownReceivable(station, ReceivableCount(station) + 1, QByteArray(), record);
     if (added.result != ReceivableSaveResult::Written)
         return std::nullopt;
     ShownReceivable shown = ReadShownReceivable(station, added.recordNumber);

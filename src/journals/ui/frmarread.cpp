@@ -246,6 +246,8 @@ void frmAR_Read::ShowRecord(qint64 n)
         if (count == 0)
             return;
         shown = ReadShownReceivable(station_, n == 0 ? count : n);
+        // The count as the record was read (another station may have appended since).
+        ArRecordCount = qint16(std::min<qint64>(shown.count, std::numeric_limits<qint16>::max()));
     } catch (const FileError& error) {
         tellReadFailure(error);
         return;

@@ -21,6 +21,14 @@ static_assert(ReceivableFields.bytes() == AccountsReceivableRecord::Length);
 static_assert(fields::layout<AccountsReceivableRecord>(
                   fields::text(&AccountsReceivableRecord::InvDate, AccountsReceivableRecord::InvDateWidth))
                   .bytes() == AccountsReceivableRecord::InvNmbrAt);
+static_assert(AccountsReceivableRecord::TtlSldAt == AccountsReceivableRecord::InvNmbrAt + 4 &&
+              AccountsReceivableRecord::PdToDtAt == AccountsReceivableRecord::TtlSldAt + 4 &&
+              AccountsReceivableRecord::NameAt == AccountsReceivableRecord::PdToDtAt + 4);
+
+float singleAt(QByteArrayView record, int at)
+{
+    return qFromLittleEndian<float>(record.data() + at);
+}
 
 } // namespace
 
@@ -37,6 +45,16 @@ AccountsReceivableRecord AccountsReceivableRecord::fromRecord(const QByteArray& 
 qint32 AccountsReceivableRecord::invoiceOf(QByteArrayView record)
 {
     return qFromLittleEndian<qint32>(record.data() + InvNmbrAt);
+}
+
+float AccountsReceivableRecord::totalOf(QByteArrayView record)
+{
+    return singleAt(record, TtlSldAt);
+}
+
+float AccountsReceivableRecord::paidOf(QByteArrayView record)
+{
+    return singleAt(record, PdToDtAt);
 }
 
 } // namespace wf

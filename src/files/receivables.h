@@ -64,6 +64,12 @@ struct AccountsReceivableRecord {
     // file look at before they decode a record).
     static constexpr int InvNmbrAt = 6;
     static qint32 invoiceOf(QByteArrayView record);
+    // TtlSld, PdToDt and the start of Name of a whole stored record, read in place.
+    static constexpr int TtlSldAt = 10;
+    static constexpr int PdToDtAt = 14;
+    static constexpr int NameAt = 18;
+    static float totalOf(QByteArrayView record);
+    static float paidOf(QByteArrayView record);
 };
 
 } // namespace wf

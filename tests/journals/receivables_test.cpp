@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/station.h"
+#include "journals/receivables_fixture.h"
 #include "support/test_station.h"
 
 #include <gtest/gtest.h>
@@ -21,50 +22,9 @@ namespace {
 
 using test::TestStation;
 
-// A record laid out by hand at its stored offsets, not through the codec.
-struct HandRecord {
-    QByteArray bytes = QByteArray(AccountsReceivableRecord::Length, '\0');
-
-    HandRecord& text(int at, int width, QByteArray value)
-    {
-        value = value.left(width);
-        value.append(QByteArray(width - value.size(), ' '));
-        bytes.replace(at, width, value);
-        return *this;
-    }
-    HandRecord& int32(int at, qint32 value)
-    {
-        qToLittleEndian(value, bytes.data() + at);
-        return *this;
-    }
-    HandRecord& single(int at, float value)
-    {
-        quint32 raw;
-        std::memcpy(&raw, &value, 4);
-        qToLittleEndian(raw, bytes.data() + at);
-        return *this;
-    }
-};
-
 QByteArray handRecord(const QByteArray& date, qint32 invoice, float total, float paid, const QByteArray& name)
 {
-    return HandRecord()
-        .text(0, 6, date)
-        .int32(6, invoice)
-        .single(10, total)
-        .single(14, paid)
-        .text(18, 30, name)
-        .text(48, 30, "1402 W Alder St")
-        .text(78, 30, "Pinwarren, OR 97401")
-        .text(108, 18, "Mr. L\xe9vesque")  // a CP1252 e acute
-        .text(126, 1, "N")
-        .text(127, 1, "2")
-        .text(128, 2, "JB")
-        .single(130, 12.5f)
-        .single(134, 20.25f)
-        .single(138, 45.0f)
-        .single(142, 30.0f)
-        .bytes;
+    return test::HandReceivable(date, invoice, total, paid, name);
 }
 
 TEST(ReceivablesTest, AHandLaidFileReadsFieldByFieldAndRewritesByteIdentical)

@@ -189,11 +189,11 @@ TEST_F(FormWalk, EveryKeyWhoseFormIsBuiltOpensItFromACallsheet)
 
 TEST_F(FormWalk, ToolbarButtonsAreGreyedOnlyWhereNoKeyOfTheirsIsBuilt)
 {
-    // Button F3 has no built form in any layer; the others do
-    // (F2's Ctrl layer is the call sheet archive, F4's Ctrl layer the mailing list,
-    // F4's and F8's Alt layers the finished forms and the parts requests, F9's Ctrl
-    // layer the funds journal, F10 the inventory window).
-    const std::set<int> greyed = {3};
+    // Every button has a built form in some layer (F2's Ctrl layer is the call sheet
+    // archive, F3 the receivables browser, F4's Ctrl layer the mailing list, F4's and
+    // F8's Alt layers the finished forms and the parts requests, F9's Ctrl layer the
+    // funds journal, F10 the inventory window).
+    const std::set<int> greyed = {};
     for (int n = 1; n <= 12; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(program->window->cmdF[n]->isEnabled(), !greyed.count(n));

@@ -31,7 +31,7 @@ inline const Reach MenuItems[] = {
     {"mnuClckIn", Does::NotBuilt},
     {"mnuRdArc", Does::Opens, "frmArchvBrwse"},
     {"mnuRtofErngs", Does::NotBuilt},
-    {"mnuRdAcntsRcvbl", Does::NotBuilt},
+    {"mnuRdAcntsRcvbl", Does::Opens, "frmAR_Read"},
     {"mnuMakeDnng", Does::NotBuilt},
     {"mnuMakeMail", Does::Opens, "frmMakeMail"},
     {"mnuRdSls", Does::Opens, "frmSlsRead"},
@@ -101,7 +101,7 @@ struct KeyReach {
 // (the print menu's), Ctrl-Left (the alarm silencer) and Alt-X (the exit).
 inline const KeyReach FunctionKeys[] = {
     {"F2", Qt::Key_F2, Qt::NoModifier, Does::NotBuilt},
-    {"F3", Qt::Key_F3, Qt::NoModifier, Does::NotBuilt},
+    {"F3", Qt::Key_F3, Qt::NoModifier, Does::Opens, "frmAR_Read"},
     {"F4", Qt::Key_F4, Qt::NoModifier, Does::Opens, "frmSlsRead"},
     {"F5", Qt::Key_F5, Qt::NoModifier, Does::Opens, "frmMap"},
     {"F6", Qt::Key_F6, Qt::NoModifier, Does::Opens, "frmSchdList"},

@@ -71,6 +71,8 @@
 // The receivables writer.
 #include "core/format.h"
 #include "journals/receivables.h"
+// The receivables browser's saves, write-offs and purge.
+#include "journals/receivablesbrowser.h"
 // The inventory window's receipts, transfers, corrections and voided usages.
 #include "inventory/inventoryentries.h"
 // The inventory window's in-place edits of units and movements.
@@ -970,7 +972,10 @@ QString correctSale(StationDriver& d, const QString&)
     const SalesEntryAsRead read =
         ReadSalesEntryForCorrection(station, count - d.below(int(std::min<qint64>(count, 8))));
     const QString entryTag = TrimBlanks(read.entry.CustomerName);
-    if (read.record.isEmpty() || TrimBlanks(read.entry.Technician) != QLatin1String("OF") || !entryTag.contains('.'))
+    // Only the zero sales (paid at completion): the receivables browser's sales entries
+    // carry their tags too, and their own checks.
+    if (read.record.isEmpty() || TrimBlanks(read.entry.Technician) != QLatin1String("OF") || !entryTag.contains('.') ||
+        read.entry.PayCode != SalesJournalEntry::PaidAtCompletion)
         return {};
     const QString k = QString::number(read.entry.InvoiceNumber + 1);
     SalesEntryTexts texts = SalesEntryBoxTexts(read.entry);
@@ -1757,6 +1762,79 @@ QString appendReceivable(StationDriver& d, const QString& tag)
     return QStringLiteral("receivable %1").arg(tag);
 }
 
+// A receivable added on the browser's blank record past the end, its tag as billing
+// name (10.00 of labour, nothing paid), read back by number as the browser shows it.
+std::optional<ShownReceivable> addBrowserReceivable(Station& station, const QString& tag)
+{
+    // The blank record as the browser shows it past the end: no stored bytes, so the
+    // save goes after the last record as the file then stands.
+    AccountsReceivableRecord record = AccountsReceivableRecord::fromRecord(AccountsReceivableRecord().toRecord());
+    record.InvDate = FormatDate(station.env.clock->today(), QStringLiteral("mmddyy"));
+    record.Name = tag;
+    record.LaborSld = 10.0f;
+    record.TtlSld = 10.0f;
+    record.Attn = QStringLiteral("N");
+    record.NoticeCode = QStringLiteral("0");
+    record.Tech = QStringLiteral("OF");
+    const ReceivableSave added = SaveShownReceivable(station, ReceivableCount(station) + 1, QByteArray(), record);
+    if (added.result != ReceivableSaveResult::Written)
+        return std::nullopt;
+    ShownReceivable shown = ReadShownReceivable(station, added.recordNumber);
+    // A purge in between moves it: the browser would show another record there.
+    if (TrimBlanks(shown.record.Name) != tag)
+        return std::nullopt;
+    return shown;
+}
+
+// The browser's correction: a receivable added, then its labour raised to 15.00 over
+// the record as shown, with the adjusting sales entry (its tag as customer name)
+// appended once the record is written. A purge between the two leaves the addition
+// only.
+QString saveBrowserReceivable(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    if (tag.size() > SalesJournalEntry::CustomerNameWidth)
+        return {};
+    const std::optional<ShownReceivable> shown = addBrowserReceivable(station, tag);
+    if (!shown)
+        return QStringLiteral("receivable %1").arg(tag);
+    AccountsReceivableRecord edited = shown->record;
+    edited.LaborSld = 15.0f;
+    edited.TtlSld = 15.0f;
+    if (SaveShownReceivable(station, shown->recordNumber, shown->bytes, edited).result != ReceivableSaveResult::Written)
+        return QStringLiteral("receivable %1").arg(tag);
+    AppendSalesJournalEntry(station, ReceivableAdjustingEntry(edited, shown->record, station.env.clock->today()));
+    return QStringLiteral("receivable %1\nsale %1").arg(tag);
+}
+
+// The browser's write-off: a receivable added, then its paid-to-date set to its total
+// over the record as shown, with the bad-debt sales entry after the write. The
+// written-off record is settled: a purge may take it out.
+QString writeOffBrowserReceivable(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    if (tag.size() > SalesJournalEntry::CustomerNameWidth)
+        return {};
+    const std::optional<ShownReceivable> shown = addBrowserReceivable(station, tag);
+    if (!shown)
+        return QStringLiteral("receivable %1").arg(tag);
+    AccountsReceivableRecord edited = shown->record;
+    edited.PdToDt = edited.TtlSld;
+    if (SaveShownReceivable(station, shown->recordNumber, shown->bytes, edited).result != ReceivableSaveResult::Written)
+        return QStringLiteral("receivable %1").arg(tag);
+    AppendSalesJournalEntry(station,
+                            ReceivableFullEntry(edited, SalesJournalEntry::BadDebtWriteOff, station.env.clock->today()));
+    return QStringLiteral("receivable-off %1\nsale %1").arg(tag);
+}
+
+// The purge of settled receivables, as the browser's "Purge Chaff" runs it.
+QString purgeReceivables(StationDriver& d, const QString& tag)
+{
+    if (!PurgeSettledReceivables(d.process.station()).ran)
+        return {};
+    return QStringLiteral("ar-purge %1").arg(tag);
+}
+
 // The inventory window's clicks on the raw list and the journal, on the stations'
 // stock: a unit's in-place edit (its InStockSince set to the day before it was bought,
 // which no other writer sets, the rest kept), a unit's deletion (no movement: its Location "--") and a usage of two
@@ -2083,6 +2161,11 @@ const std::vector<OperationEntry>& Operations()
         {"parts purge", 0, purgeParts},
         // The billing details' appends to the receivables ARFile.
         {"receivable append", 3, appendReceivable},
+        // The receivables browser's corrections and write-offs with their sales entries,
+        // and its purge replacing ARFile.
+        {"receivable save", 2, saveBrowserReceivable},
+        {"receivable write-off", 2, writeOffBrowserReceivable},
+        {"receivable purge", 1, purgeReceivables},
         // The parts ordering window's inquiry sheet: its transmission recorded on the boxes.
         {"parts ordering fax transmission", 2, recordOrderingTransmission},
         // The inventory window's in-place edit and deletion of a unit and a movement's new quantity.
@@ -2138,6 +2221,9 @@ const std::vector<RaceGroup>& RaceGroups()
         {"FndsLog by ReduceArea", {"funds receipt", "funds transfer", "funds partition update", "ReduceArea"}},
         // The journal of sales window's corrections in place while the zero sales append.
         {"SlsJrnl", {"zero sale", "sales entry correction"}},
+        // The receivables browser's purge replacing ARFile while its saves, write-offs and
+        // the billing details' appends write.
+        {"ARFile", {"receivable append", "receivable save", "receivable write-off", "receivable purge"}},
     };
     return groups;
 }

@@ -178,6 +178,8 @@ struct Acknowledged {
     std::vector<std::pair<QString, int>> partsFamilies;
     // The receivables appended to ARFile, by tag.
     std::vector<QString> receivablesAdded;
+    // The browser's write-offs, by tag.
+    std::vector<QString> receivablesWrittenOff;
     // The inventory window's deletions of units (part -> units) and usages changed from
     // two units to one.
     std::map<QString, int> stockUnitsDeleted;
@@ -310,6 +312,10 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 // (the billing details' receivables appended to ARFile follow)
             } else if (op == QLatin1String("receivable") && e.size() == 2) {
                 acks.receivablesAdded.push_back(e[1]);
+            } else if (op == QLatin1String("receivable-off") && e.size() == 2) {
+                // The browser's write-offs: settled, so a purge may have taken them out.
+                acks.receivablesWrittenOff.push_back(e[1]);
+            } else if (op == QLatin1String("ar-purge") && e.size() == 2) {
             } else if (op == QLatin1String("parts-fax") && e.size() == 3) {
                 // The parts ordering window's fax transmissions: the tags of the boxes written.
                 for (const QString& tag : e[2].split(QLatin1Char(',')))
@@ -1214,7 +1220,8 @@ void checkAppendedRecords(const QString& path, const char* name, int length,
     }
 }
 
-// The zero sales corrected in place (technician OF, a tag as name): the k-th correction
+// The zero sales corrected in place (technician OF, a tag as name, paid at completion:
+// the receivables browser's entries are the others): the k-th correction
 // of one sets its invoice number, merchandise and labour to k and its total to 2k, so a
 // record whose amounts are out of step with its invoice number is torn; and since each
 // correction is written only over the entry as it was read, an entry holds at least
@@ -1226,7 +1233,8 @@ void checkSalesCorrections(const QString& path, const Acknowledged& acks, Verify
     for (qsizetype at = 0; at + SalesJournalEntry::Length <= bytes.size(); at += SalesJournalEntry::Length) {
         const SalesJournalEntry e = SalesJournalEntry::fromRecord(bytes.mid(at, SalesJournalEntry::Length));
         const QString tag = TrimBlanks(e.CustomerName);
-        if (TrimBlanks(e.Technician) != QLatin1String("OF") || !tag.contains(QLatin1Char('.')))
+        if (TrimBlanks(e.Technician) != QLatin1String("OF") || !tag.contains(QLatin1Char('.')) ||
+            e.PayCode != SalesJournalEntry::PaidAtCompletion)
             continue;
         const float k = float(e.InvoiceNumber);
         if (e.InvoiceNumber < 0 || e.MerchandiseSold != k || e.LaborSold != k || e.PartsSold != 0 ||
@@ -1263,6 +1271,29 @@ void checkSalesCorrections(const QString& path, const Acknowledged& acks, Verify
                            .arg(tag)
                            .arg(stored)
                            .arg(noted));
+    }
+}
+
+// Every acknowledged write-off of the receivables browser still in ARFile is stored once
+// and settled (a purge takes settled records out, so an absent one is not lost).
+void checkWrittenOffReceivables(const QString& path, const std::vector<QString>& tags, VerifyReport& report)
+{
+    const QByteArray bytes = readAll(path);
+    std::map<QString, std::vector<AccountsReceivableRecord>> byName;
+    for (qsizetype at = 0; at + AccountsReceivableRecord::Length <= bytes.size(); at += AccountsReceivableRecord::Length) {
+        const AccountsReceivableRecord r = AccountsReceivableRecord::fromRecord(bytes.mid(at, AccountsReceivableRecord::Length));
+        byName[TrimBlanks(r.Name)].push_back(r);
+    }
+    for (const QString& tag : tags) {
+        const auto found = byName.find(tag);
+        if (found == byName.end())
+            continue;
+        if (found->second.size() > 1)
+            report.add(&VerifyReport::duplicated,
+                       QStringLiteral("ARFile write-off %1 is stored %2 times").arg(tag).arg(found->second.size()));
+        for (const AccountsReceivableRecord& r : found->second)
+            if (r.PdToDt < r.TtlSld)
+                report.add(&VerifyReport::lost, QStringLiteral("ARFile write-off %1 is stored unpaid").arg(tag));
     }
 }
 
@@ -2116,6 +2147,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkAppendedRecords(paths.ARFilePath, "ARFile", AccountsReceivableRecord::Length,
                          [](const QByteArray& r) { return AccountsReceivableRecord::fromRecord(r).Name; },
                          acks.receivablesAdded, report);
+    checkWrittenOffReceivables(paths.ARFilePath, acks.receivablesWrittenOff, report);
     // The stock catalogue as the next open of its files leaves it (a set replaced halfway
     // finished, a record's write intent applied).
     std::set<QString> catalogueMayBeDeleted = acks.catalogueDeleted;

@@ -118,6 +118,7 @@
 #include "journals/salesjournal.h"
 // The receivables reader.
 #include "journals/receivables.h"
+#include "journals/receivablesbrowser.h"
 // The journal of sales window's reading.
 #include "journals/salesjournalview.h"
 // The business reports' sales tabulation.
@@ -2213,6 +2214,50 @@ const std::vector<Reader>& readers()
              }
              const auto found = FindNewestReceivableOfInvoice(f.s, 20401);
              if (found && (found->recordNumber < 1 || found->recordNumber > count || found->record.InvNmbr != 20401))
+                 std::abort();
+         }},
+        // The receivables browser's reads of a damaged ARFile: a record as shown with its
+        // bytes, the name-segment search, and the purge, which keeps whole unsettled
+        // records and backs the file up byte for byte.
+        {"receivables browser",
+         [](FuzzStation&) {
+             QByteArray file;
+             for (qint32 n = 1; n <= 4; ++n) {
+                 AccountsReceivableRecord r;
+                 r.InvDate = QStringLiteral("120126");
+                 r.InvNmbr = 20400 + n;
+                 r.TtlSld = 100.0f;
+                 r.PdToDt = n % 2 == 0 ? 100.0f : 25.0f;
+                 r.Name = n == 3 ? QStringLiteral("Smith, Ann") : QStringLiteral("Ames, Paul");
+                 r.Attn = QStringLiteral("N");
+                 r.NoticeCode = QStringLiteral("0");
+                 r.Tech = QStringLiteral("JB");
+                 file += r.toRecord();
+             }
+             return QList<QByteArray>{file};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.ARFilePath, bytes);
+             const qint64 size = QFileInfo(f.s.paths.ARFilePath).size();
+             const qint64 count = size / AccountsReceivableRecord::Length;
+             for (qint64 n = 1; n <= std::min<qint64>(count + 1, 40); ++n) {
+                 const ShownReceivable shown = ReadShownReceivable(f.s, n);
+                 if (shown.count != count || (n <= count) != (shown.bytes.size() == AccountsReceivableRecord::Length))
+                     std::abort();
+                 ReceivableAmountText(shown.record.TtlSld);
+             }
+             for (qint64 from = 1;;) {
+                 const auto found = FindReceivableByNameSegment(f.s, QStringLiteral("sMi"), from);
+                 if (!found)
+                     break;
+                 if (found->recordNumber < from || found->recordNumber > count)
+                     std::abort();
+                 from = found->recordNumber + 1;
+             }
+             const ReceivablesPurgeOutcome purged = PurgeSettledReceivables(f.s);
+             if (!purged.ran || purged.kept + purged.dropped != count ||
+                 QFileInfo(f.s.paths.ARFilePath).size() != purged.kept * AccountsReceivableRecord::Length ||
+                 QFileInfo(f.s.paths.ArBakPath).size() != size)
                  std::abort();
          }},
         // The stock catalogue's Do Sort/Index, the uniqueness check of a recording and a

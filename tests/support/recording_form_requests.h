@@ -69,9 +69,11 @@ public:
         note(QStringLiteral("problem customer %1").arg(record), {});
     }
     void showNewProblemCustomer(Station&, Form* caller, const QString& name, const QString& address,
-                                const QString& city, const QString& tel1, const QString& tel2) override
+                                const QString& city, const QString& tel1, const QString& tel2,
+                                const QString& notes) override
     {
-        note(QStringLiteral("new problem customer %1 / %2 / %3 / %4 / %5").arg(name, address, city, tel1, tel2),
+        note(QStringLiteral("new problem customer %1 / %2 / %3 / %4 / %5").arg(name, address, city, tel1, tel2) +
+                 (notes.isEmpty() ? QString() : QStringLiteral(" / ") + notes),
              {caller});
     }
     void scheduleShownJob(Station&, Form& caller) override { note(QStringLiteral("schedule shown job"), {&caller}); }

@@ -1,5 +1,6 @@
 #include "journals/ui/journalsinstall.h"
 
+#include "journals/ui/frmarread.h"
 #include "journals/ui/frmfunds.h"
 #include "journals/ui/frmmakemail.h"
 #include "journals/ui/frmslsread.h"
@@ -13,6 +14,13 @@ namespace wf {
 
 void InstallJournals(MainWindow& main, Station& station)
 {
+    // The receivables browser: F3 (the toolbar's "AcntsRcvbl" button gives the same key)
+    // and the menu item mnuRdAcntsRcvbl.
+    {
+        const auto open = [&main, &station] { ShowReceivablesBrowser(main, station); };
+        main.globalKeys().registerFunctionKey(vk::F3, 0, open);
+        main.setMenuAction(QStringLiteral("mnuRdAcntsRcvbl"), open);
+    }
     // The mailing list: Alt-F3 (the toolbar's "SalesView" button released with Ctrl
     // gives the same key) and the menu item mnuMakeMail.
     {

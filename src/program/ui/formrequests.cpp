@@ -92,9 +92,9 @@ void ProgramFormRequests::showProblemCustomer(Station& station, qint64 record)
 
 void ProgramFormRequests::showNewProblemCustomer(Station& station, Form* caller, const QString& name,
                                                  const QString& address, const QString& city, const QString& tel1,
-                                                 const QString& tel2)
+                                                 const QString& tel2, const QString& notes)
 {
-    BlackListFormOf(main_, station).ShowForNew(caller, name, address, city, tel1, tel2, QString());
+    BlackListFormOf(main_, station).ShowForNew(caller, name, address, city, tel1, tel2, notes);
 }
 
 void ProgramFormRequests::scheduleShownJob(Station& station, Form& caller)

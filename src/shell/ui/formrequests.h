@@ -85,9 +85,10 @@ public:
     // Shows problem-customer advisory n of the list, with the focus.
     virtual void showProblemCustomer(Station& station, qint64 record) = 0;
     // Shows a new problem-customer advisory over the caller, prefilled with the name,
-    // address, city and two telephones (any may be empty).
+    // address, city, two telephones and notes (any may be empty).
     virtual void showNewProblemCustomer(Station& station, Form* caller, const QString& name, const QString& address,
-                                        const QString& city, const QString& tel1, const QString& tel2) = 0;
+                                        const QString& city, const QString& tel1, const QString& tel2,
+                                        const QString& notes = QString()) = 0;
     // The schedule list for the job the caller (the jobs-current window) shows: its
     // appointment of today or later to edit, or a new line when it has none.
     virtual void scheduleShownJob(Station& station, Form& caller) = 0;

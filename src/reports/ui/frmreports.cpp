@@ -14,6 +14,7 @@
 #include "platform/environment.h"
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
+#include "reports/receivableaging.h"
 #include "reports/salessummary.h"
 #include "reports/ui/imagesurface.h"
 #include "shell/globalkeys.h"
@@ -195,13 +196,14 @@ frmReports::frmReports(Station& station, QWidget* parent)
     lstDept->hide();
 
     // Options whose reports are not built yet stay disabled (their letters with them).
-    for (QRadioButton* later : {optCmmsns, optWages, optAR, optPerformance, optQOS, optCompletionAnalysis, optTime,
+    for (QRadioButton* later : {optCmmsns, optWages, optPerformance, optQOS, optCompletionAnalysis, optTime,
                                 optRevenue, optPrinter})
         later->setEnabled(false);
 
     on(optSlsSmmry).click = [this] { optSlsSmmry_Click(); };
     on(optCmmsns).click = [this] { optCmmsns_Click(); };
     on(optWages).click = [this] { optWages_Click(); };
+    on(optAR).click = [this] { optAR_Click(); };
     on(optScreen).click = [this] { optScreen_Click(); };
     on(cmdExecute).click = [this] { cmdExecute_Click(); };
     on(cmdExit).click = [this] { cmdExit_Click(); };
@@ -369,6 +371,38 @@ void frmReports::optCmmsns_Click()
 void frmReports::optWages_Click()
 {
     optCmmsns_Click();
+}
+
+void frmReports::optAR_Click()
+{
+    frmOther->hide();
+    pctReport->hide();
+    scrReport->hide();
+    frameDsply->hide();
+    clearSurface();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    surface_->setFontSize(ReportFontSize);
+    surface_->setFontBold(false);
+    ReceivableAging aging;
+    try {
+        aging = AgeReceivables(station_);
+    } catch (const FileError& error) {
+        QApplication::restoreOverrideCursor();
+        TellJournalReadFailure(station_, station_.paths.ARFilePath, error);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    QApplication::processEvents();
+    if (aging.count < 1) {
+        drawSurface([](Canvas& canvas) { return DrawReceivableAgingHeading(canvas); });
+        station_.env.dialogs->tell(NoReceivablesMessage);
+        return;
+    }
+    drawSurface([&aging](Canvas& canvas) { return DrawReceivableAging(canvas, aging); });
+    const QString notice = ReceivableAgingNotice(aging);
+    if (!notice.isEmpty())
+        station_.env.dialogs->tell(notice, Icon::Information);
 }
 
 void frmReports::optScreen_Click()

@@ -70,6 +70,8 @@ public:
     // window's steps for a date-based report with initials.
     void optCmmsns_Click();
     void optWages_Click();
+    // The receivable aging, drawn at once on the window surface.
+    void optAR_Click();
 
     // PersistentDrawing: the window surface.
     QImage persistentImage() const override;

@@ -28,26 +28,25 @@ double ReportAmountValue(const QString& text)
     return digits.toDouble();
 }
 
-double DrawSalesSummary(Canvas& canvas, const SalesTabulation& t)
+namespace {
+
+// The tabulation from its four heading lines on. The printed form (emphasis bold,
+// by the writer's layout) names three rows of averages in its own words and sets
+// the two closing blocks off by three empty lines rather than two.
+double drawTabulationBody(ColumnLines& out, const SalesTabulation& t, bool printed)
 {
-    ColumnLines out(canvas);
     const TabulationColumn* columns[4] = {&t.CompletedInPeriod, &t.PaidInPeriod, &t.CompletedButBilled,
                                           &t.PrevDoneNowPaid};
-    const auto row = [&](const QString& label, ColumnText text, int underlined = -1) {
+    const auto row = [&](const QString& label, ColumnText text, int emphasised = -1) {
         out.at(1, label);
         for (int i = 0; i < 4; ++i)
-            out.rightAt(ColumnEnds[i], columns[i]->*text, i == underlined);
+            out.rightAt(ColumnEnds[i], columns[i]->*text, i == emphasised);
         out.end();
     };
     const QString hyphens(RuleWidth, QLatin1Char('-'));
     const QString equals(RuleWidth, QLatin1Char('='));
+    const int blocksApart = printed ? 3 : 2;
 
-    out.end();
-    out.line(QString(94, QLatin1Char('_')));
-    out.end();
-    out.line(QStringLiteral("                         T A B U L A T I O N   O F   S A L E S   T O T A L S"));
-    out.line(QString(94, QLatin1Char('_')));
-    out.end(3);
     out.line(QStringLiteral("                              Total of         Total of           Total of           Total"));
     out.line(QStringLiteral("                           jobs completed    jobs paid for     jobs completed     prvsly done"));
     out.line(QStringLiteral("                             in period         in period         but billed       and now paid"));
@@ -75,10 +74,13 @@ double DrawSalesSummary(Canvas& canvas, const SalesTabulation& t)
     row(QStringLiteral("Quantity of S. Calls:       "), &TabulationColumn::SCallCountText);
     row(QStringLiteral("Quantity of Invoices:       "), &TabulationColumn::InvoiceCountText);
     out.end();
-    row(QStringLiteral("Average charges per S.Call: "), &TabulationColumn::AvgPerSCallText);
-    row(QStringLiteral("Average charges per Invoice:"), &TabulationColumn::AvgPerInvoiceText);
+    row(printed ? QStringLiteral("Average total per S.Call: ") : QStringLiteral("Average charges per S.Call: "),
+        &TabulationColumn::AvgPerSCallText);
+    row(printed ? QStringLiteral("Average total per Invoice:") : QStringLiteral("Average charges per Invoice:"),
+        &TabulationColumn::AvgPerInvoiceText);
     out.end();
-    row(QStringLiteral("Ratio of total Labor to Sales:"), &TabulationColumn::LaborRatioText);
+    row(printed ? QStringLiteral("Ratio of Labor to Sales:    ") : QStringLiteral("Ratio of total Labor to Sales:"),
+        &TabulationColumn::LaborRatioText);
     out.end(3);
 
     // The receivables: what the sales added less what was paid, to the cent as shown.
@@ -97,13 +99,13 @@ double DrawSalesSummary(Canvas& canvas, const SalesTabulation& t)
     out.end();
 
     if (t.FundsWrittenOffTotal != 0) {
-        out.end(2);
+        out.end(blocksApart);
         out.at(1, QStringLiteral("Funds written off as unredeemable, or missing and not recoverable: "));
         out.after(FormatNumber(t.FundsWrittenOffTotal, CurrencyPicture), true);
         out.end();
     }
     if (t.DiscountTotal != 0) {
-        out.end(2);
+        out.end(blocksApart);
         out.at(1, QStringLiteral("Total of Discounts Granted:"));
         out.pointAt(DiscountPoint, FormatNumber(t.DiscountTotal, CurrencyPicture), true);
         out.end();
@@ -113,6 +115,25 @@ double DrawSalesSummary(Canvas& canvas, const SalesTabulation& t)
         out.end();
     }
     return out.y();
+}
+
+} // namespace
+
+double DrawSalesSummary(Canvas& canvas, const SalesTabulation& t)
+{
+    ColumnLines out(canvas);
+    out.end();
+    out.line(QString(94, QLatin1Char('_')));
+    out.end();
+    out.line(QStringLiteral("                         T A B U L A T I O N   O F   S A L E S   T O T A L S"));
+    out.line(QString(94, QLatin1Char('_')));
+    out.end(3);
+    return drawTabulationBody(out, t, false);
+}
+
+double PrintSalesTabulation(ColumnLines& out, const SalesTabulation& t)
+{
+    return drawTabulationBody(out, t, true);
 }
 
 } // namespace wf

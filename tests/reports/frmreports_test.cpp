@@ -353,10 +353,6 @@ TEST_F(ReportsWindow, LettersOfReportsNotBuiltDoNothing)
         EXPECT_FALSE(shown(w->frmOther));
         EXPECT_FALSE(shown(w->frameDsply));
     }
-    key(w, Qt::Key_S);
-    key(w, Qt::Key_P);
-    EXPECT_FALSE(w->optPrinter->isChecked());
-    EXPECT_FALSE(shown(w->txtStrtDt));
 }
 
 TEST_F(ReportsWindow, TheDepartmentListMovesOnArrowsAndChoosesOnEnter)

@@ -6,8 +6,7 @@
 #include "reports/receivableaging.h"
 
 #include "core/station.h"
-#include "program/ui/frmmdimenu.h"
-#include "reports/ui/frmreports.h"
+#include "reports/reportswindowopen.h"
 #include "support/recording_canvas.h"
 #include "support/test_station.h"
 
@@ -161,23 +160,12 @@ TEST_F(Aging, AmountsThatAreNoNumbersCountAsNothingOwed)
 // recording surface, where each text's columns are read back.
 class AgingWindow : public Aging {
 protected:
-    std::unique_ptr<frmMDIMenu> main;
+    test::ReportsWindowOpen opened;
     RecordingCanvas echo{std::make_shared<test::RecordedDocument>(), frmReports::SurfaceWidth, 30000};
 
-    ~AgingWindow() override
-    {
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     frmReports* pressA()
     {
-        main = std::make_unique<frmMDIMenu>(ts.env, ts.installFolder());
-        main->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-        InstallReports(*main, s);
-        QTest::keyClick(main.get(), Qt::Key_F11);
-        QApplication::processEvents();
-        auto* w = qobject_cast<frmReports*>(Form::findLoaded(QStringLiteral("frmReports")));
+        frmReports* w = opened.pressF11(ts);
         if (!w)
             return nullptr;
         w->surfaceEcho = &echo;

@@ -1,5 +1,6 @@
 #include "reports/ui/frmreports.h"
 
+#include "core/asking.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/station.h"
@@ -15,9 +16,11 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "reports/receivableaging.h"
+#include "reports/salesreportprint.h"
 #include "reports/salessummary.h"
 #include "reports/ui/imagesurface.h"
 #include "shell/globalkeys.h"
+#include "shell/ui/frmsetprinter.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QApplication>
@@ -197,7 +200,7 @@ frmReports::frmReports(Station& station, QWidget* parent)
 
     // Options whose reports are not built yet stay disabled (their letters with them).
     for (QRadioButton* later : {optCmmsns, optWages, optPerformance, optQOS, optCompletionAnalysis, optTime,
-                                optRevenue, optPrinter})
+                                optRevenue})
         later->setEnabled(false);
 
     on(optSlsSmmry).click = [this] { optSlsSmmry_Click(); };
@@ -205,6 +208,7 @@ frmReports::frmReports(Station& station, QWidget* parent)
     on(optWages).click = [this] { optWages_Click(); };
     on(optAR).click = [this] { optAR_Click(); };
     on(optScreen).click = [this] { optScreen_Click(); };
+    on(optPrinter).click = [this] { optScreen_Click(); };
     on(cmdExecute).click = [this] { cmdExecute_Click(); };
     on(cmdExit).click = [this] { cmdExit_Click(); };
     ControlEvents& start = on(txtStrtDt);
@@ -573,6 +577,50 @@ void frmReports::cmdExecute_Click()
     Shape1->update();
     if (optScreen->isChecked() && optSlsSmmry->isChecked())
         ShowSalesSummary();
+    else if (optPrinter->isChecked() && optSlsSmmry->isChecked())
+        PrintSalesSummary();
+}
+
+void frmReports::PrintSalesSummary()
+{
+    clearSurface();
+    DialogHost& dialogs = *station_.env.dialogs;
+    const qint16 choice = AskMultipleChoice(dialogs, SalesReportQuestion, nullptr, SummaryOnly);
+    if (choice != CompletePrintout && choice != SummaryOnly)
+        return;
+    if (GetPrinter(station_, SalesReportPrintingContext).compare(QLatin1String("Abort"), Qt::CaseInsensitive) == 0)
+        return;
+    const ProgramClock& clock = *station_.env.clock;
+    const std::optional<double> start = ReadDateText(TrimBlanks(txtStrtDt->text()), clock);
+    const std::optional<double> end = ReadDateText(TrimBlanks(txtEndDt->text()), clock);
+    if (!start || !end)
+        return;
+    const SalesReportRun run{
+        SalesPeriod{dayOfStoredDate(*start), dayOfStoredDate(*end), SelectedDepartment, SalesJournalCount},
+        choice == CompletePrintout};
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool waiting = true;
+    const auto normalPointer = [&waiting] {
+        if (waiting)
+            QApplication::restoreOverrideCursor();
+        waiting = false;
+    };
+    SalesWalkFindings findings;
+    try {
+        // The journal is read first; the pointer is back before the printer's messages.
+        findings = PrintSalesReport(station_, run, tabulation, [this, &normalPointer] {
+            normalPointer();
+            return StartChosenPrinterDocument(station_, QStringLiteral("Sales Report"));
+        });
+    } catch (const FileError& error) {
+        normalPointer();
+        TellJournalReadFailure(station_, station_.paths.SlsJrnlPath, error);
+        return;
+    }
+    normalPointer();
+    const QString notice = SalesWalkNotice(findings);
+    if (!notice.isEmpty())
+        dialogs.tell(notice, Icon::Information);
 }
 
 void frmReports::ShowSalesSummary()

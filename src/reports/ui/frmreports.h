@@ -50,6 +50,9 @@ public:
     void HideExtras();
     void ShowDatePrompt();
     void ShowSalesSummary();
+    // The printed sales report: a complete printout or the summary only, on the
+    // printer chosen for its context.
+    void PrintSalesSummary();
     // Before each further block of a picture report: lengthens the picture when the
     // print position has come within `margin` of its foot, and sets the scroll bar.
     void ExtendReportPicture(int margin);

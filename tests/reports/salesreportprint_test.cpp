@@ -9,6 +9,7 @@
 
 #include "core/printerror.h"
 #include "core/station.h"
+#include "platform/ui/printing.h"
 #include "reports/reportprinting.h"
 #include "reports/reportswindowopen.h"
 #include "reports/salesjournalbytes.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -259,6 +261,44 @@ TEST_F(SalesReportPrint, EscapeAndACancelledPrinterReadAndPrintNothing)
         EXPECT_EQ(w->tabulation.CompletedInPeriod.InvoiceCount, 0) << "the journal was read";
         EXPECT_TRUE(w->persistentImage().allGray());
         opened.close();
+    }
+}
+
+TEST_F(SalesReportPrint, TheSameCallsPrintIntoPdfFiles)
+{
+    // Each document of a complete printout into a PDF file of its own; with
+    // WF_SALES_REPORT_SHOT naming a file, the summary only is also drawn on an image
+    // of the page, to be looked at.
+    SalesTabulation t;
+    const SalesPeriod period{QDate(2026, 4, 1), QDate(2026, 4, 15), QString(), 6};
+    QStringList files;
+    const SalesWalkFindings findings = PrintSalesReport(s, SalesReportRun{period, true}, t, [&]() -> std::unique_ptr<Canvas> {
+        files.append(ts.root() + QStringLiteral("/sales%1.pdf").arg(files.size() + 1));
+        auto pdf = std::make_unique<PrinterCanvas>(QString(), QStringLiteral("Sales Report"), files.last());
+        EXPECT_TRUE(pdf->isOpen());
+        return pdf;
+    });
+    EXPECT_EQ(findings.skipped, 0);
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& file : files) {
+        const QByteArray bytes = ts.readFile(file);
+        EXPECT_TRUE(bytes.startsWith("%PDF")) << file.toStdString();
+        EXPECT_GT(bytes.size(), 1000);
+        if (const QString keep = qEnvironmentVariable("WF_KEEP_PDF"); !keep.isEmpty())
+            QFile::copy(file, keep + QFileInfo(file).fileName());
+    }
+    EXPECT_EQ(ts.dialogs.transcript().size(), 0);
+
+    if (const QString shot = qEnvironmentVariable("WF_SALES_REPORT_SHOT"); !shot.isEmpty()) {
+        // A page image that saves itself when its document ends.
+        struct SavedPage : ImageCanvas {
+            explicit SavedPage(const QString& to) : ImageCanvas(11520, 14400), path(to) { clear(0xFFFFFF); }
+            bool finish() override { return image().save(path); }
+            QString path;
+        };
+        PrintSalesReport(s, SalesReportRun{period, false}, t,
+                         [&shot]() -> std::unique_ptr<Canvas> { return std::make_unique<SavedPage>(shot); });
+        EXPECT_TRUE(QFileInfo::exists(shot));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "reports/reportprinting.h"
 #include "reports/reportswindowopen.h"
 #include "reports/salesjournalbytes.h"
+#include "reports/salessummary.h"
 #include "shell/printer_answers.h"
 #include "support/recording_canvas.h"
 #include "support/test_station.h"
@@ -299,6 +300,30 @@ TEST_F(SalesReportPrint, TheSameCallsPrintIntoPdfFiles)
         PrintSalesReport(s, SalesReportRun{period, false}, t,
                          [&shot]() -> std::unique_ptr<Canvas> { return std::make_unique<SavedPage>(shot); });
         EXPECT_TRUE(QFileInfo::exists(shot));
+    }
+}
+
+TEST(PrintedTabulation, TheBadDebtIsBoldOnlyWhenNotZero)
+{
+    for (const bool badDebt : {false, true}) {
+        SCOPED_TRACE(badDebt);
+        SalesTabulation t;
+        ClearSalesTabulation(t);
+        TabulateSale(t, SalesJournalEntry::fromRecord(test::sale("041026", 1, 0, 0, 50, 0, 50, 2)));
+        if (badDebt)
+            TabulateSale(t, SalesJournalEntry::fromRecord(test::sale("041026", 1, 0, 0, 0, 0, 50, 4)));
+        FinishSalesTabulation(t);
+        RecordingCanvas page;
+        SetUpReportPrinter(page, nullptr);
+        ReportPage report(page);
+        PrintSalesTabulation(report.lines(), t);
+        const DrawnItem* label = page.document().findText(QStringLiteral("                        due to write-off as Bad Debt:  "));
+        ASSERT_NE(label, nullptr);
+        const QList<DrawnItem> row = textsOnLine(page.document(), lineOf(*label));
+        ASSERT_EQ(row.size(), 2);
+        EXPECT_EQ(row[1].text, badDebt ? QStringLiteral("($50.00)") : QStringLiteral("$0.00"));
+        EXPECT_EQ(row[1].font.bold, badDebt);
+        EXPECT_EQ(page.document().findText(QStringLiteral("Total of Discounts Granted:")), nullptr);
     }
 }
 

@@ -119,6 +119,7 @@
 #include "journals/salesjournalview.h"
 // The business reports' sales tabulation and the receivable aging.
 #include "reports/receivableaging.h"
+#include "reports/salesreportprint.h"
 #include "reports/salessummary.h"
 #include "reports/salestabulation.h"
 // The funds window's views, pages and partition update.
@@ -2342,6 +2343,17 @@ const std::vector<Reader>& readers()
                  test::RecordingCanvas canvas;
                  DrawSalesSummary(canvas, t);
              }
+             // The printed report's complete printout: two documents, both ended.
+             std::vector<std::shared_ptr<test::RecordedDocument>> printed;
+             SalesTabulation t;
+             const SalesPeriod period{QDate(2026, 3, 10), QDate(2026, 4, 20), QString(), count};
+             PrintSalesReport(f.s, SalesReportRun{period, true}, t, [&printed]() -> std::unique_ptr<Canvas> {
+                 auto page = std::make_unique<test::RecordingCanvas>();
+                 printed.push_back(page->shared());
+                 return page;
+             });
+             if (printed.size() != 2 || !printed[0]->ended || !printed[1]->ended)
+                 std::abort();
          },
          true},
         // The funds window's views over a damaged partition log and journal: the current

@@ -26,8 +26,9 @@ class Station;
 // "Business Reports", a child of the main window: the choice of report, the
 // destination, the period, the person and the department, and the two screen outputs
 // the reports draw on (the window surface and the report picture). The sales summary
-// on the monitor is drawn here; the options of reports not built yet stay disabled and
-// their letters do nothing.
+// on the monitor and the receivable aging are drawn here, and the sales report is
+// printed from here; the options of reports not built yet stay disabled and their
+// letters do nothing.
 class frmReports : public Form, public PersistentDrawing {
     Q_OBJECT
 public:

@@ -386,5 +386,28 @@ TEST(SalesListingLine, AFiveDigitRecordNumberShiftsTheFirstPiecesOnlyAndAnOverla
     EXPECT_EQ(columnOf(moved[0]) + int(moved[0].text.size()) - 1, 41);
 }
 
+TEST(SalesListingLine, ALineThatWouldPassTheFootStartsANewPage)
+{
+    RecordingCanvas page;
+    SetUpReportPrinter(page, nullptr);
+    ReportPage report(page);
+    SalesTabulation t;
+    ClearSalesTabulation(t);
+    const int perPage = int(page.pageHeight() / ReportLineTwips);
+    for (int n = 1; n <= perPage + 5; ++n) {
+        const SalesJournalEntry entry = SalesJournalEntry::fromRecord(test::call("041026", n));
+        TabulateSale(t, entry);
+        PrintSalesListingLine(report.lines(), n, entry, t);
+    }
+    EXPECT_EQ(page.document().pageCount(), 2);
+    for (const DrawnItem& item : page.document().texts())
+        EXPECT_LE(item.y + ReportLineTwips, page.pageHeight()) << item.text.toStdString();
+    const DrawnItem* next = page.document().findText(QStringLiteral(" %1 ").arg(perPage + 1));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->page, 2);
+    EXPECT_EQ(next->y, 0);
+    EXPECT_EQ(page.document().findText(QStringLiteral(" %1 ").arg(perPage))->page, 1);
+}
+
 } // namespace
 } // namespace wf

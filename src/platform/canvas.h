@@ -59,6 +59,9 @@ public:
     void printAtColumn(int column, const QString& text, bool newLine = false);
 
     const CanvasFont& font() const { return font_; }
+    // Whether the device prints in the font: a printer may refuse a face or a size it
+    // does not have. The surfaces of this program take every font.
+    virtual bool acceptsFont(const CanvasFont&) const { return true; }
     void setFont(const CanvasFont& font) { font_ = font; }
     void setFontName(const QString& name) { font_.name = name; }
     void setFontSize(double size) { font_.size = size; }

@@ -1,8 +1,8 @@
 #include "reports/salessummary.h"
 
-#include "core/aligned.h"
 #include "core/format.h"
 #include "platform/canvas.h"
+#include "reports/columnlines.h"
 #include "reports/salestabulation.h"
 
 #include <initializer_list>
@@ -17,53 +17,6 @@ constexpr int ColumnEnds[4] = {39, 56, 75, 92};
 constexpr int ReceivablePoint = 67;
 constexpr int DiscountPoint = 80;
 
-// Lines of character columns on the canvas: each text placed at a column of the
-// current line, or of the next one when the line already reaches that column.
-class ColumnLines {
-public:
-    explicit ColumnLines(Canvas& canvas) : c_(canvas) { c_.moveTo(c_.leftOrigin(), 0); }
-
-    void end(int count = 1)
-    {
-        for (int i = 0; i < count; ++i) {
-            c_.moveTo(c_.leftOrigin(), c_.currentY() + c_.textHeight());
-            used_ = 0;
-        }
-    }
-    void line(const QString& text)
-    {
-        at(1, text);
-        end();
-    }
-    void at(int column, const QString& text, bool underline = false)
-    {
-        if (column <= used_)
-            end();
-        c_.tab(column);
-        c_.setFontUnderline(underline);
-        c_.print(text, false);
-        c_.setFontUnderline(false);
-        used_ = column + int(text.size()) - 1;
-    }
-    void after(const QString& text, bool underline = false) { at(used_ + 1, text, underline); }
-    void rightAt(int column, const QString& text, bool underline = false)
-    {
-        at(column + 1 - int(text.size()), text, underline);
-    }
-    // GetDecimalTab's column is the one a tab goes to before the number (its point
-    // then stands one column left of the one given): the text starts a column later,
-    // so that the point itself stands in `column`.
-    void pointAt(int column, const QString& text, bool underline = false)
-    {
-        at(GetDecimalTab(column, text) + 1, text, underline);
-    }
-    double y() const { return c_.currentY(); }
-
-private:
-    Canvas& c_;
-    int used_ = 0;
-};
-
 using ColumnText = QString TabulationColumn::*;
 
 } // namespace
@@ -75,26 +28,25 @@ double ReportAmountValue(const QString& text)
     return digits.toDouble();
 }
 
-double DrawSalesSummary(Canvas& canvas, const SalesTabulation& t)
+namespace {
+
+// The tabulation from its four heading lines on. The printed form (emphasis bold,
+// by the writer's layout) names three rows of averages in its own words and sets
+// the two closing blocks off by three empty lines rather than two.
+double drawTabulationBody(ColumnLines& out, const SalesTabulation& t, bool printed)
 {
-    ColumnLines out(canvas);
     const TabulationColumn* columns[4] = {&t.CompletedInPeriod, &t.PaidInPeriod, &t.CompletedButBilled,
                                           &t.PrevDoneNowPaid};
-    const auto row = [&](const QString& label, ColumnText text, int underlined = -1) {
+    const auto row = [&](const QString& label, ColumnText text, int emphasised = -1) {
         out.at(1, label);
         for (int i = 0; i < 4; ++i)
-            out.rightAt(ColumnEnds[i], columns[i]->*text, i == underlined);
+            out.rightAt(ColumnEnds[i], columns[i]->*text, i == emphasised);
         out.end();
     };
     const QString hyphens(RuleWidth, QLatin1Char('-'));
     const QString equals(RuleWidth, QLatin1Char('='));
+    const int blocksApart = printed ? 3 : 2;
 
-    out.end();
-    out.line(QString(94, QLatin1Char('_')));
-    out.end();
-    out.line(QStringLiteral("                         T A B U L A T I O N   O F   S A L E S   T O T A L S"));
-    out.line(QString(94, QLatin1Char('_')));
-    out.end(3);
     out.line(QStringLiteral("                              Total of         Total of           Total of           Total"));
     out.line(QStringLiteral("                           jobs completed    jobs paid for     jobs completed     prvsly done"));
     out.line(QStringLiteral("                             in period         in period         but billed       and now paid"));
@@ -122,10 +74,13 @@ double DrawSalesSummary(Canvas& canvas, const SalesTabulation& t)
     row(QStringLiteral("Quantity of S. Calls:       "), &TabulationColumn::SCallCountText);
     row(QStringLiteral("Quantity of Invoices:       "), &TabulationColumn::InvoiceCountText);
     out.end();
-    row(QStringLiteral("Average charges per S.Call: "), &TabulationColumn::AvgPerSCallText);
-    row(QStringLiteral("Average charges per Invoice:"), &TabulationColumn::AvgPerInvoiceText);
+    row(printed ? QStringLiteral("Average total per S.Call: ") : QStringLiteral("Average charges per S.Call: "),
+        &TabulationColumn::AvgPerSCallText);
+    row(printed ? QStringLiteral("Average total per Invoice:") : QStringLiteral("Average charges per Invoice:"),
+        &TabulationColumn::AvgPerInvoiceText);
     out.end();
-    row(QStringLiteral("Ratio of total Labor to Sales:"), &TabulationColumn::LaborRatioText);
+    row(printed ? QStringLiteral("Ratio of Labor to Sales:    ") : QStringLiteral("Ratio of total Labor to Sales:"),
+        &TabulationColumn::LaborRatioText);
     out.end(3);
 
     // The receivables: what the sales added less what was paid, to the cent as shown.
@@ -144,13 +99,13 @@ double DrawSalesSummary(Canvas& canvas, const SalesTabulation& t)
     out.end();
 
     if (t.FundsWrittenOffTotal != 0) {
-        out.end(2);
+        out.end(blocksApart);
         out.at(1, QStringLiteral("Funds written off as unredeemable, or missing and not recoverable: "));
         out.after(FormatNumber(t.FundsWrittenOffTotal, CurrencyPicture), true);
         out.end();
     }
     if (t.DiscountTotal != 0) {
-        out.end(2);
+        out.end(blocksApart);
         out.at(1, QStringLiteral("Total of Discounts Granted:"));
         out.pointAt(DiscountPoint, FormatNumber(t.DiscountTotal, CurrencyPicture), true);
         out.end();
@@ -160,6 +115,25 @@ double DrawSalesSummary(Canvas& canvas, const SalesTabulation& t)
         out.end();
     }
     return out.y();
+}
+
+} // namespace
+
+double DrawSalesSummary(Canvas& canvas, const SalesTabulation& t)
+{
+    ColumnLines out(canvas);
+    out.end();
+    out.line(QString(94, QLatin1Char('_')));
+    out.end();
+    out.line(QStringLiteral("                         T A B U L A T I O N   O F   S A L E S   T O T A L S"));
+    out.line(QString(94, QLatin1Char('_')));
+    out.end(3);
+    return drawTabulationBody(out, t, false);
+}
+
+double PrintSalesTabulation(ColumnLines& out, const SalesTabulation& t)
+{
+    return drawTabulationBody(out, t, true);
 }
 
 } // namespace wf

@@ -294,7 +294,8 @@ qint64 FindFirstSaleFromDate(Station& station, const QDate& start, qint64 count,
 namespace {
 
 // WalkSalesPeriod over the stored records: `take` gets each record that counts with its
-// amounts, read in place; nothing else of the record is decoded unless `take` asks.
+// record number and its amounts, read in place; nothing else of the record is decoded
+// unless `take` asks.
 template <typename Take>
 SalesWalkFindings walkPeriod(Station& station, const SalesPeriod& period, const Take& take,
                              const std::function<void()>& restart)
@@ -311,7 +312,7 @@ SalesWalkFindings walkPeriod(Station& station, const SalesPeriod& period, const 
 
     SalesWalkFindings findings;
     findings.firstRecord = FindFirstSaleFromDate(station, period.start, period.count, findings);
-    const auto takeRecord = [&](QByteArrayView record) {
+    const auto takeRecord = [&](qint64 recordNumber, QByteArrayView record) {
         if (filter && !filter->passes(SalesJournalEntry::invoiceOf(record)))
             return;
         const SalesJournalEntry::Amounts amounts = SalesJournalEntry::amountsOf(record);
@@ -319,7 +320,7 @@ SalesWalkFindings walkPeriod(Station& station, const SalesPeriod& period, const 
             ++findings.skipped;
             return;
         }
-        take(record, amounts);
+        take(recordNumber, record, amounts);
     };
     if (!findings.outOfOrder) {
         // The period's records, with a block of the journal either side of them: a date
@@ -352,7 +353,7 @@ SalesWalkFindings walkPeriod(Station& station, const SalesPeriod& period, const 
                 if (day > end)
                     stoppedAt = n;
                 else
-                    takeRecord(scan.record());
+                    takeRecord(scan.recordNumber(), scan.record());
             }
         }
     }
@@ -372,7 +373,7 @@ SalesWalkFindings walkPeriod(Station& station, const SalesPeriod& period, const 
             continue;
         }
         if (day >= start && day <= end)
-            takeRecord(scan.record());
+            takeRecord(scan.recordNumber(), scan.record());
     }
     return findings;
 }
@@ -383,11 +384,19 @@ SalesWalkFindings WalkSalesPeriod(Station& station, const SalesPeriod& period,
                                   const std::function<void(const SalesJournalEntry&)>& take,
                                   const std::function<void()>& restart)
 {
+    return WalkSalesPeriodNumbered(
+        station, period, [&take](qint64, const SalesJournalEntry& entry) { take(entry); }, restart);
+}
+
+SalesWalkFindings WalkSalesPeriodNumbered(Station& station, const SalesPeriod& period,
+                                          const std::function<void(qint64, const SalesJournalEntry&)>& take,
+                                          const std::function<void()>& restart)
+{
     return walkPeriod(
         station, period,
-        [&take](QByteArrayView record, const SalesJournalEntry::Amounts&) {
+        [&take](qint64 recordNumber, QByteArrayView record, const SalesJournalEntry::Amounts&) {
             // The record decoded where the scan holds it, without a copy of its bytes.
-            take(SalesJournalEntry::fromRecord(QByteArray::fromRawData(record.data(), record.size())));
+            take(recordNumber, SalesJournalEntry::fromRecord(QByteArray::fromRawData(record.data(), record.size())));
         },
         restart);
 }
@@ -401,7 +410,7 @@ SalesWalkFindings TabulateSalesPeriod(Station& station, const SalesPeriod& perio
     bool taken = false;
     const SalesWalkFindings findings = walkPeriod(
         station, period,
-        [&](QByteArrayView record, const SalesJournalEntry::Amounts& amounts) {
+        [&](qint64, QByteArrayView record, const SalesJournalEntry::Amounts& amounts) {
             tabulateAmounts(tabulation, amounts);
             std::memcpy(last, record.data(), SalesJournalEntry::Length);
             taken = true;

@@ -124,6 +124,11 @@ SalesWalkFindings WalkSalesPeriod(Station& station, const SalesPeriod& period,
                                   const std::function<void(const SalesJournalEntry&)>& take,
                                   const std::function<void()>& restart);
 
+// The same walk, each entry with its record number in SlsJrnl (from 1).
+SalesWalkFindings WalkSalesPeriodNumbered(Station& station, const SalesPeriod& period,
+                                          const std::function<void(qint64, const SalesJournalEntry&)>& take,
+                                          const std::function<void()>& restart);
+
 // Clears the tabulation, walks the period into it and finishes it.
 SalesWalkFindings TabulateSalesPeriod(Station& station, const SalesPeriod& period, SalesTabulation& tabulation);
 

@@ -347,16 +347,12 @@ TEST_F(ReportsWindow, LettersOfReportsNotBuiltDoNothing)
     open();
     frmReports* w = pressF11();
     ASSERT_NE(w, nullptr);
-    for (Qt::Key k : {Qt::Key_C, Qt::Key_W, Qt::Key_A, Qt::Key_P}) {
+    for (Qt::Key k : {Qt::Key_C, Qt::Key_W, Qt::Key_P}) {
         key(w, k);
         EXPECT_FALSE(anyChecked(w));
         EXPECT_FALSE(shown(w->frmOther));
         EXPECT_FALSE(shown(w->frameDsply));
     }
-    key(w, Qt::Key_S);
-    key(w, Qt::Key_P);
-    EXPECT_FALSE(w->optPrinter->isChecked());
-    EXPECT_FALSE(shown(w->txtStrtDt));
 }
 
 TEST_F(ReportsWindow, TheDepartmentListMovesOnArrowsAndChoosesOnEnter)

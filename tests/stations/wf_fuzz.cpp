@@ -121,7 +121,9 @@
 #include "journals/receivablesbrowser.h"
 // The journal of sales window's reading.
 #include "journals/salesjournalview.h"
-// The business reports' sales tabulation.
+// The business reports' sales tabulation and the receivable aging.
+#include "reports/receivableaging.h"
+#include "reports/salesreportprint.h"
 #include "reports/salessummary.h"
 #include "reports/salestabulation.h"
 // The funds window's views, pages and partition update.
@@ -2216,6 +2218,47 @@ const std::vector<Reader>& readers()
              if (found && (found->recordNumber < 1 || found->recordNumber > count || found->record.InvNmbr != 20401))
                  std::abort();
          }},
+        // The receivable aging over a damaged ARFile: every whole record counted once, in
+        // one kind and one bracket (the sums of the brackets are the totals), an unreadable
+        // date counted and left out of the ages; then drawn.
+        {"receivable aging",
+         [](FuzzStation&) {
+             QByteArray file;
+             const char* const dates[] = {"120126", "013125", "      ", "063099"};
+             const char* const names[] = {"AHS-Ames [55]", "Ames, Paul", "ahs-Bell", "Cole-Dunn"};
+             for (int n = 0; n < 4; ++n) {
+                 AccountsReceivableRecord r;
+                 r.InvDate = QString::fromLatin1(dates[n]);
+                 r.InvNmbr = 20500 + n;
+                 r.TtlSld = 80.0f * float(n + 1);
+                 r.PdToDt = n == 3 ? 400.0f : 10.0f;
+                 r.Name = QString::fromLatin1(names[n]);
+                 r.Attn = QStringLiteral("N");
+                 r.NoticeCode = QStringLiteral("0");
+                 file += r.toRecord();
+             }
+             return QList<QByteArray>{file};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.ARFilePath, bytes);
+             f.s.HvcAbbreviations.QuickEntryCodes = {QStringLiteral("AHS")};
+             const ReceivableAging aging = AgeReceivables(f.s);
+             if (aging.count != bytes.size() / AccountsReceivableRecord::Length ||
+                 aging.homeWarranty.count + aging.other.count != aging.count ||
+                 aging.datedCount + aging.undated != aging.count || aging.unreadableAmounts > aging.count)
+                 std::abort();
+             for (const ReceivableAging::Kind* kind : {&aging.homeWarranty, &aging.other}) {
+                 qint64 sum = 0;
+                 for (const qint64 cents : kind->bracketCents)
+                     sum += cents;
+                 if (sum != kind->totalCents || kind->datedCount > kind->count)
+                     std::abort();
+             }
+             test::RecordingCanvas canvas;
+             DrawReceivableAging(canvas, aging);
+             ReceivableAgingNotice(aging);
+         },
+         true},
         // The receivables browser's reads of a damaged ARFile: a record as shown with its
         // bytes, the name-segment search, and the purge, which keeps whole unsettled
         // records and backs the file up byte for byte.
@@ -2417,6 +2460,17 @@ const std::vector<Reader>& readers()
                  test::RecordingCanvas canvas;
                  DrawSalesSummary(canvas, t);
              }
+             // The printed report's complete printout: two documents, both ended.
+             std::vector<std::shared_ptr<test::RecordedDocument>> printed;
+             SalesTabulation t;
+             const SalesPeriod period{QDate(2026, 3, 10), QDate(2026, 4, 20), QString(), count};
+             PrintSalesReport(f.s, SalesReportRun{period, true}, t, [&printed]() -> std::unique_ptr<Canvas> {
+                 auto page = std::make_unique<test::RecordingCanvas>();
+                 printed.push_back(page->shared());
+                 return page;
+             });
+             if (printed.size() != 2 || !printed[0]->ended || !printed[1]->ended)
+                 std::abort();
          },
          true},
         // The funds window's views over a damaged partition log and journal: the current

@@ -131,6 +131,7 @@ std::unique_ptr<Canvas> RecordingPrintService::startDocument(const QString& devi
         std::swap(width, height);
     }
     auto canvas = std::make_unique<RecordingCanvas>(doc, width, height);
+    canvas->refusedFonts = refusedFonts;
     if (onCurrent)
         canvas->setFont(currentFont());
     return canvas;

@@ -53,6 +53,9 @@ public:
     double pageHeight() const override { return height_; }
     // When set, ending the document fails as a printer that went wrong does.
     bool failToFinish = false;
+    // Font faces the device refuses, as a printer without them does.
+    QStringList refusedFonts;
+    bool acceptsFont(const CanvasFont& font) const override { return !refusedFonts.contains(font.name); }
 
 protected:
     void drawTextAt(double x, double y, const QString& text) override;
@@ -76,6 +79,8 @@ public:
     QString defaultPrinter = QStringLiteral("Office Laser");
     // When set, startDocument fails as if the printer could not be opened.
     bool failToOpen = false;
+    // Font faces the documents' pages refuse.
+    QStringList refusedFonts;
 
     QStringList printerNames() const override { return printers; }
     QString defaultPrinterName() const override { return defaultPrinter; }

@@ -1,5 +1,6 @@
 #include "reports/ui/frmreports.h"
 
+#include "core/asking.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/station.h"
@@ -14,9 +15,12 @@
 #include "platform/environment.h"
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
+#include "reports/receivableaging.h"
+#include "reports/salesreportprint.h"
 #include "reports/salessummary.h"
 #include "reports/ui/imagesurface.h"
 #include "shell/globalkeys.h"
+#include "shell/ui/frmsetprinter.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QApplication>
@@ -195,14 +199,16 @@ frmReports::frmReports(Station& station, QWidget* parent)
     lstDept->hide();
 
     // Options whose reports are not built yet stay disabled (their letters with them).
-    for (QRadioButton* later : {optCmmsns, optWages, optAR, optPerformance, optQOS, optCompletionAnalysis, optTime,
-                                optRevenue, optPrinter})
+    for (QRadioButton* later : {optCmmsns, optWages, optPerformance, optQOS, optCompletionAnalysis, optTime,
+                                optRevenue})
         later->setEnabled(false);
 
     on(optSlsSmmry).click = [this] { optSlsSmmry_Click(); };
     on(optCmmsns).click = [this] { optCmmsns_Click(); };
     on(optWages).click = [this] { optWages_Click(); };
+    on(optAR).click = [this] { optAR_Click(); };
     on(optScreen).click = [this] { optScreen_Click(); };
+    on(optPrinter).click = [this] { optScreen_Click(); };
     on(cmdExecute).click = [this] { cmdExecute_Click(); };
     on(cmdExit).click = [this] { cmdExit_Click(); };
     ControlEvents& start = on(txtStrtDt);
@@ -369,6 +375,38 @@ void frmReports::optCmmsns_Click()
 void frmReports::optWages_Click()
 {
     optCmmsns_Click();
+}
+
+void frmReports::optAR_Click()
+{
+    frmOther->hide();
+    pctReport->hide();
+    scrReport->hide();
+    frameDsply->hide();
+    clearSurface();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    surface_->setFontSize(ReportFontSize);
+    surface_->setFontBold(false);
+    ReceivableAging aging;
+    try {
+        aging = AgeReceivables(station_);
+    } catch (const FileError& error) {
+        QApplication::restoreOverrideCursor();
+        TellJournalReadFailure(station_, station_.paths.ARFilePath, error);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    QApplication::processEvents();
+    if (aging.count < 1) {
+        drawSurface([](Canvas& canvas) { return DrawReceivableAgingHeading(canvas); });
+        station_.env.dialogs->tell(NoReceivablesMessage);
+        return;
+    }
+    drawSurface([&aging](Canvas& canvas) { return DrawReceivableAging(canvas, aging); });
+    const QString notice = ReceivableAgingNotice(aging);
+    if (!notice.isEmpty())
+        station_.env.dialogs->tell(notice, Icon::Information);
 }
 
 void frmReports::optScreen_Click()
@@ -539,6 +577,50 @@ void frmReports::cmdExecute_Click()
     Shape1->update();
     if (optScreen->isChecked() && optSlsSmmry->isChecked())
         ShowSalesSummary();
+    else if (optPrinter->isChecked() && optSlsSmmry->isChecked())
+        PrintSalesSummary();
+}
+
+void frmReports::PrintSalesSummary()
+{
+    clearSurface();
+    DialogHost& dialogs = *station_.env.dialogs;
+    const qint16 choice = AskMultipleChoice(dialogs, SalesReportQuestion, nullptr, SummaryOnly);
+    if (choice != CompletePrintout && choice != SummaryOnly)
+        return;
+    if (GetPrinter(station_, SalesReportPrintingContext).compare(QLatin1String("Abort"), Qt::CaseInsensitive) == 0)
+        return;
+    const ProgramClock& clock = *station_.env.clock;
+    const std::optional<double> start = ReadDateText(TrimBlanks(txtStrtDt->text()), clock);
+    const std::optional<double> end = ReadDateText(TrimBlanks(txtEndDt->text()), clock);
+    if (!start || !end)
+        return;
+    const SalesReportRun run{
+        SalesPeriod{dayOfStoredDate(*start), dayOfStoredDate(*end), SelectedDepartment, SalesJournalCount},
+        choice == CompletePrintout};
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool waiting = true;
+    const auto normalPointer = [&waiting] {
+        if (waiting)
+            QApplication::restoreOverrideCursor();
+        waiting = false;
+    };
+    SalesWalkFindings findings;
+    try {
+        // The journal is read first; the pointer is back before the printer's messages.
+        findings = PrintSalesReport(station_, run, tabulation, [this, &normalPointer] {
+            normalPointer();
+            return StartChosenPrinterDocument(station_, QStringLiteral("Sales Report"));
+        });
+    } catch (const FileError& error) {
+        normalPointer();
+        TellJournalReadFailure(station_, station_.paths.SlsJrnlPath, error);
+        return;
+    }
+    normalPointer();
+    const QString notice = SalesWalkNotice(findings);
+    if (!notice.isEmpty())
+        dialogs.tell(notice, Icon::Information);
 }
 
 void frmReports::ShowSalesSummary()

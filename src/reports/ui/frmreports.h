@@ -26,8 +26,9 @@ class Station;
 // "Business Reports", a child of the main window: the choice of report, the
 // destination, the period, the person and the department, and the two screen outputs
 // the reports draw on (the window surface and the report picture). The sales summary
-// on the monitor is drawn here; the options of reports not built yet stay disabled and
-// their letters do nothing.
+// on the monitor and the receivable aging are drawn here, and the sales report is
+// printed from here; the options of reports not built yet stay disabled and their
+// letters do nothing.
 class frmReports : public Form, public PersistentDrawing {
     Q_OBJECT
 public:
@@ -50,6 +51,9 @@ public:
     void HideExtras();
     void ShowDatePrompt();
     void ShowSalesSummary();
+    // The printed sales report: a complete printout or the summary only, on the
+    // printer chosen for its context.
+    void PrintSalesSummary();
     // Before each further block of a picture report: lengthens the picture when the
     // print position has come within `margin` of its foot, and sets the scroll bar.
     void ExtendReportPicture(int margin);
@@ -70,6 +74,8 @@ public:
     // window's steps for a date-based report with initials.
     void optCmmsns_Click();
     void optWages_Click();
+    // The receivable aging, drawn at once on the window surface.
+    void optAR_Click();
 
     // PersistentDrawing: the window surface.
     QImage persistentImage() const override;

@@ -62,9 +62,9 @@ protected:
 
 TEST_F(ArchiveAnalysesWindow, AnAnswerDrawsThePictureAndExitStepsBackToThePerformanceChoiceThenTheChoice)
 {
-    for (Qt::Key analysis : {Qt::Key_M}) {
-        frmReports* w = open();
-        ASSERT_NE(w, nullptr);
+    frmReports* w = open();
+    ASSERT_NE(w, nullptr);
+    for (Qt::Key analysis : {Qt::Key_M, Qt::Key_T}) {
         letter(w, Qt::Key_P);
         ASSERT_TRUE(shown(w->frmOther));
         // Anything but a whole number of 0 or more asks again.
@@ -89,8 +89,6 @@ TEST_F(ArchiveAnalysesWindow, AnAnswerDrawsThePictureAndExitStepsBackToThePerfor
         QApplication::processEvents();
         EXPECT_FALSE(shown(w->frmOther));
         EXPECT_FALSE(w->optPerformance->isChecked());
-        QTest::keyClick(w, Qt::Key_Escape);
-        QApplication::processEvents();
     }
 }
 

@@ -122,4 +122,30 @@ inline QStringList DrawnColumnLines(const RecordingCanvas& canvas)
     return rows.values();
 }
 
+// The rules drawn from the left edge to `end` (twips).
+inline int CountRules(const RecordingCanvas& canvas, double end)
+{
+    int rules = 0;
+    for (const DrawnItem& item : canvas.document().items)
+        if (item.kind == DrawnItem::Line && item.x == 0 && item.x2 == end)
+            ++rules;
+    return rules;
+}
+
+// A test station whose desk writes history entries as OF, and a recording surface in
+// the report's fixed-pitch columns.
+class ArchiveAnalysisTest : public ::testing::Test {
+protected:
+    TestStation ts;
+    Station& s = ts.station();
+    RecordingCanvas canvas;
+
+    ArchiveAnalysisTest()
+    {
+        s.stations.StationInitials = QStringLiteral("OF");
+        canvas.setFontName(QStringLiteral("Courier New"));
+        canvas.setFontSize(7.5);
+    }
+};
+
 } // namespace wf::test

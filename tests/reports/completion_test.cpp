@@ -9,16 +9,9 @@ namespace {
 
 using test::DrawnColumnLines;
 using test::HistoryWriter;
-using test::RecordingCanvas;
-using test::TestStation;
 
-class Completion : public ::testing::Test {
+class Completion : public test::ArchiveAnalysisTest {
 protected:
-    TestStation ts;
-    Station& s = ts.station();
-
-    Completion() { s.stations.StationInitials = QStringLiteral("OF"); }
-
     HistoryWriter writer() { return HistoryWriter(ts); }
     // A history created with an appointment, then a visit by each of `techs`.
     QString visitedBy(const QStringList& techs)
@@ -138,9 +131,6 @@ TEST_F(Completion, TheReportsBlocksForAllJobsAndEachTechnician)
     };
     test::WriteJobArchive(s, histories);
     const CompletionAnalysis analysis = ScoreCompletion(s, 100);
-    RecordingCanvas canvas;
-    canvas.setFontName(QStringLiteral("Courier New"));
-    canvas.setFontSize(7.5);
     int extended = 0;
     DrawCompletionReport(canvas, analysis, {"JS", "TR", "BB"}, 8910, [&]() -> Canvas& {
         ++extended;
@@ -172,11 +162,7 @@ TEST_F(Completion, TheReportsBlocksForAllJobsAndEachTechnician)
     };
     EXPECT_EQ(lines, expected);
     // A rule under the heading and under each block, to the panel's edge.
-    int rules = 0;
-    for (const test::DrawnItem& item : canvas.document().items)
-        if (item.kind == test::DrawnItem::Line && item.x == 0 && item.x2 == 8910)
-            ++rules;
-    EXPECT_EQ(rules, 5);
+    EXPECT_EQ(test::CountRules(canvas, 8910), 5);
 }
 
 } // namespace

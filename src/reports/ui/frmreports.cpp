@@ -16,6 +16,7 @@
 #include "platform/ui/keys.h"
 #include "reports/completion.h"
 #include "reports/salessummary.h"
+#include "reports/timeonjob.h"
 #include "reports/ui/imagesurface.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/mainwindow.h"
@@ -620,10 +621,11 @@ void frmReports::ExtendReportPicture(int margin)
 
 void frmReports::connectArchiveAnalyses()
 {
-    for (QRadioButton* o : {optPerformance, optCompletionAnalysis})
+    for (QRadioButton* o : {optPerformance, optCompletionAnalysis, optTime})
         o->setEnabled(true);
     on(optPerformance).click = [this] { optPerformance_Click(); };
     on(optCompletionAnalysis).click = [this] { optCompletionAnalysis_Click(); };
+    on(optTime).click = [this] { optTime_Click(); };
 }
 
 void frmReports::optPerformance_Click()
@@ -673,6 +675,18 @@ void frmReports::optCompletionAnalysis_Click()
     const CompletionAnalysis analysis = ScoreCompletion(station_, *count);
     QApplication::restoreOverrideCursor();
     DrawCompletionReport(*picture_, analysis, techInitials(), PanelLeft, extendingPicture());
+    pictureView_->update();
+}
+
+void frmReports::optTime_Click()
+{
+    const std::optional<qint64> count = startArchiveAnalysis();
+    if (!count)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TimeOnJobAnalysis analysis = MeasureTimeOnJob(station_, *count);
+    QApplication::restoreOverrideCursor();
+    DrawTimeOnJobReport(*picture_, analysis, techInitials(), PanelLeft, extendingPicture());
     pictureView_->update();
 }
 

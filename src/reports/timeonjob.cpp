@@ -29,12 +29,31 @@ QString visitTech(const QString& word)
     return PadToLength(word.left(2), 2);
 }
 
+// Where the marker (lower case, beginning with a blank) stands in the line from index
+// `from` on, letters compared without regard to case; -1 when it does not. Every line
+// of every history is searched, and this is much quicker than a search of the
+// general kind.
+qsizetype findMarker(QStringView line, QStringView marker, qsizetype from)
+{
+    const auto folded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (qsizetype i = from; i + marker.size() <= line.size(); ++i) {
+        if (line[i] != u' ')
+            continue;
+        qsizetype k = 1;
+        while (k < marker.size() && folded(line[i + k].unicode()) == marker[k].unicode())
+            ++k;
+        if (k == marker.size())
+            return i;
+    }
+    return -1;
+}
+
 // The appointment reference of an appointment line: the text after its marker,
 // searched from the tenth character on.
 std::optional<QString> appointmentReference(const QString& line)
 {
     for (const QString& marker : {Scheduled, Changed}) {
-        const qsizetype at = line.indexOf(marker, 9, Qt::CaseInsensitive);
+        const qsizetype at = findMarker(line, marker, 9);
         if (at >= 0)
             return line.mid(at + marker.size());
     }

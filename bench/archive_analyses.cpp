@@ -26,48 +26,29 @@ int main(int argc, char** argv)
 
     wf::bench::BenchStation bench;
     wf::Station& station = bench.station;
-    const auto at = [&bench](const char* name) { return bench.folder.filePath(QString::fromLatin1(name)); };
-    wf::DataFilePaths& paths = station.paths;
-    paths.WipFileArcPath = at("WipFile.Arc");
-    paths.WipFileLogPath = at("WipFile.Log");
-    paths.WipFileTmpPath = at("WipFile.Tmp");
-
-    {
-        QFile arc(paths.WipFileArcPath);
-        QFile log(paths.WipFileLogPath);
-        if (!arc.open(QIODevice::WriteOnly) || !log.open(QIODevice::WriteOnly)) {
-            std::fprintf(stderr, "cannot write the files in %s\n", qPrintable(bench.folder.path()));
-            return 1;
-        }
-        const QString techs[3] = {QStringLiteral("JS"), QStringLiteral("TR"), QStringLiteral("BB")};
-        wf::ArchivedJobRecord job;
-        job.Desk = QStringLiteral("OF");
+    const wf::DataFilePaths& paths = station.paths;
+    const QString techs[3] = {QStringLiteral("JS"), QStringLiteral("TR"), QStringLiteral("BB")};
+    const bool written = wf::bench::WriteBenchArchive(bench, Archived, [&techs](int k, wf::ArchivedJobRecord& job) {
         job.CustomerAddress = QStringLiteral("12 Elm St");
         job.Description = QStringLiteral("Washer leaks from the door seal during the spin");
-        qint64 position = 1;
-        QByteArray logBytes;
-        for (int k = 1; k <= Archived; ++k) {
-            job.InvoiceNumber = 100000 + k;
-            job.CustomerName = QStringLiteral("Bench customer %1").arg(k);
-            QString h = QStringLiteral("3/14/02 14:05: Job created by OF, Schdld for 3/19 TUE 10-12 JS\r\n"
-                                       "3/14/02 14:20 OF: Called customer to confirm the appointment window\r\n");
-            for (int v = 0; v <= k % 3; ++v) {
-                h += QStringLiteral("3/15/02 9:05 OF: schdld for 3/%1 TUE 1-5\r\n").arg(19 + v);
-                h += QStringLiteral("3/%1/02 14:40: %2 there 3/%1 Tue, 8:30 to 9:45\r\n").arg(19 + v).arg(techs[(k + v) % 3]);
-                h += QStringLiteral("3/%1/02 15:10 OF: Parts ordered for the door seal, customer told of the wait\r\n")
-                         .arg(19 + v);
-            }
-            while (h.size() < 1000)
-                h += QStringLiteral("3/22/02 10:00 OF: Note on the account kept for the record of this job\r\n");
-            job.History = h;
-            const QByteArray bytes = job.toBytes();
-            const qint32 p = qint32(position);
-            logBytes.append(reinterpret_cast<const char*>(&p), 4);
-            arc.write(bytes);
-            position += bytes.size();
+        job.InvoiceNumber = 100000 + k;
+        job.CustomerName = QStringLiteral("Bench customer %1").arg(k);
+        // Creation with its appointment, then one to three appointments, each with its
+        // visit and a note, and notes to about 1 KB.
+        QString h = QStringLiteral("3/14/02 14:05: Job created by OF, Schdld for 3/19 TUE 10-12 JS\r\n"
+                                   "3/14/02 14:20 OF: Called customer to confirm the appointment window\r\n");
+        for (int v = 0; v <= k % 3; ++v) {
+            h += QStringLiteral("3/15/02 9:05 OF: schdld for 3/%1 TUE 1-5\r\n").arg(19 + v);
+            h += QStringLiteral("3/%1/02 14:40: %2 there 3/%1 Tue, 8:30 to 9:45\r\n").arg(19 + v).arg(techs[(k + v) % 3]);
+            h += QStringLiteral("3/%1/02 15:10 OF: Parts ordered for the door seal, customer told of the wait\r\n")
+                     .arg(19 + v);
         }
-        log.write(logBytes);
-    }
+        while (h.size() < 1000)
+            h += QStringLiteral("3/22/02 10:00 OF: Note on the account kept for the record of this job\r\n");
+        job.History = h;
+    });
+    if (!written)
+        return 1;
 
     qint64 bytes = 0;
     const double plain = wf::bench::BestOf(3, [&] {

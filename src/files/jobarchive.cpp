@@ -184,7 +184,7 @@ public:
         if (p < 1 || count < 0 || p - 1 + count > fileLength_)
             return nullptr;
         if (p < start_ || p + count > start_ + bytes_.size()) {
-            const qint64 from = backward_ ? std::max<qint64>(1, p + count + BackwardTail - SpanBytes) : p;
+            const qint64 from = backward_ ? std::clamp<qint64>(p + count + BackwardTail - SpanBytes, 1, p) : p;
             const qint64 want = std::min(std::max(count + (p - from), SpanBytes), fileLength_ - (from - 1));
             bytes_ = files_.getBytes(wipfile::WipFileArc, from, int(want));
             start_ = from;

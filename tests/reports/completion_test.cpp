@@ -99,6 +99,27 @@ TEST_F(Completion, TheNewestJobsAreScoredNewestFirst)
     EXPECT_EQ(ts.dialogs.pending(), 0);
 }
 
+TEST_F(Completion, TheNewestFirstPassReadsEveryJobWholeAcrossItsSpans)
+{
+    // Jobs of many lengths, some longer than the spans the pass reads back in and one
+    // longer than a whole span, so that records straddle the spans' ends.
+    QStringList histories;
+    for (int k = 1; k <= 120; ++k)
+        histories << QString((k * 7919) % 40000, QChar('a' + k % 26));
+    histories[60] = QString(1'500'000, QLatin1Char('x'));
+    test::WriteJobArchive(s, histories);
+    qint64 expected = histories.size();
+    const ArchivePassResult pass = ScanNewestArchivedJobs(s, 1000, [&](const ArchivedJobRecord& job) {
+        ASSERT_EQ(job.InvoiceNumber, 1000 + expected);
+        EXPECT_TRUE(job.History == histories[expected - 1]) << "job " << expected;
+        --expected;
+    });
+    EXPECT_EQ(pass.searched, 120);
+    EXPECT_EQ(expected, 0);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
+}
+
 TEST_F(Completion, ADamagedJobEndsTheScanAfterItsMessageAndTheJobsBeforeItAreReported)
 {
     test::WriteJobArchive(s, archiveOf(10));

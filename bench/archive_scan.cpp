@@ -22,39 +22,17 @@ int main(int argc, char** argv)
 
     wf::bench::BenchStation bench;
     wf::Station& station = bench.station;
-    const auto at = [&bench](const char* name) { return bench.folder.filePath(QString::fromLatin1(name)); };
-    wf::DataFilePaths& paths = station.paths;
-    paths.WipFileArcPath = at("WipFile.Arc");
-    paths.WipFileLogPath = at("WipFile.Log");
-    paths.WipFileTmpPath = at("WipFile.Tmp");
-
-    {
-        QFile arc(paths.WipFileArcPath);
-        QFile log(paths.WipFileLogPath);
-        if (!arc.open(QIODevice::WriteOnly) || !log.open(QIODevice::WriteOnly)) {
-            std::fprintf(stderr, "cannot write the files in %s\n", qPrintable(bench.folder.path()));
-            return 1;
-        }
-        wf::ArchivedJobRecord job;
-        job.Desk = QStringLiteral("OF");
+    const bool written = wf::bench::WriteBenchArchive(bench, Archived, [](int k, wf::ArchivedJobRecord& job) {
         job.CustomerAddress = QStringLiteral("12 Elm St");
         job.Description = QStringLiteral("Washer leaks from the door seal during the spin");
         job.History = QStringLiteral("1/2/25 9:05 OF: Job created\r\n1/3/25 2:10 TC: Replaced the seal, tested");
-        qint64 position = 1;
-        QByteArray logBytes;
-        for (int k = 1; k <= Archived; ++k) {
-            job.InvoiceNumber = First + k;
-            job.CustomerName = k == 1 ? QStringLiteral("Bench Property Group #77812")
-                                      : QStringLiteral("Bench customer %1").arg(k);
-            job.LocationAddress = k == 1 ? QStringLiteral("40 MAIN ST") : QString();
-            const QByteArray bytes = job.toBytes();
-            const qint32 p = qint32(position);
-            logBytes.append(reinterpret_cast<const char*>(&p), 4);
-            arc.write(bytes);
-            position += bytes.size();
-        }
-        log.write(logBytes);
-    }
+        job.InvoiceNumber = First + k;
+        job.CustomerName =
+            k == 1 ? QStringLiteral("Bench Property Group #77812") : QStringLiteral("Bench customer %1").arg(k);
+        job.LocationAddress = k == 1 ? QStringLiteral("40 MAIN ST") : QString();
+    });
+    if (!written)
+        return 1;
 
     station.catalogue.OpenJobsCurrentAuxiliaryFiles();
     const struct {

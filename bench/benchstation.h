@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/station.h"
+#include "files/jobarchive.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -65,6 +67,39 @@ inline QString RandomLetters(std::mt19937& random, int n)
     for (int i = 0; i < n; ++i)
         text += QLatin1Char(char('A' + random() % 26));
     return text;
+}
+
+// The job archive of a bench station written as the archiving writes it, WipFile.Arc
+// and WipFile.Log in the station's folder: `fill` gives archived job k (from 1) its
+// values. False, with a message, when the files cannot be written.
+inline bool WriteBenchArchive(BenchStation& bench, int count,
+                              const std::function<void(int, wf::ArchivedJobRecord&)>& fill)
+{
+    const auto at = [&bench](const char* name) { return bench.folder.filePath(QString::fromLatin1(name)); };
+    wf::DataFilePaths& paths = bench.station.paths;
+    paths.WipFileArcPath = at("WipFile.Arc");
+    paths.WipFileLogPath = at("WipFile.Log");
+    paths.WipFileTmpPath = at("WipFile.Tmp");
+    QFile arc(paths.WipFileArcPath);
+    QFile log(paths.WipFileLogPath);
+    if (!arc.open(QIODevice::WriteOnly) || !log.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write the files in %s\n", qPrintable(bench.folder.path()));
+        return false;
+    }
+    wf::ArchivedJobRecord job;
+    job.Desk = QStringLiteral("OF");
+    qint64 position = 1;
+    QByteArray logBytes;
+    for (int k = 1; k <= count; ++k) {
+        fill(k, job);
+        const QByteArray bytes = job.toBytes();
+        const qint32 p = qint32(position);
+        logBytes.append(reinterpret_cast<const char*>(&p), 4);
+        arc.write(bytes);
+        position += bytes.size();
+    }
+    log.write(logBytes);
+    return true;
 }
 
 // The best of a few rounds of the work, in microseconds.

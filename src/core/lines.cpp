@@ -49,19 +49,25 @@ void GetNextTextLine(const QString& text, int& start, QString& line)
     start = 0;
 }
 
+bool IsVisitLine(const QString& line)
+{
+    const QString stamp = GetNthWord(line, 2);
+    return stamp.endsWith(QLatin1Char(':')) && IsTimeOfDay(stamp.left(stamp.size() - 1)) &&
+           EqualsNoCase(GetNthWord(line, 4), QStringLiteral("there"));
+}
+
+bool IsTimedVisitLine(const QString& line, const ProgramClock& clock)
+{
+    // The ninth word is the visit's end time ("11:30" in "... 9:15 to 11:30").
+    return IsVisitLine(line) && IsDateText(GetTextBeforeComma(GetNthWord(line, 9)), clock);
+}
+
 void FindTimeWindowLine(const QString& text, int& start, QString& line, const ProgramClock& clock)
 {
     while (start != 0) {
         GetNextTextLine(text, start, line);
-        const QString stamp = GetNthWord(line, 2);
-        if (!stamp.endsWith(QLatin1Char(':')) || !IsTimeOfDay(stamp.left(stamp.size() - 1)))
-            continue;
-        if (!EqualsNoCase(GetNthWord(line, 4), QStringLiteral("there")))
-            continue;
-        // The ninth word is the visit's end time ("11:30" in "... 9:15 to 11:30").
-        if (!IsDateText(GetTextBeforeComma(GetNthWord(line, 9)), clock))
-            continue;
-        return;
+        if (IsTimedVisitLine(line, clock))
+            return;
     }
     line.clear();
 }

@@ -17,6 +17,15 @@ class ProgramClock;
 // start is past its end) and `start` becomes 0: the text is used up.
 void GetNextTextLine(const QString& text, int& start, QString& line);
 
+// A technician's visit line of a job history: its second word a time of day followed
+// by ":" (the report's time stamp) and its fourth word "there", ignoring case; its
+// third word holds the technician's initials. A history entry's stamp ("... 9:05 OF:")
+// ends its third word and never counts.
+bool IsVisitLine(const QString& line);
+// A visit line whose ninth word, before any comma, is a date or time: the visit's
+// times were reported ("3/8/05 11:42: JD there Tue 3/8, 9:15 to 11:30").
+bool IsTimedVisitLine(const QString& line, const ProgramClock& clock);
+
 // Walks the lines from `start` to the first visit line of a job history, such as
 // "3/8/05 11:42: JD there Tue 3/8, 9:15 to 11:30": a time stamp with ":" as the second
 // word, "there" as the fourth and a date or time (before any comma) as the ninth. `line`

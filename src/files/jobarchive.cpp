@@ -169,8 +169,14 @@ namespace {
 class ArchiveSpan {
 public:
     static constexpr qint64 SpanBytes = 1024 * 1024;
+    // Read backward, a span ends this far past the record asked for, so that the
+    // rest of that record is in it too and the span reaches back over older jobs.
+    static constexpr qint64 BackwardTail = 64 * 1024;
 
-    ArchiveSpan(const Catalogue& files, qint64 fileLength) : files_(files), fileLength_(fileLength) {}
+    ArchiveSpan(const Catalogue& files, qint64 fileLength, bool backward = false)
+        : files_(files), fileLength_(fileLength), backward_(backward)
+    {
+    }
     // The bytes from 1-based position p on, at least `count` of them; null when the
     // file holds fewer.
     const char* at(qint64 p, qint64 count)
@@ -178,10 +184,11 @@ public:
         if (p < 1 || count < 0 || p - 1 + count > fileLength_)
             return nullptr;
         if (p < start_ || p + count > start_ + bytes_.size()) {
-            const qint64 want = std::min(std::max(count, SpanBytes), fileLength_ - (p - 1));
-            bytes_ = files_.getBytes(wipfile::WipFileArc, p, int(want));
-            start_ = p;
-            if (bytes_.size() < count)
+            const qint64 from = backward_ ? std::clamp<qint64>(p + count + BackwardTail - SpanBytes, 1, p) : p;
+            const qint64 want = std::min(std::max(count + (p - from), SpanBytes), fileLength_ - (from - 1));
+            bytes_ = files_.getBytes(wipfile::WipFileArc, from, int(want));
+            start_ = from;
+            if (bytes_.size() < (p - from) + count)
                 return nullptr;
         }
         return bytes_.constData() + (p - start_);
@@ -190,6 +197,7 @@ public:
 private:
     const Catalogue& files_;
     qint64 fileLength_;
+    bool backward_;
     qint64 start_ = 0;
     QByteArray bytes_;
 };
@@ -222,6 +230,17 @@ std::optional<ArchivedJobRecord> decodeArchived(ArchiveSpan& span, qint64 p)
     return record;
 }
 
+// Job n of a scan, its log record given: decoded from the span, else read by
+// ReadArchivedJobRecord (which tells why it cannot); nothing when that fails too.
+std::optional<ArchivedJobRecord> scannedJob(Station& station, ArchiveSpan& span, qint64 n, QByteArrayView logRecord)
+{
+    const qint64 p = qFromLittleEndian<qint32>(logRecord.data());
+    if (std::optional<ArchivedJobRecord> job = p >= 1 ? decodeArchived(span, p) : std::nullopt)
+        return job;
+    qint32 k = qint32(n);
+    return ReadArchivedJobRecord(station, k);
+}
+
 } // namespace
 
 void ScanArchivedJobs(Station& station, qint64 first, qint64 last,
@@ -233,17 +252,27 @@ void ScanArchivedJobs(Station& station, qint64 first, qint64 last,
     if (first > last)
         return;
     ArchiveSpan span(files, files.lengthOf(wipfile::WipFileArc));
-    for (BlockScan log(files, wipfile::WipFileLog, first, last); log.next();) {
-        const qint64 n = log.recordNumber();
-        const qint64 p = qFromLittleEndian<qint32>(log.record().data());
-        std::optional<ArchivedJobRecord> job = p >= 1 ? decodeArchived(span, p) : std::nullopt;
-        if (!job) {
-            qint32 k = qint32(n);
-            job = ReadArchivedJobRecord(station, k);
-        }
-        if (job)
-            use(n, *job);
+    for (BlockScan log(files, wipfile::WipFileLog, first, last); log.next();)
+        if (const std::optional<ArchivedJobRecord> job = scannedJob(station, span, log.recordNumber(), log.record()))
+            use(log.recordNumber(), *job);
+}
+
+bool ScanArchivedJobsNewestFirst(Station& station, qint64 newest, qint64 oldest,
+                                 const std::function<void(qint64, const ArchivedJobRecord&)>& use)
+{
+    const Catalogue& files = station.catalogue;
+    oldest = std::max<qint64>(oldest, 1);
+    newest = std::min(newest, ArchivedJobCount(files));
+    if (oldest > newest)
+        return true;
+    ArchiveSpan span(files, files.lengthOf(wipfile::WipFileArc), true);
+    for (NewestFirstScan log(files, wipfile::WipFileLog, oldest, newest); log.next();) {
+        const std::optional<ArchivedJobRecord> job = scannedJob(station, span, log.recordNumber(), log.record());
+        if (!job)
+            return false;
+        use(log.recordNumber(), *job);
     }
+    return true;
 }
 
 void WriteArchivedJobRecord(Catalogue& files, qint64 position, const ArchivedJobRecord& record)

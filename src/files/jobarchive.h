@@ -108,6 +108,14 @@ std::optional<ArchivedJobRecord> ReadArchivedJobRecord(Station& station, qint32&
 void ScanArchivedJobs(Station& station, qint64 first, qint64 last,
                       const std::function<void(qint64, const ArchivedJobRecord&)>& use);
 
+// The same pass from job `newest` back to job `oldest`, newest first, the log read
+// in blocks from its end and the archive in large spans reaching back. A job this
+// pass cannot read whole is read by ReadArchivedJobRecord; when that fails too (it
+// has told why) the pass ends there, the jobs before it handed over, and false is
+// returned. The archive files must be open. Throws FileError as the reads do.
+bool ScanArchivedJobsNewestFirst(Station& station, qint64 newest, qint64 oldest,
+                                 const std::function<void(qint64, const ArchivedJobRecord&)>& use);
+
 // Writes the record at a 1-based byte position of WipFile.Arc (open); nothing after
 // it is touched and WipFile.Log is left alone. Throws FileError.
 void WriteArchivedJobRecord(Catalogue& files, qint64 position, const ArchivedJobRecord& record);

@@ -347,7 +347,7 @@ TEST_F(ReportsWindow, LettersOfReportsNotBuiltDoNothing)
     open();
     frmReports* w = pressF11();
     ASSERT_NE(w, nullptr);
-    for (Qt::Key k : {Qt::Key_C, Qt::Key_W, Qt::Key_P}) {
+    for (Qt::Key k : {Qt::Key_C, Qt::Key_W}) {
         key(w, k);
         EXPECT_FALSE(anyChecked(w));
         EXPECT_FALSE(shown(w->frmOther));

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QTest>
 #include <QtEndian>
 

@@ -122,10 +122,12 @@
 // The journal of sales window's reading.
 #include "journals/salesjournalview.h"
 // The business reports' sales tabulation and the receivable aging.
+#include "reports/completion.h"
 #include "reports/receivableaging.h"
 #include "reports/salesreportprint.h"
 #include "reports/salessummary.h"
 #include "reports/salestabulation.h"
+#include "reports/timeonjob.h"
 // The funds window's views, pages and partition update.
 #include "journals/fundsview.h"
 
@@ -2471,6 +2473,47 @@ const std::vector<Reader>& readers()
              });
              if (printed.size() != 2 || !printed[0]->ended || !printed[1]->ended)
                  std::abort();
+         },
+         true},
+        // The archive analyses of the business reports over a damaged archive: the newest
+        // jobs scored newest first, a damaged job ending the pass after its message, and
+        // both reports drawn.
+        {"archive analyses",
+         [](FuzzStation&) {
+             QByteArray arc;
+             QByteArray log;
+             for (int i = 0; i < 6; ++i) {
+                 ArchivedJobRecord job;
+                 job.InvoiceNumber = 700 + i;
+                 job.OriginDate = 45000.25 + i;
+                 job.Desk = QStringLiteral("OF");
+                 job.History = QStringLiteral("3/14/02 14:05: Job created by OF, Schdld for 3/19 TUE 10-12 JS\r\n"
+                                              "3/15/02 9:05 OF: schdld for Tue 3/19 1-5\r\n"
+                                              "3/19/02 14:40: JS there Tue 3/19, 8:30 to 9:00\r\n"
+                                              "3/18/02 16:00 OF: chngd appmnt to Tue 3/19 10-12\r\n"
+                                              "3/19/02 16:05: TR there Tue 3/19, 10:30 to 11:00")
+                                   .repeated(i % 3 + 1);
+                 log += le32(arc.size() + 1);
+                 arc += job.toBytes();
+             }
+             return QList<QByteArray>{le32(arc.size()) + arc + log};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             QByteArray arc;
+             QByteArray log;
+             splitArchiveInput(bytes, arc, log);
+             writeBytes(f.s.paths.WipFileArcPath, arc);
+             writeBytes(f.s.paths.WipFileLogPath, log);
+             const QStringList techs = {QStringLiteral("JS"), QStringLiteral("TR")};
+             const CompletionAnalysis completion = ScoreCompletion(f.s, 40);
+             const TimeOnJobAnalysis time = MeasureTimeOnJob(f.s, 40);
+             if (completion.pass.searched > 40 || qint64(completion.jobs.size()) != completion.pass.searched ||
+                 time.pass.searched != completion.pass.searched)
+                 std::abort();
+             test::RecordingCanvas canvas;
+             const BeforeBlock same = [&canvas]() -> Canvas& { return canvas; };
+             DrawCompletionReport(canvas, completion, techs, 8910, same);
+             DrawTimeOnJobReport(canvas, time, techs, 8910, same);
          },
          true},
         // The funds window's views over a damaged partition log and journal: the current

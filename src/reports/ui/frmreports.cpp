@@ -15,9 +15,11 @@
 #include "platform/environment.h"
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
+#include "reports/completion.h"
 #include "reports/receivableaging.h"
 #include "reports/salesreportprint.h"
 #include "reports/salessummary.h"
+#include "reports/timeonjob.h"
 #include "reports/ui/imagesurface.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/frmsetprinter.h"
@@ -45,6 +47,7 @@ const QString ReportsWindowFont = QStringLiteral("Terminal");
 constexpr double ReportsWindowFontSize = 9;
 constexpr double ReportFontSize = 7.5;
 constexpr int ScrollChange = 675;
+constexpr int ArchiveAnalysisMargin = 675;
 const QString AllDepartments = QStringLiteral("All departments");
 
 void setReportsWindowFont(Canvas& canvas)
@@ -202,6 +205,7 @@ frmReports::frmReports(Station& station, QWidget* parent)
     for (QRadioButton* later : {optCmmsns, optWages, optPerformance, optQOS, optCompletionAnalysis, optTime,
                                 optRevenue})
         later->setEnabled(false);
+    connectArchiveAnalyses();
 
     on(optSlsSmmry).click = [this] { optSlsSmmry_Click(); };
     on(optCmmsns).click = [this] { optCmmsns_Click(); };
@@ -695,6 +699,77 @@ void frmReports::ExtendReportPicture(int margin)
     scrReport->setMaximum(height - PictureHeight);
     scrReport->setSingleStep(margin);
     scrReport->setPageStep(height - PictureHeight);
+}
+
+void frmReports::connectArchiveAnalyses()
+{
+    for (QRadioButton* o : {optPerformance, optCompletionAnalysis, optTime})
+        o->setEnabled(true);
+    on(optPerformance).click = [this] { optPerformance_Click(); };
+    on(optCompletionAnalysis).click = [this] { optCompletionAnalysis_Click(); };
+    on(optTime).click = [this] { optTime_Click(); };
+}
+
+void frmReports::optPerformance_Click()
+{
+    frmOther->show();
+}
+
+std::optional<qint64> frmReports::startArchiveAnalysis()
+{
+    StartReportPicture();
+    HideExtras();
+    picture_->setFontSize(ReportFontSize);
+    picture_->setFontBold(false);
+    const std::optional<qint64> count = AskScoreCount(*station_.env.dialogs);
+    if (!count)
+        cmdExit_Click();
+    return count;
+}
+
+BeforeBlock frmReports::extendingPicture()
+{
+    return [this]() -> Canvas& {
+        ExtendReportPicture(ArchiveAnalysisMargin);
+        return *picture_;
+    };
+}
+
+QStringList frmReports::techInitials() const
+{
+    QStringList initials;
+    for (int t = 1; t <= station_.techs.TechCount && t <= TechList::MaxTechs; ++t)
+        initials << station_.techs.TechInitials[size_t(t)];
+    return initials;
+}
+
+void frmReports::HowManyVisits(const QString& history, qint16& HowMany, QString& WhchTech) const
+{
+    wf::HowManyVisits(history, HowMany, WhchTech);
+}
+
+void frmReports::optCompletionAnalysis_Click()
+{
+    const std::optional<qint64> count = startArchiveAnalysis();
+    if (!count)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CompletionAnalysis analysis = ScoreCompletion(station_, *count);
+    QApplication::restoreOverrideCursor();
+    DrawCompletionReport(*picture_, analysis, techInitials(), PanelLeft, extendingPicture());
+    pictureView_->update();
+}
+
+void frmReports::optTime_Click()
+{
+    const std::optional<qint64> count = startArchiveAnalysis();
+    if (!count)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TimeOnJobAnalysis analysis = MeasureTimeOnJob(station_, *count);
+    QApplication::restoreOverrideCursor();
+    DrawTimeOnJobReport(*picture_, analysis, techInitials(), PanelLeft, extendingPicture());
+    pictureView_->update();
 }
 
 void frmReports::cmdExit_Click()

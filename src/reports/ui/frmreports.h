@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/ui/form.h"
+#include "reports/archiveanalysis.h"
 #include "reports/salestabulation.h"
 #include "shell/ui/printmenu.h"
 
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QGroupBox;
@@ -77,6 +79,13 @@ public:
     // The receivable aging, drawn at once on the window surface.
     void optAR_Click();
 
+    // The performance choice and its archive analyses (percent of completion, time on
+    // job), each drawn on the picture after the question of how many jobs to score.
+    void optPerformance_Click();
+    void optCompletionAnalysis_Click();
+    void optTime_Click();
+    void HowManyVisits(const QString& history, qint16& HowMany, QString& WhchTech) const;
+
     // PersistentDrawing: the window surface.
     QImage persistentImage() const override;
     Canvas& surfaceCanvas();
@@ -133,6 +142,13 @@ private:
     void txtCmTch_KeyDown(int& KeyCode, int Shift);
     void lstDept_KeyDown(int& KeyCode, int Shift);
     void setPictureHeight(int twips);
+    void connectArchiveAnalyses();
+    // Starts the picture and asks how many jobs to score; nothing (after Exit) when
+    // the answer is empty or cancelled.
+    std::optional<qint64> startArchiveAnalysis();
+    QStringList techInitials() const;
+    // Before each block of an archive analysis: ExtendReportPicture and the picture.
+    BeforeBlock extendingPicture();
 
     Station& station_;
     std::unique_ptr<ImageCanvas> surface_;

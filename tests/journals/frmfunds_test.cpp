@@ -370,8 +370,15 @@ TEST_F(FundsWindow, TheSelectedLineIsRedrawnOnItsPageAndTheEditRowTakesTheKeys)
     const struct {
         double x;
         QLineEdit* focus;
-    } places[] = {{0, w.txtInv}, {500, w.txtDtIn}, {2000, w.txtNm}, {6500, w.txtDtOut}};
+    } places[] = {{0, w.txtInv},     {500, w.txtDtIn},  {899, w.txtDtIn},  {900, w.txtInv},   {2000, w.txtNm},
+                  {3420, w.txtKnd},  {5309, w.txtKnd}, {5310, w.txtAmnt}, {6299, w.txtAmnt}, {6500, w.txtAmnt}};
     for (const auto& p : places) {
+        // The date-out box starts its advisory, and without the password the focus
+        // goes to the amount box.
+        if (p.x >= 6300) {
+            t.dialogs.answer(Answer::Ok, QStringLiteral("Normally, this box is not filled-in by the user."));
+            t.dialogs.answer(Answer::Ok, QStringLiteral("no password has yet been set"));
+        }
         w.PlaceEditRow(195 - 45, p.x);
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), p.focus) << p.x;

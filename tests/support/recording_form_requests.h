@@ -69,10 +69,13 @@ public:
         note(QStringLiteral("problem customer %1").arg(record), {});
     }
     void showNewProblemCustomer(Station&, Form* caller, const QString& name, const QString& address,
-                                const QString& city, const QString& tel1, const QString& tel2) override
+                                const QString& city, const QString& tel1, const QString& tel2,
+                                const QString& notes) override
     {
-        note(QStringLiteral("new problem customer %1 / %2 / %3 / %4 / %5").arg(name, address, city, tel1, tel2),
-             {caller});
+        QString text = QStringLiteral("new problem customer %1 / %2 / %3 / %4 / %5").arg(name, address, city, tel1, tel2);
+        if (!notes.isEmpty())
+            text += QStringLiteral(" / ") + notes;
+        note(text, {caller});
     }
     void scheduleShownJob(Station&, Form& caller) override { note(QStringLiteral("schedule shown job"), {&caller}); }
     void showCopyUpdates(Station&, MainTimerControl*, const QString& mode, QWidget* parent) override
@@ -131,6 +134,12 @@ public:
 
     // The job of the last parts request, for a test to look at or answer.
     PartsRequestJob partsRequestJob;
+    FundsReceiptJob fundsReceiptJob;
+    void showFundsReceiptForJob(Station&, const FundsReceiptJob& job) override
+    {
+        fundsReceiptJob = job;
+        note(QStringLiteral("funds receipt for job %1 %2").arg(job.invoice).arg(job.shortName), {});
+    }
     void showPartsRequestForJob(Station&, const PartsRequestJob& job) override
     {
         partsRequestJob = job;

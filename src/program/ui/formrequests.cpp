@@ -14,6 +14,7 @@
 #include "jobs/ui/frmwiparcrvw.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
+#include "journals/ui/frmfunds.h"
 #include "map/ui/frmmap.h"
 #include "parts/ui/frmprtsrqst.h"
 #include "reports/ui/frmminisurvey.h"
@@ -90,9 +91,9 @@ void ProgramFormRequests::showProblemCustomer(Station& station, qint64 record)
 
 void ProgramFormRequests::showNewProblemCustomer(Station& station, Form* caller, const QString& name,
                                                  const QString& address, const QString& city, const QString& tel1,
-                                                 const QString& tel2)
+                                                 const QString& tel2, const QString& notes)
 {
-    BlackListFormOf(main_, station).ShowForNew(caller, name, address, city, tel1, tel2, QString());
+    BlackListFormOf(main_, station).ShowForNew(caller, name, address, city, tel1, tel2, notes);
 }
 
 void ProgramFormRequests::scheduleShownJob(Station& station, Form& caller)
@@ -200,6 +201,11 @@ void ProgramFormRequests::writeCallsheetNotice(Station& station, const QList<std
 void ProgramFormRequests::showPartsRequestForJob(Station& station, const PartsRequestJob& job)
 {
     ShowPartsRequestForJob(main_, station, job);
+}
+
+void ProgramFormRequests::showFundsReceiptForJob(Station& station, const FundsReceiptJob& job)
+{
+    ShowFunds(main_, station).AddReceiptForJob(job);
 }
 
 void ProgramFormRequests::showMiniSurvey(Station& station, std::function<void()> markSurveyed)

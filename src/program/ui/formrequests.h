@@ -30,7 +30,8 @@ public:
     void showDialer(Station& station, const QString& number) override;
     void showProblemCustomer(Station& station, qint64 record) override;
     void showNewProblemCustomer(Station& station, Form* caller, const QString& name, const QString& address,
-                                const QString& city, const QString& tel1, const QString& tel2) override;
+                                const QString& city, const QString& tel1, const QString& tel2,
+                                const QString& notes) override;
     void scheduleShownJob(Station& station, Form& caller) override;
     void showCopyUpdates(Station& station, MainTimerControl* timers, const QString& mode, QWidget* parent) override;
 
@@ -46,6 +47,7 @@ public:
     void writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
                               const QString& moreInfo) override;
     void showPartsRequestForJob(Station& station, const PartsRequestJob& job) override;
+    void showFundsReceiptForJob(Station& station, const FundsReceiptJob& job) override;
     void showMiniSurvey(Station& station, std::function<void()> markSurveyed) override;
     void printPartLabels(Station& station, QObject* callingForm, qint16 count, const PartLabelArrays& labels) override;
 

@@ -40,6 +40,15 @@ struct PartsRequestJob {
     std::function<void(const QString& line)> addHistoryLine;
 };
 
+// A job as the funds window takes it for a receipt recorded from the JobsCurrent
+// window: its invoice, its short name for the payer, and the way back to the job's
+// history, which says whether the job window (still showing that job) took the line.
+struct FundsReceiptJob {
+    qint32 invoice = 0;
+    QString shortName;
+    std::function<bool(const QString& line)> addHistoryLine;
+};
+
 // What a form asks of the forms of another subsystem. A form never opens another
 // subsystem's form itself: it asks the main window's requests, which the program
 // answers with the real forms and a test with the real forms or a recorder.
@@ -83,9 +92,10 @@ public:
     // Shows problem-customer advisory n of the list, with the focus.
     virtual void showProblemCustomer(Station& station, qint64 record) = 0;
     // Shows a new problem-customer advisory over the caller, prefilled with the name,
-    // address, city and two telephones (any may be empty).
+    // address, city, two telephones and notes (any may be empty).
     virtual void showNewProblemCustomer(Station& station, Form* caller, const QString& name, const QString& address,
-                                        const QString& city, const QString& tel1, const QString& tel2) = 0;
+                                        const QString& city, const QString& tel1, const QString& tel2,
+                                        const QString& notes = QString()) = 0;
     // The schedule list for the job the caller (the jobs-current window) shows: its
     // appointment of today or later to edit, or a new line when it has none.
     virtual void scheduleShownJob(Station& station, Form& caller) = 0;
@@ -130,6 +140,10 @@ public:
     // The parts request window on a new request for the job, which it closes after
     // saving with a line in the job's history.
     virtual void showPartsRequestForJob(Station& station, const PartsRequestJob& job) = 0;
+
+    // The funds window on a new receipt for the job, which it closes after saving when
+    // the job takes the history line back.
+    virtual void showFundsReceiptForJob(Station& station, const FundsReceiptJob& job) = 0;
 
     // -- The mini survey job creation asks for.
     // Shows the Mini Survey, modal, and returns once it has gone. `markSurveyed` runs

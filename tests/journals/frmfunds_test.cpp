@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -655,6 +656,26 @@ TEST_F(FundsWindow, AReceiptFromTheJobWindowIsAppendedAndWrittenIntoThatJobsHist
         << review->txtHistory->text().toStdString();
     EXPECT_TRUE(review->Loaded.RcrdChngd);
     EXPECT_EQ(form(), nullptr);
+}
+
+TEST_F(FundsWindow, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("WF_FUNDS_SHOT");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "WF_FUNDS_SHOT not set";
+    QList<FundsJournalEntry> entries;
+    for (int i = 0; i < 12; ++i)
+        entries << FundsEntry(i % 3 == 0 ? "K" : i % 3 == 1 ? "C" : "B", 2100 + i, 35 + 12.5 * i, 0, i);
+    journal(entries);
+    frmFunds& w = open();
+    w.setDrawingCanvas(nullptr);
+    keys("VARU");
+    click(Qt::LeftButton, 5, 4000);
+    w.txtKnd->selectAll();
+    type(QStringLiteral("4417"));
+    QTest::qWait(200);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmfunds-editrow.png")));
 }
 
 TEST_F(FundsWindow, BothMenuItemsOpenTheWindow)

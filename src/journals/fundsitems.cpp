@@ -137,7 +137,8 @@ bool FundsItemStillAsHeld(const FundsItem& held, const FundsJournalEntry& stored
 namespace {
 
 // Writes `entry` over the record of `asLoaded` while the section is held, when the
-// record is still as loaded.
+// record is still as loaded and still in the current area: the entries before the
+// partition are counted by kind in FndsLog, which a rewrite there would leave wrong.
 FundsItemSave writeOverHeldItem(Station& station, const FundsItem& asLoaded, const FundsJournalEntry& entry,
                                 const std::function<void()>& before = {})
 {
@@ -145,7 +146,7 @@ FundsItemSave writeOverHeldItem(Station& station, const FundsItem& asLoaded, con
     Catalogue& files = station.catalogue;
     FundsJournalOpen open(files);
     const qint64 n = asLoaded.ItemRcrd;
-    if (n < 1 || n > files.recordCount(fundsjournal::FndsJrnl) ||
+    if (n < ReadFundsPartitionLog(station).partition() || n > files.recordCount(fundsjournal::FndsJrnl) ||
         !FundsItemStillAsHeld(asLoaded, FundsJournalEntry::fromRecord(files.getRecord(fundsjournal::FndsJrnl, n))))
         return FundsItemSave::ChangedMeanwhile;
     if (before)

@@ -79,8 +79,8 @@ bool FundsItemStillAsHeld(const FundsItem& held, const FundsJournalEntry& stored
 
 // Writes an entry. A new item (no `asLoaded`) is appended; an existing one is written
 // over its record under FndsJrnl's exclusive write section only when the record is
-// still the item as loaded (ChangedMeanwhile, nothing written, otherwise). Throws
-// FileError.
+// still the item as loaded and not yet passed by the current-area partition
+// (ChangedMeanwhile, nothing written, otherwise). Throws FileError.
 enum class FundsItemSave { Written, ChangedMeanwhile };
 struct FundsItemWritten {
     FundsItemSave result = FundsItemSave::Written;

@@ -206,6 +206,17 @@ TEST_F(FundsItemWrites, AnItemChangedAtAnotherStationSinceItWasLoadedIsNotWritte
     FundsItem marked = item(2);
     marked.ItemMark = QStringLiteral("04/05/26");
     EXPECT_TRUE(FundsItemStillAsHeld(marked, FundsJournalEntry::fromRecord(journal().mid(48, 48))));
+
+    // Nor is an item the partition has passed meanwhile rewritten: FndsLog counts it.
+    FundsPartitionLog log;
+    log.CurrentAreaPartition = 3;
+    t.writeFile(s.paths.FndsLogPath, log.toRecord());
+    const FundsItem second = item(2);
+    FundsItem secondDeleted = second;
+    secondDeleted.ItemKind = QStringLiteral("Delete");
+    EXPECT_EQ(SaveFundsItem(s, *RewrittenFundsEntry(secondDeleted, t.clock), &second).result,
+              FundsItemSave::ChangedMeanwhile);
+    EXPECT_EQ(journal(), changed);
 }
 
 TEST_F(FundsItemWrites, DeletionAndWriteOffsRewriteTheItemAndBookTheLoss)

@@ -69,6 +69,16 @@ KindRead readKindText(const QString& text)
 
 } // namespace
 
+FundsItemBoxes FundsItemRowTexts(const FundsItem& item, bool assembling)
+{
+    return {item.ItemDtIn,
+            QString::number(item.ItemInv),
+            item.ItemName,
+            item.ItemKind,
+            FormatNumber(item.ItemAmnt.toDouble(), QStringLiteral("General Number")),
+            assembling ? QString() : item.ItemMark};
+}
+
 std::optional<FundsKindShortcut> FundsKindBoxShortcut(const QString& text, bool receivingPayment)
 {
     if (IsNumeric(text) && !receivingPayment)

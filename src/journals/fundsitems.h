@@ -25,6 +25,11 @@ struct FundsItemBoxes {
     QString dateIn, invoice, name, kind, amount, dateOut;
 };
 
+// The row's texts for an item of the current area: the date in, the invoice as plain
+// digits, the name, the kind text, the amount as a plain number (no separators, no
+// trailing zeros) and the date-out text, left empty while a deposit is assembled.
+FundsItemBoxes FundsItemRowTexts(const FundsItem& item, bool assembling);
+
 // The kind box's shortcuts on a change of its text: what the text becomes and whether
 // the focus moves on to the amount box. A number becomes "Check # " and the number
 // unless a payment is being received (there a bare number stays), "K" "Check # ",

@@ -1192,10 +1192,9 @@ QString correctFundsItem(StationDriver& d, const QString&)
     if (!item)
         return {};
     const qint64 k = item->ItemAmnt.units / 10000 - 10 + 1;
-    const FundsItemCheck checked =
-        CheckFundsItemBoxes({item->ItemDtIn, QString::number(item->ItemInv), item->ItemName, item->ItemKind,
-                             QString::number(10 + k), item->ItemMark},
-                            *station.env.clock);
+    FundsItemBoxes texts = FundsItemRowTexts(*item, false);
+    texts.amount = QString::number(10 + k);
+    const FundsItemCheck checked = CheckFundsItemBoxes(texts, *station.env.clock);
     if (!checked.entry)
         return {};
     NoteIntent(d, "fundsfix", item->ItemName);

@@ -670,14 +670,14 @@ void frmFunds::LoadEditRow()
         for (QLineEdit* box : {txtInv, txtNm, txtKnd, txtAmnt, txtDtOut})
             box->clear();
     } else {
-        const FundsItem& item = items_[SlctdItem - 1];
-        asLoaded_ = item;
-        txtDtIn->setText(item.ItemDtIn);
-        txtInv->setText(QString::number(item.ItemInv));
-        txtNm->setText(item.ItemName);
-        txtKnd->setText(item.ItemKind);
-        txtAmnt->setText(FormatNumber(item.ItemAmnt.toDouble(), QStringLiteral("General Number")));
-        txtDtOut->setText(optDpst->isChecked() ? QString() : item.ItemMark);
+        asLoaded_ = items_[SlctdItem - 1];
+        const FundsItemBoxes texts = FundsItemRowTexts(*asLoaded_, optDpst->isChecked());
+        txtDtIn->setText(texts.dateIn);
+        txtInv->setText(texts.invoice);
+        txtNm->setText(texts.name);
+        txtKnd->setText(texts.kind);
+        txtAmnt->setText(texts.amount);
+        txtDtOut->setText(texts.dateOut);
     }
     for (QLineEdit* box : editRow())
         box->setCursorPosition(0);

@@ -488,6 +488,8 @@ TEST_F(FundsWindow, ADepositAtAnotherStationBetweenLoadingAndSavingIsToldAndTheL
     EXPECT_TRUE(w.txtDtIn->isHidden());
     ASSERT_EQ(w.items().size(), 1);
     EXPECT_EQ(w.items().at(0).ItemInv, 102);
+    ASSERT_EQ(page().size(), 1);
+    EXPECT_TRUE(page().at(0).contains(QStringLiteral("Cash")));
 }
 
 TEST_F(FundsWindow, AddNewItemAppendsTheTypedReceiptAndARefusedSaveKeepsTheRow)

@@ -777,6 +777,8 @@ bool frmFunds::RecordEditedFundsItem()
         SlctdItem = 0;
         HideEditRow();
         reloadAfterChange(QString());
+        if (PageOnShow)
+            ShowFundsPage();
         return false;
     }
     const QString amountText = txtAmnt->text();
@@ -832,6 +834,8 @@ void frmFunds::reloadAfterChange(const QString& instruction)
     } catch (const FileError& e) {
         tellFailure(e, station_.paths.FndsJrnlPath);
     }
+    // An item gone from the list can take its last page with it.
+    PageNmbr = int(std::min<qint64>(PageNmbr, PageCnt));
     lblInstrct->clear();
     QApplication::processEvents();
 }

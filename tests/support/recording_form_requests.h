@@ -132,7 +132,8 @@ public:
         note(QStringLiteral("call sheet notice %1 / %2").arg(texts.join(QLatin1Char(' ')), moreInfo), {});
     }
 
-    // The job of the last parts request, for a test to look at or answer.
+    // The job of the last parts request and of the last funds receipt, for a test to
+    // look at or answer.
     PartsRequestJob partsRequestJob;
     FundsReceiptJob fundsReceiptJob;
     void showFundsReceiptForJob(Station&, const FundsReceiptJob& job) override

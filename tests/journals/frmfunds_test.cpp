@@ -7,9 +7,16 @@
 
 #include "core/format.h"
 #include "core/station.h"
+#include "journals/fundsitems.h"
 #include "journals/fundsjournal.h"
 #include "journals/fundsview_fixture.h"
 #include "journals/ui/journalsinstall.h"
+#include "customers/ui/frmblacklist.h"
+#include "files/jobrecord.h"
+#include "jobs/ui/frmwipreview.h"
+#include "platform/ui/keys.h"
+#include "shell/ui/textbox.h"
+#include "startup/managerpassword.h"
 #include "program/ui/frmmdimenu.h"
 #include "support/recording_sound.h"
 #include "support/sample_program.h"
@@ -17,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,6 +105,30 @@ protected:
         return rows;
     }
     QString caption() const { return form() ? form()->caption() : QString(); }
+    QByteArray stored() const { return t.readFile(s.paths.FndsJrnlPath); }
+    void setPassword()
+    {
+        ASSERT_EQ(SaveManagerPassword(s, QStringLiteral("Kettle")), PasswordSave::Saved);
+        LoadManagerPassword(s);
+    }
+    void answerPassword(bool right)
+    {
+        t.dialogs.expect(DialogKind::Custom, QStringLiteral("Enter your manager/controller password"),
+                         DialogReply{0, right ? QStringLiteral("kettle") : QStringLiteral("guess"), true});
+        if (!right)
+            t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, that's incorrect"));
+    }
+    // A click on list line `row` (from 1) at `x` twips.
+    void click(Qt::MouseButton button, int row, double x)
+    {
+        QTest::mouseClick(form(), button, {}, QPoint(twipsToPixels(x), twipsToPixels(195.0 * (row - 1) + 97)));
+        QApplication::processEvents();
+    }
+    void type(const QString& text)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QApplication::processEvents();
+    }
 
     TestStation t;
     Station& s = t.station();
@@ -370,8 +402,15 @@ TEST_F(FundsWindow, TheSelectedLineIsRedrawnOnItsPageAndTheEditRowTakesTheKeys)
     const struct {
         double x;
         QLineEdit* focus;
-    } places[] = {{0, w.txtInv}, {500, w.txtDtIn}, {2000, w.txtNm}, {6500, w.txtDtOut}};
+    } places[] = {{0, w.txtInv},     {500, w.txtDtIn},  {899, w.txtDtIn},  {900, w.txtInv},   {2000, w.txtNm},
+                  {3420, w.txtKnd},  {5309, w.txtKnd}, {5310, w.txtAmnt}, {6299, w.txtAmnt}, {6500, w.txtAmnt}};
     for (const auto& p : places) {
+        // The date-out box starts its advisory, and without the password the focus
+        // goes to the amount box.
+        if (p.x >= 6300) {
+            t.dialogs.answer(Answer::Ok, QStringLiteral("Normally, this box is not filled-in by the user."));
+            t.dialogs.answer(Answer::Ok, QStringLiteral("no password has yet been set"));
+        }
         w.PlaceEditRow(195 - 45, p.x);
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), p.focus) << p.x;
@@ -386,6 +425,259 @@ TEST_F(FundsWindow, TheSelectedLineIsRedrawnOnItsPageAndTheEditRowTakesTheKeys)
     EXPECT_FALSE(w.frmKind->isHidden());
     key(Qt::Key_PageUp);
     EXPECT_EQ(caption(), QStringLiteral("Journal of Funds (Page 1 of 2,  total value is $1,180.00)"));
+}
+
+// The day the fixture's entries are made.
+const QDate April1Day(2026, 4, 1);
+
+TEST_F(FundsWindow, AClickedCurrentItemIsEditedAndSavedOnlyBehindThePassword)
+{
+    journal({FundsEntry("K", 101, 125), FundsEntry("C", 102, 40)});
+    setPassword();
+    frmFunds& w = open();
+    keys("VARU");
+    ASSERT_EQ(page().size(), 2);
+    // A click over the kind column of line 2 opens the row there with the kind box focused.
+    click(Qt::LeftButton, 2, 4000);
+    ASSERT_FALSE(w.txtDtIn->isHidden());
+    EXPECT_EQ(w.txtDtIn->y(), twipsToPixels(195 - 45));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtKnd);
+    const QStringList shown = {w.txtDtIn->text(), w.txtInv->text(), w.txtNm->text(), w.txtKnd->text(),
+                               w.txtAmnt->text(), w.txtDtOut->text()};
+    EXPECT_EQ(shown, (QStringList{"04/01/26", "102", "Payer 102", "Cash", "40", ""}));
+    EXPECT_FALSE(w.EditsMade);
+    EXPECT_EQ(w.txtKnd->toolTip(), QStringLiteral("Type CASH or BANKCARD for a fund receipt, or only the check number for a check"));
+
+    // "b" in the emptied kind box is Bankcard and the focus moves on to the amount.
+    w.txtKnd->clear();
+    type(QStringLiteral("b"));
+    EXPECT_EQ(w.txtKnd->text(), QStringLiteral("Bankcard"));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtAmnt);
+    w.txtAmnt->selectAll();
+    type(QStringLiteral("45"));
+    const QByteArray before = stored();
+    answerPassword(false);
+    key(Qt::Key_Return);
+    EXPECT_EQ(stored(), before);
+    EXPECT_FALSE(w.txtDtIn->isHidden());
+    answerPassword(true);
+    key(Qt::Key_Return);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_TRUE(w.txtDtIn->isHidden());
+    EXPECT_EQ(stored(), fundsBytes(toStoredDate(April1Day), 101, "Payer 101", 'K', 1101, 1250000, 0) +
+                            fundsBytes(toStoredDate(April1Day), 102, "Payer 102", 'B', 0, 450000, 0));
+    EXPECT_EQ(w.items().at(1).ItemKind, QStringLiteral("Bankcard"));
+}
+
+TEST_F(FundsWindow, ADepositAtAnotherStationBetweenLoadingAndSavingIsToldAndTheListReloaded)
+{
+    journal({FundsEntry("K", 101, 125), FundsEntry("C", 102, 40)});
+    setPassword();
+    frmFunds& w = open();
+    keys("VARU");
+    click(Qt::LeftButton, 1, 6000);
+    w.txtAmnt->selectAll();
+    type(QStringLiteral("130"));
+    journal({FundsEntry("K", 101, 125, Settled()), FundsEntry("C", 102, 40)});
+    const QByteArray deposited = stored();
+    answerPassword(true);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("changed at another station"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(stored(), deposited);
+    EXPECT_TRUE(w.txtDtIn->isHidden());
+    ASSERT_EQ(w.items().size(), 1);
+    EXPECT_EQ(w.items().at(0).ItemInv, 102);
+    ASSERT_EQ(page().size(), 1);
+    EXPECT_TRUE(page().at(0).contains(QStringLiteral("Cash")));
+}
+
+TEST_F(FundsWindow, AddNewItemAppendsTheTypedReceiptAndARefusedSaveKeepsTheRow)
+{
+    journal({FundsEntry("K", 101, 125)});
+    frmFunds& w = open();
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Please note that typically entries are added"));
+    QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.txtDtIn->isHidden());
+    EXPECT_EQ(w.SlctdItem, 0);
+    EXPECT_EQ(w.txtDtIn->y(), twipsToPixels(-45));
+    EXPECT_EQ(w.txtDtIn->text(), FormatDate(t.clock.today(), QStringLiteral("mm/dd/yy")));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtInv);
+
+    // Esc's question answered "Save" with an empty invoice: refused, the row stays.
+    type(QStringLiteral("SMITH"));
+    t.dialogs.answerOption(2, QStringLiteral("Do you want to . . . |&Esc without saving"));
+    t.dialogs.answer(Answer::Ok, FundsInvoiceRefusal);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(w.txtDtIn->isHidden());
+    EXPECT_EQ(w.txtInv->text(), QStringLiteral("SMITH"));
+
+    w.txtInv->setText(QStringLiteral("777"));
+    w.txtInv->setFocus();
+    key(Qt::Key_End);
+    key(Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtNm);
+    type(QStringLiteral("SMITH"));
+    key(Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtKnd);
+    type(QStringLiteral("c"));
+    EXPECT_EQ(w.txtKnd->text(), QStringLiteral("Cash"));
+    type(QStringLiteral("-12.5"));
+    key(Qt::Key_Left);
+    key(Qt::Key_Home);
+    key(Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtKnd);
+    key(Qt::Key_Return);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_TRUE(w.txtDtIn->isHidden());
+    EXPECT_EQ(stored().mid(48), fundsBytes(toStoredDate(t.clock.today()), 777, "SMITH", 'C', 0, -125000, 0));
+}
+
+TEST_F(FundsWindow, ListsThatAreNotCurrentRefuseClicks)
+{
+    journal({FundsEntry("K", 101, 125, Settled()), FundsEntry("C", 102, 40)});
+    frmFunds& w = open();
+    RecordingSound sound;
+    keys("VARA");
+    ASSERT_EQ(page().size(), 2);
+    const QString refusal = QStringLiteral("Edits or deletions may be done only from within a non-search type display");
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        t.dialogs.expect(DialogKind::Message, refusal, DialogReply{int(Answer::Ok), {}, true});
+        click(button, 2, 1000);
+        EXPECT_TRUE(w.txtDtIn->isHidden());
+    }
+    EXPECT_EQ(sound.beeps, 2);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    // A click below the last item is no click on an item.
+    click(Qt::LeftButton, 3, 1000);
+    EXPECT_EQ(sound.beeps, 2);
+}
+
+TEST_F(FundsWindow, ReceiptsAreDeletedAndWrittenOffBehindThePassword)
+{
+    FundsJournalEntry check = FundsEntry("K", 101, 125);
+    check.Name = QStringLiteral("Longfellow-Hart");
+    journal({check, FundsEntry("C", 102, 40), FundsEntry("D", 7, 165)});
+    setPassword();
+    frmFunds& w = open();
+    keys("VAAU");
+    ASSERT_EQ(page().size(), 3);
+    const QString actions = QStringLiteral("Do you want to . . . |&Delete this item;");
+
+    // A deposit is no receipt; Escape in the choice and a refused password change nothing.
+    t.dialogs.answer(Answer::Ok, QStringLiteral("There is not presently provision for deleting entries"));
+    click(Qt::RightButton, 3, 1000);
+    t.dialogs.answerOption(0, actions);
+    click(Qt::RightButton, 2, 1000);
+    t.dialogs.answerOption(1, actions);
+    answerPassword(false);
+    click(Qt::RightButton, 2, 1000);
+    const QByteArray untouched = FundsFile({check, FundsEntry("C", 102, 40), FundsEntry("D", 7, 165)});
+    EXPECT_EQ(stored(), untouched);
+
+    t.dialogs.answerOption(1, actions);
+    answerPassword(true);
+    click(Qt::RightButton, 2, 1000);
+    EXPECT_EQ(stored().mid(48, 48), fundsBytes(toStoredDate(April1Day), 102, "Payer 102", 'X', 0, 400000, 0));
+    EXPECT_TRUE(t.readFile(s.paths.SlsJrnlPath).isEmpty());
+    ASSERT_EQ(page().size(), 2);
+
+    // The check written off as missing: no job has its invoice, so the advisory is
+    // offered with empty texts and the notes.
+    t.clock.showAs(QDateTime(QDate(2026, 12, 16), QTime(15, 30)));
+    t.dialogs.answerOption(3, actions);
+    answerPassword(true);
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Unable to find this name in the Problem-Customer Advisory"));
+    click(Qt::RightButton, 1, 1000);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(stored().left(48), fundsBytes(toStoredDate(April1Day), 101, "Longfellow-Hart", 'M', 0, 1250000,
+                                            toStoredDate(QDateTime(QDate(2026, 12, 16), QTime(15, 30)))));
+    EXPECT_EQ(t.readFile(s.paths.SlsJrnlPath), salesBytes("121626", "OF", "Longfellow", 101, 125.0f, 6));
+    auto* advisory = qobject_cast<frmBlackList*>(Form::findLoaded(QStringLiteral("frmBlackList")));
+    ASSERT_NE(advisory, nullptr);
+    EXPECT_TRUE(advisory->isNewItem());
+    EXPECT_EQ(advisory->txtBox[0]->text(), QString());
+    EXPECT_EQ(advisory->txtBox[5]->text(),
+              QStringLiteral("$125.00 Check # 1101 written-off as missing and unable to recover from customer"));
+    ASSERT_EQ(page().size(), 1);
+    EXPECT_EQ(w.items().at(0).ItemKind, QStringLiteral("checks deposited"));
+}
+
+TEST_F(FundsWindow, AReceiptFromTheJobWindowIsAppendedAndWrittenIntoThatJobsHistory)
+{
+    InstallWipReview(*main, s);
+    JobRecord job;
+    job.InvoiceNumber = 10001;
+    job.Status = WorkingToSchedule;
+    job.OriginDate = 46125.375;
+    job.Desk = QStringLiteral("OF");
+    job.CustomerName = QStringLiteral("Harper, Ann");
+    job.History = QStringLiteral("4/13/26 9:00 OF: Job created");
+    t.writeFile(s.paths.WipFilePath, job.toRecord());
+    journal({FundsEntry("K", 101, 125)});
+    main->activateWindow();
+    key(Qt::Key_F7);
+    auto* review = qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview")));
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(review->Loaded.Job.InvoiceNumber, 10001);
+
+    // Esc right after the job window filled the row closes it without a question, and
+    // ends the hand-back: a later addition is not written into the job.
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Please note that typically entries are added"));
+    QTest::mouseClick(review->optFundsReceipt, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(form(), nullptr);
+    frmFunds& w = *form();
+    EXPECT_EQ(w.txtInv->text(), QStringLiteral("10001"));
+    EXPECT_EQ(w.txtNm->text(), QStringLiteral("Harper"));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtKnd);
+    EXPECT_FALSE(w.EditsMade);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(w.txtDtIn->isHidden());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+
+    // F on the job window's controls starts it again; the save hands the line back.
+    review->activateWindow();
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Please note that typically entries are added"));
+    QTest::keyClick(review->pctControls, Qt::Key_F);
+    QApplication::processEvents();
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtKnd);
+    const QDate filled = t.clock.today();
+    t.clock.showAs(QDateTime(QDate(2026, 12, 16), QTime(14, 7, 30)));
+    type(QStringLiteral("1234"));
+    EXPECT_EQ(w.txtKnd->text(), QStringLiteral("Check # 1234"));
+    w.txtAmnt->setFocus();
+    type(QStringLiteral("1250.5"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(stored().mid(48), fundsBytes(toStoredDate(filled), 10001, "Harper", 'K', 1234, 12505000, 0));
+    EXPECT_TRUE(review->txtHistory->text().endsWith(
+        QStringLiteral("\n12/16/26 14:07 %1: Rcvd $1,250.50 Check # 1234").arg(s.stations.StationInitials)))
+        << review->txtHistory->text().toStdString();
+    EXPECT_TRUE(review->Loaded.RcrdChngd);
+    EXPECT_EQ(form(), nullptr);
+}
+
+TEST_F(FundsWindow, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("WF_FUNDS_SHOT");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "WF_FUNDS_SHOT not set";
+    QList<FundsJournalEntry> entries;
+    for (int i = 0; i < 12; ++i)
+        entries << FundsEntry(i % 3 == 0 ? "K" : i % 3 == 1 ? "C" : "B", 2100 + i, 35 + 12.5 * i, 0, i);
+    journal(entries);
+    frmFunds& w = open();
+    w.setDrawingCanvas(nullptr);
+    keys("VARU");
+    click(Qt::LeftButton, 5, 4000);
+    w.txtKnd->selectAll();
+    type(QStringLiteral("4417"));
+    QTest::qWait(200);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmfunds-editrow.png")));
 }
 
 TEST_F(FundsWindow, BothMenuItemsOpenTheWindow)

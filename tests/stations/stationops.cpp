@@ -36,6 +36,7 @@
 #include "jobs/wipreportmoney.h"
 #include "platform/clock.h"
 #include "files/fundsjournal.h"
+#include "journals/fundsitems.h"
 #include "files/salesjournal.h"
 #include "files/partsrequest.h"
 #include "parts/partsrequests.h"
@@ -1148,6 +1149,87 @@ QString appendFundsReceipt(StationDriver& d, const QString& tag)
     return QStringLiteral("funds %1").arg(tag);
 }
 
+// The funds window's edit row added to by hand: the boxes of a cash receipt of 10.00,
+// its tag as payer, checked and appended as the row's save does.
+QString addFundsItem(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    if (tag.size() > FundsJournalEntry::NameWidth)
+        return {};
+    const FundsItemCheck checked = CheckFundsItemBoxes(
+        {FormatDate(station.env.clock->today(), QStringLiteral("mm/dd/yy")), QStringLiteral("0"), tag,
+         QStringLiteral("c"), QStringLiteral("10"), QString()},
+        *station.env.clock);
+    if (!checked.entry)
+        return {};
+    SaveFundsItem(station, *checked.entry, nullptr);
+    return QStringLiteral("funds %1").arg(tag);
+}
+
+namespace {
+
+// One of the newest open cash receipts of the driver's tags, as the funds window's list
+// loads it (nothing when the newest entries hold none), so that stations meet on one.
+std::optional<FundsItem> newestTaggedReceipt(StationDriver& d)
+{
+    Station& station = d.process.station();
+    const qint64 count = FundsJournalCount(station);
+    for (int tries = 0; tries < 4 && count > 0; ++tries) {
+        const qint64 record = count - d.below(int(std::min<qint64>(count, 8)));
+        const FundsJournalEntry entry = ReadFundsJournalEntry(station, record);
+        if (IsFundsKind(entry, FundsKind::Cash) && entry.DateOut == 0 && entry.Name.contains(QLatin1Char('.')))
+            return MakeFundsItem(record, entry);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// The edit row's correction of an open receipt: the k-th correction of one makes its
+// amount 10 + k through the row's own texts, written only while the item is still as
+// the list loaded it. Noted before the write, so the verifier's count of an item's
+// corrections lies between those acknowledged and those noted.
+QString correctFundsItem(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const std::optional<FundsItem> item = newestTaggedReceipt(d);
+    if (!item)
+        return {};
+    const qint64 k = item->ItemAmnt.units / 10000 - 10 + 1;
+    FundsItemBoxes texts = FundsItemRowTexts(*item, false);
+    texts.amount = QString::number(10 + k);
+    const FundsItemCheck checked = CheckFundsItemBoxes(texts, *station.env.clock);
+    if (!checked.entry)
+        return {};
+    NoteIntent(d, "fundsfix", item->ItemName);
+    if (SaveFundsItem(station, *checked.entry, &*item).result != FundsItemSave::Written)
+        return {};
+    return QStringLiteral("funds-fix %1 %2").arg(item->ItemName).arg(k);
+}
+
+// The right-click's deletion and write-offs of an open receipt: kind X, or U and M with
+// the loss booked in SlsJrnl, only while the item is still as loaded.
+QString removeFundsItem(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const std::optional<FundsItem> item = newestTaggedReceipt(d);
+    if (!item)
+        return {};
+    const int action = d.below(3);
+    NoteIntent(d, "fundsgone", item->ItemName);
+    FundsItemSave written = FundsItemSave::ChangedMeanwhile;
+    if (action == 0) {
+        FundsItem deleted = *item;
+        deleted.ItemKind = QStringLiteral("Delete");
+        written = SaveFundsItem(station, *RewrittenFundsEntry(deleted, *station.env.clock), &*item).result;
+    } else {
+        written = WriteOffFundsItem(station, *item, action == 2, station.env.clock->now());
+    }
+    if (written != FundsItemSave::Written)
+        return {};
+    return QStringLiteral("funds-gone %1 %2").arg(item->ItemName, QLatin1String(action == 0 ? "X" : action == 1 ? "U" : "M"));
+}
+
 // Part of a receipt applied to another invoice: the "O" and "I" entries of one move,
 // its tag as the name on both, appended together.
 QString appendFundsTransfer(StationDriver& d, const QString& tag)
@@ -2098,6 +2180,9 @@ const std::vector<OperationEntry>& Operations()
         {"parts request window edit", 2, editWindowPartsRequest},
         {"parts box", 2, appendPartsBox},
         {"funds receipt", 3, appendFundsReceipt},
+        {"funds item addition", 2, addFundsItem},
+        {"funds item correction", 2, correctFundsItem},
+        {"funds item removal", 2, removeFundsItem},
         {"funds transfer", 2, appendFundsTransfer},
         {"additional need call sheet", 3, newNeedCallsheet},
         {"stock use", 3, useStock},
@@ -2219,6 +2304,11 @@ const std::vector<RaceGroup>& RaceGroups()
         {"Trucks", {"truck list save"}},
         // The funds window's "ReduceArea" replacing FndsLog while the funds journal's writers append.
         {"FndsLog by ReduceArea", {"funds receipt", "funds transfer", "funds partition update", "ReduceArea"}},
+        // The funds window's saves, deletions and write-offs in place while receipts
+        // append, the partition passes them, and the write-offs' sales entries append
+        // beside the zero sales and their corrections.
+        {"FndsJrnl items", {"funds receipt", "funds item addition", "funds item correction", "funds item removal",
+                            "funds partition update", "zero sale", "sales entry correction"}},
         // The journal of sales window's corrections in place while the zero sales append.
         {"SlsJrnl", {"zero sale", "sales entry correction"}},
         // The receivables browser's purge replacing ARFile while its saves, write-offs and

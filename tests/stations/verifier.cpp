@@ -190,6 +190,11 @@ struct Acknowledged {
     // The journal of sales window's corrections of the zero sales, by the sale's tag:
     // acknowledged, and noted before their writes.
     std::map<QString, int> saleFixes, saleFixesNoted;
+    // The funds window's corrections of the tagged receipts (acknowledged, and noted
+    // before their writes), and their deletions and write-offs by the letter written.
+    std::map<QString, int> fundsFixes, fundsFixesNoted;
+    std::map<QString, QString> fundsGone;
+    std::set<QString> fundsGoneNoted;
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& writers, VerifyReport& report)
@@ -340,6 +345,10 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
             } else if (op == QLatin1String("invoice-action") && e.size() == 2) {
             } else if (op == QLatin1String("sale-fix") && e.size() == 3) {
                 ++acks.saleFixes[e[1]];
+            } else if (op == QLatin1String("funds-fix") && e.size() == 3) {
+                ++acks.fundsFixes[e[1]];
+            } else if (op == QLatin1String("funds-gone") && e.size() == 3) {
+                acks.fundsGone[e[1]] = e[2];
             } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
                        op != QLatin1String("schedule-edit") && op != QLatin1String("schedule-guard") &&
@@ -364,6 +373,10 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
             acks.salesMayBeSet.insert(customer);
         for (const QString& tag : IntentNotes(work, i, "salefix"))
             ++acks.saleFixesNoted[tag];
+        for (const QString& tag : IntentNotes(work, i, "fundsfix"))
+            ++acks.fundsFixesNoted[tag];
+        for (const QString& tag : IntentNotes(work, i, "fundsgone"))
+            acks.fundsGoneNoted.insert(tag);
     }
     acks.quickEntriesMayBeRemoved.insert(acks.quickEntriesRemoved.begin(), acks.quickEntriesRemoved.end());
     acks.unitsMayBeDeleted.insert(acks.unitsDeleted.begin(), acks.unitsDeleted.end());
@@ -1404,6 +1417,79 @@ void checkWindowPartsRequests(const QString& path, const Acknowledged& acks, Ver
     }
 }
 
+// The tagged cash receipts of 10.00 the funds window corrected, deleted and wrote off
+// in place: the k-th correction of one made its amount 10 + k, so an item holds at
+// least its acknowledged corrections and no more than were noted; a deleted item is X
+// with no DateOut, a written-off one U or M with a DateOut and check number 0, and each
+// write-off has one pay code 6 entry in SlsJrnl of its name and amount (none for an
+// item not written off, but for a station stopped between the two writes); an
+// acknowledged removal stands, and none was made unnoted.
+void checkFundsItems(const QString& fundsPath, const QString& salesPath, const Acknowledged& acks,
+                     VerifyReport& report)
+{
+    const QByteArray sales = readAll(salesPath);
+    std::map<QString, std::vector<float>> writeOffs;
+    for (qsizetype at = 0; at + SalesJournalEntry::Length <= sales.size(); at += SalesJournalEntry::Length) {
+        const SalesJournalEntry e = SalesJournalEntry::fromRecord(sales.mid(at, SalesJournalEntry::Length));
+        if (e.PayCode == SalesJournalEntry::FundsWriteOff)
+            writeOffs[TrimBlanks(e.CustomerName)].push_back(e.TotalSale);
+    }
+    const QByteArray bytes = readAll(fundsPath);
+    std::set<QString> seen;
+    for (qsizetype at = 0; at + FundsJournalEntry::Length <= bytes.size(); at += FundsJournalEntry::Length) {
+        const FundsJournalEntry e = FundsJournalEntry::fromRecord(bytes.mid(at, FundsJournalEntry::Length));
+        const QString tag = TrimBlanks(e.Name);
+        const QString kind = e.Kind.toUpper();
+        if (!tag.contains(QLatin1Char('.')) || !QStringList{"C", "X", "U", "M"}.contains(kind) || e.InvNmbr != 0)
+            continue;
+        const qint64 record = at / FundsJournalEntry::Length + 1;
+        seen.insert(tag);
+        const qint64 k = e.Amount.units / 10000 - 10;
+        const int acknowledged = acks.fundsFixes.count(tag) ? acks.fundsFixes.at(tag) : 0;
+        const int noted = acks.fundsFixesNoted.count(tag) ? acks.fundsFixesNoted.at(tag) : 0;
+        if (e.Amount.units % 10000 != 0 || k < 0 || k > noted)
+            report.add(&VerifyReport::torn, QStringLiteral("FndsJrnl record %1 (%2) holds %3, not 10 and up to %4 "
+                                                           "noted corrections")
+                                                .arg(record)
+                                                .arg(tag)
+                                                .arg(e.Amount.toDouble())
+                                                .arg(noted));
+        else if (k < acknowledged)
+            report.add(&VerifyReport::duplicated, QStringLiteral("FndsJrnl item %1 holds %2 corrections of %3 "
+                                                                 "acknowledged: one was written over another")
+                                                      .arg(tag)
+                                                      .arg(k)
+                                                      .arg(acknowledged));
+        const bool writtenOff = kind == QLatin1String("U") || kind == QLatin1String("M");
+        if ((kind == QLatin1String("X") && e.DateOut != 0) || (writtenOff && (e.DateOut <= 0 || e.CheckNumber != 0)))
+            report.add(&VerifyReport::torn, QStringLiteral("FndsJrnl record %1 (%2) is torn: kind %3, date out %4")
+                                                .arg(record)
+                                                .arg(tag, kind)
+                                                .arg(e.DateOut));
+        if (kind != QLatin1String("C") && !acks.fundsGoneNoted.count(tag))
+            report.add(&VerifyReport::torn, QStringLiteral("FndsJrnl item %1 is %2 without a removal").arg(tag, kind));
+        if (acks.fundsGone.count(tag) && acks.fundsGone.at(tag) != kind)
+            report.add(&VerifyReport::lost, QStringLiteral("FndsJrnl item %1 is %2, its acknowledged removal wrote %3")
+                                                .arg(tag, kind, acks.fundsGone.at(tag)));
+        const std::vector<float> booked = writeOffs.count(tag.left(SalesJournalEntry::CustomerNameWidth))
+                                              ? writeOffs.at(tag.left(SalesJournalEntry::CustomerNameWidth))
+                                              : std::vector<float>{};
+        if (writtenOff && (booked.size() != 1 || booked.front() != float(e.Amount.toDouble())))
+            report.add(booked.empty() ? &VerifyReport::lost : &VerifyReport::duplicated,
+                       QStringLiteral("FndsJrnl item %1 written off has %2 SlsJrnl write-offs").arg(tag).arg(booked.size()));
+        // A station stopped between a write-off's two writes leaves its sales entry beside
+        // the open item: its removal was noted and never acknowledged.
+        const bool interrupted = kind == QLatin1String("C") && acks.fundsGoneNoted.count(tag) &&
+                                 !acks.fundsGone.count(tag) && booked.size() == 1;
+        if (!writtenOff && !booked.empty() && !interrupted)
+            report.add(&VerifyReport::duplicated,
+                       QStringLiteral("SlsJrnl books a write-off of %1, which FndsJrnl holds as %2").arg(tag, kind));
+    }
+    for (const auto& [tag, booked] : writeOffs)
+        if (tag.contains(QLatin1Char('.')) && !seen.count(tag))
+            report.add(&VerifyReport::duplicated, QStringLiteral("SlsJrnl books a write-off of %1, no item of FndsJrnl").arg(tag));
+}
+
 // Money moved between invoices stands in FndsJrnl as an "O" entry followed at once
 // by its "I" entry: the same moment and name, the amount taken off one invoice put
 // on the other. Every acknowledged move is there once.
@@ -2103,6 +2189,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
                          [](const QByteArray& r) { return FundsJournalEntry::fromRecord(r).Name; }, acks.fundsAdded,
                          report);
     checkFundsTransfers(paths.FndsJrnlPath, acks, report);
+    checkFundsItems(paths.FndsJrnlPath, paths.SlsJrnlPath, acks, report);
     checkStockUse(paths.IListPath, paths.IJrnlPath, acks, report);
     checkZoneLoads(paths.ZoneLoadsPath, report);
     checkNetSettings(paths.NetSttngPath, acks, report);

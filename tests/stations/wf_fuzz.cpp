@@ -130,6 +130,8 @@
 #include "reports/timeonjob.h"
 // The funds window's views, pages and partition update.
 #include "journals/fundsview.h"
+// The funds window's edit row and item actions.
+#include "journals/fundsitems.h"
 
 #include <cmath>
 
@@ -2402,6 +2404,45 @@ const std::vector<Reader>& readers()
                  }
              }
              f.s.catalogue.CloseSalesJournalFile();
+         }},
+        // The funds window's edit row and item actions over a damaged journal and log: the
+        // current area loaded, the row's texts of its first and last item checked and
+        // saved over the item (written exactly, or refused as changed), a receipt deleted
+        // or written off; amounts and dates that are no numbers are refused, never a crash.
+        {"funds items",
+         [](FuzzStation&) {
+             FundsPartitionLog log;
+             log.CurrentAreaPartition = 1;
+             return QList<QByteArray>{log.toRecord() + fundsJournalFile() + fundsJournalFile()};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.FndsLogPath, bytes.left(FundsPartitionLog::Length));
+             writeBytes(f.s.paths.FndsJrnlPath, bytes.mid(FundsPartitionLog::Length));
+             const FundsPartitionLog log = ReadFundsPartitionLog(f.s);
+             const FundsView view = LoadFundsView(f.s, log, FundsViewFilter{QStringLiteral("All"), QStringLiteral("All"), QStringLiteral("Current")});
+             if (view.items.isEmpty())
+                 return;
+             for (const FundsItem& item : {view.items.first(), view.items.last()}) {
+                 const FundsItemCheck checked = CheckFundsItemBoxes(FundsItemRowTexts(item, false), f.t.clock);
+                 if (checked.entry.has_value() == !checked.refusal.isEmpty())
+                     std::abort();
+                 if (checked.entry &&
+                     SaveFundsItem(f.s, *checked.entry, &item).result == FundsItemSave::Written &&
+                     ReadFundsJournalEntry(f.s, item.ItemRcrd).toRecord() != checked.entry->toRecord())
+                     std::abort();
+             }
+             const FundsView again = LoadFundsView(f.s, log, FundsViewFilter{QStringLiteral("All"), QStringLiteral("All"), QStringLiteral("Current")});
+             for (const FundsItem& item : again.items) {
+                 if (!IsFundsReceiptText(item.ItemKind))
+                     continue;
+                 FundsItem deleted = item;
+                 deleted.ItemKind = QStringLiteral("Delete");
+                 if (const std::optional<FundsJournalEntry> entry = RewrittenFundsEntry(deleted, f.t.clock))
+                     SaveFundsItem(f.s, *entry, &item);
+                 WriteOffFundsItem(f.s, item, true, f.t.clock.now());
+                 FundsWriteOffNotes(item, true);
+                 break;
+             }
          }},
         // The journal of sales window's correction in place over a damaged journal: the
         // row filled from the first and the last entry, its tax and total worked again,

@@ -131,8 +131,15 @@ public:
         note(QStringLiteral("call sheet notice %1 / %2").arg(texts.join(QLatin1Char(' ')), moreInfo), {});
     }
 
-    // The job of the last parts request, for a test to look at or answer.
+    // The job of the last parts request and of the last funds receipt, for a test to
+    // look at or answer.
     PartsRequestJob partsRequestJob;
+    FundsReceiptJob fundsReceiptJob;
+    void showFundsReceiptForJob(Station&, const FundsReceiptJob& job) override
+    {
+        fundsReceiptJob = job;
+        note(QStringLiteral("funds receipt for job %1 %2").arg(job.invoice).arg(job.shortName), {});
+    }
     void showPartsRequestForJob(Station&, const PartsRequestJob& job) override
     {
         partsRequestJob = job;

@@ -692,10 +692,7 @@ bool frmWipReview::letterHotKey(int& KeyCode, int Shift)
             return true;
         }
     switch (KeyCode) {
-    case 'F':
-        // Funds received has no window yet: the key does nothing.
-        KeyCode = 0;
-        return true;
+    case 'F': KeyCode = 0; optFundsReceipt_Click(); return true;
     case 'R': KeyCode = 0; optPartOrder_Click(); return true;
     case 'H': KeyCode = 0; optAppnd_Click(); return true;
     case 'P': KeyCode = 0; optPrint_Click(); return true;
@@ -775,7 +772,7 @@ void frmWipReview::ShowNewProblemCustomer()
 
 bool frmWipReview::beginAction()
 {
-    for (QRadioButton* option : {optUisConnection, optPartOrder, optAppnd, optScheduling, optPrint})
+    for (QRadioButton* option : {optUisConnection, optFundsReceipt, optPartOrder, optAppnd, optScheduling, optPrint})
         option->setChecked(false);
     if (SrchBusy) {
         Sound::Beep();
@@ -786,14 +783,36 @@ bool frmWipReview::beginAction()
     return true;
 }
 
-void frmWipReview::optPartOrder_Click()
+bool frmWipReview::beginShownJobAction()
 {
     if (!beginAction())
-        return;
+        return false;
     if (Loaded.RcrdNmbr <= 0) {
         Sound::Beep();
-        return;
+        return false;
     }
+    return true;
+}
+
+std::function<bool(const QString&)> frmWipReview::historyLineBack()
+{
+    // The line goes on a new line of the history box, marking the job changed for its
+    // next save, as long as this window still shows the job it was asked for.
+    QPointer<frmWipReview> self(this);
+    const qint32 invoice = Loaded.Job.InvoiceNumber;
+    return [self, invoice](const QString& line) {
+        if (!self || !self->isVisible() || self->Loaded.RcrdNmbr <= 0 || self->Loaded.Job.InvoiceNumber != invoice)
+            return false;
+        self->txtHistory->setText(self->txtHistory->text() + QLatin1Char('\n') + line);
+        self->Loaded.RcrdChngd = true;
+        return true;
+    };
+}
+
+void frmWipReview::optPartOrder_Click()
+{
+    if (!beginShownJobAction())
+        return;
     const JobRecord& job = Loaded.Job;
     PartsRequestJob request;
     request.invoice = job.InvoiceNumber;
@@ -813,18 +832,26 @@ void frmWipReview::optPartOrder_Click()
             request.UnitSerial = unit.serial;
         }
     }
-    // The request window's line goes on a new line of the history box, then the job
-    // is recorded, as long as this window still shows that job.
-    QPointer<frmWipReview> self(this);
-    const qint32 invoice = job.InvoiceNumber;
-    request.addHistoryLine = [self, invoice](const QString& line) {
-        if (!self || self->Loaded.RcrdNmbr <= 0 || self->Loaded.Job.InvoiceNumber != invoice)
-            return;
-        self->txtHistory->setText(self->txtHistory->text() + QLatin1Char('\n') + line);
-        self->Loaded.RcrdChngd = true;
-        self->RecordChanges();
+    // The request window's line goes into the history and the job is recorded.
+    const auto addLine = historyLineBack();
+    request.addHistoryLine = [addLine, this](const QString& line) {
+        if (addLine(line))
+            RecordChanges();
     };
     main_.formRequests().showPartsRequestForJob(station_, request);
+}
+
+void frmWipReview::optFundsReceipt_Click()
+{
+    if (!beginShownJobAction())
+        return;
+    const JobRecord& job = Loaded.Job;
+    FundsReceiptJob receipt;
+    receipt.invoice = job.InvoiceNumber;
+    receipt.shortName = MakeShortJobName(station_.HvcAbbreviations, job.CustomerName, job.CustomerAddress,
+                                         job.LocationName, job.LocationAddress);
+    receipt.addHistoryLine = historyLineBack();
+    main_.formRequests().showFundsReceiptForJob(station_, receipt);
 }
 
 void frmWipReview::optUisConnection_Click()

@@ -103,6 +103,8 @@ public:
     void optPrint_Click();
     // "o&Rder parts": the parts request window makes a new request for the shown job.
     void optPartOrder_Click();
+    // A funds receipt for the job shown, through the funds window's new item.
+    void optFundsReceipt_Click();
     // A right click on Frame3: the shown job takes a new invoice number.
     void ChangeInvoiceNumber();
     // Alt-F11: a new problem-customer advisory from the shown job.
@@ -245,6 +247,11 @@ private:
     void Form_MouseDown(int Button, double X, double Y);
     bool letterHotKey(int& KeyCode, int Shift);
     bool beginAction();
+    // beginAction, and a beep (false) when no job is shown.
+    bool beginShownJobAction();
+    // Appends a line to the history of the job shown now, while this window still shows
+    // it (false otherwise), and marks the job changed.
+    std::function<bool(const QString&)> historyLineBack();
     void showAddressOnMap(bool location);
     void lstSlctUIS_Click();
     bool isActiveChild() const;

@@ -394,7 +394,8 @@ void frmWipReview::buildControlsArea()
             connect(member, &QRadioButton::clicked, this, handler);
     };
     action(optUisConnection, "optUisConnection", "create &UIS", LeftColumn, 225, &frmWipReview::optUisConnection_Click);
-    action(optFundsReceipt, "optFundsReceipt", "enter &Funds rcvd", LeftColumn, 435);
+    action(optFundsReceipt, "optFundsReceipt", "enter &Funds rcvd", LeftColumn, 435,
+           &frmWipReview::optFundsReceipt_Click);
     action(optPartOrder, "optPartOrder", "o&Rder parts", LeftColumn, 645, &frmWipReview::optPartOrder_Click);
     action(optAppnd, "optAppnd", "add to &History", RightColumn, 225, &frmWipReview::optAppnd_Click);
     action(optScheduling, "optScheduling", "&Scheduling", RightColumn, 435, &frmWipReview::optScheduling_Click);

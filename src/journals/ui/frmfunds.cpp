@@ -5,7 +5,12 @@
 #include "core/format.h"
 #include "core/station.h"
 #include "core/ui/placement.h"
+#include "core/numbers.h"
+#include "core/passwordgate.h"
+#include "journals/fundsitems.h"
 #include "journals/fundsjournal.h"
+#include "files/blacklist.h"
+#include "jobs/joblookups.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/keyboardstate.h"
@@ -21,7 +26,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -227,26 +234,43 @@ void frmFunds::buildControls()
     cmdExecute = button("cmdExecute", QStringLiteral("Print deposit"), 6030, 8.25);
     cmdExecute->hide();
     cmdAdd = button("cmdAdd", QStringLiteral("Add &New Item"), 6390, 8.25);
-    cmdAdd->setEnabled(false);  // the manual addition is not built yet
     cmdExit = button("cmdExit", QStringLiteral("Exit"), 6750, 9.75);
     on(cmdRdcArea).click = [this] { cmdRdcArea_Click(); };
     on(cmdExit).click = [this] { cmdExit_Click(); };
+    on(cmdAdd).click = [this] { cmdAdd_Click(); };
     on(cmdExecute).keyDown = [this](int& KeyCode, int Shift) { cmdExecute_KeyDown(KeyCode, Shift); };
 
     const struct {
         QLineEdit** box;
         const char* name;
         double left, width;
-    } editRow[] = {{&txtDtIn, "txtDtIn", 0, 900},      {&txtInv, "txtInv", 900, 700},
-               {&txtNm, "txtNm", 1600, 1800},      {&txtKnd, "txtKnd", 3400, 1700},
-               {&txtAmnt, "txtAmnt", 5100, 1100},  {&txtDtOut, "txtDtOut", 6200, 1000}};
+        const char* tip;
+    } editRow[] = {
+        {&txtDtIn, "txtDtIn", 0, 915, "Date Initiated"},
+        {&txtInv, "txtInv", 900, 735, "Applicable InvoiceNumber, if any"},
+        {&txtNm, "txtNm", 1620, 1815, "Name or Payer/Qty of Items"},
+        {&txtKnd, "txtKnd", 3420, 1905,
+         "Type CASH or BANKCARD for a fund receipt, or only the check number for a check"},
+        {&txtAmnt, "txtAmnt", 5310, 1005, "Amount"},
+        {&txtDtOut, "txtDtOut", 6300, 960, "Date Resolved (not to be filled-in by user)"},
+    };
     for (const auto& r : editRow) {
-        *r.box = new QLineEdit(this);
-        (*r.box)->setObjectName(QString::fromLatin1(r.name));
-        placeTwips(*r.box, r.left, 0, r.width, 285);
-        (*r.box)->hide();
+        auto* box = new QLineEdit(this);
+        *r.box = box;
+        box->setObjectName(QString::fromLatin1(r.name));
+        box->setToolTip(QString::fromLatin1(r.tip));
+        placeTwips(box, r.left, 0, r.width, 285);
+        box->hide();
+        on(box).change = [this, box] { editBox_Change(box); };
+        on(box).keyDown = [this, box](int& KeyCode, int) { editBox_KeyDown(box, KeyCode); };
     }
+    txtInv->setMaxLength(6);
+    txtAmnt->setAlignment(Qt::AlignRight);
+    txtDtOut->setStyleSheet(QStringLiteral("background-color: %1;").arg(windowsColor(0x00E0E0E0).name()));
+    on(txtDtOut).gotFocus = [this] { txtDtOut_GotFocus(); };
+    filling_ = true;
     txtInv->setText(QStringLiteral("00000"));
+    filling_ = false;
 }
 
 // -- Life cycle.
@@ -337,9 +361,11 @@ void frmFunds::ResetFundsForm(QRadioButton* kept)
     clearOption(optNo);
     optYes->hide();
     optNo->hide();
+    filling_ = true;
     for (QLineEdit* box : {txtDtIn, txtNm, txtKnd, txtAmnt, txtDtOut})
         box->clear();
     txtInv->setText(QStringLiteral("00000"));
+    filling_ = false;
     if (fundsShown(txtDtOut))
         HideEditRow();
     lblInfrmDpst->hide();
@@ -592,7 +618,7 @@ void frmFunds::RedrawItemLine(int colour)
 
 void frmFunds::PlaceEditRow(double top, double x)
 {
-    const QList<QLineEdit*> row = {txtDtIn, txtInv, txtNm, txtKnd, txtAmnt, txtDtOut};
+    const QList<QLineEdit*> row = editRow();
     for (QLineEdit* box : row)
         box->move(box->x(), twipsToPixels(top));
     if (fundsShown(txtDtIn)) {
@@ -603,13 +629,14 @@ void frmFunds::PlaceEditRow(double top, double x)
             box->raise();
         }
     }
+    // The box under the click: the bounds are the left edges of the next boxes.
     QLineEdit* focus = txtInv;
     if (x > 0) {
-        const double at = twipsToPixels(x);
+        static const double nextLeft[] = {900, 1620, 3420, 5310, 6300};
         focus = txtDtOut;
-        for (int i = 1; i < row.size(); ++i)
-            if (at < row[i]->x()) {
-                focus = row[i - 1];
+        for (int i = 0; i < 5; ++i)
+            if (x < nextLeft[i]) {
+                focus = row[i];
                 break;
             }
     }
@@ -618,10 +645,348 @@ void frmFunds::PlaceEditRow(double top, double x)
 
 void frmFunds::HideEditRow()
 {
-    for (QLineEdit* box : {txtDtIn, txtInv, txtNm, txtKnd, txtAmnt, txtDtOut})
+    // The focus leaving a hidden box passes along the row: it must not start the
+    // date-out advisory on its way.
+    filling_ = true;
+    for (QLineEdit* box : editRow())
         box->hide();
+    filling_ = false;
     EditsMade = false;
+    // A receipt for a job lasts only as long as the row it opened.
+    handBack_.reset();
     RedrawItemLine(0);
+    if (fundsShown(txtEnter))
+        txtEnter->setFocus();
+}
+
+QList<QLineEdit*> frmFunds::editRow() const { return {txtDtIn, txtInv, txtNm, txtKnd, txtAmnt, txtDtOut}; }
+
+void frmFunds::LoadEditRow()
+{
+    filling_ = true;
+    if (SlctdItem == 0 || SlctdItem > items_.size()) {
+        asLoaded_.reset();
+        txtDtIn->setText(FormatDate(station_.env.clock->today(), QStringLiteral("mm/dd/yy")));
+        for (QLineEdit* box : {txtInv, txtNm, txtKnd, txtAmnt, txtDtOut})
+            box->clear();
+    } else {
+        asLoaded_ = items_[SlctdItem - 1];
+        const FundsItemBoxes texts = FundsItemRowTexts(*asLoaded_, optDpst->isChecked());
+        txtDtIn->setText(texts.dateIn);
+        txtInv->setText(texts.invoice);
+        txtNm->setText(texts.name);
+        txtKnd->setText(texts.kind);
+        txtAmnt->setText(texts.amount);
+        txtDtOut->setText(texts.dateOut);
+    }
+    for (QLineEdit* box : editRow())
+        box->setCursorPosition(0);
+    filling_ = false;
+    EditsMade = false;
+}
+
+void frmFunds::editBox_Change(QLineEdit* box)
+{
+    if (filling_)
+        return;
+    EditsMade = true;
+    if (box != txtKnd)
+        return;
+    const std::optional<FundsKindShortcut> shortcut = FundsKindBoxShortcut(txtKnd->text(), optRcvPymnt->isChecked());
+    if (!shortcut)
+        return;
+    txtKnd->setText(shortcut->text);
+    txtKnd->setCursorPosition(int(shortcut->text.size()));
+    if (shortcut->toAmount)
+        txtAmnt->setFocus();
+}
+
+void frmFunds::editBox_KeyDown(QLineEdit* box, int& KeyCode)
+{
+    const QList<QLineEdit*> row = editRow();
+    const qsizetype at = row.indexOf(box);
+    // Right at the end of a box moves along the row, but never into the date-out box.
+    if (KeyCode == vk::Right && box->cursorPosition() == box->text().size() && at + 1 < row.size() - 1) {
+        KeyCode = 0;
+        row[at + 1]->setFocus();
+    } else if (KeyCode == vk::Left && box->cursorPosition() == 0 && at > 0) {
+        KeyCode = 0;
+        row[at - 1]->setFocus();
+    }
+}
+
+void frmFunds::txtDtOut_GotFocus()
+{
+    if (InProcedureAlready || filling_ || !fundsShown(txtDtOut))
+        return;
+    InProcedureAlready = true;
+    station_.env.dialogs->tell(
+        QStringLiteral("Normally, this box is not filled-in by the user.  The intent is that the system itself fills "
+                       "it in, when the accompanying transaction is checked-off via other processes (as having been "
+                       "deposited, verified as deposited, etc.).  If you wish for some odd reason to enter a date "
+                       "manually here, you'll have to get past the password."),
+        Icon::Information, QStringLiteral("Just so you know"));
+    const QPointer<frmFunds> self(this);
+    const bool granted = AskManagerPassword(station_, false);
+    if (!self)
+        return;
+    (granted ? txtDtOut : txtAmnt)->setFocus();
+    QApplication::processEvents();
+    if (self)
+        InProcedureAlready = false;
+}
+
+bool frmFunds::RecordEditedFundsItem()
+{
+    // The wait for the journal's write section lets events run: a second Enter meanwhile
+    // must not save the row twice.
+    if (saving_ || !fundsShown(txtDtIn))
+        return false;
+    for (QLineEdit* box : {txtKnd, txtDtIn, txtDtOut})
+        box->setText(box->text().trimmed());
+    const FundsItemBoxes boxes{txtDtIn->text(), txtInv->text(), txtNm->text(),
+                               txtKnd->text(),  txtAmnt->text(), txtDtOut->text()};
+    const FundsItemCheck checked = CheckFundsItemBoxes(boxes, *station_.env.clock);
+    if (!checked.entry) {
+        station_.env.dialogs->tell(checked.refusal, Icon::None, checked.refusalTitle);
+        return false;
+    }
+    const bool existing = SlctdItem != 0 && asLoaded_;
+    // Corrections of the funds journal are the manager's.
+    if (existing && !AskManagerPassword(station_, false))
+        return false;
+    Station& station = station_;
+    const QPointer<frmFunds> self(this);
+    const std::optional<FundsItem> asLoaded = existing ? asLoaded_ : std::nullopt;
+    const std::optional<FundsReceiptJob> handBack = handBack_;
+    saving_ = true;
+    FundsItemWritten written;
+    try {
+        written = SaveFundsItem(station, *checked.entry, asLoaded ? &*asLoaded : nullptr);
+    } catch (const FileError& e) {
+        if (self)
+            saving_ = false;
+        TellRecordWriteFailure(station, station.paths.FndsJrnlPath, e);
+        return false;
+    }
+    if (!self)
+        return written.result == FundsItemSave::Written;
+    saving_ = false;
+    if (written.result == FundsItemSave::ChangedMeanwhile) {
+        station.env.dialogs->tell(FundsItemChangedMeanwhileText);
+        SlctdItem = 0;
+        HideEditRow();
+        reloadAfterChange(QString());
+        if (PageOnShow)
+            ShowFundsPage();
+        return false;
+    }
+    const QString amountText = txtAmnt->text();
+    HideEditRow();
+    try {
+        if (LoadFundsView()) {
+            RedrawItemLine(0);
+            if (PageOnShow)
+                ShowFundsPage();
+        }
+    } catch (const FileError& e) {
+        tellFailure(e, station_.paths.FndsJrnlPath);
+    }
+    // A receipt taken for a job goes into that job's history, and the window closes.
+    if (handBack && !asLoaded && handBack->addHistoryLine) {
+        const QString line = FormatNowStamp(*station.env.clock) + QLatin1Char(' ') +
+                             station.stations.StationInitials + QStringLiteral(": ") +
+                             FundsReceiptHistoryText(amountText, *checked.entry);
+        if (handBack->addHistoryLine(line) && self)
+            Unload();
+    }
+    return true;
+}
+
+bool frmFunds::RewriteFundsItem()
+{
+    if (SlctdItem < 1 || SlctdItem > items_.size() || !asLoaded_)
+        return false;
+    const std::optional<FundsJournalEntry> entry = RewrittenFundsEntry(items_[SlctdItem - 1], *station_.env.clock);
+    if (!entry)
+        return false;
+    FundsItemWritten written;
+    try {
+        written = SaveFundsItem(station_, *entry, &*asLoaded_);
+    } catch (const FileError& e) {
+        tellFailure(e, station_.paths.FndsJrnlPath);
+        return false;
+    }
+    if (written.result == FundsItemSave::ChangedMeanwhile) {
+        station_.env.dialogs->tell(FundsItemChangedMeanwhileText);
+        return false;
+    }
+    return true;
+}
+
+void frmFunds::reloadAfterChange(const QString& instruction)
+{
+    clearListArea();
+    lblInstrct->setText(instruction);
+    QApplication::processEvents();
+    try {
+        LoadFundsView();
+    } catch (const FileError& e) {
+        tellFailure(e, station_.paths.FndsJrnlPath);
+    }
+    // An item gone from the list can take its last page with it.
+    PageNmbr = int(std::min<qint64>(PageNmbr, PageCnt));
+    lblInstrct->clear();
+    QApplication::processEvents();
+}
+
+void frmFunds::cmdAdd_Click()
+{
+    ResetFundsForm(nullptr);
+    station_.env.dialogs->tell(
+        QStringLiteral("Please note that typically entries are added to the FundsJournal via other processes (such "
+                       "as reporting on funds received in connection with PostActionReports, for example), rather "
+                       "than via manual entry as is involved with this button.  In most cases, you'll only have "
+                       "occasion to use this button if, for some odd reason, the normal processes failed."),
+        Icon::Information, QStringLiteral("Advisory"));
+    SlctdItem = 0;
+    PlaceEditRow(-45, 0);
+    LoadEditRow();
+    txtInv->setFocus();
+}
+
+void frmFunds::AddReceiptForJob(const FundsReceiptJob& job)
+{
+    cmdAdd_Click();
+    filling_ = true;
+    txtInv->setText(QString::number(job.invoice));
+    txtNm->setText(job.shortName);
+    filling_ = false;
+    EditsMade = false;
+    handBack_ = job;
+    txtKnd->setFocus();
+}
+
+// -- Clicks on the list.
+
+void frmFunds::mousePressEvent(QMouseEvent* event)
+{
+    const int button = event->button() == Qt::LeftButton ? 1 : event->button() == Qt::RightButton ? 2 : 4;
+    Form_MouseDown(button, shiftState(event->modifiers()), pixelsToTwips(event->position().x()),
+                   pixelsToTwips(event->position().y()));
+}
+
+void frmFunds::refuseClick()
+{
+    Sound::Beep();
+    station_.env.dialogs->tell(
+        QStringLiteral("Edits or deletions may be done only from within a non-search type display of 'current' "
+                       "items.  To display items in this context, choose the 'View/edit items' option, along with "
+                       "the 'Undeposited/Unverified' class of display."),
+        Icon::None, QStringLiteral("-----SORRY-----"));
+}
+
+void frmFunds::Form_MouseDown(int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Shift);
+    if (saving_ || (Button != 1 && Button != 2) || X < 0 || X >= ListWidth || Y < 0)
+        return;
+    const int row = int(Y / LineHght) + 1;
+    if (row > FundsPageLines)
+        return;
+    const qint64 item = qint64(FundsPageLines) * (PageNmbr - 1) + row;
+    if (item > ItemCnt)
+        return;
+    SlctdItem = int(item);
+    const bool current = SlctFltr == QLatin1String("Current") && !optSearch->isChecked();
+    if (Button == 1) {
+        if (!current || item > items_.size()) {
+            refuseClick();
+            return;
+        }
+        PlaceEditRow(LineHght * (row - 1) - 45, X);
+        LoadEditRow();
+        return;
+    }
+    // The marking of the deposit and of the confirmation take their right-clicks first.
+    if (optDpst->isChecked() && fundsShown(txtEnter))
+        return;
+    if (PageOnShow && optCnfrm->isChecked())
+        return;
+    if (!current || item > items_.size()) {
+        refuseClick();
+        return;
+    }
+    itemActions();
+}
+
+void frmFunds::itemActions()
+{
+    const FundsItem item = items_[SlctdItem - 1];
+    if (!IsFundsReceiptText(item.ItemKind)) {
+        station_.env.dialogs->tell(
+            QStringLiteral("There is not presently provision for deleting entries other than those referring to fund "
+                           "receipts.  If you need such ability, please consult Harnwick."));
+        return;
+    }
+    const qint16 answer = AskMultipleChoice(
+        *station_.env.dialogs,
+        QStringLiteral("Do you want to . . . |&Delete this item;|Write-offf item as &Uncollectible;|Write-off as "
+                       "&Missing (unable to recover); or|&Cancel any action"),
+        this, 0, QString());
+    const QPointer<frmFunds> self(this);
+    if (answer >= 1 && answer <= 3)
+        deleteOrWriteOff(answer);
+    if (self)
+        ShowFundsPage();
+}
+
+bool frmFunds::deleteOrWriteOff(int answer)
+{
+    if (!AskManagerPassword(station_, false))
+        return false;
+    asLoaded_ = items_[SlctdItem - 1];
+    const FundsItem item = *asLoaded_;
+    if (answer == 1) {
+        items_[SlctdItem - 1].ItemKind = QStringLiteral("Delete");
+        const bool written = RewriteFundsItem();
+        reloadAfterChange(written ? QStringLiteral("Processing deletion . . . please standby") : QString());
+        return written;
+    }
+    const bool missing = answer == 3;
+    const QDateTime moment = station_.env.clock->now();
+    FundsItemSave written = FundsItemSave::ChangedMeanwhile;
+    try {
+        written = WriteOffFundsItem(station_, item, missing, moment);
+    } catch (const FileError& e) {
+        tellFailure(e, station_.paths.FndsJrnlPath);
+        return false;
+    }
+    if (written == FundsItemSave::ChangedMeanwhile) {
+        station_.env.dialogs->tell(FundsItemChangedMeanwhileText);
+        reloadAfterChange(QString());
+        return false;
+    }
+    // The advisory offer once the write-off is in both journals; the advisory window
+    // stays open on its own.
+    JobConsumerInfo consumer;
+    bool listed = false;
+    try {
+        consumer = GetJobConsumerInfo(station_, item.ItemInv);
+        listed = IsNameOnBlackList(station_, consumer.name);
+    } catch (const FileError& e) {
+        tellFailure(e, station_.paths.WipFilePath);
+        listed = true;
+    }
+    if (!listed &&
+        station_.env.dialogs->message(
+            QStringLiteral("Unable to find this name in the Problem-Customer Advisory.  Would you like to add it?"),
+            Buttons::YesNo, Icon::Question) == Answer::Yes)
+        main_.formRequests().showNewProblemCustomer(station_, this, consumer.name, consumer.address, consumer.city,
+                                                    consumer.telephone1, consumer.telephone2,
+                                                    FundsWriteOffNotes(item, missing));
+    reloadAfterChange(QStringLiteral("Processing write-off . . . please standby"));
+    return true;
 }
 
 // -- The partition update.
@@ -681,13 +1046,17 @@ void frmFunds::Form_KeyDown(int& KeyCode, int Shift)
     }
     if (fundsShown(txtDtIn) && !optRcvPymnt->isChecked()) {
         if (KeyCode == vk::Return) {
-            // Saving the edited row is the edit row's own work, not built yet.
             KeyCode = 0;
+            RecordEditedFundsItem();
         } else if (KeyCode == vk::Escape) {
             KeyCode = 0;
             if (EditsMade) {
+                const QPointer<frmFunds> self(this);
                 const qint16 answer = AskMultipleChoice(*station_.env.dialogs, FundsEditRowQuestion, this, 0, QString());
-                if (answer != 3)
+                // A save that is refused keeps the row open with what was typed.
+                if (answer == 2)
+                    RecordEditedFundsItem();
+                else if (answer != 3 && self)
                     HideEditRow();
             } else {
                 HideEditRow();

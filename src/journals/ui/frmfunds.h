@@ -2,11 +2,13 @@
 
 #include "journals/fundsview.h"
 #include "platform/ui/form.h"
+#include "shell/ui/formrequests.h"
 #include "shell/ui/printmenu.h"
 
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QGroupBox;
@@ -50,6 +52,24 @@ public:
     void RedrawItemLine(int colour);
     void PlaceEditRow(double top, double x);
     void HideEditRow();
+    // Fills the row's boxes for SlctdItem (0: a new item dated today).
+    void LoadEditRow();
+    // Checks the boxes and writes the item (appended when new, over its record when it
+    // is still as loaded, behind the manager password); true when it was written and
+    // the row closed. A refused entry keeps the row open with the texts typed.
+    bool RecordEditedFundsItem();
+    // Writes the current-area item SlctdItem back from the values the window holds
+    // (its ItemKind "Delete", "Uncollectible" or "Missing"), when the record is still
+    // as the list loaded it; true when written.
+    bool RewriteFundsItem();
+    // "Add &New Item": the window reset, the advisory, and the row open for a new item.
+    void cmdAdd_Click();
+    // A receipt for the job the jobs-current window shows: the window shown, a new item
+    // opened with the job's invoice and short name, the focus in the kind box. Its save
+    // hands the receipt back to that job's history and closes the window; closing the
+    // row without saving ends the hand-back.
+    void AddReceiptForJob(const FundsReceiptJob& job);
+    void Form_MouseDown(int Button, int Shift, double X, double Y);
 
     void cmdRdcArea_Click();
     void cmdExit_Click();
@@ -136,6 +156,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void Form_Unload(int& Cancel) override;
 
 private:
@@ -152,6 +173,14 @@ private:
     Canvas& canvas();
     bool instructionIsLightRed() const;
     void tellFailure(const FileError& error, const QString& path);
+    QList<QLineEdit*> editRow() const;
+    void editBox_Change(QLineEdit* box);
+    void editBox_KeyDown(QLineEdit* box, int& KeyCode);
+    void txtDtOut_GotFocus();
+    void refuseClick();
+    void itemActions();
+    bool deleteOrWriteOff(int answer);
+    void reloadAfterChange(const QString& instruction);
 
     MainWindow& main_;
     Station& station_;
@@ -161,6 +190,13 @@ private:
     FundsView view_;
     QList<FundsItem> items_;
     QList<QRadioButton*> functions_;
+    // The item the row or an item action works on, as the list loaded it: a save over
+    // its record goes ahead only while the file still holds it so.
+    std::optional<FundsItem> asLoaded_;
+    // The job a receipt opened from the jobs-current window goes back to.
+    std::optional<FundsReceiptJob> handBack_;
+    bool filling_ = false;
+    bool saving_ = false;
 };
 
 // The window of the main window, made (and loaded) on first use; shown with the focus.

@@ -16,6 +16,7 @@
 #include "jobs/ui/frmwiparcrvw.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
+#include "journals/ui/frmfunds.h"
 #include "map/ui/frmmap.h"
 #include "parts/ui/frmprtsrqst.h"
 #include "reports/ui/frmminisurvey.h"
@@ -202,6 +203,11 @@ void ProgramFormRequests::writeCallsheetNotice(Station& station, const QList<std
 void ProgramFormRequests::showPartsRequestForJob(Station& station, const PartsRequestJob& job)
 {
     ShowPartsRequestForJob(main_, station, job);
+}
+
+void ProgramFormRequests::showFundsReceiptForJob(Station& station, const FundsReceiptJob& job)
+{
+    ShowFunds(main_, station).AddReceiptForJob(job);
 }
 
 void ProgramFormRequests::showMiniSurvey(Station& station, std::function<void()> markSurveyed)

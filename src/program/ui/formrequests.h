@@ -47,6 +47,7 @@ public:
     void writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
                               const QString& moreInfo) override;
     void showPartsRequestForJob(Station& station, const PartsRequestJob& job) override;
+    void showFundsReceiptForJob(Station& station, const FundsReceiptJob& job) override;
     void showMiniSurvey(Station& station, std::function<void()> markSurveyed) override;
     void printPartLabels(Station& station, QObject* callingForm, qint16 count, const PartLabelArrays& labels) override;
     void loadFinishedForm(Station& station, const QString& source, qint32 recordNumber, FinishedFormJob job) override;

@@ -42,6 +42,15 @@ struct PartsRequestJob {
     std::function<void(const QString& line)> addHistoryLine;
 };
 
+// A job as the funds window takes it for a receipt recorded from the JobsCurrent
+// window: its invoice, its short name for the payer, and the way back to the job's
+// history, which says whether the job window (still showing that job) took the line.
+struct FundsReceiptJob {
+    qint32 invoice = 0;
+    QString shortName;
+    std::function<bool(const QString& line)> addHistoryLine;
+};
+
 // What a form asks of the forms of another subsystem. A form never opens another
 // subsystem's form itself: it asks the main window's requests, which the program
 // answers with the real forms and a test with the real forms or a recorder.
@@ -133,6 +142,10 @@ public:
     // The parts request window on a new request for the job, which it closes after
     // saving with a line in the job's history.
     virtual void showPartsRequestForJob(Station& station, const PartsRequestJob& job) = 0;
+
+    // The funds window on a new receipt for the job, which it closes after saving when
+    // the job takes the history line back.
+    virtual void showFundsReceiptForJob(Station& station, const FundsReceiptJob& job) = 0;
 
     // -- The mini survey job creation asks for.
     // Shows the Mini Survey, modal, and returns once it has gone. `markSurveyed` runs

@@ -1,8 +1,12 @@
 #include "claims/partsused.h"
 
+#include "claims/formgathering.h"
+
 #include "core/station.h"
+#include "files/jobarchive.h"
 #include "files/partsarchive.h"
 #include "files/partsrequest.h"
+#include "files/salesjournal.h"
 #include "files/stockfiles.h"
 #include "platform/dialogs.h"
 #include "support/test_station.h"
@@ -305,6 +309,56 @@ TEST_F(PartsUsed, TheTotalIsSettledAgainstTheJournalsPartsAmount)
     EXPECT_EQ(noJournal.SaleParts, 40);
     EXPECT_FALSE(agreeing.Warned || noJournal.Warned);
     EXPECT_EQ(t.dialogs.transcript().size(), 1);
+}
+
+// The gathering fills the table and settles its total: a job with two belts from stock
+// (25.00) and a received order at 15.00, recorded in the journal with parts of 45.00.
+TEST_F(PartsUsed, TheGatheringFillsTheTableAndSettlesItsTotalByTheKindOfForm)
+{
+    writeRecords(s.paths.PrtsPrcsPath, QList<PartsProcessRecord>{box(10002, "WP10", 46100, 15)});
+    writeRecords(s.paths.PrtsRqstPath, QList<PartsRequestRecord>{request(10002, "Valve", {1, 0, 0, 0, 0, 0, 0, 0})});
+    SalesJournalEntry sale;
+    sale.DateRecorded = QStringLiteral("040126");
+    sale.Technician = QStringLiteral("JS");
+    sale.InvoiceNumber = 10002;
+    sale.PartsSold = 45;
+    sale.LaborSold = 50;
+    sale.TotalSale = 95;
+    writeBytes(s.paths.SlsJrnlPath, sale.toRecord());
+    ArchivedJobRecord job;
+    job.InvoiceNumber = 10002;
+    job.CustomerName = QStringLiteral("SMITH, JOHN");
+    job.History = QStringLiteral("4/1/26 15:20: JS there Wed 4/1, 13:05 to 14:35, used 2 PN100 from stock") + CRLF +
+                  QStringLiteral("4/1/26 15:25: OF rcrdd paid cmpltn in SlsJrnl, ttl $95.00");
+    const auto gather = [&](FinishedFormType type, int rows, int boxes) {
+        return GatherFinishedFormValues(s, job, type, QStringLiteral("10002"), JobPrintSettings(), rows, boxes);
+    };
+
+    t.dialogs.answer(Answer::Ok, QStringLiteral("PartsTotal of $45.00."));
+    const FinishedFormValues generic = gather(FinishedFormType::Generic, 4, 20);
+    EXPECT_EQ(row(generic.Parts, 0), (QStringList{"2", "PN100", "Drive Belt", "12.50", "25.00"}));
+    EXPECT_EQ(row(generic.Parts, 1), (QStringList{"1", "WP10", "Valve", "15.00", "15.00"}));
+    EXPECT_EQ(PlainBoxValue(generic, QStringLiteral("TtldParts")), QStringLiteral("40.00"));
+    EXPECT_EQ(PlainBoxValue(generic, QStringLiteral("PartsSold")), QStringLiteral("0.00"));
+    EXPECT_TRUE(generic.Failures.empty());
+
+    // The claim form prices the belts at cost (7.75) and keeps the journal's parts amount.
+    const FinishedFormValues narda = gather(FinishedFormType::Narda, 4, 20);
+    EXPECT_EQ(row(narda.Parts, 0), (QStringList{"2", "PN100", "Drive Belt", "7.75", "15.50"}));
+    EXPECT_EQ(PlainBoxValue(narda, QStringLiteral("Handling")), QStringLiteral("14.50"));
+    EXPECT_EQ(PlainBoxValue(narda, QStringLiteral("PartsSold")), QStringLiteral("45.00"));
+
+    // One row: the order is left off and the user told so.
+    t.dialogs.answer(Answer::Ok, QStringLiteral("no room for 1 more part"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("PartsTotal of $45.00."));
+    const FinishedFormValues small = gather(FinishedFormType::Custom, 1, 5);
+    EXPECT_EQ(small.Parts.Cells, (std::vector<QString>{"2", "PN100", "Drive Belt", "12.50", "25.00"}));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+
+    // Without a parts table the journal's amounts stand as they are.
+    const FinishedFormValues none = gather(FinishedFormType::Generic, 0, 0);
+    EXPECT_EQ(none.SaleParts, 45);
+    EXPECT_EQ(none.PartsTotalText, QStringLiteral("0.00"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +55,16 @@ TEST(SamplePartsTable, TheSampleJobWithPartsFillsTheClaimFormsTable)
     EXPECT_FALSE(fuse[3].isEmpty());
     EXPECT_EQ(rowOf(1), (QStringList{"2", "LA-IG440", "OVEN IGNITER", "41.00", "82.00", "", "55012"}));
     EXPECT_EQ(rowOf(2), (QStringList{"", "", "", "", "", "", ""}));
+
+    // Kept as a picture when WF_CLAIMS_SHOT names a folder (run on a display): the
+    // form scrolled to its parts table.
+    const QString shots = qEnvironmentVariable("WF_CLAIMS_SHOT");
+    if (!shots.isEmpty()) {
+        w->txtParts[0]->setFocus();
+        QTest::qWait(200);
+        QDir().mkpath(shots);
+        EXPECT_TRUE(program.window->grab().save(shots + QStringLiteral("/frmprintclaims-parts.png")));
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "files/qcefile.h"
 #include "files/salesjournal.h"
 #include "files/stafftables.h"
+#include "platform/dialogs.h"
 #include "platform/ending.h"
 
 #include <algorithm>
@@ -192,7 +193,8 @@ std::optional<JobPrintSource> ReadFinishedFormJob(Station& station, const QStrin
 }
 
 FinishedFormValues GatherFinishedFormValues(Station& station, JobPrintSource job, FinishedFormType type,
-                                            const QString& invoiceText, const JobPrintSettings& settings)
+                                            const QString& invoiceText, const JobPrintSettings& settings,
+                                            int partsRows, int partsBoxes)
 {
     const ProgramClock& clock = *station.env.clock;
     const bool narda = type == FinishedFormType::Narda;
@@ -271,6 +273,17 @@ FinishedFormValues GatherFinishedFormValues(Station& station, JobPrintSource job
 
     guarded(v, 7, [&] { v.CompletionDate = HistoryCompletionDate(history, clock); });
 
+    v.Parts = PartsUsedTable::ofShape(partsRows, partsBoxes);
+    const bool hasPartsTable = v.Parts.Rows > 0;
+    if (hasPartsTable) {
+        const qint32 invoice = qint32(ParseNumberWithCommas(invoiceText));
+        guarded(v, 8, [&] { AddStockUsedParts(station, v.Parts, history, narda); });
+        guarded(v, 9, [&] { AddCurrentOrderedParts(station, v.Parts, invoice); });
+        guarded(v, 10, [&] { AddArchivedOrderedParts(station, v.Parts, invoice); });
+        if (v.Parts.LeftOff > 0)
+            station.env.dialogs->tell(PartsLeftOffText(v.Parts.LeftOff), Icon::Exclamation);
+    }
+
     QString lastVisitTech;
     guarded(v, 11, [&] {
         const HistoryVisits visits = ReadHistoryVisits(history, clock);
@@ -315,6 +328,12 @@ FinishedFormValues GatherFinishedFormValues(Station& station, JobPrintSource job
     });
 
     guarded(v, 13, [&] {
+        if (hasPartsTable) {
+            const PartsSettlement settled = SettlePartsTotal(station, v.Parts, narda, v.SaleParts);
+            v.PartsTotal = settled.Total;
+            v.HandlingText = settled.HandlingText;
+            v.SaleParts = settled.SaleParts;
+        }
         v.PartsTotalText = money(v.PartsTotal);
         if (fromJournal)
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "claims/partsused.h"
 #include "jobs/jobprintdata.h"
 
 #include <QString>
@@ -84,6 +85,8 @@ struct FinishedFormValues {
     double PartsTotal = 0;
     QString PartsTotalText;
     QString HandlingText;
+    // The parts-used table: the cells of txtParts as filled.
+    PartsUsedTable Parts;
 
     // The history shows a recorded sale (", ttl $"): automatic recording is skipped.
     bool AlreadyRecordedToJournal = false;
@@ -109,10 +112,13 @@ std::optional<QString> MultiBoxValue(const FinishedFormValues& values, const QSt
 // the invoice's sales-journal entry (searched among the newest 1,001 entries) and
 // the business's own block. `invoiceText` is the invoice number the form shows. Each
 // step is guarded: a failing one is noted in Failures with its point and the later
-// steps still run. The parts-used table is filled by the form from its own rules;
-// here its total is 0.
+// steps still run. The parts-used table of `partsBoxes` boxes in columns of
+// `partsRows` is filled from the job's stock uses and received orders and its total
+// settled against the journal's parts amount; a form without one (0 rows) keeps
+// its parts total at 0 and the journal's amounts as they are.
 FinishedFormValues GatherFinishedFormValues(Station& station, JobPrintSource job, FinishedFormType type,
-                                            const QString& invoiceText, const JobPrintSettings& settings);
+                                            const QString& invoiceText, const JobPrintSettings& settings,
+                                            int partsRows = 0, int partsBoxes = 0);
 
 // The message a failed step shows.
 QString GatheringFailureText(const GatheringFailure& failure);

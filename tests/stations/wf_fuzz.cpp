@@ -110,6 +110,7 @@
 #include "claims/forminstructions.h"
 // The finished forms' saved layout and the gathering of a job's values.
 #include "claims/formgathering.h"
+#include "claims/partsused.h"
 #include "claims/savedlayout.h"
 #include "core/filenames.h"
 // The journals' shared look-ups, the funds partition log and the sales journal's check.
@@ -2187,6 +2188,70 @@ const std::vector<Reader>& readers()
                  PartsArchiveSearch search(f.s.catalogue, view, QStringLiteral("wp"));
                  while (search.next() != PartsArchiveSearch::Step::Done) {
                  }
+             }
+         }},
+        // The finished form's parts-used table: the visit lines' stock uses looked up in a
+        // damaged stock index and catalogue, priced both ways; the received orders of the
+        // current request and box files; those of the archive. No cell is ever added.
+        {"parts table stock uses",
+         [](FuzzStation&) {
+             StockListRecord item;
+             item.Oem = QStringLiteral("WP12");
+             item.Description = QStringLiteral("DRAIN PUMP");
+             item.Retail = QStringLiteral("1,012.50");
+             return QList<QByteArray>{stockIndexFile() + item.toRecord(), stockIndexFile()};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const qsizetype split = std::min<qsizetype>(bytes.size(), 3 * StockListIndexRecord::Length);
+             writeBytes(f.s.paths.StckIndxPath, bytes.left(split));
+             writeBytes(f.s.paths.StckListPath, bytes.mid(split));
+             writeBytes(f.s.paths.IListPath, bytes.mid(split));
+             const QString history = QStringLiteral(
+                 "4/13/26 11:40: JB there Mon 4/13, 9:15 to 11:30, used 1 WP12 and 2 WP1234s from stock\r\n"
+                 "4/14/26 11:40: JB there Tue 4/14, 9:15 to 11:30, used 3 WP12 from OF stock and 1 DRAIN from stock");
+             for (const bool narda : {false, true}) {
+                 PartsUsedTable table = PartsUsedTable::ofShape(2, 9);
+                 AddStockUsedParts(f.s, table, history, narda);
+                 if (table.Cells.size() != 9)
+                     std::abort();
+                 SettlePartsTotal(f.s, table, narda, 12.5);
+             }
+         }},
+        {"parts table orders",
+         [](FuzzStation&) {
+             PartsRequestRecord request;
+             request.InvNmbr = 700;
+             request.Description = QStringLiteral("door gasket");
+             request.LineLinks = {1, 2, 3, 0, 0, 0, 0, 0};
+             QByteArray boxes;
+             for (const char* part : {"WP-1", "wp-1", "WP-2"}) {
+                 PartsProcessRecord box;
+                 box.InvNmbr = 700;
+                 box.PartNumber = QString::fromLatin1(part);
+                 box.Received = 46100;
+                 box.Sold = 12.5f;
+                 box.Notes = QStringLiteral("77123 ref");
+                 boxes += box.toRecord();
+             }
+             return QList<QByteArray>{request.toRecord() + boxes, partsRequestFile() + partsProcessFile()};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const qsizetype split = std::min<qsizetype>(bytes.size(), PartsRequestRecord::Length);
+             writeBytes(f.s.paths.PrtsRqstPath, bytes.left(split));
+             writeBytes(f.s.paths.PrtsPrcsPath, bytes.mid(split));
+             PartsUsedTable table = PartsUsedTable::ofShape(2, 14);
+             AddCurrentOrderedParts(f.s, table, 700);
+             if (table.Cells.size() != 14 || table.NextRow > 2)
+                 std::abort();
+         }},
+        {"parts table archived orders", [](FuzzStation&) { return QList<QByteArray>{soundPartsArchive()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writePartsArchiveInput(f, bytes);
+             for (const qint32 invoice : {34951, 34952}) {
+                 PartsUsedTable table = PartsUsedTable::ofShape(2, 14);
+                 AddArchivedOrderedParts(f.s, table, invoice);
+                 if (table.Cells.size() != 14 || table.NextRow > 2)
+                     std::abort();
              }
          }},
         // The receivables ARFile: its count, each record by number (and one past the

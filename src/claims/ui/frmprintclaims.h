@@ -133,6 +133,7 @@ private:
     void cmdExit_Click();
     void txtBox_Change(int index);
     void txtParts_Change(int index);
+    void fillPartsTable(const PartsUsedTable& table);
     void chkType_Click(int index);
     void otherBox_Change();
     // Ties a made element to its change rule.

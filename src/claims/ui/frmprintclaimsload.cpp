@@ -229,7 +229,8 @@ bool frmPrintClaims::GetVariablesAndLoadToForm(const QString& source, JobPrintSo
     }
 
     const FinishedFormValues values =
-        GatherFinishedFormValues(station_, std::move(job), formType(), txtInvTrgt->text(), main_.jobPrintSettings());
+        GatherFinishedFormValues(station_, std::move(job), formType(), txtInvTrgt->text(), main_.jobPrintSettings(),
+                                 PartsRows, partsCount_);
     LoadedInvoiceNumber = values.InvoiceNumber;
     LoadedInvoiceText = txtInvTrgt->text().trimmed();
     AlreadyRecordedToJournal = values.AlreadyRecordedToJournal;
@@ -262,6 +263,7 @@ bool frmPrintClaims::GetVariablesAndLoadToForm(const QString& source, JobPrintSo
 
 void frmPrintClaims::fillBoxes(const FinishedFormValues& values)
 {
+    fillPartsTable(values.Parts);
     for (int n = 0; n < txtMulti.count(); ++n)
         if (TextBox* box = txtMulti[n])
             if (const std::optional<QString> value = MultiBoxValue(values, Tag(box)))
@@ -277,6 +279,20 @@ void frmPrintClaims::fillBoxes(const FinishedFormValues& values)
         if (formType() == FinishedFormType::Narda && tag.compare(QLatin1String("PONmbr"), Qt::CaseInsensitive) == 0)
             SetCheckState(2, values.PoNumber.isEmpty() ? 0 : 1);
     }
+}
+
+} // namespace wf
+
+namespace wf {
+
+// The parts-used table's cells into txtParts; a cell the table left empty keeps the
+// box as the emptying left it.
+void frmPrintClaims::fillPartsTable(const PartsUsedTable& table)
+{
+    const int count = std::min<int>(int(table.Cells.size()), txtParts.count());
+    for (int n = 0; n < count; ++n)
+        if (txtParts[n] && !table.Cells[size_t(n)].isEmpty())
+            SetBoxText(ElementKind::Parts, n, table.Cells[size_t(n)]);
 }
 
 } // namespace wf

@@ -4,7 +4,11 @@
 // stored files the checks read (WipFile, SchdList, FndsJrnl, ARFile) made from their
 // layouts, and a window side that records what the checks asked of the window.
 
+#include "core/catalogue.h"
 #include "core/station.h"
+#include "files/cstmrdbs.h"
+#include "files/cstmrdbsindex.h"
+#include "files/jobarchive.h"
 #include "files/fundsjournal.h"
 #include "files/jobrecord.h"
 #include "files/schdlist.h"
@@ -19,6 +23,9 @@
 #include <QFile>
 #include <QList>
 #include <QStringList>
+#include <QtEndian>
+
+#include <algorithm>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -98,6 +105,32 @@ protected:
         for (const JobRecord& j : jobs)
             bytes += j.toRecord();
         t.writeFile(s.paths.WipFilePath, bytes);
+    }
+    // The job archive of these jobs and the invoice index that finds them (with the
+    // current jobs' slots), as the lookup reads them.
+    void writeArchive(const QList<ArchivedJobRecord>& jobs, const QList<qint32>& currentInvoices)
+    {
+        QByteArray arc, log;
+        std::vector<InvoiceIndex> index;
+        for (const ArchivedJobRecord& a : jobs) {
+            QByteArray position(4, '\0');
+            qToLittleEndian(qint32(arc.size() + 1), position.data());
+            log += position;
+            arc += a.toBytes();
+            index.push_back({a.InvoiceNumber, -qint32(index.size() + 1)});
+        }
+        for (int i = 0; i < currentInvoices.size(); ++i)
+            index.push_back({currentInvoices.at(i), i + 1});
+        std::sort(index.begin(), index.end(), [](const InvoiceIndex& a, const InvoiceIndex& b) {
+            return CompareIndexKeys(InvoiceIndexKey(a.InvoiceNumber), InvoiceIndexKey(b.InvoiceNumber)) < 0;
+        });
+        QByteArray indexBytes;
+        for (const InvoiceIndex& e : index)
+            indexBytes += e.toRecord();
+        t.writeFile(s.paths.WipFileArcPath, arc);
+        t.writeFile(s.paths.WipFileLogPath, log);
+        t.writeFile(s.paths.InvNdxPath, indexBytes);
+        s.catalogue.openInPlace(cstmrdbs::InvNdx, s.paths.InvNdxPath, Access::Records, InvoiceIndex::Length);
     }
     QString shortName(const JobRecord& j) const
     {

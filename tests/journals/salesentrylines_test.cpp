@@ -394,6 +394,53 @@ TEST_F(SalesLineJobChecks, AJobNotFinallyCompletedIsQuestionedBelowTheLearningSt
     EXPECT_TRUE(IsAppmntOutstndng(s, 12344));
 }
 
+// A job found only in the archive: the abnormal-situation question (its pay code 2
+// text), the password, the flag; no zip from the archive.
+TEST_F(SalesLineJobChecks, AnArchivedJobIsQuestionedAndNeedsThePassword)
+{
+    setPassword();
+    writeJobs({Job(12345)});
+    ArchivedJobRecord archived;
+    archived.InvoiceNumber = 11111;
+    archived.Desk = QStringLiteral("OF");
+    archived.CustomerName = QStringLiteral("Archer, Ann");
+    archived.CustomerCity = QStringLiteral("SPRINGFIELD, ST 12345");
+    writeArchive({archived}, {12345});
+    const QString name = MakeShortJobName(s.HvcAbbreviations, archived.CustomerName, archived.CustomerAddress,
+                                          archived.LocationName, archived.LocationAddress)
+                             .left(5);
+    const QString billed = QStringLiteral("AB,%1,11111,0,0,0,50,50,2").arg(name);
+    const QString archiveQuestion = QStringLiteral("That invoice has already been moved into the JobArchive");
+
+    t.dialogs.answerOption(2, archiveQuestion + QStringLiteral(", meaning that any present effort to make a sales "
+                                                               "entry on it must be highly extraordinary.  Plus, "));
+    EXPECT_FALSE(check(billed).accepted);
+    EXPECT_EQ(t.dialogs.transcript().last().title, QStringLiteral("WARNING: SITUATION ABNORMAL!"));
+
+    t.dialogs.clear();
+    t.dialogs.answerOption(1, archiveQuestion);
+    t.dialogs.expect(DialogKind::Custom, SalesPasswordPrompt, {0, QString(), false});
+    EXPECT_FALSE(check(billed).accepted);
+
+    t.dialogs.clear();
+    t.dialogs.answerOption(1, archiveQuestion);
+    givePassword();
+    const SalesEntryCheck r = check(billed);
+    EXPECT_TRUE(r.accepted);
+    EXPECT_TRUE(r.item.archivedJob);
+    EXPECT_TRUE(r.item.zipCode.isEmpty());
+    ASSERT_EQ(side.requests.size(), 1);
+    EXPECT_LT(side.requests.first().job.Pointer, 0);
+    EXPECT_EQ(side.requests.first().job.Archived.InvoiceNumber, 11111);
+
+    // A paid line's question ends in two blanks before the options.
+    t.dialogs.clear();
+    writeFunds({FundsEntry("K", 11111, 50)});
+    t.dialogs.answerOption(2, QStringLiteral("highly extraordinary.  Do you wish to:|&Proceed regardless; or|&Abort as "
+                                             "presently entered."));
+    EXPECT_FALSE(check(QStringLiteral("AB,%1,11111,0,0,0,50,50,1").arg(name)).accepted);
+}
+
 TEST(SalesJobZipCode, TheCityLineGivesItsZipWhenNumeric)
 {
     const struct {

@@ -214,8 +214,9 @@ void LineCheck::discount()
     item.invoice = QStringLiteral("0");
     const double amount = ParseNumberWithCommas(line.mid(first + 1, second - first - 1));
     if (std::fabs(amount) >= 922337203685477.0) {
-        dialogs_.tell(QStringLiteral("Wrenfield generated a '") + errorDescription(err::Overflow) +
-                      QStringLiteral("' error while attempting to process your entry."));
+        // An overflow, told as in a full line.
+        Sound::Beep();
+        dialogs_.tell(EntryProblemText);
         return;
     }
     item.total = Currency::fromDouble(amount);

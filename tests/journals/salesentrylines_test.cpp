@@ -95,6 +95,9 @@ TEST_F(SalesLineForms, DiscountLinesTakeTheAmountAndAskAboutANegativeOne)
         if (c.answer != Answer::None)
             EXPECT_EQ(t.dialogs.transcript().first().buttons, Buttons::YesNoCancel);
     }
+    t.dialogs.clear();
+    t.dialogs.answer(Answer::Ok, EntryProblemText);
+    EXPECT_FALSE(check(QStringLiteral("Smith,1e300,5")).accepted);
 }
 
 // The abbreviated pay code 3 entry: the warning, the password, the browser's receivable

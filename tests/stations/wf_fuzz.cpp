@@ -133,6 +133,7 @@
 #include "journals/fundsview.h"
 // The funds window's edit row and item actions.
 #include "journals/fundsitems.h"
+#include "journals/salesentrylines.h"
 
 #include <cmath>
 
@@ -1303,6 +1304,23 @@ const std::vector<Reader>& readers()
              ReadLastFundsJournalEntry(f.s);
              AppendMoneyApplicationTransfer(f.s, MakeMoneyApplicationTransfer(first.DateIn, first.InvNmbr, 12345,
                                                                               first.Name, first.Amount));
+         }},
+        {"sales entry receipts search", [](FuzzStation&) { return QList<QByteArray>{fundsJournalFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.FndsJrnlPath, bytes);
+             struct Side : SalesEntryWindowSide {
+                 std::optional<ShownReceivableBoxes> lookUpReceivable(qint32) override { return std::nullopt; }
+                 bool gatherReceivable(const ReceivableRequest&) override { return false; }
+             } side;
+             const FundsJournalEntry first = ReadFundsJournalEntry(f.s, 1);
+             SearchReceiptsForInvoice(f.s, side, first.InvNmbr, Currency::fromDouble(1e9));
+             SearchReceiptsForInvoice(f.s, side, 501, Currency::fromDouble(0.01));
+         }},
+        {"sales entry appointment check", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.SchdListPath, bytes);
+             IsAppmntOutstndng(f.s, 501);
+             IsAppmntOutstndng(f.s, 0);
          }},
         {"schedule archive search", [](FuzzStation&) { return QList<QByteArray>{scheduleFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

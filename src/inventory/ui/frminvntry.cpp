@@ -1239,6 +1239,9 @@ void frmInvntry::PrintInvntryList()
         const LocationLabels labels = LabelsForLocation(station_, state_.SlctdTrck);
         main_.formRequests().printPartLabels(station_, this, qint16(labels.count), labels.labels);
     }
+    // The list stays for its page keys.
+    activateWindow();
+    setFocus();
 }
 
 void frmInvntry::chooseInventoryItem(int row)

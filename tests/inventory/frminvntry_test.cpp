@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "inventory/inventoryentries.h"
+#include "inventory/inventoryreviews.h"
 #include "inventory_fixture.h"
 #include "platform/dialogs.h"
 #include "program/ui/frmmdimenu.h"
@@ -825,6 +826,19 @@ TEST_F(InventoryWindow, TheInventoryReviewsCountPrintAndOpenTheRawList)
     key(Qt::Key_V);
     EXPECT_EQ(w.caption(), QStringLiteral("Complete display of Inventory List (page 2 of 4)"));
     EXPECT_EQ(w.state().LineRecords[1], 23);
+
+    // One item's units by location: the office count is left in the reply.
+    key(Qt::Key_Escape);
+    key(Qt::Key_I);
+    key(Qt::Key_F);
+    EXPECT_EQ(w.caption(), QStringLiteral("Checking on quantity and location of specified item"));
+    QTest::keyClicks(w.cboFndItm, QStringLiteral("WP100"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(w.state().QryRspns, QStringLiteral("1"));
+    key(Qt::Key_Escape);
+    key(Qt::Key_I);
+    key(Qt::Key_T);
+    EXPECT_TRUE(w.optITabulate->isChecked());
     EXPECT_EQ(t.dialogs.transcript().size(), 2);
 }
 
@@ -885,6 +899,28 @@ TEST_F(InventoryWindow, Screenshot)
     QTest::qWait(200);
     QDir().mkpath(folder);
     EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frminvntry-needs.png")));
+    // A journal page and a quantities page, and the count sheet of the quantities.
+    WriteFile(s.paths.IJrnlPath, QList<InventoryJournalRecord>{Movement("WP100", "ABC", "OF", 5, 62.5f),
+                                                                Movement("WP300", "OF", "JS", 1, 1234.5f),
+                                                                Movement("VOIDED", "--", "--", 0, 0)});
+    // Back to the events menu without printing the order.
+    w.ResetInvntry();
+    key(Qt::Key_U);
+    key(Qt::Key_A);
+    QTest::qWait(200);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frminvntry-journal.png")));
+    key(Qt::Key_Escape);
+    key(Qt::Key_I);
+    key(Qt::Key_L);
+    QTest::keyClicks(w.cboFndItm, QStringLiteral("OF"));
+    QTest::qWait(200);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frminvntry-quantities.png")));
+    {
+        PrinterCanvas sheet(QStringLiteral("PDF"), QStringLiteral("Inventory list"),
+                            folder + QStringLiteral("/count-sheet.pdf"));
+        ASSERT_TRUE(sheet.isOpen());
+        PrintCountSheet(s, w.state(), QString(), sheet);
+    }
     {
         PrinterCanvas order(QStringLiteral("PDF"), QStringLiteral("Order"), folder + QStringLiteral("/order.pdf"));
         ASSERT_TRUE(order.isOpen());

@@ -251,5 +251,35 @@ TEST_F(InventoryReviews, TheCountSheetLiesAtItsPlaces)
     EXPECT_TRUE(rule);
 }
 
+// A long list breaks to further pages, every row within its page.
+TEST_F(InventoryReviews, TheCountSheetFlowsOntoFurtherPages)
+{
+    QList<StockListRecord> items;
+    for (int i = 0; i < 60; ++i)
+        items << StockItem(qPrintable(QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'))), "Part");
+    WriteFile(s.paths.StckListPath, items);
+    state.NeedsStockRecord.clear();
+    for (int i = 1; i <= 60; ++i) {
+        state.NeedsStockRecord << i;
+        state.NeedsOnHand << 1;
+        state.SortRecordNumbers << i;
+    }
+    state.EntryCnt = 60;
+    state.SlctdTrck = QStringLiteral("AL");
+    RecordingCanvas sheet;
+    PrintCountSheet(s, state, QString(), sheet);
+    const RecordedDocument& d = sheet.document();
+    EXPECT_GE(d.pageCount(), 2);
+    int rows = 0;
+    for (const DrawnItem& item : d.items)
+        if (item.kind == DrawnItem::Text && item.text == QStringLiteral("fnd _____ actual")) {
+            ++rows;
+            EXPECT_LT(item.y + sheet.textHeight(), sheet.pageHeight());
+        }
+    EXPECT_EQ(rows, 60);
+    EXPECT_TRUE(d.ended);
+    EXPECT_EQ(t.dialogs.transcript().size(), 0);
+}
+
 } // namespace
 } // namespace wf

@@ -1,17 +1,23 @@
 // Cancelling a usage reads IJrnl newest first for the item's latest use: here over
 // 1,000,000 movements whose only usage stands at record 1, so the walk reads the whole
 // journal. Beside it a plain read() of the same file. Prints both rates and the walk's
-// as a share of the plain read's (the target is at least 25 %).
+// as a share of the plain read's (the target is at least 25 %). Then the reviews by part
+// and by technician page the same journal with 22 matches spread through it: the first
+// page and the next older one read the whole journal between them.
 
 #include "benchstation.h"
+#include "inventorysurface.h"
 
 #include "files/stockfiles.h"
 #include "inventory/inventoryentries.h"
+#include "inventory/inventoryreviews.h"
 #include "inventory/inventorystate.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,7 +45,9 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The reviews draw their pages on an image, which needs the fonts of a GUI.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     wf::bench::BenchStation bench;
     wf::Station& station = bench.station;
     QDir folder(bench.folder.path());
@@ -91,5 +99,38 @@ int main(int argc, char** argv)
     std::printf("plain read() of IJrnl: %.1f ms, %.1f M records/s; the walk runs at %.0f %% of it (target at least "
                 "25 %%)\n",
                 plain / 1e3, plainRate / 1e6, 100 * walkRate / plainRate);
-    return 0;
+    // 22 movements of XP900 from and to ZZ spread through the journal, the rest as above.
+    constexpr qint64 Spread = Movements / 22;
+    const QByteArray match = movement("XP900", "ZZ", "$$").toRecord();
+    for (qint64 k = 1; k <= 22; ++k)
+        journal.replace((k * Spread - 1) * wf::InventoryJournalRecord::Length, match.size(), match);
+    if (!writeFile(station.paths.IJrnlPath, journal))
+        return 1;
+    const double plainAgain = wf::bench::BestOf(5, [&] { wf::bench::ReadWhole(station.paths.IJrnlPath, buffer); });
+    const double plainAgainRate = Movements / (plainAgain / 1e6);
+    for (const bool byPart : {true, false}) {
+        wf::bench::InventoryBenchSurface surface;
+        int shown = 0;
+        const double paged = wf::bench::BestOf(5, [&] {
+            wf::InventoryState review;
+            review.SlctdTrck = QStringLiteral("ZZ");
+            review.JournalPartNumber = QStringLiteral("XP900");
+            wf::StartJournalReview(station, review);
+            for (int direction : {-1, -1}) {
+                if (byPart)
+                    wf::PageJrnlByPart(station, review, surface, direction);
+                else
+                    wf::PageJrnlByTech(station, review, surface, direction);
+                if (shown == 0)
+                    shown = int(std::count_if(review.LineRecords.begin(), review.LineRecords.end(),
+                                              [](qint64 r) { return r != 0; }));
+            }
+        });
+        const double rate = Movements / (paged / 1e6);
+        std::printf("review by %s over %lld movements (22 matches, %d on the first page), first and next pages: "
+                    "%.1f ms, %.1f M records/s, %.0f %% of read() at %.1f ms (target at least 25 %%)\n",
+                    byPart ? "part" : "technician", static_cast<long long>(Movements), shown, paged / 1e3,
+                    rate / 1e6, 100 * rate / plainAgainRate, plainAgain / 1e3);
+    }
+    return bench.dialogs.shown == 0 ? 0 : 1;
 }

@@ -1,12 +1,15 @@
 // The restock needs walk: net-wide ("AL") needs and one truck's (JS) over a catalogue
 // of 32,767 items and an inventory list of 250,000 units, every 40th item below its
-// minimums. Prints the best time of each (the target is under 1 s each) beside a
-// plain read() of IList.
+// minimums, and beside them the quantities review's counts at a location and the total
+// value of the stock. Prints the best time of each (the target is under 1 s each)
+// beside a plain read() of IList.
 
 #include "benchstation.h"
+#include "inventorysurface.h"
 
 #include "files/stafftables.h"
 #include "files/stockfiles.h"
+#include "inventory/inventoryreviews.h"
 #include "inventory/restockneeds.h"
 #include "platform/canvas.h"
 
@@ -29,20 +32,6 @@ QString partOf(int item)
 {
     return QStringLiteral("P%1").arg(item, 6, 10, QLatin1Char('0'));
 }
-
-// The window's surface as the needs display draws on it, off screen.
-class BenchSurface : public wf::InventorySurface {
-public:
-    wf::Canvas& canvas() override { return canvas_; }
-    void clearDrawing() override { canvas_.moveTo(0, 0); }
-    void setCaption(const QString&) override {}
-    void markLine(bool, int, int) override {}
-    void showPrintButton(const QString&) override {}
-    void showInstruction(const QString&) override {}
-
-private:
-    wf::ImageCanvas canvas_{10995, 4320};
-};
 
 } // namespace
 
@@ -93,7 +82,7 @@ int main(int argc, char** argv)
     std::printf("read() of IList (%lld units):        %10.1f ms\n", static_cast<long long>(Units), raw / 1e3);
 
     for (const char* location : {"AL", "JS"}) {
-        BenchSurface surface;
+        wf::bench::InventoryBenchSurface surface;
         int lines = 0;
         const double best = wf::bench::BestOf(5, [&] {
             wf::InventoryState state;
@@ -104,5 +93,21 @@ int main(int argc, char** argv)
         std::printf("needs of %s over %d items, %lld units: %10.1f ms (%d lines; target under 1000 ms)\n", location,
                     Items, static_cast<long long>(Units), best / 1e3, lines);
     }
+    // The quantities review's counts at a location, and the total value of the stock.
+    for (const char* location : {"AL", "JS"}) {
+        int lines = 0;
+        const double best = wf::bench::BestOf(5, [&] {
+            wf::InventoryState state;
+            state.SlctdTrck = QString::fromLatin1(location);
+            wf::BuildStockQuantities(station, state);
+            lines = state.EntryCnt;
+        });
+        std::printf("quantities at %s over %d items, %lld units: %10.1f ms (%d lines; target under 1000 ms)\n",
+                    location, Items, static_cast<long long>(Units), best / 1e3, lines);
+    }
+    double total = 0;
+    const double summed = wf::bench::BestOf(5, [&] { total = wf::TotalInventoryValue(station); });
+    std::printf("total value of %lld units:            %10.1f ms (%.2f; target under 1000 ms)\n",
+                static_cast<long long>(Units), summed / 1e3, total);
     return bench.dialogs.shown == 0 ? 0 : 1;
 }

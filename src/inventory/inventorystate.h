@@ -98,6 +98,12 @@ struct InventoryState {
     std::array<qint64, PageLines + 1> LineRecords{};  // lines 1 to 22
     qint64 InventoryRecordCount = 0;
     qint32 JournalRecordCount = 0;
+    // The journal review by part or truck: the lowest and highest record examined for
+    // the page shown, the newest matching record (0 until the first page) and the part.
+    qint64 JournalPageLow = 0;
+    qint64 JournalPageHigh = 0;
+    qint64 JournalNewestMatch = 0;
+    QString JournalPartNumber;
     QList<PickedUnit> PickedUnits;
 
     // The find list's choice.

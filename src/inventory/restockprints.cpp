@@ -41,6 +41,15 @@ void emptyLines(Canvas& c, int count)
 
 } // namespace
 
+void TellingPrintErrors(DialogHost& dialogs, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const FileError&) {
+        ReportGraphicPrintError(dialogs);
+    }
+}
+
 QString OrderPrintErrorQuestion(const QString& description)
 {
     return QStringLiteral("Wrenfield generated a -") + description +
@@ -131,13 +140,7 @@ void PrintRestockList(Station& station, const InventoryState& state, Canvas& p)
     DialogHost& dialogs = *station.env.dialogs;
     Catalogue& files = station.catalogue;
     // A failing step is told and the rest goes on.
-    const auto step = [&](const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const FileError&) {
-            ReportGraphicPrintError(dialogs);
-        }
-    };
+    const auto step = [&](const std::function<void()>& work) { TellingPrintErrors(dialogs, work); };
     std::optional<StockListFilesOpen> open;
     step([&] { open.emplace(files); });
     p.setLeftOrigin(0);

@@ -4,15 +4,22 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace wf {
 
 class Canvas;
+class DialogHost;
 class Station;
 
 // The two prints of a needs list, each on a document the window has started on the
 // printer chosen for it, and each ending that document: the order to the supplier
 // (the lines with a quantity to order) and the restock list a storeroom picks from
 // (every line with a tick box). A full page breaks to the next.
+
+// One step of a print whose failures are told as a graphic print error, the print
+// going on with the next step.
+void TellingPrintErrors(DialogHost& dialogs, const std::function<void()>& step);
 
 // The question of a failing step of the order: Yes goes on with the next step.
 QString OrderPrintErrorQuestion(const QString& description);

@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "inventory/inventoryentries.h"
+#include "inventory/inventoryreviews.h"
 #include "inventory_fixture.h"
 #include "platform/dialogs.h"
 #include "program/ui/frmmdimenu.h"
@@ -706,6 +707,141 @@ TEST_F(InventoryWindow, ATrucksNeedsAreReviewedPrintedMovedAndApproved)
     EXPECT_FALSE(w.optTransfer->isChecked());
 }
 
+// The journal reviews through the keys: all entries from the newest page, then by part
+// and by truck with the find box kept for the next pick.
+TEST_F(InventoryWindow, TheJournalReviewsPageThroughTheKeys)
+{
+    QList<InventoryJournalRecord> moves;
+    for (int r = 1; r <= 45; ++r)
+        moves << Movement(r % 3 == 0 ? "WP100" : "WP105", r % 5 == 0 ? "JS" : "OF", r % 5 == 0 ? "$$" : "AB", 1,
+                          float(r));
+    WriteFile(s.paths.IJrnlPath, moves);
+    const auto drawn = [this](int lines) {
+        QList<qint64> records;
+        for (int l = 1; l <= lines; ++l)
+            records << form()->state().LineRecords[size_t(l)];
+        return records;
+    };
+    frmInvntry& w = f10();
+    key(Qt::Key_U);
+    ASSERT_TRUE(w.fraDisplay->isVisible());
+    key(Qt::Key_A);
+    EXPECT_EQ(w.caption(), QStringLiteral("Journal of Inventory Movements (page 3 of 3)"));
+    EXPECT_EQ(drawn(2), (QList<qint64>{45, 0}));
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(w.caption(), QStringLiteral("Journal of Inventory Movements (page 2 of 3)"));
+    EXPECT_EQ(drawn(1).first(), 44);
+    EXPECT_EQ(drawn(22).last(), 23);
+
+    key(Qt::Key_Escape);
+    key(Qt::Key_U);
+    key(Qt::Key_P);
+    QTest::keyClicks(w.cboFndItm, QStringLiteral("WP100"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(qryTp(), QStringLiteral("ShowIJrnlByPart"));
+    EXPECT_EQ(w.caption(), QStringLiteral("Journal of Inventory Movements, Entries involving Part # WP100"));
+    EXPECT_EQ(drawn(3), (QList<qint64>{45, 42, 39}));
+    EXPECT_EQ(drawn(15).last(), 3);
+    EXPECT_TRUE(w.cboFndItm->isVisible());
+    // A second pick starts again from the newest movement of the new item.
+    w.cboFndItm->clear();
+    QTest::keyClicks(w.cboFndItm, QStringLiteral("WP105"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(drawn(2), (QList<qint64>{44, 43}));
+    EXPECT_EQ(drawn(22).last(), 13);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(drawn(1).first(), 11);
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(drawn(1).first(), 44);
+
+    key(Qt::Key_Escape);
+    key(Qt::Key_U);
+    key(Qt::Key_T);
+    QTest::keyClicks(w.cboFndItm, QStringLiteral("JS"));
+    QApplication::processEvents();
+    EXPECT_EQ(qryTp(), QStringLiteral("ShowIJrnlByTech"));
+    EXPECT_EQ(w.caption(), QStringLiteral("Journal of Inventory Movements, Entries involving JS"));
+    EXPECT_EQ(drawn(10), (QList<qint64>{45, 40, 35, 30, 25, 20, 15, 10, 5, 0}));
+}
+
+// The quantities review through the keys: the location asked, the counts shown, and
+// the print button's two prints; the total value and the raw list beside it.
+TEST_F(InventoryWindow, TheInventoryReviewsCountPrintAndOpenTheRawList)
+{
+    QList<InventoryListRecord> stock{Unit("OF", "WP100", 10), Unit("JS", "WP100", 10), Unit("--", "WP100", 10),
+                                     Unit("OF", "WP105", 12.5f)};
+    for (int i = 0; i < 84; ++i)
+        stock << Unit("AB", "WP105", 1);
+    WriteFile(s.paths.IListPath, stock);
+    frmInvntry& w = f10();
+    key(Qt::Key_I);
+    ASSERT_TRUE(w.fraReview->isVisible());
+    key(Qt::Key_L);
+    EXPECT_EQ(w.lblFndItm->text(), QStringLiteral("Which location (or All if wanted)"));
+    QTest::keyClicks(w.cboFndItm, QStringLiteral("All"));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(w.cboFndItm->isVisible());
+    EXPECT_TRUE(w.caption().startsWith(QStringLiteral("Quantities of stock items listed, Totals net-wide")));
+    EXPECT_EQ(w.state().NeedsOnHand, (QList<qint32>{2, 85}));
+    ASSERT_TRUE(w.cmdPrint->isVisible());
+    EXPECT_EQ(w.cmdPrint->text(), QStringLiteral("&Print list/labels"));
+
+    // Alt-P with the window's own focus is the print button's access key, which
+    // presses the button a moment later.
+    const auto altP = [this] {
+        key(Qt::Key_P, Qt::AltModifier);
+        QTest::qWait(250);
+    };
+    t.dialogs.answerOption(2, QStringLiteral("Do you want to print an . . .|ordinary &List"));
+    altP();
+    // Every unit in stock but the removed one.
+    EXPECT_TRUE(recorder->requests.contains(QStringLiteral("part labels 87")));
+    EXPECT_EQ(recorder->printedLabels.OemNmbr.size(), 87);
+    {
+        PrinterAnswers answers({PrinterAnswers::Okay});
+        t.dialogs.answerOption(1, QStringLiteral("ordinary &List"));
+        altP();
+    }
+    ASSERT_EQ(t.printing.documents().size(), 1);
+    EXPECT_NE(t.printing.last()->findText(
+                  QStringLiteral("  Quantities of stock items listed, Totals net-wide, as of 04/15/26")),
+              nullptr);
+    EXPECT_NE(t.printing.last()->findText(QStringLiteral("lstng 85 of")), nullptr);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+
+    // A location's two letters pick its row at once.
+    for (const auto& [location, counts] : {std::pair{"OF", QList<qint32>{1, 1}}, std::pair{"JS", QList<qint32>{1, 0}}}) {
+        SCOPED_TRACE(location);
+        key(Qt::Key_Escape);
+        key(Qt::Key_I);
+        key(Qt::Key_L);
+        QTest::keyClicks(w.cboFndItm, QString::fromLatin1(location));
+        QApplication::processEvents();
+        EXPECT_EQ(w.state().NeedsOnHand, counts);
+    }
+
+    // 88 units are 4 pages: the raw list opens at page 2.
+    key(Qt::Key_Escape);
+    key(Qt::Key_I);
+    key(Qt::Key_V);
+    EXPECT_EQ(w.caption(), QStringLiteral("Complete display of Inventory List (page 2 of 4)"));
+    EXPECT_EQ(w.state().LineRecords[1], 23);
+
+    // One item's units by location: the office count is left in the reply.
+    key(Qt::Key_Escape);
+    key(Qt::Key_I);
+    key(Qt::Key_F);
+    EXPECT_EQ(w.caption(), QStringLiteral("Checking on quantity and location of specified item"));
+    QTest::keyClicks(w.cboFndItm, QStringLiteral("WP100"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(w.state().QryRspns, QStringLiteral("1"));
+    key(Qt::Key_Escape);
+    key(Qt::Key_I);
+    key(Qt::Key_T);
+    EXPECT_TRUE(w.optITabulate->isChecked());
+    EXPECT_EQ(t.dialogs.transcript().size(), 2);
+}
+
 // The technician window's request: the window loaded unseen prints without a dialog,
 // and a technician with nothing needed still gets his (empty) list.
 TEST_F(InventoryWindow, ARestockRequestPrintsOnTheChosenPrinterWithoutShowingTheWindow)
@@ -763,6 +899,28 @@ TEST_F(InventoryWindow, Screenshot)
     QTest::qWait(200);
     QDir().mkpath(folder);
     EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frminvntry-needs.png")));
+    // A journal page and a quantities page, and the count sheet of the quantities.
+    WriteFile(s.paths.IJrnlPath, QList<InventoryJournalRecord>{Movement("WP100", "ABC", "OF", 5, 62.5f),
+                                                                Movement("WP300", "OF", "JS", 1, 1234.5f),
+                                                                Movement("VOIDED", "--", "--", 0, 0)});
+    // Back to the events menu without printing the order.
+    w.ResetInvntry();
+    key(Qt::Key_U);
+    key(Qt::Key_A);
+    QTest::qWait(200);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frminvntry-journal.png")));
+    key(Qt::Key_Escape);
+    key(Qt::Key_I);
+    key(Qt::Key_L);
+    QTest::keyClicks(w.cboFndItm, QStringLiteral("OF"));
+    QTest::qWait(200);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frminvntry-quantities.png")));
+    {
+        PrinterCanvas sheet(QStringLiteral("PDF"), QStringLiteral("Inventory list"),
+                            folder + QStringLiteral("/count-sheet.pdf"));
+        ASSERT_TRUE(sheet.isOpen());
+        PrintCountSheet(s, w.state(), QString(), sheet);
+    }
     {
         PrinterCanvas order(QStringLiteral("PDF"), QStringLiteral("Order"), folder + QStringLiteral("/order.pdf"));
         ASSERT_TRUE(order.isOpen());

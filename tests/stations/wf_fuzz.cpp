@@ -75,6 +75,7 @@
 // The inventory window's displays and entries.
 #include "inventory/inventorydisplays.h"
 #include "inventory/inventoryentries.h"
+#include "inventory/inventoryreviews.h"
 #include "inventory/restockneeds.h"
 #include "inventory/restockprints.h"
 #include "files/fundsjournal.h"
@@ -2178,6 +2179,67 @@ const std::vector<Reader>& readers()
              ShowItmQtyByLctn(f.s, state, surface, ReadStockItem(f.s, 1));
              for (const char* part : {"WP12", "ab", "WP12            "})
                  GetLastItemCost(f.s, QString::fromLatin1(part));
+         },
+         true},
+        // The inventory reviews: the journal paged by part and by truck both ways (pages never
+        // overlapping, every walk ending), the counts at a location, the total value, the
+        // count sheet and the labels, over one damaged file in each place.
+        {"inventory reviews",
+         [](FuzzStation&) {
+             QByteArray journal;
+             for (int r = 1; r <= 30; ++r) {
+                 InventoryJournalRecord m;
+                 m.PartNumber = QString::fromLatin1(r % 2 ? "WP12" : "AB100");
+                 m.From = QStringLiteral("OF");
+                 m.To = QString::fromLatin1(r % 3 ? "JB" : "$$");
+                 m.Quantity = qint16(r % 4);
+                 m.Value = float(r);
+                 journal += m.toRecord();
+             }
+             return QList<QByteArray>{journal, inventoryListFile(), stockIndexFile()};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             for (const QString* path : {&f.s.paths.IJrnlPath, &f.s.paths.IListPath, &f.s.paths.StckIndxPath,
+                                         &f.s.paths.StckListPath})
+                 writeBytes(*path, bytes);
+             FuzzInventorySurface surface;
+             InventoryState state;
+             state.SlctdTrck = QStringLiteral("JB");
+             for (const bool byPart : {true, false}) {
+                 state.JournalPartNumber = QStringLiteral("WP12");
+                 StartJournalReview(f.s, state);
+                 const auto page = [&](int direction) {
+                     return byPart ? PageJrnlByPart(f.s, state, surface, direction)
+                                   : PageJrnlByTech(f.s, state, surface, direction);
+                 };
+                 // Toward older movements every line is below the one before it and
+                 // below every line of the pages before.
+                 qint64 below = qint64(state.JournalRecordCount) + 1;
+                 int pages = 0;
+                 while (page(-1)) {
+                     for (int l = 1; l <= InventoryState::PageLines && state.LineRecords[size_t(l)] != 0; ++l) {
+                         if (state.LineRecords[size_t(l)] >= below)
+                             std::abort();
+                         below = state.LineRecords[size_t(l)];
+                     }
+                     if (++pages > state.JournalRecordCount + 1)
+                         std::abort();
+                 }
+                 for (pages = 0; page(1);)
+                     if (++pages > state.JournalRecordCount + 1)
+                         std::abort();
+             }
+             for (const char* location : {"AL", "JB", "OF"}) {
+                 state.SlctdTrck = QString::fromLatin1(location);
+                 BuildStockQuantities(f.s, state);
+                 if (state.EntryCnt > bytes.size() / StockListIndexRecord::Length)
+                     std::abort();
+                 test::RecordingCanvas sheet;
+                 PrintCountSheet(f.s, state, QString(), sheet);
+                 if (LabelsForLocation(f.s, state.SlctdTrck).count > bytes.size() / InventoryListRecord::Length)
+                     std::abort();
+             }
+             TotalInventoryValue(f.s);
          },
          true},
         // The parts archive's two readers, each entry through its log, and the archive

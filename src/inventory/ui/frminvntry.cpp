@@ -2,6 +2,8 @@
 
 #include "inventory/ui/frmstocklist.h"
 
+#include "core/aligned.h"
+#include "core/asking.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/format.h"
@@ -14,6 +16,7 @@
 #include "inventory/inventorydisplays.h"
 #include "inventory/inventoryedits.h"
 #include "inventory/inventoryentries.h"
+#include "inventory/inventoryreviews.h"
 #include "inventory/inventorypicks.h"
 #include "inventory/inventorysort.h"
 #include "inventory/minimums.h"
@@ -277,13 +280,13 @@ void frmInvntry::buildMenu()
     optReclaim = option(fraReturn, "optReclaim", QStringLiteral("from &Truck back to office stock"), 0, true);
     optSendBack = option(fraReturn, "optSendBack", QStringLiteral("back to &Supplier"), 1, true);
     fraReview = frame("fraReview", QStringLiteral("Type of Review"), 60, subTop, subWidth, subHeight);
-    optIFind = option(fraReview, "optIFind", QStringLiteral("&Find Qty and Loc's of specific item"), 0, false);
-    optIList = option(fraReview, "optIList", QStringLiteral("&List of Pt#s, showing total Qty each"), 1, false);
-    optITabulate = option(fraReview, "optITabulate", QStringLiteral("&Tabulate total values, aging, etc."), 2, false);
+    optIFind = option(fraReview, "optIFind", QStringLiteral("&Find Qty and Loc's of specific item"), 0, true);
+    optIList = option(fraReview, "optIList", QStringLiteral("&List of Pt#s, showing total Qty each"), 1, true);
+    optITabulate = option(fraReview, "optITabulate", QStringLiteral("&Tabulate total values, aging, etc."), 2, true);
     optIView = option(fraReview, "optIView", QStringLiteral("&View actual Inventory List"), 3, true);
     fraDisplay = frame("fraDisplay", QStringLiteral("Type of Display"), 60, subTop, subWidth, subHeight);
-    optShowPart = option(fraDisplay, "optShowPart", QStringLiteral("by &Part Number/description"), 0, false);
-    optShowTech = option(fraDisplay, "optShowTech", QStringLiteral("by &Technician"), 1, false);
+    optShowPart = option(fraDisplay, "optShowPart", QStringLiteral("by &Part Number/description"), 0, true);
+    optShowTech = option(fraDisplay, "optShowTech", QStringLiteral("by &Technician"), 1, true);
     optShowAll = option(fraDisplay, "optShowAll", QStringLiteral("&All entries"), 2, true);
     fraCorrection = frame("fraCorrection", QStringLiteral("Correction Mode"), 60, subTop, subWidth, subHeight);
     optAdjstSlctd = option(fraCorrection, "optAdjstSlctd", QStringLiteral("by &Selected item"), 0, false);
@@ -489,6 +492,21 @@ void frmInvntry::startEvent(QRadioButton* o)
     } else if (o == optJrnlRvw) {
         if (indexesThere())
             showFrame(fraDisplay);
+    } else if (o == optIFind) {
+        SetQryTp(QStringLiteral("GetStockNmbr"));
+    } else if (o == optIList) {
+        // The location is asked without SetQryTp, so the truck list's other uses keep
+        // their captions.
+        state_.QryTp = QStringLiteral("GetTruck");
+        state_.QryRspns.clear();
+        lblFndItm->setText(QStringLiteral("Which location (or All if wanted)"));
+        ShowFndItm();
+    } else if (o == optITabulate) {
+        PrintAligned(*canvas_, TotalValueLine(TotalInventoryValue(station_)), int(canvas_->currentX()), QString(),
+                     true);
+    } else if (o == optShowPart || o == optShowTech) {
+        StartJournalReview(station_, state_);
+        SetQryTp(o == optShowPart ? QStringLiteral("GetStockNmbr") : QStringLiteral("GetTruck"));
     } else if (o == optIView || o == optShowAll) {
         const bool units = o == optIView;
         {
@@ -498,8 +516,10 @@ void frmInvntry::startEvent(QRadioButton* o)
         }
         const qint64 count = units ? state_.InventoryRecordCount : state_.JournalRecordCount;
         state_.View = units ? InventoryView::InventoryList : InventoryView::Journal;
-        state_.PageCount = int((count + InventoryState::PageLines - 1) / InventoryState::PageLines);
-        state_.CurrentPage = 1;
+        state_.PageCount =
+            std::max(1, int((count + InventoryState::PageLines - 1) / InventoryState::PageLines));
+        // The raw list opens at its middle page, the journal at its newest.
+        state_.CurrentPage = units ? std::max(1, state_.PageCount / 2) : state_.PageCount;
         state_.CursorLine = state_.CursorItem = 1;
         if (units)
             ShowInventoryPage(station_, state_, *this);
@@ -567,8 +587,24 @@ void frmInvntry::Form_KeyDown(int& KeyCode, int Shift)
             return;
         }
     }
+    const bool byPart = state_.QryTp == QLatin1String("ShowIJrnlByPart");
+    if ((byPart || state_.QryTp == QLatin1String("ShowIJrnlByTech")) &&
+        (KeyCode == vk::Prior || KeyCode == vk::Next)) {
+        const int direction = KeyCode == vk::Next ? -1 : 1;
+        KeyCode = 0;
+        try {
+            if (byPart)
+                PageJrnlByPart(station_, state_, *this, direction);
+            else
+                PageJrnlByTech(station_, state_, *this, direction);
+        } catch (const FileError& e) {
+            tellFailure(e, "frmInventory.Form_KeyDown");
+        }
+        update();
+        return;
+    }
     if (state_.QryTp == QLatin1String("GetTrnsfrQty") || state_.QryTp == QLatin1String("GetOrderQty") ||
-        optIView->isChecked() || optShowAll->isChecked()) {
+        optIView->isChecked() || optShowAll->isChecked() || (optIList->isChecked() && !shown(cboFndItm))) {
         const QString up = QStringLiteral("Up"), down = QStringLiteral("Down");
         try {
             if (KeyCode == vk::Prior || KeyCode == vk::Next) {
@@ -1056,11 +1092,15 @@ void frmInvntry::cboFndItm_Click()
                 else
                     chooseInventoryItem(row);
             }
-        } else if (q == QLatin1String("GetStockNmbr")) {
+        } else if (q == QLatin1String("GetStockNmbr") || q == QLatin1String("ShowIJrnlByPart")) {
             const int row = selected >= 0 ? selected : typed.isEmpty() ? -1 : resolveTyped();
             if (row >= 0 && row < rowEntries_.size())
                 chooseItemToCheck(row);
-        } else if (q == QLatin1String("GetTruck")) {
+        } else if (q == QLatin1String("GetTruck") && optIList->isChecked()) {
+            const QString text = selected >= 0 ? rows_.at(selected) : typed;
+            if (!TrimBlanks(text).isEmpty())
+                chooseQuantitiesLocation(GetFirstWord(TrimBlanks(text)));
+        } else if (q == QLatin1String("GetTruck") || q == QLatin1String("ShowIJrnlByTech")) {
             if (selected >= 0 && selected < rows_.size() - 1)
                 chooseTruck(rows_.at(selected));
             else {
@@ -1122,6 +1162,12 @@ void frmInvntry::chooseStockItem(int row)
 void frmInvntry::chooseTruck(const QString& row)
 {
     state_.SlctdTrck = row.left(2);
+    if (optShowTech->isChecked()) {
+        // Every pick starts the review again from the newest movement.
+        StartJournalReview(station_, state_);
+        PageJrnlByTech(station_, state_, *this, -1);
+        return;
+    }
     if (!optRvwDsbrs->isChecked()) {
         SetQryTp(QStringLiteral("GetInventory"));
         return;
@@ -1148,9 +1194,54 @@ void frmInvntry::chooseItemToCheck(int row)
             SetQryTp(QStringLiteral("GetStockNmbr"));
             state_.QryRspns.clear();
         }
+    } else if (optShowPart->isChecked()) {
+        // Every pick starts the review again from the newest movement.
+        state_.JournalPartNumber = ControllingPartNumber(item);
+        StartJournalReview(station_, state_);
+        PageJrnlByPart(station_, state_, *this, -1);
     } else {
         ShowItmQtyByLctn(station_, state_, *this, item);
     }
+}
+
+void frmInvntry::chooseQuantitiesLocation(const QString& word)
+{
+    state_.QryRspns = word;
+    state_.SlctdTrck = word.left(2);
+    lblFndItm->hide();
+    cboFndItm->hide();
+    cboFndItmList->hide();
+    BuildStockQuantities(station_, state_);
+    if (!ShowStockQuantities(station_, state_, *this)) {
+        ResetInvntry();
+        return;
+    }
+    showPrintButton(QStringLiteral("&Print list/labels"));
+    setFocus();
+}
+
+void frmInvntry::PrintInvntryList()
+{
+    QString truckType;
+    GetTruckVariablesPerItem(station_, state_.Trucks, state_.SlctdTrck, truckType);
+    if (truckType == QLatin1String(TruckTypeAbort)) {
+        ResetInvntry();
+        return;
+    }
+    const qint16 choice = AskMultipleChoice(*station_.env.dialogs, QString::fromLatin1(ListOrLabelsQuestion), this);
+    if (choice == 1) {
+        if (GetPrinter(station_, QStringLiteral("PrintInventoryList")) == QLatin1String("Abort"))
+            return;
+        std::unique_ptr<Canvas> printer = StartChosenPrinterDocument(station_, QStringLiteral("Inventory list"));
+        if (printer)
+            PrintCountSheet(station_, state_, truckType, *printer);
+    } else if (choice == 2) {
+        const LocationLabels labels = LabelsForLocation(station_, state_.SlctdTrck);
+        main_.formRequests().printPartLabels(station_, this, qint16(labels.count), labels.labels);
+    }
+    // The list stays for its page keys.
+    activateWindow();
+    setFocus();
 }
 
 void frmInvntry::chooseInventoryItem(int row)
@@ -1300,6 +1391,14 @@ void frmInvntry::printRestockOrder()
 
 void frmInvntry::cmdPrint_Click()
 {
+    if (optIList->isChecked()) {
+        try {
+            PrintInvntryList();
+        } catch (const FileError& e) {
+            tellFailure(e, "frmInventory.PrintInvntryList");
+        }
+        return;
+    }
     // The technician window's request prints on the printer it chose, without a dialog.
     if (isVisible() &&
         GetPrinter(station_, QStringLiteral("PrintRestockForTruck")) == QLatin1String("Abort"))

@@ -71,6 +71,8 @@ public:
     // The print button: the restock list of the needs shown, on the printer chosen for
     // it (asked only while the window is visible).
     void cmdPrint_Click();
+    // The quantities review's print: the count sheet or the location's sticker labels.
+    void PrintInvntryList();
 
     // The technician window's restock request: the needs of that technician's truck
     // printed on the printer it chose, the window shown or not.
@@ -173,6 +175,7 @@ private:
     void chooseTruck(const QString& row);
     void chooseInventoryItem(int row);
     void chooseItemToCheck(int row);
+    void chooseQuantitiesLocation(const QString& word);
     // Esc or Exit ending an order: the order printed on the printer chosen for it.
     void printRestockOrder();
     // The row the typed text resolves to: the first that begins with it; -1 (told) when none.

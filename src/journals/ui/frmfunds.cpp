@@ -957,6 +957,9 @@ void frmFunds::Form_MouseDown(int Button, int Shift, double X, double Y)
     if (optDpst->isChecked() && fundsShown(txtEnter)) {
         if (item <= items_.size())
             depositRightClick();
+        // Typing goes on in the entry line unless "Print deposit" waits for its Enter.
+        if (!fundsShown(cmdExecute) || !cmdExecute->hasFocus())
+            txtEnter->setFocus();
         return;
     }
     if (PageOnShow && optCnfrm->isChecked()) {
@@ -1351,6 +1354,7 @@ void frmFunds::cmdExecute_Click()
         }
     }
     ResetFundsForm(nullptr);
+    optDpst->setFocus();
 }
 
 void frmFunds::confirmRightClick()
@@ -1388,6 +1392,7 @@ void frmFunds::recordConfirmation()
         return;
     saving_ = false;
     ResetFundsForm(nullptr);
+    optCnfrm->setFocus();
 }
 
 // -- Opening.

@@ -861,6 +861,40 @@ TEST_F(FundsDeposit, CancelKeepsTheAssemblyNoRecordsNothingAndAnotherStationsDep
     EXPECT_EQ(t.printing.documents().size(), 3);
 }
 
+TEST_F(FundsDeposit, CandidatesOnPagesOneAndThreeLeaveThreeOnShowAndAbortPrintsNothing)
+{
+    QList<FundsJournalEntry> run = FundsRun(90, "K", 0);
+    run[5].Name = QStringLiteral("Pruitt");
+    run[80].Name = QStringLiteral("Prentice");
+    journal(run);
+    frmFunds& w = open();
+    keys("AK");
+    type(QStringLiteral("PR"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(w.PageNmbr, 3);
+    EXPECT_EQ(w.SlctdItem, 81);
+    EXPECT_TRUE(instruction().startsWith(QStringLiteral("More than one")));
+    const QList<DrawnItem>& drawn = canvas.document().items;
+    const auto red = std::find_if(drawn.rbegin(), drawn.rend(), [](const DrawnItem& d) {
+        return d.kind == DrawnItem::Text && d.text == QStringLiteral("Prentice");
+    });
+    ASSERT_NE(red, drawn.rend());
+    EXPECT_EQ(red->colour, QColor(0xFF, 0, 0));
+    // Enter accepts the last candidate; Esc twice shows "Print deposit"; Abort prints nothing.
+    key(Qt::Key_Return);
+    EXPECT_EQ(w.items().at(80).ItemMark, QStringLiteral("12/16/26"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(w.cmdExecute->hasFocus());
+    const QByteArray before = stored();
+    ASSERT_TRUE(InModal(
+        QStringLiteral("frmSetPrinter"), [this] { QTest::keyClick(form()->cmdExecute, Qt::Key_Return); },
+        [](Form& chooser) { QTest::mouseClick(static_cast<frmSetPrinter&>(chooser).cmdCancel, Qt::LeftButton); }));
+    EXPECT_TRUE(t.printing.documents().isEmpty());
+    EXPECT_EQ(stored(), before);
+    EXPECT_FALSE(w.cmdExecute->isHidden());
+    EXPECT_EQ(w.items().at(80).ItemMark, QStringLiteral("12/16/26"));
+}
+
 TEST_F(FundsWindow, Screenshot)
 {
     const QString folder = qEnvironmentVariable("WF_FUNDS_SHOT");

@@ -96,6 +96,10 @@ TEST(DepositsOnTheSample, AChecksDepositIsMarkedPrintedToPdfAndRecorded)
     QFile pdf(p.printed[0]);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_EQ(pdf.read(5), QByteArray("%PDF-"));
+    if (!shots.isEmpty()) {
+        QFile::remove(shots + QStringLiteral("/frmfunds-deposit.pdf"));
+        EXPECT_TRUE(QFile::copy(p.printed[0], shots + QStringLiteral("/frmfunds-deposit.pdf")));
+    }
 
     QByteArray want = before;
     const double today = toStoredDate(day);

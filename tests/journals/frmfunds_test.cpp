@@ -15,6 +15,7 @@
 #include "files/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/ui/keys.h"
+#include "shell/ui/frmsetprinter.h"
 #include "shell/ui/textbox.h"
 #include "startup/managerpassword.h"
 #include "program/ui/frmmdimenu.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -658,6 +660,239 @@ TEST_F(FundsWindow, AReceiptFromTheJobWindowIsAppendedAndWrittenIntoThatJobsHist
         << review->txtHistory->text().toStdString();
     EXPECT_TRUE(review->Loaded.RcrdChngd);
     EXPECT_EQ(form(), nullptr);
+}
+
+// -- Deposits.
+
+class FundsDeposit : public FundsWindow {
+protected:
+    FundsDeposit() { t.clock.showAs(QDateTime(QDate(2026, 12, 16), QTime(15, 30))); }
+    static FundsJournalEntry named(FundsJournalEntry e, const char* name)
+    {
+        e.Name = QString::fromLatin1(name);
+        return e;
+    }
+    // Five open checks and a cash item, then a check deposit numbered 41.
+    void checks()
+    {
+        entries = {named(FundsEntry("K", 101, 125), "Smith"), named(FundsEntry("K", 102, 40), "Jones"),
+                   named(FundsEntry("K", 103, 60), "Smithers"), named(FundsEntry("C", 104, 5), "Arne"),
+                   named(FundsEntry("K", 1133, 12.5), "Baker"), named(FundsEntry("D", 41, 300, Settled()), "3"),
+                   named(FundsEntry("T", 50, 20), "1")};
+        journal(entries);
+    }
+    // Chooses the printer and answers the printout's question (and the recording's).
+    bool printDeposit(const std::function<void()>& answers)
+    {
+        answers();
+        const bool chosen = InModal(
+            QStringLiteral("frmSetPrinter"), [this] { QTest::keyClick(form()->cmdExecute, Qt::Key_Return); },
+            [](Form& chooser) { QTest::mouseClick(static_cast<frmSetPrinter&>(chooser).cmdOK, Qt::LeftButton); });
+        // The offscreen platform gives the activation back to no window once the chooser closes.
+        main->activateWindow();
+        QApplication::processEvents();
+        return chosen;
+    }
+    QString instruction() const { return form()->lblInstrct->text(); }
+    bool lightRed() const { return form()->lblInstrct->styleSheet().contains(QStringLiteral("#FF0000")); }
+    QList<FundsJournalEntry> entries;
+    const double today = toStoredDate(QDate(2026, 12, 16));
+};
+
+TEST_F(FundsDeposit, AChecksDepositIsMarkedPrintedRecordedAndConfirmed)
+{
+    checks();
+    setPassword();
+    frmFunds& w = open();
+    keys("AK");
+    ASSERT_EQ(page().size(), 4);  // the four open checks
+    EXPECT_TRUE(w.cmdAdd->isHidden());
+    EXPECT_TRUE(w.txtEnter->hasFocus());
+    EXPECT_EQ(instruction(), QStringLiteral("You may either click (with the right mouse button) on items to deposit, "
+                                            "or enter the Check Number or Name below"));
+    // A right-click marks Jones; the label counts it.
+    click(Qt::RightButton, 2, 1000);
+    EXPECT_EQ(w.items().at(1).ItemMark, QStringLiteral("12/16/26"));
+    EXPECT_EQ(w.lblInfrmDpst->text(), QStringLiteral("1 items marked, $40.00 value"));
+    EXPECT_TRUE(instruction().startsWith(QStringLiteral("Again, you may")));
+    // "SMI" finds Smith and Smithers in light red; a right-click takes Smithers.
+    type(QStringLiteral("SMI"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(instruction(), QStringLiteral("More than one item matches your target.  Please right-click on the one "
+                                            "you want."));
+    EXPECT_TRUE(lightRed());
+    click(Qt::RightButton, 3, 1000);
+    EXPECT_FALSE(lightRed());
+    // Baker's check number 2133 typed whole, accepted with Enter.
+    type(QStringLiteral("2133"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(instruction(), QStringLiteral("Press Enter to accept the highlighted item, or Esc to reject it"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(w.lblInfrmDpst->text(), QStringLiteral("3 items marked, $112.50 value"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(instruction(),
+              QStringLiteral("You may either press Enter to print the deposit, or continue to add items, as you wish."));
+    ASSERT_TRUE(w.cmdExecute->hasFocus());
+
+    // A reprint after No keeps the number; Yes to both records.
+    ASSERT_TRUE(printDeposit([this] {
+        t.dialogs.answer(Answer::No, QStringLiteral("Was the printout okay?"));
+        t.dialogs.answer(Answer::Yes, QStringLiteral("Was the printout okay?"));
+        t.dialogs.answer(Answer::Yes, QStringLiteral("Do you intend to proceed with this deposit"));
+    }));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    ASSERT_EQ(t.printing.documents().size(), 2);
+    for (const auto& doc : t.printing.documents()) {
+        EXPECT_NE(doc->findText(QStringLiteral("DEPOSIT # 00042")), nullptr);
+        EXPECT_NE(doc->findText(QStringLiteral("Checks deposited to the account of")), nullptr);
+        EXPECT_NE(doc->findText(QStringLiteral("      Total quantity . . . 3")), nullptr);
+        EXPECT_NE(doc->findText(QStringLiteral("Smithers")), nullptr);
+        EXPECT_EQ(doc->findText(QStringLiteral("Smith")), nullptr);
+    }
+    QByteArray want = FundsFile(entries);
+    for (int n : {2, 3, 5})
+        qToLittleEndian(today, want.data() + (n - 1) * 48 + 40);
+    want += fundsBytes(toStoredDate(QDateTime(QDate(2026, 12, 16), QTime(15, 30))), 42, "3", 'D', 0, 1125000, 0);
+    EXPECT_EQ(stored(), want);
+    EXPECT_FALSE(w.PageOnShow);
+
+    // The manager confirms the deposit: C, the password, chec&Ks, a right-click, Enter.
+    answerPassword(true);
+    keys("C");
+    keys("K");
+    ASSERT_EQ(page().size(), 1);
+    EXPECT_EQ(instruction(), QStringLiteral("Please right-click on those items you wish to confirm"));
+    click(Qt::RightButton, 1, 1000);
+    EXPECT_EQ(instruction(), QStringLiteral("Press Enter when done marking items"));
+    t.dialogs.answer(Answer::Cancel, QStringLiteral("Are you ready to record your confimation"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(stored(), want);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Are you ready to record your confimation"));
+    key(Qt::Key_Return);
+    qToLittleEndian(today, want.data() + 7 * 48 + 40);
+    EXPECT_EQ(stored(), want);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(FundsDeposit, TypedTargetsTheirMessagesRejectionsAndUnmarking)
+{
+    checks();
+    frmFunds& w = open();
+    keys("AK");
+    const struct {
+        const char* typed;
+        const char* message;  // nullptr: candidates in light red
+    } notFound[] = {{"123", "Sorry, that target cannot be found."}, {"X", "Sorry, that target cannot be found."}};
+    for (const auto& c : notFound) {
+        SCOPED_TRACE(c.typed);
+        t.dialogs.answer(Answer::Ok, QString::fromLatin1(c.message));
+        type(QString::fromLatin1(c.typed));
+        key(Qt::Key_Return);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_TRUE(w.txtEnter->text().isEmpty());
+        EXPECT_FALSE(lightRed());
+    }
+    // "JONES" found once; Esc rejects it.
+    type(QStringLiteral("JONES"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(lightRed());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(lightRed());
+    EXPECT_TRUE(instruction().startsWith(QStringLiteral("Again, you may")));
+    EXPECT_EQ(w.items().at(1).ItemMark, QString());
+    // Every check marked by hand, then "JONES" again: the first not-found message.
+    for (int row = 1; row <= 4; ++row)
+        click(Qt::RightButton, row, 1000);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, though you've already checked for deposit at least one item"));
+    type(QStringLiteral("JONES"));
+    key(Qt::Key_Return);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, though you've already checked for deposit"));
+    key(Qt::Key_Return);  // the empty entry line: every item marked
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    // Unmarking all four leaves a count of 0 and a zero value.
+    for (int row = 1; row <= 4; ++row)
+        click(Qt::RightButton, row, 1000);
+    EXPECT_EQ(w.lblInfrmDpst->text(), QStringLiteral("0 items marked, $0.00 value"));
+    // Enter on the empty line makes the four candidates again; a kind chosen anew clears.
+    key(Qt::Key_Return);
+    EXPECT_TRUE(instruction().startsWith(QStringLiteral("More than one")));
+    key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(w.cmdExecute->isHidden());
+}
+
+TEST_F(FundsDeposit, CancelKeepsTheAssemblyNoRecordsNothingAndAnotherStationsDepositIsTold)
+{
+    checks();
+    frmFunds& w = open();
+    keys("AK");
+    click(Qt::RightButton, 1, 1000);
+    key(Qt::Key_Escape);
+    const QByteArray before = stored();
+    // Cancel at the printout's question: the marks and the button stay.
+    ASSERT_TRUE(printDeposit([this] { t.dialogs.answer(Answer::Cancel, QStringLiteral("Was the printout okay?")); }));
+    EXPECT_EQ(stored(), before);
+    EXPECT_FALSE(w.cmdExecute->isHidden());
+    EXPECT_EQ(w.items().at(0).ItemMark, QStringLiteral("12/16/26"));
+    // Smith deposited at another station meanwhile: told, nothing recorded.
+    QByteArray other = before;
+    qToLittleEndian(today, other.data() + 40);
+    t.writeFile(s.paths.FndsJrnlPath, other);
+    ASSERT_TRUE(printDeposit([this] {
+        t.dialogs.answer(Answer::Yes, QStringLiteral("Was the printout okay?"));
+        t.dialogs.answer(Answer::Yes, QStringLiteral("Do you intend to proceed with this deposit"));
+        t.dialogs.answer(Answer::Ok, QStringLiteral("The item of Smith is no longer an undeposited item"));
+    }));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(stored(), other);
+    // No at the recording question: printed, nothing recorded, the window reset.
+    t.writeFile(s.paths.FndsJrnlPath, before);
+    EXPECT_TRUE(w.optDpst->hasFocus());
+    keys("AK");
+    EXPECT_EQ(page().size(), 4);
+    click(Qt::RightButton, 1, 1000);
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(printDeposit([this] {
+        t.dialogs.answer(Answer::Yes, QStringLiteral("Was the printout okay?"));
+        t.dialogs.answer(Answer::No, QStringLiteral("Do you intend to proceed with this deposit"));
+    }));
+    EXPECT_EQ(stored(), before);
+    EXPECT_TRUE(w.txtEnter->isHidden());
+    EXPECT_EQ(t.printing.documents().size(), 3);
+}
+
+TEST_F(FundsDeposit, CandidatesOnPagesOneAndThreeLeaveThreeOnShowAndAbortPrintsNothing)
+{
+    QList<FundsJournalEntry> run = FundsRun(90, "K", 0);
+    run[5].Name = QStringLiteral("Pruitt");
+    run[80].Name = QStringLiteral("Prentice");
+    journal(run);
+    frmFunds& w = open();
+    keys("AK");
+    type(QStringLiteral("PR"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(w.PageNmbr, 3);
+    EXPECT_EQ(w.SlctdItem, 81);
+    EXPECT_TRUE(instruction().startsWith(QStringLiteral("More than one")));
+    const QList<DrawnItem>& drawn = canvas.document().items;
+    const auto red = std::find_if(drawn.rbegin(), drawn.rend(), [](const DrawnItem& d) {
+        return d.kind == DrawnItem::Text && d.text == QStringLiteral("Prentice");
+    });
+    ASSERT_NE(red, drawn.rend());
+    EXPECT_EQ(red->colour, QColor(0xFF, 0, 0));
+    // Enter accepts the last candidate; Esc twice shows "Print deposit"; Abort prints nothing.
+    key(Qt::Key_Return);
+    EXPECT_EQ(w.items().at(80).ItemMark, QStringLiteral("12/16/26"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(w.cmdExecute->hasFocus());
+    const QByteArray before = stored();
+    ASSERT_TRUE(InModal(
+        QStringLiteral("frmSetPrinter"), [this] { QTest::keyClick(form()->cmdExecute, Qt::Key_Return); },
+        [](Form& chooser) { QTest::mouseClick(static_cast<frmSetPrinter&>(chooser).cmdCancel, Qt::LeftButton); }));
+    EXPECT_TRUE(t.printing.documents().isEmpty());
+    EXPECT_EQ(stored(), before);
+    EXPECT_FALSE(w.cmdExecute->isHidden());
+    EXPECT_EQ(w.items().at(80).ItemMark, QStringLiteral("12/16/26"));
 }
 
 TEST_F(FundsWindow, Screenshot)

@@ -36,6 +36,7 @@
 #include "jobs/wipreportmoney.h"
 #include "platform/clock.h"
 #include "files/fundsjournal.h"
+#include "journals/deposits.h"
 #include "journals/fundsitems.h"
 #include "files/salesjournal.h"
 #include "files/partsrequest.h"
@@ -1230,6 +1231,52 @@ QString removeFundsItem(StationDriver& d, const QString&)
     return QStringLiteral("funds-gone %1 %2").arg(item->ItemName, QLatin1String(action == 0 ? "X" : action == 1 ? "U" : "M"));
 }
 
+// The funds window's deposit of cash: one or two of the newest open tagged receipts
+// marked today, the number taken as the report prints it, and the deposit recorded
+// (which takes the number again and re-reads the receipts under the journal's lock).
+QString depositFunds(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    QList<FundsItem> marked;
+    for (int k = 0, n = 1 + d.below(2); k < n; ++k)
+        if (std::optional<FundsItem> item = newestTaggedReceipt(d);
+            item && std::none_of(marked.begin(), marked.end(),
+                                 [&](const FundsItem& m) { return m.ItemRcrd == item->ItemRcrd; })) {
+            item->ItemMark = FormatDate(station.env.clock->today(), QStringLiteral("mm/dd/yy"));
+            marked.append(*item);
+        }
+    if (marked.isEmpty())
+        return {};
+    const DepositKind cash = *DepositKindOf(QStringLiteral("Cash"));
+    const qint32 number = NextDepositNumber(station, cash.deposit);
+    const DepositRecording recorded = RecordDeposit(station, cash, number, marked, station.env.clock->now());
+    if (recorded.result != DepositRecording::Recorded)
+        return {};
+    QStringList tags;
+    for (const FundsItem& item : marked)
+        tags.append(item.ItemName);
+    return QStringLiteral("funds-deposit F %1 %2").arg(number).arg(tags.join(QLatin1Char(',')));
+}
+
+// The manager's confirmation of the newest unconfirmed cash deposit among the last few
+// entries.
+QString confirmFundsDeposit(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const qint64 count = FundsJournalCount(station);
+    for (qint64 record = count; record > 0 && record > count - 8; --record) {
+        const FundsJournalEntry entry = ReadFundsJournalEntry(station, record);
+        if (!IsFundsKind(entry, FundsKind::CashFiled) || entry.DateOut != 0)
+            continue;
+        FundsItem item = MakeFundsItem(record, entry);
+        item.ItemMark = FormatDate(station.env.clock->today(), QStringLiteral("mm/dd/yy"));
+        if (ConfirmDeposits(station, {item}) != 1)
+            return {};
+        return QStringLiteral("funds-confirm F %1").arg(entry.InvNmbr);
+    }
+    return {};
+}
+
 // Part of a receipt applied to another invoice: the "O" and "I" entries of one move,
 // its tag as the name on both, appended together.
 QString appendFundsTransfer(StationDriver& d, const QString& tag)
@@ -2184,6 +2231,8 @@ const std::vector<OperationEntry>& Operations()
         {"funds item correction", 2, correctFundsItem},
         {"funds item removal", 2, removeFundsItem},
         {"funds transfer", 2, appendFundsTransfer},
+        {"funds deposit", 2, depositFunds},
+        {"funds deposit confirmation", 1, confirmFundsDeposit},
         {"additional need call sheet", 3, newNeedCallsheet},
         {"stock use", 3, useStock},
         {"customer database build", 1, buildCstmrDbase},
@@ -2309,6 +2358,10 @@ const std::vector<RaceGroup>& RaceGroups()
         // beside the zero sales and their corrections.
         {"FndsJrnl items", {"funds receipt", "funds item addition", "funds item correction", "funds item removal",
                             "funds partition update", "zero sale", "sales entry correction"}},
+        // Deposits of one kind at several stations at once, beside the receipts they
+        // check off being corrected and removed, and their confirmations.
+        {"FndsJrnl deposits", {"funds receipt", "funds item correction", "funds item removal", "funds deposit",
+                               "funds deposit confirmation"}},
         // The journal of sales window's corrections in place while the zero sales append.
         {"SlsJrnl", {"zero sale", "sales entry correction"}},
         // The receivables browser's purge replacing ARFile while its saves, write-offs and

@@ -195,6 +195,9 @@ struct Acknowledged {
     std::map<QString, int> fundsFixes, fundsFixesNoted;
     std::map<QString, QString> fundsGone;
     std::set<QString> fundsGoneNoted;
+    // Recorded deposits: kind letter and number -> the receipts' tags; confirmed ones.
+    std::map<std::pair<QString, qint32>, QStringList> fundsDeposits;
+    std::set<std::pair<QString, qint32>> fundsConfirmed;
 };
 
 Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& writers, VerifyReport& report)
@@ -349,6 +352,10 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 ++acks.fundsFixes[e[1]];
             } else if (op == QLatin1String("funds-gone") && e.size() == 3) {
                 acks.fundsGone[e[1]] = e[2];
+            } else if (op == QLatin1String("funds-deposit") && e.size() == 4) {
+                acks.fundsDeposits[{e[1], e[2].toInt()}].append(e[3].split(QLatin1Char(',')));
+            } else if (op == QLatin1String("funds-confirm") && e.size() == 3) {
+                acks.fundsConfirmed.insert({e[1], e[2].toInt()});
             } else if (op != QLatin1String("unit-edit") && op != QLatin1String("unit-copy") && op != QLatin1String("net") &&
                        op != QLatin1String("qce-move") && op != QLatin1String("schedule-move") &&
                        op != QLatin1String("schedule-edit") && op != QLatin1String("schedule-guard") &&
@@ -1490,6 +1497,55 @@ void checkFundsItems(const QString& fundsPath, const QString& salesPath, const A
             report.add(&VerifyReport::duplicated, QStringLiteral("SlsJrnl books a write-off of %1, no item of FndsJrnl").arg(tag));
 }
 
+// Deposits: no two deposit entries of one kind share a number; every acknowledged
+// deposit stands with its count of receipts, each of them checked off and no receipt
+// in two deposits; an acknowledged confirmation has its date out.
+void checkFundsDeposits(const QString& fundsPath, const Acknowledged& acks, VerifyReport& report)
+{
+    const QByteArray bytes = readAll(fundsPath);
+    std::map<std::pair<QString, qint32>, std::vector<FundsJournalEntry>> deposits;
+    std::map<QString, FundsJournalEntry> receipts;
+    for (qsizetype at = 0; at + FundsJournalEntry::Length <= bytes.size(); at += FundsJournalEntry::Length) {
+        const FundsJournalEntry e = FundsJournalEntry::fromRecord(bytes.mid(at, FundsJournalEntry::Length));
+        const QString kind = e.Kind.toUpper();
+        if (QStringList{"D", "T", "F"}.contains(kind))
+            deposits[{kind, e.InvNmbr}].push_back(e);
+        else if (TrimBlanks(e.Name).contains(QLatin1Char('.')))
+            receipts[TrimBlanks(e.Name)] = e;
+    }
+    for (const auto& [key, entries] : deposits)
+        if (entries.size() > 1)
+            report.add(&VerifyReport::duplicated,
+                       QStringLiteral("FndsJrnl holds %1 deposits %2 %3").arg(entries.size()).arg(key.first).arg(key.second));
+    std::map<QString, int> depositedIn;
+    for (const auto& [key, tags] : acks.fundsDeposits) {
+        const auto found = deposits.find(key);
+        if (found == deposits.end()) {
+            report.add(&VerifyReport::lost, QStringLiteral("deposit %1 %2 is not in FndsJrnl").arg(key.first).arg(key.second));
+            continue;
+        }
+        if (TrimBlanks(found->second.front().Name) != QString::number(tags.size()))
+            report.add(&VerifyReport::torn, QStringLiteral("deposit %1 %2 counts %3 items, not %4")
+                                                .arg(key.first).arg(key.second)
+                                                .arg(TrimBlanks(found->second.front().Name)).arg(tags.size()));
+        for (const QString& tag : tags) {
+            ++depositedIn[tag];
+            const auto receipt = receipts.find(tag);
+            if (receipt != receipts.end() && receipt->second.DateOut == 0)
+                report.add(&VerifyReport::lost, QStringLiteral("receipt %1 of deposit %2 %3 is still open")
+                                                    .arg(tag, key.first).arg(key.second));
+        }
+    }
+    for (const auto& [tag, times] : depositedIn)
+        if (times > 1)
+            report.add(&VerifyReport::duplicated, QStringLiteral("receipt %1 is in %2 deposits").arg(tag).arg(times));
+    for (const auto& key : acks.fundsConfirmed) {
+        const auto found = deposits.find(key);
+        if (found == deposits.end() || found->second.front().DateOut == 0)
+            report.add(&VerifyReport::lost, QStringLiteral("the confirmation of deposit %1 %2 is lost").arg(key.first).arg(key.second));
+    }
+}
+
 // Money moved between invoices stands in FndsJrnl as an "O" entry followed at once
 // by its "I" entry: the same moment and name, the amount taken off one invoice put
 // on the other. Every acknowledged move is there once.
@@ -2190,6 +2246,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
                          report);
     checkFundsTransfers(paths.FndsJrnlPath, acks, report);
     checkFundsItems(paths.FndsJrnlPath, paths.SlsJrnlPath, acks, report);
+    checkFundsDeposits(paths.FndsJrnlPath, acks, report);
     checkStockUse(paths.IListPath, paths.IJrnlPath, acks, report);
     checkZoneLoads(paths.ZoneLoadsPath, report);
     checkNetSettings(paths.NetSttngPath, acks, report);

@@ -133,6 +133,8 @@
 // The funds window's views, pages and partition update.
 #include "journals/fundsview.h"
 // The funds window's edit row and item actions.
+#include "core/format.h"
+#include "journals/deposits.h"
 #include "journals/fundsitems.h"
 #include "journals/salesentrylines.h"
 
@@ -2587,6 +2589,45 @@ const std::vector<Reader>& readers()
                  WriteOffFundsItem(f.s, item, true, f.t.clock.now());
                  FundsWriteOffNotes(item, true);
                  break;
+             }
+         }},
+        // Deposits over a damaged journal: every open receipt of each kind marked and the
+        // deposit recorded (its entry then read back as written, or nothing written when
+        // a receipt is no longer as loaded), and every unconfirmed deposit confirmed;
+        // numbers, names and dates that are no such things never crash.
+        {"funds deposits",
+         [](FuzzStation&) { return QList<QByteArray>{fundsJournalFile() + fundsJournalFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.FndsJrnlPath, bytes);
+             const FundsPartitionLog log;
+             for (const char* kind : {"Checks", "Bankcard", "Cash"}) {
+                 const DepositKind deposit = *DepositKindOf(QString::fromLatin1(kind));
+                 FundsView view = LoadFundsView(
+                     f.s, log, FundsViewFilter{QString::fromLatin1(kind), QStringLiteral("Receipts"), QStringLiteral("Current")});
+                 for (FundsItem& item : view.items)
+                     item.ItemMark = FormatDate(f.t.clock.today(), QStringLiteral("mm/dd/yy"));
+                 FindDepositCandidates(view.items, QStringLiteral("0"));
+                 qint32 number = 0;
+                 try {
+                     number = NextDepositNumber(f.s, deposit.deposit);
+                 } catch (const FileError&) {
+                     continue;  // the newest deposit's number at the top of the range
+                 }
+                 const qint64 before = FundsJournalCount(f.s);
+                 const DepositRecording r = RecordDeposit(f.s, deposit, number, view.items, f.t.clock.now());
+                 if ((r.result == DepositRecording::Recorded) != (FundsJournalCount(f.s) == before + 1))
+                     std::abort();
+                 if (r.result == DepositRecording::Recorded &&
+                     ReadFundsJournalEntry(f.s, r.recordNumber).InvNmbr != number)
+                     std::abort();
+                 DepositNotRecordedText(r);
+                 const FundsView deposits = LoadFundsView(
+                     f.s, log, FundsViewFilter{QString::fromLatin1(kind), QStringLiteral("Deposits"), QStringLiteral("Current")});
+                 QList<FundsItem> marked = deposits.items;
+                 for (FundsItem& item : marked)
+                     item.ItemMark = FormatDate(f.t.clock.today(), QStringLiteral("mm/dd/yy"));
+                 if (ConfirmDeposits(f.s, marked) > marked.size())
+                     std::abort();
              }
          }},
         // The journal of sales window's correction in place over a damaged journal: the

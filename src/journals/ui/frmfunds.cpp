@@ -7,6 +7,7 @@
 #include "core/ui/placement.h"
 #include "core/numbers.h"
 #include "core/passwordgate.h"
+#include "journals/deposits.h"
 #include "journals/fundsitems.h"
 #include "journals/fundsjournal.h"
 #include "files/blacklist.h"
@@ -17,6 +18,7 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
+#include "shell/ui/frmsetprinter.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/showfixedchild.h"
 
@@ -44,6 +46,16 @@ const QString FundsEditRowQuestion = QStringLiteral(
     "Do you want to . . . |&Esc without saving (hit Esc a second time);|&Save the entry as presently edited (could "
     "have hit Enter from boxes and avoided this message); or|&Return to the editing boxes.");
 const QString FundsLightRedStyle = QStringLiteral("color: #FF0000;");
+const QString FundsBlackStyle = QStringLiteral("color: #000000;");
+const QString DepositAgainInstruction = QStringLiteral(
+    "Again, you may either right-click on an item, or enter its name or number below (Press Esc when done marking "
+    "items)");
+const QString DepositPrintReadyInstruction = QStringLiteral(
+    "You may either press Enter to print the deposit, or continue to add items, as you wish.");
+const QString DepositMoreThanOneInstruction =
+    QStringLiteral("More than one item matches your target.  Please right-click on the one you want.");
+const QString ConfirmInstruction = QStringLiteral("Please right-click on those items you wish to confirm");
+const char* const DepositPrintContext = "PrintDeposit";
 
 QString fundsWarningText(qint64 count)
 {
@@ -159,11 +171,11 @@ void frmFunds::buildControls()
         const char* caption;
         bool enabled;
     } functions[] = {
-        {&optDpst, "optDpst", "&Assemble deposit/trnsmttl report", false},
+        {&optDpst, "optDpst", "&Assemble deposit/trnsmttl report", true},
         {&optRcvPymnt, "optRcvPymnt", "rcv &Payment on frmrly billed job(s)", false},
         {&optView, "optView", "&View/edit items in file", true},
         {&optSearch, "optSearch", "&Search", false},
-        {&optCnfrm, "optCnfrm", "&Confirm deposit/transmittals", false},
+        {&optCnfrm, "optCnfrm", "&Confirm deposit/transmittals", true},
         {&optDivert, "optDivert", "&Dvrt prtn of itm's applctn to other", false},
         {&optRefund, "optRefund", "document &Refund made to cstmr", false},
     };
@@ -239,6 +251,7 @@ void frmFunds::buildControls()
     on(cmdExit).click = [this] { cmdExit_Click(); };
     on(cmdAdd).click = [this] { cmdAdd_Click(); };
     on(cmdExecute).keyDown = [this](int& KeyCode, int Shift) { cmdExecute_KeyDown(KeyCode, Shift); };
+    on(cmdExecute).click = [this] { cmdExecute_Click(); };
 
     const struct {
         QLineEdit** box;
@@ -401,6 +414,26 @@ void frmFunds::choiceMade(QRadioButton* o)
         optKindAll->show();
         optKindOther->show();
         frmKind->show();
+    } else if (o == optDpst || o == optCnfrm) {
+        ResetFundsForm(o);
+        cmdRdcArea->hide();
+        if (o == optDpst) {
+            cmdAdd->hide();
+            ShowFltr = QStringLiteral("Receipts");
+        } else {
+            // Confirming deposits is the manager's.
+            if (!AskManagerPassword(station_, false)) {
+                ResetFundsForm(nullptr);
+                return;
+            }
+            optCnfrm->setFocus();
+            ShowFltr = QStringLiteral("Deposits");
+        }
+        o->setChecked(true);
+        SlctFltr = QStringLiteral("Current");
+        optKindAll->hide();
+        optKindOther->hide();
+        frmKind->show();
     } else if (o == optSearch) {
         ResetFundsForm(optSearch);
         cmdRdcArea->hide();
@@ -418,14 +451,30 @@ void frmFunds::choiceMade(QRadioButton* o)
         if (o != optKindAll) {
             for (FundsItem& item : items_)
                 item.ItemMark.clear();
+            lblInfrmDpst->hide();
             MarkedCnt = 0;
             MarkedTotal = {};
         }
-        if (o == optKindAll && optSearch->isChecked()) {
-            lblInstrct->setText(FundsSearchInstruction);
-            lblInstrct->show();
+        if (optSearch->isChecked()) {
+            setInstruction(o == optKindAll ? FundsSearchInstruction
+                           : o == optChck  ? QStringLiteral("Enter the Name, Invoice Number, or Check Number below")
+                                           : QStringLiteral("Enter the Invoice Number or Name below"),
+                           false);
             txtEnter->show();
             txtEnter->setFocus();
+        } else if (o != optKindAll && optDpst->isChecked()) {
+            reload();
+            setInstruction(o == optChck ? QStringLiteral("You may either click (with the right mouse button) on items "
+                                                         "to deposit, or enter the Check Number or Name below")
+                                        : QStringLiteral("You may either click (with the right mouse button) on items "
+                                                         "to deposit, or enter the Name below"),
+                           false);
+            txtEnter->clear();
+            txtEnter->show();
+            txtEnter->setFocus();
+        } else if (o != optKindAll && optCnfrm->isChecked()) {
+            reload();
+            setInstruction(ConfirmInstruction, false);
         } else if (optView->isChecked() || o == optKindAll) {
             kindChosen();
         }
@@ -556,12 +605,8 @@ void frmFunds::ShowFundsPage()
             PrintFundsItemLine(c, double(i - first) * LineHght, item.ItemDtIn, item.ItemInv, item.ItemName,
                                item.ItemKind, item.ItemAmnt, item.ItemMark);
         }
-        if (fundsShown(txtEnter) && optDpst->isChecked()) {
-            lblInfrmDpst->setText(QStringLiteral("%1 items marked, %2 value")
-                                      .arg(MarkedCnt)
-                                      .arg(FormatNumber(MarkedTotal.toDouble(), QStringLiteral("Currency"))));
-            lblInfrmDpst->show();
-        }
+        if (fundsShown(txtEnter) && optDpst->isChecked())
+            showMarkedTotal();
     }
     c.moveTo(0, 0);
     PageOnShow = true;
@@ -909,10 +954,19 @@ void frmFunds::Form_MouseDown(int Button, int Shift, double X, double Y)
         return;
     }
     // The marking of the deposit and of the confirmation take their right-clicks first.
-    if (optDpst->isChecked() && fundsShown(txtEnter))
+    if (optDpst->isChecked() && fundsShown(txtEnter)) {
+        if (item <= items_.size())
+            depositRightClick();
+        // Typing goes on in the entry line unless "Print deposit" waits for its Enter.
+        if (!fundsShown(cmdExecute) || !cmdExecute->hasFocus())
+            txtEnter->setFocus();
         return;
-    if (PageOnShow && optCnfrm->isChecked())
+    }
+    if (PageOnShow && optCnfrm->isChecked()) {
+        if (item <= items_.size())
+            confirmRightClick();
         return;
+    }
     if (!current || item > items_.size()) {
         refuseClick();
         return;
@@ -1067,8 +1121,8 @@ void frmFunds::Form_KeyDown(int& KeyCode, int Shift)
     if (!fundsShown(txtEnter) && KeyCode >= vk::keyA && KeyCode <= vk::keyA + 25 && (Shift & (CtrlMask | AltMask)) == 0)
         chooseByLetter(KeyCode);
     if (KeyCode == vk::Return && PageOnShow && optCnfrm->isChecked()) {
-        // Recording the confirmation is the confirm function's, not built yet.
         KeyCode = 0;
+        recordConfirmation();
     } else if (KeyCode == vk::Escape) {
         cmdExit_Click();
     } else if (KeyCode == vk::Prior || KeyCode == vk::Next) {
@@ -1095,12 +1149,23 @@ void frmFunds::cmdExit_Click()
             Unload();
         return;
     }
-    if (instructionIsLightRed())
-        return;  // rejecting the candidate belongs to the deposit's marking, not built yet
-    if (lblInstrct->text().startsWith(QLatin1String("Again, You")))
+    if (instructionIsLightRed()) {
+        // The highlighted candidate is rejected.
+        setInstruction(DepositAgainInstruction, false);
+        txtEnter->clear();
+        if (SlctdItem >= 1 && SlctdItem <= items_.size()) {
+            items_[SlctdItem - 1].ItemMark.clear();
+            RedrawItemLine(0);
+        }
+        return;
+    }
+    if (lblInstrct->text().left(10).compare(QLatin1String("Again, You"), Qt::CaseInsensitive) == 0) {
+        setInstruction(DepositPrintReadyInstruction, false);
         cmdExecute->show();
-    else
+        cmdExecute->setFocus();
+    } else {
         txtEnter->hide();
+    }
 }
 
 void frmFunds::cmdExecute_KeyDown(int& KeyCode, int Shift)
@@ -1109,6 +1174,9 @@ void frmFunds::cmdExecute_KeyDown(int& KeyCode, int Shift)
     if (KeyCode == vk::Escape) {
         txtEnter->hide();
         cmdExit_Click();
+    } else if (KeyCode == vk::Return) {
+        KeyCode = 0;
+        cmdExecute_Click();
     }
 }
 
@@ -1117,7 +1185,12 @@ void frmFunds::txtEnter_KeyDown(int& KeyCode, int Shift)
     Q_UNUSED(Shift);
     const bool enter = KeyCode == vk::Return;
     // Enter under the deposit's marking and the search hands over to those functions.
-    if (enter && (optDpst->isChecked() || optSearch->isChecked()))
+    if (enter && optDpst->isChecked()) {
+        KeyCode = 0;
+        depositTarget();
+        return;
+    }
+    if (enter && optSearch->isChecked())
         return;
     if (!enter || !optRcvPymnt->isChecked()) {
         if (instructionIsLightRed()) {
@@ -1143,6 +1216,183 @@ void frmFunds::txtEnter_KeyDown(int& KeyCode, int Shift)
         break;
     }
     txtEnter->clear();
+}
+
+// -- Deposits.
+
+void frmFunds::setInstruction(const QString& text, bool lightRed)
+{
+    lblInstrct->setText(text);
+    lblInstrct->setStyleSheet(lightRed ? FundsLightRedStyle : FundsBlackStyle);
+    lblInstrct->show();
+}
+
+void frmFunds::showMarkedTotal()
+{
+    lblInfrmDpst->setText(QStringLiteral("%1 items marked, %2 value")
+                              .arg(MarkedCnt)
+                              .arg(FormatNumber(MarkedTotal.toDouble(), QStringLiteral("Currency"))));
+    lblInfrmDpst->show();
+}
+
+void frmFunds::markSelectedForDeposit()
+{
+    FundsItem& item = items_[SlctdItem - 1];
+    item.ItemMark = FormatDate(station_.env.clock->today(), QStringLiteral("mm/dd/yy"));
+    RedrawItemLine(0);
+    ++MarkedCnt;
+    MarkedTotal.units += item.ItemAmnt.units;
+    showMarkedTotal();
+    txtEnter->clear();
+    setInstruction(DepositAgainInstruction, false);
+}
+
+void frmFunds::depositRightClick()
+{
+    FundsItem& item = items_[SlctdItem - 1];
+    if (!item.ItemMark.isEmpty()) {
+        item.ItemMark.clear();
+        RedrawItemLine(0);
+        --MarkedCnt;
+        MarkedTotal.units -= item.ItemAmnt.units;
+        showMarkedTotal();
+        return;
+    }
+    const bool several = lblInstrct->text().left(13).compare(QLatin1String("More than one"), Qt::CaseInsensitive) == 0;
+    markSelectedForDeposit();
+    // The other candidates' lines are drawn again in black.
+    if (several)
+        ShowFundsPage();
+}
+
+void frmFunds::depositTarget()
+{
+    if (instructionIsLightRed()) {
+        if (SlctdItem >= 1 && SlctdItem <= items_.size())
+            markSelectedForDeposit();
+        return;
+    }
+    const DepositTargetSearch found = FindDepositCandidates(items_, txtEnter->text());
+    for (const int i : found.candidates) {
+        SlctdItem = i + 1;
+        RedrawItemLine(12);
+    }
+    if (found.candidates.size() == 1) {
+        setInstruction(QStringLiteral("Press Enter to accept the highlighted item, or Esc to reject it"), true);
+    } else if (found.candidates.size() > 1) {
+        setInstruction(DepositMoreThanOneInstruction, true);
+    } else {
+        station_.env.dialogs->tell(found.markedMatched
+                                       ? QStringLiteral("Sorry, though you've already checked for deposit at least one "
+                                                        "item that matches that target, another cannot be found.")
+                                       : QStringLiteral("Sorry, that target cannot be found."));
+        txtEnter->clear();
+    }
+}
+
+void frmFunds::cmdExecute_Click()
+{
+    const std::optional<DepositKind> kind = DepositKindOf(KindFltr);
+    if (!optDpst->isChecked() || !kind || saving_)
+        return;
+    if (GetPrinter(station_, QString::fromLatin1(DepositPrintContext)) == QLatin1String("Abort"))
+        return;
+    Station& station = station_;
+    DialogHost& dialogs = *station.env.dialogs;
+    const QPointer<frmFunds> self(this);
+    const QList<FundsItem> items = items_;
+    qint32 number = 0;
+    for (;;) {
+        try {
+            number = NextDepositNumber(station, kind->deposit);
+        } catch (const FileError& e) {
+            tellFailure(e, station.paths.FndsJrnlPath);
+            return;
+        }
+        std::unique_ptr<Canvas> printer = StartChosenPrinterDocument(station, QStringLiteral("Deposit"));
+        if (!printer)
+            return;
+        bool printed = false;
+        PrintDepositReport(*printer, dialogs,
+                           {kind->heading, station.ini.BusinessName, station.net.AccountNumber,
+                            station.env.clock->today(), number},
+                           items, &printed);
+        // A printer that failed was told; the deposit stays open, its assembly kept.
+        if (!printed || !self)
+            return;
+        const Answer okay = dialogs.message(QStringLiteral("Was the printout okay?"), Buttons::YesNoCancel,
+                                            Icon::Question);
+        if (!self || okay == Answer::Cancel)
+            return;
+        if (okay == Answer::Yes)
+            break;
+    }
+    const Answer record = dialogs.message(
+        QStringLiteral("Do you intend to proceed with this deposit (i.e., do you want it recorded as such)?"),
+        Buttons::YesNoCancel, Icon::Question);
+    if (!self)
+        return;
+    if (record == Answer::Yes) {
+        saving_ = true;
+        DepositRecording recorded;
+        try {
+            recorded = RecordDeposit(station, *kind, number, items, station.env.clock->now());
+        } catch (const FileError& e) {
+            if (self)
+                saving_ = false;
+            TellRecordWriteFailure(station, station.paths.FndsJrnlPath, e);
+            return;
+        }
+        if (!self)
+            return;
+        saving_ = false;
+        if (recorded.result != DepositRecording::Recorded) {
+            dialogs.tell(DepositNotRecordedText(recorded));
+            // A number taken meanwhile asks for the report printed again; the marks stay.
+            if (recorded.result == DepositRecording::NumberChanged)
+                return;
+        }
+    }
+    ResetFundsForm(nullptr);
+    optDpst->setFocus();
+}
+
+void frmFunds::confirmRightClick()
+{
+    FundsItem& item = items_[SlctdItem - 1];
+    if (!item.ItemMark.isEmpty()) {
+        item.ItemMark.clear();
+    } else {
+        item.ItemMark = FormatDate(station_.env.clock->today(), QStringLiteral("mm/dd/yy"));
+        setInstruction(QStringLiteral("Press Enter when done marking items"), false);
+    }
+    RedrawItemLine(0);
+}
+
+void frmFunds::recordConfirmation()
+{
+    if (saving_)
+        return;
+    const QPointer<frmFunds> self(this);
+    if (station_.env.dialogs->message(QStringLiteral("Are you ready to record your confimation of these items?"),
+                                      Buttons::OkCancel, Icon::Question) != Answer::Ok ||
+        !self)
+        return;
+    Station& station = station_;
+    saving_ = true;
+    try {
+        ConfirmDeposits(station, items_);
+    } catch (const FileError& e) {
+        if (self)
+            saving_ = false;
+        TellRecordWriteFailure(station, station.paths.FndsJrnlPath, e);
+        return;
+    }
+    if (!self)
+        return;
+    saving_ = false;
+    ResetFundsForm(nullptr);
+    optCnfrm->setFocus();
 }
 
 // -- Opening.

@@ -74,6 +74,9 @@ public:
     void cmdRdcArea_Click();
     void cmdExit_Click();
     void cmdExecute_KeyDown(int& KeyCode, int Shift);
+    // "Print deposit": the report printed until it is right, then recorded or not, and
+    // the window reset.
+    void cmdExecute_Click();
     void txtEnter_KeyDown(int& KeyCode, int Shift);
 
     // Draws on `canvas` in place of the window's image (nullptr: the image again).
@@ -181,6 +184,13 @@ private:
     void itemActions();
     bool deleteOrWriteOff(int answer);
     void reloadAfterChange(const QString& instruction);
+    void setInstruction(const QString& text, bool lightRed);
+    void showMarkedTotal();
+    void markSelectedForDeposit();
+    void depositRightClick();
+    void depositTarget();
+    void confirmRightClick();
+    void recordConfirmation();
 
     MainWindow& main_;
     Station& station_;

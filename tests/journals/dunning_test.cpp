@@ -1,0 +1,238 @@
+// Standard dunning and the high-volume-client aging: which receivables are past due, the
+// merge names, the data file's lines and grouping, the notch-up and its re-check, the
+// age brackets and the aging summary's text.
+
+#include "journals/dunning.h"
+
+#include "core/station.h"
+#include "journals/receivables.h"
+#include "journals/receivables_fixture.h"
+#include "support/test_station.h"
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+using test::TestStation;
+
+QByteArray receivable(const QByteArray& date, qint32 invoice, float total, float paid, const QByteArray& name,
+                      const QByteArray& address = "1402 W Alder St", const QByteArray& code = "0")
+{
+    QByteArray r = test::HandReceivable(date, invoice, total, paid, name);
+    r.replace(48, 30, address.leftJustified(30, ' ', true));
+    r.replace(127, 1, code.leftJustified(1, ' ', true));
+    return r;
+}
+
+HvcAbbreviationTable clients()
+{
+    HvcAbbreviationTable t;
+    t.QuickEntryCount = 1;
+    t.QuickEntryNames = {QStringLiteral("AMERICAN BUILDERS WARRANTY")};
+    t.QuickEntryCodes = {QStringLiteral("ABC")};
+    return t;
+}
+
+TEST(DunningTest, PastDueByCalendarMonthBalanceAndClientName)
+{
+    const QDate first(2026, 12, 1);
+    struct Case {
+        QDate today;
+        QByteArray date;
+        float total, paid;
+        QByteArray name;
+        bool listed;
+    } cases[] = {
+        {first, "113026", 100, 0, "Jones, Amy", true},            // the last day of last month
+        {QDate(2026, 12, 31), "120126", 100, 0, "Jones, Amy", false}, // earlier this month, 30 days old
+        {first, "103026", 100.5f, 100, "Jones, Amy", false},       // a balance of exactly 0.50
+        {first, "103026", 100.51f, 100, "Jones, Amy", true},       // 0.51
+        {first, "103026", 100, 0, "ABC-Jones [PO 55]", false},     // a high-volume client's
+        {first, "103026", 100, 0, "abc-Jones [PO 55]", false},     // whatever the letter case
+        {first, "103026", 100, 0, "ABC Jones", true},              // no hyphen: an ordinary name
+        {first, "13xx26", 100, 0, "Jones, Amy", false},            // no date
+    };
+    const HvcAbbreviationTable table = clients();
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPastDueForDunning(receivable(c.date, 1, c.total, c.paid, c.name), c.today, table), c.listed)
+            << c.date.constData() << " " << c.name.constData();
+}
+
+TEST(DunningTest, MergeNames)
+{
+    EXPECT_EQ(DunningMergeName(QStringLiteral("Smith, John")), QStringLiteral("John Smith"));
+    EXPECT_EQ(DunningMergeName(QStringLiteral("Smith,John")), QStringLiteral("ohn Smith"));
+    EXPECT_EQ(DunningMergeName(QStringLiteral("Lindqvist Appliance  Supply")), QStringLiteral("Lindqvist Appliance"));
+    EXPECT_EQ(DunningMergeName(QStringLiteral("  Ace Rentals   ")), QStringLiteral("Ace Rentals"));
+    EXPECT_EQ(DunningMergeName(QStringLiteral(",Odd")), QStringLiteral(",Odd"));
+}
+
+TEST(DunningTest, LoadingTakesThePastDueInRecordOrder)
+{
+    TestStation t;
+    Station& s = t.station();
+    t.clock.setFixed(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    s.HvcAbbreviations = clients();
+    t.writeFile(s.paths.ARFilePath, receivable("113026", 20001, 80, 20, "Smith, John") +
+                                        receivable("120126", 20002, 80, 0, "Smith, John") +
+                                        receivable("093026", 20003, 50, 0, "ABC-Green [7781]") +
+                                        receivable("083126", 20004, 40.25f, 0, "Ace Rentals", "9 Elm St", "3"));
+    const std::vector<DunningListEntry> list = LoadPastDueReceivables(s);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].recordNumber, 1);
+    EXPECT_EQ(list[0].mergeName, QStringLiteral("John Smith"));
+    EXPECT_EQ(list[0].invoiceDate, QStringLiteral("11/30/26"));
+    EXPECT_EQ(list[0].balance, 60.0);
+    EXPECT_EQ(list[0].address, QStringLiteral("1402 W Alder St"));
+    EXPECT_EQ(list[0].salutation, QString::fromUtf8("Mr. L\u00e9vesque"));
+    EXPECT_EQ(list[0].attention, QStringLiteral("N"));
+    EXPECT_EQ(list[1].recordNumber, 4);
+    EXPECT_EQ(list[1].noticeCode, QStringLiteral("3"));
+    EXPECT_TRUE(list[1].selected);
+}
+
+DunningListEntry entry(qint64 record, const char* name, const char* address, qint32 invoice, const char* date,
+                       double balance, const char* code = "0")
+{
+    DunningListEntry e;
+    e.recordNumber = record;
+    e.mergeName = QString::fromLatin1(name);
+    e.address = QString::fromLatin1(address);
+    e.cityLine = QStringLiteral("Pinwarren, OR 97401");
+    e.salutation = QStringLiteral("Dear Friend");
+    e.invoiceNumber = invoice;
+    e.invoiceDate = QString::fromLatin1(date);
+    e.balance = balance;
+    e.noticeCode = QString::fromLatin1(code);
+    e.attention = QStringLiteral(" ");
+    return e;
+}
+
+TEST(DunningTest, OneClientsSelectedInvoicesShareOneLine)
+{
+    std::vector<DunningListEntry> list = {
+        entry(1, "John Smith", "1 Oak St", 20001, "10/15/26", 60, "1"),
+        entry(2, "Ann Lee", "5 Fir Ave", 20002, "10/20/26", 12.5),
+        entry(3, "John Smith", "1 Oak St", 20003, "11/01/26", 1234.5, "0"),
+        entry(4, "John Smith", "1 OAK ST", 20004, "11/02/26", 10),  // another address: its own line
+        entry(5, "John Smith", "1 Oak St", 20005, "11/03/26", 5),
+        entry(6, "John Smith", "1 Oak St", 20006, "11/04/26", 7),   // set to N
+    };
+    list[5].selected = false;
+    const DunningData data = MakeDunningData(list, QDate(2026, 12, 1));
+    ASSERT_EQ(data.lines.size(), 4);
+    EXPECT_EQ(data.lines[0], DunningFileHeader);
+    const QChar vt(11);
+    EXPECT_EQ(data.lines[1], QStringLiteral("\"John Smith\",\"1 Oak St\",\"Pinwarren, OR 97401\",\"Dear Friend\",\" \","
+                                            "\"10/15/26\t20001\t$60.00") +
+                                 vt + QStringLiteral("11/01/26\t20003\t$1,234.50") + vt +
+                                 QStringLiteral("11/03/26\t20005\t$5.00\",47,\"1\",3,\"$1,299.50\""));
+    EXPECT_EQ(data.lines[2], QStringLiteral("\"Ann Lee\",\"5 Fir Ave\",\"Pinwarren, OR 97401\",\"Dear Friend\",\" \","
+                                            "\"10/20/26\t20002\t$12.50\",42,\"0\",1,\"$12.50\""));
+    EXPECT_TRUE(data.lines[3].startsWith(QStringLiteral("\"John Smith\",\"1 OAK ST\"")));
+    EXPECT_EQ(data.invoices, 5);
+    EXPECT_EQ(data.clients, 3);
+    EXPECT_DOUBLE_EQ(data.total, 1322.0);
+}
+
+TEST(DunningTest, QuotesInsideAFieldAreDoubledAndNothingSelectedGivesTheHeaderOnly)
+{
+    std::vector<DunningListEntry> list = {entry(1, "Bob \"Big\" Hale", "2 Pine", 7, "09/01/26", 1)};
+    EXPECT_TRUE(MakeDunningData(list, QDate(2026, 12, 1)).lines[1].startsWith(QStringLiteral("\"Bob \"\"Big\"\" Hale\",")));
+
+    list[0].selected = false;
+    const DunningData none = MakeDunningData(list, QDate(2026, 12, 1));
+    EXPECT_EQ(none.lines, QStringList{DunningFileHeader});
+    EXPECT_TRUE(DunningFileCreatedQuestion(none).contains(
+        QStringLiteral("representing 0 invoices, as applicable to 0 different clients")));
+    EXPECT_TRUE(DunningFileCreatedQuestion(none).contains(QStringLiteral("receivables is $0.00.\r\n\r\nIf you")));
+}
+
+TEST(DunningTest, NoticeCodesCountUpAndStopAtNine)
+{
+    const std::pair<const char*, const char*> cases[] = {{"0", "1"}, {"1", "2"}, {"8", "9"}, {"9", "9"},
+                                                         {" ", "1"}, {"", "1"},  {"X", "1"}};
+    for (const auto& [code, next] : cases)
+        EXPECT_EQ(NextNoticeCode(QString::fromLatin1(code)), QString::fromLatin1(next)) << code;
+}
+
+TEST(DunningTest, NotchUpRaisesTheSelectedAndSkipsARenumberedRecord)
+{
+    TestStation t;
+    Station& s = t.station();
+    t.clock.setFixed(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    t.writeFile(s.paths.ARFilePath, receivable("103026", 30001, 80, 0, "Smith, John", "1 Oak St", "0") +
+                                        receivable("103026", 30002, 80, 0, "Smith, John", "1 Oak St", "1") +
+                                        receivable("103026", 30003, 80, 0, "Smith, John", "1 Oak St", "5") +
+                                        receivable("103026", 30004, 80, 0, "Ann Lee", "5 Fir", "2"));
+    std::vector<DunningListEntry> list = LoadPastDueReceivables(s);
+    ASSERT_EQ(list.size(), 4u);
+    list[2].selected = false;
+    // Another station changes a field of record 1 meanwhile and puts another sale at record 4.
+    AccountsReceivableRecord changed = ReadReceivable(s, 1);
+    changed.Salutation = QStringLiteral("Dr. Smith");
+    WriteReceivable(s, 1, changed);
+    AccountsReceivableRecord other = ReadReceivable(s, 4);
+    other.InvNmbr = 30999;
+    WriteReceivable(s, 4, other);
+
+    const NotchUpResult result = NotchUpNoticeCodes(s, list);
+    EXPECT_EQ(result.raised, 2);
+    EXPECT_EQ(result.skipped, 1);
+    EXPECT_EQ(ReadReceivable(s, 1).NoticeCode, QStringLiteral("1"));
+    EXPECT_EQ(ReadReceivable(s, 1).Salutation.trimmed(), QStringLiteral("Dr. Smith"));
+    EXPECT_EQ(ReadReceivable(s, 2).NoticeCode, QStringLiteral("2"));
+    EXPECT_EQ(ReadReceivable(s, 3).NoticeCode, QStringLiteral("5"));
+    EXPECT_EQ(ReadReceivable(s, 4).NoticeCode, QStringLiteral("2"));
+    EXPECT_FALSE(NotchUpSkippedMessage(result).isEmpty());
+    EXPECT_TRUE(NotchUpSkippedMessage({2, 0}).isEmpty());
+}
+
+TEST(DunningTest, AgeBrackets)
+{
+    const std::pair<qint64, int> cases[] = {{0, 0},  {30, 0}, {31, 1},  {60, 1},  {61, 2},
+                                            {90, 2}, {91, 3}, {120, 3}, {121, 4}, {-1, 4}};
+    for (const auto& [age, bracket] : cases)
+        EXPECT_EQ(HvcAgeBracket(age), bracket) << age;
+}
+
+TEST(DunningTest, ClientItemsAndTheAgingSummary)
+{
+    TestStation t;
+    Station& s = t.station();
+    const QDate today(2026, 12, 16);
+    t.writeFile(s.paths.ARFilePath, receivable("111626", 1, 100, 0, "ABC-Green [7781]") +   // 30 days
+                                        receivable("111526", 2, 200, 50, "abc-Hill [7790]") + // 31 days
+                                        receivable("121726", 3, 10, 0, "ABC-Ito [7801]") +    // -1
+                                        receivable("081626", 4, 100.5f, 100, "ABC-Jay [7]") + // 0.50
+                                        receivable("081626", 5, 40, 0, "ABC Kent") +          // no hyphen
+                                        receivable("081626", 6, 40, 0, "ABD-Lund [1]"));
+    const std::vector<HvcItem> items = LoadClientItems(s, QStringLiteral("ABC"), today);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].age, 30);
+    EXPECT_EQ(items[1].age, 31);
+    EXPECT_EQ(items[2].age, -1);
+    const HvcAging aging = AgeClientItems(items);
+    const QString expected = QStringLiteral(
+        "You currently show the following as due from this company:\r\n"
+        "\r\n"
+        "Zero to 30 days . . . 1 items, valued at $100.00\r\n"
+        "31 to 60 days . . . . . 1 items, valued at $150.00\r\n"
+        "61 to 90 days . . . . . 0 items, valued at $0.00\r\n"
+        "91 to 120 days . . . . 0 items, valued at $0.00\r\n"
+        "Over 120 days . . . . 1 items, valued at $10.00\r\n"
+        "-----------------------------------------------------------------------------------------------\r\n"
+        "Total receivables . . 3 items, originally invoiced at $310.00\r\n"
+        "                                       less partials paid, totalling $50.00\r\n"
+        "                                       ---------------------------------------------------------\r\n"
+        "                                           makes current value of $260.00\r\n"
+        "\r\n"
+        "Average Age . . . . . . . . . . . . . 20 days\r\n"
+        "\r\n"
+        "Do you wish to print a dunning letter?");
+    EXPECT_EQ(HvcAgingSummary(aging), expected);
+}
+
+} // namespace
+} // namespace wf

@@ -10,6 +10,9 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "customers/grid.h"
+#include "platform/canvas.h"
+#include "core/aligned.h"
 #include "files/qcefile.h"
 #include "platform/clock.h"
 
@@ -364,6 +367,98 @@ QString HvcAgingSummary(const HvcAging& a)
         QStringLiteral("Do you wish to print a dunning letter?"),
     };
     return lines.join(QStringLiteral("\r\n"));
+}
+
+std::vector<HvcItem> ItemsOlderThan(const std::vector<HvcItem>& items, double cutoff)
+{
+    std::vector<HvcItem> older;
+    for (const HvcItem& item : items)
+        if (double(item.age) > cutoff)
+            older.push_back(item);
+    return older;
+}
+
+HvcNoticeWording NoticeWording(qint64 count)
+{
+    if (count == 1)
+        return {QStringLiteral(" item"), QStringLiteral("is"), QStringLiteral("A copy is"), QStringLiteral("this item"),
+                QStringLiteral("it")};
+    return {QStringLiteral(" items"), QStringLiteral("are"), QStringLiteral("Copies are"),
+            QStringLiteral("these items"), QStringLiteral("them")};
+}
+
+void PrintHvcNotice(Canvas& first, const std::function<Canvas&()>& nextJob, const HvcNoticeClient& client,
+                    const std::vector<HvcItem>& items, const QString& cutoffText, const QDate& today)
+{
+    Canvas* canvas = &first;
+    double total = 0, paid = 0;
+    for (const HvcItem& item : items) {
+        total += double(item.record.TtlSld);
+        paid += double(item.record.PdToDt);
+    }
+    const HvcNoticeWording w = NoticeWording(qint64(items.size()));
+    const auto line = [&canvas](const QString& text) { canvas->print(text, true); };
+    const auto at = [&canvas](const QString& text, int x, const char* align, bool end) {
+        PrintAligned(*canvas, text, int(canvas->leftOrigin()) + x, QString::fromLatin1(align), end);
+    };
+    for (int i = 0; i < 10; ++i)
+        line(QString());
+    at(FormatDate(today, QStringLiteral("mmmm dd, yyyy")), 4200, "l", true);
+    line(QString());
+    line(QStringLiteral("Claims Department"));
+    line(ProperCase(client.shortName));
+    line(ProperCase(GetTextBeforeDoubleBlank(client.address)));
+    line(ProperCase(GetTextBeforeDoubleBlank(client.cityLine)));
+    line(QString());
+    line(QStringLiteral("Dear Sir or Madam:"));
+    line(QString());
+    line(QStringLiteral("We currently have ") + FormatNumber(double(items.size()), CountPicture) + w.item +
+         QStringLiteral(" outstanding from your company that ") + w.isAre + QStringLiteral(" more than ") +
+         cutoffText + QStringLiteral(" days past due."));
+    line(QStringLiteral("past due, with a total value of ") + FormatNumber(total - paid, Money) + QStringLiteral(" (") +
+         FormatNumber(total, Money) + QStringLiteral(" as originally invoiced less ") + FormatNumber(paid, Money) +
+         QStringLiteral(" paid to date)."));
+    line(w.copies + QStringLiteral(" enclosed.  If you would kindly review ") + w.these +
+         QStringLiteral(", taking whatever steps are necessary"));
+    line(QStringLiteral("to resolve ") + w.them +
+         QStringLiteral(" promptly, we'd appreciate it very much.  If there is any problem at all in "));
+    line(QStringLiteral("accomplishing this in the next week or so, please let us know as soon as possible."));
+    line(QString());
+    line(QString());
+    at(QStringLiteral("LIST OF PAST DUE ITEMS"), 3700, "l", true);
+    line(QString());
+    at(QStringLiteral("YOUR P.O."), 0, "l", false);
+    at(QStringLiteral("OUR INVOICE"), 1600, "l", false);
+    at(QStringLiteral("BILLED DATE"), 3400, "l", false);
+    at(QStringLiteral("INVOICE AMOUNT"), 5200, "l", false);
+    at(QStringLiteral("PAID TO DATE"), 7300, "l", false);
+    at(QStringLiteral("BALANCE DUE"), 9100, "l", true);
+    canvas->line(canvas->leftOrigin(), canvas->currentY(), canvas->pageWidth() - 900, canvas->currentY(), 0);
+    line(QString());
+
+    int counter = 30;
+    for (const HvcItem& item : items) {
+        if (++counter > 57) {
+            canvas = &nextJob();
+            line(QString());
+            line(QString());
+            counter = 2;
+        }
+        const AccountsReceivableRecord& r = item.record;
+        at(TryExtractGridReference(r.Name).value_or(QString()), 0, "l", false);
+        at(QString::number(r.InvNmbr), 1950, "l", false);
+        at(dateText(r.InvDate), 3600, "l", false);
+        at(FormatNumber(double(r.TtlSld), Money), 6600, "r", false);
+        at(FormatNumber(double(r.PdToDt), Money), 8400, "r", false);
+        at(FormatNumber(double(r.TtlSld - r.PdToDt), Money), 10200, "r", true);
+    }
+    if (counter > 53)
+        canvas = &nextJob();
+    line(QString());
+    line(QString());
+    line(QStringLiteral("Thanking you in advance for your attention to this matter."));
+    line(QString());
+    at(QStringLiteral("Sincerely,"), 4350, "l", true);
 }
 
 } // namespace wf

@@ -8,11 +8,13 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace wf {
 
+class Canvas;
 class Station;
 struct HvcAbbreviationTable;
 
@@ -125,5 +127,27 @@ std::vector<HvcItem> LoadClientItems(Station& station, const QString& abbreviati
 HvcAging AgeClientItems(const std::vector<HvcItem>& items);
 // The summary's sixteen lines joined by CR LF.
 QString HvcAgingSummary(const HvcAging& aging);
+
+
+// The items of a notice: the open items older than the cutoff, in record order.
+std::vector<HvcItem> ItemsOlderThan(const std::vector<HvcItem>& items, double cutoff);
+
+// The addressee of a notice, as read from the client's quick-entries record.
+struct HvcNoticeClient {
+    QString shortName;
+    QString address;
+    QString cityLine;
+};
+// The wording for a count of items: one item, or any other count.
+struct HvcNoticeWording {
+    QString item, isAre, copies, these, them;
+};
+HvcNoticeWording NoticeWording(qint64 count);
+
+// Prints the past-due notice on `canvas` (font and left origin already set), line by line
+// at the notice's x positions measured from the canvas's left origin. A sheet break ends
+// the print job: nextJob ends the one printed so far and gives the canvas of the next.
+void PrintHvcNotice(Canvas& canvas, const std::function<Canvas&()>& nextJob, const HvcNoticeClient& client,
+                    const std::vector<HvcItem>& items, const QString& cutoffText, const QDate& today);
 
 } // namespace wf

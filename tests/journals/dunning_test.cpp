@@ -6,7 +6,7 @@
 
 #include "core/station.h"
 #include "journals/receivables.h"
-#include "journals/receivables_fixture.h"
+#include "journals/dunning_fixture.h"
 #include "support/test_station.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +16,6 @@ namespace {
 
 using test::TestStation;
 
-QByteArray receivable(const QByteArray& date, qint32 invoice, float total, float paid, const QByteArray& name,
-                      const QByteArray& address = "1402 W Alder St", const QByteArray& code = "0")
-{
-    QByteArray r = test::HandReceivable(date, invoice, total, paid, name);
-    r.replace(48, 30, address.leftJustified(30, ' ', true));
-    r.replace(127, 1, code.leftJustified(1, ' ', true));
-    return r;
-}
 
 HvcAbbreviationTable clients()
 {
@@ -55,7 +47,7 @@ TEST(DunningTest, PastDueByCalendarMonthBalanceAndClientName)
     };
     const HvcAbbreviationTable table = clients();
     for (const Case& c : cases)
-        EXPECT_EQ(IsPastDueForDunning(receivable(c.date, 1, c.total, c.paid, c.name), c.today, table), c.listed)
+        EXPECT_EQ(IsPastDueForDunning(test::DunningReceivable(c.date, 1, c.total, c.paid, c.name), c.today, table), c.listed)
             << c.date.constData() << " " << c.name.constData();
 }
 
@@ -74,10 +66,10 @@ TEST(DunningTest, LoadingTakesThePastDueInRecordOrder)
     Station& s = t.station();
     t.clock.setFixed(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
     s.HvcAbbreviations = clients();
-    t.writeFile(s.paths.ARFilePath, receivable("113026", 20001, 80, 20, "Smith, John") +
-                                        receivable("120126", 20002, 80, 0, "Smith, John") +
-                                        receivable("093026", 20003, 50, 0, "ABC-Green [7781]") +
-                                        receivable("083126", 20004, 40.25f, 0, "Ace Rentals", "9 Elm St", "3"));
+    t.writeFile(s.paths.ARFilePath, test::DunningReceivable("113026", 20001, 80, 20, "Smith, John") +
+                                        test::DunningReceivable("120126", 20002, 80, 0, "Smith, John") +
+                                        test::DunningReceivable("093026", 20003, 50, 0, "ABC-Green [7781]") +
+                                        test::DunningReceivable("083126", 20004, 40.25f, 0, "Ace Rentals", "9 Elm St", "3"));
     const std::vector<DunningListEntry> list = LoadPastDueReceivables(s);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].recordNumber, 1);
@@ -162,10 +154,10 @@ TEST(DunningTest, NotchUpRaisesTheSelectedAndSkipsARenumberedRecord)
     TestStation t;
     Station& s = t.station();
     t.clock.setFixed(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
-    t.writeFile(s.paths.ARFilePath, receivable("103026", 30001, 80, 0, "Smith, John", "1 Oak St", "0") +
-                                        receivable("103026", 30002, 80, 0, "Smith, John", "1 Oak St", "1") +
-                                        receivable("103026", 30003, 80, 0, "Smith, John", "1 Oak St", "5") +
-                                        receivable("103026", 30004, 80, 0, "Ann Lee", "5 Fir", "2"));
+    t.writeFile(s.paths.ARFilePath, test::DunningReceivable("103026", 30001, 80, 0, "Smith, John", "1 Oak St", "0") +
+                                        test::DunningReceivable("103026", 30002, 80, 0, "Smith, John", "1 Oak St", "1") +
+                                        test::DunningReceivable("103026", 30003, 80, 0, "Smith, John", "1 Oak St", "5") +
+                                        test::DunningReceivable("103026", 30004, 80, 0, "Ann Lee", "5 Fir", "2"));
     std::vector<DunningListEntry> list = LoadPastDueReceivables(s);
     ASSERT_EQ(list.size(), 4u);
     list[2].selected = false;
@@ -202,12 +194,12 @@ TEST(DunningTest, ClientItemsAndTheAgingSummary)
     TestStation t;
     Station& s = t.station();
     const QDate today(2026, 12, 16);
-    t.writeFile(s.paths.ARFilePath, receivable("111626", 1, 100, 0, "ABC-Green [7781]") +   // 30 days
-                                        receivable("111526", 2, 200, 50, "abc-Hill [7790]") + // 31 days
-                                        receivable("121726", 3, 10, 0, "ABC-Ito [7801]") +    // -1
-                                        receivable("081626", 4, 100.5f, 100, "ABC-Jay [7]") + // 0.50
-                                        receivable("081626", 5, 40, 0, "ABC Kent") +          // no hyphen
-                                        receivable("081626", 6, 40, 0, "ABD-Lund [1]"));
+    t.writeFile(s.paths.ARFilePath, test::DunningReceivable("111626", 1, 100, 0, "ABC-Green [7781]") +   // 30 days
+                                        test::DunningReceivable("111526", 2, 200, 50, "abc-Hill [7790]") + // 31 days
+                                        test::DunningReceivable("121726", 3, 10, 0, "ABC-Ito [7801]") +    // -1
+                                        test::DunningReceivable("081626", 4, 100.5f, 100, "ABC-Jay [7]") + // 0.50
+                                        test::DunningReceivable("081626", 5, 40, 0, "ABC Kent") +          // no hyphen
+                                        test::DunningReceivable("081626", 6, 40, 0, "ABD-Lund [1]"));
     const std::vector<HvcItem> items = LoadClientItems(s, QStringLiteral("ABC"), today);
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].age, 30);

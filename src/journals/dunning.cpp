@@ -18,6 +18,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -30,9 +31,14 @@ const QString CountPicture = QStringLiteral("#,##0");
 constexpr int BracketTop[4] = {30, 60, 90, 120};
 const QChar ItemJoin(11);  // a line break inside a merge field
 
+// The stored date laid into "00/00/00"; six digits, what nearly every record holds, are
+// laid in directly.
 QString dateText(const QString& mmddyy)
 {
-    return FormatMask(mmddyy.trimmed(), QStringLiteral("00/00/00"));
+    const QString digits = mmddyy.trimmed();
+    if (digits.size() == 6 && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return digits.left(2) + QLatin1Char('/') + digits.mid(2, 2) + QLatin1Char('/') + digits.mid(4, 2);
+    return FormatMask(digits, QStringLiteral("00/00/00"));
 }
 
 double fourDecimals(double value)
@@ -69,17 +75,35 @@ private:
     QHash<QByteArray, bool> seen_;
 };
 
-bool pastDue(QByteArrayView record, const QDate& today, HvcNames& names)
+// Whether an invoice date lies in an earlier calendar month than today; a file's dates
+// come in runs, so the last one's answer is kept.
+class EarlierMonth {
+public:
+    explicit EarlierMonth(const QDate& today) : today_(today) {}
+
+    bool test(QByteArrayView date)
+    {
+        if (known_ && std::memcmp(last_, date.data(), sizeof last_) == 0)
+            return answer_;
+        std::memcpy(last_, date.data(), sizeof last_);
+        known_ = true;
+        const QDate invoiced = ReceivableInvoiceDate(date, today_.year());
+        answer_ = invoiced.isValid() &&
+                  (today_.year() * 12 + today_.month()) - (invoiced.year() * 12 + invoiced.month()) > 0;
+        return answer_;
+    }
+
+private:
+    QDate today_;
+    char last_[AccountsReceivableRecord::InvDateWidth] = {};
+    bool known_ = false;
+    bool answer_ = false;
+};
+
+bool pastDue(QByteArrayView record, EarlierMonth& months, HvcNames& names)
 {
-    if (!(storedBalance(record) > 0.5f))
-        return false;
-    const QDate invoiced = ReceivableInvoiceDate(record.first(AccountsReceivableRecord::InvDateWidth), today.year());
-    if (!invoiced.isValid())
-        return false;
-    const int months = (today.year() * 12 + today.month()) - (invoiced.year() * 12 + invoiced.month());
-    if (months <= 0)
-        return false;
-    return !names.isClients(record.sliced(AccountsReceivableRecord::NameAt, AccountsReceivableRecord::NameWidth));
+    return storedBalance(record) > 0.5f && months.test(record.first(AccountsReceivableRecord::InvDateWidth)) &&
+           !names.isClients(record.sliced(AccountsReceivableRecord::NameAt, AccountsReceivableRecord::NameWidth));
 }
 
 DunningListEntry entryOf(qint64 recordNumber, const AccountsReceivableRecord& r)
@@ -151,19 +175,21 @@ QDate ReceivableInvoiceDate(QByteArrayView mmddyy, int currentYear)
 bool IsPastDueForDunning(QByteArrayView record, const QDate& today, const HvcAbbreviationTable& clients)
 {
     HvcNames names(clients);
-    return pastDue(record, today, names);
+    EarlierMonth months(today);
+    return pastDue(record, months, names);
 }
 
 std::vector<DunningListEntry> LoadPastDueReceivables(Station& station)
 {
     const QDate today = station.env.clock->today();
     HvcNames names(station.HvcAbbreviations);
+    EarlierMonth months(today);
     std::vector<DunningListEntry> list;
     ARFilesOpen open(station.catalogue);
     if (station.catalogue.recordCount(receivables::ARFile) < 1)
         return list;
     for (BlockScan scan(station.catalogue, receivables::ARFile); scan.next();)
-        if (pastDue(scan.record(), today, names))
+        if (pastDue(scan.record(), months, names))
             list.push_back(entryOf(scan.recordNumber(), AccountsReceivableRecord::fromRecord(scan.recordBytes())));
     return list;
 }

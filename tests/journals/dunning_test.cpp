@@ -7,9 +7,12 @@
 #include "core/station.h"
 #include "journals/receivables.h"
 #include "journals/dunning_fixture.h"
+#include "support/recording_canvas.h"
 #include "support/test_station.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace wf {
 namespace {
@@ -224,6 +227,85 @@ TEST(DunningTest, ClientItemsAndTheAgingSummary)
         "\r\n"
         "Do you wish to print a dunning letter?");
     EXPECT_EQ(HvcAgingSummary(aging), expected);
+}
+
+} // namespace
+} // namespace wf
+
+namespace wf {
+namespace {
+
+// Items of the notice: n open items, each 100.00 with 25.00 paid.
+std::vector<HvcItem> noticeItems(int n)
+{
+    std::vector<HvcItem> items;
+    for (int i = 0; i < n; ++i) {
+        HvcItem item;
+        item.recordNumber = i + 1;
+        item.record.InvDate = QStringLiteral("090126");
+        item.record.InvNmbr = 40000 + i;
+        item.record.TtlSld = 100;
+        item.record.PdToDt = 25;
+        item.record.Name = QStringLiteral("AHW-Owner [PO%1]").arg(i);
+        item.age = 91;
+        items.push_back(item);
+    }
+    return items;
+}
+
+TEST(DunningNoticeTest, SheetBreaksAndWording)
+{
+    // rows -> print jobs, and the job that holds the closing.
+    struct Case {
+        int rows, jobs;
+        bool closingOnFirst;
+    } cases[] = {{0, 1, true}, {1, 1, true}, {23, 1, true}, {24, 2, false}, {27, 2, false}, {28, 2, false},
+                 {79, 2, false}, {83, 3, false}, {84, 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        std::vector<std::unique_ptr<test::RecordingCanvas>> jobs;
+        jobs.push_back(std::make_unique<test::RecordingCanvas>());
+        jobs.back()->setLeftOrigin(500);
+        const auto next = [&jobs]() -> Canvas& {
+            jobs.back()->endDoc();
+            jobs.push_back(std::make_unique<test::RecordingCanvas>());
+            jobs.back()->setLeftOrigin(500);
+            return *jobs.back();
+        };
+        PrintHvcNotice(*jobs.front(), next, {QStringLiteral("ACME HOME WARRANTY"), {}, {}}, noticeItems(c.rows),
+                       QStringLiteral("30"), QDate(2026, 12, 16));
+        ASSERT_EQ(int(jobs.size()), c.jobs);
+        const test::RecordedDocument& first = jobs.front()->document();
+        EXPECT_EQ(first.findText(QStringLiteral("Sincerely,")) != nullptr, c.closingOnFirst);
+        EXPECT_NE(jobs.back()->document().findText(QStringLiteral("Sincerely,")), nullptr);
+        EXPECT_DOUBLE_EQ(jobs.back()->document().findText(QStringLiteral("Sincerely,"))->x, 500 + 4350);
+        if (c.rows >= 27) {
+            EXPECT_NE(first.findText(QStringLiteral("PO26")), nullptr);
+            EXPECT_EQ(first.findText(QStringLiteral("PO27")), nullptr);
+        }
+        if (c.rows == 84) {
+            // The second sheet takes 56 rows: 27 to 82.
+            EXPECT_NE(jobs[1]->document().findText(QStringLiteral("PO82")), nullptr);
+            EXPECT_NE(jobs[2]->document().findText(QStringLiteral("PO83")), nullptr);
+        }
+    }
+    const HvcNoticeWording one = NoticeWording(1);
+    EXPECT_EQ(QStringList({one.item, one.isAre, one.copies, one.these, one.them}),
+              QStringList({" item", "is", "A copy is", "this item", "it"}));
+    const HvcNoticeWording none = NoticeWording(0);
+    EXPECT_EQ(QStringList({none.item, none.isAre, none.copies, none.these, none.them}),
+              QStringList({" items", "are", "Copies are", "these items", "them"}));
+}
+
+TEST(DunningNoticeTest, TheCutoffTakesOnlyOlderItems)
+{
+    std::vector<HvcItem> items = noticeItems(3);
+    items[0].age = 30;
+    items[1].age = 31;
+    items[2].age = -1;
+    const std::vector<HvcItem> older = ItemsOlderThan(items, 30);
+    ASSERT_EQ(older.size(), 1u);
+    EXPECT_EQ(older[0].age, 31);
 }
 
 } // namespace

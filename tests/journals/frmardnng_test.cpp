@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -229,6 +230,25 @@ TEST_F(DunningWindow, AClientsClickGivesItsSummaryAndPrintsItsNotice)
     EXPECT_NE(docs[1]->findText(QStringLiteral("PO527")), nullptr);
     EXPECT_NE(docs[1]->findText(QStringLiteral("Thanking you in advance for your attention to this matter.")), nullptr);
     EXPECT_EQ(first.findText(QStringLiteral("Sincerely,")), nullptr);
+}
+
+TEST_F(DunningWindow, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("WF_DUNNING_SHOT");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "WF_DUNNING_SHOT not set";
+    QByteArray file;
+    for (int i = 0; i < 18; ++i)
+        file += test::DunningReceivable("101526", 20100 + i, 50.0f + 7.25f * float(i), 0,
+                                        "Customer" + QByteArray::number(i) + ", Pat", "1 Oak St",
+                                        QByteArray::number(i % 3));
+    t.writeFile(s.paths.ARFilePath, file);
+    frmARDnng& w = ctrlF3();
+    key(w, Qt::Key_S);
+    clickRow(w, 2);
+    QTest::qWait(200);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmardnng-standard.png")));
 }
 
 } // namespace

@@ -414,7 +414,8 @@ HvcNoticeWording NoticeWording(qint64 count)
 }
 
 void PrintHvcNotice(Canvas& first, const std::function<Canvas&()>& nextJob, const HvcNoticeClient& client,
-                    const std::vector<HvcItem>& items, const QString& cutoffText, const QDate& today)
+                    const std::vector<HvcItem>& items, const QString& cutoffText, const QDate& today,
+                    GridReport& report)
 {
     Canvas* canvas = &first;
     double total = 0, paid = 0;
@@ -471,7 +472,7 @@ void PrintHvcNotice(Canvas& first, const std::function<Canvas&()>& nextJob, cons
             counter = 2;
         }
         const AccountsReceivableRecord& r = item.record;
-        at(TryExtractGridReference(r.Name).value_or(QString()), 0, "l", false);
+        at(ExtractGridReference(r.Name, report), 0, "l", false);
         at(QString::number(r.InvNmbr), 1950, "l", false);
         at(dateText(r.InvDate), 3600, "l", false);
         at(FormatNumber(double(r.TtlSld), Money), 6600, "r", false);

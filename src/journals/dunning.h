@@ -15,6 +15,7 @@
 namespace wf {
 
 class Canvas;
+class GridReport;
 class Station;
 struct HvcAbbreviationTable;
 
@@ -148,6 +149,7 @@ HvcNoticeWording NoticeWording(qint64 count);
 // at the notice's x positions measured from the canvas's left origin. A sheet break ends
 // the print job: nextJob ends the one printed so far and gives the canvas of the next.
 void PrintHvcNotice(Canvas& canvas, const std::function<Canvas&()>& nextJob, const HvcNoticeClient& client,
-                    const std::vector<HvcItem>& items, const QString& cutoffText, const QDate& today);
+                    const std::vector<HvcItem>& items, const QString& cutoffText, const QDate& today,
+                    GridReport& report);
 
 } // namespace wf

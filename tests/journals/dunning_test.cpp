@@ -6,6 +6,7 @@
 
 #include "core/station.h"
 #include "journals/receivables.h"
+#include "customers/grid.h"
 #include "journals/dunning_fixture.h"
 #include "support/recording_canvas.h"
 #include "support/test_station.h"
@@ -266,6 +267,7 @@ TEST(DunningNoticeTest, SheetBreaksAndWording)
         std::vector<std::unique_ptr<test::RecordingCanvas>> jobs;
         jobs.push_back(std::make_unique<test::RecordingCanvas>());
         jobs.back()->setLeftOrigin(500);
+        GridReport quiet;
         const auto next = [&jobs]() -> Canvas& {
             jobs.back()->endDoc();
             jobs.push_back(std::make_unique<test::RecordingCanvas>());
@@ -273,7 +275,7 @@ TEST(DunningNoticeTest, SheetBreaksAndWording)
             return *jobs.back();
         };
         PrintHvcNotice(*jobs.front(), next, {QStringLiteral("ACME HOME WARRANTY"), {}, {}}, noticeItems(c.rows),
-                       QStringLiteral("30"), QDate(2026, 12, 16));
+                       QStringLiteral("30"), QDate(2026, 12, 16), quiet);
         ASSERT_EQ(int(jobs.size()), c.jobs);
         const test::RecordedDocument& first = jobs.front()->document();
         EXPECT_EQ(first.findText(QStringLiteral("Sincerely,")) != nullptr, c.closingOnFirst);
@@ -295,6 +297,19 @@ TEST(DunningNoticeTest, SheetBreaksAndWording)
     const HvcNoticeWording none = NoticeWording(0);
     EXPECT_EQ(QStringList({none.item, none.isAre, none.copies, none.these, none.them}),
               QStringList({" items", "are", "Copies are", "these items", "them"}));
+}
+
+TEST(DunningNoticeTest, AMalformedPurchaseOrderIsToldAndLeftEmpty)
+{
+    std::vector<HvcItem> items = noticeItems(2);
+    items[1].record.Name = QStringLiteral("AHW-Bad [PO77");
+    test::RecordingCanvas canvas;
+    GridReport quiet;
+    PrintHvcNotice(canvas, [&canvas]() -> Canvas& { return canvas; }, {QStringLiteral("ACME"), {}, {}}, items,
+                   QStringLiteral("30"), QDate(2026, 12, 16), quiet);
+    EXPECT_EQ(quiet.complaints().size(), 1);
+    EXPECT_NE(canvas.document().findText(QStringLiteral("PO0")), nullptr);
+    EXPECT_NE(canvas.document().findText(QStringLiteral("40001")), nullptr);
 }
 
 TEST(DunningNoticeTest, TheCutoffTakesOnlyOlderItems)

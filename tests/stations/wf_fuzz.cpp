@@ -117,6 +117,7 @@
 #include "journals/fundsjournal.h"
 #include "journals/salesjournal.h"
 // The receivables reader.
+#include "customers/grid.h"
 #include "journals/dunning.h"
 #include "journals/receivables.h"
 #include "journals/receivablesbrowser.h"
@@ -2311,8 +2312,9 @@ const std::vector<Reader>& readers()
              HvcAgingSummary(aging);
              test::RecordingCanvas canvas;
              test::RecordingCanvas next;
+             GridReport quiet;
              PrintHvcNotice(canvas, [&next]() -> Canvas& { return next; }, {QStringLiteral("AHS"), {}, {}},
-                            ItemsOlderThan(items, 30), QStringLiteral("30"), f.s.env.clock->today());
+                            ItemsOlderThan(items, 30), QStringLiteral("30"), f.s.env.clock->today(), quiet);
          },
          true},
         // The receivables browser's reads of a damaged ARFile: a record as shown with its

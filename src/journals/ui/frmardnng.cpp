@@ -11,6 +11,7 @@
 #include "core/ui/placement.h"
 #include "core/filechooser.h"
 #include "core/filenames.h"
+#include "customers/grid.h"
 #include "files/qcefile.h"
 #include "journals/journalfiles.h"
 #include "platform/clock.h"
@@ -387,7 +388,8 @@ void frmARDnng::MakeHvcAgingAndNotice(qint64 quickEntryRecord)
         next = std::move(fresh);
         return *next;
     };
-    PrintHvcNotice(*job, nextJob, addressee, noticeItems, cutoffText, today);
+    GridReport report(dialogs);
+    PrintHvcNotice(*job, nextJob, addressee, noticeItems, cutoffText, today, report);
     EndPrintDocument(next ? *next : *job, dialogs);
 }
 

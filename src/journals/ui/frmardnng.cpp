@@ -54,7 +54,10 @@ QFont dunningFont(double points)
     return font;
 }
 
-const CanvasFont ListFont{QStringLiteral("MS Sans Serif"), 9.75, true};
+const CanvasFont WindowListFont{QStringLiteral("MS Sans Serif"), 9.75, true};
+// The width of a digit of the window's font on the screens the rows were laid out for:
+// the balance's column (counted in digit widths) then lies right of the date at 4900.
+constexpr double LaidOutDigitWidth = 120;
 
 class BusyPointer {
 public:
@@ -75,7 +78,14 @@ frmARDnng::frmARDnng(MainWindow& main, Station& station, QWidget* parent)
     setObjectName(QStringLiteral("frmARDnng"));
     setCaption(ChoiceCaption);
     setFont(dunningFont(9.75));
-    canvas_->setFont(ListFont);
+    // Where the font the window's is mapped to has narrower digits, the rows are drawn
+    // larger so that the columns keep their places beside the texts placed in twips.
+    listFont_ = WindowListFont;
+    canvas_->setFont(listFont_);
+    const double digit = canvas_->textWidth(QStringLiteral("0"));
+    if (digit > 0 && digit < LaidOutDigitWidth)
+        listFont_.size = WindowListFont.size * LaidOutDigitWidth / digit;
+    canvas_->setFont(listFont_);
     cmdMkLst = button("cmdMkLst", StandardCaption, 180, 1815);
     cmdHWLst = button("cmdHWLst", HvcCaption, 2115, 2445);
     cmdExit = button("cmdExit", QStringLiteral("Exit"), 6210, 1275);
@@ -164,7 +174,7 @@ void frmARDnng::setPages()
 void frmARDnng::clearList()
 {
     canvas_->clear(WindowColour);
-    canvas_->setFont(ListFont);
+    canvas_->setFont(listFont_);
     canvas_->moveTo(0, 0);
     update();
 }

@@ -72,6 +72,7 @@ private:
     MainWindow& main_;
     Station& station_;
     std::unique_ptr<ImageCanvas> canvas_;
+    CanvasFont listFont_;
 };
 
 frmARDnng& ShowARDnng(MainWindow& main, Station& station);

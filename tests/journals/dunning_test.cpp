@@ -8,10 +8,13 @@
 #include "journals/receivables.h"
 #include "customers/grid.h"
 #include "journals/dunning_fixture.h"
+#include "platform/ui/printing.h"
 #include "support/recording_canvas.h"
 #include "support/test_station.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 #include <memory>
 
@@ -310,6 +313,33 @@ TEST(DunningNoticeTest, AMalformedPurchaseOrderIsToldAndLeftEmpty)
     EXPECT_EQ(quiet.complaints().size(), 1);
     EXPECT_NE(canvas.document().findText(QStringLiteral("PO0")), nullptr);
     EXPECT_NE(canvas.document().findText(QStringLiteral("40001")), nullptr);
+}
+
+TEST(DunningNoticeTest, PdfPicture)
+{
+    const QString folder = qEnvironmentVariable("WF_DUNNING_SHOT");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "WF_DUNNING_SHOT not set";
+    QDir().mkpath(folder);
+    std::vector<std::unique_ptr<PrinterCanvas>> jobs;
+    const auto start = [&jobs, &folder]() -> Canvas& {
+        if (!jobs.empty())
+            jobs.back()->endDoc();
+        jobs.push_back(std::make_unique<PrinterCanvas>(QStringLiteral("PDF"), QStringLiteral("notice"),
+                                                       folder + QStringLiteral("/notice-%1.pdf").arg(jobs.size() + 1)));
+        jobs.back()->setFontName(QStringLiteral("MS Sans Serif"));
+        jobs.back()->setFontSize(10.5);
+        jobs.back()->setLeftOrigin(500);
+        jobs.back()->moveTo(500, 0);
+        return *jobs.back();
+    };
+    Canvas& first = start();
+    GridReport quiet;
+    PrintHvcNotice(first, start, {QStringLiteral("ACME HOME WARRANTY"), QStringLiteral("PO BOX 4410"),
+                                  QStringLiteral("DENVER, CO 80201")},
+                   noticeItems(30), QStringLiteral("30"), QDate(2026, 12, 16), quiet);
+    jobs.back()->endDoc();
+    EXPECT_EQ(jobs.size(), 2u);
 }
 
 TEST(DunningNoticeTest, TheCutoffTakesOnlyOlderItems)

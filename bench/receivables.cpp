@@ -2,11 +2,16 @@
 // lookup whose newest match is record 1 (the whole file walked newest first), a name
 // search that walks the file to its last record, and the purge of the settled half,
 // beside a plain read() of ARFile and a raw copy of it (read, write, flush to disk).
-// Targets: the lookup under 50 ms; the purge at 25 % or more of the raw copy's speed.
+// Then the dunning window's standard list over the same file, with the clock at
+// 2026-03-20 so that the 20,000 unsettled receivables dated in February are past due and
+// the rest, dated this month, are not: its loading and the grouping of the data file.
+// Targets: the lookup under 50 ms; the purge at 25 % or more of the raw copy's speed; the
+// list's loading at 25 % or more of the plain read's speed; the grouping under one second.
 
 #include "benchstation.h"
 
 #include "files/receivables.h"
+#include "journals/dunning.h"
 #include "journals/receivables.h"
 #include "journals/receivablesbrowser.h"
 
@@ -29,7 +34,8 @@ QByteArray Fixture()
     all.reserve(Records * wf::AccountsReceivableRecord::Length);
     for (qint64 n = 1; n <= Records; ++n) {
         wf::AccountsReceivableRecord r;
-        r.InvDate = QStringLiteral("031526");
+        // Every tenth record (unsettled) dated last month: 20,000 past due.
+        r.InvDate = n % 10 == 1 ? QStringLiteral("021526") : QStringLiteral("031526");
         r.InvNmbr = n == 1 ? 1 : FirstInvoice + qint32(n);
         r.TtlSld = 100;
         r.PdToDt = n % 2 == 0 ? 100 : 40;
@@ -105,6 +111,23 @@ int main(int argc, char** argv)
     });
     std::printf("name search \"zz t\", found at record %lld: %.1f ms (%.0f MB/s)\n", static_cast<long long>(found),
                 name / 1e3, bytes / name);
+
+    bench.clock.setFixed(QDateTime(QDate(2026, 3, 20), QTime(9, 0)));
+    // Each round's list is kept, so that freeing the last one is not timed.
+    std::vector<std::vector<wf::DunningListEntry>> lists;
+    lists.reserve(5);
+    const double load = wf::bench::BestOf(5, [&] { lists.push_back(wf::LoadPastDueReceivables(station)); });
+    const std::vector<wf::DunningListEntry>& list = lists.back();
+    std::printf("standard dunning list, %lld past due of %lld: %.1f ms (%.0f MB/s), %.1f %% of the plain read's "
+                "speed (target 25 %% or more)\n",
+                static_cast<long long>(list.size()), static_cast<long long>(Records), load / 1e3, bytes / load,
+                100 * plain / load);
+    qint64 clients = 0;
+    const double grouping = wf::bench::BestOf(5, [&] {
+        clients = wf::MakeDunningData(list, QDate(2026, 3, 20)).clients;
+    });
+    std::printf("dunning data file's grouping, %lld lines: %.1f ms (target under 1000 ms)\n",
+                static_cast<long long>(clients), grouping / 1e3);
 
     const QString copyPath = folder.filePath(QStringLiteral("ARFile.copy"));
     const double copy = wf::bench::BestOf(3, [&] { RawCopy(station.paths.ARFilePath, copyPath, buffer); });

@@ -72,6 +72,7 @@
 #include "journals/fundsjournal.h"
 // The receivables writer.
 #include "core/format.h"
+#include "journals/dunning.h"
 #include "journals/receivables.h"
 // The receivables browser's saves, write-offs and purge.
 #include "journals/receivablesbrowser.h"
@@ -1956,6 +1957,31 @@ QString writeOffBrowserReceivable(StationDriver& d, const QString& tag)
     return QStringLiteral("receivable-off %1\nsale %1").arg(tag);
 }
 
+// The dunning window's notch-up: a receivable of forty days ago appended (its tag as
+// billing name, so it is past due), the standard list loaded, every entry but this one
+// left out, and its notice code raised from 0 to 1 under ARFile's section, the record
+// re-read first. A purge in between may move it: then nothing is raised.
+QString notchUpReceivable(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    if (tag.size() > AccountsReceivableRecord::NameWidth || tag.contains(QLatin1Char('-')))
+        return {};
+    AccountsReceivableRecord record;
+    record.InvDate = FormatDate(station.env.clock->today().addDays(-40), QStringLiteral("mmddyy"));
+    record.Name = tag;
+    record.TtlSld = 10.0f;
+    record.Attn = QStringLiteral("N");
+    record.NoticeCode = QStringLiteral("0");
+    record.Tech = QStringLiteral("OF");
+    AppendReceivable(station, record);
+    std::vector<DunningListEntry> list = LoadPastDueReceivables(station);
+    for (DunningListEntry& e : list)
+        e.selected = TrimBlanks(e.storedName) == tag;
+    if (NotchUpNoticeCodes(station, list).raised != 1)
+        return QStringLiteral("receivable %1").arg(tag);
+    return QStringLiteral("receivable %1\nreceivable-notch %1").arg(tag);
+}
+
 // The purge of settled receivables, as the browser's "Purge Chaff" runs it.
 QString purgeReceivables(StationDriver& d, const QString& tag)
 {
@@ -2300,6 +2326,8 @@ const std::vector<OperationEntry>& Operations()
         {"receivable save", 2, saveBrowserReceivable},
         {"receivable write-off", 2, writeOffBrowserReceivable},
         {"receivable purge", 1, purgeReceivables},
+        // The dunning window's notch-up of the notice codes.
+        {"receivable notch-up", 2, notchUpReceivable},
         // The parts ordering window's inquiry sheet: its transmission recorded on the boxes.
         {"parts ordering fax transmission", 2, recordOrderingTransmission},
         // The inventory window's in-place edit and deletion of a unit and a movement's new quantity.
@@ -2366,7 +2394,8 @@ const std::vector<RaceGroup>& RaceGroups()
         {"SlsJrnl", {"zero sale", "sales entry correction"}},
         // The receivables browser's purge replacing ARFile while its saves, write-offs and
         // the billing details' appends write.
-        {"ARFile", {"receivable append", "receivable save", "receivable write-off", "receivable purge"}},
+        {"ARFile", {"receivable append", "receivable save", "receivable write-off", "receivable purge",
+                    "receivable notch-up"}},
     };
     return groups;
 }

@@ -180,6 +180,8 @@ struct Acknowledged {
     std::vector<QString> receivablesAdded;
     // The browser's write-offs, by tag.
     std::vector<QString> receivablesWrittenOff;
+    // The dunning window's notch-ups, by tag.
+    std::vector<QString> receivablesNotched;
     // The inventory window's deletions of units (part -> units) and usages changed from
     // two units to one.
     std::map<QString, int> stockUnitsDeleted;
@@ -323,6 +325,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
             } else if (op == QLatin1String("receivable-off") && e.size() == 2) {
                 // The browser's write-offs: settled, so a purge may have taken them out.
                 acks.receivablesWrittenOff.push_back(e[1]);
+            } else if (op == QLatin1String("receivable-notch") && e.size() == 2) {
+                acks.receivablesNotched.push_back(e[1]);
             } else if (op == QLatin1String("ar-purge") && e.size() == 2) {
             } else if (op == QLatin1String("parts-fax") && e.size() == 3) {
                 // The parts ordering window's fax transmissions: the tags of the boxes written.
@@ -1317,6 +1321,23 @@ void checkWrittenOffReceivables(const QString& path, const std::vector<QString>&
     }
 }
 
+// Every acknowledged notch-up stands on its receivable: the code raised once, to 1.
+void checkNotchedReceivables(const QString& path, const std::vector<QString>& tags, VerifyReport& report)
+{
+    const QByteArray bytes = readAll(path);
+    std::map<QString, QString> codeOf;
+    for (qsizetype at = 0; at + AccountsReceivableRecord::Length <= bytes.size(); at += AccountsReceivableRecord::Length) {
+        const AccountsReceivableRecord r = AccountsReceivableRecord::fromRecord(bytes.mid(at, AccountsReceivableRecord::Length));
+        codeOf[TrimBlanks(r.Name)] = r.NoticeCode;
+    }
+    for (const QString& tag : tags) {
+        const auto found = codeOf.find(tag);
+        if (found != codeOf.end() && found->second != QStringLiteral("1"))
+            report.add(&VerifyReport::lost,
+                       QStringLiteral("ARFile notch-up %1 stored notice code \"%2\"").arg(tag, found->second));
+    }
+}
+
 void checkWindowPartsRequests(const QString& path, const Acknowledged& acks, VerifyReport& report);
 
 // Every request of PrtsRqst reads n of its set's count: each acknowledged set is all
@@ -2292,6 +2313,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
                          [](const QByteArray& r) { return AccountsReceivableRecord::fromRecord(r).Name; },
                          acks.receivablesAdded, report);
     checkWrittenOffReceivables(paths.ARFilePath, acks.receivablesWrittenOff, report);
+    checkNotchedReceivables(paths.ARFilePath, acks.receivablesNotched, report);
     // The stock catalogue as the next open of its files leaves it (a set replaced halfway
     // finished, a record's write intent applied).
     std::set<QString> catalogueMayBeDeleted = acks.catalogueDeleted;

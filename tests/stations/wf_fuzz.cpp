@@ -119,6 +119,8 @@
 #include "journals/fundsjournal.h"
 #include "journals/salesjournal.h"
 // The receivables reader.
+#include "customers/grid.h"
+#include "journals/dunning.h"
 #include "journals/receivables.h"
 #include "journals/receivablesbrowser.h"
 // The journal of sales window's reading.
@@ -2408,6 +2410,58 @@ const std::vector<Reader>& readers()
              test::RecordingCanvas canvas;
              DrawReceivableAging(canvas, aging);
              ReceivableAgingNotice(aging);
+         },
+         true},
+        // The dunning window's readings of a damaged ARFile: the standard list (never more
+        // entries than records, each a record of the file), its data lines (one per client
+        // at most, the header first), a client's open items, their aging (the buckets add up
+        // to the count) and the notice drawn, sheet breaks included.
+        {"dunning",
+         [](FuzzStation&) {
+             QByteArray file;
+             const char* const dates[] = {"100126", "013125", "      ", "121726", "083126"};
+             const char* const names[] = {"AHS-Ames [55]", "Ames, Paul", "ahs-Bell [7", "Cole-Dunn", "Dee \"D\" Ray"};
+             for (int n = 0; n < 5; ++n) {
+                 AccountsReceivableRecord r;
+                 r.InvDate = QString::fromLatin1(dates[n]);
+                 r.InvNmbr = 20600 + n;
+                 r.TtlSld = 80.0f * float(n + 1);
+                 r.PdToDt = 10.0f;
+                 r.Name = QString::fromLatin1(names[n]);
+                 r.Attn = QStringLiteral("N");
+                 r.NoticeCode = QString::number(n * 2);
+                 file += r.toRecord();
+             }
+             return QList<QByteArray>{file};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.ARFilePath, bytes);
+             f.s.HvcAbbreviations.QuickEntryCodes = {QStringLiteral("AHS")};
+             const qint64 records = bytes.size() / AccountsReceivableRecord::Length;
+             const std::vector<DunningListEntry> list = LoadPastDueReceivables(f.s);
+             if (qint64(list.size()) > records)
+                 std::abort();
+             for (const DunningListEntry& e : list)
+                 if (e.recordNumber < 1 || e.recordNumber > records)
+                     std::abort();
+             const DunningData data = MakeDunningData(list, f.s.env.clock->today());
+             if (data.lines.isEmpty() || data.lines.first() != DunningFileHeader ||
+                 data.clients != data.lines.size() - 1 || data.invoices != qint64(list.size()))
+                 std::abort();
+             DunningFileCreatedQuestion(data);
+             const std::vector<HvcItem> items = LoadClientItems(f.s, QStringLiteral("AHS"), f.s.env.clock->today());
+             const HvcAging aging = AgeClientItems(items);
+             qint64 counted = 0;
+             for (const qint64 n : aging.bucketCount)
+                 counted += n;
+             if (counted != aging.count || aging.count != qint64(items.size()))
+                 std::abort();
+             HvcAgingSummary(aging);
+             test::RecordingCanvas canvas;
+             test::RecordingCanvas next;
+             GridReport quiet;
+             PrintHvcNotice(canvas, [&next]() -> Canvas& { return next; }, {QStringLiteral("AHS"), {}, {}},
+                            ItemsOlderThan(items, 30), QStringLiteral("30"), f.s.env.clock->today(), quiet);
          },
          true},
         // The receivables browser's reads of a damaged ARFile: a record as shown with its

@@ -1,5 +1,6 @@
 #include "journals/ui/journalsinstall.h"
 
+#include "journals/ui/frmardnng.h"
 #include "journals/ui/frmarread.h"
 #include "journals/ui/frmfunds.h"
 #include "journals/ui/frmmakemail.h"
@@ -20,6 +21,13 @@ void InstallJournals(MainWindow& main, Station& station)
         const auto open = [&main, &station] { ShowReceivablesBrowser(main, station); };
         main.globalKeys().registerFunctionKey(vk::F3, 0, open);
         main.setMenuAction(QStringLiteral("mnuRdAcntsRcvbl"), open);
+    }
+    // The dunning options: Ctrl-F3 (the toolbar's "A/R Dnng" button gives the same key)
+    // and the menu item mnuMakeDnng.
+    {
+        const auto open = [&main, &station] { ShowARDnng(main, station); };
+        main.globalKeys().registerFunctionKey(vk::F3, CtrlMask, open);
+        main.setMenuAction(QStringLiteral("mnuMakeDnng"), open);
     }
     // The mailing list: Alt-F3 (the toolbar's "SalesView" button released with Ctrl
     // gives the same key) and the menu item mnuMakeMail.

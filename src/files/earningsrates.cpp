@@ -134,12 +134,12 @@ void GetEarningsRates(const EarningsRatesFile& file, const StationList& stations
                       const QString& initials, EarningsRates& rates, EarningsPerson person)
 {
     rates.PersonName = initials;
-    QString fullName;
-    if (person == EarningsPerson::StationThenTechnician)
-        fullName = GetStationName(stations, initials);
-    if (TrimBlanks(fullName).isEmpty())
-        fullName = GetTechName(techs, initials);
-    fullName = nameOf(fullName);
+    const QString techName = nameOf(GetTechName(techs, initials));
+    const QString stationName = nameOf(GetStationName(stations, initials));
+    const bool stationFirst = person == EarningsPerson::StationThenTechnician;
+    QString fullName = stationFirst ? stationName : techName;
+    if (fullName.isEmpty())
+        fullName = stationFirst ? techName : stationName;
     for (const EarningsRatesLineRead& line : file.lines) {
         if (fullName.isEmpty() ? sameInitials(wordsOf(line.name), initials) : line.name == fullName) {
             takeRates(line, rates);

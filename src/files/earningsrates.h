@@ -75,8 +75,8 @@ struct EarningsRates {
 };
 
 // Whose full name the initials stand for when the rates are looked up: the
-// technician's (commissions, the technician window), or the station person's and
-// else the technician's (the time clock, the wages).
+// technician's and else the station person's (commissions, the technician window),
+// or the station person's and else the technician's (the time clock, the wages).
 enum class EarningsPerson { Technician, StationThenTechnician };
 
 // A person's rates from ErngsRt. PersonName becomes the initials; then, when the file

@@ -20,7 +20,7 @@ namespace wf {
 
 namespace {
 
-const QString CommissionRateText = QStringLiteral(".000");
+const QString CommissionRatePicture = QStringLiteral(".000");
 const QString CommissionAmountPicture = QStringLiteral("##0.00");
 constexpr double HighVolumeClientExtra = 0.05;
 
@@ -86,12 +86,6 @@ void commissionTotals(ColumnLines& out, const SalesTabulation& t, int first, int
     out.end();
 }
 
-void takeRecord(SalesTabulation& t, const CommissionTerms& terms, const SalesJournalEntry& entry)
-{
-    TabulateSale(t, entry);
-    ComputeCommissions(t, terms);
-}
-
 } // namespace
 
 QString NoCommissionBasisMessage()
@@ -128,6 +122,16 @@ bool IsHighVolumeClientJob(const QString& customer)
     return dash == 2 || dash == 3;
 }
 
+QString CommissionRateText(double rate)
+{
+    return FormatNumber(rate, CommissionRatePicture);
+}
+
+QString CommissionAmountText(double amount)
+{
+    return FormatNumber(amount, CommissionAmountPicture);
+}
+
 SaleCommissions ComputeCommissions(SalesTabulation& t, const CommissionTerms& terms)
 {
     SaleCommissions c;
@@ -137,10 +141,6 @@ SaleCommissions ComputeCommissions(SalesTabulation& t, const CommissionTerms& te
     c.partsRate = terms.PartsCommissionRatio;
     c.sCallRate = terms.ServiceCallCommissionRatio + (extra ? HighVolumeClientExtra : 0);
     c.laborRate = terms.LaborCommissionRatio + (extra ? HighVolumeClientExtra : 0);
-    c.merchRateText = FormatNumber(c.merchRate, CommissionRateText);
-    c.partsRateText = FormatNumber(c.partsRate, CommissionRateText);
-    c.sCallRateText = FormatNumber(c.sCallRate, CommissionRateText);
-    c.laborRateText = FormatNumber(c.laborRate, CommissionRateText);
     c.merch = double(t.SaleMerch) * c.merchRate;
     c.parts = double(t.SaleParts) * c.partsRate;
     if (c.laborRate == c.sCallRate) {
@@ -152,11 +152,6 @@ SaleCommissions ComputeCommissions(SalesTabulation& t, const CommissionTerms& te
         c.sCall = c.sCallBase * c.sCallRate;
         c.labor = double(t.SaleLabor) * c.laborRate;
     }
-    c.merchText = FormatNumber(c.merch, CommissionAmountPicture);
-    c.partsText = FormatNumber(c.parts, CommissionAmountPicture);
-    c.sCallBaseText = FormatNumber(c.sCallBase, CommissionAmountPicture);
-    c.sCallText = FormatNumber(c.sCall, CommissionAmountPicture);
-    c.laborText = FormatNumber(c.labor, CommissionAmountPicture);
     if (PayCodeTotals* group = groupOf(t, t.SalePayCode))
         group->Commission += c.merch + c.parts + c.sCall + c.labor;
     return c;
@@ -165,16 +160,8 @@ SaleCommissions ComputeCommissions(SalesTabulation& t, const CommissionTerms& te
 SalesWalkFindings TabulateCommissions(Station& station, const CommissionsRun& run, const CommissionTerms& terms,
                                       SalesTabulation& t)
 {
-    ClearSalesTabulation(t);
-    const SalesWalkFindings findings = WalkSalesPeriod(
-        station, SalesPeriod{run.start, run.end, QString(), run.count},
-        [&](const SalesJournalEntry& entry) {
-            if (sameTech(entry, run.initials))
-                takeRecord(t, terms, entry);
-        },
-        [&t] { ClearSalesTabulation(t); });
-    FinishSalesTabulation(t);
-    return findings;
+    return TabulateTechnicianPeriod(station, SalesPeriod{run.start, run.end, QString(), run.count}, run.initials, t,
+                                    [&terms](SalesTabulation& taken) { ComputeCommissions(taken, terms); });
 }
 
 double DrawCommissionsSummary(Canvas& canvas, const CommissionTerms& terms, const QString& today,
@@ -211,20 +198,21 @@ void PrintCommissionsJobLine(ColumnLines& out, const SalesJournalEntry& entry, c
         out.rightAt(JobAmountEnds[i], amounts[i]);
     struct Applied {
         double commission;
-        QString rate, base, text;
+        double rate;
+        QString base;
     };
-    const Applied applied[4] = {{c.merch, c.merchRateText, t.saleMerchText(), c.merchText},
-                                {c.parts, c.partsRateText, t.salePartsText(), c.partsText},
-                                {c.sCall, c.sCallRateText, c.sCallBaseText, c.sCallText},
-                                {c.labor, c.laborRateText, t.saleLaborText(), c.laborText}};
+    const Applied applied[4] = {{c.merch, c.merchRate, t.saleMerchText()},
+                                {c.parts, c.partsRate, t.salePartsText()},
+                                {c.sCall, c.sCallRate, CommissionAmountText(c.sCallBase)},
+                                {c.labor, c.laborRate, t.saleLaborText()}};
     bool any = false;
     for (const Applied& a : applied) {
         if (a.commission == 0)
             continue;
         any = true;
-        out.at(RateColumn, TrimBlanks(a.rate + QStringLiteral(" X")));
+        out.at(RateColumn, TrimBlanks(CommissionRateText(a.rate) + QStringLiteral(" X")));
         out.rightAt(BaseEnd, TrimBlanks(a.base + QStringLiteral(" =")));
-        out.rightAt(CommissionEnd, TrimBlanks(a.text));
+        out.rightAt(CommissionEnd, TrimBlanks(CommissionAmountText(a.commission)));
         out.end();
     }
     // A job without commissions ends with its amounts.

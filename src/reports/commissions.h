@@ -46,13 +46,17 @@ QString NoCommissionBasisMessage();
 // character on, stands at position 3 or 4 (an abbreviation of two or three letters).
 bool IsHighVolumeClientJob(const QString& customer);
 
-// What ComputeCommissions gives for the sale last taken into the tabulation.
+// What ComputeCommissions gives for the sale last taken into the tabulation: the
+// effective rates, the commissions and the service-call base. Their texts are made
+// only where they are printed (a walk over the whole journal makes none).
 struct SaleCommissions {
-    double merchRate = 0, partsRate = 0, sCallRate = 0, laborRate = 0;  // effective rates
-    QString merchRateText, partsRateText, sCallRateText, laborRateText; // ".000"
+    double merchRate = 0, partsRate = 0, sCallRate = 0, laborRate = 0;
     double merch = 0, parts = 0, sCallBase = 0, sCall = 0, labor = 0;
-    QString merchText, partsText, sCallBaseText, sCallText, laborText;  // "##0.00"
 };
+// A rate as the printout shows it (".000": 0.1 is ".100").
+QString CommissionRateText(double rate);
+// A commission or the service-call base ("##0.00", no thousands separator).
+QString CommissionAmountText(double amount);
 // The commissions of the sale TabulateSale took last: the service-call and labour rates
 // raised by 0.05 on a high-volume client's job when the extra is "Y" (any case); one
 // base of service call and labour at the service-call rate when the two rates are

@@ -1,13 +1,15 @@
 // The business reports' sales tabulation over 1,000,000 sales-journal entries dated in
 // order over five years, with 300,000 department assignments: a plain read() of the
 // journal, the whole journal tabulated (as a share of the plain read; target 25 % or
-// more), one month (target under 10 ms) and the whole journal for one department
-// (target under 1 s).
+// more), one month (target under 10 ms), the whole journal for one department
+// (target under 1 s) and the commissions walk of the journal's technician over the
+// whole journal (as a share of the plain read; target 25 % or more).
 
 #include "benchstation.h"
 #include "journalfixtures.h"
 
 #include "files/departments.h"
+#include "reports/commissions.h"
 #include "reports/salestabulation.h"
 
 #include <QCoreApplication>
@@ -98,7 +100,18 @@ int main(int argc, char** argv)
     std::printf("whole journal for one department (%d completed sales): %.1f ms (target under 1 s)\n",
                 departmentEntries, departmentTime / 1e3);
 
-    const bool sound = !whole.outOfOrder && !month.outOfOrder && !department.outOfOrder && whole.skipped == 0 &&
+    wf::SalesWalkFindings commissions;
+    const wf::CommissionTerms terms{QStringLiteral("Rex Moon"), 0.1, 0.15, 0.3, 0.4, QStringLiteral("Y")};
+    const wf::CommissionsRun run{all.start, all.end, QStringLiteral("RM"), Records};
+    const double commissionsTime =
+        wf::bench::BestOf(5, [&] { commissions = wf::TabulateCommissions(station, run, terms, t); });
+    const qint32 commissionEntries = t.CompletedInPeriod.InvoiceCount;
+    std::printf("commissions of one technician over the whole journal: %.1f ms, %.1f %% of the plain read (target "
+                "25 %% or more)\n",
+                commissionsTime / 1e3, 100 * plain / commissionsTime);
+
+    const bool sound = commissionEntries == Records / 3 && t.CompletedInPeriod.Commission > 0 &&
+                       !commissions.outOfOrder && !whole.outOfOrder && !month.outOfOrder && !department.outOfOrder && whole.skipped == 0 &&
                        wholeEntries == Records / 3 && monthEntries > 0 && departmentEntries == Assigned / 3 / 3;
     if (!sound) {
         std::fprintf(stderr, "the tabulation did not give what the journal holds\n");

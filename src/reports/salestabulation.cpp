@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "files/departments.h"
 #include "platform/clock.h"
+#include "platform/cp1252.h"
 #include "platform/environment.h"
 
 #include <QtEndian>
@@ -424,6 +425,35 @@ SalesWalkFindings TabulateSalesPeriod(Station& station, const SalesPeriod& perio
         tabulation.SaleTech = entry.Technician;
         tabulation.SaleCustomer = entry.CustomerName;
     }
+    FinishSalesTabulation(tabulation);
+    return findings;
+}
+
+SalesWalkFindings TabulateTechnicianPeriod(Station& station, const SalesPeriod& period, const QString& technician,
+                                           SalesTabulation& tabulation,
+                                           const std::function<void(SalesTabulation&)>& after)
+{
+    ClearSalesTabulation(tabulation);
+    tabulation.SaleTech = TrimBlanks(technician).toUpper();
+    const QByteArray initials = TrimBlanks(technician).toLatin1().toUpper().leftJustified(
+        SalesJournalEntry::TechnicianWidth, ' ', true);
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    const SalesWalkFindings findings = walkPeriod(
+        station, period,
+        [&](qint64, QByteArrayView record, const SalesJournalEntry::Amounts& amounts) {
+            const char* tech = record.data() + SalesJournalEntry::DateWidth;
+            if (upper(tech[0]) != initials[0] || upper(tech[1]) != initials[1])
+                return;
+            // The customer as stored, all the commissions need of the record's texts.
+            tabulation.SaleCustomer = fromCp1252(tech + SalesJournalEntry::TechnicianWidth,
+                                                 SalesJournalEntry::CustomerNameWidth);
+            tabulateAmounts(tabulation, amounts);
+            after(tabulation);
+        },
+        [&] {
+            ClearSalesTabulation(tabulation);
+            tabulation.SaleTech = TrimBlanks(technician).toUpper();
+        });
     FinishSalesTabulation(tabulation);
     return findings;
 }

@@ -132,6 +132,13 @@ SalesWalkFindings WalkSalesPeriodNumbered(Station& station, const SalesPeriod& p
 // Clears the tabulation, walks the period into it and finishes it.
 SalesWalkFindings TabulateSalesPeriod(Station& station, const SalesPeriod& period, SalesTabulation& tabulation);
 
+// The same walk over the records of one technician (the record's initials against
+// `technician`, without regard to case): the tabulation cleared, each record taken as
+// TabulateSale takes it and `after` called on it, the tabulation finished at the end.
+SalesWalkFindings TabulateTechnicianPeriod(Station& station, const SalesPeriod& period, const QString& technician,
+                                           SalesTabulation& tabulation,
+                                           const std::function<void(SalesTabulation&)>& after);
+
 // What the user is told after a report whose walk found skipped records or a journal
 // out of order; empty when there is nothing to tell.
 QString SalesWalkNotice(const SalesWalkFindings& findings);

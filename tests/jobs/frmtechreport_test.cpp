@@ -595,5 +595,36 @@ TEST(TechTexts, TheCountsPickTheSingularOrThePlural)
         QStringLiteral("Jim, there are still 2 items of mail on your desk.  It is")));
 }
 
+
+TEST_F(TechWindow, OnlyATechnicianPaidByTheHourIsOfferedTheTimeClock)
+{
+    QFile rates(s.paths.ErngsRtPath);
+    ASSERT_TRUE(rates.open(QIODevice::WriteOnly));
+    rates.write("Jim Stone, hourly, 15, , , , , , \r\nAnn Lee, Hourly, 12, , , , , , \r\n"
+                "Al Bates, , , CmmOnly, .1, .1, .1, .1, N\r\n");
+    rates.close();
+    EXPECT_EQ(SaveTechCode(s, QStringLiteral("AB"), QStringLiteral("7777"), 1000), TechCodeSave::Saved);
+    enterTechMode();
+    struct Case {
+        const char* initials;
+        const char* code;
+        bool hourly;
+    };
+    for (const Case& c : {Case{"js", "4821", true}, Case{"ab", "7777", false}}) {
+        SCOPED_TRACE(c.initials);
+        if (!tech() || !tech()->isVisible())
+            keyAtLogo();
+        frmTechReport* w = tech();
+        ASSERT_NE(w, nullptr);
+        if (!w->InMode(techmode::GetTechID))
+            w->EnterMode(QString::fromLatin1(techmode::GetTechID));
+        logIn(QString::fromLatin1(c.initials), QString::fromLatin1(c.code));
+        ASSERT_EQ(w->LoggedTech, QString::fromLatin1(c.initials).toUpper());
+        EXPECT_EQ(w->PaidHourly, c.hourly);
+        EXPECT_EQ(w->cmdClockInOut->isVisible(), c.hourly);
+        w->LoggedTech.clear();
+    }
+}
+
 } // namespace
 } // namespace wf

@@ -347,7 +347,7 @@ TEST_F(ReportsWindow, LettersOfReportsNotBuiltDoNothing)
     open();
     frmReports* w = pressF11();
     ASSERT_NE(w, nullptr);
-    for (Qt::Key k : {Qt::Key_C, Qt::Key_W}) {
+    for (Qt::Key k : {Qt::Key_W}) {
         key(w, k);
         EXPECT_FALSE(anyChecked(w));
         EXPECT_FALSE(shown(w->frmOther));
@@ -414,7 +414,6 @@ TEST_F(ReportsWindow, AThirdLetterRestartsTheInitialsAndAlIsKnown)
     open();
     frmReports* w = pressF11();
     ASSERT_NE(w, nullptr);
-    // The commissions report's own issue enables its option; its window steps are here.
     w->optCmmsns->setChecked(true);
     w->optCmmsns_Click();
     w->optScreen->setChecked(true);

@@ -39,6 +39,7 @@
 #include "journals/deposits.h"
 #include "journals/fundsitems.h"
 #include "files/salesjournal.h"
+#include "files/earningsrates.h"
 #include "files/partsrequest.h"
 #include "parts/partsrequests.h"
 #include "inventory/inventorysort.h"
@@ -1669,6 +1670,31 @@ QString recordMiniSurvey(StationDriver& d, const QString&)
     return QStringLiteral("minisurvey %1 %2").arg(first).arg(second);
 }
 
+// The rates window's save: this station's person gets the tag as its wage over what
+// the file held when the window read it; the other people are passed as read, so the
+// save must keep whatever another station saved for them since.
+QString saveEarningsRatesOp(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const QString station_ = tag.section(QLatin1Char('.'), 0, 0);
+    QHash<QString, EarningsRatesEntry> read;
+    for (const EarningsRatesLineRead& line : ReadEarningsRatesFile(station.paths.ErngsRtPath).lines)
+        read.insert(line.name, line.entry);
+    QList<EarningsRatesPerson> people;
+    for (int i = 0; i < StationRatesPeople; ++i) {
+        const QString name = StationRatesPerson(i);
+        const EarningsRatesEntry before = read.value(name);
+        EarningsRatesEntry now = before;
+        if (QString::number(i) == station_) {
+            now[EarningsRatesEntry::SalaryBasis] = QStringLiteral("Hourly");
+            now[EarningsRatesEntry::WageRate] = tag;
+        }
+        people.append({name, before, now});
+    }
+    SaveEarningsRates(station, people);
+    return QStringLiteral("erngsrt %1 %2").arg(station_, tag);
+}
+
 SavedLayout StationFormLayout(const QString& tag)
 {
     const QString line = (tag + QLatin1Char(' ')).repeated(12);
@@ -2305,6 +2331,8 @@ const std::vector<OperationEntry>& Operations()
         {"parts ordering box delete", 1, deleteOrderingBox},
         // The mini survey beside the jobs-created count, on JbsCrtdQ.
         {"mini survey", 3, recordMiniSurvey},
+        // The rates of earnings window's save, each station editing its own person.
+        {"earnings rates save", 2, saveEarningsRatesOp},
         // The finished forms' saved layout, every station on one invoice.
         {"finished-form layout save", 2, saveFormLayout},
         // The funds window's partition update, FndsLog replaced under FndsJrnl's lock.

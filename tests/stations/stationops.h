@@ -143,4 +143,11 @@ inline QString AdvisoryDeletionIntentPath(const QString& netDataFolder, int stat
 QString StationFormLayoutPath(const DataFolders& folders);
 SavedLayout StationFormLayout(const QString& tag);
 
+// The people of ErngsRt the rates saves write: station i edits person i only.
+constexpr int StationRatesPeople = 16;
+inline QString StationRatesPerson(int station)
+{
+    return QStringLiteral("Rates P%1").arg(station);
+}
+
 } // namespace wf::stations

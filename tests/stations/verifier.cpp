@@ -7,6 +7,7 @@
 #include "callsheets/callsheetarchiverun.h"
 #include "files/callsheetarchive.h"
 #include "files/callsheetfile.h"
+#include "files/earningsrates.h"
 #include "files/jobarchive.h"
 #include "files/jobsource.h"
 #include "jobs/jobarchiverun.h"
@@ -172,6 +173,8 @@ struct Acknowledged {
     std::set<QString> salesSet, salesMayBeSet;                    // jobs by customer
     std::set<QString> autoSortSwitched;                           // NetSttng by the tag of its save
     std::vector<QString> jobSources;
+    // The tags of each station's acknowledged rates saves, in log order.
+    std::map<int, std::vector<QString>> ratesSaved;
     // The acknowledged mini surveys (value 0) and what they added to JbsCrtdQ's values 2 to 7.
     std::array<int, 7> miniSurveys{};
     // The parts purge's families: tag and number of boxes.
@@ -231,6 +234,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 if (e[2].toInt() > 0)
                     ++acks.miniSurveys[size_t(3 + e[2].toInt())];
             }
+            else if (op == QLatin1String("erngsrt") && e.size() == 3)
+                acks.ratesSaved[e[1].toInt()].push_back(e[2]);
             else if ((op == QLatin1String("history") || op == QLatin1String("jobsave")) && e.size() == 3)
                 acks.historyLines[e[1].toInt()].push_back(e[2]);
             else if (op == QLatin1String("unit-add") && e.size() == 2)
@@ -871,6 +876,47 @@ void checkJobsCreated(const QString& path, const Acknowledged& acks, VerifyRepor
             report.add(&VerifyReport::lost, QStringLiteral("JbsCrtdQ's value %1 is %2, the mini surveys gave %3").arg(i + 1).arg(fields[i]).arg(acks.miniSurveys[size_t(i)]));
     if (value(1) != value(4) + value(5) + value(6) || value(1) + value(2) + value(3) > value(0))
         report.add(&VerifyReport::torn, QStringLiteral("JbsCrtdQ's survey values disagree: %1").arg(QString::fromLatin1(bytes)));
+}
+
+// ErngsRt reads whole, and each station's person holds the wage of its last
+// acknowledged save, or of a later one a kill left unacknowledged: no save lost
+// another station's.
+void checkEarningsRates(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    bool exists = false;
+    readAll(path, &exists);
+    if (!exists) {
+        if (!acks.ratesSaved.empty())
+            report.add(&VerifyReport::lost, QStringLiteral("ErngsRt is missing"));
+        return;
+    }
+    EarningsRatesFile file;
+    try {
+        file = ReadEarningsRatesFile(path);
+    } catch (const FileError& error) {
+        report.add(&VerifyReport::unreadable, QStringLiteral("ErngsRt cannot be read: %1").arg(error.description()));
+        return;
+    }
+    if (!file.unreadableLines.isEmpty())
+        report.add(&VerifyReport::torn, QStringLiteral("ErngsRt has %1 unreadable lines").arg(file.unreadableLines.size()));
+    std::map<QString, QString> wages;
+    for (const EarningsRatesLineRead& line : file.lines)
+        wages[line.name] = line.entry[EarningsRatesEntry::WageRate];
+    // A tag's place in its station's run: round, then operation.
+    const auto order = [](const QString& tag) {
+        return std::pair{tag.section(QLatin1Char('.'), 1, 1).toInt(), tag.section(QLatin1Char('.'), 2, 2).toInt()};
+    };
+    for (const auto& [station, tags] : acks.ratesSaved) {
+        const QString name = StationRatesPerson(station);
+        const QString& last = tags.back();
+        const auto found = wages.find(name);
+        const QString held = found == wages.end() ? QString() : found->second;
+        const bool later = held.section(QLatin1Char('.'), 0, 0) == QString::number(station) && order(held) > order(last) &&
+                           std::find(tags.begin(), tags.end(), held) == tags.end();
+        if (held != last && !later)
+            report.add(&VerifyReport::lost,
+                       QStringLiteral("ErngsRt gives %1 the wage %2, its last save was %3").arg(name, held, last));
+    }
 }
 
 void checkInvoiceLog(const QString& path, const Acknowledged& acks, VerifyReport& report)
@@ -2239,6 +2285,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkDepartments(paths.DeptAsndPath, acks, jobs, report);
     checkPoList(paths.POListPath, acks, report);
     checkJobsCreated(paths.JbsCrtdQPath, acks, report);
+    checkEarningsRates(paths.ErngsRtPath, acks, report);
     std::set<QString> mayBeDeleted;
     for (int i = 0; i < stationCount; ++i)
         for (const QString& tag : textLines(readAll(AdvisoryDeletionIntentPath(work.netData(), i))))

@@ -43,6 +43,7 @@
 #include "jobs/wipreport.h"
 #include "jobs/jobarchivefind.h"
 #include "jobs/jobcreation.h"
+#include "files/earningsrates.h"
 #include "files/jobscreatedcounts.h"
 #include "reports/minisurvey.h"
 #include "reports/jobsourcepages.h"
@@ -1966,6 +1967,27 @@ const std::vector<Reader>& readers()
              answers.NewJobAnswer = answers.OtherAnswer = 1;
              RecordMiniSurveyCounts(f.s, answers);
              if (!ReadJobsCreatedCountsLine(QString::fromLatin1(f.t.readFile(f.s.paths.JbsCrtdQPath).chopped(2))).whole)
+                 std::abort();
+         }},
+        // The rates of earnings as they stand: every line read or numbered as unreadable,
+        // a person looked up, and a save of what was read leaves a file read whole.
+        {"rates of earnings",
+         [](FuzzStation&) {
+             return QList<QByteArray>{"Ann Lee, Hourly, 12.50, CmmPlus, .1, .2, .3, .4, Y\r\nBob Ray, , , , , , , , "
+                                      "\r\nMary Ann Lee\r\nAl Long, , , CmmOnly, .1, , , , N\r\n"};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const QString& path = f.s.paths.ErngsRtPath;
+             writeBytes(path, bytes);
+             const EarningsRatesFile file = ReadEarningsRatesFile(path);
+             EarningsRates rates;
+             GetEarningsRates(f.s, QStringLiteral("AL"), rates);
+             QList<EarningsRatesPerson> people;
+             for (const EarningsRatesLineRead& line : file.lines)
+                 if (line.readable && !line.name.isEmpty())
+                     people.append({line.name, line.entry, line.entry});
+             SaveEarningsRates(f.s, people);
+             if (!ReadEarningsRatesFile(path).unreadableLines.isEmpty())
                  std::abort();
          }},
         // The finished forms' gathering of one job: the bytes as the jobs in progress (the

@@ -14,7 +14,10 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
+#include "files/earningsrates.h"
 #include "files/stafftables.h"
+#include "core/errors.h"
+#include "platform/environment.h"
 #include "shell/ui/formrequests.h"
 #include "shell/ui/frmsetprinter.h"
 #include "shell/ui/mainwindow.h"
@@ -439,8 +442,19 @@ void frmTechReport::submitCode()
     LoggedTech = pendingTech_;
     pendingTech_.clear();
     station_.stations.StationInitials = LoggedTech;
-    // The earnings rates are not built yet: nobody counts as paid by the hour.
+    // The clock-in/out button is for technicians whose salary basis is "Hourly".
     PaidHourly = false;
+    try {
+        EarningsRates rates;
+        GetEarningsRates(station_, LoggedTech, rates, EarningsPerson::Technician);
+        PaidHourly = wf::PaidHourly(rates);
+    } catch (const FileError& error) {
+        station_.env.dialogs->tell(QStringLiteral("The file '%1' could not be read: error # %2 (%3).")
+                                       .arg(error.fileName().isEmpty() ? station_.paths.ErngsRtPath : error.fileName())
+                                       .arg(error.number())
+                                       .arg(error.description()),
+                                   Icon::Exclamation);
+    }
     CountMail(station_.stations.StationInitials);
     EnterMode(QString::fromLatin1(MailCount > 0 ? techmode::AnyKeyForTechMail : techmode::AnyKeyForReports));
     startTimerIfTechMode();

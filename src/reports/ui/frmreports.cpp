@@ -202,7 +202,7 @@ frmReports::frmReports(Station& station, QWidget* parent)
     lstDept->hide();
 
     // Options whose reports are not built yet stay disabled (their letters with them).
-    for (QRadioButton* later : {optCmmsns, optWages, optPerformance, optQOS, optCompletionAnalysis, optTime,
+    for (QRadioButton* later : {optWages, optPerformance, optQOS, optCompletionAnalysis, optTime,
                                 optRevenue})
         later->setEnabled(false);
     connectArchiveAnalyses();
@@ -554,6 +554,8 @@ void frmReports::txtCmTch_KeyDown(int& KeyCode, int)
         KeyCode = 0;
         if (shown(cmdExecute))
             cmdExecute_Click();
+        else if (optCmmsns->isChecked() && txtCmTch->text().size() == 2)
+            AskAdHocCommissionsPerson();
     }
 }
 
@@ -583,6 +585,8 @@ void frmReports::cmdExecute_Click()
         ShowSalesSummary();
     else if (optPrinter->isChecked() && optSlsSmmry->isChecked())
         PrintSalesSummary();
+    else if ((optScreen->isChecked() || optPrinter->isChecked()) && optCmmsns->isChecked())
+        ProduceCommissionsReport();
 }
 
 void frmReports::PrintSalesSummary()

@@ -2,6 +2,7 @@
 
 #include "platform/ui/form.h"
 #include "reports/archiveanalysis.h"
+#include "reports/commissions.h"
 #include "reports/salestabulation.h"
 #include "shell/ui/printmenu.h"
 
@@ -28,8 +29,9 @@ class Station;
 // "Business Reports", a child of the main window: the choice of report, the
 // destination, the period, the person and the department, and the two screen outputs
 // the reports draw on (the window surface and the report picture). The sales summary
-// on the monitor and the receivable aging are drawn here, and the sales report is
-// printed from here; the options of reports not built yet stay disabled and their
+// on the monitor and the receivable aging are drawn here, the sales report is printed
+// from here, and the commissions report goes to either (frmreportscommissions.cpp);
+// the options of reports not built yet stay disabled and their
 // letters do nothing.
 class frmReports : public Form, public PersistentDrawing {
     Q_OBJECT
@@ -76,6 +78,14 @@ public:
     // window's steps for a date-based report with initials.
     void optCmmsns_Click();
     void optWages_Click();
+    // The commissions report of the initials in txtCmTch to the chosen destination:
+    // the terms kept from the ad hoc prompts or an earlier run, else the rates of
+    // earnings' (none without a commission basis).
+    void ProduceCommissionsReport();
+    // The questions for initials naming nobody (Enter in the initials box): whether to
+    // go on, the name and the four rates (numbers from 0 to 1, asked again otherwise)
+    // and the client extra; any cancel or empty answer stops. Runs the report at the end.
+    void AskAdHocCommissionsPerson();
     // The receivable aging, drawn at once on the window surface.
     void optAR_Click();
 
@@ -96,6 +106,8 @@ public:
     // The department picked, as listed (24 characters), or empty for all.
     QString SelectedDepartment;
     QString ReportPersonName;
+    // The rates and the extra of ReportPersonName while it is filled.
+    CommissionTerms commissionTerms;
     SalesTabulation tabulation;
     // A second surface every drawing of the window surface is repeated on (tests).
     Canvas* surfaceEcho = nullptr;

@@ -49,7 +49,7 @@ TEST_F(Completion, HowManyVisitsCountsTheVisitLinesAfterTheFirstAndKeepsTheFirst
         {"a visit only on the first line", visitLine + "\r\n3/20/02 9:00 OF: called customer", 0, ""},
         {"the schedule's line is no visit", writer().created("3/14/02 14:05").scheduled("3/15/02 9:05", "Tue 3/19 10-12").history,
          0, ""},
-        {"the Part's visit line", "3/14/02 14:05: Job created by OF\r\n" + visitLine, 1, "JS"},
+        {"a visit line after the creation line", "3/14/02 14:05: Job created by OF\r\n" + visitLine, 1, "JS"},
         {"a visit with the day only", writer().created("3/14/02 14:05").visit("3/19/02 16:05", "TR", "3/19 Tue").history, 1,
          "TR"},
         {"a line of one word before a visit is not read into it", "created\r\nok\r\n" + visitLine, 1, "JS"},

@@ -1,39 +1,63 @@
 // The business reports window on a copy of the sample installation: F11 opens it, and
 // S, M, a start date and Enter draw the summary of the sample's sales journal without
-// a message. With WF_REPORTS_SHOT naming a file, the main window is grabbed into it
+// a message; A draws the receivable aging without a message, the high-volume client's
+// receivables (HWG) counted as home warranty, both kinds with their average ages. With
+// WF_REPORTS_SHOT or WF_AGING_SHOT naming a file, the main window is grabbed into it
 // (run under a real display for the picture).
 
 #include "support/sample_program.h"
 
 #include "files/salesjournal.h"
+#include "reports/receivableaging.h"
 #include "reports/ui/frmreports.h"
+#include "support/recording_canvas.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace wf {
 namespace {
 
 using test::SampleProgram;
 
-TEST(ReportsOnTheSample, SMAStartDateAndEnterDrawTheSampleJournalsSummary)
-{
+// The program started on a copy of the sample installation dated 12/14/26 (8:30 am),
+// and the reports window opened on it by F11.
+class SampleReportsWindow : public ::testing::Test {
+protected:
+    frmReports* openWithF11()
+    {
+        const QString folder = temp.path() + QStringLiteral("/wf");
+        if (!test::MakeSampleCopy(folder, day))
+            return nullptr;
+        program = std::make_unique<SampleProgram>(folder, QDateTime(day, QTime(8, 30)));
+        if (!program->start())
+            return nullptr;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+        SampleProgram::settle();
+        return qobject_cast<frmReports*>(SampleProgram::loaded(QStringLiteral("frmReports")));
+    }
     QTemporaryDir temp;
-    const QString folder = temp.path() + QStringLiteral("/wf");
-    const QDate day(2026, 12, 14);
-    ASSERT_TRUE(test::MakeSampleCopy(folder, day));
-    SampleProgram p(folder, QDateTime(day, QTime(8, 30)));
-    ASSERT_TRUE(p.start());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
-    SampleProgram::settle();
-    auto* w = qobject_cast<frmReports*>(SampleProgram::loaded(QStringLiteral("frmReports")));
+    const QDate day{2026, 12, 14};
+    std::unique_ptr<SampleProgram> program;
+};
+
+class ReportsOnTheSample : public SampleReportsWindow {};
+class AgingOnTheSample : public SampleReportsWindow {};
+
+TEST_F(ReportsOnTheSample, SMAStartDateAndEnterDrawTheSampleJournalsSummary)
+{
+    frmReports* w = openWithF11();
     ASSERT_NE(w, nullptr);
+    SampleProgram& p = *program;
     ASSERT_TRUE(w->isVisible());
     w->Form_Activate();
     for (Qt::Key k : {Qt::Key_S, Qt::Key_M}) {
@@ -67,6 +91,29 @@ TEST(ReportsOnTheSample, SMAStartDateAndEnterDrawTheSampleJournalsSummary)
     EXPECT_NE(w->tabulation.BadDebtTotal, 0);
 
     if (const QString shot = qEnvironmentVariable("WF_REPORTS_SHOT"); !shot.isEmpty())
+        EXPECT_TRUE(p.window->grab().save(shot));
+}
+
+TEST_F(AgingOnTheSample, F11AndADrawTheSampleReceivablesAging)
+{
+    frmReports* w = openWithF11();
+    ASSERT_NE(w, nullptr);
+    SampleProgram& p = *program;
+    test::RecordingCanvas echo(std::make_shared<test::RecordedDocument>(), frmReports::SurfaceWidth, 30000);
+    w->surfaceEcho = &echo;
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_A);
+    SampleProgram::settle();
+    EXPECT_TRUE(w->optAR->isChecked());
+    EXPECT_TRUE(p.dialogs.transcript().isEmpty()) << p.dialogs.lastText().toStdString();
+
+    const ReceivableAging aging = AgeReceivables(*p.station);
+    EXPECT_EQ(aging.homeWarranty.count, 3);
+    EXPECT_GT(aging.other.count, 0);
+    EXPECT_EQ(aging.undated, 0);
+    EXPECT_NE(echo.document().findText(QStringLiteral("Average Age")), nullptr);
+    EXPECT_NE(echo.document().findText(QStringLiteral("T O T A L S ")), nullptr);
+
+    if (const QString shot = qEnvironmentVariable("WF_AGING_SHOT"); !shot.isEmpty())
         EXPECT_TRUE(p.window->grab().save(shot));
 }
 

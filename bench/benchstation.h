@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -130,6 +131,20 @@ inline void ReadWhole(const QString& path, std::vector<char>& buffer)
         got += size_t(n);
     }
     ::close(fd);
+}
+
+// The best of five plain reads of the whole file, in microseconds.
+inline double PlainReadMicros(const QString& path)
+{
+    std::vector<char> buffer(size_t(QFileInfo(path).size()));
+    return BestOf(5, [&] { ReadWhole(path, buffer); });
+}
+
+// One walk's line: its time and rate, and its speed as a share of the plain read's.
+inline void PrintWalk(const char* what, int width, double micros, double plain, qint64 bytes)
+{
+    std::printf("%-*s %8.1f ms  %6.0f MB/s  %5.1f %% of the plain read (target 25 %% or more)\n", width, what,
+                micros / 1e3, bytes / micros, 100 * plain / micros);
 }
 
 } // namespace wf::bench

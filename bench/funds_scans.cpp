@@ -23,18 +23,6 @@ namespace {
 constexpr qint64 Records = 1'000'000;
 constexpr int Sums = 10'000;
 
-double PlainRead(const QString& path)
-{
-    std::vector<char> buffer(size_t(QFileInfo(path).size()));
-    return wf::bench::BestOf(5, [&] { wf::bench::ReadWhole(path, buffer); });
-}
-
-void PrintWalk(const char* what, double micros, double plain, qint64 bytes)
-{
-    std::printf("%-58s %8.1f ms  %6.0f MB/s  %5.1f %% of the plain read (target 25 %% or more)\n", what,
-                micros / 1e3, bytes / micros, 100 * plain / micros);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,8 +39,8 @@ int main(int argc, char** argv)
     const qint64 fundsBytes = Records * wf::FundsJournalEntry::Length;
     const qint64 salesBytes = Records * wf::SalesJournalEntry::Length;
 
-    const double fundsPlain = PlainRead(station.paths.FndsJrnlPath);
-    const double salesPlain = PlainRead(station.paths.SlsJrnlPath);
+    const double fundsPlain = wf::bench::PlainReadMicros(station.paths.FndsJrnlPath);
+    const double salesPlain = wf::bench::PlainReadMicros(station.paths.SlsJrnlPath);
     std::printf("plain read() of FndsJrnl, %lld entries: %.1f ms (%.0f MB/s)\n", static_cast<long long>(Records),
                 fundsPlain / 1e3, fundsBytes / fundsPlain);
     std::printf("plain read() of SlsJrnl, %lld lines: %.1f ms (%.0f MB/s)\n", static_cast<long long>(Records),
@@ -62,13 +50,13 @@ int main(int argc, char** argv)
     const double forward = wf::bench::BestOf(5, [&] {
         counted = wf::CountFundsEntriesBefore(station, Records + 1, {wf::FundsKind::Check});
     });
-    PrintWalk("FndsJrnl forwards: checks before a partition at the end", forward, fundsPlain, fundsBytes);
+    wf::bench::PrintWalk("FndsJrnl forwards: checks before a partition at the end", 58, forward, fundsPlain, fundsBytes);
 
     qint32 next = 0;
     const double backward = wf::bench::BestOf(5, [&] {
         next = wf::NextDepositNumber(station, wf::FundsKind::CashFiled);
     });
-    PrintWalk("FndsJrnl backwards: NextDepositNumber of a kind not there", backward, fundsPlain, fundsBytes);
+    wf::bench::PrintWalk("FndsJrnl backwards: NextDepositNumber of a kind not there", 58, backward, fundsPlain, fundsBytes);
 
     qint64 found = 0;
     const double sums = wf::bench::BestOf(3, [&] {
@@ -85,7 +73,7 @@ int main(int argc, char** argv)
     const double salesForward = wf::bench::BestOf(5, [&] {
         sales = wf::FindSalesOfInvoice(station, qint32(10000 + Records / 2));
     });
-    PrintWalk("SlsJrnl forwards: FindSalesOfInvoice", salesForward, salesPlain, salesBytes);
+    wf::bench::PrintWalk("SlsJrnl forwards: FindSalesOfInvoice", 58, salesForward, salesPlain, salesBytes);
 
     wf::SalesJournalCheck check;
     const double checked = wf::bench::BestOf(5, [&] { check = wf::CheckNewestSalesJournalEntries(station); });

@@ -21,18 +21,6 @@ namespace {
 constexpr qint64 FundsRecords = 1'000'000;
 constexpr qint64 ScheduleLines = 100'000;
 
-double PlainRead(const QString& path)
-{
-    std::vector<char> buffer(size_t(QFileInfo(path).size()));
-    return wf::bench::BestOf(5, [&] { wf::bench::ReadWhole(path, buffer); });
-}
-
-void PrintWalk(const char* what, double micros, double plain, qint64 bytes)
-{
-    std::printf("%-62s %8.1f ms  %6.0f MB/s  %5.1f %% of the plain read (target 25 %% or more)\n", what,
-                micros / 1e3, bytes / micros, 100 * plain / micros);
-}
-
 // The window side of a search nobody stops: the progress texts counted.
 class CountingSide : public wf::SalesEntryWindowSide {
 public:
@@ -66,8 +54,8 @@ int main(int argc, char** argv)
     const qint64 fundsBytes = FundsRecords * wf::FundsJournalEntry::Length;
     const qint64 scheduleBytes = ScheduleLines * wf::SchdListEntry::Length;
 
-    const double fundsPlain = PlainRead(station.paths.FndsJrnlPath);
-    const double schedulePlain = PlainRead(station.paths.SchdListPath);
+    const double fundsPlain = wf::bench::PlainReadMicros(station.paths.FndsJrnlPath);
+    const double schedulePlain = wf::bench::PlainReadMicros(station.paths.SchdListPath);
     std::printf("plain read() of FndsJrnl, %lld entries: %.1f ms (%.0f MB/s)\n",
                 static_cast<long long>(FundsRecords), fundsPlain / 1e3, fundsBytes / fundsPlain);
     std::printf("plain read() of SchdList, %lld lines: %.1f ms (%.0f MB/s)\n", static_cast<long long>(ScheduleLines),
@@ -79,12 +67,12 @@ int main(int argc, char** argv)
         side.texts = 0;
         search = wf::SearchReceiptsForInvoice(station, side, 999999, wf::Currency::fromDouble(100));
     });
-    PrintWalk("FndsJrnl backwards: receipts search of an invoice with none", receipts, fundsPlain, fundsBytes);
+    wf::bench::PrintWalk("FndsJrnl backwards: receipts search of an invoice with none", 62, receipts, fundsPlain, fundsBytes);
     std::printf("  progress texts shown: %lld\n", static_cast<long long>(side.texts));
 
     bool waiting = true;
     const double outstanding = wf::bench::BestOf(5, [&] { waiting = wf::IsAppmntOutstndng(station, 999999); });
-    PrintWalk("SchdList forwards: IsAppmntOutstndng of an invoice not there", outstanding, schedulePlain,
+    wf::bench::PrintWalk("SchdList forwards: IsAppmntOutstndng of an invoice not there", 62, outstanding, schedulePlain,
               scheduleBytes);
 
     if (search.receipts.units != 0 || !search.reachedFirst || search.stopped || waiting ||

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace wf {
 namespace partsusedtest {
 namespace {
@@ -125,6 +127,24 @@ protected:
         writeArchive(s.paths.PrtsPrcsArcPath, s.paths.PrtsPrcsLogPath, QList<PartsProcessArchiveEntry>{});
     }
 
+    // One archived family: a request of the invoice whose first archived box is one box
+    // of the part, received on `received` and sold at `sold`.
+    void archiveFamily(qint32 invoice, const char* description, std::array<qint32, 8> boxes, const char* part,
+                       qint32 received, float sold)
+    {
+        PartsProcessArchiveEntry archived;
+        archived.InvNmbr = invoice;
+        archived.PartNumber = QString::fromLatin1(part);
+        archived.Received = received;
+        archived.Sold = sold;
+        PartsRequestArchiveEntry archivedRequest;
+        archivedRequest.InvNmbr = invoice;
+        archivedRequest.Description = QString::fromLatin1(description);
+        archivedRequest.ArchivedBoxes = boxes;
+        writeArchive(s.paths.PrtsRqstArcPath, s.paths.PrtsRqstLogPath, QList<PartsRequestArchiveEntry>{archivedRequest});
+        writeArchive(s.paths.PrtsPrcsArcPath, s.paths.PrtsPrcsLogPath, QList<PartsProcessArchiveEntry>{archived});
+    }
+
     // Row r of the table: its five (or seven) cells.
     static QStringList row(const PartsUsedTable& table, int r)
     {
@@ -207,17 +227,7 @@ TEST_F(PartsUsed, ReceivedOrdersOfOnePartInARowMakeOneRowCurrentThenArchived)
     writeRecords(s.paths.PrtsRqstPath,
                  QList<PartsRequestRecord>{request(34953, "Water valve", {1, 2, 3, 99, 0, 0, 0, 0}),
                                            request(11111, "Other", {4, 0, 0, 0, 0, 0, 0, 0})});
-    PartsProcessArchiveEntry archived;
-    archived.InvNmbr = 34953;
-    archived.PartNumber = QStringLiteral("WP10");
-    archived.Received = 46102;
-    archived.Sold = 18.5f;
-    PartsRequestArchiveEntry archivedRequest;
-    archivedRequest.InvNmbr = 34953;
-    archivedRequest.Description = QStringLiteral("Water valve");
-    archivedRequest.ArchivedBoxes = {1, 7, 0, 0, 0, 0, 0, 0};
-    writeArchive(s.paths.PrtsRqstArcPath, s.paths.PrtsRqstLogPath, QList<PartsRequestArchiveEntry>{archivedRequest});
-    writeArchive(s.paths.PrtsPrcsArcPath, s.paths.PrtsPrcsLogPath, QList<PartsProcessArchiveEntry>{archived});
+    archiveFamily(34953, "Water valve", {1, 7, 0, 0, 0, 0, 0, 0}, "WP10", 46102, 18.5f);
 
     // Seven columns: the first word of the box's notes is the reference number.
     PartsUsedTable seven = PartsUsedTable::ofShape(7, 49);
@@ -242,17 +252,7 @@ TEST_F(PartsUsed, AnotherPartBetweenTwoOrdersOfOnePartMakesTwoRows)
     writeRecords(s.paths.PrtsPrcsPath,
                  QList<PartsProcessRecord>{box(500, "WP10", 46100, 10), box(500, "WP20", 46100, partsmoney::TypedZero)});
     writeRecords(s.paths.PrtsRqstPath, QList<PartsRequestRecord>{request(500, "Valve", {1, 2, 0, 0, 0, 0, 0, 0})});
-    PartsProcessArchiveEntry archived;
-    archived.InvNmbr = 500;
-    archived.PartNumber = QStringLiteral("WP10");
-    archived.Received = 46000;
-    archived.Sold = 10;
-    PartsRequestArchiveEntry archivedRequest;
-    archivedRequest.InvNmbr = 500;
-    archivedRequest.Description = QStringLiteral("Valve again");
-    archivedRequest.ArchivedBoxes = {1, 0, 0, 0, 0, 0, 0, 0};
-    writeArchive(s.paths.PrtsRqstArcPath, s.paths.PrtsRqstLogPath, QList<PartsRequestArchiveEntry>{archivedRequest});
-    writeArchive(s.paths.PrtsPrcsArcPath, s.paths.PrtsPrcsLogPath, QList<PartsProcessArchiveEntry>{archived});
+    archiveFamily(500, "Valve again", {1, 0, 0, 0, 0, 0, 0, 0}, "WP10", 46000, 10);
 
     PartsUsedTable table = PartsUsedTable::ofShape(4, 20);
     fillOrders(table, 500);

@@ -30,11 +30,6 @@ namespace {
 
 using namespace stepkit;
 
-bool stationIs(R& w, const QString& initials)
-{
-    return EqualsNoCase(initials, w.station().stations.StationInitials);
-}
-
 QString techFirstName(R& w, const QString& initials)
 {
     return GetFirstWord(GetTechName(w.station().techs, initials));

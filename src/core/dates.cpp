@@ -203,6 +203,21 @@ int ResolveTwoDigitYear(int twoDigits, const ProgramClock& clock)
     return ResolveTwoDigitYear(twoDigits, clock.today().year());
 }
 
+QDate StoredMmddyyDate(QByteArrayView mmddyy, int currentYear)
+{
+    if (mmddyy.size() < 6)
+        return {};
+    int digits[6];
+    for (int i = 0; i < 6; ++i) {
+        const char c = mmddyy[i];
+        if (c < '0' || c > '9')
+            return {};
+        digits[i] = c - '0';
+    }
+    return QDate(ResolveTwoDigitYear(digits[4] * 10 + digits[5], currentYear), digits[0] * 10 + digits[1],
+                 digits[2] * 10 + digits[3]);
+}
+
 QDate ParseDateText(const QString& text, const ProgramClock& clock)
 {
     const auto parts = splitDateText(text);

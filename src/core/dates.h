@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 
@@ -35,6 +36,10 @@ inline const QString NoDateText = QStringLiteral("01-01-90");
 // century window would empty every report once the dates pass it.
 int ResolveTwoDigitYear(int twoDigits, int currentYear);
 int ResolveTwoDigitYear(int twoDigits, const ProgramClock& clock);
+
+// The day a stored "mmddyy" text names, its year read by the rule above; a null date when
+// the text is not six digits of a real day. For walks over many records: no QString made.
+QDate StoredMmddyyDate(QByteArrayView mmddyy, int currentYear);
 
 // A date written m/d/yy, m/d/yyyy or m/d (this year), with "/" or "-" between the parts.
 // Two-digit years go through ResolveTwoDigitYear; the no-date text "01-01-90" is always

@@ -51,30 +51,6 @@ float storedBalance(QByteArrayView record)
     return AccountsReceivableRecord::totalOf(record) - AccountsReceivableRecord::paidOf(record);
 }
 
-// The names of a file repeat their few clients' prefixes; each prefix is tested once.
-class HvcNames {
-public:
-    explicit HvcNames(const HvcAbbreviationTable& clients) : clients_(clients) {}
-
-    bool isClients(QByteArrayView name)
-    {
-        const void* dash = std::memchr(name.data(), '-', size_t(name.size()));
-        if (!dash)
-            return false;
-        const QByteArray prefix(name.data(), static_cast<const char*>(dash) - name.data() + 1);
-        const auto known = seen_.constFind(prefix);
-        if (known != seen_.constEnd())
-            return *known;
-        const bool is = StartsWithHvcAbbreviation(clients_, RecordReader(prefix).fixedText(int(prefix.size())));
-        seen_.insert(prefix, is);
-        return is;
-    }
-
-private:
-    const HvcAbbreviationTable& clients_;
-    QHash<QByteArray, bool> seen_;
-};
-
 // Whether an invoice date lies in an earlier calendar month than today; a file's dates
 // come in runs, so the last one's answer is kept.
 class EarlierMonth {
@@ -87,7 +63,7 @@ public:
             return answer_;
         std::memcpy(last_, date.data(), sizeof last_);
         known_ = true;
-        const QDate invoiced = ReceivableInvoiceDate(date, today_.year());
+        const QDate invoiced = StoredMmddyyDate(date, today_.year());
         answer_ = invoiced.isValid() &&
                   (today_.year() * 12 + today_.month()) - (invoiced.year() * 12 + invoiced.month()) > 0;
         return answer_;
@@ -100,10 +76,10 @@ private:
     bool answer_ = false;
 };
 
-bool pastDue(QByteArrayView record, EarlierMonth& months, HvcNames& names)
+bool pastDue(QByteArrayView record, EarlierMonth& months, HvcPrefixTest& names)
 {
     return storedBalance(record) > 0.5f && months.test(record.first(AccountsReceivableRecord::InvDateWidth)) &&
-           !names.isClients(record.sliced(AccountsReceivableRecord::NameAt, AccountsReceivableRecord::NameWidth));
+           !names.startsWithAbbreviation(record.sliced(AccountsReceivableRecord::NameAt, AccountsReceivableRecord::NameWidth));
 }
 
 DunningListEntry entryOf(qint64 recordNumber, const AccountsReceivableRecord& r)
@@ -128,7 +104,7 @@ DunningListEntry entryOf(qint64 recordNumber, const AccountsReceivableRecord& r)
 qint64 daysSince(const QString& dateText, const QDate& today)
 {
     const QString digits = QString(dateText).remove(QLatin1Char('/'));
-    const QDate invoiced = ReceivableInvoiceDate(digits.toLatin1(), today.year());
+    const QDate invoiced = StoredMmddyyDate(digits.toLatin1(), today.year());
     return invoiced.isValid() ? invoiced.daysTo(today) : 0;
 }
 
@@ -157,24 +133,9 @@ QString DunningMergeName(const QString& billingName)
     return name.trimmed();
 }
 
-QDate ReceivableInvoiceDate(QByteArrayView mmddyy, int currentYear)
-{
-    if (mmddyy.size() < 6)
-        return {};
-    int digits[6];
-    for (int i = 0; i < 6; ++i) {
-        const char c = mmddyy[i];
-        if (c < '0' || c > '9')
-            return {};
-        digits[i] = c - '0';
-    }
-    return QDate(ResolveTwoDigitYear(digits[4] * 10 + digits[5], currentYear), digits[0] * 10 + digits[1],
-                 digits[2] * 10 + digits[3]);
-}
-
 bool IsPastDueForDunning(QByteArrayView record, const QDate& today, const HvcAbbreviationTable& clients)
 {
-    HvcNames names(clients);
+    HvcPrefixTest names(clients);
     EarlierMonth months(today);
     return pastDue(record, months, names);
 }
@@ -182,7 +143,7 @@ bool IsPastDueForDunning(QByteArrayView record, const QDate& today, const HvcAbb
 std::vector<DunningListEntry> LoadPastDueReceivables(Station& station)
 {
     const QDate today = station.env.clock->today();
-    HvcNames names(station.HvcAbbreviations);
+    HvcPrefixTest names(station.HvcAbbreviations);
     EarlierMonth months(today);
     std::vector<DunningListEntry> list;
     ARFilesOpen open(station.catalogue);
@@ -340,7 +301,7 @@ std::vector<HvcItem> LoadClientItems(Station& station, const QString& abbreviati
         AccountsReceivableRecord record = AccountsReceivableRecord::fromRecord(scan.recordBytes());
         if (!IsClientReceivableName(record.Name, abbreviation))
             continue;
-        const QDate invoiced = ReceivableInvoiceDate(scan.record().first(6), today.year());
+        const QDate invoiced = StoredMmddyyDate(scan.record().first(6), today.year());
         // A date that is no date ages with the oldest.
         const qint64 age = invoiced.isValid() ? invoiced.daysTo(today) : -1;
         items.push_back({scan.recordNumber(), std::move(record), age});

@@ -48,9 +48,6 @@ struct DunningListEntry {
 // written "Last, First" turned to "First Last".
 QString DunningMergeName(const QString& billingName);
 
-// The invoice date of a stored "mmddyy" text; invalid when it is no date.
-QDate ReceivableInvoiceDate(QByteArrayView mmddyy, int currentYear);
-
 // True when the stored receivable is on the standard list on `today`: dated in an earlier
 // calendar month, a balance above 0.50, and no high-volume client's name.
 bool IsPastDueForDunning(QByteArrayView record, const QDate& today, const HvcAbbreviationTable& clients);

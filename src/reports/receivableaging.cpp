@@ -3,6 +3,7 @@
 #include "callsheets/highvolume.h"
 #include "core/blockscan.h"
 #include "core/catalogue.h"
+#include "core/dates.h"
 #include "core/format.h"
 #include "core/records.h"
 #include "core/station.h"
@@ -42,33 +43,7 @@ const QString BracketLabels[ReceivableAging::Brackets] = {
     QStringLiteral("Zero to 30 days"), QStringLiteral(" 31 to 60 days"), QStringLiteral(" 61 to 90 days"),
     QStringLiteral(" 91 to 120 days"), QStringLiteral(" over 120 days")};
 
-// The kind of each name, by the bytes before its first "-": a file holds few clients'
-// abbreviations and many repeats, so each prefix is looked up once.
-class KindOfName {
-public:
-    explicit KindOfName(const HvcAbbreviationTable& clients) : clients_(clients) {}
-
-    bool homeWarranty(QByteArrayView name)
-    {
-        const void* dash = std::memchr(name.data(), '-', size_t(name.size()));
-        if (!dash)
-            return false;
-        const QByteArray prefix(name.data(), static_cast<const char*>(dash) - name.data() + 1);
-        const auto known = seen_.constFind(prefix);
-        if (known != seen_.constEnd())
-            return *known;
-        const QString text = RecordReader(prefix).fixedText(int(prefix.size()));
-        const bool is = StartsWithHvcAbbreviation(clients_, text);
-        seen_.insert(prefix, is);
-        return is;
-    }
-
-private:
-    const HvcAbbreviationTable& clients_;
-    QHash<QByteArray, bool> seen_;
-};
-
-void takeReceivable(ReceivableAging& aging, QByteArrayView record, const QDate& today, KindOfName& kinds)
+void takeReceivable(ReceivableAging& aging, QByteArrayView record, const QDate& today, HvcPrefixTest& kinds)
 {
     const float total = qFromLittleEndian<float>(record.data() + ReceivableTotalAt);
     const float paid = qFromLittleEndian<float>(record.data() + ReceivablePaidAt);
@@ -79,7 +54,7 @@ void takeReceivable(ReceivableAging& aging, QByteArrayView record, const QDate& 
     else
         ++aging.unreadableAmounts;
 
-    const QDate invoiced = SaleRecordDate(record.first(6), today.year());
+    const QDate invoiced = StoredMmddyyDate(record.first(6), today.year());
     const bool dated = invoiced.isValid();
     const qint64 age = dated ? invoiced.daysTo(today) : 0;
     // A date that reads as no date cannot be young: it is shown with the oldest.
@@ -88,7 +63,7 @@ void takeReceivable(ReceivableAging& aging, QByteArrayView record, const QDate& 
         ++aging.undated;
 
     ReceivableAging::Kind& kind =
-        kinds.homeWarranty(record.sliced(ReceivableNameAt, AccountsReceivableRecord::NameWidth)) ? aging.homeWarranty
+        kinds.startsWithAbbreviation(record.sliced(ReceivableNameAt, AccountsReceivableRecord::NameWidth)) ? aging.homeWarranty
                                                                                         : aging.other;
     kind.bracketCents[size_t(bracket)] += cents;
     kind.totalCents += cents;
@@ -151,14 +126,14 @@ int AgingBracket(qint64 age)
 void AgeReceivable(ReceivableAging& aging, QByteArrayView record, const QDate& today,
                    const HvcAbbreviationTable& clients)
 {
-    KindOfName kinds(clients);
+    HvcPrefixTest kinds(clients);
     takeReceivable(aging, record, today, kinds);
 }
 
 ReceivableAging AgeReceivables(Station& station)
 {
     const QDate today = station.env.clock->today();
-    KindOfName kinds(station.HvcAbbreviations);
+    HvcPrefixTest kinds(station.HvcAbbreviations);
     ReceivableAging aging;
     ARFilesOpen open(station.catalogue);
     if (station.catalogue.recordCount(receivables::ARFile) < 1)

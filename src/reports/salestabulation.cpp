@@ -162,21 +162,6 @@ void FinishSalesTabulation(SalesTabulation& t)
     finishColumn(t.PrevDoneNowPaid, false);
 }
 
-QDate SaleRecordDate(QByteArrayView date, int currentYear)
-{
-    if (date.size() < SalesJournalEntry::DateWidth)
-        return {};
-    int digits[SalesJournalEntry::DateWidth];
-    for (int i = 0; i < SalesJournalEntry::DateWidth; ++i) {
-        const char c = date[i];
-        if (c < '0' || c > '9')
-            return {};
-        digits[i] = c - '0';
-    }
-    return QDate(ResolveTwoDigitYear(digits[4] * 10 + digits[5], currentYear), digits[0] * 10 + digits[1],
-                 digits[2] * 10 + digits[3]);
-}
-
 namespace {
 
 using namespace salesjournal;
@@ -192,7 +177,7 @@ public:
     {
         if (std::memcmp(record.data(), last_, SalesJournalEntry::DateWidth) != 0) {
             std::memcpy(last_, record.data(), SalesJournalEntry::DateWidth);
-            const QDate day = SaleRecordDate(record.first(SalesJournalEntry::DateWidth), year_);
+            const QDate day = StoredMmddyyDate(record.first(SalesJournalEntry::DateWidth), year_);
             lastDay_ = day.isValid() ? day.toJulianDay() : NoDay;
         }
         return lastDay_;

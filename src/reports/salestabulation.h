@@ -87,10 +87,6 @@ void TabulateSale(SalesTabulation& tabulation, const SalesJournalEntry& entry);
 // Derives the four columns, their rows and texts; once after the walk.
 void FinishSalesTabulation(SalesTabulation& tabulation);
 
-// The day a stored "mmddyy" names, the year read by the shared two-digit rule; a null
-// date when the text is not six digits of a real day.
-QDate SaleRecordDate(QByteArrayView date, int currentYear);
-
 // What a search or walk of the sales journal found besides its records.
 struct SalesWalkFindings {
     // Records skipped: a date that is not six digits of a real day, or an amount that

@@ -3,13 +3,16 @@
 // journal, the whole journal tabulated (as a share of the plain read; target 25 % or
 // more), one month (target under 10 ms), the whole journal for one department
 // (target under 1 s) and the commissions walk of the journal's technician over the
-// whole journal (as a share of the plain read; target 25 % or more).
+// whole journal (as a share of the plain read; target 25 % or more), and the
+// technicians' revenue of 30 technicians over the whole journal (as a share of the
+// plain read; target 25 % or more).
 
 #include "benchstation.h"
 #include "journalfixtures.h"
 
 #include "files/departments.h"
 #include "reports/commissions.h"
+#include "reports/revenuereport.h"
 #include "reports/salestabulation.h"
 
 #include <QCoreApplication>
@@ -110,7 +113,20 @@ int main(int argc, char** argv)
                 "25 %% or more)\n",
                 commissionsTime / 1e3, 100 * plain / commissionsTime);
 
-    const bool sound = commissionEntries == Records / 3 && t.CompletedInPeriod.Commission > 0 &&
+    // Thirty technicians, the journal's own among them.
+    QStringList techs;
+    for (int t = 0; t < 30; ++t)
+        techs << (t == 17 ? QStringLiteral("RM") : QStringLiteral("%1%2").arg(QChar('A' + t % 26)).arg(QChar('A' + t / 26)));
+    wf::RevenueReportData revenue;
+    const double revenueTime =
+        wf::bench::BestOf(5, [&] { revenue = wf::GatherRevenue(station, all.start, all.end, Records, techs); });
+    std::printf("revenue of 30 technicians over the whole journal: %.1f ms, %.1f %% of the plain read (target 25 %% "
+                "or more)\n",
+                revenueTime / 1e3, 100 * plain / revenueTime);
+
+    const bool sound = revenue.blocks.size() == 31 && revenue.blocks[0].tickets == Records / 3 &&
+                       revenue.blocks[18].tickets == Records / 3 && !revenue.findings.outOfOrder &&
+                       commissionEntries == Records / 3 && t.CompletedInPeriod.Commission > 0 &&
                        !commissions.outOfOrder && !whole.outOfOrder && !month.outOfOrder && !department.outOfOrder && whole.skipped == 0 &&
                        wholeEntries == Records / 3 && monthEntries > 0 && departmentEntries == Assigned / 3 / 3;
     if (!sound) {

@@ -35,10 +35,10 @@ std::optional<qint64> ReadScoreCount(const QString& answer)
     return text.toLongLong();
 }
 
-std::optional<qint64> AskScoreCount(DialogHost& dialogs)
+std::optional<qint64> AskScoreCount(DialogHost& dialogs, const QString& question)
 {
     for (;;) {
-        const std::optional<QString> answer = dialogs.inputBox(ScoreCountQuestion());
+        const std::optional<QString> answer = dialogs.inputBox(question);
         if (!answer || TrimBlanks(*answer).isEmpty())
             return std::nullopt;
         if (const std::optional<qint64> count = ReadScoreCount(*answer))

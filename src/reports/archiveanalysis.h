@@ -24,9 +24,10 @@ QString ScoreCountQuestion();
 // (blanks around it allowed); nothing for any other text.
 std::optional<qint64> ReadScoreCount(const QString& answer);
 
-// Asks the question until the answer is such a number; nothing when the answer is
-// empty or the box is cancelled (the caller then acts as Exit).
-std::optional<qint64> AskScoreCount(DialogHost& dialogs);
+// Asks the question (ScoreCountQuestion unless another is given) until the answer is
+// such a number; nothing when the answer is empty or the box is cancelled (the caller
+// then acts as Exit).
+std::optional<qint64> AskScoreCount(DialogHost& dialogs, const QString& question = ScoreCountQuestion());
 
 // What the pass over the archive found: the jobs read and the date they reach back
 // to ("mm/dd/yy", empty when no job was read).

@@ -387,6 +387,17 @@ SalesWalkFindings WalkSalesPeriodNumbered(Station& station, const SalesPeriod& p
         restart);
 }
 
+SalesWalkFindings WalkSalesPeriodInPlace(
+    Station& station, const SalesPeriod& period,
+    const std::function<void(QByteArrayView, const SalesJournalEntry::Amounts&)>& take,
+    const std::function<void()>& restart)
+{
+    return walkPeriod(
+        station, period,
+        [&take](qint64, QByteArrayView record, const SalesJournalEntry::Amounts& amounts) { take(record, amounts); },
+        restart);
+}
+
 SalesWalkFindings TabulateSalesPeriod(Station& station, const SalesPeriod& period, SalesTabulation& tabulation)
 {
     ClearSalesTabulation(tabulation);

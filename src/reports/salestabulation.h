@@ -125,6 +125,13 @@ SalesWalkFindings WalkSalesPeriodNumbered(Station& station, const SalesPeriod& p
                                           const std::function<void(qint64, const SalesJournalEntry&)>& take,
                                           const std::function<void()>& restart);
 
+// The same walk without decoding the entries: `take` gets each stored record that
+// counts (44 bytes, valid for the call only) and its amounts, read in place.
+SalesWalkFindings WalkSalesPeriodInPlace(
+    Station& station, const SalesPeriod& period,
+    const std::function<void(QByteArrayView, const SalesJournalEntry::Amounts&)>& take,
+    const std::function<void()>& restart);
+
 // Clears the tabulation, walks the period into it and finishes it.
 SalesWalkFindings TabulateSalesPeriod(Station& station, const SalesPeriod& period, SalesTabulation& tabulation);
 

@@ -81,19 +81,12 @@ private:
 };
 
 // The job archive written as the archiving writes it: the records one after the
-// other (ArchivedJobRecord::toBytes) and the log of their positions. Job k gets the
-// invoice number 1000 + k.
-inline void WriteJobArchive(Station& station, const QStringList& histories)
+// other (ArchivedJobRecord::toBytes) and the log of their positions.
+inline void WriteArchivedJobs(Station& station, const QList<ArchivedJobRecord>& jobs)
 {
     QByteArray arc;
     QByteArray log;
-    for (int k = 0; k < histories.size(); ++k) {
-        ArchivedJobRecord r;
-        r.InvoiceNumber = 1001 + k;
-        r.OriginDate = toStoredDate(QDate(2002, 3, 1));
-        r.Desk = QStringLiteral("OF");
-        r.CustomerName = QStringLiteral("Customer %1").arg(k + 1);
-        r.History = histories[k];
+    for (const ArchivedJobRecord& r : jobs) {
         char position[4];
         qToLittleEndian<qint32>(qint32(arc.size() + 1), position);
         log.append(position, 4);
@@ -104,6 +97,27 @@ inline void WriteJobArchive(Station& station, const QStringList& histories)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(bytes);
     }
+}
+
+// Archived job k (from 1) of a test archive: invoice 1000 + k, created 3/1/02.
+inline ArchivedJobRecord ArchivedTestJob(int k, const QString& history)
+{
+    ArchivedJobRecord r;
+    r.InvoiceNumber = 1000 + k;
+    r.OriginDate = toStoredDate(QDate(2002, 3, 1));
+    r.Desk = QStringLiteral("OF");
+    r.CustomerName = QStringLiteral("Customer %1").arg(k);
+    r.History = history;
+    return r;
+}
+
+// An archive of these histories, job k getting the invoice number 1000 + k.
+inline void WriteJobArchive(Station& station, const QStringList& histories)
+{
+    QList<ArchivedJobRecord> jobs;
+    for (int k = 0; k < histories.size(); ++k)
+        jobs.append(ArchivedTestJob(k + 1, histories[k]));
+    WriteArchivedJobs(station, jobs);
 }
 
 // The texts drawn on a recording surface read back as lines of character columns

@@ -1,14 +1,17 @@
 // The business reports window on a copy of the sample installation: F11 opens it, and
 // S, M, a start date and Enter draw the summary of the sample's sales journal without
 // a message; A draws the receivable aging without a message, the high-volume client's
-// receivables (HWG) counted as home warranty, both kinds with their average ages. With
-// WF_REPORTS_SHOT or WF_AGING_SHOT naming a file, the main window is grabbed into it
-// (run under a real display for the picture).
+// receivables (HWG) counted as home warranty, both kinds with their average ages; P, R,
+// two dates and Enter draw the technicians' revenue, P, Q and an answer the quality of
+// service. With WF_REPORTS_SHOT, WF_AGING_SHOT, WF_REVENUE_SHOT or WF_QOS_SHOT naming a
+// file, the main window is grabbed into it (run under a real display for the picture).
 
 #include "support/sample_program.h"
 
 #include "files/salesjournal.h"
+#include "reports/qualityofservice.h"
 #include "reports/receivableaging.h"
+#include "reports/revenuereport.h"
 #include "reports/ui/frmreports.h"
 #include "support/recording_canvas.h"
 
@@ -50,7 +53,24 @@ protected:
     std::unique_ptr<SampleProgram> program;
 };
 
-class ReportsOnTheSample : public SampleReportsWindow {};
+class ReportsOnTheSample : public SampleReportsWindow {
+protected:
+    static void press(frmReports* w, Qt::Key k)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && w->isAncestorOf(focus) ? focus : w, k);
+        SampleProgram::settle();
+    }
+    static bool pictureDrawn(frmReports* w)
+    {
+        const QImage& image = static_cast<ImageCanvas&>(w->pictureCanvas()).image();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    return true;
+        return false;
+    }
+};
 class AgingOnTheSample : public SampleReportsWindow {};
 
 TEST_F(ReportsOnTheSample, SMAStartDateAndEnterDrawTheSampleJournalsSummary)
@@ -91,6 +111,61 @@ TEST_F(ReportsOnTheSample, SMAStartDateAndEnterDrawTheSampleJournalsSummary)
     EXPECT_NE(w->tabulation.BadDebtTotal, 0);
 
     if (const QString shot = qEnvironmentVariable("WF_REPORTS_SHOT"); !shot.isEmpty())
+        EXPECT_TRUE(p.window->grab().save(shot));
+}
+
+TEST_F(ReportsOnTheSample, PRTwoDatesAndEnterDrawTheTechniciansRevenue)
+{
+    frmReports* w = openWithF11();
+    ASSERT_NE(w, nullptr);
+    SampleProgram& p = *program;
+    w->Form_Activate();
+    press(w, Qt::Key_P);
+    press(w, Qt::Key_R);
+    ASSERT_TRUE(w->WaitingForProduce);
+    ASSERT_TRUE(w->txtStrtDt->isVisible());
+    QTest::keyClicks(w->txtStrtDt, QStringLiteral("11/1/26"));
+    w->txtEndDt->setText(QStringLiteral("12/14/26"));
+    QTest::keyClick(w->txtEndDt, Qt::Key_Return);
+    SampleProgram::settle();
+    EXPECT_FALSE(w->WaitingForProduce);
+    EXPECT_TRUE(pictureDrawn(w));
+    EXPECT_TRUE(p.dialogs.transcript().isEmpty()) << p.dialogs.lastText().toStdString();
+
+    // The sample's technicians sold in the period, and each ticket is one of theirs.
+    QStringList techs;
+    for (int t = 1; t <= p.station->techs.TechCount; ++t)
+        techs << p.station->techs.TechInitials[size_t(t)];
+    const RevenueReportData data =
+        GatherRevenue(*p.station, QDate(2026, 11, 1), QDate(2026, 12, 14), w->SalesJournalCount, techs);
+    ASSERT_GT(data.blocks[0].tickets, 0);
+    qint32 theirs = 0;
+    for (size_t b = 1; b < data.blocks.size(); ++b)
+        theirs += data.blocks[b].tickets;
+    EXPECT_GT(theirs, 0);
+    EXPECT_LE(theirs, data.blocks[0].tickets);
+
+    if (const QString shot = qEnvironmentVariable("WF_REVENUE_SHOT"); !shot.isEmpty())
+        EXPECT_TRUE(p.window->grab().save(shot));
+}
+
+TEST_F(ReportsOnTheSample, PQAndAnAnswerDrawTheQualityOfService)
+{
+    frmReports* w = openWithF11();
+    ASSERT_NE(w, nullptr);
+    SampleProgram& p = *program;
+    ASSERT_GT(p.station->HvcAbbreviations.QuickEntryCount, 0);
+    press(w, Qt::Key_P);
+    p.dialogs.answerText(QStringLiteral("500"), QStringLiteral("(items are scored as 'Recalls'"));
+    press(w, Qt::Key_Q);
+    EXPECT_EQ(p.dialogs.pending(), 0);
+    EXPECT_TRUE(w->pctReport->isVisible());
+    EXPECT_TRUE(pictureDrawn(w));
+    const QualityOfService scored = ScoreQualityOfService(*p.station, p.station->HvcAbbreviations, 500);
+    EXPECT_GT(scored.pass.searched, 0);
+    EXPECT_FALSE(scored.pass.reachBack.isEmpty());
+
+    if (const QString shot = qEnvironmentVariable("WF_QOS_SHOT"); !shot.isEmpty())
         EXPECT_TRUE(p.window->grab().save(shot));
 }
 

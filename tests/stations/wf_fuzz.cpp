@@ -128,7 +128,9 @@
 #include "journals/salesjournalview.h"
 // The business reports' sales tabulation and the receivable aging.
 #include "reports/completion.h"
+#include "reports/qualityofservice.h"
 #include "reports/receivableaging.h"
+#include "reports/revenuereport.h"
 #include "reports/salesreportprint.h"
 #include "reports/salessummary.h"
 #include "reports/salestabulation.h"
@@ -2776,11 +2778,23 @@ const std::vector<Reader>& readers()
              });
              if (printed.size() != 2 || !printed[0]->ended || !printed[1]->ended)
                  std::abort();
+             // The technicians' revenue over the same journal: a record it cannot read is
+             // counted for the notice, and no block holds more than the whole.
+             const RevenueReportData revenue = GatherRevenue(f.s, period.start, period.end, count, {"RM", "rm", "JS"});
+             if (revenue.blocks.size() != 4 || revenue.findings.skipped < 0 ||
+                 revenue.blocks[0].tickets + revenue.findings.skipped > count ||
+                 (revenue.findings.skipped > 0) == SalesWalkNotice(revenue.findings).isEmpty())
+                 std::abort();
+             for (const RevenueBlock& block : revenue.blocks)
+                 if (block.tickets > revenue.blocks[0].tickets)
+                     std::abort();
+             test::RecordingCanvas picture;
+             DrawRevenueReport(picture, revenue, 8910, [&picture]() -> Canvas& { return picture; });
          },
          true},
         // The archive analyses of the business reports over a damaged archive: the newest
         // jobs scored newest first, a damaged job ending the pass after its message, and
-        // both reports drawn.
+        // the three reports drawn (the quality of service over two clients' jobs).
         {"archive analyses",
          [](FuzzStation&) {
              QByteArray arc;
@@ -2790,11 +2804,13 @@ const std::vector<Reader>& readers()
                  job.InvoiceNumber = 700 + i;
                  job.OriginDate = 45000.25 + i;
                  job.Desk = QStringLiteral("OF");
+                 job.CustomerName = QString::fromLatin1(i % 3 == 0 ? "AHW" : i % 3 == 1 ? "bs" : "Smith  John");
+                 job.Description = i % 2 ? QStringLiteral("Re-call: dryer still squeals") : QStringLiteral("Dryer squeals");
                  job.History = QStringLiteral("3/14/02 14:05: Job created by OF, Schdld for 3/19 TUE 10-12 JS\r\n"
                                               "3/15/02 9:05 OF: schdld for Tue 3/19 1-5\r\n"
                                               "3/19/02 14:40: JS there Tue 3/19, 8:30 to 9:00\r\n"
                                               "3/18/02 16:00 OF: chngd appmnt to Tue 3/19 10-12\r\n"
-                                              "3/19/02 16:05: TR there Tue 3/19, 10:30 to 11:00")
+                                              "3/19/02 16:05: TR there Tue 3/19, 10:30 to 11:00 sold $1,125.50 ")
                                    .repeated(i % 3 + 1);
                  log += le32(arc.size() + 1);
                  arc += job.toBytes();
@@ -2817,6 +2833,17 @@ const std::vector<Reader>& readers()
              const BeforeBlock same = [&canvas]() -> Canvas& { return canvas; };
              DrawCompletionReport(canvas, completion, techs, 8910, same);
              DrawTimeOnJobReport(canvas, time, techs, 8910, same);
+             HvcAbbreviationTable clients;
+             clients.QuickEntryCount = 2;
+             clients.QuickEntryNames = {QStringLiteral("American Hom"), QStringLiteral("Best Service")};
+             clients.QuickEntryCodes = {QStringLiteral("AHW"), QStringLiteral("BS ")};
+             const QualityOfService service = ScoreQualityOfService(f.s, clients, 40);
+             if (service.pass.searched != completion.pass.searched ||
+                 qint64(service.jobs.size()) > service.pass.searched ||
+                 service.tallyFor(QStringLiteral("AHW")).completed + service.tallyFor(QStringLiteral("BS")).completed !=
+                     qint64(service.jobs.size()))
+                 std::abort();
+             DrawQualityOfServiceReport(canvas, service, clients.QuickEntryCodes, 8910, same);
          },
          true},
         // The funds window's views over a damaged partition log and journal: the current

@@ -206,6 +206,7 @@ frmReports::frmReports(Station& station, QWidget* parent)
                                 optRevenue})
         later->setEnabled(false);
     connectArchiveAnalyses();
+    connectRevenueAndService();
 
     on(optSlsSmmry).click = [this] { optSlsSmmry_Click(); };
     on(optCmmsns).click = [this] { optCmmsns_Click(); };
@@ -346,6 +347,7 @@ void frmReports::HideExtras()
         w->hide();
     for (QRadioButton* o : {optSlsSmmry, optAR, optCmmsns, optWages, optScreen, optPrinter, optRevenue})
         clearOption(o);
+    WaitingForProduce = false;
     txtStrtDt->blockSignals(true);
     txtStrtDt->clear();
     txtStrtDt->blockSignals(false);
@@ -587,6 +589,10 @@ void frmReports::cmdExecute_Click()
         PrintSalesSummary();
     else if ((optScreen->isChecked() || optPrinter->isChecked()) && optCmmsns->isChecked())
         ProduceCommissionsReport();
+    else if (!optScreen->isChecked() && !optPrinter->isChecked() && optRevenue->isChecked()) {
+        WaitingForProduce = false;
+        RevenueReport();
+    }
 }
 
 void frmReports::PrintSalesSummary()
@@ -719,22 +725,22 @@ void frmReports::optPerformance_Click()
     frmOther->show();
 }
 
-std::optional<qint64> frmReports::startArchiveAnalysis()
+std::optional<qint64> frmReports::startArchiveAnalysis(const QString& question)
 {
     StartReportPicture();
     HideExtras();
     picture_->setFontSize(ReportFontSize);
     picture_->setFontBold(false);
-    const std::optional<qint64> count = AskScoreCount(*station_.env.dialogs);
+    const std::optional<qint64> count = AskScoreCount(*station_.env.dialogs, question);
     if (!count)
         cmdExit_Click();
     return count;
 }
 
-BeforeBlock frmReports::extendingPicture()
+BeforeBlock frmReports::extendingPicture(int margin)
 {
-    return [this]() -> Canvas& {
-        ExtendReportPicture(ArchiveAnalysisMargin);
+    return [this, margin]() -> Canvas& {
+        ExtendReportPicture(margin);
         return *picture_;
     };
 }
@@ -760,7 +766,7 @@ void frmReports::optCompletionAnalysis_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const CompletionAnalysis analysis = ScoreCompletion(station_, *count);
     QApplication::restoreOverrideCursor();
-    DrawCompletionReport(*picture_, analysis, techInitials(), PanelLeft, extendingPicture());
+    DrawCompletionReport(*picture_, analysis, techInitials(), PanelLeft, extendingPicture(ArchiveAnalysisMargin));
     pictureView_->update();
 }
 
@@ -772,7 +778,7 @@ void frmReports::optTime_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const TimeOnJobAnalysis analysis = MeasureTimeOnJob(station_, *count);
     QApplication::restoreOverrideCursor();
-    DrawTimeOnJobReport(*picture_, analysis, techInitials(), PanelLeft, extendingPicture());
+    DrawTimeOnJobReport(*picture_, analysis, techInitials(), PanelLeft, extendingPicture(ArchiveAnalysisMargin));
     pictureView_->update();
 }
 

@@ -95,6 +95,15 @@ public:
     void optCompletionAnalysis_Click();
     void optTime_Click();
     void HowManyVisits(const QString& history, qint16& HowMany, QString& WhchTech) const;
+    // The technicians' revenue (frmreportsrevenue.cpp): chosen without valid dates it
+    // waits for them (WaitingForProduce) until Produce Report runs it or Exit ends the
+    // wait; with them it runs at once.
+    void optRevenue_Click();
+    void RevenueReport();
+    // The quality of service, drawn on the picture after its own question.
+    void optQOS_Click();
+    // The amount sold at the end of a job's history (qualityofservice.h).
+    double FndAmntSld(const QString& text) const;
 
     // PersistentDrawing: the window surface.
     QImage persistentImage() const override;
@@ -106,6 +115,8 @@ public:
     // The department picked, as listed (24 characters), or empty for all.
     QString SelectedDepartment;
     QString ReportPersonName;
+    // Techs Revenue is chosen and waits for its dates and Produce Report.
+    bool WaitingForProduce = false;
     // The rates and the extra of ReportPersonName while it is filled.
     CommissionTerms commissionTerms;
     SalesTabulation tabulation;
@@ -155,12 +166,14 @@ private:
     void lstDept_KeyDown(int& KeyCode, int Shift);
     void setPictureHeight(int twips);
     void connectArchiveAnalyses();
+    void connectRevenueAndService();
     // Starts the picture and asks how many jobs to score; nothing (after Exit) when
     // the answer is empty or cancelled.
-    std::optional<qint64> startArchiveAnalysis();
+    std::optional<qint64> startArchiveAnalysis(const QString& question = ScoreCountQuestion());
     QStringList techInitials() const;
-    // Before each block of an archive analysis: ExtendReportPicture and the picture.
-    BeforeBlock extendingPicture();
+    // Before each block of a picture report: ExtendReportPicture with the report's
+    // margin, and the picture.
+    BeforeBlock extendingPicture(int margin);
 
     Station& station_;
     std::unique_ptr<ImageCanvas> surface_;

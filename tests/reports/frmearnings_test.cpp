@@ -8,6 +8,7 @@
 #include "core/passwordgate.h"
 #include "core/passwordverifier.h"
 #include "core/station.h"
+#include "platform/ui/keys.h"
 #include "files/earningsrates.h"
 #include "program/ui/frmmdimenu.h"
 #include "support/test_station.h"
@@ -201,6 +202,33 @@ TEST_F(EarningsWindow, ALaterInstanceShowsThePersonButEditsGoToTheFirst)
     EXPECT_EQ(w.lstPeople->currentRow(), 0);
     EXPECT_EQ(row(w, 0)[Rate::SalaryBasis], "Weekly");
     EXPECT_EQ(row(w, 3), EarningsRatesEntry());
+}
+
+TEST_F(EarningsWindow, WithNobodyListedAnEditGoesNowhere)
+{
+    s.stations.StationCount = 0;
+    s.techs.TechCount = 0;
+    frmEarnings& w = open();
+    ASSERT_EQ(w.lstPeople->count(), 1);
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("There are two instances"));
+    click(w.optHourly);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_FALSE(w.optHourly->isChecked());
+    EXPECT_FALSE(w.txtWageRt->isVisible());
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+}
+
+TEST_F(EarningsWindow, KeysGoToTheFunctionKeysFirst)
+{
+    int f9 = 0;
+    main->globalKeys().registerFunctionKey(vk::F9, 0, [&f9] { ++f9; });
+    rates("Ann Lee, Hourly, 10, , , , , , \r\n");
+    frmEarnings& w = open();
+    w.txtWageRt->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(w.txtWageRt, Qt::Key_F9);
+    EXPECT_EQ(f9, 1);
+    EXPECT_EQ(window(), &w);
+    EXPECT_FALSE(w.cmdSave->isEnabled());
 }
 
 TEST_F(EarningsWindow, OptionsSetTheBasisAndASecondClickClearsIt)

@@ -260,21 +260,24 @@ void frmEarnings::lstPeople_Click()
     filling_ = was;
 }
 
-bool frmEarnings::refusedAsSecondInstance()
+frmEarnings::EditTarget frmEarnings::takeEdit()
 {
     const std::optional<int> instead = table_.editedInstead(selected_);
     if (!instead)
-        return false;
+        return EditTarget::Selected;
     station_.env.dialogs->tell(EarningsSecondInstanceMessage, Icon::None, QStringLiteral("Sorry"));
+    if (*instead == selected_) {
+        lstPeople_Click();
+        return EditTarget::Nobody;
+    }
     lstPeople->setCurrentRow(*instead);
-    return true;
+    return EditTarget::FirstInstance;
 }
 
 void frmEarnings::salaryOptionPressed(QRadioButton* option, const QString& basis)
 {
-    if (filling_)
+    if (filling_ || takeEdit() == EditTarget::Nobody)
         return;
-    refusedAsSecondInstance();
     if (edited()[Field::SalaryBasis] == basis) {
         // The second click on the stored choice: no salary.
         quietly([option] { unselectOption(option); });
@@ -289,9 +292,8 @@ void frmEarnings::salaryOptionPressed(QRadioButton* option, const QString& basis
 
 void frmEarnings::commissionOptionPressed(QRadioButton* option, const QString& basis)
 {
-    if (filling_)
+    if (filling_ || takeEdit() == EditTarget::Nobody)
         return;
-    refusedAsSecondInstance();
     if (edited()[Field::CommissionBasis] == basis) {
         quietly([option] { unselectOption(option); });
         edited()[Field::CommissionBasis].clear();
@@ -365,7 +367,7 @@ void frmEarnings::ratioChanged(QLineEdit* box, Field field, bool merchandiseOrPa
     if (filling_)
         return;
     // The first instance's values replace what was typed under the later one.
-    if (refusedAsSecondInstance())
+    if (takeEdit() != EditTarget::Selected)
         return;
     const QString text = box->text();
     switch (CheckRatioText(text)) {
@@ -383,9 +385,7 @@ void frmEarnings::ratioChanged(QLineEdit* box, Field field, bool merchandiseOrPa
 
 void frmEarnings::txtWageRt_Change()
 {
-    if (filling_)
-        return;
-    if (refusedAsSecondInstance())
+    if (filling_ || takeEdit() != EditTarget::Selected)
         return;
     const QString text = txtWageRt->text();
     if (WageTextStored(text)) {
@@ -403,8 +403,11 @@ void frmEarnings::chkHWPlus_Click()
         return;
     const bool checked = chkHWPlus->isChecked();
     // The first instance shows what the later one did: the click stands there.
-    if (refusedAsSecondInstance())
-        quietly([this, checked] { chkHWPlus->setChecked(checked); });
+    switch (takeEdit()) {
+    case EditTarget::Nobody: return;
+    case EditTarget::FirstInstance: quietly([this, checked] { chkHWPlus->setChecked(checked); }); break;
+    case EditTarget::Selected: break;
+    }
     edited()[Field::HomeWarrantyPlus] = checked ? QStringLiteral("Y") : QStringLiteral("N");
     cmdSave->setEnabled(true);
 }

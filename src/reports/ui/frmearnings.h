@@ -91,9 +91,11 @@ private:
     void commissionOptionPressed(QRadioButton* option, const QString& basis);
     void chooseSalary(const QString& basis);
     void chooseCommission(const QString& basis);
-    // When the selected entry is a later instance: tells so, selects the entry to edit
-    // instead and answers true.
-    bool refusedAsSecondInstance();
+    // Where an edit goes: the selected entry; after the message, the first instance of
+    // its name, now selected; or nobody (only the separator is listed), the display put
+    // back.
+    enum class EditTarget { Selected, FirstInstance, Nobody };
+    EditTarget takeEdit();
     void ratioChanged(QLineEdit* box, Field field, bool merchandiseOrParts);
     // Saves; false (told, Save still enabled) when the file could not be written.
     bool save();

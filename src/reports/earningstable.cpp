@@ -34,6 +34,7 @@ PersonRatesTable PersonRatesTable::FromLists(const StationList& stations, const 
     PersonRatesRow separator;
     separator.name = EarningsListSeparator;
     separator.FirstInstance = 0;
+    table.separator = int(table.rows.size());
     table.rows.append(separator);
     for (int i = 1; i <= techs.TechCount; ++i)
         add(techs.TechNames[size_t(i)]);
@@ -69,7 +70,18 @@ std::optional<int> PersonRatesTable::editedInstead(int row) const
 {
     if (row < 0 || row >= rows.size() || rows[row].FirstInstance == -1)
         return std::nullopt;
-    return rows[row].FirstInstance;
+    if (row == separator)
+        return rows[row].FirstInstance;
+    // Markers point at an earlier entry of the name, itself perhaps a later one.
+    int first = row;
+    while (first != separator && rows[first].FirstInstance >= 0 && rows[first].FirstInstance < first)
+        first = rows[first].FirstInstance;
+    return first;
+}
+
+int PersonRatesTable::shownRow(int row) const
+{
+    return row == separator ? row : editedInstead(row).value_or(row);
 }
 
 RatioText CheckRatioText(const QString& text)

@@ -29,6 +29,7 @@ struct PersonRatesRow {
 
 struct PersonRatesTable {
     QList<PersonRatesRow> rows;
+    int separator = -1;  // the separator's position
 
     // The list (trimmed station names, the separator, trimmed technician names) and
     // their markers, every row empty.
@@ -39,9 +40,13 @@ struct PersonRatesTable {
     QList<EarningsRatesPerson> peopleToSave() const;
     // Whether a row has been edited since it was read.
     bool changed() const;
-    // The position to edit instead of `row` (its marker, the separator's 0), or
-    // nothing when `row` may be edited itself.
+    // The position to edit instead of `row` (the first instance of its name, the
+    // separator's 0), or nothing when `row` may be edited itself. A name listed three
+    // times leads to its first instance, not to the second, whose row no save writes.
     std::optional<int> editedInstead(int row) const;
+    // The row whose rates the list entry `row` shows: a later instance shows its first
+    // instance's (as edited there), the separator its own empty row.
+    int shownRow(int row) const;
 };
 
 inline const QString EarningsSecondInstanceMessage =

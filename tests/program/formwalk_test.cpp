@@ -14,6 +14,8 @@
 #include "callsheets/ui/frmqceedit.h"
 #include "core/ui/datepicker.h"
 #include "core/ui/dialogforms.h"
+#include "core/passwordgate.h"
+#include "core/passwordverifier.h"
 #include "core/ui/frmpassword.h"
 #include "jobs/ui/frminvprint.h"
 #include "jobs/ui/frmunitinfo.h"
@@ -82,8 +84,12 @@ protected:
         ASSERT_TRUE(test::MakeSampleCopy(folder, QDate(2026, 12, 14)));
         program = std::make_unique<SampleProgram>(folder, QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
         ASSERT_TRUE(program->start());
+        // A manager password, given whenever asked: the forms behind it open too.
+        program->station->ManagerPassword = MakeManagerPasswordVerifier(ManagerPassword, 1000);
         // The forms' own questions on the way in and out are not what this test is about.
         program->dialogs.setFallback([this](const DialogRequest& request) -> DialogReply {
+            if (request.kind == DialogKind::Custom && request.name == PasswordPromptName)
+                return DialogReply{0, ManagerPassword, true};
             ++dialogsShown;
             return DialogReply{request.buttons == Buttons::YesNoCancel || request.buttons == Buttons::YesNo
                                    ? int(Answer::No)
@@ -132,6 +138,7 @@ protected:
         return seen;
     }
 
+    const QString ManagerPassword = QStringLiteral("Kettle");
     QTemporaryDir temp;
     std::unique_ptr<SampleProgram> program;
     int dialogsShown = 0;
@@ -204,7 +211,8 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
 {
     QList<test::CaptionMisfit> misfits;
     std::set<QString> measured;
-    // Texts a form shows only once an option is chosen: its find instructions.
+    // Texts a form shows only once an option is chosen: its find instructions, the
+    // rates window's wage box and ratio frame.
     const std::map<QString, QStringList> optionStates = {
         {QStringLiteral("frmWipReview"),
          {QStringLiteral("optFndInv"), QStringLiteral("optFndNm"), QStringLiteral("optFndAddrs"),
@@ -212,6 +220,7 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
         {QStringLiteral("frmWipArcRvw"),
          {QStringLiteral("optFndNm"), QStringLiteral("optFndAddrs"), QStringLiteral("optFndTel"),
           QStringLiteral("optFndPO"), QStringLiteral("optFindInvcNmbr")}},
+        {QStringLiteral("frmEarnings"), {QStringLiteral("optHourly"), QStringLiteral("optCmmPlus")}},
     };
     const auto measure = [&](Form* form) {
         if (!form || !measured.insert(form->objectName()).second)

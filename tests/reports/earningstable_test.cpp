@@ -28,6 +28,8 @@ TEST(EarningsTable, TheListMarksLaterInstancesAndTheSeparator)
     EXPECT_EQ(table.editedInstead(4), 1);
     EXPECT_EQ(table.editedInstead(2), 0);
     EXPECT_FALSE(table.editedInstead(1).has_value());
+    EXPECT_EQ(table.shownRow(4), 1);
+    EXPECT_EQ(table.shownRow(2), 2) << "the separator shows its own empty row";
 
     EarningsRatesFile file;
     file.lines.append(ReadEarningsRatesLine("Bob Ray, Hourly, 12, , , , , , "));
@@ -44,6 +46,24 @@ TEST(EarningsTable, TheListMarksLaterInstancesAndTheSeparator)
     EXPECT_EQ(people[2].name, "Cal Moon");
     EXPECT_EQ(EarningsRatesContent({{people[0].name, people[0].now}, {people[2].name, people[2].now}}),
               QByteArray("Ann Lee, , , CmmOnly, , , , , \r\nCal Moon, , , , , , , , \r\n"));
+}
+
+TEST(EarningsTable, ANameListedThreeTimesLeadsToItsFirstInstance)
+{
+    StationList stations;
+    stations.StationCount = 2;
+    stations.StationNames[1] = "Bob Ray";
+    stations.StationNames[2] = "Bob Ray";
+    TechList techs;
+    techs.TechCount = 1;
+    techs.TechNames[1] = "Bob Ray";
+    const PersonRatesTable table = PersonRatesTable::FromLists(stations, techs);
+    ASSERT_EQ(table.rows.size(), 4);
+    // The third entry's marker is the second, whose row no save writes.
+    EXPECT_EQ(table.rows[3].FirstInstance, 1);
+    EXPECT_EQ(table.editedInstead(3), 0);
+    EXPECT_EQ(table.shownRow(3), 0);
+    EXPECT_EQ(table.peopleToSave().size(), 1);
 }
 
 TEST(EarningsTable, RatioAndWageTexts)

@@ -128,6 +128,7 @@
 #include "journals/salesjournalview.h"
 // The business reports' sales tabulation and the receivable aging.
 #include "reports/completion.h"
+#include "reports/earningstable.h"
 #include "reports/qualityofservice.h"
 #include "reports/receivableaging.h"
 #include "reports/revenuereport.h"
@@ -1972,7 +1973,8 @@ const std::vector<Reader>& readers()
                  std::abort();
          }},
         // The rates of earnings as they stand: every line read or numbered as unreadable,
-        // a person looked up, and a save of what was read leaves a file read whole.
+        // a person looked up, the rates window's list taking the lines, and a save of
+        // what was read leaves a file read whole.
         {"rates of earnings",
          [](FuzzStation&) {
              return QList<QByteArray>{"Ann Lee, Hourly, 12.50, CmmPlus, .1, .2, .3, .4, Y\r\nBob Ray, , , , , , , , "
@@ -1984,6 +1986,10 @@ const std::vector<Reader>& readers()
              const EarningsRatesFile file = ReadEarningsRatesFile(path);
              EarningsRates rates;
              GetEarningsRates(f.s, QStringLiteral("AL"), rates);
+             PersonRatesTable table = PersonRatesTable::FromLists(f.s.stations, f.s.techs);
+             table.take(file);
+             if (table.changed())
+                 std::abort();
              QList<EarningsRatesPerson> people;
              for (const EarningsRatesLineRead& line : file.lines)
                  if (line.readable && !line.name.isEmpty())

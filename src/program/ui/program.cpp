@@ -24,6 +24,7 @@
 #include "journals/ui/journalsinstall.h"
 #include "map/ui/frmmap.h"
 #include "parts/ui/frmprtsrqst.h"
+#include "reports/ui/frmearnings.h"
 #include "reports/ui/frmjobsource.h"
 #include "reports/ui/frmreports.h"
 #include "schedule/ui/frmschdlist.h"
@@ -88,6 +89,8 @@ void InstallProgramParts(frmMDIMenu& window, Station& station)
     InstallInventory(window, station);
     // The business reports window: F11, the toolbar's F11 button and the report menu items.
     InstallReports(window, station);
+    // The rates of earnings: Alt-F2 and mnuRtofErngs after the manager password.
+    InstallEarnings(window, station);
 }
 
 int runProgram(int argc, char** argv)

@@ -4,6 +4,8 @@
 #include "jobs/invoiceprint.h"
 #include "platform/canvas.h"
 
+#include <algorithm>
+
 namespace wf {
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "shell/printer_answers.h"
+#include "shell/printercontext.h"
 #include "shell/ui/textbox.h"
 
 #include <QCheckBox>
@@ -85,8 +86,10 @@ protected:
         PrinterAnswers answers({choice});
         w.cmdPrint_Click();
         EXPECT_EQ(answers.pending(), 0);
-        if (!answers.captions.isEmpty())
+        if (!answers.captions.isEmpty()) {
             caption = answers.captions.first();
+            copiesLocked = answers.copiesLocked.first();
+        }
         return t.printing.documents().size() > before ? t.printing.last() : nullptr;
     }
     static QList<DrawnItem> textsAt(const RecordedDocument& doc, double top, double bottom)
@@ -111,6 +114,7 @@ protected:
         return canvas.textHeight();
     }
     QString caption;
+    bool copiesLocked = true;
 };
 
 TEST_F(FormPrint, PutsEveryElementAtItsPlaceOnThePage)
@@ -125,6 +129,13 @@ TEST_F(FormPrint, PutsEveryElementAtItsPlaceOnThePage)
     EXPECT_EQ(t.dialogs.pending(), 0);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(caption, QStringLiteral("Print a finished document -- Generic"));
+    EXPECT_FALSE(copiesLocked);
+    EXPECT_EQ(doc->deviceName, t.printing.defaultPrinter);
+    // The choice is remembered for the form type's own context.
+    QList<PrinterContextRecord> contexts;
+    ASSERT_TRUE(ReadPrinterContexts(PrinterContextFilePath(s), contexts));
+    ASSERT_EQ(contexts.size(), 1);
+    EXPECT_EQ(contexts[0].context, QStringLiteral("PrintClaimFormGeneric"));
     EXPECT_TRUE(doc->ended);
 
     // The frame's caption 15 twips above it in the small font, its outline 90 twips short.

@@ -57,7 +57,9 @@ FormPrintBox frmPrintClaims::printBoxOf(const QWidget* box) const
     printed.Height = twipsOf(box, "PrintHeight", g.height());
     const QString name = box->property("FontName").toString();
     printed.FontName = name.isEmpty() ? box->font().family() : name;
-    printed.FontSize = box->font().pointSizeF();
+    // A box whose definition gave no usable size shows the default font; it prints so.
+    const double points = box->font().pointSizeF();
+    printed.FontSize = points > 0 ? points : 8.25;
     printed.FontBold = box->font().bold();
     printed.Alignment = box->property("Alignment").toInt();
     return printed;

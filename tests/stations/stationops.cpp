@@ -2314,6 +2314,7 @@ const std::vector<OperationEntry>& Operations()
         {"schedule list conversion", 1, convertScheduleLists},
         {"department list save", 2, saveDepartmentList},
         {"job recorded to sales", 3, setJobRecordedToSales},
+        {"finished-form sale recording", 3, recordFormSale},
         {"job source answer", 3, appendJobSource},
         {"manager password save", 1, saveManagerPassword},
         {"manager password migration", 1, migrateManagerPassword},
@@ -2383,7 +2384,8 @@ const std::vector<RaceGroup>& RaceGroups()
         {"AddStrts", {"street addition", "street sort-in"}},
         {"SchdList", {"schedule line add", "schedule line edit", "schedule sort", "schedule archive",
                       "schedule size guard"}},
-        {"WipFile", {"job history entry", "loaded job save", "job creation", "job recorded to sales", "job archive"}},
+        {"WipFile", {"job history entry", "loaded job save", "job creation", "job recorded to sales", "job archive",
+                     "finished-form sale recording"}},
         {"QCEFile", {"quick entry add", "quick entry change", "quick entry deletion", "quick entry move"}},
         {"CllShtFl", {"new call sheet", "call sheet edit", "call sheet archive"}},
         {"NetSttng", {"network settings save", "auto-sort switch", "default invoice action"}},
@@ -2419,7 +2421,7 @@ const std::vector<RaceGroup>& RaceGroups()
         {"FndsJrnl deposits", {"funds receipt", "funds item correction", "funds item removal", "funds deposit",
                                "funds deposit confirmation"}},
         // The journal of sales window's corrections in place while the zero sales append.
-        {"SlsJrnl", {"zero sale", "sales entry correction"}},
+        {"SlsJrnl", {"zero sale", "sales entry correction", "finished-form sale recording"}},
         // The receivables browser's purge replacing ARFile while its saves, write-offs and
         // the billing details' appends write.
         {"ARFile", {"receivable append", "receivable save", "receivable write-off", "receivable purge",

@@ -382,6 +382,44 @@ QString setJobRecordedToSales(StationDriver& d, const QString&)
     return QStringLiteral("salesset %1").arg(job->second);
 }
 
+// The finished form's recording of its job to the sales journal, as an "ostra"
+// installation prints the form: the question answered Yes, the entry appended under the
+// journal's lock and the job marked with its line and status 8. The entry carries the
+// tag in its amounts (FormSaleOfTag), so the verifier finds each acknowledged one.
+// Noted first, as the appointment deletion's marking is: a kill may leave the job marked.
+QString recordFormSale(StationDriver& d, const QString& tag)
+{
+    const auto job = randomJobOnFile(d);
+    if (!job)
+        return {};
+    Station& station = d.process.station();
+    const PathsFor installation(station.MapSetCode, QStringLiteral("ostra"));
+    FormSale sale = FormSaleOfTag(tag);
+    sale.InvoiceNumber = job->first;
+    NoteIntent(d, "salesset", job->second);
+    d.process.dialogs.clear();
+    const FormSaleOutcome outcome = RecordFormSale(station, sale);
+    d.process.dialogs.clear();
+    if (outcome != FormSaleOutcome::Recorded)
+        return {};
+    return QStringLiteral("formsale %1 %2 %3").arg(tag).arg(job->first).arg(job->second);
+}
+
+FormSale FormSaleOfTag(const QString& tag)
+{
+    const QStringList parts = tag.split(QLatin1Char('.'));
+    FormSale sale;
+    sale.JobSource = QStringLiteral("CurrentWip");
+    if (parts.size() != 3)
+        return sale;
+    sale.Merchandise = parts[0].toInt();
+    sale.Parts = parts[1].toInt();
+    sale.ServiceCall = parts[2].toInt();
+    sale.Labor = sale.ServiceCall;
+    sale.Total = sale.Merchandise + sale.Parts + sale.ServiceCall + sale.Labor;
+    return sale;
+}
+
 QString appendJobSource(StationDriver& d, const QString& tag)
 {
     Station& station = d.process.station();

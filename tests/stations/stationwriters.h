@@ -1,5 +1,6 @@
 #pragma once
 
+#include "claims/formsalesentry.h"
 #include "stations/stationops.h"
 #include "stations/stationwork.h"
 
@@ -25,6 +26,7 @@ QString convertQuickEntries(StationDriver& d, const QString& tag);
 QString convertScheduleLists(StationDriver& d, const QString& tag);
 QString saveDepartmentList(StationDriver& d, const QString& tag);
 QString setJobRecordedToSales(StationDriver& d, const QString& tag);
+QString recordFormSale(StationDriver& d, const QString& tag);
 QString appendJobSource(StationDriver& d, const QString& tag);
 QString saveManagerPassword(StationDriver& d, const QString& tag);
 QString migrateManagerPassword(StationDriver& d, const QString& tag);
@@ -60,6 +62,11 @@ QDateTime ShippedFileTime();
 // hold, by the tag of their operation.
 QString StationPassword(const QString& tag);
 QString OldFormPassword(const QString& tag);
+
+// The amounts a finished form's recording with this tag ("station.round.n") puts in its
+// entry: merchandise the station, parts the round, service call and labour n, and
+// their total, so a torn entry shows as amounts out of step.
+FormSale FormSaleOfTag(const QString& tag);
 
 // The departments a save with this tag lists: the run's own and one of the tag.
 QStringList DepartmentListFor(const QString& tag);

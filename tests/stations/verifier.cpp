@@ -57,6 +57,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 // The stock check's values in multiples of 2.75.
 #include <cmath>
@@ -171,6 +172,8 @@ struct Acknowledged {
     std::set<QString> unitsDeleted, unitsMayBeDeleted;          // by serial
     std::set<QString> mailsDiscarded;                             // by the send's tag (acknowledged or noted)
     std::set<QString> salesSet, salesMayBeSet;                    // jobs by customer
+    // The finished forms' recordings of their jobs to the sales journal: tag and invoice.
+    std::vector<std::pair<QString, qint32>> formSales;
     std::set<QString> autoSortSwitched;                           // NetSttng by the tag of its save
     std::vector<QString> jobSources;
     // The tags of each station's acknowledged rates saves, in log order.
@@ -306,6 +309,11 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 acks.mailsDiscarded.insert(e[1]);
             else if (op == QLatin1String("salesset") && e.size() >= 2)
                 acks.salesSet.insert(e.mid(1).join(QLatin1Char(' ')));
+            // A recorded job is in status 8 as one the appointment deletion marked.
+            else if (op == QLatin1String("formsale") && e.size() >= 4) {
+                acks.formSales.emplace_back(e[1], e[2].toInt());
+                acks.salesSet.insert(e.mid(3).join(QLatin1Char(' ')));
+            }
             else if (op == QLatin1String("autosort") && e.size() == 2)
                 acks.autoSortSwitched.insert(e[1]);
             else if (op == QLatin1String("jobsource") && e.size() == 2)
@@ -1344,6 +1352,41 @@ void checkSalesCorrections(const QString& path, const Acknowledged& acks, Verify
     }
 }
 
+// The finished forms' recordings (technician XX, billed): each entry's amounts are
+// those of its tag (FormSaleOfTag), so one out of step is torn, and each acknowledged
+// recording is stored exactly once under its invoice.
+void checkFormSales(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    const QByteArray bytes = readAll(path);
+    std::map<std::tuple<qint32, float, float, float>, int> stored;
+    for (qsizetype at = 0; at + SalesJournalEntry::Length <= bytes.size(); at += SalesJournalEntry::Length) {
+        const SalesJournalEntry e = SalesJournalEntry::fromRecord(bytes.mid(at, SalesJournalEntry::Length));
+        if (e.Technician != QLatin1String("XX") || e.PayCode != SalesJournalEntry::BilledAtCompletion)
+            continue;
+        if (e.LaborSold != e.SCallSold || e.TotalSale != e.MerchandiseSold + e.PartsSold + e.SCallSold + e.LaborSold)
+            report.add(&VerifyReport::torn, QStringLiteral("SlsJrnl record %1 (form sale of %2) is torn: amounts %3, "
+                                                           "%4, %5, %6, total %7")
+                                                .arg(at / SalesJournalEntry::Length + 1)
+                                                .arg(e.InvoiceNumber)
+                                                .arg(e.MerchandiseSold)
+                                                .arg(e.PartsSold)
+                                                .arg(e.SCallSold)
+                                                .arg(e.LaborSold)
+                                                .arg(e.TotalSale));
+        ++stored[{e.InvoiceNumber, e.MerchandiseSold, e.PartsSold, e.SCallSold}];
+    }
+    for (const auto& [tag, invoice] : acks.formSales) {
+        const FormSale sale = FormSaleOfTag(tag);
+        const auto found = stored.find({invoice, float(sale.Merchandise), float(sale.Parts), float(sale.ServiceCall)});
+        const int times = found == stored.end() ? 0 : found->second;
+        if (times == 0)
+            report.add(&VerifyReport::lost, QStringLiteral("SlsJrnl form sale %1 of %2 is lost").arg(tag).arg(invoice));
+        else if (times > 1)
+            report.add(&VerifyReport::duplicated,
+                       QStringLiteral("SlsJrnl form sale %1 of %2 is stored %3 times").arg(tag).arg(invoice).arg(times));
+    }
+}
+
 // Every acknowledged write-off of the receivables browser still in ARFile is stored once
 // and settled (a purge takes settled records out, so an absent one is not lost).
 void checkWrittenOffReceivables(const QString& path, const std::vector<QString>& tags, VerifyReport& report)
@@ -2299,6 +2342,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
                          [](const QByteArray& r) { return SalesJournalEntry::fromRecord(r).CustomerName; },
                          acks.salesAdded, report);
     checkSalesCorrections(paths.SlsJrnlPath, acks, report);
+    checkFormSales(paths.SlsJrnlPath, acks, report);
     checkAppendedRecords(paths.PrtsRqstPath, "PrtsRqst", PartsRequestRecord::Length,
                          [](const QByteArray& r) { return PartsRequestRecord::fromRecord(r).Notes; },
                          acks.partsRequestsAdded, report);

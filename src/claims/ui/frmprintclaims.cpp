@@ -154,10 +154,9 @@ void frmPrintClaims::buildControls()
     button(cmdTransmit, "cmdTransmit", "&Transmit", 9225);
     button(cmdExit, "cmdExit", "Exit", 10545);
     cmdExit->show();
-    // Printing comes with its own part of the window; Transmit is enabled with the
-    // Narda form and does its work once transmitting is built.
-    cmdPrint->setEnabled(false);
+    // Transmit is enabled with the Narda form and does its work once transmitting is built.
     on(cmdLoadItem).click = [this] { cmdLoadItem_Click(); };
+    on(cmdPrint).click = [this] { cmdPrint_Click(); };
     on(cmdShowWip).click = [this] { cmdShowWip_Click(); };
     on(cmdExit).click = [this] { cmdExit_Click(); };
 
@@ -493,6 +492,9 @@ void frmPrintClaims::removeElements()
 void frmPrintClaims::applyLook(QWidget* widget, const ElementLook& look)
 {
     placeTwips(widget, look.Left, look.Top, look.Width, look.Height);
+    // The print takes the definition's own place and font name, not the screen's.
+    setPrintPlace(widget, look.Left, look.Top, look.Width, look.Height);
+    widget->setProperty("FontName", look.FontName);
     setBackground(widget, look.BackColor);
     QFont font = widget->font();
     if (FontIsResident(look.FontName))
@@ -539,6 +541,7 @@ void frmPrintClaims::buildElements(const FormDefinition& d)
         applyLook(box, r->look);
         box->setText(r->Text);
         box->setAlignment(alignmentOf(r->Alignment));
+        box->setProperty("Alignment", r->Alignment);
         box->show();
         NoteSpecialTag(r->Tag, qint16(n), TaggedBoxIndex, Sums, HasTtldPartsBox);
         box->setReadOnly(r->look.BackColor == SurfaceGrey);
@@ -552,6 +555,7 @@ void frmPrintClaims::buildElements(const FormDefinition& d)
         applyLook(box, r->look);
         box->setText(r->Text);
         box->setAlignment(alignmentOf(r->Alignment));
+        box->setProperty("Alignment", r->Alignment);
         box->show();
         // The fifth column of a seven-row table holds the extended prices.
         box->setReadOnly(n >= 28 && n <= 34);
@@ -566,6 +570,7 @@ void frmPrintClaims::buildElements(const FormDefinition& d)
         applyLook(box, r->look);
         box->setText(r->Text);
         alignmentOf(r->Alignment);
+        box->setProperty("Alignment", r->Alignment);
         box->show();
     }
     for (int n = 0; n < int(d.checkBoxes.size()); ++n) {
@@ -583,6 +588,7 @@ void frmPrintClaims::buildElements(const FormDefinition& d)
     }
     if (d.logo) {
         placeTwips(pctLogo, d.logo->Left, d.logo->Top, d.logo->Width, d.logo->Height);
+        setPrintPlace(pctLogo, d.logo->Left, d.logo->Top, d.logo->Width, d.logo->Height);
         const QString logoPath = findInFolder(station_.folders.InstallFolder, QStringLiteral("MyLogo.Bmp"));
         QPixmap picture;
         if (!fileExists(logoPath) || !picture.load(logoPath)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "claims/formgathering.h"
+#include "claims/formprint.h"
 #include "claims/forminstructions.h"
 #include "platform/ui/form.h"
 
@@ -16,6 +17,7 @@ class QScrollBar;
 
 namespace wf {
 
+class Canvas;
 class MainWindow;
 class Station;
 class TextBox;
@@ -69,6 +71,17 @@ public:
     // Puts a saved layout on the form built; false (the defect told) when the file
     // could not be read whole. Elements the file does not reach keep their texts.
     bool ReadLayoutFile(const QString& path);
+
+    // The Print command: a changed layout saved, the sales-journal recording offered,
+    // the printer asked for ("Abort" prints nothing), then every frame, shown box,
+    // marked check box and the logo drawn where they stand on the form, and the
+    // document ended; a printer that cannot be opened or finish is told.
+    void cmdPrint_Click();
+    // Prints one plain, multi-line or parts box at its own place and font.
+    void PrintSameAsTextBox(Canvas& printer, const QWidget* box) const;
+    // Offers to record the item's job to the sales journal as a billed sale, in an
+    // installation that does so (formsalesentry.h).
+    void RecordToSalesJournalIfApplicable();
 
     // The window members the subsystem's parts share.
     QString JobSource;
@@ -125,6 +138,10 @@ public:
 
 private:
     void buildControls();
+    // The definition's place of an element, kept for printing.
+    static void setPrintPlace(QWidget* element, double left, double top, double width, double height);
+    FormPrintBox printBoxOf(const QWidget* box) const;
+    FormPrintPage printPage() const;
     void Form_KeyDown(int& KeyCode, int Shift);
     void txtInvTrgt_Change();
     void txtInvTrgt_KeyPress(int& KeyAscii);

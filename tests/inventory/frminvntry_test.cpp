@@ -1224,7 +1224,8 @@ TEST_F(InventoryCorrections, ATrucksUnitsMoveToAnotherTechnicianOfTheRoster)
 }
 
 // Under Xvfb with WF_INVENTORY_SHOT set to a folder: a picture of a needs page being
-// ordered from, and the order and the restock list of that page as PDF files.
+// ordered from, and the order and the restock list of that page as PDF files; pictures of
+// the journal, the quantities and the office-count correction list.
 TEST_F(InventoryWindow, Screenshot)
 {
     const QString folder = qEnvironmentVariable("WF_INVENTORY_SHOT");
@@ -1285,6 +1286,14 @@ TEST_F(InventoryWindow, Screenshot)
         ASSERT_TRUE(list.isOpen());
         PrintRestockList(s, w.state(), list);
     }
+    // The whole-list correction with a count typed on its first line.
+    w.ResetInvntry();
+    key(Qt::Key_A);
+    key(Qt::Key_L);
+    enter(QStringLiteral("3"));
+    QTest::qWait(200);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frminvntry-corrections.png")));
+    w.ResetInvntry();
 }
 
 } // namespace

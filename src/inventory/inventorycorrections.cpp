@@ -150,8 +150,8 @@ bool IsLocationOf(QByteArrayView location, const QByteArray& initials)
 qint64 ReassignTruck(Station& station, const QString& former, const QString& replacement)
 {
     const QByteArray from = toCp1252(former);
-    const QByteArray to =
-        toCp1252(replacement).left(InventoryListRecord::LocationWidth).leftJustified(InventoryListRecord::LocationWidth, ' ');
+    constexpr int width = InventoryListRecord::LocationWidth;
+    const QByteArray to = toCp1252(replacement).left(width).leftJustified(width, ' ');
     qint64 changed = 0;
     // An answer of another length is no location: nothing matches it.
     if (from.size() != InventoryListRecord::LocationWidth)

@@ -1573,7 +1573,8 @@ void frmInvntry::tellSorry(const QString& text)
 void frmInvntry::tellFailure(const FileError& error, const char* procedure)
 {
     // The file the error came from is named, so a failed write says what was not written.
-    const QString file = error.fileName().isEmpty() ? QString() : QStringLiteral(" (file ") + error.fileName() + QLatin1Char(')');
+    const QString file =
+        error.fileName().isEmpty() ? QString() : QStringLiteral(" (file ") + error.fileName() + QLatin1Char(')');
     station_.env.dialogs->tell(QStringLiteral("Encountered error # %1 (%2) while in the %3 procedure%4")
                                    .arg(error.number())
                                    .arg(error.description(), QString::fromLatin1(procedure), file));

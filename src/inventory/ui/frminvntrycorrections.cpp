@@ -33,7 +33,8 @@ const QString Cancelled = QStringLiteral("Cancelled");
 const QString EmptyEntered = QStringLiteral("EmptyEntered");
 const QString OfficeQuantityPrompt = QStringLiteral("Indicate the correct office quantity to make totals accurate:");
 const QString ListCountPrompt = QStringLiteral("Indicate the actual quantity found, if different from indicated:");
-const QString ListCountInstruction = QStringLiteral("Quantities will remain the same if nothing different is indicated");
+const QString ListCountInstruction =
+    QStringLiteral("Quantities will remain the same if nothing different is indicated");
 const QString RecordInstruction = QStringLiteral("Press Esc when ready to record your entries");
 const QString QuantityNeededMessage = QStringLiteral("Sorry, you must input a quantity");
 const QString NothingOrQuantityMessage = QStringLiteral("Sorry, you must input either nothing, or else a quantity");
@@ -45,7 +46,8 @@ const QString RecordListQuestion = QStringLiteral(
     "Do you wish to go ahead now and alter your InventoryList, making it reflect the quantities you're reported as "
     "diverging from previously indicated?");
 const QString RecordListTitle = QStringLiteral("--------PLEASE BE CERTAIN!--------");
-const QString EndWithoutRecordingQuestion = QStringLiteral("Do you wish to end this routine without recording your entries?");
+const QString EndWithoutRecordingQuestion =
+    QStringLiteral("Do you wish to end this routine without recording your entries?");
 const QString ReassignExplanation = QStringLiteral(
     "The purpose of this function is to allow you to change, in one stroke, the tech to whom ALL PARTS on a "
     "particular truck are assigned (i.e., this procedure is NOT for reassigning PARTICULAR PARTS).  It's needed, "
@@ -257,8 +259,8 @@ void frmInvntry::correctionEntered(const QString& text)
 void frmInvntry::correctionReply(const QString& reply)
 {
     state_.QryRspns = reply;
-    const char* procedure =
-        correction_ == CorrectionStep::ListCounts ? "frmInventory.optAdjstLst_Click" : "frmInventory.optAdjstSlctd_Click";
+    const char* procedure = correction_ == CorrectionStep::ListCounts ? "frmInventory.optAdjstLst_Click"
+                                                                      : "frmInventory.optAdjstSlctd_Click";
     try {
         switch (correction_) {
         case CorrectionStep::None:

@@ -929,6 +929,12 @@ TEST_F(InventoryCorrections, TheWholeListTakesCountsLineByLineAndRecordsTheDiffe
     EXPECT_EQ(w.state().NeedsOrderQuantity, (QList<qint16>{5, 0}));
     key(Qt::Key_Up);
     EXPECT_EQ(w.state().CursorLine, 1);
+    // The page keys turn the list's pages: one page, so a beep each.
+    const int beepsBefore = sound.beeps;
+    key(Qt::Key_PageDown);
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(sound.beeps, beepsBefore + 2);
+    EXPECT_EQ(w.state().CurrentPage, 1);
     // What is no count is refused where it was typed.
     for (const char* typed : {"abc", "2.5", "40000"}) {
         t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, you must input either nothing, or else a quantity"));

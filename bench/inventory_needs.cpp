@@ -1,7 +1,10 @@
 // The restock needs walk: net-wide ("AL") needs and one truck's (JS) over a catalogue
 // of 32,767 items and an inventory list of 250,000 units, every 40th item below its
 // minimums, and beside them the quantities review's counts at a location and the total
-// value of the stock. Prints the best time of each (the target is under 1 s each)
+// value of the stock, the office-count correction list (target under 1 s) and the
+// change of a truck's technician: its block scan of IList (target: at least 25 % of the
+// speed of a plain read() of IList, the scan that finds no unit to move) and, for
+// information, a whole truck's units moved there and back. Prints the best time of each
 // beside a plain read() of IList.
 
 #include "benchstation.h"
@@ -9,6 +12,7 @@
 
 #include "files/stafftables.h"
 #include "files/stockfiles.h"
+#include "inventory/inventorycorrections.h"
 #include "inventory/inventoryreviews.h"
 #include "inventory/restockneeds.h"
 #include "platform/canvas.h"
@@ -109,5 +113,25 @@ int main(int argc, char** argv)
     const double summed = wf::bench::BestOf(5, [&] { total = wf::TotalInventoryValue(station); });
     std::printf("total value of %lld units:            %10.1f ms (%.2f; target under 1000 ms)\n",
                 static_cast<long long>(Units), summed / 1e3, total);
+    // The correction list: its lines cut at the list's limit (told by the window).
+    int correctionLines = 0;
+    const double built = wf::bench::BestOf(5, [&] {
+        wf::InventoryState state;
+        wf::BuildCorrectionList(station, state);
+        correctionLines = state.NeedsCount;
+    });
+    std::printf("correction list over %d items, %lld units: %10.1f ms (%d lines; target under 1000 ms)\n", Items,
+                static_cast<long long>(Units), built / 1e3, correctionLines);
+    qint64 moved = 0;
+    const double scanned =
+        wf::bench::BestOf(5, [&] { moved = wf::ReassignTruck(station, QStringLiteral("ZZ"), QStringLiteral("KT")); });
+    std::printf("reassignment scan of %lld units:      %10.1f ms (%lld moved; %.0f %% of read(), target at least 25 %%)\n",
+                static_cast<long long>(Units), scanned / 1e3, static_cast<long long>(moved), 100 * raw / scanned);
+    const double there = wf::bench::BestOf(3, [&] {
+        moved = wf::ReassignTruck(station, QStringLiteral("JS"), QStringLiteral("KT"));
+        wf::ReassignTruck(station, QStringLiteral("KT"), QStringLiteral("JS"));
+    });
+    std::printf("a truck moved and moved back:         %10.1f ms (%lld units each way)\n", there / 1e3,
+                static_cast<long long>(moved));
     return bench.dialogs.shown == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "inventory/ui/frminvntry.h"
 
 #include "core/text.h"
+#include "inventory/inventorycorrections.h"
 #include "inventory/inventoryentries.h"
 #include "inventory/inventoryreviews.h"
 #include "inventory_fixture.h"
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace wf {
@@ -145,10 +147,9 @@ TEST_F(InventoryWindow, F10AndTheMenuItemOpenTheBareEventsMenuAndEscapeThereClos
     EXPECT_TRUE(w.cmdSort->isVisible());
     EXPECT_TRUE(w.cmdExit->isVisible());
     EXPECT_TRUE(w.state().QryTp.isEmpty());
-    // The events whose procedures come later are greyed, their letters do nothing.
-    EXPECT_FALSE(w.optAdjQty->isEnabled());
-    key(Qt::Key_A);
-    EXPECT_FALSE(w.optAdjQty->isChecked());
+    // Every event can be chosen.
+    for (const QRadioButton* option : w.findChildren<QRadioButton*>())
+        EXPECT_TRUE(option->isEnabled()) << option->objectName().toStdString();
     EXPECT_EQ(t.dialogs.transcript().size(), 0);
 
     key(Qt::Key_Escape);
@@ -870,8 +871,367 @@ TEST_F(InventoryWindow, ARestockRequestPrintsOnTheChosenPrinterWithoutShowingThe
     EXPECT_FALSE(w.isVisible());
 }
 
+// The corrections of the office count and the change of a truck's technician.
+class InventoryCorrections : public InventoryWindow {
+protected:
+    // Five office units of WP100 at 4 + 0.50, one on JS's truck, none of WP105.
+    QList<InventoryListRecord> stock()
+    {
+        QList<InventoryListRecord> list;
+        for (int i = 0; i < 5; ++i)
+            list << Unit("OF", "WP100", 4, 0.5f, 46000 + i);
+        list << Unit("JS", "WP100", 4, 0.5f);
+        return list;
+    }
+    template <typename Record>
+    static QByteArray bytesOf(const QList<Record>& records)
+    {
+        QByteArray bytes;
+        for (const Record& r : records)
+            bytes += r.toRecord();
+        return bytes;
+    }
+    // The events menu's "Correction Mode" and one of its options, by their letters.
+    frmInvntry& correct(Qt::Key option)
+    {
+        frmInvntry& w = f10();
+        key(Qt::Key_A);
+        EXPECT_TRUE(w.fraCorrection->isVisible());
+        key(option);
+        return w;
+    }
+    void expectBareMenu(frmInvntry& w)
+    {
+        EXPECT_EQ(w.caption(), QStringLiteral("Inventory Control and Maintenance"));
+        EXPECT_FALSE(w.fraCorrection->isVisible());
+        EXPECT_FALSE(w.optAdjQty->isChecked() || w.optAdjstSlctd->isChecked() || w.optAdjstLst->isChecked());
+        EXPECT_FALSE(w.txtEnter->isVisible());
+    }
+};
+
+TEST_F(InventoryCorrections, TheWholeListTakesCountsLineByLineAndRecordsTheDifferences)
+{
+    const QList<InventoryListRecord> before = stock();
+    WriteFile(s.paths.IListPath, before);
+    frmInvntry& w = correct(Qt::Key_L);
+    ASSERT_TRUE(w.optAdjstLst->isChecked());
+    EXPECT_EQ(w.caption(), QStringLiteral("Quantities of items indicated in office (page 1 of 1)"));
+    EXPECT_EQ(w.lblEnter->text(), QStringLiteral("Indicate the actual quantity found, if different from indicated:"));
+    EXPECT_EQ(w.lblInstrct->text(), QStringLiteral("Quantities will remain the same if nothing different is indicated"));
+    EXPECT_TRUE(w.txtEnter->isVisible());
+    EXPECT_TRUE(w.Line1->isVisible());
+    ASSERT_EQ(w.state().NeedsCount, 2);
+    EXPECT_EQ(w.state().NeedsOnHand, (QList<qint32>{5, 0}));
+
+    // Enter on an empty box keeps the count and moves down; Up goes back.
+    enter(QString());
+    EXPECT_EQ(w.state().CursorLine, 2);
+    EXPECT_EQ(w.state().NeedsOrderQuantity, (QList<qint16>{5, 0}));
+    key(Qt::Key_Up);
+    EXPECT_EQ(w.state().CursorLine, 1);
+    // The page keys turn the list's pages: one page, so a beep each.
+    const int beepsBefore = sound.beeps;
+    key(Qt::Key_PageDown);
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(sound.beeps, beepsBefore + 2);
+    EXPECT_EQ(w.state().CurrentPage, 1);
+    // What is no count is refused where it was typed.
+    for (const char* typed : {"abc", "2.5", "40000"}) {
+        t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, you must input either nothing, or else a quantity"));
+        enter(QString::fromLatin1(typed));
+        EXPECT_EQ(t.dialogs.pending(), 0) << typed;
+        EXPECT_EQ(w.state().CursorLine, 1) << typed;
+        w.txtEnter->clear();
+    }
+    enter(QStringLiteral("3"));
+    EXPECT_EQ(w.state().CursorLine, 2);
+    EXPECT_EQ(w.lblInstrct->text(), QStringLiteral("Press Esc when ready to record your entries"));
+    // 0 raised to 2 for a part never received: no cost, so that line is left.
+    const int beeps = sound.beeps;
+    enter(QStringLiteral("2"));
+    EXPECT_EQ(sound.beeps, beeps + 1);  // the last line
+    EXPECT_EQ(w.state().NeedsOrderQuantity, (QList<qint16>{3, 2}));
+    EXPECT_EQ(ReadBytes(s.paths.IListPath), bytesOf(before));
+
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Do you wish to go ahead now and alter your InventoryList"));
+    t.dialogs.answerText(QString(), NoItemCostQuestion(QStringLiteral("WP105")));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Cannot add 2 WP105(s) into inventory, without having some cost to "
+                                                "attach.  Please try again."));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().at(t.dialogs.transcript().size() - 3).title,
+              QStringLiteral("--------PLEASE BE CERTAIN!--------"));
+    // Two office units marked, in list order, and one movement of both at their value.
+    QList<InventoryListRecord> after = before;
+    after[0].Location = after[1].Location = QStringLiteral("--");
+    EXPECT_EQ(ReadBytes(s.paths.IListPath), bytesOf(after));
+    EXPECT_EQ(ReadBytes(s.paths.IJrnlPath),
+              Movement("WP100", "OF", "SC", 2, 9.0f, today).toRecord());
+    expectBareMenu(w);
+}
+
+TEST_F(InventoryCorrections, TheWholeListEndsWithoutRecordingOnEscapeCancelAndAReset)
+{
+    struct Case {
+        const char* name;
+        const char* count;                 // typed on line 1, or nothing
+        std::vector<Answer> answers;       // to the certain question, then to the ending question
+        bool waiting;                      // back to entering (then the window is reset)
+    };
+    const Case cases[] = {
+        {"Escape before any count", nullptr, {}, false},
+        {"Escape, Cancel, Cancel", "1", {Answer::Cancel, Answer::Cancel}, false},
+        {"Escape, Cancel, Yes", "1", {Answer::Cancel, Answer::Yes}, false},
+        {"Escape, Cancel, No", "1", {Answer::Cancel, Answer::No}, true},
+        {"Escape, No", "1", {Answer::No}, true},
+    };
+    const QList<InventoryListRecord> before = stock();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(s.paths.IListPath, before);
+        frmInvntry& w = correct(Qt::Key_L);
+        if (c.count)
+            enter(QString::fromLatin1(c.count));
+        if (!c.answers.empty())
+            t.dialogs.answer(c.answers.at(0), QStringLiteral("Do you wish to go ahead now"));
+        if (c.answers.size() > 1)
+            t.dialogs.answer(c.answers.at(1), QStringLiteral("Do you wish to end this routine without recording"));
+        const qsizetype shown = t.dialogs.transcript().size();
+        key(Qt::Key_Escape);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_EQ(t.dialogs.transcript().size(), shown + qsizetype(c.answers.size()));
+        EXPECT_EQ(w.txtEnter->isVisible(), c.waiting);
+        if (c.waiting) {
+            // A reset while the list waits ends it; the count typed is never written.
+            EXPECT_TRUE(w.optAdjstLst->isChecked());
+            w.ResetInvntry();
+            key(Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(form(), nullptr);
+        } else {
+            expectBareMenu(w);
+            key(Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(ReadBytes(s.paths.IListPath), bytesOf(before));
+        EXPECT_TRUE(ReadBytes(s.paths.IJrnlPath).isEmpty());
+    }
+}
+
+TEST_F(InventoryCorrections, AnotherEventEndsAWaitingListWithoutRecording)
+{
+    const QList<InventoryListRecord> before = stock();
+    WriteFile(s.paths.IListPath, before);
+    frmInvntry& w = correct(Qt::Key_L);
+    enter(QStringLiteral("1"));
+    QTest::mouseClick(w.optReceive, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.optReceive->isChecked());
+    EXPECT_FALSE(w.optAdjstLst->isChecked());
+    EXPECT_FALSE(w.fraCorrection->isVisible());
+    EXPECT_EQ(qryTp(), QStringLiteral("GetSupplier"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(ReadBytes(s.paths.IListPath), bytesOf(before));
+    EXPECT_TRUE(ReadBytes(s.paths.IJrnlPath).isEmpty());
+}
+
+TEST_F(InventoryCorrections, BySelectedItemEachDifferenceIsAskedAndRecorded)
+{
+    struct Case {
+        const char* name;
+        const char* item;
+        const char* count;
+        std::function<void(ScriptedDialogHost&)> script;
+        QList<InventoryListRecord> units;      // IList afterwards (the stock first)
+        QList<InventoryJournalRecord> moves;   // IJrnl afterwards
+    };
+    const QList<InventoryListRecord> before = stock();
+    QList<InventoryListRecord> allGone = before;
+    for (int i = 0; i < 5; ++i)
+        allGone[i].Location = QStringLiteral("--");
+    const auto added = [this](const char* part, const char* description, float cost, int n) {
+        QList<InventoryListRecord> list = stock();
+        for (int i = 0; i < n; ++i) {
+            InventoryListRecord u = Unit("OF", part, cost, 0, today);
+            u.Description = QString::fromLatin1(description);
+            u.Supplier = QStringLiteral("SC");
+            list << u;
+        }
+        return list;
+    };
+    const Case cases[] = {
+        {"an equal count", "WP100", "5", [](ScriptedDialogHost&) {}, before, {}},
+        {"a negative count removes every office unit", "WP100", "-1",
+         [](ScriptedDialogHost& d) { d.answer(Answer::Yes, QStringLiteral("Okay to remove 6 Drain pump(s) from your inventory?")); },
+         allGone, {Movement("WP100", "OF", "SC", 5, 22.5f, today)}},
+        {"a removal answered No", "WP100", "4",
+         [](ScriptedDialogHost& d) { d.answer(Answer::No, QStringLiteral("Okay to remove 1 Drain pump(s)")); }, before, {}},
+        {"an addition at the last unit's cost", "WP100", "7",
+         [](ScriptedDialogHost& d) {
+             d.answer(Answer::Yes, QStringLiteral("Okay to add 2 Drain pump(s) to your inventory, at a value of $4.50 each?"));
+             d.answer(Answer::No, QStringLiteral("This may be a good occasion for re-sorting your InventoryList."));
+         },
+         added("WP100", "Drain pump", 4.5f, 2), {Movement("WP100", "SC", "OF", 2, 9.0f, today)}},
+        {"an addition at the cost typed instead", "WP100", "6",
+         [](ScriptedDialogHost& d) {
+             d.answer(Answer::No, QStringLiteral("Okay to add 1 Drain pump(s)"));
+             d.answerText(QStringLiteral("1,006.25"), QStringLiteral("Indicate the per/item cost that SHOULD be assigned."));
+             d.answer(Answer::No, QStringLiteral("This may be a good occasion for re-sorting"));
+         },
+         added("WP100", "Drain pump", 1006.25f, 1), {Movement("WP100", "SC", "OF", 1, 1006.25f, today)}},
+        {"an addition whose typed cost is cancelled", "WP100", "6",
+         [](ScriptedDialogHost& d) {
+             d.answer(Answer::No, QStringLiteral("Okay to add 1 Drain pump(s)"));
+             d.cancelText(QStringLiteral("Indicate the per/item cost that SHOULD be assigned."));
+         },
+         before, {}},
+        {"an addition cancelled", "WP100", "6",
+         [](ScriptedDialogHost& d) { d.answer(Answer::Cancel, QStringLiteral("Okay to add 1 Drain pump(s)")); }, before, {}},
+        {"a part never received, its cost not given", "WP105", "2",
+         [](ScriptedDialogHost& d) { d.cancelText(NoItemCostQuestion(QStringLiteral("WP105"))); }, before, {}},
+        {"a part never received at the cost asked", "WP105", "1",
+         [](ScriptedDialogHost& d) {
+             d.answerText(QStringLiteral("3"), NoItemCostQuestion(QStringLiteral("WP105")));
+             d.answer(Answer::Yes, QStringLiteral("Okay to add 1 Door gasket(s) to your inventory, at a value of $3.00 each?"));
+             d.answer(Answer::No, QStringLiteral("This may be a good occasion for re-sorting"));
+         },
+         added("WP105", "Door gasket", 3, 1), {Movement("WP105", "SC", "OF", 1, 3.0f, today)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(s.paths.IListPath, before);
+        WriteRecords(s.paths.IJrnlPath, {});
+        frmInvntry& w = correct(Qt::Key_S);
+        ASSERT_EQ(qryTp(), QStringLiteral("GetStockNmbr"));
+        EXPECT_EQ(w.caption(), QStringLiteral("Checking on quantity and location of specified item"));
+        EXPECT_EQ(w.lblFndItm->text(), QStringLiteral("Indicate the item to check:"));
+        enter(QString::fromLatin1(c.item));
+        ASSERT_TRUE(w.txtEnter->isVisible());
+        EXPECT_EQ(w.lblEnter->text(), QStringLiteral("Indicate the correct office quantity to make totals accurate:"));
+        EXPECT_FALSE(w.lblInstrct->isVisible());
+        c.script(t.dialogs);
+        enter(QString::fromLatin1(c.count));
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        // Every answer leads back to the next item.
+        EXPECT_TRUE(w.optAdjstSlctd->isChecked());
+        EXPECT_TRUE(w.cboFndItm->isVisible());
+        EXPECT_EQ(qryTp(), QStringLiteral("GetStockNmbr"));
+        EXPECT_EQ(ReadBytes(s.paths.IListPath), bytesOf(c.units));
+        EXPECT_EQ(ReadBytes(s.paths.IJrnlPath), bytesOf(c.moves));
+        key(Qt::Key_Escape);
+        expectBareMenu(w);
+        key(Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(InventoryCorrections, BySelectedItemTheQuantityIsAWholeNumberAndEscapeAsksForAnotherItem)
+{
+    WriteFile(s.paths.IListPath, stock() << Unit("OF", "WP105", 3));
+    frmInvntry& w = correct(Qt::Key_S);
+    enter(QStringLiteral("WP100"));
+    for (const char* typed : {"abc", "2.5", "40000", "-32768"}) {
+        t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, you must input a quantity"));
+        enter(QString::fromLatin1(typed));
+        EXPECT_EQ(t.dialogs.pending(), 0) << typed;
+        EXPECT_TRUE(w.txtEnter->isVisible()) << typed;
+        w.txtEnter->clear();
+    }
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(w.cboFndItm->isVisible());
+    EXPECT_TRUE(w.optAdjstSlctd->isChecked());
+    // The sort after an addition ends the routine.
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Okay to add 1 Drain pump(s)"));
+    t.dialogs.answer(Answer::Yes, QStringLiteral("This may be a good occasion for re-sorting"));
+    enter(QStringLiteral("WP100"));
+    enter(QStringLiteral("6"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    expectBareMenu(w);
+    // The sort put the new unit, appended after WP105's, in among the others of its part.
+    const QList<InventoryListRecord> sorted = units();
+    ASSERT_EQ(sorted.size(), 8);
+    EXPECT_EQ(TrimBlanks(sorted.at(6).PartNumber), QStringLiteral("WP100"));
+    EXPECT_EQ(TrimBlanks(sorted.at(6).Supplier), QStringLiteral("SC"));
+    EXPECT_EQ(TrimBlanks(sorted.at(7).PartNumber), QStringLiteral("WP105"));
+    EXPECT_EQ(movements().size(), 1);
+}
+
+TEST_F(InventoryCorrections, ATrucksUnitsMoveToAnotherTechnicianOfTheRoster)
+{
+    struct Case {
+        const char* name;
+        const char* former;
+        const char* typed;   // the new initials as typed
+        const char* stored;  // where the units end, nullptr: refused
+        qint64 count;
+    };
+    const Case cases[] = {
+        {"initials in another case", "ab", "js", "JS", 2},
+        {"one letter matches no unit", "A", "JS", "JS", 0},
+        {"the office's units", "OF", "AB", "AB", 3},
+        {"initials of no technician", "AB", "KT", nullptr, 0},
+    };
+    const QList<InventoryListRecord> before{Unit("AB", "WP100", 4), Unit("OF", "WP100", 4), Unit("--", "WP100", 4),
+                                            Unit("JS", "WP105", 4), Unit("OF", "WP105", 4), Unit("Ab", "WP105", 4),
+                                            Unit("OF", "WP105", 4)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(s.paths.IListPath, before);
+        frmInvntry& w = f10();
+        key(Qt::Key_T);
+        ASSERT_TRUE(w.fraTransfer->isVisible());
+        t.dialogs.answer(Answer::Ok, QStringLiteral("The purpose of this function is to allow you to change, in one stroke"));
+        t.dialogs.answerText(QString::fromLatin1(c.former), QStringLiteral("Enter the former tech's initials"));
+        t.dialogs.answerText(QString::fromLatin1(c.typed), QStringLiteral("Enter the new tech's initials"));
+        QList<InventoryListRecord> after = before;
+        if (c.stored) {
+            t.dialogs.answer(Answer::Ok, QStringLiteral("Ready to move ALL ITEMS, formerly designated as '%1', to "
+                                                        "designation of '%2'.").arg(QString::fromLatin1(c.former),
+                                                                                    QString::fromLatin1(c.stored)));
+            t.dialogs.answer(Answer::Ok, ReassignedMessage(c.count));
+            for (InventoryListRecord& u : after)
+                if (u.Location.compare(QString::fromLatin1(c.former), Qt::CaseInsensitive) == 0)
+                    u.Location = QString::fromLatin1(c.stored);
+        } else {
+            t.dialogs.answer(Answer::Ok, QString::fromLatin1(NotATechMessage));
+        }
+        key(Qt::Key_C);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        if (c.stored)
+            EXPECT_EQ(t.dialogs.transcript().at(t.dialogs.transcript().size() - 2).title,
+                      QStringLiteral("ARE YOU SURE?????"));
+        EXPECT_EQ(ReadBytes(s.paths.IListPath), bytesOf(after));
+        EXPECT_TRUE(ReadBytes(s.paths.IJrnlPath).isEmpty());
+        EXPECT_FALSE(w.fraTransfer->isVisible());
+        EXPECT_FALSE(w.optChangeTech->isChecked());
+        key(Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Any answer but OK, and an empty answer, ends it before anything is written.
+    WriteFile(s.paths.IListPath, before);
+    frmInvntry& w = f10();
+    key(Qt::Key_T);
+    t.dialogs.answer(Answer::Cancel, QStringLiteral("The purpose of this function"));
+    key(Qt::Key_C);
+    key(Qt::Key_T);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("The purpose of this function"));
+    t.dialogs.answerText(QStringLiteral("AB"), QStringLiteral("Enter the former tech's initials"));
+    t.dialogs.answerText(QStringLiteral("JS"), QStringLiteral("Enter the new tech's initials"));
+    t.dialogs.answer(Answer::Cancel, QStringLiteral("Ready to move ALL ITEMS"));
+    key(Qt::Key_C);
+    key(Qt::Key_T);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("The purpose of this function"));
+    t.dialogs.cancelText(QStringLiteral("Enter the former tech's initials"));
+    key(Qt::Key_C);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(ReadBytes(s.paths.IListPath), bytesOf(before));
+    EXPECT_FALSE(w.fraTransfer->isVisible());
+}
+
 // Under Xvfb with WF_INVENTORY_SHOT set to a folder: a picture of a needs page being
-// ordered from, and the order and the restock list of that page as PDF files.
+// ordered from, and the order and the restock list of that page as PDF files; pictures of
+// the journal, the quantities and the office-count correction list.
 TEST_F(InventoryWindow, Screenshot)
 {
     const QString folder = qEnvironmentVariable("WF_INVENTORY_SHOT");
@@ -932,6 +1292,14 @@ TEST_F(InventoryWindow, Screenshot)
         ASSERT_TRUE(list.isOpen());
         PrintRestockList(s, w.state(), list);
     }
+    // The whole-list correction with a count typed on its first line.
+    w.ResetInvntry();
+    key(Qt::Key_A);
+    key(Qt::Key_L);
+    enter(QStringLiteral("3"));
+    QTest::qWait(200);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frminvntry-corrections.png")));
+    w.ResetInvntry();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The inventory window on a copy of the sample installation, through the program's
 // real windows, keys and PDF printer: an order of the deficient items and a truck's
-// restock list, each printed to a PDF file.
+// restock list, each printed to a PDF file; the two corrections of the office count
+// reached from the events menu.
 
 #include "support/sample_program.h"
 
@@ -80,6 +81,43 @@ TEST(InventoryOnTheSample, AnOrderAndATrucksRestockListPrintToPdfFiles)
     ASSERT_EQ(p.printed.size(), 2);
     EXPECT_TRUE(isPdf(p.printed[1])) << p.printed[1].toStdString();
     EXPECT_EQ(p.dialogs.transcript().size(), 0);
+}
+
+TEST(InventoryOnTheSample, BothCorrectionsAreReachedFromTheEventsMenu)
+{
+    QTemporaryDir temp;
+    const QString folder = temp.path() + QStringLiteral("/wf");
+    const QDate day(2026, 12, 14);
+    ASSERT_TRUE(test::MakeSampleCopy(folder, day));
+    SampleProgram p(folder, QDateTime(day, QTime(9, 0)));
+    ASSERT_TRUE(p.start());
+    QFile list(p.station->paths.IListPath);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const QByteArray before = list.readAll();
+    list.close();
+
+    press(p, Qt::Key_F10);
+    auto* w = qobject_cast<frmInvntry*>(SampleProgram::loaded(QStringLiteral("frmInvntry")));
+    ASSERT_NE(w, nullptr);
+    press(p, Qt::Key_A);
+    press(p, Qt::Key_L);
+    EXPECT_TRUE(w->caption().startsWith(QStringLiteral("Quantities of items indicated in office (page 1 of ")));
+    EXPECT_GT(w->state().NeedsCount, 0);
+    EXPECT_TRUE(w->txtEnter->isVisible());
+    press(p, Qt::Key_Return);
+    EXPECT_EQ(w->state().CursorLine, 2);
+    // Escape before any count ends the list without a question.
+    press(p, Qt::Key_Escape);
+    EXPECT_FALSE(w->fraCorrection->isVisible());
+    press(p, Qt::Key_A);
+    press(p, Qt::Key_S);
+    EXPECT_EQ(w->state().QryTp, QStringLiteral("GetStockNmbr"));
+    EXPECT_TRUE(w->cboFndItm->isVisible());
+    press(p, Qt::Key_Escape);
+    EXPECT_FALSE(w->fraCorrection->isVisible());
+    EXPECT_EQ(p.dialogs.transcript().size(), 0);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), before);
 }
 
 } // namespace

@@ -78,6 +78,7 @@
 // The receivables browser's saves, write-offs and purge.
 #include "journals/receivablesbrowser.h"
 // The inventory window's receipts, transfers, corrections and voided usages.
+#include "inventory/inventorycorrections.h"
 #include "inventory/inventoryentries.h"
 // The inventory window's in-place edits of units and movements.
 #include "inventory/inventoryedits.h"
@@ -1764,7 +1765,7 @@ QString updateFundsPartition(StationDriver& d, const QString&)
 // receipt from "RCV" brings one or two units of a part into the office at the stock's
 // value; a transfer moves one unit from the office to JS's truck or back; a
 // correction adds an office unit or takes one; a void cancels JS's latest usage of a
-// part and puts a unit back on his truck.
+// part and puts a unit back on his truck; a reassignment moves JS's truck to KT or back.
 // The stock is given once: the catalogue, written after it, says it was, so a list
 // that every unit has left and Sort/Check has emptied is not given again.
 void ensureStationStock(Station& station)
@@ -1845,6 +1846,18 @@ QString correctStock(StationDriver& d, const QString& tag)
         RecordQuantityCorrection(station, item, part, 2.75, 1, in ? QStringLiteral("In") : QStringLiteral("Out"));
     return QStringLiteral("stock-correction %1 %2 %3 %4").arg(tag, part, in ? QStringLiteral("in") : QStringLiteral("out"))
         .arg(outcome.units);
+}
+
+// The change of a truck's technician: every unit on JS's truck moves to KT's, or
+// every unit on KT's back to JS's, rewritten in place under IList's section.
+QString reassignTruck(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    ensureStationStock(station);
+    const bool toKT = d.below(2) == 0;
+    const QString js = QStringLiteral("JS"), kt = QStringLiteral("KT");
+    const qint64 moved = ReassignTruck(station, toKT ? js : kt, toKT ? kt : js);
+    return QStringLiteral("stock-reassign %1 %2").arg(tag).arg(moved);
 }
 
 QString voidStockUse(StationDriver& d, const QString& tag)
@@ -2343,6 +2356,7 @@ const std::vector<OperationEntry>& Operations()
         {"stock transfer", 2, transferStock},
         {"stock correction", 1, correctStock},
         {"stock usage void", 1, voidStockUse},
+        {"stock truck reassignment", 1, reassignTruck},
         // The parts purge and archive, in its race rounds only (weight 0 here): a report's
         // set of requests renumbers its earlier records by record number, which a purge
         // between two of its parts moves.
@@ -2395,14 +2409,14 @@ const std::vector<RaceGroup>& RaceGroups()
         {"FndsLog", {"funds receipt", "funds transfer", "funds partition update"}},
         // The inventory window's writers of IList and IJrnl beside the stock use and the sort.
         {"IList and IJrnl", {"stock use", "stock sort", "stock receipt", "stock transfer", "stock correction",
-                             "stock usage void"}},
+                             "stock usage void", "stock truck reassignment"}},
         // The parts purge replacing PrtsRqst and PrtsPrcs while the parts writers write.
         {"PrtsRqst", {"parts request", "parts request window save", "parts request window edit",
                       "parts box", "parts ordering line record", "parts ordering box add", "parts ordering box delete",
                       "parts purge family", "parts purge", "parts ordering fax transmission"}},
         // The inventory window's in-place edits beside the check-offs, the voids and the sort.
-        {"IList and IJrnl in place", {"stock use", "stock sort", "stock usage void", "stock unit edit",
-                                      "stock unit deletion", "stock quantity change"}},
+        {"IList and IJrnl in place", {"stock use", "stock sort", "stock usage void", "stock truck reassignment",
+                                      "stock unit edit", "stock unit deletion", "stock quantity change"}},
         // The stock catalogue's writers while Do Sort/Index and deletions replace StckList
         // and StckAux, beside the stock use and the voids that read the catalogue.
         {"StckList", {"stock catalogue record", "stock catalogue carry", "stock catalogue deletion",

@@ -282,6 +282,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 acks.stockCorrectedIn[e[2]] += e[3] == QLatin1String("in") ? e[4].toInt() : 0;
             else if (op == QLatin1String("stock-void") && e.size() == 3)
                 ;
+            else if (op == QLatin1String("stock-reassign") && e.size() == 3)
+                ;
             else if (op == QLatin1String("qce-add") && e.size() == 3)
                 acks.quickEntriesAdded.push_back(e[2]);
             else if (op == QLatin1String("street-add") && e.size() == 2)
@@ -1698,7 +1700,8 @@ void checkFundsTransfers(const QString& path, const Acknowledged& acks, VerifyRe
 
 // The stations' stock: IList holds whole units of the stations' parts at the stock's
 // value (cost and shipping 2.75 a unit; a unit re-created from a voided movement carries
-// that movement's whole value, a multiple of 2.75), in the office, on JS's truck or removed ("--"), as first given ("SC"),
+// that movement's whole value, a multiple of 2.75), in the office, on JS's truck (or KT's,
+// where a reassignment moved it) or removed ("--"), as first given ("SC"),
 // received ("RCV"), corrected in ("SC") or re-created ("--"); Sort/Check drops the
 // removed units, and receipts append theirs, so units are followed by their fields and
 // counted per part, not by their place. IJrnl holds whole movements of the stock's
@@ -1726,7 +1729,7 @@ void checkStockUse(const QString& listPath, const QString& journalPath, const Ac
     int quantitiesChanged = 0;
     if (list.size() % InventoryListRecord::Length != 0)
         report.add(&VerifyReport::torn, QStringLiteral("IList is %1 bytes, not whole units").arg(list.size()));
-    const QStringList places = {QStringLiteral("JS"), QStringLiteral("OF"), QStringLiteral("--")};
+    const QStringList places = {QStringLiteral("JS"), QStringLiteral("KT"), QStringLiteral("OF"), QStringLiteral("--")};
     const QStringList suppliers = {QStringLiteral("SC"), QStringLiteral("RCV"), QStringLiteral("--")};
     for (qsizetype at = 0; at + InventoryListRecord::Length <= list.size(); at += InventoryListRecord::Length) {
         const InventoryListRecord unit = InventoryListRecord::fromRecord(list.mid(at, InventoryListRecord::Length));

@@ -74,6 +74,7 @@
 // The stock catalogue's printed list and its two export files.
 #include "inventory/stockcatalogueprint.h"
 // The inventory window's displays and entries.
+#include "inventory/inventorycorrections.h"
 #include "inventory/inventorydisplays.h"
 #include "inventory/inventoryentries.h"
 #include "inventory/inventoryreviews.h"
@@ -2213,6 +2214,29 @@ const std::vector<Reader>& readers()
              ShowItmQtyByLctn(f.s, state, surface, ReadStockItem(f.s, 1));
              for (const char* part : {"WP12", "ab", "WP12            "})
                  GetLastItemCost(f.s, QString::fromLatin1(part));
+         },
+         true},
+        // The office-count correction list (the counting walk over StckIndx and IList),
+        // shown and recorded with every line's count changed by one, and the change of a
+        // truck's technician (a block scan of IList rewriting units in place), over one
+        // damaged file in each place.
+        {"inventory corrections",
+         [](FuzzStation&) { return QList<QByteArray>{inventoryListFile(), stockIndexFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             for (const QString* path : {&f.s.paths.IListPath, &f.s.paths.IJrnlPath, &f.s.paths.StckIndxPath,
+                                         &f.s.paths.StckListPath})
+                 writeBytes(*path, bytes);
+             FuzzInventorySurface surface;
+             InventoryState state;
+             BuildCorrectionList(f.s, state);
+             ShowOfficeQuantities(f.s, state, surface);
+             for (int k = 1; k <= state.NeedsCount; ++k) {
+                 const qint32 office = EntryAt(state.NeedsOnHand, k);
+                 SetEntryAt(state.NeedsOrderQuantity, k, qint16(office == 0 ? 1 : office - 1));
+             }
+             RecordCorrectionList(f.s, state);
+             ReassignTruck(f.s, QStringLiteral("jb"), QStringLiteral("AB"));
+             ReassignTruck(f.s, QStringLiteral("OF"), QStringLiteral("JB"));
          },
          true},
         // The inventory reviews: the journal paged by part and by truck both ways (pages never

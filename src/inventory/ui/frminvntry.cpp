@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "core/ui/placement.h"
 #include "files/stafftables.h"
+#include "inventory/inventorycorrections.h"
 #include "inventory/inventorydisplays.h"
 #include "inventory/inventoryedits.h"
 #include "inventory/inventoryentries.h"
@@ -66,9 +67,7 @@ const QString StaleIndexMessage = QStringLiteral(
     "the StockListForm, and run its 'Sort' routine, before using the InventoryForm.  Otherwise program execution "
     "may produce an error.");
 const QString NoMatchMessage = QStringLiteral("There are no items in the list matching your entry.");
-const QString NoTechMessage = QStringLiteral(
-    "If you're wanting to create a new Tech listing, it must be done from the SettingsForm.  Otherwise, please "
-    "select from the existing list.");
+const QString NoTechMessage = QString::fromLatin1(NotATechMessage);
 // A find-box row whose catalogue record no longer carries the row's key: the index
 // is older than the catalogue, and nothing is booked until it is made again.
 const QString IndexMismatchMessage = QStringLiteral(
@@ -260,13 +259,12 @@ void frmInvntry::buildMenu()
         return o;
     };
     fraEvents = frame("fraEvents", QStringLiteral("Events to log/perform "), 60, 4380, 3300, 2180);
-    // Options whose events are not built yet stay greyed.
     optReceive = option(fraEvents, "optReceive", QStringLiteral("&Receive items into stock"), 0, true);
     optTransfer = option(fraEvents, "optTransfer", QStringLiteral("&Transfer items to/from trucks"), 1, true);
     optOrder = option(fraEvents, "optOrder", QStringLiteral("&Order stock replenishment"), 2, true);
     optLstRvw = option(fraEvents, "optLstRvw", QStringLiteral("Review Existing &Inventory"), 3, true);
     optJrnlRvw = option(fraEvents, "optJrnlRvw", QStringLiteral("Review Purchases and &Usage"), 4, true);
-    optAdjQty = option(fraEvents, "optAdjQty", QStringLiteral("&Adjust indicated quantities"), 5, false);
+    optAdjQty = option(fraEvents, "optAdjQty", QStringLiteral("&Adjust indicated quantities"), 5, true);
     optEnter = option(fraEvents, "optEnter", QStringLiteral("&Enter usage"), 6, true);
     optCancel = option(fraEvents, "optCancel", QStringLiteral("&Cancel usage"), 7, true);
 
@@ -275,7 +273,7 @@ void frmInvntry::buildMenu()
     optRvwDsbrs = option(fraTransfer, "optRvwDsbrs", QStringLiteral("review &Needs and disburse to truck"), 0, true);
     optDsbrsWO = option(fraTransfer, "optDsbrsWO", QStringLiteral("&Disburse w/o prior review"), 1, true);
     optReturn = option(fraTransfer, "optReturn", QStringLiteral("&Return items . . ."), 2, true);
-    optChangeTech = option(fraTransfer, "optChangeTech", QStringLiteral("&Change tech assigned to truck"), 3, false);
+    optChangeTech = option(fraTransfer, "optChangeTech", QStringLiteral("&Change tech assigned to truck"), 3, true);
     fraReturn = frame("fraReturn", QStringLiteral("Type of Return"), 60, subTop, subWidth, subHeight);
     optReclaim = option(fraReturn, "optReclaim", QStringLiteral("from &Truck back to office stock"), 0, true);
     optSendBack = option(fraReturn, "optSendBack", QStringLiteral("back to &Supplier"), 1, true);
@@ -289,8 +287,8 @@ void frmInvntry::buildMenu()
     optShowTech = option(fraDisplay, "optShowTech", QStringLiteral("by &Technician"), 1, true);
     optShowAll = option(fraDisplay, "optShowAll", QStringLiteral("&All entries"), 2, true);
     fraCorrection = frame("fraCorrection", QStringLiteral("Correction Mode"), 60, subTop, subWidth, subHeight);
-    optAdjstSlctd = option(fraCorrection, "optAdjstSlctd", QStringLiteral("by &Selected item"), 0, false);
-    optAdjstLst = option(fraCorrection, "optAdjstLst", QStringLiteral("by reviewing entire &List"), 1, false);
+    optAdjstSlctd = option(fraCorrection, "optAdjstSlctd", QStringLiteral("by &Selected item"), 0, true);
+    optAdjstLst = option(fraCorrection, "optAdjstLst", QStringLiteral("by reviewing entire &List"), 1, true);
     fraOrder = frame("fraOrder", QStringLiteral("Formulate order list on basis of"), 60, subTop, subWidth, subHeight);
     optOrder1 = option(fraOrder, "optOrder1", QStringLiteral("items shown as presently &Deficient"), 0, true);
     optOrder2 = option(fraOrder, "optOrder2", QStringLiteral("review of entire &StockList"), 1, true);
@@ -436,7 +434,24 @@ void frmInvntry::optionClicked(QRadioButton* option)
 
 void frmInvntry::startEvent(QRadioButton* o)
 {
-    if (o == optReceive) {
+    // Another event ends a correction that waits for its next answer, recording nothing.
+    if (correction_ != CorrectionStep::None && o != optAdjstSlctd && o != optAdjstLst) {
+        correction_ = CorrectionStep::None;
+        for (QRadioButton* option : {optAdjQty, optAdjstSlctd, optAdjstLst})
+            uncheck(option);
+        fraCorrection->hide();
+        o->setChecked(true);
+    }
+    if (o == optAdjQty) {
+        if (indexesThere())
+            showFrame(fraCorrection);
+    } else if (o == optAdjstSlctd) {
+        optAdjstSlctd_Click();
+    } else if (o == optAdjstLst) {
+        optAdjstLst_Click();
+    } else if (o == optChangeTech) {
+        optChangeTech_Click();
+    } else if (o == optReceive) {
         if (indexesThere()) {
             state_.Transfer = TransferEvent::None;
             SetQryTp(QStringLiteral("GetSupplier"));
@@ -604,7 +619,8 @@ void frmInvntry::Form_KeyDown(int& KeyCode, int Shift)
         return;
     }
     if (state_.QryTp == QLatin1String("GetTrnsfrQty") || state_.QryTp == QLatin1String("GetOrderQty") ||
-        optIView->isChecked() || optShowAll->isChecked() || (optIList->isChecked() && !shown(cboFndItm))) {
+        correction_ == CorrectionStep::ListCounts || optIView->isChecked() || optShowAll->isChecked() ||
+        (optIList->isChecked() && !shown(cboFndItm))) {
         const QString up = QStringLiteral("Up"), down = QStringLiteral("Down");
         try {
             if (KeyCode == vk::Prior || KeyCode == vk::Next) {
@@ -694,6 +710,7 @@ void frmInvntry::ResetInvntry()
     Form::setCaption(MenuCaption);
     HideEntryControls();
     state_.QryRspns = QStringLiteral("CancelLoop");
+    correction_ = CorrectionStep::None;
     state_.NeedsCount = 0;
     for (QRadioButton* o : options_)
         uncheck(o);
@@ -833,6 +850,12 @@ void frmInvntry::txtEnter_KeyDown(int& KeyCode, int Shift)
     KeyCode = 0;
     const QString text = txtEnter->text();
     const QString& q = state_.QryTp;
+    // The corrections take the box's answers whatever the question state.
+    if (optAdjstSlctd->isChecked() || optAdjstLst->isChecked()) {
+        correctionEntered(text);
+        update();
+        return;
+    }
     try {
         if (q == QLatin1String("GetNewSpplrAbrv") || q == QLatin1String("GetNewSpplrNm")) {
             const bool abbreviation = q == QLatin1String("GetNewSpplrAbrv");
@@ -1186,7 +1209,9 @@ void frmInvntry::chooseItemToCheck(int row)
     if (record == 0)
         return;
     state_.ChosenStockRecord = record;
-    if (optOrder3->isChecked()) {
+    if (optAdjstSlctd->isChecked() && correction_ == CorrectionStep::ItemToCheck) {
+        correctionReply(QStringLiteral("ItemIsSelected"));
+    } else if (optOrder3->isChecked()) {
         // The direct-entry order takes one item after another until the window is reset.
         state_.QryRspns = QStringLiteral("ItemIsSelected");
         AddTypedOrderItem(station_, state_, *this, record);
@@ -1338,10 +1363,13 @@ void frmInvntry::cmdExit_Click()
         return;
     }
     if (shown(fraCorrection) || optIList->isChecked()) {
-        if (shown(txtEnter))
+        if (shown(txtEnter) && correction_ != CorrectionStep::None)
+            correctionReply(QStringLiteral("Cancelled"));
+        else if (shown(txtEnter))
             state_.QryRspns = QStringLiteral("Cancelled");
         else
             ResetInvntry();
+        update();
         return;
     }
     const bool orderShowing = (state_.QryTp == QLatin1String("GetOrderQty") && shown(txtEnter)) ||
@@ -1544,9 +1572,12 @@ void frmInvntry::tellSorry(const QString& text)
 
 void frmInvntry::tellFailure(const FileError& error, const char* procedure)
 {
-    station_.env.dialogs->tell(QStringLiteral("Encountered error # %1 (%2) while in the %3 procedure")
+    // The file the error came from is named, so a failed write says what was not written.
+    const QString file =
+        error.fileName().isEmpty() ? QString() : QStringLiteral(" (file ") + error.fileName() + QLatin1Char(')');
+    station_.env.dialogs->tell(QStringLiteral("Encountered error # %1 (%2) while in the %3 procedure%4")
                                    .arg(error.number())
-                                   .arg(error.description(), QString::fromLatin1(procedure)));
+                                   .arg(error.description(), QString::fromLatin1(procedure), file));
 }
 
 frmInvntry& LoadInventory(MainWindow& main, Station& station)

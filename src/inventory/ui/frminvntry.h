@@ -81,6 +81,15 @@ public:
     // The index check made when the window is shown or activated.
     void CheckIndexes();
 
+    // The corrections of the office count ("Correction Mode") and the change of the
+    // technician a truck is assigned to (frminvntrycorrections.cpp). The corrections ask
+    // one answer after another: each reply (QryRspns, set by the entry box, Esc, the
+    // find box or the reset) is taken by correctionReply, which asks the next question;
+    // nothing is written before a routine's recording step.
+    void optAdjstSlctd_Click();
+    void optAdjstLst_Click();
+    void optChangeTech_Click();
+
     InventoryState& state() { return state_; }
 
     // InventorySurface
@@ -190,6 +199,22 @@ private:
     QString techFirstName(const QString& initials) const;
     void hideEditBoxes();
     void saveUnitEdit();
+    // The corrections' waiting steps and their replies.
+    enum class CorrectionStep {
+        None,
+        ItemToCheck,      // by selected item: the find box, waiting for "ItemIsSelected"
+        OfficeQuantity,   // by selected item: the correct office quantity
+        ListCounts,       // the whole list: counts typed line by line
+    };
+    void correctionReply(const QString& reply);
+    void askItemToCorrect();
+    void officeQuantityAnswered(const QString& reply);
+    void listCountAnswered(const QString& reply);
+    void endListCounts();
+    void askCorrectionCount();
+    bool askSortAfterAddition();
+    void correctionEntered(const QString& text);
+    void endCorrection();
     void beep();
     void tellSorry(const QString& text);
     void tellFailure(const FileError& error, const char* procedure);
@@ -207,6 +232,9 @@ private:
     InventoryListRecord clickedUnit_;
     bool filling_ = false;
     bool indexCheckPending_ = true;
+    CorrectionStep correction_ = CorrectionStep::None;
+    qint64 indicatedOffice_ = 0;   // by selected item: the office units shown
+    bool countsEntered_ = false;   // the whole list: a count was typed
 };
 
 // The window of the main window, made (and loaded, not shown) on first use.

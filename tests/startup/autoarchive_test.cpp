@@ -9,7 +9,9 @@
 #include "program/maintimers.h"
 #include "program/ui/frmmdimenu.h"
 #include "program/ui/maintimers.h"
+#include "shell/ui/callsheetpages.h"
 #include "shell/ui/cstmrdbswindows.h"
+#include "shell/ui/frmnarrate.h"
 #include "shell/ui/menuhelp.h"
 #include "startup/archivingnotice.h"
 #include "startup/copyupdates_fixture.h"
@@ -127,6 +129,26 @@ TEST(AutoArchiveBackupCheck, TheStampsAgeInTenthsOfHoursChoosesTheBox)
                          "data security.  We strongly suggest doing so.");
 }
 
+// The call sheets as the run sees them: what it asked of them, in order.
+class RecordingPages : public CallsheetPages {
+public:
+    explicit RecordingPages(std::function<void(const QString&)> note)
+        : note_(std::move(note))
+    {
+    }
+    bool hasUnsavedEdits() const override { return false; }
+    bool saveEdits() override { return true; }
+    Form* callsheetWindow(int) const override { return nullptr; }
+    void showFirstCallsheetPage() override {}
+    void checkCallsheetAlarms() override {}
+    void colorActiveCallsheetWindow() override {}
+    void archiveCallsheets() override { note_("callsheets"); }
+    void colorAllCallsheetWindows() override { note_("colours"); }
+
+private:
+    std::function<void(const QString&)> note_;
+};
+
 // What a dialog found when it was asked.
 struct Asked {
     QString title;
@@ -152,6 +174,7 @@ protected:
         Station& s = a.station();
         s.catalogue.OpenCstmrDbaseFiles();
         mainA = std::make_unique<frmMDIMenu>(a.env, a.installFolder());
+        mainA->setCallsheetPages(&pages);
         timersA = &InstallMainTimers(*mainA, s, TimerDrive::Ticks);
         timersA->realNow = [] { return Monday; };
         mainB = std::make_unique<frmMDIMenu>(b.env, b.installFolder());
@@ -160,6 +183,8 @@ protected:
         b.station().catalogue.OpenCstmrDbaseFiles();
         a.clock.setFixed(Monday);
         a.dialogs.setFallback([this](const DialogRequest& r) {
+            if (r.title == AutoArchiveReportTitle)
+                ran << "report";
             asked.append({r.title, r.text, r.icon, QFile::exists(a.station().paths.ArchvngNtcPath),
                           timersA->ArchivingInProgress});
             // The question about a stale notice is answered Yes.
@@ -188,6 +213,8 @@ protected:
     std::function<void()> step(const QString& name)
     {
         return [this, name] {
+            auto* bar = mainA->findChild<frmNarrate*>();
+            captions << (bar ? bar->narration() : QString());
             timersB->Timer1_Timer();
             ran << name;
             noticeSeen << a.readFile(a.station().paths.ArchvngNtcPath);
@@ -209,6 +236,13 @@ protected:
     MainTimers* timersB = nullptr;
     AutoArchiveEntries entries;
     QStringList ran;
+    RecordingPages pages{[this](const QString& what) {
+        if (what == "callsheets")
+            step(what)();
+        else
+            ran << what;
+    }};
+    QStringList captions;
     QList<QByteArray> noticeSeen;
     QList<bool> flagSeen;
     QList<bool> otherSuspended;
@@ -223,10 +257,15 @@ TEST_F(AutoArchiveRun, TheNightlyMinuteRunsEveryStepOnceUnderTheNoticeAndReports
     const QByteArray notice = ArchivingNoticeText(s);
     timersA->Timer2_Timer();
 
-    EXPECT_EQ(ran, (QStringList{"schedule", "receivables", "parts", "jobs", "copy"}));
-    EXPECT_EQ(noticeSeen, QList<QByteArray>(4, notice));
-    EXPECT_EQ(flagSeen, QList<bool>(4, true));
-    EXPECT_EQ(otherSuspended, QList<bool>(4, true));
+    EXPECT_EQ(ran, (QStringList{"callsheets", "schedule", "receivables", "parts", "jobs", "copy", "report",
+                                "colours"}));
+    EXPECT_EQ(captions, (QStringList{"Performing AutoArchive -- Callsheets", "Performing AutoArchive -- ScheduleList",
+                                     "Performing AutoArchive -- A/R File",
+                                     "Performing AutoArchive -- PartsProcess Files",
+                                     "Performing AutoArchive -- Job Files"}));
+    EXPECT_EQ(noticeSeen, QList<QByteArray>(5, notice));
+    EXPECT_EQ(flagSeen, QList<bool>(5, true));
+    EXPECT_EQ(otherSuspended, QList<bool>(5, true));
     expectNewSetAt(b);
     expectNewSetAt(c);
     ASSERT_EQ(asked.size(), 2);
@@ -265,7 +304,8 @@ TEST_F(AutoArchiveRun, AFaultedStepIsReportedWithTheStationListsAndTheLaterSteps
     stamp(a.writeFile("server/Wf/Netdata/BckupNtc", ""), stamped);
     run();
 
-    EXPECT_EQ(ran, (QStringList{"schedule", "receivables", "parts", "jobs", "copy"}));
+    EXPECT_EQ(ran, (QStringList{"callsheets", "schedule", "receivables", "parts", "jobs", "copy", "report",
+                                "colours"}));
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0].icon, Icon::Exclamation);
     EXPECT_EQ(asked[0].text, FaultOpening +
@@ -362,7 +402,8 @@ TEST_F(AutoArchiveRun, TheMenuItemRunsOnlyOnYesAndRefusesInBackupView)
     s.BackupViewMode = false;
     a.dialogs.answer(Answer::Yes, "Do you wish to proceed with the process?");
     item->trigger();
-    EXPECT_EQ(ran, (QStringList{"schedule", "receivables", "parts", "jobs", "copy"}));
+    EXPECT_EQ(ran, (QStringList{"callsheets", "schedule", "receivables", "parts", "jobs", "copy", "report",
+                                "colours"}));
 }
 
 } // namespace

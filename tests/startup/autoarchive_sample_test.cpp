@@ -1,6 +1,7 @@
 // The auto-archive on a copy of the sample installation, through the program's own
 // menu item and the real unattended steps of every subsystem.
 
+#include "core/filelock.h"
 #include "core/station.h"
 #include "platform/ui/form.h"
 #include "program/ui/maintimers.h"
@@ -66,6 +67,37 @@ TEST(AutoArchiveOnTheSample, TheMenuRunArchivesEveryFileUnattendedAndReports)
     EXPECT_TRUE(p.timers->ScheduleArchiveNote.isEmpty());
     for (const char* name : {"frmSchdList", "frmAR_Read", "frmPrtsRqst", "frmWipReview", "frmNarrate"})
         EXPECT_EQ(SampleProgram::loaded(QLatin1String(name)), nullptr) << name;
+}
+
+// Another station holds the schedule list throughout: the schedule step notes its
+// fault, the later steps still run and the report says so.
+TEST(AutoArchiveOnTheSample, ABusyScheduleListIsReportedAndTheLaterStepsStillRun)
+{
+    QTemporaryDir temp;
+    const QString folder = temp.path() + QStringLiteral("/sample");
+    ASSERT_TRUE(test::MakeSampleCopy(folder, Monday));
+    SampleProgram p(folder, QDateTime(Monday, QTime(0, 30)));
+    ASSERT_TRUE(p.start());
+    const QString netData = p.station->folders.NetDataFolder;
+    const qint64 requests = QFileInfo(netData + QStringLiteral("PrtsRqst")).size();
+    LockTable otherStation;
+    ASSERT_EQ(otherStation.acquire(p.station->paths.SchdListPath, LockMode::Exclusive), 0);
+
+    p.dialogs.clear();
+    p.dialogs.answer(Answer::Yes, QStringLiteral("Do you wish to proceed with the process?"));
+    p.dialogs.answer(Answer::Ok, QStringLiteral("Encountered the following fault(s) while running AutoArchive:"));
+    p.dialogs.answer(Answer::Ok, QStringLiteral("It appears you've not setup 'DaDevizez'"));
+    p.window->menuItem(QStringLiteral("mnuAutoArchive"))->trigger();
+    SampleProgram::settle();
+    otherStation.release(p.station->paths.SchdListPath, LockMode::Exclusive);
+
+    ASSERT_EQ(p.dialogs.transcript().size(), 3) << p.dialogs.texts().join("\n").toStdString();
+    const DialogRequest& report = p.dialogs.transcript()[1];
+    EXPECT_EQ(report.icon, Icon::Exclamation);
+    EXPECT_TRUE(report.text.contains(QStringLiteral("\r\n\r\nWithin frmSchdList.cmdPurge:  70   ")))
+        << report.text.toStdString();
+    EXPECT_LT(QFileInfo(netData + QStringLiteral("PrtsRqst")).size(), requests) << "the parts step ran";
+    EXPECT_FALSE(QFile::exists(p.station->paths.ArchvngNtcPath));
 }
 
 } // namespace

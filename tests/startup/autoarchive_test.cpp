@@ -380,7 +380,7 @@ TEST_F(AutoArchiveRun, ANoticePostedByAnotherStationBeforeOursIsNeverReplaced)
     EXPECT_EQ(a.readFile(a.station().paths.ArchvngNtcPath), ArchivingNoticeText(a.station()));
 }
 
-TEST_F(AutoArchiveRun, TheMenuItemRunsOnlyOnYesAndRefusesInBackupView)
+TEST_F(AutoArchiveRun, TheMenuItemRunsOnlyOnYesAndNeverInBackupViewOrDuringARun)
 {
     Station& s = a.station();
     InstallAutoArchive(*mainA, s, entries);
@@ -400,6 +400,15 @@ TEST_F(AutoArchiveRun, TheMenuItemRunsOnlyOnYesAndRefusesInBackupView)
     EXPECT_EQ(a.dialogs.transcript().last().text, AutoArchiveInBackupViewText);
     EXPECT_TRUE(ran.isEmpty());
     s.BackupViewMode = false;
+    // The item used again while the run's notice bar waits starts no second run, which
+    // would take the first one's notice for a leftover.
+    entries.purgeReceivables = [this, item] {
+        ran << "receivables";
+        item->trigger();
+        EXPECT_EQ(a.dialogs.transcript().last().text, AutoArchiveRunningText);
+        EXPECT_TRUE(QFile::exists(a.station().paths.ArchvngNtcPath));
+    };
+    InstallAutoArchive(*mainA, s, entries);
     a.dialogs.answer(Answer::Yes, "Do you wish to proceed with the process?");
     item->trigger();
     EXPECT_EQ(ran, (QStringList{"callsheets", "schedule", "receivables", "parts", "jobs", "copy", "report",

@@ -11,6 +11,7 @@
 #include "startup/autoarchive.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -19,6 +20,9 @@ namespace wf {
 const QString AutoArchiveInBackupViewText = QStringLiteral(
     "The Auto-Archive cannot run while you are viewing backup files: it would rewrite the backup.  Return to your "
     "regular files first (Alt-F1), then invoke it again.");
+
+const QString AutoArchiveRunningText =
+    QStringLiteral("The Auto-Archive is running now.  Its report will follow when it is done.");
 
 void RunAutoArchive(MainWindow& main, Station& station, const AutoArchiveEntries& entries)
 {
@@ -58,16 +62,35 @@ void RunAutoArchive(MainWindow& main, Station& station, const AutoArchiveEntries
 
 void InstallAutoArchive(MainWindow& main, Station& station, AutoArchiveEntries entries)
 {
-    auto shared = std::make_shared<const AutoArchiveEntries>(std::move(entries));
-    main.timerJobs.RunAutoArchive = [&main, &station, shared] { RunAutoArchive(main, station, *shared); };
-    main.setMenuAction(QStringLiteral("mnuAutoArchive"), [&main, &station, shared] {
+    struct Installed {
+        AutoArchiveEntries entries;
+        // A run is under way: the notice bar's waits let the menu be used meanwhile, and a
+        // second run would take the first one's notice for a leftover and remove it.
+        bool running = false;
+    };
+    auto installed = std::make_shared<Installed>();
+    installed->entries = std::move(entries);
+    const auto run = [&main, &station, installed] {
+        installed->running = true;
+        const auto done = qScopeGuard([installed] { installed->running = false; });
+        RunAutoArchive(main, station, installed->entries);
+    };
+    main.timerJobs.RunAutoArchive = [installed, run] {
+        if (!installed->running)
+            run();
+    };
+    main.setMenuAction(QStringLiteral("mnuAutoArchive"), [&station, installed, run] {
         DialogHost& dialogs = *station.env.dialogs;
+        if (installed->running) {
+            dialogs.tell(AutoArchiveRunningText, Icon::Information);
+            return;
+        }
         if (station.BackupViewMode) {
             dialogs.tell(AutoArchiveInBackupViewText, Icon::Exclamation);
             return;
         }
         if (ShowMenuHelp(dialogs, 5) == Answer::Yes)
-            RunAutoArchive(main, station, *shared);
+            run();
     });
 }
 

@@ -27,14 +27,16 @@ struct AutoArchiveEntries {
     std::function<QDateTime()> realNow;
 };
 
-// What the menu item says in backup view.
+// What the menu item says in backup view, and while a run is under way.
 extern const QString AutoArchiveInBackupViewText;
+extern const QString AutoArchiveRunningText;
 
 // The run on this main window (the station's ScheduleArchiveNote as its note).
 void RunAutoArchive(MainWindow& main, Station& station, const AutoArchiveEntries& entries);
 
 // Sets the minute's nightly hook and the "Invoke Auto-Archive" item: in backup view
-// the item refuses; otherwise its help box first, and only Yes runs.
+// the item refuses; otherwise its help box first, and only Yes runs. While a run is
+// under way neither starts another.
 void InstallAutoArchive(MainWindow& main, Station& station, AutoArchiveEntries entries);
 
 } // namespace wf

@@ -319,6 +319,54 @@ TEST_F(AutoArchiveRun, AFaultedStepIsReportedWithTheStationListsAndTheLaterSteps
     EXPECT_EQ(asked[1].text, "DiVezara last did its job just 3.0 hours ago, at 09:30 pm on 12/20/26.");
 }
 
+// Whichever step throws, its fault line carries the step's name (the copy's own colon
+// doubled), the steps after it still run and the notice is withdrawn.
+TEST_F(AutoArchiveRun, AStepThatThrowsIsNotedUnderItsNameAndTheRunGoesOn)
+{
+    const auto failing = [this](const QString& name) {
+        return [this, name] {
+            ran << name;
+            throw FileError(err::PathNotFound, "somewhere");
+        };
+    };
+    const QStringList all = {"callsheets", "schedule", "receivables", "parts", "jobs", "copy", "report", "colours"};
+    const struct {
+        const char* step;
+        QString line;
+    } cases[] = {
+        {"schedule", "ScheduleList:  Error # 76 (Path not found)\r\n"},
+        {"receivables", "A/R File:  Error # 76 (Path not found)\r\n"},
+        {"parts", "PartsProcess:  Error # 76 (Path not found)\r\n"},
+        {"jobs", "Job Files:  Error # 76 (Path not found)\r\n"},
+        {"copy", "UpdatingOthers::  Error # 76 (Path not found)\r\n"},
+    };
+    const AutoArchiveEntries sound = entries;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        entries = sound;
+        ran.clear();
+        asked.clear();
+        const QString step = QLatin1String(c.step);
+        if (step == "schedule")
+            entries.archiveScheduleList = failing(step);
+        else if (step == "receivables")
+            entries.purgeReceivables = failing(step);
+        else if (step == "parts")
+            entries.purgeParts = failing(step);
+        else if (step == "jobs")
+            entries.archiveJobs = failing(step);
+        else
+            entries.copyToStations = [failing, step](QString&, QString&, QString&) { failing(step)(); };
+        run();
+        EXPECT_EQ(ran, all);
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked[0].icon, Icon::Exclamation);
+        EXPECT_TRUE(asked[0].text.startsWith(FaultOpening + c.line + FaultClosing)) << asked[0].text.toStdString();
+        EXPECT_FALSE(asked[0].noticeThere);
+        EXPECT_FALSE(asked[0].archiving);
+    }
+}
+
 TEST_F(AutoArchiveRun, ANoticeFoundAtTheStartIsToldAndNothingIsArchived)
 {
     Station& s = a.station();

@@ -27,7 +27,7 @@ inline const Reach MenuItems[] = {
     {"mnuCstmrDbs", Does::Helps},
     {"mnuSettings", Does::Opens, "frmSettings"},
     {"mnuViewBackups", Does::Acts},
-    {"mnuAutoArchive", Does::NotBuilt},
+    {"mnuAutoArchive", Does::Acts},
     {"mnuClckIn", Does::NotBuilt},
     {"mnuRdArc", Does::Opens, "frmArchvBrwse"},
     {"mnuRtofErngs", Does::Opens, "frmEarnings"},

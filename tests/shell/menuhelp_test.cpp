@@ -134,7 +134,7 @@ TEST_F(ShellHelpTest, TheAutoArchiveQuestionAsksYesNoCancelAndGivesTheAnswerBack
         EXPECT_EQ(asked.text, resourceText(5) + QStringLiteral("\r\n\r\nDo you wish to proceed with the process?"));
     }
     // Items whose box leads on to another form's command wait for that form.
-    for (const char* name : {"mnuViewBackups", "mnuAutoArchive", "mnuAnsSrvc", "mnuARcCllshts"})
+    for (const char* name : {"mnuViewBackups", "mnuAnsSrvc", "mnuARcCllshts"})
         EXPECT_FALSE(item(name)->isEnabled()) << name;
 }
 

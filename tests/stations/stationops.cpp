@@ -56,6 +56,7 @@
 #include "schedule/schedulesort.h"
 #include "schedule/zoneloads.h"
 #include "jobs/partlabels.h"
+#include "startup/autoarchive.h"
 #include "startup/copyupdates.h"
 #include "startup/settingssave.h"
 #include "files/stafftables.h"
@@ -515,18 +516,24 @@ QStringList mountOtherStations(Station& station)
     return mounted;
 }
 
-QString copyCstmrDbase(StationDriver& d, const QString&)
+// The copy of this station's customer database to the other stations' drives, its
+// lists and faults as the copy gives them.
+void copyCstmrDbaseToOthers(Station& station, QString& successes, QString& failures, QString& errorLog)
 {
-    Station& station = d.process.station();
     mountOtherStations(station);
     const StationList listed = station.stations;
     station.stations.StationCount = 1;
     station.stations.StationNames[1] = LocalStationName();
+    CopyCstmrDbaseToStations(station, successes, failures, errorLog, false);
+    station.stations = listed;
+}
+
+QString copyCstmrDbase(StationDriver& d, const QString&)
+{
     QString successes;
     QString failures;
     QString errorLog;
-    CopyCstmrDbaseToStations(station, successes, failures, errorLog, false);
-    station.stations = listed;
+    copyCstmrDbaseToOthers(d.process.station(), successes, failures, errorLog);
     if (!errorLog.isEmpty())
         return {};
     return QStringLiteral("cstmrdbs-copy");
@@ -2246,6 +2253,45 @@ QString reduceFundsArea(StationDriver& d, const QString&)
     return {};
 }
 
+// The nightly auto-archive at this station while the others write: its notice posted
+// only where none stands (named by the tag while it posts, as the notice operations'
+// are), the call sheet, schedule, receivables, parts and job archives run unattended,
+// the customer database copied to the other stations and the notice withdrawn. A run
+// that finds another station's notice does nothing.
+QString runAutoArchive(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const QString name = station.local.StationName;
+    station.local.StationName = tag;
+    const auto restore = qScopeGuard([&station, name] { station.local.StationName = name; });
+    NoteIntent(d, "notice", tag);
+    bool ran = false;
+    AutoArchiveSteps steps;
+    steps.archiveCallsheets = [&] {
+        ran = true;
+        archiveCallsheets(d, tag);
+    };
+    steps.archiveScheduleList = [&] { archiveSchedule(d, tag); };
+    steps.purgeReceivables = [&] { purgeReceivables(d, tag); };
+    steps.purgeParts = [&] { purgeParts(d, tag); };
+    steps.archiveJobs = [&] { archiveJobs(d, tag); };
+    steps.copyToStations = [&station](QString& successes, QString& failures, QString& note) {
+        copyCstmrDbaseToOthers(station, successes, failures, note);
+    };
+    steps.endRun = [&station] { EndCstmrDbaseCopy(station, {}); };
+    steps.realNow = [] { return QDateTime::currentDateTimeUtc(); };
+    QString note;
+    RunAutoArchive(station, note, steps);
+    if (!ran)
+        return {};
+    // The notice was withdrawn unless its file stayed busy.
+    const QString notice = resolveCaseInsensitive(station.paths.ArchvngNtcPath);
+    const std::optional<QByteArray> left = fileExists(notice) ? std::optional(readWholeFile(notice)) : std::nullopt;
+    if (left && left->startsWith(tag.toLatin1() + "\r\n"))
+        return QStringLiteral("auto-archive %1").arg(tag);
+    return QStringLiteral("auto-archive %1\nnotice-withdraw %1").arg(tag);
+}
+
 const std::vector<OperationEntry>& Operations()
 {
     static const std::vector<OperationEntry> table = {
@@ -2387,6 +2433,9 @@ const std::vector<OperationEntry>& Operations()
         {"truck list save", 2, saveTruckList},
         // The funds window's partition update, beside the funds receipts it passes.
         {"ReduceArea", 2, reduceFundsArea},
+        // The nightly auto-archive, in its race rounds only (weight 0 here), as the parts
+        // purge it runs.
+        {"auto-archive", 0, runAutoArchive},
     };
     return table;
 }
@@ -2440,6 +2489,10 @@ const std::vector<RaceGroup>& RaceGroups()
         // the billing details' appends write.
         {"ARFile", {"receivable append", "receivable save", "receivable write-off", "receivable purge",
                     "receivable notch-up"}},
+        // The nightly auto-archive at several stations, each run alone under its notice,
+        // while the others save call sheets, create jobs and schedule.
+        {"Archvng.Ntc", {"auto-archive", "new call sheet", "call sheet edit", "job creation", "schedule line add",
+                         "schedule line edit", "receivable append", "parts request"}},
     };
     return groups;
 }

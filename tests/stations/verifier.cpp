@@ -381,6 +381,7 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                        op != QLatin1String("schedule-archive") && op != QLatin1String("schedule-delete") &&
                        op != QLatin1String("schedule-sort") &&
                        op != QLatin1String("sheet-archive") && op != QLatin1String("job-archive") &&
+                       op != QLatin1String("auto-archive") &&
                        op != QLatin1String("arc-edit") &&
                        !op.startsWith(QLatin1String("cstmrdbs-")) &&
                        op != QLatin1String("map-assign") && op != QLatin1String("map-drag") &&

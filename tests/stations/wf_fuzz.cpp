@@ -99,6 +99,8 @@
 #include "jobs/partlabels.h"
 #include "program/startupchecks.h"
 #include "startup/updater.h"
+#include "startup/archivingnotice.h"
+#include "startup/autoarchive.h"
 #include "startup/copyupdates.h"
 #include "startup/conversions.h"
 #include "startup/folders.h"
@@ -895,6 +897,20 @@ const std::vector<Reader>& readers()
              f.s.config.driveMounts.insert(QStringLiteral("G:"), f.t.root() + QStringLiteral("/other"));
              StationDrives(f.s);
              f.s.config.driveMounts.remove(QStringLiteral("G:"));
+         }},
+        // The auto-archive's look at a notice it finds: another station's, or this one's
+        // own (its identity on the second line); nothing else of the run is given.
+        {"auto-archive notice",
+         [](FuzzStation& f) {
+             return QList<QByteArray>{"Bob Jones\r\n0b6f8b54-3d1e-4c55-9b7e-2a1f0c9d8e71\r\n", ArchivingNoticeText(f.s)};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.ArchvngNtcPath, bytes);
+             QString note;
+             AutoArchiveSteps steps;
+             steps.realNow = [] { return QDateTime(QDate(2026, 12, 21), QTime(0, 30)); };
+             RunAutoArchive(f.s, note, steps);
+             QFile::remove(f.s.paths.ArchvngNtcPath);
          }},
         {"invoice layout", [](FuzzStation&) { return QList<QByteArray>{sampleFile("SAMPLE.prg")}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -130,6 +130,7 @@ public:
     void showFirstCallsheetPage() override;
     void checkCallsheetAlarms() override;
     void colorActiveCallsheetWindow() override;
+    void colorAllCallsheetWindows() override { ColorAllCallsheetWindows(); }
     void deskAssignmentChanged() override;
     QLabel* blockCaptionLabel(int index) const override;
     QByteArray unsavedEditRecord() const override;

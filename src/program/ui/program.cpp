@@ -28,6 +28,7 @@
 #include "reports/ui/frmjobsource.h"
 #include "reports/ui/frmreports.h"
 #include "schedule/ui/frmschdlist.h"
+#include "program/ui/autoarchivelink.h"
 #include "program/ui/frmabout.h"
 #include "program/ui/frmmdimenu.h"
 #include "program/ui/maintimers.h"
@@ -83,6 +84,8 @@ void InstallProgramParts(frmMDIMenu& window, Station& station)
     });
     // The journals' windows: the mailing list.
     InstallJournals(window, station);
+    // The nightly auto-archive: the minute's hook and "Invoke Auto-Archive".
+    InstallAutoArchiveRun(window, station);
     // The reports' windows: the job-source survey results.
     InstallJobSource(window, station);
     // The inventory window: F10, the toolbar's "Inventory" and mnuInvntry.

@@ -35,6 +35,8 @@ public:
     virtual void checkCallsheetAlarms() = 0;
     // Refreshes the colours of the call sheet window in use.
     virtual void colorActiveCallsheetWindow() = 0;
+    // Refreshes the colours of all four call sheet windows of the page.
+    virtual void colorAllCallsheetWindows() {}
     // The call sheet window in use; nullptr leaves the main window to take the
     // active call sheet child.
     virtual Form* activeCallsheetWindow() const { return nullptr; }

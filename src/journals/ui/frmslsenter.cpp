@@ -617,6 +617,9 @@ bool frmSlsEnter::gatherReceivable(const ReceivableRequest& request)
     f.SaleJob = request.job;
     f.lblPaid->setText(QString::number(request.paid.toDouble()));
     f.ShowModal();
+    // The typing goes on in the entry line.
+    window()->activateWindow();
+    focusEntryBox();
     return arInput_ && arInput_->ArInputConfirmed;
 }
 

@@ -60,12 +60,21 @@ void appendToExport(Station& station, const QByteArray& rows)
 {
     const QString path = resolveCaseInsensitive(SalesExportPath(station));
     ExclusiveWriteSection section(station, path);
-    const bool created = !fileExists(section.path());
-    const QByteArray bytes = created ? toCp1252(SalesExportHeader()) + "\r\n" + rows : rows;
+    QFile file(section.path());
+    const bool created = !file.exists();
+    QByteArray bytes = created ? toCp1252(SalesExportHeader()) + "\r\n" + rows : rows;
     if (bytes.isEmpty())
         return;
-    QFile file(section.path());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        throw FileError(err::PathFileAccessError, section.path(), file.errorString());
+    // A row cut short by a station stopped mid-write is ended first, so that the rows
+    // written now stay whole lines of their own.
+    if (file.size() > 0) {
+        file.seek(file.size() - 1);
+        if (file.read(1) != "\n")
+            bytes.prepend("\r\n");
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush())
         throw FileError(err::DeviceIoError, section.path(), file.errorString());
 }
 

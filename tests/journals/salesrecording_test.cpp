@@ -153,6 +153,13 @@ TEST_F(SalesRecording, TheExportIsWrittenOnlyWhileDivergentTaxIsAllowed)
     EXPECT_EQ(exportText(), SalesExportHeader() +
                                 "\r\n\"121626\",\"AB\",\"Smithers\",20102,10,0,0,0,0,10,2,\"n/a\",\"12345\"\r\n"
                                 "\"121626\",\"OF\",\"Say \"\"Hi\"\"\",0,0,0,0,0,5,5,5,\"n/a\",\"12345\"\r\n");
+
+    // A row cut short by a station stopped mid-write is ended before the next rows.
+    t.writeFile(SalesExportPath(s), (SalesExportHeader() + QStringLiteral("\r\n\"1216")).toLatin1());
+    QList<SalesSessionLine> fourth = {line("OF", "Lamb", 0, 0, 0, 5, 5)};
+    ASSERT_EQ(record(fourth), SalesRecordingResult::Recorded);
+    EXPECT_EQ(exportText(), SalesExportHeader() +
+                                "\r\n\"1216\r\n\"121626\",\"OF\",\"Lamb\",0,0,0,0,0,5,5,5,\"n/a\",\"12345\"\r\n");
 }
 
 // The abbreviated pay code 3 entry's receivable: set only when the user entered the

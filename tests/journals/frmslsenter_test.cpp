@@ -439,5 +439,33 @@ TEST_F(SalesEntryWindow, ACorruptJournalTakesNoLines)
     EXPECT_EQ(t.readFile(s.paths.SlsJrnlPath), bytes);
 }
 
+// The table holds 241 pending lines: the 242nd is refused with a message before any
+// check, and a line stepped back to can still be changed.
+TEST_F(SalesEntryWindow, TheTwoHundredFortySecondLineIsRefused)
+{
+    t.writeFile(s.paths.SlsJrnlPath, journalOf(1));
+    frmSlsEnter& w = SalesEntryOf(*main, s);
+    for (int n = 1; n <= MaxPendingSalesLines; ++n) {
+        w.EnteringData(QStringLiteral("C%1,1,5").arg(n));
+        ASSERT_TRUE(w.EnterItem()) << n;
+    }
+    EXPECT_EQ(w.LastEntryPos, 250);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("one session holds at most 241 entries"));
+    w.EnteringData(QStringLiteral("C242,1,5"));
+    EXPECT_FALSE(w.EnterItem());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(w.LastEntryPos, 250);
+    EXPECT_EQ(w.EntryPos, 251);
+
+    w.Spin1_SpinUp();
+    w.EnteringData(QStringLiteral("LAST,2,5"));
+    EXPECT_TRUE(w.EnterItem());
+    EXPECT_EQ(w.SessionTable.at(250).customerName, QStringLiteral("LAST"));
+    EXPECT_EQ(w.EntryPos, 251);
+    t.dialogs.answer(Answer::No, QStringLiteral("Your SalesEntries have not been saved"));
+    EXPECT_TRUE(w.Unload());
+    EXPECT_EQ(t.readFile(s.paths.SlsJrnlPath), journalOf(1));
+}
+
 } // namespace
 } // namespace wf

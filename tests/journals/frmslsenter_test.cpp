@@ -5,6 +5,7 @@
 
 #include "journals/ui/frmslsenter.h"
 
+#include "core/filelock.h"
 #include "journals/receivables.h"
 #include "journals/receivables_fixture.h"
 #include "journals/salesentrylines_fixture.h"
@@ -337,6 +338,35 @@ TEST_F(SalesEntryWindow, ClosingWithPendingLines)
     EXPECT_EQ(form(), nullptr);
     EXPECT_EQ(t.readFile(s.paths.SlsJrnlPath), journalOf(1));
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// A Save that cannot write keeps the session on screen (told with the journal's name);
+// leaving then asks, and Yes records what is left, once, before the window closes.
+TEST_F(SalesEntryWindow, ASaveThatFailsKeepsTheSession)
+{
+    frmSlsEnter& w = open(journalOf(1));
+    enter(QStringLiteral("SMITH,10,5"));
+    enter(QStringLiteral("JONES,4,5"));
+    {
+        TestStation other(t);
+        ExclusiveWriteSection busy(other.station(), other.station().paths.SlsJrnlPath);
+        t.dialogs.answer(Answer::Ok, s.paths.SlsJrnlPath);
+        QTest::mouseClick(w.cmdRecord, Qt::LeftButton);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+    }
+    EXPECT_TRUE(w.cmdRecord->isEnabled());
+    EXPECT_EQ(w.LastEntryPos, 11);
+    EXPECT_EQ(w.caption(), QStringLiteral("2 item(s) entered and awaiting recordation"));
+    EXPECT_EQ(t.readFile(s.paths.SlsJrnlPath), journalOf(1));
+
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Your SalesEntries have not been saved"));
+    key(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form(), nullptr);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.readFile(s.paths.SlsJrnlPath),
+              journalOf(1) + JoinedRecords({HandSalesEntry("121626", "OF", "SMITH", 0, 0, 0, 0, 0, 10, 5),
+                                            HandSalesEntry("121626", "OF", "JONES", 0, 0, 0, 0, 0, 4, 5)}));
 }
 
 // Esc during the receipts search of a paid line stops the search (the window stays),

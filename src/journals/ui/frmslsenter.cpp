@@ -481,8 +481,7 @@ void frmSlsEnter::discardReceivables()
     if (arInput_) {
         frmARInput* dialog = arInput_.data();
         arInput_.clear();
-        dialog->hide();
-        dialog->deleteLater();
+        dialog->Unload();
     }
 }
 

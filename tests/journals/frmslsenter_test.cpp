@@ -263,6 +263,13 @@ TEST_F(SalesEntryWindow, TypedLinesAreSavedWithAllTheyImply)
     enter(QStringLiteral("ABERNATHY-COLE,20,5"));
     ASSERT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(w.EntryPos, 13);
+    // The abbreviated entry comes back as a full line; entered again unchanged, it
+    // still pays its receivable.
+    EXPECT_EQ(w.txtEnterLn->text(), QStringLiteral("AB,Okafor,20050,0,0,0,64.8,64.8,3"));
+    t.dialogs.answerText(QStringLiteral("97401"), QStringLiteral("Unable to get a zip code"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(w.EntryPos, 14);
 
     QTest::mouseClick(w.cmdRecord, Qt::LeftButton);
     QApplication::processEvents();

@@ -434,6 +434,14 @@ bool frmSlsEnter::EnterLine()
         return false;
     cmdRecord->setEnabled(true);
     current_ = check.item;
+    // An abbreviated pay code 3 entry stepped back to comes back as a full line, which
+    // names no receivable: the one it pays stays with it while it keeps its invoice.
+    if (EditingEntry && current_.payCode == SalesJournalEntry::FinalPayment && current_.receivableRecord == 0) {
+        const SalesSessionLine& before = SessionTable.at(EntryPos);
+        if (before.payCode == SalesJournalEntry::FinalPayment &&
+            qint32(ConvertToNumber(current_.invoice).value_or(0)) == before.invoice)
+            current_.receivableRecord = before.receivableRecord;
+    }
     StoreCurrentItem();
     ++EntryPos;
     ShowEntryList();

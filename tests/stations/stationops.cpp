@@ -38,6 +38,7 @@
 #include "files/fundsjournal.h"
 #include "journals/deposits.h"
 #include "journals/fundsitems.h"
+#include "journals/salesrecording.h"
 #include "files/salesjournal.h"
 #include "files/earningsrates.h"
 #include "files/partsrequest.h"
@@ -964,6 +965,35 @@ QString appendZeroSale(StationDriver& d, const QString& tag)
         return {};
     AppendSalesJournalEntry(station, ZeroSaleEntry(station.env.clock->today(), tag, 0));
     return QStringLiteral("sale %1").arg(tag);
+}
+
+// A sales entry session of two discount lines recorded as the sales entry window's
+// Save records them, their tags as names and the text export on: both appended to
+// SlsJrnl, and a row each to SlsJrnl.str.
+QString recordSalesSession(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    if (tag.size() + 1 > SalesJournalEntry::CustomerNameWidth)
+        return {};
+    const QStringList names = {tag, tag + QLatin1Char('+')};
+    QList<SalesSessionLine> lines;
+    for (const QString& name : names) {
+        SalesSessionLine line;
+        line.date = FormatDate(station.env.clock->today(), QStringLiteral("mmddyy"));
+        line.technician = QStringLiteral("OF");
+        line.customerName = name;
+        line.total = Currency::fromDouble(5);
+        line.payCode = SalesJournalEntry::Discount;
+        lines.append(line);
+    }
+    const NetSettings kept = station.net;
+    station.net.AllowDivergentSalesTax = true;
+    station.net.Departmentalize = false;
+    const SalesRecordingResult result = RecordSalesEntries(station, lines, {});
+    station.net = kept;
+    if (result != SalesRecordingResult::Recorded)
+        return {};
+    return QStringLiteral("sale-session ") + names.join(QLatin1Char(' '));
 }
 
 // The journal of sales window's correction of an entry in place, on the zero sales
@@ -2331,6 +2361,7 @@ const std::vector<OperationEntry>& Operations()
         {"map drag", 2, dragOnMap},
         {"map mark", 2, markOnMap},
         {"zero sale", 4, appendZeroSale},
+        {"sales recording", 3, recordSalesSession},
         {"sales entry correction", 3, correctSale},
         {"parts request", 3, appendPartsRequest},
         {"parts request set", 3, appendPartsRequestSet, true},
@@ -2484,7 +2515,7 @@ const std::vector<RaceGroup>& RaceGroups()
         {"FndsJrnl deposits", {"funds receipt", "funds item correction", "funds item removal", "funds deposit",
                                "funds deposit confirmation"}},
         // The journal of sales window's corrections in place while the zero sales append.
-        {"SlsJrnl", {"zero sale", "sales entry correction", "finished-form sale recording"}},
+        {"SlsJrnl", {"zero sale", "sales recording", "sales entry correction", "finished-form sale recording"}},
         // The receivables browser's purge replacing ARFile while its saves, write-offs and
         // the billing details' appends write.
         {"ARFile", {"receivable append", "receivable save", "receivable write-off", "receivable purge",

@@ -37,6 +37,7 @@
 #include "platform/cp1252.h"
 // The funds journal's partition log.
 #include "journals/fundsjournal.h"
+#include "journals/salesrecording.h"
 // The receivables ARFile.
 #include "files/receivables.h"
 // The stock catalogue's file set.
@@ -130,6 +131,8 @@ struct Acknowledged {
     std::map<QString, bool> scheduleLinesAdded;  // tag -> added waiting for its report
     std::set<QString> scheduleLinesCheckedOff;   // no longer current: the size guard may drop them
     std::vector<QString> salesAdded;
+    // The discount lines the recorded sales sessions wrote to the export, by name.
+    std::vector<QString> salesExported;
     std::vector<QString> partsRequestsAdded;
     struct PartsSet {
         QString tag;
@@ -255,6 +258,12 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 acks.scheduleLinesCheckedOff.insert(e[1]);
             else if (op == QLatin1String("sale") && e.size() == 2)
                 acks.salesAdded.push_back(e[1]);
+            else if (op == QLatin1String("sale-session") && e.size() == 3) {
+                for (const QString& name : e.mid(1)) {
+                    acks.salesAdded.push_back(name);
+                    acks.salesExported.push_back(name);
+                }
+            }
             else if (op == QLatin1String("parts-request") && e.size() == 2)
                 acks.partsRequestsAdded.push_back(e[1]);
             else if (op == QLatin1String("parts-set") && e.size() == 4)
@@ -1279,6 +1288,20 @@ void checkZoneLoads(const QString& path, VerifyReport& report)
         report.add(&VerifyReport::torn, problem);
 }
 
+// Every acknowledged tag stored exactly once, by the counts of what is stored: a lost
+// one and one stored more than once told as "<what> <tag> ...".
+void reportEachStoredOnce(const QString& what, const std::map<QString, int>& stored,
+                          const std::vector<QString>& tags, VerifyReport& report)
+{
+    for (const QString& tag : tags) {
+        const int times = stored.count(tag) ? stored.at(tag) : 0;
+        if (times == 0)
+            report.add(&VerifyReport::lost, QStringLiteral("%1 %2 is lost").arg(what, tag));
+        else if (times > 1)
+            report.add(&VerifyReport::duplicated, QStringLiteral("%1 %2 is stored %3 times").arg(what, tag).arg(times));
+    }
+}
+
 // A file only ever appended to holds whole records, every acknowledged record (found
 // by the tag the record carries) exactly once.
 void checkAppendedRecords(const QString& path, const char* name, int length,
@@ -1291,14 +1314,26 @@ void checkAppendedRecords(const QString& path, const char* name, int length,
     std::map<QString, int> stored;
     for (qsizetype at = 0; at + length <= bytes.size(); at += length)
         ++stored[TrimBlanks(tagOf(bytes.mid(at, length)))];
-    for (const QString& tag : tags) {
-        const int times = stored.count(tag) ? stored.at(tag) : 0;
-        if (times == 0)
-            report.add(&VerifyReport::lost, QStringLiteral("%1 record %2 is lost").arg(QLatin1String(name), tag));
-        else if (times > 1)
-            report.add(&VerifyReport::duplicated,
-                       QStringLiteral("%1 record %2 is stored %3 times").arg(QLatin1String(name), tag).arg(times));
-    }
+    reportEachStoredOnce(QLatin1String(name) + QStringLiteral(" record"), stored, tags, report);
+}
+
+// The text export of the recorded sales sessions: its header once, as its first line,
+// and every acknowledged line's row exactly once as a whole line of its own (a row of a
+// station killed mid-write may be cut short; the next rows start on a line of their own).
+void checkSalesExport(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    if (acks.salesExported.empty())
+        return;
+    const QStringList lines = QString::fromLatin1(readAll(path)).split(QStringLiteral("\r\n"));
+    if (lines.isEmpty() || lines.first() != SalesExportHeader() || lines.count(SalesExportHeader()) != 1)
+        report.add(&VerifyReport::torn, QStringLiteral("SlsJrnl.str does not begin with its header line once"));
+    static const QRegularExpression row(QStringLiteral("^\"\\d{6}\",\"OF\",\"([^\"]*)\",0,0,0,0,0,5,5,5,\"n/a\",\"\"$"));
+    std::map<QString, int> whole;
+    for (const QString& line : lines)
+        if (const QRegularExpressionMatch m = row.match(line); m.hasMatch())
+            ++whole[m.captured(1)];
+    // (A row cut short counts as lost.)
+    reportEachStoredOnce(QStringLiteral("SlsJrnl.str row"), whole, acks.salesExported, report);
 }
 
 // The zero sales corrected in place (technician OF, a tag as name, paid at completion:
@@ -1689,14 +1724,7 @@ void checkFundsTransfers(const QString& path, const Acknowledged& acks, VerifyRe
         ++moves[TrimBlanks(entry.Name)];
         ++k;
     }
-    for (const QString& tag : acks.fundsTransfers) {
-        const int times = moves.count(tag) ? moves.at(tag) : 0;
-        if (times == 0)
-            report.add(&VerifyReport::lost, QStringLiteral("FndsJrnl money move %1 is lost").arg(tag));
-        else if (times > 1)
-            report.add(&VerifyReport::duplicated,
-                       QStringLiteral("FndsJrnl money move %1 is stored %2 times").arg(tag).arg(times));
-    }
+    reportEachStoredOnce(QStringLiteral("FndsJrnl money move"), moves, acks.fundsTransfers, report);
 }
 
 // The stations' stock: IList holds whole units of the stations' parts at the stock's
@@ -2347,6 +2375,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
                          acks.salesAdded, report);
     checkSalesCorrections(paths.SlsJrnlPath, acks, report);
     checkFormSales(paths.SlsJrnlPath, acks, report);
+    checkSalesExport(paths.SlsJrnlPath + QStringLiteral(".str"), acks, report);
     checkAppendedRecords(paths.PrtsRqstPath, "PrtsRqst", PartsRequestRecord::Length,
                          [](const QByteArray& r) { return PartsRequestRecord::fromRecord(r).Notes; },
                          acks.partsRequestsAdded, report);

@@ -122,6 +122,7 @@
 #include "core/filelock.h"
 #include "journals/fundsjournal.h"
 #include "journals/salesjournal.h"
+#include "journals/salesrecording.h"
 // The receivables reader.
 #include "customers/grid.h"
 #include "journals/dunning.h"
@@ -2159,6 +2160,75 @@ const std::vector<Reader>& readers()
              const qint64 count = SalesJournalCount(f.s);
              for (qint64 n = std::max<qint64>(1, count - 2); n <= count; ++n)
                  SalesEntryRecordedDate(ReadSalesJournalEntry(f.s, n), f.t.clock);
+         }},
+        // The recording of a sales session over a damaged receivable, department
+        // assignments and export: the bytes cut into ARFile's first record, DeptAsnd's
+        // first two and the export after them. The abbreviated pay code 3 line is in the
+        // journal once, its receivable paid only while it carries the invoice (told
+        // otherwise), and its row ends the export as a whole line of its own.
+        {"sales recording",
+         [](FuzzStation&) {
+             AccountsReceivableRecord owed;
+             owed.InvDate = QStringLiteral("040126");
+             owed.InvNmbr = 700;
+             owed.TtlSld = 120.5f;
+             owed.Name = QStringLiteral("Paid Cust");
+             const QByteArray departments = DepartmentAssignment{700, QStringLiteral("KITCHEN")}.toRecord() +
+                                            DepartmentAssignment{701, QStringLiteral("LAUNDRY")}.toRecord();
+             SalesSessionLine before;
+             before.date = QStringLiteral("040126");
+             before.technician = QStringLiteral("OF");
+             before.customerName = QStringLiteral("Say \"Hi\", Jo");
+             before.total = Currency::fromDouble(5);
+             before.payCode = SalesJournalEntry::Discount;
+             const QByteArray exported = (SalesExportHeader() + QStringLiteral("\r\n") +
+                                          SalesExportRow(before, QStringLiteral("None Fnd")) + QStringLiteral("\r\n"))
+                                             .toLatin1();
+             return QList<QByteArray>{owed.toRecord() + departments + exported};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             constexpr int Departments = 2 * departments::AssignmentLength;
+             writeBytes(f.s.paths.ARFilePath, bytes.left(AccountsReceivableRecord::Length));
+             writeBytes(f.s.paths.DeptAsndPath, bytes.mid(AccountsReceivableRecord::Length, Departments));
+             writeBytes(f.s.paths.DeptListPath, QByteArray());
+             writeBytes(f.s.paths.SlsJrnlPath, QByteArray());
+             writeBytes(SalesExportPath(f.s), bytes.mid(AccountsReceivableRecord::Length + Departments));
+             f.s.net.AllowDivergentSalesTax = true;
+             f.s.net.Departmentalize = true;
+             QList<SalesSessionLine> lines(1);
+             SalesSessionLine& line = lines[0];
+             line.date = QStringLiteral("041526");
+             line.technician = QStringLiteral("AB");
+             line.customerName = QStringLiteral("Paid");
+             line.invoice = 700;
+             line.labour = line.total = Currency::fromDouble(120.5);
+             line.payCode = SalesJournalEntry::FinalPayment;
+             line.receivableRecord = 1;
+             line.zipCode = QStringLiteral("97401");
+             const bool carried = ReceivableCount(f.s) >= 1 && ReadReceivable(f.s, 1).InvNmbr == 700;
+             const qint64 exportedBefore = f.t.readFile(SalesExportPath(f.s)).size();
+             const SalesRecordingResult result = RecordSalesEntries(f.s, lines, {});
+             f.s.net = NetSettings();
+             // A file that cannot be read stops the recording, told; the line waits.
+             if (result == SalesRecordingResult::Stopped) {
+                 if (f.t.dialogs.transcript().isEmpty() || lines[0].recordedStage == FullyRecorded)
+                     std::abort();
+                 return;
+             }
+             if (result != SalesRecordingResult::Recorded || SalesJournalCount(f.s) != 1 ||
+                 lines[0].recordedStage != FullyRecorded)
+                 std::abort();
+             if (carried ? ReadReceivable(f.s, 1).PdToDt != 120.5f : f.t.dialogs.transcript().size() != 1)
+                 std::abort();
+             // The row starts a line of its own (after a break ending a torn row).
+             const QByteArray exported = f.t.readFile(SalesExportPath(f.s));
+             qsizetype at = exportedBefore;
+             if (exported.mid(at, 2) == "\r\n" && at > 0 && exported.at(at - 1) != '\n')
+                 at += 2;
+             const QByteArray added = exported.mid(at);
+             if ((at > 0 && exported.at(at - 1) != '\n') || !added.endsWith("\r\n") ||
+                 !added.startsWith("\"041526\",\"AB\",\"Paid\",700,0,0,0,120.5,0,120.5,3,"))
+                 std::abort();
          }},
         // The inventory window's pages, the void of a usage (IJrnl newest first) and a new
         // supplier (SpplrLst read for its abbreviation), over one damaged file in each place.

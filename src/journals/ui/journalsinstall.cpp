@@ -4,6 +4,7 @@
 #include "journals/ui/frmarread.h"
 #include "journals/ui/frmfunds.h"
 #include "journals/ui/frmmakemail.h"
+#include "journals/ui/frmslsenter.h"
 #include "journals/ui/frmslsread.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
@@ -42,6 +43,13 @@ void InstallJournals(MainWindow& main, Station& station)
         const auto open = [&main, &station] { ShowSalesRead(main, station); };
         main.globalKeys().registerFunctionKey(vk::F4, 0, open);
         main.setMenuAction(QStringLiteral("mnuRdSls"), open);
+    }
+    // The sales entry window: F9 (the toolbar's "SlsEnter" button gives the same key)
+    // and the menu item mnuSlsEntr.
+    {
+        const auto open = [&main, &station] { ShowSalesEntry(main, station); };
+        main.globalKeys().registerFunctionKey(vk::F9, 0, open);
+        main.setMenuAction(QStringLiteral("mnuSlsEntr"), open);
     }
 
     // The funds journal window: Ctrl-F9 (the toolbar's "FundsJrnl" button gives the same

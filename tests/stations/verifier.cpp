@@ -143,6 +143,7 @@ struct Acknowledged {
     std::vector<QString> partsFaxed;         // the tags of the boxes a fax transmission recorded
     std::vector<QString> fundsAdded;
     std::vector<QString> fundsTransfers;
+    std::vector<QString> fundsDiverts;  // the funds window's moves, their "I" entry under DivertTargetName
     std::map<QString, int> stockTaken;  // part -> units the acknowledged stock uses took
     // part -> units the acknowledged receipts and corrections brought in
     std::map<QString, int> stockReceived, stockCorrectedIn;
@@ -266,6 +267,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 acks.fundsAdded.push_back(e[1]);
             else if (op == QLatin1String("funds-transfer") && e.size() == 2)
                 acks.fundsTransfers.push_back(e[1]);
+            else if (op == QLatin1String("funds-divert") && e.size() == 2)
+                acks.fundsDiverts.push_back(e[1]);
             else if (op == QLatin1String("stock-use") && e.size() == 4)
                 acks.stockTaken[e[2]] += e[3].toInt();
             else if (op == QLatin1String("stock-sort") && e.size() == 3)
@@ -1623,7 +1626,9 @@ void checkFundsTransfers(const QString& path, const Acknowledged& acks, VerifyRe
     const auto entryAt = [&bytes](qsizetype k) {
         return FundsJournalEntry::fromRecord(bytes.mid(k * FundsJournalEntry::Length, FundsJournalEntry::Length));
     };
+    // A transfer names both entries alike, a divert its "I" entry by DivertTargetName.
     std::map<QString, int> moves;
+    std::map<QString, int> diverts;
     for (qsizetype k = 0; k < count; ++k) {
         const FundsJournalEntry entry = entryAt(k);
         if (entry.Kind == QLatin1String("I")) {
@@ -1634,23 +1639,33 @@ void checkFundsTransfers(const QString& path, const Acknowledged& acks, VerifyRe
         if (entry.Kind != QLatin1String("O"))
             continue;
         const FundsJournalEntry in = k + 1 < count ? entryAt(k + 1) : FundsJournalEntry{};
-        if (in.Kind != QLatin1String("I") || in.Amount.units != -entry.Amount.units || in.DateIn != entry.DateIn ||
-            in.Name != entry.Name) {
+        const QString name = TrimBlanks(entry.Name);
+        const bool paired = in.Kind == QLatin1String("I") && in.Amount.units == -entry.Amount.units &&
+                            in.DateIn == entry.DateIn;
+        const bool transfer = paired && in.Name == entry.Name;
+        const bool divert = paired && TrimBlanks(in.Name) == DivertTargetName(name);
+        if (!transfer && !divert) {
             report.add(&VerifyReport::torn, QStringLiteral("FndsJrnl record %1 takes money off an invoice and the "
                                                            "next record does not put it on another").arg(k + 1));
             continue;
         }
-        ++moves[TrimBlanks(entry.Name)];
+        ++(transfer ? moves : diverts)[name];
         ++k;
     }
-    for (const QString& tag : acks.fundsTransfers) {
-        const int times = moves.count(tag) ? moves.at(tag) : 0;
-        if (times == 0)
-            report.add(&VerifyReport::lost, QStringLiteral("FndsJrnl money move %1 is lost").arg(tag));
-        else if (times > 1)
-            report.add(&VerifyReport::duplicated,
-                       QStringLiteral("FndsJrnl money move %1 is stored %2 times").arg(tag).arg(times));
-    }
+    const auto each = [&report](const std::vector<QString>& acknowledged, const std::map<QString, int>& stored,
+                                const char* what) {
+        for (const QString& tag : acknowledged) {
+            const int times = stored.count(tag) ? stored.at(tag) : 0;
+            if (times == 0)
+                report.add(&VerifyReport::lost, QStringLiteral("FndsJrnl %1 %2 is lost").arg(QLatin1String(what), tag));
+            else if (times > 1)
+                report.add(&VerifyReport::duplicated, QStringLiteral("FndsJrnl %1 %2 is stored %3 times")
+                                                          .arg(QLatin1String(what), tag)
+                                                          .arg(times));
+        }
+    };
+    each(acks.fundsTransfers, moves, "money move");
+    each(acks.fundsDiverts, diverts, "divert");
 }
 
 // The stations' stock: IList holds whole units of the stations' parts at the stock's

@@ -83,7 +83,6 @@ public:
     // "&Search": the matches of the entry line's text, newest first from SrchStart, a
     // page of 38; Exit stops it at the next progress step. While it runs only Exit acts.
     void SearchFundsJournal();
-    bool searching() const { return searching_; }
     // "&Dvrt prtn of itm's applctn to other": behind the manager password, part of an
     // invoice's credit moved to another invoice, noted in both jobs' histories.
     void DivertApplication();

@@ -839,6 +839,13 @@ TEST_F(FundsDialogues, ADivertAppendsItsPairAndNotesTheMoveInBothJobs)
     jobs();
     journal({entry("K", 10001, "Harper", 125, 100)});
     const QByteArray before = stored();
+    // The JobsCurrent window open on job 10003 shows the line the second move writes there.
+    InstallWipReview(*main, s);
+    main->activateWindow();
+    key(Qt::Key_F7);
+    auto* review = qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview")));
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(review->Loaded.Job.InvoiceNumber, 10003);
     frmFunds& w = open();
 
     // An invoice typed wrong and an amount that is no money are asked for again.
@@ -884,6 +891,9 @@ TEST_F(FundsDialogues, ADivertAppendsItsPairAndNotesTheMoveInBothJobs)
     EXPECT_EQ(stored(), before + pair + back);
     EXPECT_TRUE(history(3).endsWith(stamp + QStringLiteral("Rcv'd ($20.00) in trnsfr from Inv # 20999")))
         << history(3).toStdString();
+    EXPECT_TRUE(review->txtHistory->text().endsWith(
+        QStringLiteral("\n12/16/26 14:07 %1: Rcv'd ($20.00) in trnsfr from Inv # 20999").arg(s.stations.StationInitials)))
+        << review->txtHistory->text().toStdString();
 
     // Refused at the password, at a target that is no invoice number, at the
     // confirmation: nothing is written, and the window is left neutral.

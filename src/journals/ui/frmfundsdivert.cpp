@@ -8,7 +8,7 @@
 #include "core/numbers.h"
 #include "core/passwordgate.h"
 #include "core/station.h"
-#include "files/jobrecord.h"
+#include "shell/ui/mainwindow.h"
 #include "jobs/joblookups.h"
 #include "journals/fundsdivert.h"
 #include "journals/fundsjournal.h"
@@ -180,7 +180,7 @@ void frmFunds::DivertApplication()
     };
     for (const auto& [invoice, text] : notes) {
         try {
-            AddJobHistoryEntry(station, invoice, text, -1, false, QString());
+            main_.formRequests().addJobHistoryLine(station, invoice, text);
         } catch (const FileError& e) {
             TellRecordWriteFailure(station, station.paths.WipFilePath, e);
         }

@@ -831,6 +831,15 @@ TEST_F(FundsDialogues, EscDuringALongSearchStopsItAtTheNextProgressStepAndOtherK
     key(Qt::Key_Return);
     EXPECT_EQ(shown(), (QStringList{"02222 Cash"}));
     EXPECT_EQ(instruction(), QStringLiteral("Those are all the entries matching your search request"));
+
+    // Closed while a search runs, the window stops it and closes once it has stopped.
+    QTimer::singleShot(0, [this] {
+        EXPECT_FALSE(form()->Unload());
+        EXPECT_EQ(form()->cmdExit->text(), QStringLiteral("Abort"));
+    });
+    key(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(form(), nullptr);
 }
 
 TEST_F(FundsDialogues, ADivertAppendsItsPairAndNotesTheMoveInBothJobs)

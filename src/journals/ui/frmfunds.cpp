@@ -318,6 +318,7 @@ void frmFunds::Form_Unload(int& Cancel)
     // to stop, and the window closes once it has.
     if (searching_) {
         cmdExit->setText(QStringLiteral("Abort"));
+        unloadAfterSearch_ = true;
         Cancel = 1;
         return;
     }

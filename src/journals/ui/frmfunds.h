@@ -221,6 +221,7 @@ private:
     bool filling_ = false;
     bool saving_ = false;
     bool searching_ = false;
+    bool unloadAfterSearch_ = false;  // the window was closed while its search ran
 };
 
 // The window of the main window, made (and loaded) on first use; shown with the focus.

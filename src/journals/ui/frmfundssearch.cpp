@@ -81,6 +81,7 @@ void frmFunds::SearchFundsJournal()
         if (!self)
             return;
         setSearchRunning(false);
+        unloadAfterSearch_ = false;
         tellFailure(e, station.paths.FndsJrnlPath);
         return;
     }
@@ -90,6 +91,11 @@ void frmFunds::SearchFundsJournal()
     const FundsSearchEnd end = FundsSearchEndText(outcome, start);
     SrchStart = end.nextStart;
     setSearchRunning(false);
+    if (unloadAfterSearch_) {
+        unloadAfterSearch_ = false;
+        Unload();
+        return;
+    }
     lblInstrct->setText(end.instruction);
     if (outcome.stopped)
         QApplication::processEvents();

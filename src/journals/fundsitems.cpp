@@ -15,9 +15,6 @@ namespace wf {
 
 namespace {
 
-// The largest amount a currency field holds, in whole units.
-constexpr double CurrencyLimit = 922337203685477.0;
-
 // A whole number of a 4-byte field from a number read from a text, rounded half to
 // even as the stored conversions round; nothing when it does not fit.
 std::optional<qint32> toLong(double value)
@@ -113,7 +110,7 @@ FundsItemCheck CheckFundsItemBoxes(const FundsItemBoxes& boxes, const ProgramClo
     const std::optional<double> amount = ConvertToNumber(boxes.amount);
     if (!amount)
         return refuse(FundsAmountRefusal);
-    if (!(std::fabs(*amount) <= CurrencyLimit))
+    if (!(std::fabs(*amount) <= FundsAmountLimit))
         return refuse(FundsAmountTooLargeRefusal);
     const KindRead kind = readKindText(boxes.kind.trimmed());
     if (!kind.letter)

@@ -20,6 +20,9 @@ class Station;
 // those actions hand on (the job's history line, the write-off's sales entry and the
 // notes offered to a problem-customer advisory).
 
+// The largest amount a currency field holds, in whole units.
+constexpr double FundsAmountLimit = 922337203685477.0;
+
 // The six boxes of the edit row as typed, left to right.
 struct FundsItemBoxes {
     QString dateIn, invoice, name, kind, amount, dateOut;

@@ -27,22 +27,6 @@ constexpr int PayCodeAt = 42;
 constexpr int RecordsBetweenLooks = 256;
 constexpr qint64 ProgressEvery = 500;
 
-// Each CP1252 byte as the upper-case character it reads as: names are compared
-// without regard to letter case.
-const std::array<QChar, 256>& UpperOfByte()
-{
-    static const std::array<QChar, 256> table = [] {
-        std::array<QChar, 256> upper{};
-        for (int b = 0; b < 256; ++b) {
-            const char c = char(b);
-            const QString text = fromCp1252(&c, 1);
-            upper[b] = text.isEmpty() ? QChar() : text.at(0).toUpper();
-        }
-        return upper;
-    }();
-    return table;
-}
-
 float StoredSingle(QByteArrayView record, int at)
 {
     const quint32 bits = qFromLittleEndian<quint32>(record.data() + at);
@@ -162,7 +146,7 @@ SalesSearchTarget::SalesSearchTarget(SalesSearchKind kind, const QString& text, 
     const std::optional<double> value = ConvertToNumber(text);
     switch (kind) {
     case SalesSearchKind::Name: {
-        const std::array<QChar, 256>& upper = UpperOfByte();
+        const std::array<QChar, 256>& upper = cp1252UpperTable();
         const QString name = TrimBlanks(text).toUpper();
         for (qsizetype k = 0; k < name.size(); ++k) {
             if (name.at(k) == QLatin1Char('*'))

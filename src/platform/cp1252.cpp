@@ -49,6 +49,17 @@ QChar cp1252Char(unsigned char byte)
     return QChar(byte);
 }
 
+const std::array<QChar, 256>& cp1252UpperTable()
+{
+    static const std::array<QChar, 256> table = [] {
+        std::array<QChar, 256> upper{};
+        for (int b = 0; b < 256; ++b)
+            upper[b] = cp1252Char(static_cast<unsigned char>(b)).toUpper();
+        return upper;
+    }();
+    return table;
+}
+
 unsigned char cp1252Byte(QChar ch)
 {
     const char16_t u = ch.unicode();

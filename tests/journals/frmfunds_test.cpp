@@ -1,7 +1,7 @@
 // The funds journal window through its keys: the views of a journal made here printed on
 // a recording canvas with their captions and totals, the pages turned, the partition
-// update with its advice and message, the warnings of a crowded current area and the
-// way Esc leads out.
+// update with its advice and message, the warnings of a crowded current area, the way
+// Esc leads out, the search, the divert of an application and the documented refund.
 
 #include "journals/ui/frmfunds.h"
 
@@ -33,11 +33,13 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace wf {
@@ -509,7 +511,7 @@ TEST_F(FundsWindow, AddNewItemAppendsTheTypedReceiptAndARefusedSaveKeepsTheRow)
 
     // Esc's question answered "Save" with an empty invoice: refused, the row stays.
     type(QStringLiteral("SMITH"));
-    t.dialogs.answerOption(2, QStringLiteral("Do you want to . . . |&Esc without saving"));
+    t.dialogs.answerOption(2, QStringLiteral("Do you want to"));
     t.dialogs.answer(Answer::Ok, FundsInvoiceRefusal);
     key(Qt::Key_Escape);
     EXPECT_FALSE(w.txtDtIn->isHidden());
@@ -660,6 +662,330 @@ TEST_F(FundsWindow, AReceiptFromTheJobWindowIsAppendedAndWrittenIntoThatJobsHist
         << review->txtHistory->text().toStdString();
     EXPECT_TRUE(review->Loaded.RcrdChngd);
     EXPECT_EQ(form(), nullptr);
+}
+
+// -- The search, the divert and the refund.
+
+class FundsDialogues : public FundsWindow {
+protected:
+    FundsDialogues() { t.clock.showAs(QDateTime(QDate(2026, 12, 16), QTime(14, 7))); }
+    static FundsJournalEntry entry(const char* kind, qint32 invoice, const char* name, double amount, qint32 check = 0)
+    {
+        FundsJournalEntry e = FundsEntry(kind, invoice, amount);
+        e.Name = QString::fromLatin1(name);
+        e.CheckNumber = check;
+        return e;
+    }
+    // Jobs 10001 (Harper), 10002 (Lane) and 10003 (Custer) in progress.
+    void jobs()
+    {
+        QByteArray bytes;
+        const char* names[] = {"Harper, Ann", "Lane, Bo", "Custer, Al"};
+        for (int i = 0; i < 3; ++i) {
+            JobRecord job;
+            job.InvoiceNumber = 10001 + i;
+            job.Status = WorkingToSchedule;
+            job.OriginDate = 46125.375;
+            job.Desk = QStringLiteral("OF");
+            job.CustomerName = QString::fromLatin1(names[i]);
+            job.History = QStringLiteral("4/13/26 9:00 OF: Job created");
+            bytes += job.toRecord();
+        }
+        t.writeFile(s.paths.WipFilePath, bytes);
+    }
+    QString history(int slot) const
+    {
+        return JobRecord::fromRecord(t.readFile(s.paths.WipFilePath).mid((slot - 1) * JobRecord::Length, JobRecord::Length))
+            .History.trimmed();
+    }
+    // The invoice and kind columns of the lines on show.
+    QStringList shown() const
+    {
+        QStringList lines;
+        for (const QStringList& row : page())
+            if (row.size() >= 4)
+                lines << row[1] + QLatin1Char(' ') + row[3];
+        return lines;
+    }
+    QString instruction() const { return form()->lblInstrct->text(); }
+    // Chooses "&Search" and the kind by its letter, with the entry line ready.
+    void startSearch(const char* kindLetter)
+    {
+        keys("S");
+        keys(kindLetter);
+        ASSERT_TRUE(form()->txtEnter->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), form()->txtEnter);
+    }
+    void search(const QString& target)
+    {
+        form()->txtEnter->selectAll();
+        type(target);
+        EXPECT_EQ(instruction(), QStringLiteral("Press Enter to begin your search"));
+        key(Qt::Key_Return);
+    }
+    // Back to the choice of functions: Esc hides the entry line, the second resets.
+    void leave()
+    {
+        key(Qt::Key_Escape);
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(form()->frmKind->isHidden());
+    }
+    const double today = toStoredDate(QDate(2026, 12, 16));
+};
+
+TEST_F(FundsDialogues, SearchesByInvoiceCheckNumberAndNameShowTheirMatchesNewestFirst)
+{
+    journal({entry("K", 12345, "Harper", 125, 100), entry("R", 12345, "Harper", -20), entry("C", 500, "12345 Club", 5),
+             entry("K", 600, "Lane", 40, 12345), entry("D", 12345, "3", 165), entry("C", 700, "Smithers", 7),
+             entry("B", 701, "smith", 9), entry("K", 702, "Blacksmith", 11, 702)});
+    frmFunds& w = open();
+    const struct {
+        const char* kind;
+        const char* instruction;
+        const char* target;
+        QStringList lines;
+    } searches[] = {
+        {"A", "Enter the Invoice Number, Check Number or Name below", "12345",
+         {"00600 Check # 12345", "00500 Cash", "12345 Refund given", "12345 Check # 100"}},
+        {"A", "Enter the Invoice Number, Check Number or Name below", "012345",
+         {"12345 Refund given", "12345 Check # 100"}},
+        {"K", "Enter the Name, Invoice Number, or Check Number below", "12345",
+         {"00600 Check # 12345", "12345 Check # 100"}},
+        {"A", "Enter the Invoice Number, Check Number or Name below", "smi", {"00701 Bankcard", "00700 Cash"}},
+        {"C", "Enter the Invoice Number or Name below", "smi", {"00700 Cash"}},
+        {"B", "Enter the Invoice Number or Name below", "0", {"00701 Bankcard"}},
+    };
+    for (const auto& c : searches) {
+        startSearch(c.kind);
+        EXPECT_EQ(instruction(), QLatin1String(c.instruction)) << c.target;
+        search(QLatin1String(c.target));
+        EXPECT_EQ(shown(), c.lines) << c.kind << " " << c.target;
+        EXPECT_EQ(instruction(), QStringLiteral("Those are all the entries matching your search request")) << c.target;
+        EXPECT_EQ(w.SrchStart, 0);
+        EXPECT_EQ(w.cmdExit->text(), QStringLiteral("Exit"));
+        EXPECT_FALSE(w.PageOnShow);
+        leave();
+    }
+    startSearch("A");
+    search(QStringLiteral("Nobody"));
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(instruction(), QStringLiteral("Sorry, that entry cannot be found"));
+    EXPECT_EQ(w.SrchStart, 8);
+}
+
+TEST_F(FundsDialogues, AnEmptyTargetPagesThirtyEightAtATimeAndANewTargetGoesOnFromThere)
+{
+    QList<FundsJournalEntry> entries = FundsRun(39, "C", 0, 100);
+    entries << FundsEntry("D", 1, 390);
+    journal(entries);
+    frmFunds& w = open();
+    startSearch("A");
+    key(Qt::Key_Return);
+    ASSERT_EQ(shown().size(), 38);
+    EXPECT_EQ(shown().first(), QStringLiteral("00138 Cash"));
+    EXPECT_EQ(shown().last(), QStringLiteral("00101 Cash"));
+    EXPECT_EQ(instruction(),
+              QStringLiteral("Press 'Enter' when ready to view the next page of matches to your search request"));
+    EXPECT_EQ(w.SrchStart, 2);
+    key(Qt::Key_Return);
+    EXPECT_EQ(shown(), (QStringList{"00101 Cash", "00100 Cash"}));
+    EXPECT_EQ(instruction(), QStringLiteral("Those are all the entries matching your search request"));
+    // After a full page a new target is searched from where that page ended.
+    key(Qt::Key_Return);
+    ASSERT_EQ(w.SrchStart, 2);
+    search(QStringLiteral("120"));
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(instruction(), QStringLiteral("Sorry, that entry cannot be found"));
+    EXPECT_EQ(w.SrchStart, 2);
+}
+
+TEST_F(FundsDialogues, EscDuringALongSearchStopsItAtTheNextProgressStepAndOtherKeysWait)
+{
+    QList<FundsJournalEntry> entries;
+    for (int i = 0; i < 2500; ++i)
+        entries << FundsEntry("C", 500 + i, 1, 0, i / 100);
+    journal(entries);
+    partitionLog(windowLogAt(2400));  // no advice to move the partition on opening
+    frmFunds& w = open();
+    startSearch("A");
+    w.txtEnter->setText(QStringLiteral("2222"));
+    // Pressed while the search lets events run for the first time: V is no choice of
+    // the View function while the scan runs, and Esc asks for the stop.
+    QTimer::singleShot(0, [this] {
+        EXPECT_EQ(form()->cmdExit->text(), QStringLiteral("StopSearch"));
+        keys("V");
+        key(Qt::Key_Escape);
+        EXPECT_EQ(form()->cmdExit->text(), QStringLiteral("Abort"));
+    });
+    key(Qt::Key_Return);
+    EXPECT_EQ(instruction(),
+              QStringLiteral("Search aborted after reviewing 278 out of 2500 records, going back to 04/23/26"));
+    EXPECT_EQ(w.cmdExit->text(), QStringLiteral("Exit"));
+    EXPECT_TRUE(w.optSearch->isChecked());
+    EXPECT_TRUE(w.frmShow->isHidden());
+    EXPECT_TRUE(w.frmFunction->isEnabled());
+    EXPECT_EQ(w.SrchStart, 2500);
+    EXPECT_TRUE(shown().isEmpty());
+    // The next Enter starts again from the same record and goes through.
+    EXPECT_EQ(QApplication::focusWidget(), w.txtEnter);
+    key(Qt::Key_Return);
+    EXPECT_EQ(shown(), (QStringList{"02222 Cash"}));
+    EXPECT_EQ(instruction(), QStringLiteral("Those are all the entries matching your search request"));
+
+    // Closed while a search runs, the window stops it and closes once it has stopped.
+    QTimer::singleShot(0, [this] {
+        EXPECT_FALSE(form()->Unload());
+        EXPECT_EQ(form()->cmdExit->text(), QStringLiteral("Abort"));
+    });
+    key(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(form(), nullptr);
+}
+
+TEST_F(FundsDialogues, ADivertAppendsItsPairAndNotesTheMoveInBothJobs)
+{
+    setPassword();
+    jobs();
+    journal({entry("K", 10001, "Harper", 125, 100)});
+    const QByteArray before = stored();
+    // The JobsCurrent window open on job 10003 shows the line the second move writes there.
+    InstallWipReview(*main, s);
+    main->activateWindow();
+    key(Qt::Key_F7);
+    auto* review = qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview")));
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(review->Loaded.Job.InvoiceNumber, 10003);
+    frmFunds& w = open();
+
+    // An invoice typed wrong and an amount that is no money are asked for again.
+    answerPassword(true);
+    t.dialogs.answerText(QStringLiteral("123"), QStringLiteral("Enter the invoice number you wish to move an application from."))
+        .answerText(QStringLiteral("10001"), QStringLiteral("move an application from"))
+        .answerText(QStringLiteral("abc"), QStringLiteral("Scanning the last thousand records only, that invoice shows "
+                                                          "$125.00 credited, under the name Harper (whether"))
+        .answerText(QStringLiteral("$1,050.00"), QStringLiteral("How much do you wish to move?"))
+        .answerText(QStringLiteral("10002"), QStringLiteral("Enter the invoice # you wish to move this amount to."))
+        .answer(Answer::Yes, QStringLiteral("With this transfer, your target invoice # 10002, under the name Lane, "
+                                            "will have its credited funds change from $0.00 to $1,050.00  Is this "
+                                            "your intent?"));
+    keys("D");
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    const QByteArray pair = fundsBytes(today, 10001, "Harper", 'O', 0, -10500000, 0) +
+                            fundsBytes(today, 10002, "Lane", 'I', 0, 10500000, 0);
+    EXPECT_EQ(stored(), before + pair);
+    const QString stamp = QStringLiteral("\r\n12/16/26 14:07 %1: ").arg(s.stations.StationInitials);
+    EXPECT_TRUE(history(1).endsWith(stamp + QStringLiteral("Moved $1,050.00 to Inv # 10002"))) << history(1).toStdString();
+    EXPECT_TRUE(history(2).endsWith(stamp + QStringLiteral("Rcv'd $1,050.00 in trnsfr from Inv # 10001")))
+        << history(2).toStdString();
+    EXPECT_FALSE(w.optDivert->isChecked());
+    EXPECT_TRUE(w.cmdRdcArea->isHidden());
+
+    // A source with no records: each Yes searches 1000 further; a name typed for it; a
+    // target whose job's short name begins with "Cust"; a minus sign moves money back.
+    answerPassword(true);
+    t.dialogs.answerText(QStringLiteral("20999"), QStringLiteral("move an application from"))
+        .answer(Answer::Yes, QStringLiteral("Scanning the most recent 1000 records in the FundsJournal, we have found "
+                                            "no entries for the indicated invoice number.  Do you wish to search further?"))
+        .answer(Answer::No, QStringLiteral("Scanning the most recent 2000 records"))
+        .answer(Answer::Yes, QStringLiteral("Do you wish to transfer an amount even in the absence of verifying"))
+        .answerText(QStringLiteral("Quill"), QStringLiteral("Enter the name on the source invoice."))
+        .answerText(QStringLiteral("-20"), QStringLiteral("that invoice shows $0.00 credited, under the name Quill ("))
+        .answerText(QStringLiteral("010003"), QStringLiteral("Enter the invoice #"))
+        .answer(Answer::Yes, QStringLiteral("target invoice # 010003, under the name Cust, will have its credited funds "
+                                            "change from $0.00 to ($20.00)"));
+    keys("D");
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    const QByteArray back = fundsBytes(today, 20999, "Quill", 'O', 0, 200000, 0) +
+                            fundsBytes(today, 10003, "Cust", 'I', 0, -200000, 0);
+    EXPECT_EQ(stored(), before + pair + back);
+    EXPECT_TRUE(history(3).endsWith(stamp + QStringLiteral("Rcv'd ($20.00) in trnsfr from Inv # 20999")))
+        << history(3).toStdString();
+    EXPECT_TRUE(review->txtHistory->text().endsWith(
+        QStringLiteral("\n12/16/26 14:07 %1: Rcv'd ($20.00) in trnsfr from Inv # 20999").arg(s.stations.StationInitials)))
+        << review->txtHistory->text().toStdString();
+
+    // Refused at the password, at a target that is no invoice number, at the
+    // confirmation: nothing is written, and the window is left neutral.
+    const QByteArray jobsBefore = t.readFile(s.paths.WipFilePath);
+    answerPassword(false);
+    keys("D");
+    answerPassword(true);
+    t.dialogs.answerText(QStringLiteral("10001"), QStringLiteral("move an application from"))
+        .answerText(QStringLiteral("5"), QStringLiteral("How much"))
+        .answerText(QStringLiteral("1234"), QStringLiteral("Enter the invoice #"));
+    keys("D");
+    answerPassword(true);
+    t.dialogs.answerText(QStringLiteral("10001"), QStringLiteral("move an application from"))
+        .answerText(QStringLiteral("5"), QStringLiteral("How much"))
+        .answerText(QStringLiteral("10002"), QStringLiteral("Enter the invoice #"))
+        .answer(Answer::No, QStringLiteral("from $1,050.00 to $1,055.00  Is this your intent?"));
+    keys("D");
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(stored(), before + pair + back);
+    EXPECT_EQ(t.readFile(s.paths.WipFilePath), jobsBefore);
+    EXPECT_FALSE(w.optDivert->isChecked());
+}
+
+TEST_F(FundsDialogues, ARefundIsSavedOnYesOrThroughTheEscQuestionsSaveAndOtherwiseNot)
+{
+    jobs();
+    journal({entry("K", 10001, "Harper", 125, 100)});
+    QByteArray expected = stored();
+    frmFunds& w = open();
+    const struct {
+        const char* invoice;
+        const char* name;  // typed when no job is found
+        const char* amount;
+        Answer confirm;
+        int escAnswer;      // the Esc question's answer after No or Cancel
+        const char* stored; // the name stored; nullptr: nothing written
+        qint64 units;
+    } refunds[] = {
+        {"10001", nullptr, "-35.5", Answer::Yes, 0, "Harper", -355000},  // typed negative, same as positive
+        {"20999", "Quill", "1,200", Answer::No, 2, "Quill", -12000000},  // saved through the question
+        {"10003", nullptr, "5", Answer::Cancel, 1, nullptr, 0},          // left without saving
+        {"10002", nullptr, "5", Answer::No, 3, nullptr, 0},              // back to the boxes, then reset
+    };
+    for (const auto& r : refunds) {
+        t.dialogs.answerText(QStringLiteral("12"), QStringLiteral("Enter the invoice number this refund pertains to."))
+            .answerText(QLatin1String(r.invoice), QStringLiteral("this refund pertains to"));
+        if (r.name)
+            t.dialogs.answerText(QLatin1String(r.name), QStringLiteral("Enter the customer's name."));
+        t.dialogs.answerText(QStringLiteral("x"), QStringLiteral("Enter the amount refunded"))
+            .answerText(QLatin1String(r.amount), QStringLiteral("Enter the amount refunded"))
+            .answer(r.confirm, QStringLiteral("Confirm if this is your intended entry."));
+        if (r.escAnswer)
+            t.dialogs.answerOption(r.escAnswer, QStringLiteral("Do you want to"));
+        keys("R");
+        EXPECT_EQ(t.dialogs.pending(), 0) << r.invoice;
+        if (r.stored)
+            expected += fundsBytes(today, std::atoi(r.invoice), r.stored, 'R', 0, r.units, 0);
+        EXPECT_EQ(stored(), expected) << r.invoice;
+        EXPECT_TRUE(w.txtDtIn->isHidden()) << r.invoice;
+        EXPECT_FALSE(w.optRefund->isChecked()) << r.invoice;
+    }
+    // No name for an invoice without a job ends the dialogue with nothing written.
+    t.dialogs.answerText(QStringLiteral("20998"), QStringLiteral("this refund pertains to"))
+        .cancelText(QStringLiteral("Enter the customer's name."));
+    keys("R");
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(stored(), expected);
+}
+
+TEST_F(FundsDialogues, ScreenshotOfASearch)
+{
+    const QString folder = qEnvironmentVariable("WF_FUNDS_SHOT");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "WF_FUNDS_SHOT not set";
+    journal({entry("K", 12345, "Harper", 125, 100), entry("R", 12345, "Harper", -20), entry("C", 500, "12345 Club", 5),
+             entry("K", 600, "Lane", 40, 12345), entry("D", 12345, "3", 165), entry("B", 12345, "Harper", 60)});
+    frmFunds& w = open();
+    w.setDrawingCanvas(nullptr);
+    startSearch("A");
+    search(QStringLiteral("12345"));
+    QTest::qWait(200);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmfunds-search.png")));
 }
 
 // -- Deposits.

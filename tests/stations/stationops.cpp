@@ -37,6 +37,7 @@
 #include "platform/clock.h"
 #include "files/fundsjournal.h"
 #include "journals/deposits.h"
+#include "journals/fundsdivert.h"
 #include "journals/fundsitems.h"
 #include "journals/salesrecording.h"
 #include "files/salesjournal.h"
@@ -1190,21 +1191,40 @@ QString appendFundsReceipt(StationDriver& d, const QString& tag)
     return QStringLiteral("funds %1").arg(tag);
 }
 
-// The funds window's edit row added to by hand: the boxes of a cash receipt of 10.00,
-// its tag as payer, checked and appended as the row's save does.
-QString addFundsItem(StationDriver& d, const QString& tag)
+namespace {
+
+// A new item of the funds window's edit row dated today, its tag as the name, checked
+// and appended as the row's save does.
+QString saveNewFundsItem(StationDriver& d, const QString& tag, const QString& invoice, const QString& kind,
+                         const QString& amount)
 {
     Station& station = d.process.station();
     if (tag.size() > FundsJournalEntry::NameWidth)
         return {};
     const FundsItemCheck checked = CheckFundsItemBoxes(
-        {FormatDate(station.env.clock->today(), QStringLiteral("mm/dd/yy")), QStringLiteral("0"), tag,
-         QStringLiteral("c"), QStringLiteral("10"), QString()},
+        {FormatDate(station.env.clock->today(), QStringLiteral("mm/dd/yy")), invoice, tag, kind, amount, QString()},
         *station.env.clock);
     if (!checked.entry)
         return {};
     SaveFundsItem(station, *checked.entry, nullptr);
     return QStringLiteral("funds %1").arg(tag);
+}
+
+} // namespace
+
+// The funds window's edit row added to by hand: the boxes of a cash receipt of 10.00,
+// its tag as payer.
+QString addFundsItem(StationDriver& d, const QString& tag)
+{
+    return saveNewFundsItem(d, tag, QStringLiteral("0"), QStringLiteral("c"), QStringLiteral("10"));
+}
+
+// The funds window's documented refund: the row as the refund fills it, a "Refund
+// given" of 10.00 on invoice 12345 with the tag as the customer's name.
+QString documentFundsRefund(StationDriver& d, const QString& tag)
+{
+    return saveNewFundsItem(d, tag, QStringLiteral("12345"), QStringLiteral("Refund given"),
+                            RefundAmountText(QStringLiteral("10")).value_or(QString()));
 }
 
 namespace {
@@ -1328,6 +1348,21 @@ QString appendFundsTransfer(StationDriver& d, const QString& tag)
     AppendMoneyApplicationTransfer(station, MakeMoneyApplicationTransfer(toStoredDate(station.env.clock->now()), 1234,
                                                                          12345, tag, amount));
     return QStringLiteral("funds-transfer %1").arg(tag);
+}
+
+// The funds window's divert of part of an application: the source invoice's credit
+// summed over the newest records as the divert reads it, then the "O" entry under the
+// tag and the "I" entry under the target's name (DivertTargetName), appended together.
+QString divertFundsApplication(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    if (DivertTargetName(tag).size() > FundsJournalEntry::NameWidth)
+        return {};
+    SumFundsForInvoice(station, 1234, FundsDivertScanStep);
+    const Currency amount{10000 * (1 + d.below(500))};
+    AppendMoneyApplicationTransfer(station, MakeApplicationDivert(toStoredDate(station.env.clock->today()), 1234, tag,
+                                                                  12345, DivertTargetName(tag), amount));
+    return QStringLiteral("funds-divert %1").arg(tag);
 }
 
 // A post-dispatch report's call sheet for a customer's additional need, made from a
@@ -2373,6 +2408,8 @@ const std::vector<OperationEntry>& Operations()
         {"funds item correction", 2, correctFundsItem},
         {"funds item removal", 2, removeFundsItem},
         {"funds transfer", 2, appendFundsTransfer},
+        {"funds divert", 2, divertFundsApplication},
+        {"funds refund", 2, documentFundsRefund},
         {"funds deposit", 2, depositFunds},
         {"funds deposit confirmation", 1, confirmFundsDeposit},
         {"additional need call sheet", 3, newNeedCallsheet},
@@ -2486,7 +2523,7 @@ const std::vector<RaceGroup>& RaceGroups()
         // The stock use's check-offs in place while Sort/Check replaces IList.
         {"IList", {"stock use", "stock sort"}},
         // The funds journal's appends while the partition update replaces FndsLog.
-        {"FndsLog", {"funds receipt", "funds transfer", "funds partition update"}},
+        {"FndsLog", {"funds receipt", "funds transfer", "funds divert", "funds refund", "funds partition update"}},
         // The inventory window's writers of IList and IJrnl beside the stock use and the sort.
         {"IList and IJrnl", {"stock use", "stock sort", "stock receipt", "stock transfer", "stock correction",
                              "stock usage void", "stock truck reassignment"}},

@@ -55,6 +55,10 @@ private:
 // An operation runs one write path with a fresh tag and returns the log line of what
 // it did, or nothing when it did nothing. A new write path joins the run with one
 // function and one line of the table.
+// The name the station driver's divert of an application writes on its "I" entry, the
+// tag being the name on its "O" entry: the verifier pairs them by it.
+inline QString DivertTargetName(const QString& tag) { return QStringLiteral(">") + tag; }
+
 using Operation = QString (*)(StationDriver& driver, const QString& tag);
 struct OperationEntry {
     const char* name;

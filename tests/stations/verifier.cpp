@@ -147,6 +147,7 @@ struct Acknowledged {
     std::vector<QString> partsFaxed;         // the tags of the boxes a fax transmission recorded
     std::vector<QString> fundsAdded;
     std::vector<QString> fundsTransfers;
+    std::vector<QString> fundsDiverts;  // the funds window's moves, their "I" entry under DivertTargetName
     std::map<QString, int> stockTaken;  // part -> units the acknowledged stock uses took
     // part -> units the acknowledged receipts and corrections brought in
     std::map<QString, int> stockReceived, stockCorrectedIn;
@@ -278,6 +279,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 acks.fundsAdded.push_back(e[1]);
             else if (op == QLatin1String("funds-transfer") && e.size() == 2)
                 acks.fundsTransfers.push_back(e[1]);
+            else if (op == QLatin1String("funds-divert") && e.size() == 2)
+                acks.fundsDiverts.push_back(e[1]);
             else if (op == QLatin1String("stock-use") && e.size() == 4)
                 acks.stockTaken[e[2]] += e[3].toInt();
             else if (op == QLatin1String("stock-sort") && e.size() == 3)
@@ -1704,7 +1707,9 @@ void checkFundsTransfers(const QString& path, const Acknowledged& acks, VerifyRe
     const auto entryAt = [&bytes](qsizetype k) {
         return FundsJournalEntry::fromRecord(bytes.mid(k * FundsJournalEntry::Length, FundsJournalEntry::Length));
     };
+    // A transfer names both entries alike, a divert its "I" entry by DivertTargetName.
     std::map<QString, int> moves;
+    std::map<QString, int> diverts;
     for (qsizetype k = 0; k < count; ++k) {
         const FundsJournalEntry entry = entryAt(k);
         if (entry.Kind == QLatin1String("I")) {
@@ -1715,16 +1720,21 @@ void checkFundsTransfers(const QString& path, const Acknowledged& acks, VerifyRe
         if (entry.Kind != QLatin1String("O"))
             continue;
         const FundsJournalEntry in = k + 1 < count ? entryAt(k + 1) : FundsJournalEntry{};
-        if (in.Kind != QLatin1String("I") || in.Amount.units != -entry.Amount.units || in.DateIn != entry.DateIn ||
-            in.Name != entry.Name) {
+        const QString name = TrimBlanks(entry.Name);
+        const bool paired = in.Kind == QLatin1String("I") && in.Amount.units == -entry.Amount.units &&
+                            in.DateIn == entry.DateIn;
+        const bool transfer = paired && in.Name == entry.Name;
+        const bool divert = paired && TrimBlanks(in.Name) == DivertTargetName(name);
+        if (!transfer && !divert) {
             report.add(&VerifyReport::torn, QStringLiteral("FndsJrnl record %1 takes money off an invoice and the "
                                                            "next record does not put it on another").arg(k + 1));
             continue;
         }
-        ++moves[TrimBlanks(entry.Name)];
+        ++(transfer ? moves : diverts)[name];
         ++k;
     }
     reportEachStoredOnce(QStringLiteral("FndsJrnl money move"), moves, acks.fundsTransfers, report);
+    reportEachStoredOnce(QStringLiteral("FndsJrnl divert"), diverts, acks.fundsDiverts, report);
 }
 
 // The stations' stock: IList holds whole units of the stations' parts at the stock's

@@ -142,6 +142,8 @@
 #include "reports/timeonjob.h"
 // The funds window's views, pages and partition update.
 #include "journals/fundsview.h"
+#include "journals/fundssearch.h"
+#include "journals/fundsdivert.h"
 // The funds window's edit row and item actions.
 #include "core/format.h"
 #include "journals/deposits.h"
@@ -1331,6 +1333,38 @@ const std::vector<Reader>& readers()
              ReadLastFundsJournalEntry(f.s);
              AppendMoneyApplicationTransfer(f.s, MakeMoneyApplicationTransfer(first.DateIn, first.InvNmbr, 12345,
                                                                               first.Name, first.Amount));
+         }},
+        // The funds window's search over a damaged journal, by invoice, check number, name
+        // and the empty target under each kind choice, a page and its next page; and the
+        // divert's sum widened to the whole journal.
+        {"funds search", [](FuzzStation&) { return QList<QByteArray>{fundsJournalFile() + fundsJournalFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.FndsJrnlPath, bytes);
+             FundsJournalOpen open(f.s.catalogue);
+             const qint64 count = f.s.catalogue.recordCount(fundsjournal::FndsJrnl);
+             for (const char* kind : {"All", "Checks", "Bankcard", "Cash", "Other"})
+                 for (const char* target : {"", "0", "12345", "012345", "pay", "\xe9", "A name far too long"}) {
+                     qint64 start = count + 3;
+                     for (int page = 0; page < 2; ++page) {
+                         int found = 0;
+                         const FundsSearchOutcome outcome = SearchFundsRecords(
+                             f.s.catalogue, FundsSearchFilter(QLatin1String(kind)),
+                             FundsSearchTarget(QString::fromLatin1(target)), start,
+                             [](qint64 searched, std::optional<double> lastDateIn) {
+                                 FundsSearchProgressText(searched, lastDateIn);
+                                 return false;
+                             },
+                             [&found](qint64, const FundsJournalEntry&) { ++found; });
+                         if (found != outcome.matches || found > FundsPageLines || outcome.stopped ||
+                             outcome.last > count)
+                             std::abort();
+                         start = FundsSearchEndText(outcome, start).nextStart;
+                         if (start == 0)
+                             break;
+                     }
+                 }
+             const FundsJournalEntry first = ReadFundsJournalEntry(f.s, 1);
+             SumFundsForInvoice(f.s, first.InvNmbr, count + FundsDivertScanStep);
          }},
         {"sales entry receipts search", [](FuzzStation&) { return QList<QByteArray>{fundsJournalFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

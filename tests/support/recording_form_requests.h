@@ -140,6 +140,12 @@ public:
         fundsReceiptJob = job;
         note(QStringLiteral("funds receipt for job %1 %2").arg(job.invoice).arg(job.shortName), {});
     }
+    // Writes the line as the jobs layer does, with no JobsCurrent window to meet.
+    HistoryEntryResult addJobHistoryLine(Station& station, qint32 jobNumber, const QString& text) override
+    {
+        note(QStringLiteral("history line for job %1 %2").arg(jobNumber).arg(text), {});
+        return AddJobHistoryEntry(station, jobNumber, text, -1, false, QString());
+    }
     void showPartsRequestForJob(Station&, const PartsRequestJob& job) override
     {
         partsRequestJob = job;

@@ -163,8 +163,7 @@ void frmFunds::buildControls()
     // Wider than it was drawn, from the panel's left edge: the captions' metric-compatible
     // font needs the room.
     frmFunction = frame("frmFunction", QStringLiteral("General function"), 7275, 135, 3075, 2040);
-    // The functions whose work is not built yet stay greyed; so does the search until its
-    // scan is there.
+    // The functions whose work is not built yet stay greyed.
     const struct {
         QRadioButton** option;
         const char* name;
@@ -174,10 +173,10 @@ void frmFunds::buildControls()
         {&optDpst, "optDpst", "&Assemble deposit/trnsmttl report", true},
         {&optRcvPymnt, "optRcvPymnt", "rcv &Payment on frmrly billed job(s)", false},
         {&optView, "optView", "&View/edit items in file", true},
-        {&optSearch, "optSearch", "&Search", false},
+        {&optSearch, "optSearch", "&Search", true},
         {&optCnfrm, "optCnfrm", "&Confirm deposit/transmittals", true},
-        {&optDivert, "optDivert", "&Dvrt prtn of itm's applctn to other", false},
-        {&optRefund, "optRefund", "document &Refund made to cstmr", false},
+        {&optDivert, "optDivert", "&Dvrt prtn of itm's applctn to other", true},
+        {&optRefund, "optRefund", "document &Refund made to cstmr", true},
     };
     int row = 0;
     for (const auto& f : functions) {
@@ -225,6 +224,7 @@ void frmFunds::buildControls()
     placeTwips(txtEnter, 8010, 5310, 1635, 285);
     txtEnter->hide();
     on(txtEnter).keyDown = [this](int& KeyCode, int Shift) { txtEnter_KeyDown(KeyCode, Shift); };
+    on(txtEnter).change = [this] { txtEnter_Change(); };
     optYes = new QRadioButton(QStringLiteral("&Yes"), this);
     optYes->setObjectName(QStringLiteral("optYes"));
     placeTwips(optYes, 8145, 5265, 675, 285);
@@ -314,7 +314,14 @@ void frmFunds::Form_Activate()
 
 void frmFunds::Form_Unload(int& Cancel)
 {
-    Q_UNUSED(Cancel);
+    // A running search holds the journal open and reads the window's state: it is asked
+    // to stop, and the window closes once it has.
+    if (searching_) {
+        cmdExit->setText(QStringLiteral("Abort"));
+        unloadAfterSearch_ = true;
+        Cancel = 1;
+        return;
+    }
     ProgramKeyboardState().setUpperCaseEntry(false);
 }
 
@@ -397,6 +404,8 @@ void frmFunds::ResetFundsForm(QRadioButton* kept)
 
 void frmFunds::optionClicked(QRadioButton* option)
 {
+    if (searching_)
+        return;
     option->setChecked(true);
     try {
         choiceMade(option);
@@ -408,7 +417,11 @@ void frmFunds::optionClicked(QRadioButton* option)
 
 void frmFunds::choiceMade(QRadioButton* o)
 {
-    if (o == optView) {
+    if (o == optDivert) {
+        DivertApplication();
+    } else if (o == optRefund) {
+        DocumentRefund();
+    } else if (o == optView) {
         ResetFundsForm(optView);
         cmdRdcArea->hide();
         optKindAll->show();
@@ -934,7 +947,7 @@ void frmFunds::refuseClick()
 void frmFunds::Form_MouseDown(int Button, int Shift, double X, double Y)
 {
     Q_UNUSED(Shift);
-    if (saving_ || (Button != 1 && Button != 2) || X < 0 || X >= ListWidth || Y < 0)
+    if (saving_ || searching_ || (Button != 1 && Button != 2) || X < 0 || X >= ListWidth || Y < 0)
         return;
     const int row = int(Y / LineHght) + 1;
     if (row > FundsPageLines)
@@ -1088,6 +1101,14 @@ void frmFunds::chooseByLetter(int letter)
 
 void frmFunds::Form_KeyDown(int& KeyCode, int Shift)
 {
+    // While a search runs, Esc (Exit) is the only key the window takes: the others could
+    // reset the window or turn it to another function under the scan.
+    if (searching_) {
+        if (KeyCode == vk::Escape)
+            cmdExit_Click();
+        KeyCode = 0;
+        return;
+    }
     if (HandleGlobalKeys(this, KeyCode, Shift) || KeyCode == 0)
         return;
     if (fundsShown(optYes)) {
@@ -1104,17 +1125,7 @@ void frmFunds::Form_KeyDown(int& KeyCode, int Shift)
             RecordEditedFundsItem();
         } else if (KeyCode == vk::Escape) {
             KeyCode = 0;
-            if (EditsMade) {
-                const QPointer<frmFunds> self(this);
-                const qint16 answer = AskMultipleChoice(*station_.env.dialogs, FundsEditRowQuestion, this, 0, QString());
-                // A save that is refused keeps the row open with what was typed.
-                if (answer == 2)
-                    RecordEditedFundsItem();
-                else if (answer != 3 && self)
-                    HideEditRow();
-            } else {
-                HideEditRow();
-            }
+            editRowEscape();
         }
         return;
     }
@@ -1130,6 +1141,21 @@ void frmFunds::Form_KeyDown(int& KeyCode, int Shift)
         KeyCode = 0;
         TurnFundsPage(direction);
     }
+}
+
+void frmFunds::editRowEscape()
+{
+    if (!EditsMade) {
+        HideEditRow();
+        return;
+    }
+    const QPointer<frmFunds> self(this);
+    const qint16 answer = AskMultipleChoice(*station_.env.dialogs, FundsEditRowQuestion, this, 0, QString());
+    // A save that is refused keeps the row open with what was typed.
+    if (answer == 2)
+        RecordEditedFundsItem();
+    else if (answer != 3 && self)
+        HideEditRow();
 }
 
 void frmFunds::cmdExit_Click()
@@ -1190,8 +1216,11 @@ void frmFunds::txtEnter_KeyDown(int& KeyCode, int Shift)
         depositTarget();
         return;
     }
-    if (enter && optSearch->isChecked())
+    if (enter && optSearch->isChecked()) {
+        KeyCode = 0;
+        SearchFundsJournal();
         return;
+    }
     if (!enter || !optRcvPymnt->isChecked()) {
         if (instructionIsLightRed()) {
             KeyCode = 0;

@@ -78,6 +78,16 @@ public:
     // the window reset.
     void cmdExecute_Click();
     void txtEnter_KeyDown(int& KeyCode, int Shift);
+    void txtEnter_Change();
+
+    // "&Search": the matches of the entry line's text, newest first from SrchStart, a
+    // page of 38; Exit stops it at the next progress step. While it runs only Exit acts.
+    void SearchFundsJournal();
+    // "&Dvrt prtn of itm's applctn to other": behind the manager password, part of an
+    // invoice's credit moved to another invoice, noted in both jobs' histories.
+    void DivertApplication();
+    // "document &Refund made to cstmr": a "Refund given" item through the edit row.
+    void DocumentRefund();
 
     // Draws on `canvas` in place of the window's image (nullptr: the image again).
     void setDrawingCanvas(Canvas* canvas);
@@ -178,6 +188,9 @@ private:
     void tellFailure(const FileError& error, const QString& path);
     QList<QLineEdit*> editRow() const;
     void editBox_Change(QLineEdit* box);
+    // Esc on the open edit row: closed, asking first when it was edited.
+    void editRowEscape();
+    void setSearchRunning(bool running);
     void editBox_KeyDown(QLineEdit* box, int& KeyCode);
     void txtDtOut_GotFocus();
     void refuseClick();
@@ -207,6 +220,8 @@ private:
     std::optional<FundsReceiptJob> handBack_;
     bool filling_ = false;
     bool saving_ = false;
+    bool searching_ = false;
+    bool unloadAfterSearch_ = false;  // the window was closed while its search ran
 };
 
 // The window of the main window, made (and loaded) on first use; shown with the focus.

@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace wf {
@@ -208,6 +209,20 @@ void ProgramFormRequests::showPartsRequestForJob(Station& station, const PartsRe
 void ProgramFormRequests::showFundsReceiptForJob(Station& station, const FundsReceiptJob& job)
 {
     ShowFunds(main_, station).AddReceiptForJob(job);
+}
+
+HistoryEntryResult ProgramFormRequests::addJobHistoryLine(Station& station, qint32 jobNumber, const QString& text)
+{
+    auto* open = qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview")));
+    const QPointer<frmWipReview> review(open && !open->isUnloaded() ? open : nullptr);
+    // The window's pending edits go into the file before the slot is read; its boxes
+    // show the job again once the line is in.
+    if (review && review->Loaded.RcrdChngd)
+        review->RecordChanges();
+    return AddJobHistoryEntry(station, jobNumber, text, -1, false, QString(), [review, jobNumber] {
+        if (review && review->Loaded.InvNmbr == jobNumber)
+            review->LoadRecord(true);
+    });
 }
 
 void ProgramFormRequests::showMiniSurvey(Station& station, std::function<void()> markSurveyed)

@@ -146,6 +146,10 @@ public:
     // The funds window on a new receipt for the job, which it closes after saving when
     // the job takes the history line back.
     virtual void showFundsReceiptForJob(Station& station, const FundsReceiptJob& job) = 0;
+    // A new line in the history of job N (no new status, no appointment) as the
+    // JobsCurrent window has it: the window's unsaved edits written first, and its job
+    // loaded again when it shows job N (AddJobHistoryEntry). Throws FileError.
+    virtual HistoryEntryResult addJobHistoryLine(Station& station, qint32 jobNumber, const QString& text) = 0;
 
     // -- The mini survey job creation asks for.
     // Shows the Mini Survey, modal, and returns once it has gone. `markSurveyed` runs

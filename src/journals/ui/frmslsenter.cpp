@@ -654,4 +654,9 @@ frmSlsEnter& SalesEntryOf(MainWindow& main, Station& station)
     return LoadFixedChildWindow<frmSlsEnter>(main, station, frmSlsEnter::FormWidth, frmSlsEnter::FormHeight);
 }
 
+frmARInput* frmSlsEnter::arInput() const
+{
+    return arInput_;
+}
+
 } // namespace wf

@@ -87,7 +87,7 @@ public:
     bool loadedCorrectly() const { return loadedCorrectly_; }
     // The billing details window of the session, whose list holds the receivables
     // gathered for billed lines; none before the first billed line.
-    frmARInput* arInput() const { return arInput_; }
+    frmARInput* arInput() const;
 
     // A second canvas the list is drawn on besides the window's surface (the tests'
     // recording canvas); none when null.

@@ -2928,12 +2928,13 @@ const std::vector<Reader>& readers()
              });
              if (printed.size() != 2 || !printed[0]->ended || !printed[1]->ended)
                  std::abort();
-             // The technicians' revenue over the same journal: a record it cannot read is
-             // counted for the notice, and no block holds more than the whole.
+             // The technicians' revenue over the same journal: a record it cannot read, or
+             // dates out of order, make the notice, and no block holds more than the whole.
              const RevenueReportData revenue = GatherRevenue(f.s, period.start, period.end, count, {"RM", "rm", "JS"});
+             const bool told = revenue.findings.skipped > 0 || revenue.findings.outOfOrder;
              if (revenue.blocks.size() != 4 || revenue.findings.skipped < 0 ||
                  revenue.blocks[0].tickets + revenue.findings.skipped > count ||
-                 (revenue.findings.skipped > 0) == SalesWalkNotice(revenue.findings).isEmpty())
+                 told == SalesWalkNotice(revenue.findings).isEmpty())
                  std::abort();
              for (const RevenueBlock& block : revenue.blocks)
                  if (block.tickets > revenue.blocks[0].tickets)

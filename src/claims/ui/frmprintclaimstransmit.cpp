@@ -38,17 +38,18 @@ const QString ClaimFileFilter = QStringLiteral("Claim Files (*.clm)|*.clm|Any fi
 
 ClaimFormBoxes frmPrintClaims::claimBoxes() const
 {
+    // The elements of the form built, as its saved layout counts them.
     ClaimFormBoxes boxes;
-    for (int i = 0; i < txtBox.count(); ++i)
+    for (int i = 0; i < plainCount_; ++i)
         if (txtBox[i])
             boxes.plain[i] = txtBox[i]->text();
-    for (int i = 0; i < txtMulti.count(); ++i)
+    for (int i = 0; i < multiCount_; ++i)
         if (txtMulti[i])
             boxes.multi[i] = txtMulti[i]->text();
-    for (int i = 0; i < txtParts.count(); ++i)
+    for (int i = 0; i < partsCount_; ++i)
         if (txtParts[i])
             boxes.parts[i] = txtParts[i]->text();
-    for (int i = 0; i < chkType.count(); ++i)
+    for (int i = 0; i < checkCount_; ++i)
         if (chkType[i])
             boxes.checks[i] = chkType[i]->checkState() == Qt::Checked;
     for (int i = 0; i < 3; ++i)
@@ -68,10 +69,11 @@ void frmPrintClaims::cmdTransmit_Click()
         return;
 
     // "8:30 am" becomes "8:30", through the boxes' own change rules.
+    const auto built = [this](int i) { return i < plainCount_ ? txtBox[i] : nullptr; };
     for (int i : VisitTimeBoxes)
-        if (txtBox[i])
-            SetBoxText(ElementKind::Plain, i, GetFirstWord(txtBox[i]->text()));
-    const auto box = [this](int i) { return txtBox[i] ? txtBox[i]->text() : QString(); };
+        if (built(i))
+            SetBoxText(ElementKind::Plain, i, GetFirstWord(built(i)->text()));
+    const auto box = [&](int i) { return built(i) ? built(i)->text() : QString(); };
     if (!VisitTimesAreValid(box(14), box(15)) || !VisitTimesAreValid(box(17), box(18))) {
         dialogs.message(InvalidWorkTimesText);
         return;

@@ -2075,7 +2075,11 @@ const std::vector<Reader>& readers()
                      texts << text;
              for (const QString& extra : b.extras)
                  texts << extra;
-             return QList<QByteArray>{toCp1252(texts.join(QChar(0x1E)))};
+             // The same with typed line breaks and tabs in every box.
+             QStringList broken = texts;
+             for (qsizetype i = 1; i < broken.size(); ++i)
+                 broken[i] = broken[i].left(3) + QStringLiteral("\r\n\t") + broken[i].mid(3) + QLatin1Char('\n');
+             return QList<QByteArray>{toCp1252(texts.join(QChar(0x1E))), toCp1252(broken.join(QChar(0x1E)))};
          },
          [](FuzzStation& f, const QByteArray& bytes) {
              const QList<QByteArray> texts = bytes.split('\x1e');

@@ -197,6 +197,18 @@ TEST_F(Transmit, AFormWithoutBox44IsRefusedByName)
     EXPECT_FALSE(QFile::exists(locationPath()));
 }
 
+TEST_F(Transmit, AClaimFileThatCannotBeOpenedIsToldAndNothingWritten)
+{
+    frmPrintClaims& w = filled();
+    const QString unreachable = t.root() + QStringLiteral("/no such folder/claims.clm");
+    t.dialogs.answerOption(1, Question)
+        .answerFile(DialogKind::SaveFile, unreachable)
+        .answer(Answer::Ok, QStringLiteral("Encountered error # "));
+    click(w);
+    EXPECT_FALSE(QFile::exists(unreachable));
+    EXPECT_FALSE(s.catalogue.isOpen(47));
+}
+
 TEST_F(Transmit, AFailedWriteNamesTheFile)
 {
     frmPrintClaims& w = filled();

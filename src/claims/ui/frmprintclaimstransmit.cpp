@@ -104,17 +104,11 @@ void frmPrintClaims::cmdTransmit_Click()
     const QString& local = station_.folders.LocalDataFolder;
     QString chosen;
     bool append = false;
-    try {
-        if (!ChooseAndOpenFile(station_, findInFolder(local, processor + QStringLiteral(".Loc")),
-                               findInFolder(local, processor + QStringLiteral(".Clm")), ClaimFileFilter, true,
-                               ClaimFileNumber, chosen, append, 0))
-            return;
-    } catch (const FileError& error) {
-        dialogs.message(QStringLiteral("Encountered error # ") + QString::number(error.number()) +
-                        QStringLiteral(" (") + error.description() +
-                        QStringLiteral(") while attempting to open the file.  Please inform Harnwick."));
+    // The chooser tells a file it cannot open itself; false also when the user cancelled.
+    if (!ChooseAndOpenFile(station_, findInFolder(local, processor + QStringLiteral(".Loc")),
+                           findInFolder(local, processor + QStringLiteral(".Clm")), ClaimFileFilter, true,
+                           ClaimFileNumber, chosen, append, 0))
         return;
-    }
 
     const ClaimWriting claim = WriteMaytagClaim(boxes, *station_.env.clock);
     for (const ClaimNote& note : claim.notes)

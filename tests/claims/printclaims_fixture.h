@@ -67,7 +67,7 @@ struct Definition {
 };
 
 // n parts boxes, all of the surface's grey, with tab indexes from `firstTab`.
-Definition partsOnly(int n)
+inline Definition partsOnly(int n)
 {
     Definition d;
     d.parts = n;

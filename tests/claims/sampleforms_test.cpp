@@ -11,6 +11,8 @@
 #include "core/text.h"
 #include "files/jobrecord.h"
 #include "jobs/uislink.h"
+#include "platform/cp1252.h"
+#include "platform/dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +22,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -71,35 +75,53 @@ TEST(SampleFinishedForms, TheFirstStartMovesTheDefinitionsToTheServerAndEachBuil
 // Alt-F4, N, a sample job's invoice number and Enter fill the claim form with that
 // job, its linked unit's boxes among them; kept as a picture when WF_CLAIMS_SHOT names
 // a folder (run on a display).
+// The sample program with the claim form open (Alt-F4, "N") and the sample's job 5
+// gathered into it by its invoice number and Enter.
+struct SampleClaimForm {
+    QTemporaryDir temp;
+    std::unique_ptr<SampleProgram> program;
+    JobRecord job;
+    frmPrintClaims* w = nullptr;
+    qsizetype told = 0;
+
+    void open()
+    {
+        const QString folder = temp.path() + QStringLiteral("/wf");
+        ASSERT_TRUE(test::MakeSampleCopy(folder, QDate(2026, 12, 14)));
+        program = std::make_unique<SampleProgram>(folder, QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
+        ASSERT_TRUE(program->start());
+        Station& s = *program->station;
+        {
+            JobsCurrentReadOpen open(s.catalogue);
+            job = ReadJobRecord(s.catalogue, 5);
+        }
+        told = program->dialogs.transcript().size();
+        program->window->activateWindow();
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : program->window.get(), Qt::Key_F4, Qt::AltModifier);
+        SampleProgram::settle();
+        w = qobject_cast<frmPrintClaims*>(SampleProgram::loaded(QStringLiteral("frmPrintClaims")));
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(w),
+                        Qt::Key_N);
+        SampleProgram::settle();
+        ASSERT_TRUE(w->txtInvTrgt->hasFocus());
+        QTest::keyClicks(w->txtInvTrgt, FormatInvoiceNumber(job.InvoiceNumber));
+        QTest::keyClick(w->txtInvTrgt, Qt::Key_Return);
+        SampleProgram::settle();
+    }
+};
+
 TEST(SampleFinishedForms, AnInvoiceNumberAndEnterFillTheClaimFormWithItsJob)
 {
-    QTemporaryDir temp;
-    const QString folder = temp.path() + QStringLiteral("/wf");
-    ASSERT_TRUE(test::MakeSampleCopy(folder, QDate(2026, 12, 14)));
-    SampleProgram program(folder, QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
-    ASSERT_TRUE(program.start());
-    Station& s = *program.station;
-    JobRecord job;
-    {
-        JobsCurrentReadOpen open(s.catalogue);
-        job = ReadJobRecord(s.catalogue, 5);
-    }
+    SampleClaimForm sample;
+    ASSERT_NO_FATAL_FAILURE(sample.open());
+    SampleProgram& program = *sample.program;
+    const JobRecord& job = sample.job;
+    frmPrintClaims* w = sample.w;
+    const qsizetype told = sample.told;
     // The job's make box holds the link to unit 1 of the unit database.
     EXPECT_EQ(RTrimBlanks(job.Make), MakeUisLink(1));
-    const qsizetype told = program.dialogs.transcript().size();
-
-    program.window->activateWindow();
-    QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused ? focused : program.window.get(), Qt::Key_F4, Qt::AltModifier);
-    SampleProgram::settle();
-    auto* w = qobject_cast<frmPrintClaims*>(SampleProgram::loaded(QStringLiteral("frmPrintClaims")));
-    ASSERT_NE(w, nullptr);
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(w), Qt::Key_N);
-    SampleProgram::settle();
-    ASSERT_TRUE(w->txtInvTrgt->hasFocus());
-    QTest::keyClicks(w->txtInvTrgt, FormatInvoiceNumber(job.InvoiceNumber));
-    QTest::keyClick(w->txtInvTrgt, Qt::Key_Return);
-    SampleProgram::settle();
 
     EXPECT_EQ(program.dialogs.transcript().size(), told) << program.dialogs.lastText().toStdString();
     EXPECT_EQ(w->caption(), QStringLiteral("Editing freshly gathered data . . ."));
@@ -160,6 +182,44 @@ TEST(SampleFinishedForms, AnInvoiceNumberAndEnterFillTheClaimFormWithItsJob)
         QDir().mkpath(shots);
         EXPECT_TRUE(program.window->grab().save(shots + QStringLiteral("/frmprintclaims-loaded.png")));
     }
+}
+
+TEST(SampleFinishedForms, TransmitWritesTheGatheredJobsClaim)
+{
+    SampleClaimForm sample;
+    ASSERT_NO_FATAL_FAILURE(sample.open());
+    frmPrintClaims* w = sample.w;
+    const QString path = sample.temp.path() + QStringLiteral("/sample.clm");
+    QStringList told;
+    sample.program->dialogs.setFallback([&](const DialogRequest& r) {
+        if (r.kind == DialogKind::SaveFile)
+            return DialogReply{0, path, true};
+        told << r.text;
+        if (r.kind == DialogKind::Options)
+            return DialogReply{1, QString(), true};
+        return DialogReply{int(Answer::Ok), QString(), true};
+    });
+    QTest::mouseClick(w->cmdTransmit, Qt::LeftButton);
+    SampleProgram::settle();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << told.join(QLatin1Char('\n')).toStdString();
+    QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.takeLast(), QByteArray());
+    // Only the processor question was asked: no confirmation, no warning for the job's boxes.
+    EXPECT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();
+    const QByteArray key = toCp1252(PadToLength(w->txtBox[44]->text(), 10) + PadToLength(w->txtBox[26]->text(), 6));
+    QByteArrayList types;
+    for (const QByteArray& line : lines) {
+        ASSERT_EQ(line.size(), 201);
+        EXPECT_TRUE(line.endsWith('\r'));
+        EXPECT_EQ(line.left(16), key);
+        types << line.mid(16, 2);
+    }
+    // The job's note in one piece, its work notes in two, its two visits and its two parts.
+    EXPECT_EQ(types.join(' '), QByteArray("01 02 03 04 04 05 05 06 06"));
+    EXPECT_EQ(lines[5].mid(18, 10), QByteArray("1205P1240P"));
+    EXPECT_EQ(lines[6].mid(18, 10), QByteArray("1330P1415P"));
+    EXPECT_EQ(lines[7].mid(27, 14), QByteArray("DE-3305       "));
 }
 
 } // namespace

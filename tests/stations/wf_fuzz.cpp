@@ -117,6 +117,10 @@
 #include "claims/formgathering.h"
 #include "claims/partsused.h"
 #include "claims/savedlayout.h"
+#include "claims/claimwriter1.h"
+#include "claims/claimwriter1_fixture.h"
+#include "files/claimrecords.h"
+#include "platform/cp1252.h"
 #include "core/filenames.h"
 // The journals' shared look-ups, the funds partition log and the sales journal's check.
 #include "core/filelock.h"
@@ -2109,6 +2113,49 @@ const std::vector<Reader>& readers()
              if (again.defect || again.layout.plainBoxes != l.plainBoxes || again.layout.partsBoxes != l.partsBoxes ||
                  again.layout.checkBoxes != l.checkBoxes)
                  std::abort();
+         }},
+        // The first processor's claim writer over random box texts: the bytes hold the
+        // check boxes ("0"/"1" each), then the texts of plain boxes 0 to 44, multi-line
+        // boxes 0 and 1, the 49 parts cells and the three extra boxes, separated by
+        // 0x1E. Every record is one line of exactly 200 single-byte characters.
+        {"first processor's claim from box texts",
+         [](FuzzStation&) {
+             const ClaimFormBoxes b = test::FilledClaimForm();
+             QStringList texts{QStringLiteral("0010")};
+             for (const auto* boxes : {&b.plain, &b.multi, &b.parts})
+                 for (const auto& [index, text] : *boxes)
+                     texts << text;
+             for (const QString& extra : b.extras)
+                 texts << extra;
+             // The same with typed line breaks and tabs in every box.
+             QStringList broken = texts;
+             for (qsizetype i = 1; i < broken.size(); ++i)
+                 broken[i] = broken[i].left(3) + QStringLiteral("\r\n\t") + broken[i].mid(3) + QLatin1Char('\n');
+             return QList<QByteArray>{toCp1252(texts.join(QChar(0x1E))), toCp1252(broken.join(QChar(0x1E)))};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const QList<QByteArray> texts = bytes.split('\x1e');
+             ClaimFormBoxes b;
+             qsizetype k = 0;
+             const auto next = [&] { return k < texts.size() ? fromCp1252(texts[k++]) : QString(); };
+             const QString checks = next();
+             for (int i = 0; i < 4; ++i)
+                 b.checks[i] = checks.mid(i, 1) == QLatin1String("1");
+             for (int i = 0; i <= 44; ++i)
+                 b.plain[i] = next();
+             for (int i = 0; i < 2; ++i)
+                 b.multi[i] = next();
+             for (int i = 0; i < 49; ++i)
+                 b.parts[i] = next();
+             for (QString& extra : b.extras)
+                 extra = next();
+             const ClaimWriting claim = WriteMaytagClaim(b, *f.s.env.clock);
+             if (claim.lines.size() < 2)
+                 std::abort();
+             for (const QString& line : claim.lines)
+                 if (line.size() != maytagclaim::RecordLength || toCp1252(line).size() != maytagclaim::RecordLength ||
+                     line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))
+                     std::abort();
          }},
         // The job-source results over damaged AdList and JobSourc (AdList behind its
         // length): a record cut short and the corruption are each told once, and a

@@ -154,9 +154,10 @@ void frmPrintClaims::buildControls()
     button(cmdTransmit, "cmdTransmit", "&Transmit", 9225);
     button(cmdExit, "cmdExit", "Exit", 10545);
     cmdExit->show();
-    // Transmit is enabled with the Narda form and does its work once transmitting is built.
+    // Transmit is enabled with the Narda form only (optSelectForm_Click).
     on(cmdLoadItem).click = [this] { cmdLoadItem_Click(); };
     on(cmdPrint).click = [this] { cmdPrint_Click(); };
+    on(cmdTransmit).click = [this] { cmdTransmit_Click(); };
     on(cmdShowWip).click = [this] { cmdShowWip_Click(); };
     on(cmdExit).click = [this] { cmdExit_Click(); };
 

@@ -18,6 +18,7 @@ class QScrollBar;
 namespace wf {
 
 class Canvas;
+struct ClaimFormBoxes;
 class MainWindow;
 class Station;
 class TextBox;
@@ -82,6 +83,14 @@ public:
     // Offers to record the item's job to the sales journal as a billed sale, in an
     // installation that does so (formsalesentry.h).
     void RecordToSalesJournalIfApplicable();
+
+    // The Transmit command: a changed layout saved, the sales-journal recording
+    // offered, the visit times cut to their first word and checked, the processor
+    // asked for, the claim file chosen (new or added to) and the processor's records
+    // written to it; a failed write is told with the file's name.
+    void cmdTransmit_Click();
+    // The boxes of the form shown as the claim writers read them.
+    ClaimFormBoxes claimBoxes() const;
 
     // The window members the subsystem's parts share.
     QString JobSource;

@@ -44,6 +44,7 @@
 #include "jobs/jobarchivefind.h"
 #include "jobs/jobcreation.h"
 #include "files/earningsrates.h"
+#include "files/timelog.h"
 #include "files/jobscreatedcounts.h"
 #include "reports/minisurvey.h"
 #include "reports/jobsourcepages.h"
@@ -1996,6 +1997,31 @@ const std::vector<Reader>& readers()
                      people.append({line.name, line.entry, line.entry});
              SaveEarningsRates(f.s, people);
              if (!ReadEarningsRatesFile(path).unreadableLines.isEmpty())
+                 std::abort();
+         }},
+        // A person's time log as the time clock reads it: every unreadable line named with
+        // its number, and an append after the last line read leaving that line and the
+        // new one whole.
+        {"time log",
+         [](FuzzStation&) {
+             return QList<QByteArray>{"\"12/14/26 08:00\",\"In\"\r\n\"12/14/26 12:00\",\"Out\"\r\n\"12/14/26 "
+                                      "13:00\",\"In\"\r\n\"12/14/26 17:30\",\"Out\"\r\n\"Unknown\",\"In\"\r\n"};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const QString path = *TimeLogPath(f.s, QStringLiteral("AL"));
+             writeBytes(path, bytes);
+             const TimeLogRead log = ReadTimeLog(path);
+             const QString message = UnreadableTimeLogMessage(path, log);
+             for (const TimeLogEntry& entry : log.entries)
+                 if (entry.lineNumber < 1 ||
+                     (!entry.readable && !message.contains(QStringLiteral(", line %1:").arg(entry.lineNumber))))
+                     std::abort();
+             const QString last = log.entries.isEmpty() ? QString() : log.entries.last().word;
+             if (!AppendTimeLogLines(f.s, path, {TimeLogEntry{QStringLiteral("12/16/26 09:00"), TimeLogIn}}, last))
+                 std::abort();
+             const TimeLogRead after = ReadTimeLog(path);
+             if (after.entries.isEmpty() || !after.entries.last().readable ||
+                 after.entries.last().stamp != QStringLiteral("12/16/26 09:00"))
                  std::abort();
          }},
         // The finished forms' gathering of one job: the bytes as the jobs in progress (the

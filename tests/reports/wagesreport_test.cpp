@@ -367,6 +367,20 @@ TEST_F(WagesWindow, PaperGetsTheCentredHeadingsEveryLineAndTheSampleDeductions)
     EXPECT_NE(doc.findText("          NET EARNINGS:" + pad(37) + "$837.04"), nullptr);
 }
 
+TEST_F(WagesWindow, AnOpenInPutsTheLastClosedDayIntoTheEndBoxAndKeepsTheInitials)
+{
+    log(day("12/14/26", "17:30") + line("12/15/26 08:00", "In") + line("12/15/26 12:00", "Out") +
+        line("12/15/26 13:00", "In"));
+    ts.dialogs.answer(Answer::Ok, "This 'In' entry, '12/15/26 13:00', is not yet followed by an 'Out' entry.");
+    frmReports* w = produce("JS", Qt::Key_M);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(w->txtEndDt->text(), QStringLiteral("12/14/26"));
+    EXPECT_EQ(w->txtCmTch->text(), QStringLiteral("JS"));
+    EXPECT_TRUE(drawn().contains("          13:00 to 17:30 -- 4.50 hours       8.50 hours for the day"));
+    EXPECT_FALSE(drawn().join('\n').contains("12/15/26"));
+}
+
 TEST_F(WagesWindow, InitialsWithoutABasisAreToldWithTheirTitle)
 {
     ts.dialogs.answer(Answer::Ok, NoWageBasisMessage());

@@ -347,9 +347,9 @@ TEST_F(WagesWindow, PaperGetsTheCentredHeadingsEveryLineAndTheSampleDeductions)
         days += day(QStringLiteral("12/%1/26").arg(d, 2, 10, QChar('0')), "17:00");
     log(days);
     s.MapSetCode = "PINWARREN";
-    PrinterAnswers printer({PrinterAnswers::Okay});
+    PrinterAnswers printer({PrinterAnswers::Okay, PrinterAnswers::Okay, PrinterAnswers::Cancel});
     ASSERT_NE(produce("JS", Qt::Key_P), nullptr);
-    EXPECT_EQ(printer.pending(), 0);
+    EXPECT_EQ(printer.pending(), 2);
     ASSERT_EQ(ts.printing.documents().size(), 1);
     const RecordedDocument& doc = *ts.printing.documents()[0];
     EXPECT_TRUE(doc.ended);
@@ -365,6 +365,17 @@ TEST_F(WagesWindow, PaperGetsTheCentredHeadingsEveryLineAndTheSampleDeductions)
         dayLines += item.text.endsWith("hours for the day") ? 1 : 0;
     EXPECT_EQ(dayLines, 14);
     EXPECT_NE(doc.findText("          NET EARNINGS:" + pad(37) + "$837.04"), nullptr);
+
+    // Elsewhere than the sample installation no deductions follow; a cancelled printer
+    // prints nothing.
+    s.MapSetCode = "TEST";
+    ASSERT_NE(produce("JS", Qt::Key_P), nullptr);
+    ASSERT_EQ(ts.printing.documents().size(), 2);
+    EXPECT_EQ(ts.printing.documents()[1]->findText("          NET EARNINGS:" + pad(37) + "$837.04"), nullptr);
+    EXPECT_NE(ts.printing.documents()[1]->findText("Work Report for Jim Stone"), nullptr);
+    ASSERT_NE(produce("JS", Qt::Key_P), nullptr);
+    EXPECT_EQ(printer.pending(), 0);
+    EXPECT_EQ(ts.printing.documents().size(), 2);
 }
 
 TEST_F(WagesWindow, AnOpenInPutsTheLastClosedDayIntoTheEndBoxAndKeepsTheInitials)

@@ -24,7 +24,6 @@ struct TimeLogEntry {
     // fields; an unreadable line keeps its whole text as stamp and word.
     int lineNumber = 0;
     bool readable = true;
-    bool operator==(const TimeLogEntry& other) const { return stamp == other.stamp && word == other.word; }
 };
 
 inline const QString TimeLogIn = QStringLiteral("In");

@@ -177,7 +177,6 @@ void frmTimeClock::Form_Load()
 
 void frmTimeClock::Form_KeyDown(int& KeyCode, int Shift)
 {
-    Q_UNUSED(Shift);
     const int key = KeyCode;
     KeyCode = 0;
     if (key == vk::Escape)

@@ -5,6 +5,7 @@
 #include "startup/techlogin.h"
 #include "jobs/techsession.h"
 #include "jobs/ui/frmtechreport.h"
+#include "reports/ui/frmtimeclock.h"
 #include "jobs/ui/frmwiparcrvw.h"
 #include "jobs/ui/frmwipreport.h"
 #include "jobs/ui/frmwipreview.h"
@@ -622,6 +623,16 @@ TEST_F(TechWindow, OnlyATechnicianPaidByTheHourIsOfferedTheTimeClock)
         ASSERT_EQ(w->LoggedTech, QString::fromLatin1(c.initials).toUpper());
         EXPECT_EQ(w->PaidHourly, c.hourly);
         EXPECT_EQ(w->cmdClockInOut->isVisible(), c.hourly);
+        // F5 opens the time clock for the technician logged in, not the station's person.
+        press(Qt::Key_F5);
+        auto* clock = qobject_cast<frmTimeClock*>(Form::findLoaded(QStringLiteral("frmTimeClock")));
+        EXPECT_EQ(clock != nullptr, c.hourly);
+        if (clock) {
+            EXPECT_EQ(clock->IntlsOfPrsn, QStringLiteral("JS"));
+            EXPECT_TRUE(clock->Label1->text().startsWith(QStringLiteral("Hi Jim.")));
+            QTest::mouseClick(clock->cmdCancel, Qt::LeftButton);
+            settle();
+        }
         w->LoggedTech.clear();
     }
 }

@@ -28,7 +28,7 @@ inline const Reach MenuItems[] = {
     {"mnuSettings", Does::Opens, "frmSettings"},
     {"mnuViewBackups", Does::Acts},
     {"mnuAutoArchive", Does::Acts},
-    {"mnuClckIn", Does::NotBuilt},
+    {"mnuClckIn", Does::Opens, "frmTimeClock"},
     {"mnuRdArc", Does::Opens, "frmArchvBrwse"},
     {"mnuRtofErngs", Does::Opens, "frmEarnings"},
     {"mnuRdAcntsRcvbl", Does::Opens, "frmAR_Read"},
@@ -100,7 +100,7 @@ struct KeyReach {
 // Every key of the function-key table but plain F1 (back to the call sheets), Ctrl-P
 // (the print menu's), Ctrl-Left (the alarm silencer) and Alt-X (the exit).
 inline const KeyReach FunctionKeys[] = {
-    {"F2", Qt::Key_F2, Qt::NoModifier, Does::NotBuilt},
+    {"F2", Qt::Key_F2, Qt::NoModifier, Does::Opens, "frmTimeClock"},
     {"F3", Qt::Key_F3, Qt::NoModifier, Does::Opens, "frmAR_Read"},
     {"F4", Qt::Key_F4, Qt::NoModifier, Does::Opens, "frmSlsRead"},
     {"F5", Qt::Key_F5, Qt::NoModifier, Does::Opens, "frmMap"},

@@ -342,17 +342,15 @@ TEST_F(ReportsWindow, ExitStepsBackALevelAtATime)
     EXPECT_EQ(window(), nullptr);
 }
 
-TEST_F(ReportsWindow, LettersOfReportsNotBuiltDoNothing)
+TEST_F(ReportsWindow, TheWagesLetterChoosesTheWagesAndOffersTheDestinations)
 {
     open();
     frmReports* w = pressF11();
     ASSERT_NE(w, nullptr);
-    for (Qt::Key k : {Qt::Key_W}) {
-        key(w, k);
-        EXPECT_FALSE(anyChecked(w));
-        EXPECT_FALSE(shown(w->frmOther));
-        EXPECT_FALSE(shown(w->frameDsply));
-    }
+    key(w, Qt::Key_W);
+    EXPECT_TRUE(w->optWages->isChecked());
+    EXPECT_FALSE(shown(w->frmOther));
+    EXPECT_TRUE(shown(w->frameDsply));
 }
 
 TEST_F(ReportsWindow, TheDepartmentListMovesOnArrowsAndChoosesOnEnter)

@@ -42,6 +42,7 @@
 #include "journals/salesrecording.h"
 #include "files/salesjournal.h"
 #include "files/earningsrates.h"
+#include "files/timelog.h"
 #include "files/partsrequest.h"
 #include "parts/partsrequests.h"
 #include "inventory/inventorysort.h"
@@ -1768,6 +1769,31 @@ QString saveEarningsRatesOp(StationDriver& d, const QString& tag)
     return QStringLiteral("erngsrt %1 %2").arg(station_, tag);
 }
 
+// The time clock's Okay for the one person every station clocks: the log read as the
+// window reads it on opening, then the other word appended when the log still ends
+// as read. The broken form appends the word it read without the lock or the check,
+// so two stations both clock the person in.
+QString clockTimeLog(StationDriver& d, const QString&)
+{
+    Station& station = d.process.station();
+    const QString path = *TimeLogPath(station, StationClockedPerson);
+    const TimeLogRead log = ReadTimeLog(path);
+    const QString last = log.entries.isEmpty() ? QString() : log.entries.last().word;
+    const QString word = last == TimeLogIn ? TimeLogOut : TimeLogIn;
+    const QString stamp = TimeLogStamp(station.env.clock->now());
+    if (d.broken) {
+        brokenGap();
+        Catalogue& files = station.catalogue;
+        const int number = files.FreeFile();
+        files.openInPlace(number, path, Access::TextAppend);
+        files.printLine(number, QStringLiteral("\"%1\",\"%2\"").arg(stamp, word));
+        files.close(number);
+    } else if (!AppendTimeLogLines(station, path, {TimeLogEntry{stamp, word}}, last)) {
+        return QString();
+    }
+    return QStringLiteral("timeclock %1").arg(word);
+}
+
 SavedLayout StationFormLayout(const QString& tag)
 {
     const QString line = (tag + QLatin1Char(' ')).repeated(12);
@@ -2461,6 +2487,8 @@ const std::vector<OperationEntry>& Operations()
         {"mini survey", 3, recordMiniSurvey},
         // The rates of earnings window's save, each station editing its own person.
         {"earnings rates save", 2, saveEarningsRatesOp},
+        // The time clock's appends, every station clocking one person.
+        {"time clock", 3, clockTimeLog, true},
         // The finished forms' saved layout, every station on one invoice.
         {"finished-form layout save", 2, saveFormLayout},
         // The funds window's partition update, FndsLog replaced under FndsJrnl's lock.
@@ -2540,6 +2568,8 @@ const std::vector<RaceGroup>& RaceGroups()
                       "stock catalogue sort", "stock use", "stock usage void", "stock supplement save"}},
         // The Trucks form's replacements of the truck list at several stations at once.
         {"Trucks", {"truck list save"}},
+        // The time clock of one person at several stations at once.
+        {"TimeLog", {"time clock"}},
         // The funds window's "ReduceArea" replacing FndsLog while the funds journal's writers append.
         {"FndsLog by ReduceArea", {"funds receipt", "funds transfer", "funds partition update", "ReduceArea"}},
         // The funds window's saves, deletions and write-offs in place while receipts

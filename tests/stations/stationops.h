@@ -77,6 +77,9 @@ struct RaceGroup {
 };
 const std::vector<RaceGroup>& RaceGroups();
 
+// The person every station's time clock clocks.
+inline const QString StationClockedPerson = QStringLiteral("TC");
+
 // The street an addition with this tag appends to AddStrts.
 inline StreetRecord StationStreetAddition(const QString& tag)
 {

@@ -8,6 +8,7 @@
 #include "files/callsheetarchive.h"
 #include "files/callsheetfile.h"
 #include "files/earningsrates.h"
+#include "files/timelog.h"
 #include "files/jobarchive.h"
 #include "files/jobsource.h"
 #include "jobs/jobarchiverun.h"
@@ -182,6 +183,8 @@ struct Acknowledged {
     std::vector<QString> jobSources;
     // The tags of each station's acknowledged rates saves, in log order.
     std::map<int, std::vector<QString>> ratesSaved;
+    // The acknowledged clockings of the time clock's person.
+    int clockings = 0;
     // The acknowledged mini surveys (value 0) and what they added to JbsCrtdQ's values 2 to 7.
     std::array<int, 7> miniSurveys{};
     // The parts purge's families: tag and number of boxes.
@@ -241,6 +244,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 if (e[2].toInt() > 0)
                     ++acks.miniSurveys[size_t(3 + e[2].toInt())];
             }
+            else if (op == QLatin1String("timeclock") && e.size() == 2)
+                ++acks.clockings;
             else if (op == QLatin1String("erngsrt") && e.size() == 3)
                 acks.ratesSaved[e[1].toInt()].push_back(e[2]);
             else if ((op == QLatin1String("history") || op == QLatin1String("jobsave")) && e.size() == 3)
@@ -939,6 +944,32 @@ void checkEarningsRates(const QString& path, const Acknowledged& acks, VerifyRep
         if (held != last && !later)
             report.add(&VerifyReport::lost,
                        QStringLiteral("ErngsRt gives %1 the wage %2, its last save was %3").arg(name, held, last));
+    }
+}
+
+// The clocked person's time log: every line whole, the words taking turns (two stations
+// never both clocked the person in), and a line for every acknowledged clocking.
+void checkTimeLog(const QString& path, const Acknowledged& acks, VerifyReport& report)
+{
+    TimeLogRead log;
+    try {
+        log = ReadTimeLog(path);
+    } catch (const FileError& error) {
+        report.add(&VerifyReport::unreadable, QStringLiteral("the time log cannot be read: %1").arg(error.description()));
+        return;
+    }
+    if (log.entries.size() < acks.clockings)
+        report.add(&VerifyReport::lost, QStringLiteral("the time log holds %1 lines, %2 clockings were acknowledged")
+                                            .arg(log.entries.size())
+                                            .arg(acks.clockings));
+    QString previous;
+    for (const TimeLogEntry& entry : log.entries) {
+        if (!entry.readable || (entry.word != TimeLogIn && entry.word != TimeLogOut))
+            report.add(&VerifyReport::torn, QStringLiteral("time log line %1 is '%2'").arg(entry.lineNumber).arg(entry.word));
+        else if (entry.word == previous)
+            report.add(&VerifyReport::duplicated,
+                       QStringLiteral("time log line %1 is a second '%2' in a row").arg(entry.lineNumber).arg(entry.word));
+        previous = entry.word;
     }
 }
 
@@ -2371,6 +2402,7 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
     checkPoList(paths.POListPath, acks, report);
     checkJobsCreated(paths.JbsCrtdQPath, acks, report);
     checkEarningsRates(paths.ErngsRtPath, acks, report);
+    checkTimeLog(*TimeLogPath(reader.station(), StationClockedPerson), acks, report);
     std::set<QString> mayBeDeleted;
     for (int i = 0; i < stationCount; ++i)
         for (const QString& tag : textLines(readAll(AdvisoryDeletionIntentPath(work.netData(), i))))

@@ -44,6 +44,7 @@
 #include "jobs/jobarchivefind.h"
 #include "jobs/jobcreation.h"
 #include "files/earningsrates.h"
+#include "files/timelog.h"
 #include "files/jobscreatedcounts.h"
 #include "reports/minisurvey.h"
 #include "reports/jobsourcepages.h"
@@ -137,6 +138,7 @@
 // The business reports' sales tabulation and the receivable aging.
 #include "reports/completion.h"
 #include "reports/earningstable.h"
+#include "reports/wagesreport.h"
 #include "reports/qualityofservice.h"
 #include "reports/receivableaging.h"
 #include "reports/revenuereport.h"
@@ -2052,6 +2054,44 @@ const std::vector<Reader>& readers()
                      people.append({line.name, line.entry, line.entry});
              SaveEarningsRates(f.s, people);
              if (!ReadEarningsRatesFile(path).unreadableLines.isEmpty())
+                 std::abort();
+         }},
+        // A person's time log as the time clock and the wages report read it: every unreadable
+        // line named with its number, the report made or told, and an append after the
+        // last line read leaving that line and the new one whole.
+        {"time log",
+         [](FuzzStation&) {
+             return QList<QByteArray>{"\"12/14/26 08:00\",\"In\"\r\n\"12/14/26 12:00\",\"Out\"\r\n\"12/14/26 "
+                                      "13:00\",\"In\"\r\n\"12/14/26 17:30\",\"Out\"\r\n\"Unknown\",\"In\"\r\n"};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const QString path = *TimeLogPath(f.s, QStringLiteral("AL"));
+             writeBytes(path, bytes);
+             const TimeLogRead log = ReadTimeLog(path);
+             const QString message = UnreadableTimeLogMessage(path, log);
+             for (const TimeLogEntry& entry : log.entries)
+                 if (entry.lineNumber < 1 ||
+                     (!entry.readable && !message.contains(QStringLiteral(", line %1:").arg(entry.lineNumber))))
+                     std::abort();
+             // The wages report over the whole log: lines, or a message and none, and a
+             // shortened range only to a day inside it.
+             const QDate from(2026, 12, 1), to(2026, 12, 31);
+             for (const char* basis : {"Hourly", "Weekly"}) {
+                 const int told = int(f.t.dialogs.transcript().size());
+                 const WageTally tally =
+                     TallyTimeLog(*f.s.env.clock, *f.s.env.dialogs, path, QLatin1String(basis), 12.5, from, to);
+                 if (tally.lines.isEmpty() && int(f.t.dialogs.transcript().size()) == told)
+                     std::abort();
+                 if (tally.endShortened && !tally.lastClosedDay.isNull() &&
+                     (tally.lastClosedDay < from || tally.lastClosedDay > to))
+                     std::abort();
+             }
+             const QString last = log.entries.isEmpty() ? QString() : log.entries.last().word;
+             if (!AppendTimeLogLines(f.s, path, {TimeLogEntry{QStringLiteral("12/16/26 09:00"), TimeLogIn}}, last))
+                 std::abort();
+             const TimeLogRead after = ReadTimeLog(path);
+             if (after.entries.isEmpty() || !after.entries.last().readable ||
+                 after.entries.last().stamp != QStringLiteral("12/16/26 09:00"))
                  std::abort();
          }},
         // The finished forms' gathering of one job: the bytes as the jobs in progress (the

@@ -183,6 +183,11 @@ public:
     {
         note(QStringLiteral("restock request %1 on %2").arg(initials, printer), {});
     }
+    // The time clocks asked for: the initials.
+    void showTimeClock(Station&, const QString& initials) override
+    {
+        note(QStringLiteral("time clock %1").arg(initials), {});
+    }
 
 private:
     void note(const QString& request, std::initializer_list<const QWidget*> named)

@@ -132,8 +132,7 @@ void frmTechReport::buildControls()
                            6630, width, height);
     cmdClockInOut = techButton(this, "cmdClockInOut", QStringLiteral("Click here (or F5) to Clock In/Out"), left,
                                7080, width, height);
-    // The time clock belongs to a window not built yet.
-    cmdClockInOut->setEnabled(false);
+    QObject::connect(cmdClockInOut, &QPushButton::clicked, this, [this] { cmdClockInOut_Click(); });
     QObject::connect(cmdLookUp, &QPushButton::clicked, this, [this] { cmdLookUp_Click(); });
     QObject::connect(cmdMail, &QPushButton::clicked, this, [this] { cmdMail_Click(); });
     QObject::connect(cmdSeeMap, &QPushButton::clicked, this, [this] { cmdSeeMap_Click(); });
@@ -705,6 +704,12 @@ void frmTechReport::cmdSeeMap_Click()
     if (QAction* item = main_.menuItem(QStringLiteral("mnuMp")); item && item->isEnabled())
         item->trigger();
     startTimerIfTechMode();
+}
+
+void frmTechReport::cmdClockInOut_Click()
+{
+    SetLogOutTimer(false);
+    main_.formRequests().showTimeClock(station_, LoggedTech);
 }
 
 void frmTechReport::cmdRstck_Click()

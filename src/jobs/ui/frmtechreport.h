@@ -199,6 +199,8 @@ public:
     void cmdSeeMap_Click();
     // F3: the technician's restock list, on the printer chosen for it.
     void cmdRstck_Click();
+    // The time clock for the logged-in technician, the log-out timer off.
+    void cmdClockInOut_Click();
     void cmdPrintJob_Click();
 
 protected:

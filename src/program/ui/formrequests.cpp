@@ -20,6 +20,7 @@
 #include "map/ui/frmmap.h"
 #include "parts/ui/frmprtsrqst.h"
 #include "reports/ui/frmminisurvey.h"
+#include "reports/ui/frmtimeclock.h"
 #include "schedule/ui/frmschdlist.h"
 #include "schedule/ui/frmzonescheduler.h"
 #include "startup/ui/frmcopyupdates.h"
@@ -249,6 +250,11 @@ void ProgramFormRequests::loadFinishedForm(Station& station, const QString& sour
 void ProgramFormRequests::printRestockRequest(Station& station, const QString& initials, const QString& printer)
 {
     LoadInventory(main_, station).printRestockRequest(initials, printer);
+}
+
+void ProgramFormRequests::showTimeClock(Station& station, const QString& initials)
+{
+    ShowTimeClock(main_, station, initials);
 }
 
 } // namespace wf

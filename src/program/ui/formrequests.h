@@ -53,6 +53,7 @@ public:
     void printPartLabels(Station& station, QObject* callingForm, qint16 count, const PartLabelArrays& labels) override;
     void loadFinishedForm(Station& station, const QString& source, qint32 recordNumber, FinishedFormJob job) override;
     void printRestockRequest(Station& station, const QString& initials, const QString& printer) override;
+    void showTimeClock(Station& station, const QString& initials) override;
 
 private:
     MainWindow& main_;

@@ -27,6 +27,7 @@
 #include "reports/ui/frmearnings.h"
 #include "reports/ui/frmjobsource.h"
 #include "reports/ui/frmreports.h"
+#include "reports/ui/frmtimeclock.h"
 #include "schedule/ui/frmschdlist.h"
 #include "program/ui/autoarchivelink.h"
 #include "program/ui/frmabout.h"
@@ -94,6 +95,8 @@ void InstallProgramParts(frmMDIMenu& window, Station& station)
     InstallReports(window, station);
     // The rates of earnings: Alt-F2 and mnuRtofErngs after the manager password.
     InstallEarnings(window, station);
+    // The time clock: F2, the toolbar's TimeClock button and mnuClckIn.
+    InstallTimeClock(window, station);
 }
 
 int runProgram(int argc, char** argv)

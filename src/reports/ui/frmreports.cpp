@@ -202,7 +202,7 @@ frmReports::frmReports(Station& station, QWidget* parent)
     lstDept->hide();
 
     // Options whose reports are not built yet stay disabled (their letters with them).
-    for (QRadioButton* later : {optWages, optPerformance, optQOS, optCompletionAnalysis, optTime,
+    for (QRadioButton* later : {optPerformance, optQOS, optCompletionAnalysis, optTime,
                                 optRevenue})
         later->setEnabled(false);
     connectArchiveAnalyses();
@@ -589,6 +589,8 @@ void frmReports::cmdExecute_Click()
         PrintSalesSummary();
     else if ((optScreen->isChecked() || optPrinter->isChecked()) && optCmmsns->isChecked())
         ProduceCommissionsReport();
+    else if ((optScreen->isChecked() || optPrinter->isChecked()) && optWages->isChecked())
+        ProduceWageReport();
     else if (!optScreen->isChecked() && !optPrinter->isChecked() && optRevenue->isChecked()) {
         WaitingForProduce = false;
         RevenueReport();

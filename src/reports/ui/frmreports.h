@@ -30,7 +30,8 @@ class Station;
 // destination, the period, the person and the department, and the two screen outputs
 // the reports draw on (the window surface and the report picture). The sales summary
 // on the monitor and the receivable aging are drawn here, the sales report is printed
-// from here, and the commissions report goes to either (frmreportscommissions.cpp);
+// from here, and the commissions report goes to either (frmreportscommissions.cpp), as
+// do the employee wages (frmreportswages.cpp);
 // the options of reports not built yet stay disabled and their
 // letters do nothing.
 class frmReports : public Form, public PersistentDrawing {
@@ -78,6 +79,10 @@ public:
     // window's steps for a date-based report with initials.
     void optCmmsns_Click();
     void optWages_Click();
+    // The wages report of the initials in txtCmTch (frmreportswages.cpp): the person's
+    // time log over the period, on the window surface or on paper. An In still waiting
+    // for its Out shortens the period to the last day closed before it.
+    void ProduceWageReport();
     // The commissions report of the initials in txtCmTch to the chosen destination:
     // the terms kept from the ad hoc prompts or an earlier run, else the rates of
     // earnings' (none without a commission basis).

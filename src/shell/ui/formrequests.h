@@ -175,6 +175,10 @@ public:
     // Prints the needs of the technician's truck on the printer already chosen, through
     // the inventory window (loaded without being shown when it is not open).
     virtual void printRestockRequest(Station& station, const QString& initials, const QString& printer) = 0;
+
+    // -- The time clock the technician window opens for its logged-in technician.
+    // Shows the time clock for the person with those initials, with the focus.
+    virtual void showTimeClock(Station& station, const QString& initials) = 0;
 };
 
 } // namespace wf

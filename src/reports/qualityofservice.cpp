@@ -14,7 +14,9 @@ namespace wf {
 
 namespace {
 
-const QString ServicePicture = QStringLiteral("0#.0");
+// One decimal and at least two digits before the point, a zero too ("00.0"): the
+// picture "0#.0" would write a lone zero as "0.0".
+const QString ServicePicture = QStringLiteral("00.0");
 constexpr int ServiceValueWidth = 30;
 
 } // namespace

@@ -56,7 +56,7 @@ struct QualityOfService {
 // its customer is a high-volume client of the table.
 QualityOfService ScoreQualityOfService(Station& station, const HvcAbbreviationTable& table, qint64 count);
 
-// A tally's percentage of recalls and average per ticket ("0#.0"); "n/a" without jobs.
+// A tally's percentage of recalls and average per ticket (at least two digits before the point: "05.0", "00.0"); "n/a" without jobs.
 QString RecallPercent(const ServiceTally& tally);
 QString AveragePerTicket(const ServiceTally& tally);
 

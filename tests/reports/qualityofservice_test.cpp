@@ -106,7 +106,8 @@ TEST_F(QualityOfServiceTest, FiguresOfATally)
     } cases[] = {
         {{12, 3, 1506}, "25.0", "125.5"},
         {{20, 1, 100}, "05.0", "05.0"},
-        {{1, 0, 0.04}, "0.0", "0.0"},  // the picture's "#" writes nothing for a zero
+        {{1, 0, 0.04}, "00.0", "00.0"},
+        {{2, 0, 246.9}, "00.0", "123.5"},
         {{0, 0, 0}, "n/a", "n/a"},
     };
     for (const auto& c : cases) {
@@ -136,7 +137,7 @@ TEST_F(QualityOfServiceTest, OneBlockPerClientInTableOrderEvenWithoutJobs)
         "                          n/a Percent Recalls",
         "                          n/a Average/Ticket     ($0.00 total sold)",
         "For:  AHW                   1 Total Completions  (1 original, 0 recalls)",
-        "                          0.0 Percent Recalls",
+        "                         00.0 Percent Recalls",
         "                         12.0 Average/Ticket     ($12.00 total sold)",
     };
     EXPECT_EQ(DrawnColumnLines(canvas), expected);

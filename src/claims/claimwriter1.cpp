@@ -5,6 +5,8 @@
 #include "files/claimrecords.h"
 #include "platform/cp1252.h"
 
+#include <utility>
+
 namespace wf {
 
 namespace {

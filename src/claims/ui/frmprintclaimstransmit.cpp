@@ -53,8 +53,7 @@ const ClaimProcessorWriter ClaimProcessors[] = {
 const struct {
     const char* tag;
     qint16 TaggedBoxIndexes::*index;
-} ClaimTags[] = {{"TtldParts", &TaggedBoxIndexes::TtldParts},
-                 {"TtldLabor", &TaggedBoxIndexes::TtldLabor},
+} ClaimTags[] = {{"TtldLabor", &TaggedBoxIndexes::TtldLabor},
                  {"Handling", &TaggedBoxIndexes::Handling},
                  {"TaxOnSale", &TaggedBoxIndexes::TaxOnSale}};
 

@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "platform/cp1252.h"
 
 #include <cmath>
 
@@ -37,6 +38,58 @@ int minutesOfDay(double value, const QString& mark)
 }
 
 } // namespace
+
+QString MissingClaimBox(const ClaimFormBoxes& boxes, const ClaimBoxesRead& read)
+{
+    constexpr int PartsTableRows = 7;
+    for (int i : read.plain)
+        if (!boxes.plain.count(i))
+            return QStringLiteral("txtBox(%1)").arg(i);
+    for (int i : read.multi)
+        if (!boxes.multi.count(i))
+            return QStringLiteral("txtMulti(%1)").arg(i);
+    for (int i : read.checks)
+        if (!boxes.checks.count(i))
+            return QStringLiteral("chkType(%1)").arg(i);
+    for (int c : read.partsColumns)
+        for (int r = 0; r < PartsTableRows; ++r)
+            if (!boxes.parts.count(7 * c + r))
+                return QStringLiteral("txtParts(%1)").arg(7 * c + r);
+    for (const QString& tag : read.tags) {
+        const auto found = boxes.tagged.find(tag);
+        if (found == boxes.tagged.end() || !boxes.plain.count(found->second))
+            return QStringLiteral("tagged \"%1\"").arg(tag);
+    }
+    return QString();
+}
+
+QString MissingClaimBoxText(const QString& box)
+{
+    return QStringLiteral("This form has no box %1, which the claim needs.  Nothing has been written.").arg(box);
+}
+
+QString ClaimBoxText(const std::map<int, QString>& boxes, int index)
+{
+    const auto found = boxes.find(index);
+    return found == boxes.end() ? QString() : found->second;
+}
+
+QString TaggedClaimBoxText(const ClaimFormBoxes& boxes, const QString& tag)
+{
+    const auto found = boxes.tagged.find(tag);
+    return found == boxes.tagged.end() ? QString() : ClaimBoxText(boxes.plain, found->second);
+}
+
+ClaimFormBoxes OneLineClaimBoxes(ClaimFormBoxes boxes)
+{
+    const auto oneLine = [](QString& text) { text = fromCp1252(toCp1252(OneLineText(text))); };
+    for (auto* texts : {&boxes.plain, &boxes.multi, &boxes.parts})
+        for (auto& [index, text] : *texts)
+            oneLine(text);
+    for (QString& extra : boxes.extras)
+        oneLine(extra);
+    return boxes;
+}
 
 QString OneLineText(QString text)
 {
@@ -76,6 +129,13 @@ void MakeString(QString& transmitLine, const QString& text, bool start)
         transmitLine = text;
     else
         transmitLine += text;
+}
+
+void MakeFields(QString& transmitLine, std::span<const QString> texts, std::span<const int> widths, bool start)
+{
+    Q_ASSERT(texts.size() == widths.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        MakeString(transmitLine, PadToLength(texts[i], widths[i]), start && i == 0);
 }
 
 QString MfrEiaNmbr(const QString& make)

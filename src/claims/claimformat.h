@@ -3,8 +3,12 @@
 #include "platform/dialogs.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <array>
+#include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace wf {
@@ -29,6 +33,48 @@ struct ClaimNote {
 };
 using ClaimNotes = std::vector<ClaimNote>;
 
+// The boxes of a claim form as the claim writers read them, by their index in each
+// array of the form; a box the form does not have is missing from its map.
+struct ClaimFormBoxes {
+    std::map<int, QString> plain;  // txtBox
+    std::map<int, QString> multi;  // txtMulti, line breaks as typed
+    std::map<int, QString> parts;  // txtParts: row r of column c is 7c + r
+    std::map<int, bool> checks;    // chkType, ticked
+    std::array<QString, 3> extras; // the window's own boxes: distributor's account, dealer's account, mileage
+    std::map<QString, int> tagged; // the plain box bearing each tag the writers read ("TtldLabor")
+};
+
+// A claim as its writer built it: the records, each one line without its line end, and
+// what the user is to be told, in order.
+struct ClaimWriting {
+    QStringList lines;
+    ClaimNotes notes;
+};
+
+// The boxes a writer reads: plain, multi-line and check boxes by index, the seven rows
+// of the named parts columns and the plain boxes found by tag.
+struct ClaimBoxesRead {
+    std::vector<int> plain;
+    std::vector<int> multi;
+    std::vector<int> checks;
+    std::vector<int> partsColumns;
+    std::vector<QString> tags;
+};
+// The first box of `read` that the form lacks, by its name ("txtBox(44)", "the box
+// tagged \"TtldLabor\""); empty when the form has them all.
+QString MissingClaimBox(const ClaimFormBoxes& boxes, const ClaimBoxesRead& read);
+// What the user is told when a form lacks a box the claim needs.
+QString MissingClaimBoxText(const QString& box);
+
+// A box's text by its index; empty for a box the form lacks.
+QString ClaimBoxText(const std::map<int, QString>& boxes, int index);
+// The text of the plain box bearing a tag; empty when no box bears it.
+QString TaggedClaimBoxText(const ClaimFormBoxes& boxes, const QString& tag);
+// Every text of the boxes as one line of single-byte characters: line breaks and tabs
+// blanks (OneLineText), every character without a CP1252 byte a "?", so that a field
+// padded to its width is as many bytes in the claim file.
+ClaimFormBoxes OneLineClaimBoxes(ClaimFormBoxes boxes);
+
 inline const QString DateNotConvertedText = QStringLiteral("Unable to convert some date text to the proper format");
 inline const QString ValueDoesNotFitText = QStringLiteral("Could not fit a value into the maximum allowed space.");
 
@@ -52,6 +98,9 @@ QString CMnts(const QString& timeSpent);
 QString FrmtNmbr(const QString& text, int width);
 // Starts the line being built afresh (start true) or adds the text to it.
 void MakeString(QString& transmitLine, const QString& text, bool start);
+// Each text cut or blank-padded to its width (PadToLength) and added to the line in
+// order, the first starting it afresh when `start` is set.
+void MakeFields(QString& transmitLine, std::span<const QString> texts, std::span<const int> widths, bool start);
 // The manufacturer's code of a make: "I550" for "WHIR...", "I401" for "FRIG..." (any
 // case), else the make's first four characters.
 QString MfrEiaNmbr(const QString& make);

@@ -5,6 +5,8 @@
 #include "files/claimrecords.h"
 #include "platform/cp1252.h"
 
+#include <utility>
+
 namespace wf {
 
 namespace {
@@ -12,16 +14,8 @@ namespace {
 constexpr int PartsTableRows = 7;
 constexpr int PieceWidth = 50;
 
-const int PlainBoxesRead[] = {0, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 17, 18, 23, 26, 30, 31, 32, 34, 35, 44};
-const int MultiBoxesRead[] = {0, 1};
-const int ChecksRead[] = {1, 2};
-const int PartsColumnsRead[] = {0, 1, 3, 6};
-
-QString boxOf(const std::map<int, QString>& boxes, int index)
-{
-    const auto found = boxes.find(index);
-    return found == boxes.end() ? QString() : found->second;
-}
+const ClaimBoxesRead BoxesRead = {
+    {0, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 17, 18, 23, 26, 30, 31, 32, 34, 35, 44}, {0, 1}, {1, 2}, {0, 1, 3, 6}, {}};
 
 bool ticked(const std::map<int, bool>& checks, int index)
 {
@@ -44,37 +38,15 @@ QString twoDigits(int n)
 
 QString MissingMaytagClaimBox(const ClaimFormBoxes& boxes)
 {
-    for (int i : PlainBoxesRead)
-        if (!boxes.plain.count(i))
-            return QStringLiteral("txtBox(%1)").arg(i);
-    for (int i : MultiBoxesRead)
-        if (!boxes.multi.count(i))
-            return QStringLiteral("txtMulti(%1)").arg(i);
-    for (int i : ChecksRead)
-        if (!boxes.checks.count(i))
-            return QStringLiteral("chkType(%1)").arg(i);
-    for (int c : PartsColumnsRead)
-        for (int r = 0; r < PartsTableRows; ++r)
-            if (!boxes.parts.count(7 * c + r))
-                return QStringLiteral("txtParts(%1)").arg(7 * c + r);
-    return QString();
-}
-
-QString MissingClaimBoxText(const QString& box)
-{
-    return QStringLiteral("This form has no box %1, which the claim needs.  Nothing has been written.").arg(box);
+    return MissingClaimBox(boxes, BoxesRead);
 }
 
 ClaimWriting WriteMaytagClaim(ClaimFormBoxes boxes, const ProgramClock& clock)
 {
     // Every text one line, so no record breaks or grows.
-    for (auto* texts : {&boxes.plain, &boxes.multi, &boxes.parts})
-        for (auto& [index, text] : *texts)
-            text = OneLineText(text);
-    for (QString& extra : boxes.extras)
-        extra = OneLineText(extra);
-    const auto box = [&](int i) { return boxOf(boxes.plain, i); };
-    const auto cell = [&](int column, int row) { return boxOf(boxes.parts, 7 * column + row); };
+    boxes = OneLineClaimBoxes(std::move(boxes));
+    const auto box = [&](int i) { return ClaimBoxText(boxes.plain, i); };
+    const auto cell = [&](int column, int row) { return ClaimBoxText(boxes.parts, 7 * column + row); };
 
     ClaimWriting claim;
     ClaimNotes& notes = claim.notes;
@@ -124,7 +96,7 @@ ClaimWriting WriteMaytagClaim(ClaimFormBoxes boxes, const ProgramClock& clock)
     claim.lines << lineOf(customer.toRecord());
 
     for (int m = 0; m < 2; ++m) {
-        const QString text = TrimBlanks(boxOf(boxes.multi, m));
+        const QString text = TrimBlanks(ClaimBoxText(boxes.multi, m));
         for (qsizetype at = 0; at < text.size(); at += PieceWidth) {
             MaytagTextRecord piece;
             piece.Key = key;

@@ -1,5 +1,7 @@
 #include "claims/ui/frmprintclaims.h"
 
+#include "printclaims_fixture.h"
+
 #include "core/station.h"
 #include "files/jobrecord.h"
 #include "platform/dialogs.h"

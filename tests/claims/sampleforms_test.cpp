@@ -222,5 +222,44 @@ TEST(SampleFinishedForms, TransmitWritesTheGatheredJobsClaim)
     EXPECT_EQ(lines[7].mid(27, 14), QByteArray("DE-3305       "));
 }
 
+TEST(SampleFinishedForms, TransmitWritesTheGatheredJobsOneLineClaims)
+{
+    const struct {
+        int answer;
+        int length;
+        int keyAt, keyWidth; // where box 44 stands
+        int makeAt, makeWidth; // box 1 as typed
+    } rows[] = {{2, 2396, 5, 16, 85, 24}, {3, 3351, 98, 15, 219, 20}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.answer);
+        SampleClaimForm sample;
+        ASSERT_NO_FATAL_FAILURE(sample.open());
+        frmPrintClaims* w = sample.w;
+        const QString path = sample.temp.path() + QStringLiteral("/sample.clm");
+        QStringList told;
+        sample.program->dialogs.setFallback([&](const DialogRequest& r) {
+            if (r.kind == DialogKind::SaveFile)
+                return DialogReply{0, path, true};
+            told << r.text;
+            if (r.kind == DialogKind::Options)
+                return DialogReply{row.answer, QString(), true};
+            return DialogReply{int(Answer::Ok), QString(), true};
+        });
+        QTest::mouseClick(w->cmdTransmit, Qt::LeftButton);
+        SampleProgram::settle();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << told.join(QLatin1Char('\n')).toStdString();
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(bytes.size(), row.length + 2);
+        EXPECT_TRUE(bytes.endsWith("\r\n"));
+        EXPECT_EQ(bytes.count('\n'), 1);
+        EXPECT_EQ(bytes.mid(row.keyAt - 1, row.keyWidth), toCp1252(PadToLength(w->txtBox[44]->text(), row.keyWidth)));
+        // The gathered job fills the make.
+        EXPECT_FALSE(TrimBlanks(w->txtBox[1]->text()).isEmpty());
+        EXPECT_EQ(bytes.mid(row.makeAt - 1, row.makeWidth), toCp1252(PadToLength(w->txtBox[1]->text(), row.makeWidth)));
+    }
+}
+
 } // namespace
 } // namespace wf

@@ -8,7 +8,12 @@
 #include "claimwriter1_fixture.h"
 
 #include "claims/claimwriter1.h"
+#include "claims/claimwriter2.h"
+#include "claims/claimwriter3.h"
 #include "core/catalogue.h"
+#include "core/text.h"
+#include "platform/clock.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "shell/ui/textbox.h"
 
@@ -116,6 +121,50 @@ TEST_F(Transmit, WritesTheClaimNewAddedToAndReplacedAndRemembersTheFile)
     // No confirmation: every dialog was one the command asks.
     for (const DialogRequest& r : t.dialogs.transcript())
         EXPECT_NE(r.kind, DialogKind::Message) << r.text.toStdString();
+}
+
+TEST_F(Transmit, TheSecondAndThirdAnswersWriteTheirOneLineClaims)
+{
+    const struct {
+        int answer;
+        const char* processor;
+        ClaimWriting (*write)(ClaimFormBoxes, const ProgramClock&);
+        int length;
+        int keyAt; // where box 44 stands in the line
+        int keyWidth;
+    } rows[] = {{2, "ServiceBench", WriteServiceBenchClaim, 2396, 5, 16},
+                {3, "KeyPrestige", WriteKeyPrestigeClaim, 3351, 98, 15}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.processor);
+        frmPrintClaims& w = filled();
+        const QString processor = QString::fromLatin1(row.processor);
+        const ClaimFormBoxes boxes = w.claimBoxes();
+        // The sample definition's tagged amounts reach the writers.
+        for (const char* tag : {"TtldLabor", "Handling", "TaxOnSale"})
+            EXPECT_TRUE(boxes.tagged.count(QString::fromLatin1(tag))) << tag;
+        const QByteArray line = toCp1252(row.write(boxes, *s.env.clock).lines.value(0)) + "\r\n";
+        ASSERT_EQ(line.size(), row.length + 2);
+        EXPECT_EQ(line.mid(row.keyAt - 1, row.keyWidth), toCp1252(PadToLength(FilledClaimForm().plain.at(44), row.keyWidth)));
+
+        t.dialogs.answerOption(row.answer, Question).answerFile(DialogKind::SaveFile, claimPath());
+        click(w);
+        EXPECT_EQ(fileBytes(claimPath()), line);
+        EXPECT_EQ(lastSaveBox().preset, t.localDataFolder() + QLatin1Char('/') + processor + QStringLiteral(".Clm"));
+        EXPECT_EQ(fileBytes(t.localDataFolder() + QLatin1Char('/') + processor + QStringLiteral(".Loc")),
+                  QByteArray("\"") + claimPath().toLatin1() + "\"\r\n");
+
+        t.dialogs.answerOption(row.answer, Question)
+            .answerFile(DialogKind::SaveFile, claimPath())
+            .answerOption(1, QStringLiteral("already exists."));
+        click(w);
+        EXPECT_EQ(fileBytes(claimPath()), line.repeated(2));
+        for (const DialogRequest& r : t.dialogs.transcript())
+            EXPECT_NE(r.kind, DialogKind::Message) << r.text.toStdString();
+        QFile::remove(claimPath());
+        t.dialogs.clear();
+        w.close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(Transmit, EscapeAtTheQuestionLeavesTheLayoutSavedAndTheTimesCut)

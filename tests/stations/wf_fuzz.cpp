@@ -120,6 +120,9 @@
 #include "claims/savedlayout.h"
 #include "claims/claimwriter1.h"
 #include "claims/claimwriter1_fixture.h"
+#include "claims/claimwriter2.h"
+#include "claims/claimwriter3.h"
+#include "claims/claimlines_fixture.h"
 #include "files/claimrecords.h"
 #include "platform/cp1252.h"
 #include "core/filenames.h"
@@ -868,6 +871,50 @@ void writePartsArchiveInput(FuzzStation& f, const QByteArray& bytes)
     splitArchiveInput(boxes, arc, log);
     writeBytes(f.s.paths.PrtsPrcsArcPath, arc);
     writeBytes(f.s.paths.PrtsPrcsLogPath, log);
+}
+
+// The one-line claims' boxes as fuzz input: the texts of plain boxes 0 to 45, multi-line
+// boxes 0 and 1 and the 49 parts cells, separated by 0x1E; the tagged amounts stand on
+// plain boxes 40 to 42 as in the claim fixture. The seeds are the filled form and the
+// same with typed line breaks and tabs in every box.
+QList<QByteArray> lineClaimSeeds()
+{
+    const ClaimFormBoxes b = test::FilledLineClaimForm();
+    QStringList texts;
+    for (const auto* boxes : {&b.plain, &b.multi, &b.parts})
+        for (const auto& [index, text] : *boxes)
+            texts << text;
+    QStringList broken = texts;
+    for (QString& text : broken)
+        text = text.left(3) + QStringLiteral("\r\n\t") + text.mid(3) + QLatin1Char('\n');
+    return {toCp1252(texts.join(QChar(0x1E))), toCp1252(broken.join(QChar(0x1E)))};
+}
+
+ClaimFormBoxes lineClaimBoxes(const QByteArray& bytes)
+{
+    const QList<QByteArray> texts = bytes.split('\x1e');
+    ClaimFormBoxes b;
+    qsizetype k = 0;
+    const auto next = [&] { return k < texts.size() ? fromCp1252(texts[k++]) : QString(); };
+    for (int i = 0; i <= 45; ++i)
+        b.plain[i] = next();
+    for (int i = 0; i < 2; ++i)
+        b.multi[i] = next();
+    for (int i = 0; i < 49; ++i)
+        b.parts[i] = next();
+    b.tagged = test::FilledLineClaimForm().tagged;
+    return b;
+}
+
+// A one-line claim is exactly one line of `length` single-byte characters.
+void checkClaimLine(const ClaimWriting& claim, int length)
+{
+    if (claim.lines.size() != 1)
+        std::abort();
+    const QString& line = claim.lines[0];
+    if (line.size() != length || toCp1252(line).size() != length || line.contains(QLatin1Char('\n')) ||
+        line.contains(QLatin1Char('\r')))
+        std::abort();
 }
 
 const std::vector<Reader>& readers()
@@ -2196,6 +2243,16 @@ const std::vector<Reader>& readers()
                  if (line.size() != maytagclaim::RecordLength || toCp1252(line).size() != maytagclaim::RecordLength ||
                      line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))
                      std::abort();
+         }},
+        // The second and third processors' claim writers over random box texts
+        // (lineClaimSeeds): one line of 2396 and of 3351 single-byte characters.
+        {"second processor's claim from box texts", [](FuzzStation&) { return lineClaimSeeds(); },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             checkClaimLine(WriteServiceBenchClaim(lineClaimBoxes(bytes), *f.s.env.clock), servicebenchclaim::LineLength);
+         }},
+        {"third processor's claim from box texts", [](FuzzStation&) { return lineClaimSeeds(); },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             checkClaimLine(WriteKeyPrestigeClaim(lineClaimBoxes(bytes), *f.s.env.clock), keyprestigeclaim::LineLength);
          }},
         // The job-source results over damaged AdList and JobSourc (AdList behind its
         // length): a record cut short and the corruption are each told once, and a

@@ -6,6 +6,8 @@
 
 #include "claims/claimformat.h"
 #include "claims/claimwriter1.h"
+#include "claims/claimwriter2.h"
+#include "claims/claimwriter3.h"
 #include "core/asking.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
@@ -34,6 +36,27 @@ const QString ProcessorQuestion =
 const QString ComingSoonText = QStringLiteral("Coming soon . . . check with Harnwick for expected date.");
 const QString ClaimFileFilter = QStringLiteral("Claim Files (*.clm)|*.clm|Any files (*.*)|*.*");
 
+// The processors of answers 1 to 3: the name of their claim and location files, the
+// check that the form has every box the writer reads, and the writer.
+struct ClaimProcessorWriter {
+    const char* name;
+    QString (*missingBox)(const ClaimFormBoxes&);
+    ClaimWriting (*write)(ClaimFormBoxes, const ProgramClock&);
+};
+const ClaimProcessorWriter ClaimProcessors[] = {
+    {"Maytag", MissingMaytagClaimBox, WriteMaytagClaim},
+    {"ServiceBench", MissingServiceBenchClaimBox, WriteServiceBenchClaim},
+    {"KeyPrestige", MissingKeyPrestigeClaimBox, WriteKeyPrestigeClaim},
+};
+
+// The tags of the plain boxes the writers find by tag.
+const struct {
+    const char* tag;
+    qint16 TaggedBoxIndexes::*index;
+} ClaimTags[] = {{"TtldLabor", &TaggedBoxIndexes::TtldLabor},
+                 {"Handling", &TaggedBoxIndexes::Handling},
+                 {"TaxOnSale", &TaggedBoxIndexes::TaxOnSale}};
+
 } // namespace
 
 ClaimFormBoxes frmPrintClaims::claimBoxes() const
@@ -55,6 +78,9 @@ ClaimFormBoxes frmPrintClaims::claimBoxes() const
     for (int i = 0; i < 3; ++i)
         if (txtMaytagExtras[i])
             boxes.extras[size_t(i)] = txtMaytagExtras[i]->text();
+    for (const auto& t : ClaimTags)
+        if (taggedBox(TaggedBoxIndex.*t.index, t.tag))
+            boxes.tagged[QString::fromLatin1(t.tag)] = TaggedBoxIndex.*t.index;
     return boxes;
 }
 
@@ -79,23 +105,18 @@ void frmPrintClaims::cmdTransmit_Click()
         return;
     }
 
-    QString processor;
-    switch (AskMultipleChoice(dialogs, ProcessorQuestion)) {
-    case 1:
-        processor = QStringLiteral("Maytag");
-        break;
-    case 2:
-    case 3:
-    case 4:
-        // Only the first processor's writer exists: no other claim file is opened.
+    const int answer = AskMultipleChoice(dialogs, ProcessorQuestion);
+    if (answer == 4) {
         dialogs.message(ComingSoonText);
         return;
-    default:
-        return;
     }
+    if (answer < 1 || answer > int(std::size(ClaimProcessors)))
+        return;
+    const ClaimProcessorWriter& writer = ClaimProcessors[answer - 1];
+    const QString processor = QString::fromLatin1(writer.name);
 
     const ClaimFormBoxes boxes = claimBoxes();
-    const QString missing = MissingMaytagClaimBox(boxes);
+    const QString missing = writer.missingBox(boxes);
     if (!missing.isEmpty()) {
         dialogs.message(MissingClaimBoxText(missing), Buttons::Ok, Icon::Exclamation);
         return;
@@ -110,7 +131,7 @@ void frmPrintClaims::cmdTransmit_Click()
                            ClaimFileNumber, chosen, append, 0))
         return;
 
-    const ClaimWriting claim = WriteMaytagClaim(boxes, *station_.env.clock);
+    const ClaimWriting claim = writer.write(boxes, *station_.env.clock);
     for (const ClaimNote& note : claim.notes)
         dialogs.message(note.text, Buttons::Ok, note.icon, note.title);
     Catalogue& files = station_.catalogue;

@@ -35,17 +35,7 @@ public:
     {
         requests.append(request);
         frmARInput& f = *dialog;
-        f.Tech = request.tech;
-        f.Cust = request.cust;
-        f.Inv = request.inv;
-        f.Merch = request.merch;
-        f.Parts = request.parts;
-        f.SCall = request.sCall;
-        f.Labor = request.labor;
-        f.Total = request.total;
-        f.Pay = request.pay;
-        f.SaleJob = request.job;
-        f.lblPaid->setText(QString::number(request.paid.toDouble()));
+        f.takeRequest(request);
         bool ran = false;
         QTimer::singleShot(0, [&] {
             ran = f.isVisible();

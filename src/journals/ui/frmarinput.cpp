@@ -369,4 +369,19 @@ void frmARInput::box_KeyPress(QLineEdit* b, int& KeyAscii)
     KeyAscii = 0;
 }
 
+void frmARInput::takeRequest(const ReceivableRequest& request)
+{
+    Tech = request.tech;
+    Cust = request.cust;
+    Inv = request.inv;
+    Merch = request.merch;
+    Parts = request.parts;
+    SCall = request.sCall;
+    Labor = request.labor;
+    Total = request.total;
+    Pay = request.pay;
+    SaleJob = request.job;
+    lblPaid->setText(QString::number(request.paid.toDouble()));
+}
+
 } // namespace wf

@@ -3,6 +3,7 @@
 #include "core/records.h"
 #include "files/jobrecord.h"
 #include "journals/arinput.h"
+#include "journals/salesentrylines.h"
 #include "platform/ui/form.h"
 
 #include <QString>
@@ -46,6 +47,8 @@ public:
     // The sale's job, the copy the sales entry's check of the line found (the current
     // or the archived record): its customer name, address and city fill the boxes.
     FoundJob SaleJob;
+    // Sets the request above and lblPaid's caption from the sales entry's request.
+    void takeRequest(const ReceivableRequest& request);
 
     QLineEdit* txtCstmrNm = nullptr;
     QLineEdit* txtCstmrAddrs = nullptr;

@@ -611,19 +611,8 @@ bool frmSlsEnter::gatherReceivable(const ReceivableRequest& request)
 {
     if (!arInput_)
         arInput_ = new frmARInput(main_, station_, this);
-    frmARInput& f = *arInput_;
-    f.Tech = request.tech;
-    f.Cust = request.cust;
-    f.Inv = request.inv;
-    f.Merch = request.merch;
-    f.Parts = request.parts;
-    f.SCall = request.sCall;
-    f.Labor = request.labor;
-    f.Total = request.total;
-    f.Pay = request.pay;
-    f.SaleJob = request.job;
-    f.lblPaid->setText(QString::number(request.paid.toDouble()));
-    f.ShowModal();
+    arInput_->takeRequest(request);
+    arInput_->ShowModal();
     // The typing goes on in the entry line.
     window()->activateWindow();
     focusEntryBox();

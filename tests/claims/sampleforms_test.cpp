@@ -110,6 +110,24 @@ struct SampleClaimForm {
         QTest::keyClick(w->txtInvTrgt, Qt::Key_Return);
         SampleProgram::settle();
     }
+
+    // Transmit to the processor of the answer, the claim file chosen in the temporary
+    // folder; returns that file's path and keeps the texts of the boxes shown.
+    QString transmit(int answer, QStringList& shown)
+    {
+        const QString path = temp.path() + QStringLiteral("/sample.clm");
+        program->dialogs.setFallback([&shown, path, answer](const DialogRequest& r) {
+            if (r.kind == DialogKind::SaveFile)
+                return DialogReply{0, path, true};
+            shown << r.text;
+            if (r.kind == DialogKind::Options)
+                return DialogReply{answer, QString(), true};
+            return DialogReply{int(Answer::Ok), QString(), true};
+        });
+        QTest::mouseClick(w->cmdTransmit, Qt::LeftButton);
+        SampleProgram::settle();
+        return path;
+    }
 };
 
 TEST(SampleFinishedForms, AnInvoiceNumberAndEnterFillTheClaimFormWithItsJob)
@@ -189,19 +207,8 @@ TEST(SampleFinishedForms, TransmitWritesTheGatheredJobsClaim)
     SampleClaimForm sample;
     ASSERT_NO_FATAL_FAILURE(sample.open());
     frmPrintClaims* w = sample.w;
-    const QString path = sample.temp.path() + QStringLiteral("/sample.clm");
     QStringList told;
-    sample.program->dialogs.setFallback([&](const DialogRequest& r) {
-        if (r.kind == DialogKind::SaveFile)
-            return DialogReply{0, path, true};
-        told << r.text;
-        if (r.kind == DialogKind::Options)
-            return DialogReply{1, QString(), true};
-        return DialogReply{int(Answer::Ok), QString(), true};
-    });
-    QTest::mouseClick(w->cmdTransmit, Qt::LeftButton);
-    SampleProgram::settle();
-    QFile file(path);
+    QFile file(sample.transmit(1, told));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << told.join(QLatin1Char('\n')).toStdString();
     QList<QByteArray> lines = file.readAll().split('\n');
     ASSERT_EQ(lines.takeLast(), QByteArray());
@@ -235,19 +242,8 @@ TEST(SampleFinishedForms, TransmitWritesTheGatheredJobsOneLineClaims)
         SampleClaimForm sample;
         ASSERT_NO_FATAL_FAILURE(sample.open());
         frmPrintClaims* w = sample.w;
-        const QString path = sample.temp.path() + QStringLiteral("/sample.clm");
         QStringList told;
-        sample.program->dialogs.setFallback([&](const DialogRequest& r) {
-            if (r.kind == DialogKind::SaveFile)
-                return DialogReply{0, path, true};
-            told << r.text;
-            if (r.kind == DialogKind::Options)
-                return DialogReply{row.answer, QString(), true};
-            return DialogReply{int(Answer::Ok), QString(), true};
-        });
-        QTest::mouseClick(w->cmdTransmit, Qt::LeftButton);
-        SampleProgram::settle();
-        QFile file(path);
+        QFile file(sample.transmit(row.answer, told));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << told.join(QLatin1Char('\n')).toStdString();
         const QByteArray bytes = file.readAll();
         EXPECT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();

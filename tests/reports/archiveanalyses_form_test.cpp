@@ -1,4 +1,5 @@
 #include "reports/ui/frmreports.h"
+#include "reports/reportswindowopen.h"
 
 #include "program/ui/frmmdimenu.h"
 #include "reports/archivefixture.h"
@@ -69,15 +70,6 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus && w->isAncestorOf(focus) ? focus : w, k);
         QApplication::processEvents();
-    }
-    static bool drawnOn(frmReports* w)
-    {
-        const QImage& image = static_cast<ImageCanvas&>(w->pictureCanvas()).image();
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != qRgb(255, 255, 255))
-                    return true;
-        return false;
     }
     // A sale of March 2026 by each of the first `techs` technicians.
     void journalOf(int techs)
@@ -151,14 +143,14 @@ TEST_F(ArchiveAnalysesWindow, TechsRevenueWaitsForItsDatesUntilProduceReportAndE
     EXPECT_TRUE(shown(w->pctReport));
     EXPECT_TRUE(shown(w->txtStrtDt));
     EXPECT_FALSE(shown(w->cmdExecute));
-    EXPECT_FALSE(drawnOn(w));
+    EXPECT_FALSE(test::ReportPictureDrawn(w));
 
     // A date box without a valid date when the option is chosen again: still waiting.
     QTest::keyClicks(w->txtStrtDt, "13/45/26");
     press(w, Qt::Key_R);
     EXPECT_TRUE(w->WaitingForProduce);
     EXPECT_FALSE(shown(w->cmdExecute));
-    EXPECT_FALSE(drawnOn(w));
+    EXPECT_FALSE(test::ReportPictureDrawn(w));
 
     w->txtStrtDt->clear();
     QTest::keyClicks(w->txtStrtDt, "3/1/26");
@@ -167,7 +159,7 @@ TEST_F(ArchiveAnalysesWindow, TechsRevenueWaitsForItsDatesUntilProduceReportAndE
     QTest::keyClick(w->txtStrtDt, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_FALSE(w->WaitingForProduce);
-    EXPECT_TRUE(drawnOn(w));
+    EXPECT_TRUE(test::ReportPictureDrawn(w));
     // Thirteen blocks of 930 twips' margin run past the picture: it grows and scrolls.
     EXPECT_TRUE(shown(w->scrReport));
     EXPECT_EQ(w->scrReport->singleStep(), 930);
@@ -209,7 +201,7 @@ TEST_F(ArchiveAnalysesWindow, TechsRevenueOfAFewTechniciansKeepsThePictureItsHei
     QTest::keyClicks(w->txtStrtDt, "3/1/26");
     QTest::keyClick(w->txtStrtDt, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_TRUE(drawnOn(w));
+    EXPECT_TRUE(test::ReportPictureDrawn(w));
     EXPECT_FALSE(shown(w->scrReport));
     EXPECT_EQ(w->pctReport->height() * 15, frmReports::PictureHeight);
 }
@@ -227,7 +219,7 @@ TEST_F(ArchiveAnalysesWindow, QualityOfServiceAsksItsOwnQuestionAndDrawsTheClien
     letter(w, Qt::Key_Q);
     EXPECT_EQ(ts.dialogs.pending(), 0);
     EXPECT_TRUE(shown(w->pctReport));
-    EXPECT_TRUE(drawnOn(w));
+    EXPECT_TRUE(test::ReportPictureDrawn(w));
     QTest::keyClick(w, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(shown(w->pctReport));

@@ -13,6 +13,7 @@
 #include "reports/receivableaging.h"
 #include "reports/revenuereport.h"
 #include "reports/ui/frmreports.h"
+#include "reports/reportswindowopen.h"
 #include "support/recording_canvas.h"
 
 #include <QApplication>
@@ -60,15 +61,6 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus && w->isAncestorOf(focus) ? focus : w, k);
         SampleProgram::settle();
-    }
-    static bool pictureDrawn(frmReports* w)
-    {
-        const QImage& image = static_cast<ImageCanvas&>(w->pictureCanvas()).image();
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != qRgb(255, 255, 255))
-                    return true;
-        return false;
     }
 };
 class AgingOnTheSample : public SampleReportsWindow {};
@@ -129,7 +121,7 @@ TEST_F(ReportsOnTheSample, PRTwoDatesAndEnterDrawTheTechniciansRevenue)
     QTest::keyClick(w->txtEndDt, Qt::Key_Return);
     SampleProgram::settle();
     EXPECT_FALSE(w->WaitingForProduce);
-    EXPECT_TRUE(pictureDrawn(w));
+    EXPECT_TRUE(test::ReportPictureDrawn(w));
     EXPECT_TRUE(p.dialogs.transcript().isEmpty()) << p.dialogs.lastText().toStdString();
 
     // The sample's technicians sold in the period, and each ticket is one of theirs.
@@ -160,7 +152,7 @@ TEST_F(ReportsOnTheSample, PQAndAnAnswerDrawTheQualityOfService)
     press(w, Qt::Key_Q);
     EXPECT_EQ(p.dialogs.pending(), 0);
     EXPECT_TRUE(w->pctReport->isVisible());
-    EXPECT_TRUE(pictureDrawn(w));
+    EXPECT_TRUE(test::ReportPictureDrawn(w));
     const QualityOfService scored = ScoreQualityOfService(*p.station, p.station->HvcAbbreviations, 500);
     EXPECT_GT(scored.pass.searched, 0);
     EXPECT_FALSE(scored.pass.reachBack.isEmpty());

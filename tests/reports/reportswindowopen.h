@@ -3,6 +3,7 @@
 // The main window of a test station with the business reports installed, and the
 // reports window opened on it by F11.
 
+#include "platform/canvas.h"
 #include "program/ui/frmmdimenu.h"
 #include "reports/ui/frmreports.h"
 #include "support/test_station.h"
@@ -15,6 +16,17 @@
 #include <memory>
 
 namespace wf::test {
+
+// Whether anything has been drawn on the reports window's picture (a pixel not white).
+inline bool ReportPictureDrawn(frmReports* w)
+{
+    const QImage& image = static_cast<ImageCanvas&>(w->pictureCanvas()).image();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return true;
+    return false;
+}
 
 class ReportsWindowOpen {
 public:

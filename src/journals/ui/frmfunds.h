@@ -21,6 +21,7 @@ namespace wf {
 
 class Canvas;
 class FileError;
+class FundsPaymentDialogue;
 class ImageCanvas;
 class MainWindow;
 class Station;
@@ -78,6 +79,10 @@ public:
     // the window reset.
     void cmdExecute_Click();
     void txtEnter_KeyDown(int& KeyCode, int Shift);
+    // "rcv &Payment on frmrly billed job(s)": the receipt and its applications
+    // (frmfundspayment.h); the dialogue running now, if any.
+    void optRcvPymnt_Click();
+    const FundsPaymentDialogue* payment() const { return payment_; }
 
     // Draws on `canvas` in place of the window's image (nullptr: the image again).
     void setDrawingCanvas(Canvas* canvas);
@@ -163,6 +168,7 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
+    friend class FundsPaymentDialogue;
     void buildControls();
     QRadioButton* option(QGroupBox* frame, const char* name, const QString& caption, int row, bool enabled);
     void optionClicked(QRadioButton* option);
@@ -207,6 +213,7 @@ private:
     std::optional<FundsReceiptJob> handBack_;
     bool filling_ = false;
     bool saving_ = false;
+    FundsPaymentDialogue* payment_ = nullptr;
 };
 
 // The window of the main window, made (and loaded) on first use; shown with the focus.

@@ -513,17 +513,17 @@ TEST_F(ReceivingPayment, Screenshot)
     if (folder.isEmpty())
         GTEST_SKIP() << "WF_FUNDS_SHOT not set";
     receivables({billed(20101, 100, 0), billed(20102, 50, 10)});
-    pressed(Qt::Key_K);
+    then([this] {
+        form()->setDrawingCanvas(nullptr);
+        press(Qt::Key_K);
+    });
     typed(QStringLiteral("Okafor"));
     typed(QStringLiteral("4417"));
     typed(QStringLiteral("500"));
     t.dialogs.answer(Answer::Yes, QStringLiteral("Is this the correct receivable?"))
         .answer(Answer::Yes, QStringLiteral("oustanding balance"))
         .answer(Answer::Yes, QStringLiteral("making this entry"));
-    then([this] {
-        form()->setDrawingCanvas(nullptr);
-        type(QStringLiteral("20101"));
-    });
+    typed(QStringLiteral("20101"));
     t.dialogs.answer(Answer::Yes, QStringLiteral("Is this the correct receivable?"))
         .answer(Answer::No, QStringLiteral("oustanding balance of $40.00"));
     typed(QStringLiteral("20102"));

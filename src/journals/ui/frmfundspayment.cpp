@@ -100,6 +100,8 @@ bool FundsPaymentDialogue::prompt(const QString& text, const char* step, QLineEd
 {
     w_->setInstruction(text, false);
     w_->EntryStep = QString::fromLatin1(step);
+    // The typing goes on here, whichever window the lookups left in front.
+    w_->Show();
     w_->txtEnter->show();
     w_->txtEnter->setFocus();
     return wait([box] { return !box->text().isEmpty(); }, true);
@@ -305,7 +307,6 @@ FundsPaymentDialogue::Credit FundsPaymentDialogue::applyAmount(PaymentApplicatio
     for (;;) {
         if (gone())
             return Credit::Ended;
-        w.Show();
         w.txtDtOut->clear();
         if (!prompt(AmountToCreditPrompt(due), "GetAppAmount", w.txtDtOut))
             return Credit::Ended;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
+
 namespace wf {
 
 class frmFunds;
@@ -51,7 +53,7 @@ private:
     enum class Credit { FullPayment, Partial, Back, Ended };
     bool gone() const;
     bool wait(const std::function<bool()>& done, bool typed);
-    bool prompt(const QString& text, const char* step, class QLineEdit* box);
+    bool prompt(const QString& text, const char* step, QLineEdit* box);
     bool takeReceipt();
     Step takeApplication();
     Credit applyAmount(PaymentApplication& application, bool hasReceivable);

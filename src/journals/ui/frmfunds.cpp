@@ -10,6 +10,7 @@
 #include "journals/deposits.h"
 #include "journals/fundsitems.h"
 #include "journals/fundsjournal.h"
+#include "journals/ui/frmfundspayment.h"
 #include "files/blacklist.h"
 #include "jobs/joblookups.h"
 #include "platform/canvas.h"
@@ -171,7 +172,7 @@ void frmFunds::buildControls()
         bool enabled;
     } functions[] = {
         {&optDpst, "optDpst", "&Assemble deposit/trnsmttl report", true},
-        {&optRcvPymnt, "optRcvPymnt", "rcv &Payment on frmrly billed job(s)", false},
+        {&optRcvPymnt, "optRcvPymnt", "rcv &Payment on frmrly billed job(s)", true},
         {&optView, "optView", "&View/edit items in file", true},
         {&optSearch, "optSearch", "&Search", true},
         {&optCnfrm, "optCnfrm", "&Confirm deposit/transmittals", true},
@@ -447,6 +448,8 @@ void frmFunds::choiceMade(QRadioButton* o)
         optKindAll->hide();
         optKindOther->hide();
         frmKind->show();
+    } else if (o == optRcvPymnt) {
+        optRcvPymnt_Click();
     } else if (o == optSearch) {
         ResetFundsForm(optSearch);
         cmdRdcArea->hide();
@@ -1240,7 +1243,10 @@ void frmFunds::txtEnter_KeyDown(int& KeyCode, int Shift)
         Sound::Beep();
         station_.env.dialogs->tell(FundsUnacceptableEntry);
         break;
-    case FundsEntryOutcome::Discounted:  // the discounted payment is the receipt's own, not built yet
+    case FundsEntryOutcome::Discounted:
+        if (payment_)
+            payment_->takeDiscountedAmount(outcome.text);
+        break;
     case FundsEntryOutcome::NoStep:
         break;
     }

@@ -21,6 +21,7 @@ namespace wf {
 
 class Canvas;
 class FileError;
+class FundsPaymentDialogue;
 class ImageCanvas;
 class MainWindow;
 class Station;
@@ -88,6 +89,10 @@ public:
     void DivertApplication();
     // "document &Refund made to cstmr": a "Refund given" item through the edit row.
     void DocumentRefund();
+    // "rcv &Payment on frmrly billed job(s)": the receipt and its applications
+    // (frmfundspayment.h); the dialogue running now, if any.
+    void optRcvPymnt_Click();
+    const FundsPaymentDialogue* payment() const { return payment_; }
 
     // Draws on `canvas` in place of the window's image (nullptr: the image again).
     void setDrawingCanvas(Canvas* canvas);
@@ -173,6 +178,7 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
+    friend class FundsPaymentDialogue;
     void buildControls();
     QRadioButton* option(QGroupBox* frame, const char* name, const QString& caption, int row, bool enabled);
     void optionClicked(QRadioButton* option);
@@ -222,6 +228,7 @@ private:
     bool saving_ = false;
     bool searching_ = false;
     bool unloadAfterSearch_ = false;  // the window was closed while its search ran
+    FundsPaymentDialogue* payment_ = nullptr;
 };
 
 // The window of the main window, made (and loaded) on first use; shown with the focus.

@@ -2,6 +2,7 @@
 
 #include "journals/salesentrylines.h"
 #include "journals/salesrecording.h"
+#include "journals/ui/frmarinput.h"
 #include "platform/canvas.h"
 #include "platform/ui/form.h"
 #include "shell/ui/printmenu.h"

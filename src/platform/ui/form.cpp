@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -183,6 +184,21 @@ void waitUntilHidden(QWidget* widget)
     HideWatcher watcher(widget, &loop);
     if (guard && guard->isVisible())
         loop.exec();
+}
+
+void waitUntil(const std::function<bool()>& done)
+{
+    if (done())
+        return;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
 }
 
 Form::Form(QWidget* parent, Qt::WindowFlags flags)

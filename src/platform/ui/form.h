@@ -71,6 +71,10 @@ void placeTwips(QWidget* widget, double left, double top, double width, double h
 // Waits, letting events run (timers, other windows), until the widget is hidden or
 // destroyed. The one helper for "wait until that window closes".
 void waitUntilHidden(QWidget* widget);
+// Waits, letting events run, until `done` holds; it is asked at once and then every
+// 20 ms. The one helper for a dialogue that waits for an
+// answer typed or chosen in its own window.
+void waitUntil(const std::function<bool()>& done);
 
 // The base of every form. Geometry is in twips on the designed 1024 x 768 screen
 // (15360 x 11520 twips, 15 twips a pixel). Keys reach the form's own handlers first

@@ -28,6 +28,7 @@ public:
     SlideShowHolder(frmMDIMenu& main, Station& station, DemoStage stage)
         : QObject(&main), demo(main, station, std::move(stage))
     {
+        setObjectName(QStringLiteral("SlideShowDemo"));
     }
     SlideShowDemo demo;
     QPointer<frmMDILogo> logo;
@@ -88,6 +89,13 @@ SlideShowDemo& InstallSlideShow(frmMDIMenu& main, Station& station, CallsheetWin
             holder->demo.StartSlideShowDemo();
     };
     return holder->demo;
+}
+
+SlideShowDemo* SlideShowOf(const frmMDIMenu& main)
+{
+    auto* holder = static_cast<SlideShowHolder*>(
+        main.findChild<QObject*>(QStringLiteral("SlideShowDemo"), Qt::FindDirectChildrenOnly));
+    return holder ? &holder->demo : nullptr;
 }
 
 } // namespace wf

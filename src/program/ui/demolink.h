@@ -12,5 +12,7 @@ class frmMDIMenu;
 // sheet windows Ctrl+S to start it (ignored while one runs). Kept as long as the main
 // window.
 SlideShowDemo& InstallSlideShow(frmMDIMenu& main, Station& station, CallsheetWindowSet& windows);
+// The main window's demonstration, or nullptr before it is installed.
+SlideShowDemo* SlideShowOf(const frmMDIMenu& main);
 
 } // namespace wf

@@ -1,0 +1,79 @@
+// The demonstration installation sample/WfDemo, as WF_DEMO=1 make run starts it: in a
+// folder WfDemo at the root of a mounted drive, start-up moves the program clock to
+// the demonstration's day and asks the pace at once; Escape there ends the program
+// with the clock back.
+
+#include "support/sample_program.h"
+
+#include "platform/ending.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+using test::SampleProgram;
+
+bool copyDemo(const QString& to)
+{
+    const QString from = QStringLiteral(WF_SAMPLE_DIR "/WfDemo");
+    QDir().mkpath(to);
+    bool any = false;
+    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files)) {
+        if (!QFile::copy(file.absoluteFilePath(), to + u'/' + file.fileName()))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+// The shipped business name moves the clock; one where "Demo" only begins a word
+// keeps the real date, in the same demonstration folder.
+TEST(DemonstrationInstallation, StartsWithThePaceQuestionAndEscapeEndsTheProgramWithTheClockBack)
+{
+    const QDate today(2026, 12, 14);
+    for (const auto& [businessName, dayShown] :
+         {std::pair{QString(), QDate(2000, 4, 19)}, std::pair{QStringLiteral("Demolition Repair"), today}}) {
+        SCOPED_TRACE(businessName.toStdString());
+        QTemporaryDir temp;
+        const QString install = temp.path() + QStringLiteral("/WfDemo");
+        ASSERT_TRUE(copyDemo(install));
+        if (!businessName.isEmpty()) {
+            QFile ini(install + QStringLiteral("/wrenfeld.ini"));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(businessName.toLatin1() + "\r\nSAMPLE\r\n");
+        }
+        SampleProgram p(install, QDateTime(today, QTime(8, 30)));
+        p.station->config.driveMounts.insert(QStringLiteral("D:"), temp.path());
+        QDate dayAtTheQuestion;
+        p.dialogs.setFallback([&](const DialogRequest& r) {
+            if (r.text.startsWith(QStringLiteral("How fast do you want it?"))) {
+                dayAtTheQuestion = p.clock.today();
+                return DialogReply{0, QString(), true};
+            }
+            ADD_FAILURE() << "unexpected dialog: " << r.text.toStdString();
+            return DialogReply{int(Answer::Ok), QString(), true};
+        });
+        // The sample's start-up on its screen, whose ending here is the test's to expect.
+        StartupScreen screen;
+        screen.screen = QSize(1024, 768);
+        screen.workArea = [] { return QSize(1024, 768); };
+        screen.realNow = [&p] { return p.clock.now(); };
+        screen.programFolderChanged = p.clock.now().addDays(-30);
+        screen.startUpdater = [](const QString&, const QString&) { return false; };
+        auto* form = new frmStartUp(*p.station, *p.window, p.startup, std::move(screen));
+        EXPECT_THROW(form->Form_Load(), ProgramEnded);
+        SampleProgram::settle();
+        EXPECT_TRUE(p.window->values.DemoMode);
+        EXPECT_EQ(dayAtTheQuestion, dayShown);
+        EXPECT_EQ(p.ending.endings(), 1);
+        EXPECT_EQ(p.clock.today(), today) << "the program clock is set back on exit";
+    }
+}
+
+} // namespace
+} // namespace wf

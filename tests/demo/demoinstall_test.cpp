@@ -31,6 +31,19 @@ bool copyDemo(const QString& to)
     return any;
 }
 
+// The sample's start-up window on its screen, for a test that expects the program to
+// end during it (SampleProgram::start fails the test then).
+frmStartUp* startUp(SampleProgram& p)
+{
+    StartupScreen screen;
+    screen.screen = QSize(1024, 768);
+    screen.workArea = [] { return QSize(1024, 768); };
+    screen.realNow = [&p] { return p.clock.now(); };
+    screen.programFolderChanged = p.clock.now().addDays(-30);
+    screen.startUpdater = [](const QString&, const QString&) { return false; };
+    return new frmStartUp(*p.station, *p.window, p.startup, std::move(screen));
+}
+
 // The shipped business name moves the clock; one where "Demo" only begins a word
 // keeps the real date, in the same demonstration folder.
 TEST(DemonstrationInstallation, StartsWithThePaceQuestionAndEscapeEndsTheProgramWithTheClockBack)
@@ -58,20 +71,44 @@ TEST(DemonstrationInstallation, StartsWithThePaceQuestionAndEscapeEndsTheProgram
             ADD_FAILURE() << "unexpected dialog: " << r.text.toStdString();
             return DialogReply{int(Answer::Ok), QString(), true};
         });
-        // The sample's start-up on its screen, whose ending here is the test's to expect.
-        StartupScreen screen;
-        screen.screen = QSize(1024, 768);
-        screen.workArea = [] { return QSize(1024, 768); };
-        screen.realNow = [&p] { return p.clock.now(); };
-        screen.programFolderChanged = p.clock.now().addDays(-30);
-        screen.startUpdater = [](const QString&, const QString&) { return false; };
-        auto* form = new frmStartUp(*p.station, *p.window, p.startup, std::move(screen));
+        frmStartUp* form = startUp(p);
         EXPECT_THROW(form->Form_Load(), ProgramEnded);
         SampleProgram::settle();
         EXPECT_TRUE(p.window->values.DemoMode);
         EXPECT_EQ(dayAtTheQuestion, dayShown);
         EXPECT_EQ(p.ending.endings(), 1);
         EXPECT_EQ(p.clock.today(), today) << "the program clock is set back on exit";
+    }
+}
+
+// The exploration: Yes leaves the program running as an ordinary installation with the
+// date still moved and no tour; No ends the program.
+TEST(DemonstrationInstallation, TheExplorationAnsweredYesLeavesDemoModeAndNoEndsTheProgram)
+{
+    const QDate today(2026, 12, 14);
+    for (Answer go : {Answer::Yes, Answer::No}) {
+        SCOPED_TRACE(int(go));
+        QTemporaryDir temp;
+        const QString install = temp.path() + QStringLiteral("/WfDemo");
+        ASSERT_TRUE(copyDemo(install));
+        SampleProgram p(install, QDateTime(today, QTime(8, 30)));
+        p.station->config.driveMounts.insert(QStringLiteral("D:"), temp.path());
+        p.dialogs.answerOption(1000, QStringLiteral("How fast do you want it?"));
+        p.dialogs.answer(go, QStringLiteral("Do you wish to go ahead, understanding these limitations?"));
+        if (go == Answer::Yes)
+            p.dialogs.answer(Answer::Ok, QStringLiteral("Okay, you're on your own."));
+        frmStartUp* form = startUp(p);
+        if (go == Answer::Yes) {
+            EXPECT_NO_THROW(form->Form_Load());
+            EXPECT_FALSE(p.window->values.DemoMode);
+            EXPECT_FALSE(p.window->values.DemoRunning);
+            EXPECT_EQ(p.clock.today(), QDate(2000, 4, 19));
+        } else {
+            EXPECT_THROW(form->Form_Load(), ProgramEnded);
+            EXPECT_EQ(p.clock.today(), today);
+        }
+        SampleProgram::settle();
+        EXPECT_EQ(p.dialogs.pending(), 0);
     }
 }
 

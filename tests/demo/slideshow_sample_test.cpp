@@ -130,10 +130,15 @@ protected:
     bool captionBlinked = false;
 };
 
-TEST_F(SlideShowOnTheSample, EscapeAtTheSpeedQuestionChangesNothing)
+// The exploration's answer outside a demonstration installation counts as Escape.
+TEST_F(SlideShowOnTheSample, EscapeOrTheExplorationAtTheSpeedQuestionChangesNothing)
 {
-    p->dialogs.answerOption(0, QStringLiteral("How fast do you want it?"));
-    pressCtrlS();
+    for (int answer : {0, 1000}) {
+        SCOPED_TRACE(answer);
+        p->dialogs.answerOption(answer, QStringLiteral("How fast do you want it?"));
+        pressCtrlS();
+        EXPECT_FALSE(p->window->values.DemoRunning);
+    }
     EXPECT_EQ(p->dialogs.pending(), 0);
     EXPECT_FALSE(p->window->values.DemoRunning);
     EXPECT_TRUE(p->timers->isEnabled(MainTimers::Timer1));

@@ -78,14 +78,14 @@ void SlideShowDemo::StartSlideShowDemo()
     DialogHost& dialogs = *station_.env.dialogs;
     MainWindowValues& v = main_.values;
     const int answer = AskMultipleChoice(dialogs, SpeedQuestion, nullptr, 3, SpeedCaption, false);
-    // 1000 has no pace: outside a demonstration installation it counts as Escape.
-    if (answer == 0 || (answer == ExplorationAnswer && !v.DemoMode) || DemoPaceOf(answer) == 0.0f) {
-        if (v.DemoMode && stage.ExitProgram)
-            stage.ExitProgram();
+    if (answer == ExplorationAnswer && v.DemoMode) {
+        exploreUnsupervised();
         return;
     }
-    if (answer == ExplorationAnswer) {
-        exploreUnsupervised();
+    // Escape, and any answer without a pace (1000 outside a demonstration installation).
+    if (DemoPaceOf(answer) == 0.0f) {
+        if (v.DemoMode && stage.ExitProgram)
+            stage.ExitProgram();
         return;
     }
     v.DemoPaceFactor = DemoPaceOf(answer);

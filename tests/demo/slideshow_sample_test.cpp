@@ -31,6 +31,8 @@ using test::SampleProgram;
 const QString Greeting = QStringLiteral("Hi, and welcome to this demonstration of Wrenfield.");
 const QString CaptionBar = QStringLiteral("The bar at the top displays your company's name, with the date and time.");
 const QString PressEnter = QStringLiteral("Simply press enter to clock-in.");
+const QString ClickTimeClock = QStringLiteral("Click on the 'TimeClock' button of the menu.");
+const QString TimeClockAppears = QStringLiteral("The time-clock form will now appear.");
 
 class SlideShowOnTheSample : public ::testing::Test {
 protected:
@@ -66,6 +68,11 @@ protected:
             if (shown != lastShown) {
                 lastShown = shown;
                 captions << shown;
+                // Escape twice asks for a stop and withdraws it.
+                if (shown == withdrawAt) {
+                    QTest::keyClick(bar, Qt::Key_Escape);
+                    QTest::keyClick(bar, Qt::Key_Escape);
+                }
                 if (shown == caption && ++seen == times)
                     QTest::keyClick(bar, Qt::Key_Escape);
             }
@@ -125,6 +132,7 @@ protected:
     QString businessName;
     QStringList captions;
     QString lastShown;
+    QString withdrawAt;
     int seen = 0;
     bool timeClockShown = false;
     bool captionBlinked = false;
@@ -171,17 +179,25 @@ TEST_F(SlideShowOnTheSample, TheOpeningScenesRunWithoutPassingOverAStepAndTheEnd
     expectPutBack();
 }
 
-TEST_F(SlideShowOnTheSample, EscapeDuringTheGreetingOrTheCaptionSceneEndsAtTheNextCheckpoint)
+TEST_F(SlideShowOnTheSample, EscapeOnTheBarEndsTheTourAtTheNextCheckpoint)
 {
     struct Case {
+        QString withdrawAt; // Escape twice at this caption first
         QString stopAt;
         QString lastCaption;
+        bool captionBlinks;
+        bool timeClockShown;
     };
-    // The first case leaves the logo window up in full-form mode for the end to put away.
-    for (const Case& c : {Case{Greeting, Greeting}, Case{CaptionBar, CaptionBar}}) {
-        SCOPED_TRACE(c.stopAt.toStdString());
+    // The first case leaves the logo window up in full-form mode for the end to put away;
+    // the last stops while the time-clock button blinks under its caption, which has no
+    // checkpoint until the next caption.
+    for (const Case& c : {Case{{}, Greeting, Greeting, false, false}, Case{{}, CaptionBar, CaptionBar, false, false},
+                          Case{Greeting, CaptionBar, CaptionBar, false, false},
+                          Case{{}, ClickTimeClock, TimeClockAppears, true, false}}) {
+        SCOPED_TRACE((c.withdrawAt + u'/' + c.stopAt).toStdString());
         captions.clear();
         lastShown.clear();
+        withdrawAt = c.withdrawAt;
         seen = 0;
         timeClockShown = captionBlinked = false;
         p->dialogs.answerOption(5, QStringLiteral("How fast do you want it?"));
@@ -192,8 +208,8 @@ TEST_F(SlideShowOnTheSample, EscapeDuringTheGreetingOrTheCaptionSceneEndsAtTheNe
         EXPECT_FLOAT_EQ(p->window->values.DemoPaceFactor, 12.0f);
         ASSERT_FALSE(captions.isEmpty());
         EXPECT_EQ(captions.last(), c.lastCaption);
-        EXPECT_FALSE(captionBlinked) << "the tour ended before the caption blinks";
-        EXPECT_FALSE(timeClockShown);
+        EXPECT_EQ(captionBlinked, c.captionBlinks);
+        EXPECT_EQ(timeClockShown, c.timeClockShown);
         expectPutBack();
     }
 }

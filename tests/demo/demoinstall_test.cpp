@@ -6,10 +6,12 @@
 #include "support/sample_program.h"
 
 #include "platform/ending.h"
+#include "shell/ui/frmnarrate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,36 @@ TEST(DemonstrationInstallation, TheExplorationAnsweredYesLeavesDemoModeAndNoEnds
         SampleProgram::settle();
         EXPECT_EQ(p.dialogs.pending(), 0);
     }
+}
+
+// A stop in a demonstration installation shows the closing notice and ends the program,
+// with the clock back.
+TEST(DemonstrationInstallation, AStopShowsTheClosingNoticeAndEndsTheProgram)
+{
+    const QDate today(2026, 12, 14);
+    QTemporaryDir temp;
+    const QString install = temp.path() + QStringLiteral("/WfDemo");
+    ASSERT_TRUE(copyDemo(install));
+    SampleProgram p(install, QDateTime(today, QTime(8, 30)));
+    p.station->config.driveMounts.insert(QStringLiteral("D:"), temp.path());
+    p.dialogs.answerOption(5, QStringLiteral("How fast do you want it?"));
+    p.dialogs.answer(Answer::Ok, QStringLiteral("auto-cycle"));
+    p.dialogs.answer(Answer::Ok, QStringLiteral("Thanks for looking us over."));
+    bool pressed = false;
+    p.ticks.onTick = [&](qint64) {
+        auto* bar = qobject_cast<frmNarrate*>(Form::findLoaded(QStringLiteral("frmNarrate")));
+        if (!pressed && bar && bar->isVisible() && bar->narration().startsWith(QStringLiteral("Hi, and welcome"))) {
+            pressed = true;
+            QTest::keyClick(bar, Qt::Key_Escape);
+        }
+    };
+    EXPECT_THROW(startUp(p)->Form_Load(), ProgramEnded);
+    p.ticks.onTick = nullptr;
+    SampleProgram::settle();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(p.dialogs.pending(), 0);
+    EXPECT_EQ(p.ending.endings(), 1);
+    EXPECT_EQ(p.clock.today(), today);
 }
 
 } // namespace

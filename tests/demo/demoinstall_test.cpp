@@ -33,6 +33,26 @@ bool copyDemo(const QString& to)
     return any;
 }
 
+// The program on a fresh copy of the demonstration folder, WfDemo at the root of the
+// temporary folder mounted as drive D: (with another business name when one is given).
+std::unique_ptr<SampleProgram> demoProgram(const QTemporaryDir& temp, const QDate& today,
+                                           const QString& businessName = QString())
+{
+    const QString install = temp.path() + QStringLiteral("/WfDemo");
+    if (!copyDemo(install)) {
+        ADD_FAILURE() << "no copy of the demonstration installation";
+        return nullptr;
+    }
+    if (!businessName.isEmpty()) {
+        QFile ini(install + QStringLiteral("/wrenfeld.ini"));
+        if (!ini.open(QIODevice::WriteOnly) || ini.write(businessName.toLatin1() + "\r\nSAMPLE\r\n") < 0)
+            ADD_FAILURE() << "the business name was not written";
+    }
+    auto p = std::make_unique<SampleProgram>(install, QDateTime(today, QTime(8, 30)));
+    p->station->config.driveMounts.insert(QStringLiteral("D:"), temp.path());
+    return p;
+}
+
 // The sample's start-up window on its screen, for a test that expects the program to
 // end during it (SampleProgram::start fails the test then).
 frmStartUp* startUp(SampleProgram& p)
@@ -55,15 +75,9 @@ TEST(DemonstrationInstallation, StartsWithThePaceQuestionAndEscapeEndsTheProgram
          {std::pair{QString(), QDate(2000, 4, 19)}, std::pair{QStringLiteral("Demolition Repair"), today}}) {
         SCOPED_TRACE(businessName.toStdString());
         QTemporaryDir temp;
-        const QString install = temp.path() + QStringLiteral("/WfDemo");
-        ASSERT_TRUE(copyDemo(install));
-        if (!businessName.isEmpty()) {
-            QFile ini(install + QStringLiteral("/wrenfeld.ini"));
-            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-            ini.write(businessName.toLatin1() + "\r\nSAMPLE\r\n");
-        }
-        SampleProgram p(install, QDateTime(today, QTime(8, 30)));
-        p.station->config.driveMounts.insert(QStringLiteral("D:"), temp.path());
+        auto program = demoProgram(temp, today, businessName);
+        ASSERT_TRUE(program);
+        SampleProgram& p = *program;
         QDate dayAtTheQuestion;
         p.dialogs.setFallback([&](const DialogRequest& r) {
             if (r.text.startsWith(QStringLiteral("How fast do you want it?"))) {
@@ -91,10 +105,9 @@ TEST(DemonstrationInstallation, TheExplorationAnsweredYesLeavesDemoModeAndNoEnds
     for (Answer go : {Answer::Yes, Answer::No}) {
         SCOPED_TRACE(int(go));
         QTemporaryDir temp;
-        const QString install = temp.path() + QStringLiteral("/WfDemo");
-        ASSERT_TRUE(copyDemo(install));
-        SampleProgram p(install, QDateTime(today, QTime(8, 30)));
-        p.station->config.driveMounts.insert(QStringLiteral("D:"), temp.path());
+        auto program = demoProgram(temp, today);
+        ASSERT_TRUE(program);
+        SampleProgram& p = *program;
         p.dialogs.answerOption(1000, QStringLiteral("How fast do you want it?"));
         p.dialogs.answer(go, QStringLiteral("Do you wish to go ahead, understanding these limitations?"));
         if (go == Answer::Yes)
@@ -120,10 +133,9 @@ TEST(DemonstrationInstallation, AStopShowsTheClosingNoticeAndEndsTheProgram)
 {
     const QDate today(2026, 12, 14);
     QTemporaryDir temp;
-    const QString install = temp.path() + QStringLiteral("/WfDemo");
-    ASSERT_TRUE(copyDemo(install));
-    SampleProgram p(install, QDateTime(today, QTime(8, 30)));
-    p.station->config.driveMounts.insert(QStringLiteral("D:"), temp.path());
+    auto program = demoProgram(temp, today);
+    ASSERT_TRUE(program);
+    SampleProgram& p = *program;
     p.dialogs.answerOption(5, QStringLiteral("How fast do you want it?"));
     p.dialogs.answer(Answer::Ok, QStringLiteral("auto-cycle"));
     p.dialogs.answer(Answer::Ok, QStringLiteral("Thanks for looking us over."));

@@ -18,6 +18,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <exception>
@@ -118,7 +119,9 @@ QString indexStampsText(const FresherCstmrDbase& found)
 
 bool IsDemoBusinessName(const QString& businessName)
 {
-    return businessName.contains(QLatin1String("Demo"), Qt::CaseInsensitive);
+    static const QRegularExpression word(QStringLiteral("(^|[^[:alnum:]])demo($|[^[:alnum:]])"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return word.match(businessName).hasMatch();
 }
 
 QDate ApplyDemonstrationDate(Environment& env, bool demoMode)

@@ -19,8 +19,9 @@ class Station;
 
 // ---- The demonstration date ----------------------------------------------------------
 
-// Whether the business name makes this a demonstration installation: it holds
-// "Demo" in any letter case.
+// Whether the business name makes this a demonstration installation: "Demo" is one
+// of its words, in any letter case ("Wf-Demo", "Acme DEMO Repair"), so that a
+// business called "Demolition ..." keeps its real date.
 bool IsDemoBusinessName(const QString& businessName);
 
 // Puts the demonstration date, 19 April 2000, on the program clock and gives the

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -503,3 +505,36 @@ TEST_F(MainTimersTest, EnableMainTimersSwitchesTheFirstFourTogether)
 }
 
 } // namespace
+
+// The demonstration's menu walk moves along the menu bar itself, one menu each half
+// second seven times round the bar, then closes the menus; a second walk is the same.
+TEST_F(MainTimersTest, TheMenuWalkMovesAlongTheBarAndClosesTheMenus)
+{
+    timers->setEnabled(MainTimers::Timer1, false);
+    auto walk = [&] {
+        QList<int> opened;
+        auto current = [&] {
+            for (int i = 0; i < frmMDIMenu::TopMenuCount; ++i)
+                if (main->menuBar()->activeAction() == main->topMenu(i)->menuAction())
+                    return i;
+            return -1;
+        };
+        timers->StartMenuTour();
+        EXPECT_FALSE(ts.station().wait.WaitDone);
+        opened << current();
+        for (int step = 0; step < 7; ++step) {
+            ts.ticks.advance(5);
+            opened << current();
+        }
+        ts.ticks.advance(5);
+        EXPECT_TRUE(ts.station().wait.WaitDone);
+        EXPECT_FALSE(timers->isEnabled(MainTimers::Timer6));
+        EXPECT_EQ(current(), -1);
+        for (int i = 0; i < frmMDIMenu::TopMenuCount; ++i)
+            EXPECT_FALSE(main->topMenu(i)->isVisible()) << i;
+        return opened;
+    };
+    const QList<int> first = walk();
+    EXPECT_EQ(first, QList<int>({0, 1, 2, 3, 4, 5, 0, 1}));
+    EXPECT_EQ(walk(), first);
+}

@@ -68,11 +68,12 @@ TEST(DemonstrationDate, AlreadyOnTheDateAsksUntilAValidDateIsTyped)
     EXPECT_EQ(t.clock.offsetSeconds(), 0);
 }
 
-TEST(DemonstrationDate, TheBusinessNameHoldsDemoInAnyCase)
+TEST(DemonstrationDate, DemoIsAWordOfTheBusinessNameInAnyCase)
 {
-    EXPECT_TRUE(IsDemoBusinessName(QStringLiteral("Acme DEMO Repair")));
-    EXPECT_TRUE(IsDemoBusinessName(QStringLiteral("Demonstration Appliance")));
-    EXPECT_FALSE(IsDemoBusinessName(QStringLiteral("Dem Appliance")));
+    for (const char* yes : {"Acme DEMO Repair", "Wf-Demo", "demo", "Appliance Demo"})
+        EXPECT_TRUE(IsDemoBusinessName(QString::fromUtf8(yes))) << yes;
+    for (const char* no : {"Demonstration Appliance", "Demolition Repair", "Dem Appliance", "Wfdemo", ""})
+        EXPECT_FALSE(IsDemoBusinessName(QString::fromUtf8(no))) << no;
 }
 
 // ---- The newer program ---------------------------------------------------------------

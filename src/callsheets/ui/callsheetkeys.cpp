@@ -19,6 +19,7 @@
 #include "shell/ui/mainwindow.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -347,6 +348,26 @@ void EraseCallsheet(CallsheetWindowSet& windows)
     });
 }
 
+void ClearCallsheetAfterDemo(CallsheetWindowSet& windows)
+{
+    EraseCallsheet(windows);
+    frmCallSheet* w = windows.activeWindow();
+    if (!w)
+        return;
+    w->setCaption(QStringLiteral("Call Sheet # (unassigned)"));
+    for (int i : {6, 7})
+        if (QLabel* origin = w->Labels[i])
+            origin->clear();
+    windows.page.CallsheetsLoading = true;
+    if (QRadioButton* current = w->Options[2])
+        current->setChecked(true);
+    windows.page.CallsheetsLoading = false;
+    if (TextBox* first = w->txtBox[0])
+        first->setBackColor(QColor(255, 255, 255));
+    windows.ColorCallsheetWindow(windows.page.ActiveCallsheet);
+    windows.page.CallsheetEdited = false;
+}
+
 void FlipFlopCustomerAndLocation(CallsheetWindowSet& windows)
 {
     frmCallSheet* w = windows.activeWindow();
@@ -389,6 +410,11 @@ void HandleCallsheetKeys(frmCallSheet& w, int& KeyCode, int Shift)
     if (KeyCode == 0)
         return;
     HandleCallsheetPageKeys(windows, KeyCode, Shift);
+    if (KeyCode == 'S' && Shift == CtrlMask && windows.actions.StartSlideShow) {
+        KeyCode = 0;
+        windows.actions.StartSlideShow(w);
+        return;
+    }
     if (KeyCode == 0 || Shift != AltMask)
         return;
     const int key = KeyCode;

@@ -17,6 +17,10 @@ void HandleCallsheetKeys(frmCallSheet& window, int& KeyCode, int Shift);
 
 // The commands on the active call sheet.
 void EraseCallsheet(CallsheetWindowSet& windows);
+// After a stopped demonstration: the active window erased, unassigned ("Call Sheet #
+// (unassigned)", no origin), marked Current, recoloured and with no edit pending, so
+// that nothing the tour typed is ever saved.
+void ClearCallsheetAfterDemo(CallsheetWindowSet& windows);
 void FlipFlopCustomerAndLocation(CallsheetWindowSet& windows);
 void FlipFlopTelephoneNumbers(CallsheetWindowSet& windows);
 // Shift-F1: searches the call sheet file and shows the page with the sheet found.

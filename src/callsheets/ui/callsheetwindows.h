@@ -60,6 +60,9 @@ struct CallsheetActions {
     std::function<QWidget*(frmCallSheet& window)> ShowJobCreation;
     // The right mouse button on the make box: the unit information of its link.
     std::function<void(frmCallSheet& window)> MakeBoxRightClick;
+    // Ctrl+S: the slide-show demonstration, set by the demonstration; it runs to its
+    // end inside the key.
+    std::function<void(frmCallSheet& window)> StartSlideShow;
 };
 
 // The four call sheet windows of a main window and the page they show: made once,

@@ -1,5 +1,8 @@
 #include "program/ui/frmstartup.h"
 
+#include "demo/ui/slideshow.h"
+#include "program/ui/demolink.h"
+
 #include "callsheets/ui/callsheetdesk.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
@@ -235,6 +238,7 @@ void frmStartUp::DoSetup()
         // The Job/Sale option prints with the map and layout facts the later steps read.
         InstallJobCreation(*values_.callsheets, [values = &values_] { return JobPrintSettingsOf(*values); });
         main_.setJobPrintSettings([values = &values_] { return JobPrintSettingsOf(*values); });
+        slideShow_ = &InstallSlideShow(main_, station_, *values_.callsheets);
     });
     add("2.5", [this] {
         ArrangeMainWindows(main_, *values_.callsheets, screen_.workArea(), this);
@@ -281,6 +285,12 @@ void frmStartUp::DoSetup()
         if (station_.local.CallsheetDropDownLists != 0)
             FillDropDownLists();
     });
+    // A demonstration installation runs the slide show in place of the remaining steps.
+    if (demo)
+        add("11", [this] {
+            if (slideShow_)
+                slideShow_->StartSlideShowDemo();
+        });
     if (!demo) {
         add("12", [&s] { s.wait.WaitTicks(3); });
         add("12", [this] { CopySomeFilesIfNEeededToFileServerNetFolder(); });

@@ -18,6 +18,8 @@ class QLabel;
 
 namespace wf {
 
+class SlideShowDemo;
+
 class CallsheetWindowSet;
 class Station;
 class frmMDIMenu;
@@ -97,6 +99,8 @@ private:
 
     Station& station_;
     frmMDIMenu& main_;
+    // The demonstration the call sheets start with Ctrl+S (made with the call sheet windows).
+    SlideShowDemo* slideShow_ = nullptr;
     StartupValues& values_;
     StartupScreen screen_;
     QSize measured_;

@@ -24,6 +24,8 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
@@ -68,17 +70,22 @@ std::optional<QDateTime> fileChanged(const QString& path)
     return info.lastModified();
 }
 
-void sendKey(frmMDIMenu& main, int key)
+// The menu walk's moves, made on the menu bar itself: the top menu `index` (counted
+// round the bar) dropped down, or every menu closed and the bar left.
+void openTopMenu(frmMDIMenu& main, int index)
 {
-    QWidget* target = QApplication::activePopupWidget();
-    if (!target)
-        target = QApplication::focusWidget();
-    if (!target)
-        target = &main;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
+    QMenu* menu = main.topMenu(index % frmMDIMenu::TopMenuCount);
+    if (menu && main.menuBar())
+        main.menuBar()->setActiveAction(menu->menuAction());
+}
+
+void closeTopMenus(frmMDIMenu& main)
+{
+    for (int i = 0; i < frmMDIMenu::TopMenuCount; ++i)
+        if (QMenu* menu = main.topMenu(i); menu && menu->isVisible())
+            menu->hide();
+    if (main.menuBar())
+        main.menuBar()->setActiveAction(nullptr);
 }
 
 } // namespace
@@ -575,6 +582,8 @@ void MainTimers::Timer5_Timer()
 void MainTimers::StartMenuTour()
 {
     MenuTourTicks = 0;
+    openTopMenu(main_, 0);
+    station_.wait.WaitDone = false;
     setEnabled(Timer6, true);
 }
 
@@ -582,13 +591,12 @@ void MainTimers::Timer6_Timer()
 {
     ++MenuTourTicks;
     if (MenuTourTicks <= MenuTourSteps) {
-        sendKey(main_, Qt::Key_Right);
+        openTopMenu(main_, MenuTourTicks);
         return;
     }
     setEnabled(Timer6, false);
     station_.wait.WaitDone = true;
-    sendKey(main_, Qt::Key_Escape);
-    sendKey(main_, Qt::Key_Escape);
+    closeTopMenus(main_);
 }
 
 MainTimers& InstallMainTimers(frmMDIMenu& main, Station& station, TimerDrive drive)

@@ -51,7 +51,10 @@ public:
 
     // The street insertion's request ("Label1 Mssg1" ...), then Timer5 enabled.
     void ShowStreetInsertionNotice(const QString& request) override;
-    // The demonstration's tour of the menu bar: counts from 0 and starts Timer6.
+    // The demonstration's tour of the menu bar: drops down the first menu, clears
+    // WaitDone, counts from 0 and starts Timer6, which moves one menu along the bar
+    // on each of its first seven ticks and on the eighth closes the menus, sets
+    // WaitDone and switches itself off.
     void StartMenuTour();
 
     // Values the ticks keep.

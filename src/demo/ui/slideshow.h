@@ -1,0 +1,98 @@
+#pragma once
+
+#include "demo/tourframe.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace wf {
+
+class Form;
+class MainWindow;
+class Station;
+
+// What the demonstration needs of windows above it (the program's logo window, exit
+// routine and the other subsystems' forms): the program fills it. A step whose hook
+// is empty fails, as one whose window is not loaded.
+struct DemoStage {
+    // The exit routine (in a demonstration installation it ends the program without
+    // asking and sets the date back).
+    std::function<void()> ExitProgram;
+    // The logo window: its picture shown or hidden, full-form mode entered and the
+    // window shown; whether it is showing; hidden; unloaded.
+    std::function<void(bool picture)> ShowLogo;
+    std::function<void(bool picture)> SetLogoPicture;
+    std::function<bool()> LogoShowing;
+    std::function<void()> HideLogo;
+    std::function<void()> UnloadLogo;
+    // The main window's caption.
+    std::function<void(const QString& caption)> SetMainCaption;
+    // The menu walk: the menus dropped down one after another and closed; returns
+    // when they are closed.
+    std::function<void()> WalkMenus;
+    // The time-clock window shown and unloaded.
+    std::function<void()> ShowTimeClock;
+    std::function<void()> UnloadTimeClock;
+    // After a stop in an ordinary installation: the active call sheet window cleared
+    // for ordinary work (empty, unassigned, Current, no edit pending), and the dialogs
+    // a stopped scene left open put away without their write-back.
+    std::function<void()> ClearActiveCallsheet;
+    std::function<void()> PutAwayTourDialogs;
+};
+
+// The pace factor of a speed answer 1 to 5 (0 for any other).
+float DemoPaceOf(int answer);
+
+// The slide-show demonstration of a main window: the speed question, the set-up, the
+// tour over its step tables and the end that puts everything back.
+class SlideShowDemo {
+public:
+    SlideShowDemo(MainWindow& main, Station& station, DemoStage stage);
+    ~SlideShowDemo();
+
+    void StartSlideShowDemo();
+    void EndSlideShowDemo();
+    void RunSlideShowTour();
+
+    // The tour's steps in tour order: the opening scenes.
+    std::vector<TourStep> TourSteps();
+    // The tour last run, with its record of the steps passed over (nullptr before).
+    const TourFrame* lastTour() const { return tour_.get(); }
+
+    DemoStage stage;
+
+private:
+    std::vector<TourStep> narrate(const QStringList& captions);
+    TourStep hideNarration();
+    TourStep wait(int ticks);
+    TourStep runEvents();
+    TourStep keys(const QString& notation, bool waiting);
+    TourStep focusCallsheet(int number);
+    TourStep focusMain();
+    TourStep call(const QString& name, const std::function<void()>& hook);
+    std::vector<TourStep> sceneWelcome();
+    std::vector<TourStep> sceneCaptionAndMenus();
+    std::vector<TourStep> sceneToolbar();
+    std::vector<TourStep> sceneCallsheetPages();
+    std::vector<TourStep> sceneClockingIn();
+    void exploreUnsupervised();
+
+    MainWindow& main_;
+    Station& station_;
+    std::unique_ptr<TourFrame> tour_;
+    QString savedSourceSurveyOn_;
+    QString savedBusinessName_;
+    bool savedFullAddressInsertions_ = false;
+    QString blinkSaved_;
+};
+
+// Sends keys in the key-sender notation to the widget that has the focus (the open
+// menu when one is up): processed before it returns when waiting, queued otherwise.
+// Throws TourStepFailure when no widget has the focus or the notation is bad.
+void SendTourKeys(const QString& notation, bool waiting);
+
+} // namespace wf

@@ -40,24 +40,13 @@ namespace {
 
 using namespace test;
 
-AccountsReceivableRecord billed(qint32 invoice, float total, float paid)
-{
-    AccountsReceivableRecord r;
-    r.InvDate = QStringLiteral("110126");
-    r.InvNmbr = invoice;
-    r.TtlSld = total;
-    r.PdToDt = paid;
-    r.Name = QStringLiteral("Okafor, Ada");
-    r.Address = QStringLiteral("9 Elm St");
-    r.CityStateZip = QStringLiteral("Pinwarren, OR 97401");
-    r.Tech = QStringLiteral("AB");
-    r.LaborSld = total;
-    r.NoticeCode = QStringLiteral("0");
-    return r;
-}
-
 class ReceivingPayment : public SalesEntryFixture {
 protected:
+    // The receivables these tests take payments on, all invoiced on 11/01/26.
+    static AccountsReceivableRecord billed(qint32 invoice, float total, float paid)
+    {
+        return BilledReceivable("110126", invoice, total, paid);
+    }
     ReceivingPayment()
     {
         main = std::make_unique<frmMDIMenu>(t.env, t.installFolder());

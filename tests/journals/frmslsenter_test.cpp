@@ -45,21 +45,6 @@ QByteArray journalOf(int count)
     return JoinedRecords(records);
 }
 
-AccountsReceivableRecord receivableOf(qint32 invoice, float total)
-{
-    AccountsReceivableRecord r;
-    r.InvDate = QStringLiteral("120126");
-    r.InvNmbr = invoice;
-    r.TtlSld = total;
-    r.Name = QStringLiteral("Okafor, Ada");
-    r.Address = QStringLiteral("9 Elm St");
-    r.CityStateZip = QStringLiteral("Pinwarren, OR 97401");
-    r.Tech = QStringLiteral("AB");
-    r.LaborSld = total;
-    r.NoticeCode = QStringLiteral("0");
-    return r;
-}
-
 class SalesEntryWindow : public SalesEntryFixture {
 protected:
     SalesEntryWindow()
@@ -236,7 +221,7 @@ TEST_F(SalesEntryWindow, TypedLinesAreSavedWithAllTheyImply)
     setPassword();
     s.net.AllowDivergentSalesTax = true;
     writeFunds({FundsEntry("K", 20101, 108), FundsEntry("C", 20102, 5)});
-    t.writeFile(s.paths.ARFilePath, receivableOf(20050, 64.8f).toRecord());
+    t.writeFile(s.paths.ARFilePath, BilledReceivable("120126", 20050, 64.8f).toRecord());
     const QString name = shortName(Job(20101));
     frmSlsEnter& w = open(journalOf(2));
 
@@ -422,7 +407,7 @@ TEST_F(SalesEntryWindow, EscStopsTheReceiptsSearch)
 TEST_F(SalesEntryWindow, ADrivingWindowEntersAndRecordsLines)
 {
     t.writeFile(s.paths.SlsJrnlPath, journalOf(1));
-    t.writeFile(s.paths.ARFilePath, receivableOf(20050, 64.8f).toRecord());
+    t.writeFile(s.paths.ARFilePath, BilledReceivable("120126", 20050, 64.8f).toRecord());
     frmSlsEnter& w = SalesEntryOf(*main, s);
     w.drawingEcho = &canvas;
 

@@ -11,6 +11,7 @@
 #include "files/jobarchive.h"
 #include "files/fundsjournal.h"
 #include "files/jobrecord.h"
+#include "files/receivables.h"
 #include "files/schdlist.h"
 #include "journals/fundsview_fixture.h"
 #include "journals/receivablesbrowser.h"
@@ -84,6 +85,25 @@ protected:
         LoadManagerPassword(s);
     }
     void givePassword() { t.dialogs.expect(DialogKind::Custom, SalesPasswordPrompt, {0, QStringLiteral("kettle drum"), true}); }
+
+    // A billed sale's receivable for Ada Okafor, all of its total labour, invoiced on the
+    // stored "mmddyy" date.
+    static AccountsReceivableRecord BilledReceivable(const char* invoiceDate, qint32 invoice, float total,
+                                                     float paid = 0)
+    {
+        AccountsReceivableRecord r;
+        r.InvDate = QString::fromLatin1(invoiceDate);
+        r.InvNmbr = invoice;
+        r.TtlSld = total;
+        r.PdToDt = paid;
+        r.Name = QStringLiteral("Okafor, Ada");
+        r.Address = QStringLiteral("9 Elm St");
+        r.CityStateZip = QStringLiteral("Pinwarren, OR 97401");
+        r.Tech = QStringLiteral("AB");
+        r.LaborSld = total;
+        r.NoticeCode = QStringLiteral("0");
+        return r;
+    }
 
     // A current job of the invoice, completed unless told otherwise.
     static JobRecord Job(qint32 invoice, JobStatus status = Completed, const QString& appointment = QString())

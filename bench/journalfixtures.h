@@ -1,8 +1,9 @@
 #pragma once
 
-// The journals' generated files, shared by the journal benches: a funds journal and a
-// sales journal of any size, the same bytes on every run.
+// The journals' generated files, shared by the journal benches: a funds journal, a
+// sales journal and an applications journal of any size, the same bytes on every run.
 
+#include "files/applications.h"
 #include "files/fundsjournal.h"
 #include "files/salesjournal.h"
 
@@ -51,6 +52,26 @@ inline bool WriteFundsJournalFixture(const QString& path, qint64 records)
         e.Amount = Currency{(n % 40000 + 100) * (negative ? -100 : 100)};
         e.DateOut = n < records - 2000 ? e.DateIn + 3 : 0;
         return e.toRecord();
+    });
+}
+
+// Applications of receipts: a check of a few applications in every ten records, the
+// others cash; payers, amounts and invoices repeating. The check serials below 900,000,000
+// and the payers "Payer 0" to "Payer 996", so a search for "99" or "Zed" finds almost nothing.
+inline bool WriteApplicationsJournalFixture(const QString& path, qint64 records)
+{
+    return WriteRecordsFixture(path, records, [](qint64 n) {
+        ApplicationRecord r;
+        r.AppDate = 46000 + double(n) / 400;
+        r.PayerName = QStringLiteral("Payer %1").arg(n % 997);
+        r.ChkNmbr = n % 10 < 3 ? qint32(100000 + n % 800000000) : 0;
+        r.ChkAmnt = float(double(n % 40000 + 100) / 4);
+        r.InvNmbr = n % 17 == 0 ? 0 : qint32(10000 + n / 3);
+        r.BalDue = r.ChkAmnt;
+        r.AppldFrmChk = r.ChkAmnt;
+        r.ActlCrdtd = n % 29 == 0 ? r.ChkAmnt - 1 : r.ChkAmnt;
+        r.ToFromEDA = r.AppldFrmChk - r.ActlCrdtd;
+        return r.toRecord();
     });
 }
 

@@ -47,6 +47,7 @@ struct ReceivedPayment {
     QString kind;             // "K", "C" or "B"
     qint32 serial = 0;        // the check's serial number, 0 for cash and bankcard
     QString payer;
+    double dateIn = 0;        // the day the receipt was taken (a stored date)
     qint64 amountCents = 0;   // as applied (the pseudo amount of a discounted receipt)
     std::optional<qint64> faceCents;  // a discounted receipt's face amount
     qint64 remainingCents = 0;

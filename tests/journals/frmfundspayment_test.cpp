@@ -5,6 +5,10 @@
 
 #include "journals/ui/frmfundspayment.h"
 
+#include "core/records.h"
+#include "files/salesjournal.h"
+#include "journals/paymentrecording.h"
+
 #include "core/station.h"
 #include "journals/receivables.h"
 #include "journals/receivables_fixture.h"
@@ -20,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +122,12 @@ protected:
     {
         then([this, k] { press(k); });
     }
+    // No at the ready-to-record question, Yes at the abort question: nothing recorded.
+    void abortAtReady()
+    {
+        pressed(Qt::Key_N);
+        pressed(Qt::Key_Y);
+    }
     void press(Qt::Key k)
     {
         QWidget* focused = QApplication::focusWidget();
@@ -184,6 +195,62 @@ protected:
         return out;
     }
 
+    // A check of 500.00 from Okafor applied to three receivables: 20101 in full, 20102
+    // (40.00 owing) with 60.00 and a surplus of 20.00 for the account, 20103 (200.00)
+    // with 150.00 in part; 190.00 left; then Esc ends the list.
+    void takeThreeApplications()
+    {
+        pressed(Qt::Key_K);
+        typed(QStringLiteral("Okafor"));
+        typed(QStringLiteral("123456789012"));
+        typed(QStringLiteral("500"));
+        t.dialogs.answer(Answer::Yes, QStringLiteral("Is this the correct receivable?"))
+            .answer(Answer::Yes, QStringLiteral("oustanding balance of $100.00, which"))
+            .answer(Answer::Yes, QStringLiteral("making this entry in the SalesJournal"));
+        then([this] {
+            EXPECT_EQ(form()->txtKnd->text(), QStringLiteral("Check # 456789012"));
+            EXPECT_EQ(form()->txtAmnt->text(), QStringLiteral("500.00"));
+            EXPECT_EQ(form()->txtNm->text(), QStringLiteral("Okafor"));
+            EXPECT_EQ(form()->txtDtIn->text(), QStringLiteral("12/16/26"));
+            EXPECT_TRUE(form()->txtDtIn->isVisible());
+            type(QStringLiteral("20101"));
+        });
+        t.dialogs.answer(Answer::Yes, QStringLiteral("Is this the correct receivable?"))
+            .answer(Answer::No, QStringLiteral("oustanding balance of $40.00"));
+        typed(QStringLiteral("20102"));
+        t.dialogs.answer(Answer::Yes, QStringLiteral("the surplus of $20.00 will need applied"))
+            .answer(Answer::Yes, QStringLiteral("making this entry in the SalesJournal"));
+        then([this] {
+            EXPECT_EQ(form()->lblInstrct->text(),
+                      QStringLiteral("Enter the amount to be credited this receivable, from the present payment, as "
+                                     "reckoned by the payer (present balance due is $40.00)"));
+            type(QStringLiteral("60"));
+        });
+        t.dialogs.answer(Answer::Yes, QStringLiteral("Is this the correct receivable?"))
+            .answer(Answer::No, QStringLiteral("oustanding balance of $200.00"));
+        typed(QStringLiteral("20103"));
+        t.dialogs.answer(Answer::No, QStringLiteral("make up the $50.00 difference between $150.00"));
+        typed(QStringLiteral("150"));
+        then([this] {
+            EXPECT_EQ(pendingInvoices(), (QList<qint32>{20101, 20102}));
+            EXPECT_EQ(applications(), (QStringList{QStringLiteral("1 20101 10000 0 payment in full"),
+                                                   QStringLiteral("2 20102 6000 2000 more than due"),
+                                                   QStringLiteral("3 20103 15000 0 partial payment")}));
+            EXPECT_EQ(dialogue().receipt().remainingCents, 19000);
+            EXPECT_EQ(dialogue().receipt().serial, 456789012);
+            EXPECT_EQ(drawn(), (QStringList{QStringLiteral("Applied $100.00"),
+                                            QStringLiteral(" on invoice # 20101, payment in full"),
+                                            QStringLiteral("$400.00 still available"),
+                                            QStringLiteral("Applied $60.00"),
+                                            QStringLiteral(" on invoice # 20102, more than due"),
+                                            QStringLiteral("$340.00 still available"),
+                                            QStringLiteral("Applied $150.00"),
+                                            QStringLiteral(" on invoice # 20103, partial payment"),
+                                            QStringLiteral("$190.00 still available")}));
+            press(Qt::Key_Escape);
+        });
+    }
+
     std::unique_ptr<frmMDIMenu> main;
     RecordingCanvas canvas;
     QTimer driver;
@@ -193,61 +260,14 @@ protected:
 };
 
 // A check applied to three invoices: one in full, one with a surplus, one partly; the
-// two paid ones wait in the sales entry window as pay code 3 lines, and ending the list
-// writes nothing.
+// two paid ones wait in the sales entry window as pay code 3 lines, and aborting at the
+// end of the list writes nothing.
 TEST_F(ReceivingPayment, ACheckIsAppliedInFullWithASurplusAndInPart)
 {
     receivables({billed(20101, 100, 0), billed(20102, 50, 10), billed(20103, 200, 0)});
     const QByteArray before = files();
-    pressed(Qt::Key_K);
-    typed(QStringLiteral("Okafor"));
-    typed(QStringLiteral("123456789012"));
-    typed(QStringLiteral("500"));
-    t.dialogs.answer(Answer::Yes, QStringLiteral("Is this the correct receivable?"))
-        .answer(Answer::Yes, QStringLiteral("oustanding balance of $100.00, which"))
-        .answer(Answer::Yes, QStringLiteral("making this entry in the SalesJournal"));
-    then([this] {
-        EXPECT_EQ(form()->txtKnd->text(), QStringLiteral("Check # 456789012"));
-        EXPECT_EQ(form()->txtAmnt->text(), QStringLiteral("500.00"));
-        EXPECT_EQ(form()->txtNm->text(), QStringLiteral("Okafor"));
-        EXPECT_EQ(form()->txtDtIn->text(), QStringLiteral("12/16/26"));
-        EXPECT_TRUE(form()->txtDtIn->isVisible());
-        type(QStringLiteral("20101"));
-    });
-    t.dialogs.answer(Answer::Yes, QStringLiteral("Is this the correct receivable?"))
-        .answer(Answer::No, QStringLiteral("oustanding balance of $40.00"));
-    typed(QStringLiteral("20102"));
-    t.dialogs.answer(Answer::Yes, QStringLiteral("the surplus of $20.00 will need applied"))
-        .answer(Answer::Yes, QStringLiteral("making this entry in the SalesJournal"));
-    then([this] {
-        EXPECT_EQ(form()->lblInstrct->text(),
-                  QStringLiteral("Enter the amount to be credited this receivable, from the present payment, as "
-                                 "reckoned by the payer (present balance due is $40.00)"));
-        type(QStringLiteral("60"));
-    });
-    t.dialogs.answer(Answer::Yes, QStringLiteral("Is this the correct receivable?"))
-        .answer(Answer::No, QStringLiteral("oustanding balance of $200.00"));
-    typed(QStringLiteral("20103"));
-    t.dialogs.answer(Answer::No, QStringLiteral("make up the $50.00 difference between $150.00"));
-    typed(QStringLiteral("150"));
-    then([this] {
-        EXPECT_EQ(pendingInvoices(), (QList<qint32>{20101, 20102}));
-        EXPECT_EQ(applications(), (QStringList{QStringLiteral("1 20101 10000 0 payment in full"),
-                                               QStringLiteral("2 20102 6000 2000 more than due"),
-                                               QStringLiteral("3 20103 15000 0 partial payment")}));
-        EXPECT_EQ(dialogue().receipt().remainingCents, 19000);
-        EXPECT_EQ(dialogue().receipt().serial, 456789012);
-        EXPECT_EQ(drawn(), (QStringList{QStringLiteral("Applied $100.00"),
-                                        QStringLiteral(" on invoice # 20101, payment in full"),
-                                        QStringLiteral("$400.00 still available"),
-                                        QStringLiteral("Applied $60.00"),
-                                        QStringLiteral(" on invoice # 20102, more than due"),
-                                        QStringLiteral("$340.00 still available"),
-                                        QStringLiteral("Applied $150.00"),
-                                        QStringLiteral(" on invoice # 20103, partial payment"),
-                                        QStringLiteral("$190.00 still available")}));
-        press(Qt::Key_Escape);
-    });
+    takeThreeApplications();
+    abortAtReady();
     t.dialogs.answer(Answer::No, QStringLiteral("Your SalesEntries have not been saved"));
     frmFunds& w = receive();
     EXPECT_FALSE(w.optRcvPymnt->isChecked());
@@ -281,6 +301,7 @@ TEST_F(ReceivingPayment, TheAppliedLineStandsAtItsPrintColumns)
         EXPECT_EQ(form()->txtKnd->text(), QStringLiteral("Cash"));
         press(Qt::Key_Escape);
     });
+    abortAtReady();
     receive();
 }
 
@@ -320,6 +341,7 @@ TEST_F(ReceivingPayment, ADiscountedReceiptIsAppliedAtItsPseudoAmount)
         EXPECT_EQ(dialogue().receipt().remainingCents, 0);
         press(Qt::Key_Escape);
     });
+    abortAtReady();
     t.dialogs.answer(Answer::No, QStringLiteral("Your SalesEntries have not been saved"));
     receive();
 }
@@ -361,6 +383,7 @@ TEST_F(ReceivingPayment, DuplicatesSettledAndUnknownInvoicesAndAThousandsAmount)
         EXPECT_EQ(dialogue().receipt().remainingCents, 2500);
         press(Qt::Key_Escape);
     });
+    abortAtReady();
     t.dialogs.answer(Answer::No, QStringLiteral("Your SalesEntries have not been saved"));
     receive();
     EXPECT_EQ(files(), before);
@@ -385,6 +408,7 @@ TEST_F(ReceivingPayment, AnAmountPastWhatIsLeftByMoreThanACentIsRefused)
         EXPECT_EQ(dialogue().receipt().remainingCents, -1);
         press(Qt::Key_Escape);
     });
+    abortAtReady();
     receive();
 }
 
@@ -417,6 +441,7 @@ TEST_F(ReceivingPayment, AFinalPaymentLineNotTakenDropsTheApplication)
         EXPECT_EQ(form()->EntryStep, QStringLiteral("GetInvNmbr"));
         press(Qt::Key_Escape);
     });
+    abortAtReady();
     receive();
 }
 
@@ -446,6 +471,7 @@ TEST_F(ReceivingPayment, TheThirtySixthApplicationClearsTheWindow)
                                         QStringLiteral("$4.00 still available")}));
         press(Qt::Key_Escape);
     });
+    abortAtReady();
     receive();
 }
 
@@ -522,8 +548,252 @@ TEST_F(ReceivingPayment, Screenshot)
         EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmfunds-payment.png")));
         press(Qt::Key_Escape);
     });
+    abortAtReady();
     t.dialogs.answer(Answer::No, QStringLiteral("Your SalesEntries have not been saved"));
     receive();
+}
+
+// ---- Recording ----------------------------------------------------------------------
+
+class RecordingPayment : public ReceivingPayment {
+protected:
+    static double day() { return toStoredDate(QDate(2026, 12, 16)); }
+    QString account(const char* name) const { return QDir(s.folders.NetDataFolder).filePath(QLatin1String(name)); }
+    // Y at the window's options, after checking the question they answer.
+    void yes(const QString& question)
+    {
+        then([this, question] {
+            EXPECT_EQ(form()->lblInstrct->text(), question);
+            EXPECT_TRUE(form()->optYes->isVisible());
+            press(Qt::Key_Y);
+        });
+    }
+    QByteArray appsJournal() const { return t.readFile(s.paths.AppsJrnlPath); }
+    // A cash receipt from Okafor of `amount` with 30.00 of it applied to invoice 29999,
+    // which has no receivable, all into the account; the list ended and Yes at the
+    // ready question.
+    void surplusOnUnknownInvoice(const QString& amount)
+    {
+        receivables({});
+        pressed(Qt::Key_C);
+        typed(QStringLiteral("Okafor"));
+        typed(amount);
+        t.dialogs.answer(Answer::Yes, QStringLiteral("cannot be found"))
+            .answer(Answer::Yes, QStringLiteral("the surplus of $30.00"));
+        typed(QStringLiteral("29999"));
+        typed(QStringLiteral("30"));
+        pressed(Qt::Key_Escape);
+        yes(ReadyToRecordQuestion());
+    }
+};
+
+// The receipt of three applications recorded with Yes: the rest of 190.00 into a new
+// account with the surplus after it, the receivables paid, the applications journaled,
+// the two final-payment lines recorded and the receipt in the funds journal, each file
+// as its layout says, byte for byte.
+TEST_F(RecordingPayment, ARecordedReceiptLeavesEveryFileAsItsLayoutSays)
+{
+    receivables({billed(20101, 100, 0), billed(20102, 50, 10), billed(20103, 200, 0)});
+    const QByteArray journalBefore = t.readFile(s.paths.SlsJrnlPath);
+    takeThreeApplications();
+    yes(ReadyToRecordQuestion());
+    const QString path = account("Okafor.eda");
+    t.dialogs.answer(Answer::Yes, QStringLiteral("You still have $190.00 remaining"))
+        .answerFile(DialogKind::OpenFile, path)
+        .answer(Answer::Ok, QStringLiteral("has changed the balance in your ") + path + QStringLiteral(" account to $210.00"));
+    then([this] {
+        EXPECT_EQ(form()->lblInstrct->font().pointSizeF(), 8.25);
+        press(Qt::Key_Y);
+    });
+    receive();
+    const DialogRequest* box = nullptr;
+    for (const DialogRequest& r : t.dialogs.transcript())
+        if (r.kind == DialogKind::OpenFile)
+            box = &r;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title, QStringLiteral("Specify the 'EDA' file used for this client"));
+    EXPECT_EQ(box->folder + QLatin1Char('/'), QDir(s.folders.NetDataFolder).path() + QLatin1Char('/'));
+    EXPECT_EQ(box->filter, QStringLiteral("Errors&Dscrpncs (*.eda)"));
+
+    const QByteArray atLarge = HandApplication(day(), "Okafor", 456789012, 500, 0, 0, 190, 0, 190);
+    EXPECT_EQ(t.readFile(path), atLarge + HandApplication(day(), "Okafor", 456789012, 500, 20102, 40, 60, 40, 210));
+    EXPECT_EQ(appsJournal(), JoinedRecords({atLarge,
+                                            HandApplication(day(), "Okafor", 456789012, 500, 20101, 100, 100, 100, 0),
+                                            HandApplication(day(), "Okafor", 456789012, 500, 20102, 40, 60, 40, 20),
+                                            HandApplication(day(), "Okafor", 456789012, 500, 20103, 200, 150, 150, 0)}));
+    EXPECT_EQ(t.readFile(s.paths.ARFilePath),
+              JoinedRecords({billed(20101, 100, 100).toRecord(), billed(20102, 50, 50).toRecord(),
+                             billed(20103, 200, 150).toRecord()}));
+    EXPECT_EQ(t.readFile(s.paths.SlsJrnlPath),
+              journalBefore + HandSalesEntry("121626", "AB", "Okafor", 20101, 0, 0, 0, 100, 100, 3) +
+                  HandSalesEntry("121626", "AB", "Okafor", 20102, 0, 0, 0, 50, 50, 3));
+    EXPECT_EQ(t.readFile(s.paths.FndsJrnlPath), HandFundsEntry(day(), 0, "Okafor", "K", 456789012, 50000));
+    EXPECT_EQ(salesEntry(), nullptr);
+    EXPECT_FALSE(form()->optRcvPymnt->isChecked());
+}
+
+// A rest of 0.50 is left without a question, the single application's invoice on the
+// receipt; one of 0.51 asks, and No there goes back to the ready question.
+TEST_F(RecordingPayment, ARestAboveFiftyCentsIsAskedAbout)
+{
+    struct Case {
+        const char* amount;
+        bool asked;
+    };
+    for (const Case c : {Case{"100.50", false}, Case{"100.51", true}}) {
+        SCOPED_TRACE(c.amount);
+        receivables({billed(20101, 100, 0)});
+        t.writeFile(s.paths.FndsJrnlPath, QByteArray());
+        t.writeFile(s.paths.AppsJrnlPath, QByteArray());
+        answeredBy = nullptr;
+        pressed(Qt::Key_C);
+        typed(QStringLiteral("Okafor"));
+        typed(QString::fromLatin1(c.amount));
+        t.dialogs.answer(Answer::Yes, QStringLiteral("Is this the correct receivable?"))
+            .answer(Answer::Yes, QStringLiteral("oustanding balance of $100.00"))
+            .answer(Answer::Yes, QStringLiteral("making this entry in the SalesJournal"));
+        typed(QStringLiteral("20101"));
+        pressed(Qt::Key_Escape);
+        yes(ReadyToRecordQuestion());
+        if (c.asked) {
+            t.dialogs.answer(Answer::No, QStringLiteral("You still have $0.51 remaining"))
+                .answer(Answer::No, QStringLiteral("Your SalesEntries have not been saved"));
+            abortAtReady();
+        }
+        receive();
+        EXPECT_EQ(t.readFile(s.paths.FndsJrnlPath),
+                  c.asked ? QByteArray() : HandFundsEntry(day(), 20101, "Okafor", "C", 0, 10050));
+        EXPECT_EQ(appsJournal(), c.asked ? QByteArray()
+                                         : HandApplication(day(), "Okafor", 0, 100.5f, 20101, 100, 100, 100, 0));
+        form()->ResetFundsForm(nullptr);
+    }
+}
+
+// An at-large credit and a surplus into one account holding 12.50: the confirmation
+// names $12.50 and $19.75, the two records follow each other with their own running
+// balances, and the message shows the second.
+TEST_F(RecordingPayment, AnAtLargeCreditAndASurplusShareOneAccount)
+{
+    const QString path = account("Okafor.eda");
+    const QByteArray held = HandApplication(day() - 30, "Okafor", 0, 12.5f, 0, 0, 12.5f, 0, 12.5f);
+    t.writeFile(path, held);
+    surplusOnUnknownInvoice(QStringLiteral("37.25"));
+    t.dialogs.answer(Answer::Yes, QStringLiteral("You still have $7.25 remaining"))
+        .answerFile(DialogKind::OpenFile, path)
+        .answer(Answer::Ok, QStringLiteral("account to $49.75"));
+    yes(QStringLiteral("This account shows a current running balance of $12.50, which your current situation will "
+                       "change to $19.75.  Please confirm, is this your intent?"));
+    receive();
+    EXPECT_EQ(t.readFile(path), held + HandApplication(day(), "Okafor", 0, 37.25f, 0, 0, 7.25f, 0, 19.75f) +
+                                    HandApplication(day(), "Okafor", 0, 37.25f, 29999, 0, 30, 0, 49.75f));
+    EXPECT_EQ(t.readFile(s.paths.FndsJrnlPath), HandFundsEntry(day(), 29999, "Okafor", "C", 0, 3725));
+}
+
+// The account's file box cancelled, and a new account declined, each write nothing and
+// bring the ready question back; Yes then records once.
+TEST_F(RecordingPayment, AnAccountNotChosenWritesNothingUntilYesAgain)
+{
+    const QString path = account("Okafor.eda");
+    surplusOnUnknownInvoice(QStringLiteral("30"));
+    const QByteArray before = files();
+    t.dialogs.answerFile(DialogKind::OpenFile, QString());
+    then([this, path, before] {
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(form()->lblInstrct->text(), ReadyToRecordQuestion());
+        press(Qt::Key_Y);
+    });
+    t.dialogs.answerFile(DialogKind::OpenFile, path);
+    then([this, path] {
+        EXPECT_EQ(form()->lblInstrct->text(),
+                  QStringLiteral("Please confirm, you're creating a new EDA account for application of the  "
+                                 "discrepancies indicated (you should have only one such account for each client)?"));
+        press(Qt::Key_N);
+    });
+    then([this, path] {
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(appsJournal().isEmpty());
+        EXPECT_EQ(form()->lblInstrct->font().pointSizeF(), 9.75);
+        press(Qt::Key_Y);
+    });
+    t.dialogs.answerFile(DialogKind::OpenFile, path).answer(Answer::Ok, QStringLiteral("account to $30.00"));
+    pressed(Qt::Key_Y);
+    receive();
+    const QByteArray application = HandApplication(day(), "Okafor", 0, 30, 29999, 0, 30, 0, 30);
+    EXPECT_EQ(t.readFile(path), application);
+    EXPECT_EQ(appsJournal(), application);
+    EXPECT_EQ(t.readFile(s.paths.FndsJrnlPath), HandFundsEntry(day(), 29999, "Okafor", "C", 0, 3000));
+}
+
+// A receivable moved by another station since it was looked up is told, nothing is
+// written, and the ready question comes back; a file that is no whole account is
+// refused with its path.
+TEST_F(RecordingPayment, AMovedReceivableOrADamagedAccountWritesNothing)
+{
+    const QString damaged = account("Damaged.eda");
+    t.writeFile(damaged, QByteArray(50, 'x'));
+    receivables({billed(20101, 100, 0), billed(20102, 50, 0)});
+    pressed(Qt::Key_C);
+    typed(QStringLiteral("Okafor"));
+    typed(QStringLiteral("200"));
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Is this the correct receivable?"))
+        .answer(Answer::Yes, QStringLiteral("oustanding balance of $100.00"))
+        .answer(Answer::Yes, QStringLiteral("making this entry in the SalesJournal"));
+    typed(QStringLiteral("20101"));
+    pressed(Qt::Key_Escape);
+    then([this] {
+        receivables({billed(20102, 50, 0), billed(20101, 100, 0)});
+        press(Qt::Key_Y);
+    });
+    t.dialogs.answer(Answer::Yes, QStringLiteral("You still have $100.00 remaining"))
+        .answer(Answer::Ok, QStringLiteral("no longer holds invoice # 20101"));
+    then([this] {
+        EXPECT_EQ(form()->lblInstrct->text(), ReadyToRecordQuestion());
+        receivables({billed(20101, 100, 0), billed(20102, 50, 0)});
+        press(Qt::Key_Y);
+    });
+    t.dialogs.answer(Answer::Yes, QStringLiteral("You still have $100.00 remaining"))
+        .answerFile(DialogKind::OpenFile, damaged)
+        .answer(Answer::Ok, QStringLiteral("The file ") + damaged + QStringLiteral(" cannot be used as an 'EDA' account"));
+    abortAtReady();
+    t.dialogs.answer(Answer::No, QStringLiteral("Your SalesEntries have not been saved"));
+    const QByteArray before = t.readFile(s.paths.SlsJrnlPath);
+    receive();
+    EXPECT_TRUE(appsJournal().isEmpty());
+    EXPECT_EQ(t.readFile(damaged), QByteArray(50, 'x'));
+    EXPECT_TRUE(t.readFile(s.paths.FndsJrnlPath).isEmpty());
+    EXPECT_EQ(t.readFile(s.paths.SlsJrnlPath), before);
+    EXPECT_EQ(t.readFile(s.paths.ARFilePath),
+              JoinedRecords({billed(20101, 100, 0).toRecord(), billed(20102, 50, 0).toRecord()}));
+}
+
+// A discounted receipt from a payer whose name holds a comma: the discount line is
+// recorded (the comma left out of its name), the applications and the receipt carry
+// the face amount.
+TEST_F(RecordingPayment, ADiscountedReceiptRecordsItsDiscountLine)
+{
+    receivables({billed(20101, 100, 0)});
+    pressed(Qt::Key_B);
+    typed(QStringLiteral("Okafor, A"));
+    t.dialogs.answerText(QStringLiteral(".02"), QStringLiteral("Enter the discount ratio applied"))
+        .answer(Answer::Ok, QStringLiteral("temporarily add $2.00"));
+    typed(QStringLiteral("98+"));
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Is this the correct receivable?"))
+        .answer(Answer::Yes, QStringLiteral("oustanding balance of $100.00"))
+        .answer(Answer::Yes, QStringLiteral("making this entry in the SalesJournal"));
+    typed(QStringLiteral("20101"));
+    pressed(Qt::Key_Escape);
+    yes(ReadyToRecordQuestion());
+    const QByteArray before = t.readFile(s.paths.SlsJrnlPath);
+    receive();
+    const QByteArray journal = t.readFile(s.paths.SlsJrnlPath);
+    ASSERT_EQ(journal.size(), before.size() + 2 * 44);
+    const SalesJournalEntry discount = SalesJournalEntry::fromRecord(journal.right(44));
+    EXPECT_EQ(discount.PayCode, 5);
+    EXPECT_FLOAT_EQ(discount.TotalSale, 2.0f);
+    EXPECT_EQ(SalesJournalEntry::fromRecord(journal.mid(before.size(), 44)).PayCode, 3);
+    EXPECT_EQ(appsJournal(), HandApplication(day(), "Okafor, ", 0, 98, 20101, 100, 100, 100, 0));
+    EXPECT_EQ(t.readFile(s.paths.FndsJrnlPath), HandFundsEntry(day(), 20101, "Okafor, A", "B", 0, 9800));
 }
 
 } // namespace

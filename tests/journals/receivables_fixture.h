@@ -43,7 +43,53 @@ struct HandRecord {
         qToLittleEndian(raw, bytes.data() + at);
         return *this;
     }
+    HandRecord& int64(int at, qint64 value)
+    {
+        qToLittleEndian(value, bytes.data() + at);
+        return *this;
+    }
+    HandRecord& real(int at, double value)
+    {
+        quint64 raw;
+        std::memcpy(&raw, &value, 8);
+        qToLittleEndian(raw, bytes.data() + at);
+        return *this;
+    }
 };
+
+// An application record of 44 bytes (AppsJrnl and the account files): the day as a
+// stored date, the payer, check, amount, invoice, balance due, from the check, credited
+// and the last field (to or from the account, or the running balance).
+inline QByteArray HandApplication(double day, const QByteArray& payer, qint32 check, float amount, qint32 invoice,
+                                  float due, float fromCheck, float credited, float last)
+{
+    return HandRecord(44)
+        .real(0, day)
+        .text(8, 8, payer)
+        .int32(16, check)
+        .single(20, amount)
+        .int32(24, invoice)
+        .single(28, due)
+        .single(32, fromCheck)
+        .single(36, credited)
+        .single(40, last)
+        .bytes;
+}
+
+// A funds journal entry of 48 bytes, the amount in whole cents.
+inline QByteArray HandFundsEntry(double dateIn, qint32 invoice, const QByteArray& name, const QByteArray& kind,
+                                 qint32 check, qint64 cents, double dateOut = 0)
+{
+    return HandRecord(48)
+        .real(0, dateIn)
+        .int32(8, invoice)
+        .text(12, 15, name)
+        .text(27, 1, kind)
+        .int32(28, check)
+        .int64(32, cents * 100)
+        .real(40, dateOut)
+        .bytes;
+}
 
 // A receivable: the invoice date and number, total, paid, the name, the tech and the
 // four parts; the address lines, salutation and marks fixed.

@@ -6,6 +6,8 @@
 
 #include "core/passwordverifier.h"
 #include "core/records.h"
+#include "files/applications.h"
+#include "files/fundsjournal.h"
 #include "core/station.h"
 #include "program/maintimers.h"
 #include "startup/conversions.h"
@@ -14,6 +16,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cmath>
 
 namespace wf::stations {
 
@@ -99,6 +103,8 @@ bool WriterChecks::take(int station, const QStringList& e)
         ++formLayoutSaves_;
     else if (op == QLatin1String("trucks") && e.size() == 2)
         ++truckListSaves_;
+    else if (op == QLatin1String("payment") && e.size() == 3)
+        payments_[e[2].toInt()] = e[1];
     else
         return op == QLatin1String("unit-relink") || op == QLatin1String("unit-unlink");
     return true;
@@ -211,12 +217,71 @@ void WriterChecks::check(const WorkFolder& work, int stationCount, Station& read
     }
 
     checkNotice(work, stationCount, reader, report);
+    checkPayments(reader, report);
     checkPassword(work, stationCount, reader, report);
 }
 
 // The archiving notice is one post whole: its name line the post's tag, its identity
 // that of the tag's station. A station's notice never stands after that station
 // acknowledged withdrawing it.
+// The recorded payments: AppsJrnl and the stations' account hold whole records, each
+// acknowledged payment's two (its at-large credit, then its application) once in each,
+// none of any payment more than once; the account's running balances follow one from
+// the other in cents; and each acknowledged receipt stands once in FndsJrnl.
+void WriterChecks::checkPayments(Station& reader, VerifyReport& report) const
+{
+    const auto cents = [](float amount) { return std::llround(double(amount) * 100.0); };
+    const auto checkRecords = [&](const QString& path, const char* name, bool account) {
+        const QByteArray bytes = stored(path).value_or(QByteArray());
+        if (bytes.size() % ApplicationRecord::Length != 0)
+            report.add(&VerifyReport::torn, QStringLiteral("%1 is %2 bytes, not whole records")
+                                                .arg(QLatin1String(name))
+                                                .arg(bytes.size()));
+        std::map<qint32, QList<qint32>> invoices;  // serial -> invoices in order
+        qint64 balance = 0;
+        for (qsizetype at = 0; at + ApplicationRecord::Length <= bytes.size(); at += ApplicationRecord::Length) {
+            const ApplicationRecord r = ApplicationRecord::fromRecord(bytes.mid(at, ApplicationRecord::Length));
+            invoices[r.ChkNmbr] << r.InvNmbr;
+            if (!account)
+                continue;
+            balance += cents(r.AppldFrmChk) - cents(r.ActlCrdtd);
+            if (cents(r.RnngBal()) != balance) {
+                report.add(&VerifyReport::torn, QStringLiteral("%1 record %2 has the running balance %3, not %4")
+                                                    .arg(QLatin1String(name))
+                                                    .arg(at / ApplicationRecord::Length + 1)
+                                                    .arg(double(r.RnngBal()))
+                                                    .arg(double(balance) / 100));
+                balance = cents(r.RnngBal());
+            }
+        }
+        const QList<qint32> whole{0, StationPaymentInvoice};
+        for (const auto& [serial, found] : invoices) {
+            const bool acknowledged = payments_.count(serial) > 0;
+            if (found.size() > 2 || (acknowledged && found != whole))
+                report.add(found.size() > 2 ? &VerifyReport::duplicated : &VerifyReport::torn,
+                           QStringLiteral("%1 holds payment %2 as %3 records").arg(QLatin1String(name)).arg(serial).arg(found.size()));
+        }
+        for (const auto& [serial, tag] : payments_)
+            if (!invoices.count(serial))
+                report.add(&VerifyReport::lost, QStringLiteral("%1 lacks payment %2").arg(QLatin1String(name), tag));
+    };
+    checkRecords(reader.paths.AppsJrnlPath, "AppsJrnl", false);
+    checkRecords(StationEdaAccountPath(reader.folders.NetDataFolder), "the stations' account", true);
+    std::map<QString, int> receipts;
+    const QByteArray funds = stored(reader.paths.FndsJrnlPath).value_or(QByteArray());
+    for (qsizetype at = 0; at + FundsJournalEntry::Length <= funds.size(); at += FundsJournalEntry::Length) {
+        const FundsJournalEntry e = FundsJournalEntry::fromRecord(funds.mid(at, FundsJournalEntry::Length));
+        if (payments_.count(e.CheckNumber) && e.Name.trimmed() == payments_.at(e.CheckNumber))
+            ++receipts[e.Name.trimmed()];
+    }
+    for (const auto& [serial, tag] : payments_) {
+        const int times = receipts.count(tag) ? receipts.at(tag) : 0;
+        if (times != 1)
+            report.add(times == 0 ? &VerifyReport::lost : &VerifyReport::duplicated,
+                       QStringLiteral("FndsJrnl holds payment %1 %2 times").arg(tag).arg(times));
+    }
+}
+
 void WriterChecks::checkNotice(const WorkFolder& work, int stationCount, Station& reader, VerifyReport& report) const
 {
     const std::optional<QByteArray> notice = stored(reader.paths.ArchvngNtcPath);

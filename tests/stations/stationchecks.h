@@ -44,9 +44,11 @@ private:
     std::vector<QString> repairedUnits_;      // units a repaired database held
     int formLayoutSaves_ = 0;                 // saves of the one finished-form layout
     int truckListSaves_ = 0;                  // replacements of the truck list
+    std::map<qint32, QString> payments_;      // serial -> tag of each recorded payment
 
     void checkNotice(const WorkFolder& work, int stationCount, Station& reader, VerifyReport& report) const;
     void checkPassword(const WorkFolder& work, int stationCount, Station& reader, VerifyReport& report) const;
+    void checkPayments(Station& reader, VerifyReport& report) const;
 };
 
 } // namespace wf::stations

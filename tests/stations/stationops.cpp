@@ -2436,6 +2436,7 @@ const std::vector<OperationEntry>& Operations()
         {"funds transfer", 2, appendFundsTransfer},
         {"funds divert", 2, divertFundsApplication},
         {"funds refund", 2, documentFundsRefund},
+        {"payment recording", 2, recordReceivedPayment},
         {"funds deposit", 2, depositFunds},
         {"funds deposit confirmation", 1, confirmFundsDeposit},
         {"additional need call sheet", 3, newNeedCallsheet},
@@ -2552,6 +2553,9 @@ const std::vector<RaceGroup>& RaceGroups()
         {"IList", {"stock use", "stock sort"}},
         // The funds journal's appends while the partition update replaces FndsLog.
         {"FndsLog", {"funds receipt", "funds transfer", "funds divert", "funds refund", "funds partition update"}},
+        // The payments recorded at several stations at once into one account and
+        // AppsJrnl, while the funds journal's receipts and deposits append beside them.
+        {"AppsJrnl and EDA", {"payment recording", "funds receipt", "funds deposit"}},
         // The inventory window's writers of IList and IJrnl beside the stock use and the sort.
         {"IList and IJrnl", {"stock use", "stock sort", "stock receipt", "stock transfer", "stock correction",
                              "stock usage void", "stock truck reassignment"}},

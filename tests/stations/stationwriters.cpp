@@ -11,6 +11,7 @@
 #include "files/jobrecord.h"
 #include "jobs/techmail.h"
 #include "jobs/unitdb.h"
+#include "journals/paymentrecording.h"
 #include "platform/cp1252.h"
 #include "schedule/appointmentdeletion.h"
 #include "schedule/schedulelines.h"
@@ -403,6 +404,60 @@ QString recordFormSale(StationDriver& d, const QString& tag)
     if (outcome != FormSaleOutcome::Recorded)
         return {};
     return QStringLiteral("formsale %1 %2 %3").arg(tag).arg(job->first).arg(job->second);
+}
+
+QString StationEdaAccountPath(const QString& netDataFolder)
+{
+    return netDataFolder + QStringLiteral("/Stations.eda");
+}
+
+qint32 PaymentSerialOfTag(const QString& tag)
+{
+    const QStringList parts = tag.split(QLatin1Char('.'));
+    if (parts.size() != 3)
+        return 0;
+    const qint64 station = parts[0].toLongLong(), round = parts[1].toLongLong(), n = parts[2].toLongLong();
+    if (station < 0 || station > 20 || round < 0 || round > 999 || n < 0 || n > 99999)
+        return 0;
+    return qint32(station * 100000000 + round * 100000 + n) + 1;
+}
+
+// A payment received and recorded as the funds window records it: an application to an
+// invoice without a receivable whose whole amount goes into the account all stations
+// share, and a rest put into the same account as an at-large credit, so that several
+// stations add to one running balance at once; then the receipt in FndsJrnl under the
+// tag. The check serial names the tag in both files.
+QString recordReceivedPayment(StationDriver& d, const QString& tag)
+{
+    Station& station = d.process.station();
+    const qint32 serial = PaymentSerialOfTag(tag);
+    if (serial == 0 || tag.size() > FundsJournalEntry::NameWidth)
+        return {};
+    ReceivedPayment receipt;
+    receipt.kind = QStringLiteral("K");
+    receipt.serial = serial;
+    receipt.dateIn = toStoredDate(station.env.clock->today());
+    const qint64 applied = 100 * (1 + d.below(50));
+    receipt.remainingCents = 51 + d.below(5000);
+    receipt.amountCents = applied + receipt.remainingCents;
+    receipt.applications = {PaymentApplication{0, QString::number(StationPaymentInvoice), 0, applied, applied}};
+    struct Side : PaymentRecordingSide {
+        QString path;
+        std::optional<EdaAccountChoice> chooseEdaAccount(qint64) override { return EdaAccountChoice{path}; }
+        bool enterSalesLine(const QString&) override { return true; }
+        bool recordSalesEntries() override { return true; }
+    } side;
+    side.path = StationEdaAccountPath(station.folders.NetDataFolder);
+    // The payer's name is the tag in the funds journal, its first 8 characters in the
+    // account and AppsJrnl, which the serial names.
+    receipt.payer = tag;
+    PaymentRecordingState state;
+    d.process.dialogs.clear();
+    const PaymentRecordingResult result = RecordReceivedPayment(station, receipt, side, state);
+    d.process.dialogs.clear();
+    if (result != PaymentRecordingResult::Recorded)
+        return {};
+    return QStringLiteral("payment %1 %2").arg(tag).arg(serial);
 }
 
 FormSale FormSaleOfTag(const QString& tag)

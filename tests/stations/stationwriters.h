@@ -36,6 +36,14 @@ QString relinkUnit(StationDriver& d, const QString& tag);
 QString unlinkUnit(StationDriver& d, const QString& tag);
 QString discardMail(StationDriver& d, const QString& tag);
 QString repairUnitDatabase(StationDriver& d, const QString& tag);
+QString recordReceivedPayment(StationDriver& d, const QString& tag);
+
+// The account every station's payment recording puts its amounts into, and the check
+// serial that names a payment's tag ("station.round.n"; 0 for a tag it cannot name).
+QString StationEdaAccountPath(const QString& netDataFolder);
+qint32 PaymentSerialOfTag(const QString& tag);
+// The invoice a station's payment applies its share to, without a receivable.
+constexpr qint32 StationPaymentInvoice = 29999;
 
 // What an operation is about to change for good, noted (synced) before it changes it,
 // so that a kill between the change and its log line does not read as a loss: one

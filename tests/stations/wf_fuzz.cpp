@@ -128,7 +128,9 @@
 #include "core/filenames.h"
 // The journals' shared look-ups, the funds partition log and the sales journal's check.
 #include "core/filelock.h"
+#include "journals/applicationsview.h"
 #include "journals/fundsjournal.h"
+#include "journals/paymentrecording.h"
 #include "journals/salesjournal.h"
 #include "journals/salesrecording.h"
 // The receivables reader.
@@ -760,6 +762,26 @@ QByteArray stockIndexFile()
 }
 
 // A check and a cash receipt of one invoice.
+// Applications as the recording writes them: an at-large credit and an application of
+// one check, in the journal's layout (an account's the same with running balances).
+QByteArray applicationsFile()
+{
+    ApplicationRecord credit;
+    credit.AppDate = toStoredDate(QDate(2026, 4, 1));
+    credit.PayerName = QStringLiteral("Okafor");
+    credit.ChkNmbr = 4417;
+    credit.ChkAmnt = 37.25f;
+    credit.AppldFrmChk = 7.25f;
+    credit.ToFromEDA = 7.25f;
+    ApplicationRecord applied = credit;
+    applied.InvNmbr = 20101;
+    applied.BalDue = 40;
+    applied.AppldFrmChk = 30;
+    applied.ActlCrdtd = 40;
+    applied.ToFromEDA = -2.75f;
+    return credit.toRecord() + applied.toRecord();
+}
+
 QByteArray fundsJournalFile()
 {
     FundsJournalEntry check;
@@ -1376,6 +1398,44 @@ const std::vector<Reader>& readers()
              const InventoryUnitFound unit = FindStockUnit(f.s, QStringLiteral("WP12"), QStringLiteral("OF"));
              RecordStockUse(f.s, QStringLiteral("WP12"), QStringLiteral("OF"), 2, unit.recordNumber,
                             toStoredDate(QDate(2026, 4, 15)));
+         }},
+        // The applications journal as the viewer reads it: its count, each page's lines,
+        // and the search by every kind of target, page after page.
+        {"applications journal", [](FuzzStation&) { return QList<QByteArray>{applicationsFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             writeBytes(f.s.paths.AppsJrnlPath, bytes);
+             const qint64 count = ApplicationsJournalCount(f.s);
+             for (qint32 page = 1; page <= ApplicationsPageCount(count); ++page) {
+                 const auto [first, last] = ApplicationsPageRecordsOf(page, count);
+                 for (qint64 n = first; n <= last; ++n)
+                     ApplicationLine(ReadApplicationRecord(f.s, n), false);
+             }
+             ApplicationsJournalOpen open(f.s.catalogue);
+             for (const char* target : {"Oka", "4417", "37.25", ".5", "20101", "-", "0", "\xe9", "A long target"}) {
+                 qint64 start = count;
+                 for (int pages = 0; start > 0 && pages < 3; ++pages) {
+                     int found = 0;
+                     const ApplicationsSearchPage page = SearchApplicationsPage(
+                         f.s.catalogue, ApplicationSearchTarget(QString::fromLatin1(target)), start,
+                         [] { return false; }, [&found](qint64, const ApplicationRecord&) { ++found; });
+                     if (found != page.matches || found > ApplicationsPageRecords || page.next >= start)
+                         std::abort();
+                     start = page.next;
+                 }
+             }
+         }},
+        // An account file as the viewer and the recording read it, then appended to.
+        {"EDA account", [](FuzzStation&) { return QList<QByteArray>{applicationsFile()}; },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const QString path = f.s.folders.NetDataFolder + QStringLiteral("/Fuzzed.eda");
+             writeBytes(path, bytes);
+             const EdaAccountSummary summary = ReadEdaAccountSummary(f.s, path);
+             for (const ApplicationRecord& r : ReadEdaAccountRecords(f.s, path, 1, summary.count))
+                 ApplicationLine(r, true);
+             EdaBalanceChangeQuestion(std::llround(double(summary.balance) * 100), 725);
+             ApplicationRecord credit;
+             credit.PayerName = QStringLiteral("Okafor");
+             AppendEdaAccountRecords(f.s, path, {{credit, 725}});
          }},
         {"funds journal", [](FuzzStation&) { return QList<QByteArray>{fundsJournalFile()}; },
          [](FuzzStation& f, const QByteArray& bytes) {

@@ -1,6 +1,9 @@
 #include "journals/ui/frmfundspayment.h"
 
 #include "core/errors.h"
+#include "core/filechooser.h"
+#include "core/filenames.h"
+#include "journals/receivablesbrowser.h"
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/station.h"
@@ -14,6 +17,7 @@
 #include "platform/sound.h"
 #include "platform/ui/form.h"
 
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,17 +130,159 @@ bool FundsPaymentDialogue::run()
     if (!takeReceipt())
         return restart_;
     for (;;) {
-        const Step step = takeApplication();
+        Step step = takeApplication();
+        // The list is ended: the ready question, which may send the user back to it.
+        if (step == Step::Taken)
+            step = readyToRecord();
         if (step == Step::Ended)
             return restart_;
-        if (step == Step::Taken)
-            break;
     }
-    // The list is ended: the receipt and its applications go to the recording, which is
-    // not part of this window yet, so nothing is written and the window is reset.
-    hideHelpers();
-    endWithReset();
-    return false;
+}
+
+std::optional<bool> FundsPaymentDialogue::askOptions(const QString& text)
+{
+    frmFunds& w = *w_;
+    w.setInstruction(text, false);
+    w.EntryStep.clear();
+    w.txtDtOut->clear();
+    w.txtEnter->hide();
+    for (QRadioButton* o : {w.optYes, w.optNo}) {
+        o->setAutoExclusive(false);
+        o->setChecked(false);
+        o->setAutoExclusive(true);
+        o->show();
+    }
+    w.setFocus();
+    const bool answered = wait([&w] { return w.optYes->isChecked() || w.optNo->isChecked(); }, false);
+    if (!answered)
+        return std::nullopt;
+    const bool yes = w.optYes->isChecked();
+    w.optYes->hide();
+    w.optNo->hide();
+    return yes;
+}
+
+// What the recording asks of the funds window and the sales entry window.
+class FundsRecordingSide : public PaymentRecordingSide {
+public:
+    explicit FundsRecordingSide(FundsPaymentDialogue& dialogue)
+        : d_(dialogue)
+    {
+    }
+    std::optional<EdaAccountChoice> chooseEdaAccount(qint64 amountCents) override
+    {
+        return d_.ChooseEdaAccount(amountCents);
+    }
+    bool enterSalesLine(const QString& line) override { return d_.enterSalesLine(line); }
+    bool recordSalesEntries() override
+    {
+        auto* sales = qobject_cast<frmSlsEnter*>(Form::findLoaded(QStringLiteral("frmSlsEnter")));
+        if (!sales || sales->isUnloaded())
+            return true;
+        return sales->RecordEntries();
+    }
+    bool abandoned() override { return d_.gone(); }
+
+private:
+    FundsPaymentDialogue& d_;
+};
+
+bool FundsPaymentDialogue::enterSalesLine(const QString& line)
+{
+    frmFunds& w = *w_;
+    frmSlsEnter& sales = SalesEntryOf(w.main_, w.station_);
+    const QPointer<frmSlsEnter> alive(&sales);
+    sales.EnteringData(line);
+    const bool stored = sales.EnterItem();
+    if (alive && !gone())
+        sales.Hide();
+    return stored && !gone();
+}
+
+FundsPaymentDialogue::Step FundsPaymentDialogue::readyToRecord()
+{
+    for (;;) {
+        hideHelpers();
+        const std::optional<bool> ready = askOptions(ReadyToRecordQuestion());
+        if (!ready)
+            return Step::Ended;
+        if (!*ready) {
+            const std::optional<bool> abort = askOptions(AbortPaymentQuestion());
+            if (!abort)
+                return Step::Ended;
+            if (!*abort)
+                return Step::Again;
+            endWithReset();
+            return Step::Ended;
+        }
+        w_->optYes->hide();
+        w_->optNo->hide();
+        FundsRecordingSide side(*this);
+        const PaymentRecordingResult result = RecordReceivedPayment(w_->station_, receipt_, side, recording_);
+        if (gone())
+            return Step::Ended;
+        switch (result) {
+        case PaymentRecordingResult::BackToReady: continue;
+        case PaymentRecordingResult::BackToInvoices: return Step::Again;
+        case PaymentRecordingResult::Recorded:
+        case PaymentRecordingResult::Stopped:
+            hideHelpers();
+            endWithReset();
+            return Step::Ended;
+        }
+    }
+}
+
+std::optional<EdaAccountChoice> FundsPaymentDialogue::ChooseEdaAccount(qint64 amountCents)
+{
+    frmFunds& w = *w_;
+    Station& station = w.station_;
+    DialogHost& dialogs = *station.env.dialogs;
+    QString folder = station.folders.NetDataFolder;
+    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+        folder.chop(1);
+    const std::optional<QString> chosen = dialogs.openFileName(EdaChooseTitle(), folder, FileBoxFilter(EdaFileFilter()));
+    if (!chosen || chosen->isEmpty() || gone())
+        return std::nullopt;
+    EdaAccountChoice choice;
+    choice.path = *chosen;
+    const bool existing = fileExists(choice.path);
+    try {
+        if (existing) {
+            const EdaAccountSummary summary = ReadEdaAccountSummary(station, choice.path);
+            choice.count = summary.count;
+            if (summary.count > 0 && amountCents > 0)
+                choice.balanceCents = AmountCents(double(summary.balance));
+        }
+    } catch (const FileError& e) {
+        dialogs.tell(EdaAccountRefusal(choice.path, e.number(), e.description(), e.detail()));
+        return std::nullopt;
+    }
+    if (choice.count > 0 && amountCents <= 0)
+        return choice;
+    QFont font = w.lblInstrct->font();
+    const double points = font.pointSizeF();
+    if (choice.count == 0) {
+        font.setPointSizeF(8.25);
+        w.lblInstrct->setFont(font);
+    }
+    const std::optional<bool> yes = askOptions(choice.count > 0 ? EdaBalanceChangeQuestion(choice.balanceCents, amountCents)
+                                                                : NewEdaAccountQuestion(amountCents));
+    if (!w_)
+        return std::nullopt;
+    font.setPointSizeF(points);
+    w.lblInstrct->setFont(font);
+    if (!yes || !*yes)
+        return std::nullopt;
+    if (!existing) {
+        try {
+            CreateEdaAccount(station, choice.path);
+        } catch (const FileError& e) {
+            dialogs.tell(EdaAccountRefusal(choice.path, e.number(), e.description(), e.detail()));
+            return std::nullopt;
+        }
+    }
+    return choice;
 }
 
 bool FundsPaymentDialogue::takeReceipt()
@@ -163,6 +309,7 @@ bool FundsPaymentDialogue::takeReceipt()
     if (!prompt(QStringLiteral("Enter the name of paying party."), "GetName", w.txtNm))
         return false;
     receipt_.payer = w.txtNm->text();
+    receipt_.dateIn = toStoredDate(w.station_.env.clock->today());
     if (receipt_.kind == QLatin1String("K")) {
         if (!prompt(QStringLiteral("Enter the serial number on the check"), "GetSerial", w.txtKnd))
             return false;

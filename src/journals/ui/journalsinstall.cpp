@@ -1,5 +1,6 @@
 #include "journals/ui/journalsinstall.h"
 
+#include "journals/ui/frmappsjrnl.h"
 #include "journals/ui/frmardnng.h"
 #include "journals/ui/frmarread.h"
 #include "journals/ui/frmfunds.h"
@@ -59,6 +60,13 @@ void InstallJournals(MainWindow& main, Station& station)
         main.globalKeys().registerFunctionKey(vk::F9, CtrlMask, open);
         main.setMenuAction(QStringLiteral("mnuFnds"), open);
         main.setMenuAction(QStringLiteral("mnuMkDpst"), open);
+    }
+    // The applications journal viewer: Alt-F9 (the toolbar's "AppsJrnl" button gives the
+    // same key) and the menu item mnuFndsApplctn.
+    {
+        const auto open = [&main, &station] { ShowAppsJrnl(main, station); };
+        main.globalKeys().registerFunctionKey(vk::F9, AltMask, open);
+        main.setMenuAction(QStringLiteral("mnuFndsApplctn"), open);
     }
 }
 

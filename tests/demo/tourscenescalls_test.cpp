@@ -13,6 +13,7 @@
 #include "callsheets/ui/frmcmmnctns.h"
 #include "callsheets/ui/frmdialer.h"
 #include "callsheets/ui/frmmoreinfo.h"
+#include "core/format.h"
 #include "core/station.h"
 #include "demo/ui/slideshow.h"
 #include "files/callsheetfile.h"
@@ -349,9 +350,210 @@ TEST_F(CallsheetScenes, TheNotesEditorIsNamedAfterTheLastWordOfTheCaption)
     }
 }
 
+const QString SelectPeriod = QStringLiteral("Select the period for which the call sheet is to sleep.");
+const QString GoneDim = QStringLiteral("Mr. Smith's call sheet has gone dim, and it stays so for the period chosen.");
+const QString LastEntry = QStringLiteral("Your last entry in the notes is still there,");
+const QString OtherWork = QStringLiteral("Now you're ready to go on to other work,");
+const QString PgUpPgDn = QStringLiteral("PgUp and PgDn change the pages of call sheets.");
+const QString SingleSheets =
+    QStringLiteral("Single call sheets are reached with the mouse, or with key combinations.");
+const QString Awakens = QStringLiteral("and then Mr. Smith's call sheet awakens by itself.");
+const QString LightsUp = QStringLiteral("Seeing the sheet light up, you know it needs your attention again.");
+const QString PassedOn = QStringLiteral("The call sheet is now to be passed on to your secretary's desk,");
+const QString AltS = QStringLiteral("Pressing Alt-S, for switching desks, does the same thing.");
+const QString OfferedAList = QStringLiteral(
+    "Either way, you're offered a list of the other desks in the network, and pick the one to receive the call sheet.");
+const QString SecondNote = QStringLiteral("Mr. Smith's secretary asked me to call back in 4 hours.");
+const QColor White(255, 255, 255);
+const QColor Grey(192, 192, 192);
+
+class HibernationScenes : public CallsheetScenes {
+protected:
+    // The program again, on a call sheet file of the sample's first `sheets` sheets
+    // (its sheets repeated where more are asked for).
+    void restartWithSheets(int sheets)
+    {
+        if (sampleFile.isEmpty())
+            sampleFile = fileBefore;
+        const QString path = p->station->paths.CllShtFlPath;
+        p.reset();
+        QByteArray file;
+        const int slot = callsheetfile::SlotLength;
+        for (int n = 0; n < sheets; ++n)
+            file += sampleFile.mid((n % (sampleFile.size() / slot)) * slot, slot);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(file), file.size());
+        out.close();
+        p = std::make_unique<SampleProgram>(folder, QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
+        ASSERT_TRUE(p->start());
+        SampleProgram::settle();
+        fileBefore = callsheetFile();
+        ASSERT_EQ(fileBefore, file);
+    }
+
+    QByteArray sampleFile;
+};
+
+TEST_F(HibernationScenes, TheSleepTheSecondNotePagingWakingAndTheNotesRunWithoutPassingOverAStep)
+{
+    const QString initials = p->station->stations.StationInitials;
+    const QRegularExpression stampLine = firstStampLine(initials);
+    QDateTime downKey;
+    QString firstNote;
+    at[SelectPeriod] = [&] {
+        auto* dialog = SampleProgram::loaded(QStringLiteral("frmHibernate"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("txtOptNmbrSlctd"))->text(), QStringLiteral("3"));
+        EXPECT_FALSE(p->window->values.DemoHibernateShown);
+        // The Down key comes after this caption's wait and 5 ticks more.
+        downKey = p->clock.now().addMSecs(100 * (NarrationTicks(SelectPeriod.size(), 12.0f) + 5));
+        firstNote = inUse()->strMoreInfo;
+    };
+    at[GoneDim] = [&] {
+        frmCallSheet* w = inUse();
+        EXPECT_TRUE(w->Options[3]->isChecked());
+        EXPECT_EQ(w->HibOpt, QStringLiteral("4"));
+        EXPECT_EQ(FormatDate(w->HibTime, QStringLiteral("m/d/yy h:mm")),
+                  FormatDate(downKey.addSecs(4 * 3600), QStringLiteral("m/d/yy h:mm")));
+        EXPECT_EQ(SampleProgram::loaded(QStringLiteral("frmHibernate")), nullptr);
+        for (int n = 0; n < 14; ++n)
+            EXPECT_EQ(w->txtBox[n]->backColor(), Grey) << n;
+        const QString title = p->window->windowTitle();
+        EXPECT_FALSE(title.contains(QStringLiteral("past due"))) << title.toStdString();
+        EXPECT_TRUE(title.contains(QStringLiteral("------------Your Company Name Here-----------")));
+    };
+    at[OtherWork] = [&] {
+        const QStringList lines = inUse()->strMoreInfo.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 2) << inUse()->strMoreInfo.toStdString();
+        EXPECT_EQ(lines[0], firstNote);
+        EXPECT_TRUE(lines[0].endsWith(QStringLiteral(": LMOR")));
+        const QRegularExpressionMatch stamp = stampLine.match(lines[1]);
+        ASSERT_TRUE(stamp.hasMatch()) << lines[1].toStdString();
+        EXPECT_EQ(lines[1].mid(stamp.capturedLength()), SecondNote);
+        EXPECT_EQ(inUse()->cmdMoreInfo->text(), QStringLiteral("Yes"));
+    };
+    at[Awakens] = [&] {
+        frmCallSheet* w = inUse();
+        EXPECT_EQ(w->txtBox[0]->text(), QStringLiteral("SMITH, JOHN"));
+        EXPECT_TRUE(w->Options[3]->isChecked());
+        for (int n = 0; n < 14; ++n)
+            EXPECT_EQ(w->txtBox[n]->backColor(), Grey) << n;
+        EXPECT_FALSE(p->callsheets().page.CallsheetsLoading);
+    };
+    at[LightsUp] = [&] {
+        frmCallSheet* w = inUse();
+        EXPECT_TRUE(w->Options[2]->isChecked());
+        EXPECT_EQ(w->HibOpt, QStringLiteral("0"));
+        for (int n = 0; n < 14; ++n)
+            EXPECT_EQ(w->txtBox[n]->backColor(), w->txtBox[n]->text().isEmpty() ? Grey : White) << n;
+    };
+    at[PassedOn] = [&] {
+        frmCallSheet* w = inUse();
+        EXPECT_EQ(w->txtBox[3]->text(), QStringLiteral("555-0186"));
+        EXPECT_EQ(w->txtBox[4]->text(), Telephone);
+        EXPECT_EQ(w->txtBox[13]->text(), QStringLiteral("MAKES A RUMBLING NOISE -- PLEASE CALL WIFE TO SCHEDULE"));
+        EXPECT_EQ(w->txtBox[13]->text().size(), 54);
+    };
+    at[AltS] = [&] {
+        EXPECT_TRUE(inUse()->Options[1]->isVisible());
+        EXPECT_FALSE(inUse()->Options[1]->isChecked());
+        EXPECT_TRUE(inUse()->Options[0]->isChecked());
+    };
+    at[OfferedAList] = [&] {
+        EXPECT_EQ(callsheetFile(), fileBefore);
+        EXPECT_TRUE(p->callsheets().page.CallsheetEdited);
+        EXPECT_EQ(inUse()->txtBox[13]->textCursor().position(), 54) << "the caret at the end of the description";
+    };
+    watch(Greeting, 2);
+    runTour();
+    for (const QString& caption : at | std::views::keys)
+        EXPECT_TRUE(captions.contains(caption)) << caption.toStdString();
+    for (const PassedStep& step : passedOver(1))
+        ADD_FAILURE() << "passed over: " << step.step.toStdString() << ": " << step.error.toStdString();
+    expectNothingKept();
+}
+
+// The paging scene on files of several sizes: the steps back beep on the first page,
+// the scene goes on, and Mr. Smith's sheet comes back, asleep, in the first free
+// window of the last page (window 1 of a page without sheets for a multiple of four).
+TEST_F(HibernationScenes, PagingBeepsWhereItCannotMoveAndEndsOnTheFirstFreeWindowOfTheLastPage)
+{
+    struct Case {
+        int sheets;
+        // PgUp, PgUp, PgDn; PgDn moves on from window 4 of a first page holding the
+        // unsaved notes, as it does for a clerk.
+        int beeps;
+    };
+    for (const Case& c : {Case{3, 2}, Case{4, 1}, Case{5, 1}, Case{10, 0}}) {
+        SCOPED_TRACE(c.sheets);
+        restartWithSheets(c.sheets);
+        if (HasFailure())
+            return;
+        test::RecordingSound sound;
+        int beepsAtPgUp = -1;
+        int beeps = -1;
+        at.clear();
+        at[PgUpPgDn] = [&] { beepsAtPgUp = sound.beeps; };
+        at[SingleSheets] = [&] { beeps = sound.beeps - beepsAtPgUp; };
+        captions.clear();
+        lastShown.clear();
+        seen = 0;
+        watch(Awakens);
+        runTour();
+        EXPECT_EQ(beeps, c.beeps);
+        ASSERT_TRUE(captions.contains(Awakens)) << "the scene went on";
+    }
+}
+
+// A stop with the Hibernate dialog or the second note open, or in the middle of the
+// paging, leaves every sheet in the file as it was and no dialog up.
+TEST_F(HibernationScenes, EscapeWithTheDialogOpenPutsNothingToSleep)
+{
+    for (const QString& stop : {SelectPeriod, LastEntry, SingleSheets}) {
+        SCOPED_TRACE(stop.toStdString());
+        captions.clear();
+        lastShown.clear();
+        seen = 0;
+        watch(stop);
+        runTour();
+        EXPECT_EQ(captions.last(), stop);
+        EXPECT_EQ(SampleProgram::loaded(QStringLiteral("frmHibernate")), nullptr);
+        expectNothingKept();
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_FALSE(window(k)->Options[3]->isChecked() && window(k)->txtBox[0]->text().isEmpty()) << k;
+    }
+}
+
+// The flip-flop of the customer's telephones exchanges their extensions too, empty or not.
+TEST_F(HibernationScenes, TheFlipFlopExchangesTheNumbersAndTheirExtensions)
+{
+    SlideShowDemo* show = SlideShowOf(*p->window);
+    ASSERT_NE(show, nullptr);
+    for (const auto& [first, second] : {std::pair{QString(), QString()}, std::pair{QStringLiteral("12"), QString()},
+                                        std::pair{QString(), QStringLiteral("7")}}) {
+        SCOPED_TRACE((first + u'/' + second).toStdString());
+        frmCallSheet* w = inUse();
+        w->txtBox[3]->setText(Telephone);
+        w->txtBox[4]->setText(QStringLiteral("555-0186"));
+        w->txtTelSffx[3]->setText(first);
+        w->txtTelSffx[4]->setText(second);
+        p->callsheets().page.CallsheetEdited = false;
+        p->callsheets().giveFocus(w->number());
+        w->txtBox[4]->setFocus();
+        show->stage.Calls.value(QStringLiteral("FlipFlopTelephoneNumbers"))();
+        EXPECT_EQ(w->txtBox[3]->text(), QStringLiteral("555-0186"));
+        EXPECT_EQ(w->txtBox[4]->text(), Telephone);
+        EXPECT_EQ(w->txtTelSffx[3]->text(), second);
+        EXPECT_EQ(w->txtTelSffx[4]->text(), first);
+        EXPECT_TRUE(p->callsheets().page.CallsheetEdited);
+    }
+}
+
 // Pictures of the scenes, into the folder WF_TOUR_SHOT names: the communications
 // window under the bar, the call sheet holding the message, the notes editor with its
-// stamp line.
+// stamp line, the Hibernate dialog under the bar, the woken sheet with both numbers.
 TEST_F(CallsheetScenes, Screenshot)
 {
     const QString shots = qEnvironmentVariable("WF_TOUR_SHOT");
@@ -361,12 +563,13 @@ TEST_F(CallsheetScenes, Screenshot)
     p->window->resize(1024, 768);
     const std::pair<QString, const char*> pictures[] = {
         {MessageIn, "communications-window"}, {ReadyForProcessing, "message-in-its-call-sheet"},
-        {StampShown, "notes-editor-stamp"}};
+        {StampShown, "notes-editor-stamp"}, {SelectPeriod, "hibernate-dialog"},
+        {PassedOn, "woken-sheet-both-numbers"}};
     for (const auto& [caption, name] : pictures) {
         const QString path = shots + u'/' + QString::fromLatin1(name) + QStringLiteral(".png");
         at[caption] = [this, path] { EXPECT_TRUE(p->window->grab().save(path)) << path.toStdString(); };
     }
-    watch(Reminded);
+    watch(AltS);
     runTour();
 }
 

@@ -228,8 +228,12 @@ void frmMoreInfo::Form_Activate()
     const bool demo = windows_.DemoRunning();
     const bool run = !demo || DemoMoreInfoShown;
     DemoMoreInfoShown = false;
-    if (!run)
+    if (!run) {
+        // Active again while the demonstration types into it: the typing goes on in the notes.
+        if (!ExitDone && callingCallsheet())
+            txtNotes->setFocus();
         return;
+    }
     NotesBeforeStamp = notesText();
     ToPrintAtActivation = toPrintText();
     if (callingCallsheet()) {

@@ -60,6 +60,11 @@ QString DemoMainTitle(const QDateTime& now, const QString& middle)
            + FormatDate(now.date(), QStringLiteral("mmm d, yyyy"));
 }
 
+QString DemoOrdinaryTitle(const QDateTime& now, const QString& businessName)
+{
+    return DemoMainTitle(now, QStringLiteral("------------") + businessName + QStringLiteral("-----------"));
+}
+
 float DemoPaceOf(int answer)
 {
     switch (answer) {
@@ -302,9 +307,7 @@ std::vector<TourStep> SlideShowDemo::sceneWelcome()
     s.push_back(wait(10));
     s.push_back(focusMain());
     s.push_back(TourDo(QStringLiteral("Set the main caption"), [this] {
-        const QString caption = DemoMainTitle(station_.env.clock->now(), QStringLiteral("------------")
-                                                                            + main_.values.BusinessName
-                                                                            + QStringLiteral("-----------"));
+        const QString caption = DemoOrdinaryTitle(station_.env.clock->now(), main_.values.BusinessName);
         if (stage.SetMainCaption)
             stage.SetMainCaption(caption);
         else

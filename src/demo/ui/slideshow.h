@@ -55,6 +55,8 @@ struct DemoStage {
 // The main window's title in the tour: the time "ddd, h:mm am/pm", the middle text
 // (the business name between dashes, or an alarm), the date "mmm d, yyyy".
 QString DemoMainTitle(const QDateTime& now, const QString& middle);
+// The ordinary title: the business name between 12 and 11 dashes.
+QString DemoOrdinaryTitle(const QDateTime& now, const QString& businessName);
 
 // The pace factor of a speed answer 1 to 5 (0 for any other).
 float DemoPaceOf(int answer);

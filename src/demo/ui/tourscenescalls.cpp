@@ -79,7 +79,10 @@ public:
         Steps s;
         for (auto scene : {&CallsheetTourScenes::receivingTheMessage, &CallsheetTourScenes::messageInItsSheet,
                            &CallsheetTourScenes::partsOfTheSheet, &CallsheetTourScenes::returningTheCall,
-                           &CallsheetTourScenes::leavingAMessage, &CallsheetTourScenes::overdueAlarm})
+                           &CallsheetTourScenes::leavingAMessage, &CallsheetTourScenes::overdueAlarm,
+                           &CallsheetTourScenes::hibernating, &CallsheetTourScenes::secondNote,
+                           &CallsheetTourScenes::movingAbout, &CallsheetTourScenes::waking,
+                           &CallsheetTourScenes::homeNumber, &CallsheetTourScenes::noteForTheSecretary})
             append(s, (this->*scene)());
         return s;
     }
@@ -519,6 +522,207 @@ private:
         s.push_back(showForm(QStringLiteral("frmDialer")));
         s.push_back(setFormText(QStringLiteral("frmDialer"), QStringLiteral("txtTelNmbr"), CallerTelephone));
         s.push_back(wait(10));
+        return s;
+    }
+
+    // ---- Hibernation, the second note and moving about --------------------------------------
+
+    // Sets an option of the window in use, as a click of the program's own does.
+    TourStep setOption(int n)
+    {
+        return inUse(QStringLiteral("Set Options(%1).Value = True").arg(n), [n](MainWindow&, Form& window) {
+            controlOf<QAbstractButton>(window, QStringLiteral("Options_%1").arg(n)).setChecked(true);
+        });
+    }
+
+    Steps hibernating()
+    {
+        Steps s = narrate({QStringLiteral("This time Mr. Smith's secretary answers the telephone instead."),
+                           QStringLiteral("She asks you to call back in four hours, when he will be in."),
+                           QStringLiteral("So you don't want to see this call sheet again for that long."),
+                           QStringLiteral("You go to the 'Status' block of the call sheet,"),
+                           QStringLiteral("and you click on its 'Hibernate' option.")});
+        s.push_back(hide());
+        s.push_back(blink(QStringLiteral("Options(3)"), inUseControl(QStringLiteral("Options_3"))));
+        append(s, narrate({QStringLiteral("Pressing Alt-H on the keyboard is quicker still."),
+                           QStringLiteral("Either way, the Hibernate form is displayed.")}));
+        s.push_back(hide());
+        MainWindow* main = &d_.main_;
+        s.push_back(TourDo(QStringLiteral("Set DemoHibernateShown = True"),
+                           [main] { main->values.DemoHibernateShown = true; }));
+        s.push_back(call(QStringLiteral("frmHibernate.LoadWithRequest")));
+        s.push_back(wait(10));
+        append(s, narrate({QStringLiteral("Select the period for which the call sheet is to sleep.")}));
+        s.push_back(hide());
+        s.push_back(wait(5));
+        s.push_back(d_.keys(QStringLiteral("{Down}"), true));
+        s.push_back(wait(5));
+        s.push_back(d_.keys(QStringLiteral("{Enter}"), true));
+        s.push_back(setMainCaption(QStringLiteral("Set the ordinary main caption"), [](SlideShowDemo& d) {
+            return DemoOrdinaryTitle(d.station_.env.clock->now(), d.main_.values.BusinessName);
+        }));
+        s.push_back(call(QStringLiteral("ColorCallsheetWindow")));
+        s.push_back(wait(5));
+        append(s, narrate({QStringLiteral("Mr. Smith's call sheet has gone dim, and it stays so for the period "
+                                          "chosen."),
+                           QStringLiteral("It stays silent for that time as well, raising no alarm.")}));
+        s.push_back(hide());
+        s.push_back(wait(10));
+        return s;
+    }
+
+    Steps secondNote()
+    {
+        Steps s{width()};
+        append(s, narrate({QStringLiteral("You haven't documented the conversation with the secretary yet."),
+                           QStringLiteral("The procedure is exactly the same as it was before:"),
+                           QStringLiteral("simply click on the call sheet's MoreInfo button.")}));
+        s.push_back(hide());
+        s.push_back(blink(QStringLiteral("cmdMoreInfo"), inUseControl(QStringLiteral("cmdMoreInfo")), 10,
+                          [](MainWindow& main) {
+                              controlOf<QWidget>(windowInUse(main), QStringLiteral("Options_0")).setFocus();
+                          }));
+        append(s, narrate({QStringLiteral("Pressing Alt-M on the keyboard brings up the form as well.")}));
+        s.push_back(hide());
+        append(s, openNotes());
+        s.push_back(TourCheckpoint());
+        s.push_back(wait(8));
+        append(s, narrate({QStringLiteral("Your last entry in the notes is still there,"),
+                           QStringLiteral("with a new time and date stamp ready below it,"),
+                           QStringLiteral("so you simply start typing the new note away.")}));
+        s.push_back(hide());
+        s.push_back(wait(5));
+        s.push_back(typeQuickly(QStringLiteral("Mr. Smith's secretary asked me to call back in 4 hours.")));
+        s.push_back(wait(5));
+        s.push_back(d_.keys(QStringLiteral("{ESC}"), false));
+        s.push_back(wait(5));
+        append(s, narrate({QStringLiteral("Now you're ready to go on to other work,"),
+                           QStringLiteral("and Mr. Smith's call sheet can look after itself.")}));
+        s.push_back(hide());
+        s.push_back(wait(10));
+        return s;
+    }
+
+    Steps movingAbout()
+    {
+        Steps s{width()};
+        append(s, narrate({QStringLiteral("There are other customers besides Mr. Smith, of course."),
+                           QStringLiteral("As they call, you take their details down in new call sheets,"),
+                           QStringLiteral("each one marked as originating at your own desk,"),
+                           QStringLiteral("with the date and time of the call stamped on it,"),
+                           QStringLiteral("and you process each of them in the same way."),
+                           QStringLiteral("Meanwhile, other call sheets in the list may be waking up"),
+                           QStringLiteral("and demanding your attention, as Mr. Smith's will."),
+                           QStringLiteral("You must be able to move among them with ease, and there are several "
+                                          "means for it."),
+                           QStringLiteral("PgUp and PgDn change the pages of call sheets.")}));
+        s.push_back(d_.focusMain());
+        s.push_back(hide());
+        s.push_back(wait(8));
+        const auto calls = [this](Steps& steps, std::initializer_list<const char*> names) {
+            bool first = true;
+            for (const char* name : names) {
+                if (!first)
+                    steps.push_back(wait(8));
+                first = false;
+                steps.push_back(call(QString::fromLatin1(name)));
+            }
+        };
+        calls(s, {"ShowPreviousCallsheetPage", "ShowPreviousCallsheetPage", "ShowNextCallsheetPage"});
+        append(s, narrate({QStringLiteral("Single call sheets are reached with the mouse, or with key "
+                                          "combinations.")}));
+        s.push_back(hide());
+        s.push_back(wait(8));
+        calls(s, {"GoToPreviousCallsheet", "GoToPreviousCallsheet", "GoToNextCallsheet", "GoToNextCallsheet"});
+        s.push_back(d_.runEvents());
+        append(s, narrate({QStringLiteral("Another set of keys finds the nearest call sheet before or after that "
+                                          "is awake on your desk.")}));
+        s.push_back(hide());
+        s.push_back(wait(8));
+        calls(s, {"GoToPreviousEditableCallsheet", "GoToPreviousEditableCallsheet", "GoToNextEditableCallsheet"});
+        s.push_back(wait(8));
+        append(s, narrate({QStringLiteral("The first or the last page of call sheets is reached at once.")}));
+        s.push_back(hide());
+        s.push_back(wait(8));
+        calls(s, {"ShowFirstCallsheetPage", "ShowLastCallsheetPage"});
+        // Mr. Smith's sheet shown again: nothing of it is in the file.
+        s.push_back(callsheetsLoading(true));
+        append(s, callerTexts());
+        s.push_back(TourCheckpoint());
+        s.push_back(setOption(3));
+        s.push_back(callsheetsLoading(false));
+        s.push_back(call(QStringLiteral("ColorCallsheetWindow")));
+        s.push_back(wait(8));
+        return s;
+    }
+
+    // ---- Waking, the home number and the note for the secretary ------------------------------
+
+    Steps waking()
+    {
+        Steps s{width()};
+        append(s, narrate({QStringLiteral("While you deal with other call sheets and incoming calls,"),
+                           QStringLiteral("four hours go by in the course of your working day,"),
+                           QStringLiteral("and then Mr. Smith's call sheet awakens by itself.")}));
+        s.push_back(hide());
+        s.push_back(setOption(2));
+        s.push_back(call(QStringLiteral("ColorCallsheetWindow")));
+        s.push_back(wait(8));
+        return s;
+    }
+
+    Steps homeNumber()
+    {
+        Steps s = narrate(
+            {QStringLiteral("Seeing the sheet light up, you know it needs your attention again."),
+             QStringLiteral("This time your call reaches Mr. Smith himself, at his business."),
+             QStringLiteral("After discussing the probable cost, he orders the service,"),
+             QStringLiteral("but wants you to call his wife at home to arrange the appointment."),
+             QStringLiteral("Asked for his home number, you notice the work number stands in the home-telephone "
+                            "space."),
+             QStringLiteral("The remedy is to type the home number in the business-telephone space,"),
+             QStringLiteral("and then press Alt-T, the telephone flip-flop.")});
+        s.push_back(hide());
+        s.push_back(wait(5));
+        s.push_back(focusBox(4));
+        s.push_back(wait(5));
+        s.push_back(typeQuickly(CallerHomeTelephone));
+        s.push_back(wait(5));
+        s.push_back(call(QStringLiteral("FlipFlopTelephoneNumbers")));
+        s.push_back(wait(5));
+        return s;
+    }
+
+    Steps noteForTheSecretary()
+    {
+        Steps s{width()};
+        append(s, narrate({QStringLiteral("With both numbers in the right places, you end the call."),
+                           QStringLiteral("Mrs. Smith now needs calling to arrange the appointment,"),
+                           QStringLiteral("which is clerical work, best left to your secretary."),
+                           QStringLiteral("A note on the call sheet itself arranges it.")}));
+        s.push_back(hide());
+        s.push_back(wait(5));
+        for (int twice = 0; twice < 2; ++twice) {
+            s.push_back(focusBox(13));
+            s.push_back(wait(4));
+        }
+        s.push_back(d_.keys(QStringLiteral("{DOWN}{END}"), true));
+        s.push_back(TourRepeat(QStringLiteral("Delete the problem's end"), ProblemTailLength,
+                               {d_.keys(QStringLiteral("{BACKSPACE}"), false), wait(1)}));
+        s.push_back(wait(1));
+        s.push_back(typeQuickly(SecretaryNote));
+        s.push_back(wait(4));
+        append(s, narrate({QStringLiteral("The call sheet is now to be passed on to your secretary's desk,"),
+                           QStringLiteral("by clicking the 'Another's Desk' option in the call sheet's upper "
+                                          "right corner.")}));
+        s.push_back(hide());
+        s.push_back(blink(QStringLiteral("Options(1)"), inUseControl(QStringLiteral("Options_1"))));
+        append(s, narrate({QStringLiteral("Pressing Alt-S, for switching desks, does the same thing."),
+                           QStringLiteral("Either way, you're offered a list of the other desks in the network, "
+                                          "and pick the one to receive the call sheet.")}));
+        s.push_back(hide());
+        s.push_back(wait(10));
+        s.push_back(width());
         return s;
     }
 

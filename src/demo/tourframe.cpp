@@ -13,6 +13,11 @@ TourStepFailure::TourStepFailure(int number, const QString& description)
 {
 }
 
+void TourNotLoaded(const QString& what)
+{
+    throw TourStepFailure(TourNotLoadedError, what + QStringLiteral(" is not loaded"));
+}
+
 TourStep TourDo(const QString& name, std::function<void()> action)
 {
     TourStep s;

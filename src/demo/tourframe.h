@@ -23,6 +23,11 @@ private:
     int number_;
 };
 
+// What a step raises when the window or control it names is not loaded, and the
+// failure itself ("<what> is not loaded").
+constexpr int TourNotLoadedError = 91;
+[[noreturn]] void TourNotLoaded(const QString& what);
+
 // One step of the tour. A plain step runs its action; a checkpoint only raises the
 // trap; a block runs its branch by its test; a loop runs start, then while its test
 // holds its body and its advance.

@@ -168,7 +168,7 @@ TEST_F(SlideShowOnTheSample, TheOpeningScenesRunWithoutPassingOverAStepAndTheEnd
     EXPECT_FLOAT_EQ(p->window->values.DemoPaceFactor, 1.1f);
     EXPECT_EQ(captions.first(), Greeting);
     EXPECT_EQ(captions.last(), Greeting);
-    EXPECT_EQ(captions.at(captions.size() - 2), PressEnter);
+    EXPECT_TRUE(captions.contains(PressEnter));
     EXPECT_TRUE(captions.contains(QStringLiteral("To start, suppose you're an hourly employee named ")
                                   + p->station->local.StationName.section(u' ', 0, 0) + QStringLiteral(" . . .")));
     EXPECT_TRUE(timeClockShown);
@@ -214,16 +214,19 @@ TEST_F(SlideShowOnTheSample, EscapeOnTheBarEndsTheTourAtTheNextCheckpoint)
     }
 }
 
-TEST_F(SlideShowOnTheSample, TheSecondCycleRunsTheSameOpeningAsTheFirst)
+TEST_F(SlideShowOnTheSample, TheSecondCycleRunsTheSameScenesAsTheFirst)
 {
     p->dialogs.answerOption(5, QStringLiteral("How fast do you want it?"));
     p->dialogs.answer(Answer::Ok, QStringLiteral("auto-cycle"));
-    stopAt(PressEnter, 2);
+    // Two whole cycles, stopped at the third greeting.
+    stopAt(Greeting, 3);
     pressCtrlS();
+    ASSERT_FALSE(captions.isEmpty());
+    captions.removeLast();
     const qsizetype half = captions.size() / 2;
     ASSERT_EQ(captions.size(), 2 * half);
     EXPECT_EQ(captions.mid(0, half), captions.mid(half));
-    EXPECT_EQ(SlideShowOf(*p->window)->lastTour()->cycle(), 2);
+    EXPECT_EQ(SlideShowOf(*p->window)->lastTour()->cycle(), 3);
     EXPECT_EQ(passedOver(1), passedOver(2));
     expectPutBack();
 }

@@ -127,6 +127,9 @@ void frmCmmnctns::Form_Activate()
 
 void frmCmmnctns::OpenPort()
 {
+    // An activation's opening comes after its course has run: the window may be gone.
+    if (isUnloaded())
+        return;
     if (demoRunning()) {
         activated_ = false;
         return;
@@ -360,12 +363,15 @@ void frmCmmnctns::Form_Unload(int& Cancel)
 void frmCmmnctns::Form_KeyDown(int& KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
+    // The demonstration types into the message box; no key is a command then.
+    if (demoRunning())
+        return;
     if (KeyCode == vk::Escape) {
         KeyCode = 0;
         cmdExit->click();
         return;
     }
-    if (TypingLine || demoRunning())
+    if (TypingLine)
         return;
     QPushButton* button = nullptr;
     switch (KeyCode) {
@@ -448,17 +454,35 @@ void frmCmmnctns::appendToMessageBox(const QString& text)
     txtDsplyMssgs->verticalScrollBar()->setValue(txtDsplyMssgs->verticalScrollBar()->maximum());
 }
 
+namespace {
+
+frmCmmnctns* loadedReception(const CallsheetWindowSet& windows)
+{
+    for (Form* form : Form::loadedForms())
+        if (auto* open = qobject_cast<frmCmmnctns*>(form); open && &open->windowSet() == &windows)
+            return open;
+    return nullptr;
+}
+
+} // namespace
+
 frmCmmnctns& ShowAnsweringService(CallsheetWindowSet& windows, bool showHelp)
 {
-    for (Form* form : Form::loadedForms()) {
-        if (auto* open = qobject_cast<frmCmmnctns*>(form); open && &open->windowSet() == &windows) {
-            open->Show();
-            windows.main().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(open->parentWidget()));
-            return *open;
-        }
-    }
-    if (showHelp)
+    frmCmmnctns* open = loadedReception(windows);
+    if (!open && showHelp)
         ShowMenuHelp(*windows.station().env.dialogs, AnsweringServiceHelpBox);
+    frmCmmnctns& form = open ? *open : LoadAnsweringService(windows);
+    form.Show();
+    windows.main().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form.parentWidget()));
+    if (!open)
+        form.txtDsplyMssgs->setFocus();
+    return form;
+}
+
+frmCmmnctns& LoadAnsweringService(CallsheetWindowSet& windows)
+{
+    if (frmCmmnctns* open = loadedReception(windows))
+        return *open;
     if (windows.page.CallsheetEdited)
         windows.saveEdits();
     auto* form = new frmCmmnctns(windows);
@@ -467,9 +491,6 @@ frmCmmnctns& ShowAnsweringService(CallsheetWindowSet& windows, bool showHelp)
     QObject::connect(form, &Form::unloaded, sub, &QObject::deleteLater);
     form->setTwipsGeometry(0, 0, CmmnctnsWidth, CmmnctnsHeight);
     form->Form_Load();
-    form->Show();
-    windows.main().mdiArea()->setActiveSubWindow(sub);
-    form->txtDsplyMssgs->setFocus();
     return *form;
 }
 

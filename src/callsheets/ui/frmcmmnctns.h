@@ -103,6 +103,10 @@ private:
 // help box H26 first.
 frmCmmnctns& ShowAnsweringService(CallsheetWindowSet& windows, bool showHelp = false);
 
+// Loads the reception window without showing it (the loaded one when there is one):
+// placed, with the last call sheet page up. The demonstration shows it itself.
+frmCmmnctns& LoadAnsweringService(CallsheetWindowSet& windows);
+
 // Gives the main window's menu item "Receive messages from service" its action.
 void InstallAnsweringService(CallsheetWindowSet& windows);
 

@@ -273,6 +273,15 @@ void frmDialer::HangUp()
     Unload();
 }
 
+frmDialer& LoadDialer(Station& station, CallsheetWindowSet* windows)
+{
+    if (auto* open = qobject_cast<frmDialer*>(Form::findLoaded(QStringLiteral("frmDialer"))))
+        return *open;
+    auto* dialer = new frmDialer(station, windows);
+    dialer->Form_Load();
+    return *dialer;
+}
+
 void ShowDialer(Station& station, CallsheetWindowSet* windows, const QString& number)
 {
     QPointer<frmDialer> dialer = new frmDialer(station, windows);

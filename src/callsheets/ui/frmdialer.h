@@ -58,6 +58,10 @@ private:
     bool inCall_ = false;
 };
 
+// The loaded dialer, or a new one loaded (placed) and not shown: the demonstration
+// sets its number and shows it without waiting.
+frmDialer& LoadDialer(Station& station, CallsheetWindowSet* windows);
+
 // Opens the dialer with a number (empty: the user types one) and waits until it closes.
 void ShowDialer(Station& station, CallsheetWindowSet* windows, const QString& number);
 

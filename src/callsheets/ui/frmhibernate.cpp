@@ -326,11 +326,16 @@ void frmHibernate::Form_QueryUnload(int& Cancel, int UnloadMode)
         cmdCncl_Click();
 }
 
-frmHibernate* ShowHibernateDialog(CallsheetWindowSet& windows, frmCallSheet& callingWindow)
+void PutAwayHibernateDialog()
 {
     for (Form* form : Form::loadedForms())
-        if (auto* previous = qobject_cast<frmHibernate*>(form))
-            previous->Unload();
+        if (auto* dialog = qobject_cast<frmHibernate*>(form))
+            dialog->Unload();
+}
+
+frmHibernate* ShowHibernateDialog(CallsheetWindowSet& windows, frmCallSheet& callingWindow)
+{
+    PutAwayHibernateDialog();
     auto* dialog = new frmHibernate(windows);
     QMdiSubWindow* sub = windows.main().mdiArea()->addSubWindow(
         dialog, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -67,6 +67,9 @@ private:
     bool activating_ = false;
 };
 
+// Unloads the open dialog, if any, without its choice: nothing is put to sleep.
+void PutAwayHibernateDialog();
+
 // Makes a fresh dialog in the main window's MDI area (the previous one goes),
 // opens it for the window and returns it.
 frmHibernate* ShowHibernateDialog(CallsheetWindowSet& windows, frmCallSheet& callingWindow);

@@ -228,8 +228,12 @@ void frmMoreInfo::Form_Activate()
     const bool demo = windows_.DemoRunning();
     const bool run = !demo || DemoMoreInfoShown;
     DemoMoreInfoShown = false;
-    if (!run)
+    if (!run) {
+        // Active again while the demonstration types into it: the typing goes on in the notes.
+        if (!ExitDone && callingCallsheet())
+            txtNotes->setFocus();
         return;
+    }
     NotesBeforeStamp = notesText();
     ToPrintAtActivation = toPrintText();
     if (callingCallsheet()) {
@@ -508,8 +512,26 @@ void OpenCallsheetNotes(frmCallSheet& window)
     CallsheetWindowSet& windows = window.windowSet();
     if (windows.page.CallsheetEdited)
         windows.saveEdits();
-    MoreInfoFormOf(windows).LoadWithRequest(&window, window.strMoreInfo,
-                                           QStringLiteral("Callsheet # ") + GetLastWord(window.caption()));
+    RequestCallsheetNotes(window);
+}
+
+void RequestCallsheetNotes(frmCallSheet& window)
+{
+    MoreInfoFormOf(window.windowSet())
+        .LoadWithRequest(&window, window.strMoreInfo, QStringLiteral("Callsheet # ") + GetLastWord(window.caption()));
+}
+
+void PutAwayNotesEditor(CallsheetWindowSet& windows)
+{
+    for (Form* form : Form::loadedForms()) {
+        auto* notes = qobject_cast<frmMoreInfo*>(form);
+        if (!notes || &notes->windowSet() != &windows)
+            continue;
+        // Done with, so that no later deactivation writes the notes back either.
+        notes->ExitDone = true;
+        notes->DemoMoreInfoShown = false;
+        notes->Hide();
+    }
 }
 
 } // namespace wf

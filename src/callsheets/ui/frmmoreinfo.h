@@ -112,5 +112,11 @@ frmMoreInfo& MoreInfoFormOf(CallsheetWindowSet& windows);
 // Alt-M and the more-info button: saves the sheet's edits, then opens the notes
 // editor on the window's more-info text.
 void OpenCallsheetNotes(frmCallSheet& window);
+// Opens the notes editor on the window's more-info text, "Callsheet # " and the last
+// word of its caption naming it; nothing is saved first.
+void RequestCallsheetNotes(frmCallSheet& window);
+// After a stopped demonstration: the editor hidden without writing its notes back to
+// the calling window.
+void PutAwayNotesEditor(CallsheetWindowSet& windows);
 
 } // namespace wf

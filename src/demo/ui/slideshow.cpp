@@ -54,6 +54,17 @@ void activate(MainWindow& main, QWidget* window)
 
 } // namespace
 
+QString DemoMainTitle(const QDateTime& now, const QString& middle)
+{
+    return FormatDate(now, QStringLiteral("ddd, h:mm am/pm")) + middle
+           + FormatDate(now.date(), QStringLiteral("mmm d, yyyy"));
+}
+
+QString DemoOrdinaryTitle(const QDateTime& now, const QString& businessName)
+{
+    return DemoMainTitle(now, QStringLiteral("------------") + businessName + QStringLiteral("-----------"));
+}
+
 float DemoPaceOf(int answer)
 {
     switch (answer) {
@@ -259,7 +270,7 @@ std::vector<TourStep> SlideShowDemo::TourSteps()
     std::vector<TourStep> steps;
     for (auto scene : {&SlideShowDemo::sceneWelcome, &SlideShowDemo::sceneCaptionAndMenus,
                        &SlideShowDemo::sceneToolbar, &SlideShowDemo::sceneCallsheetPages,
-                       &SlideShowDemo::sceneClockingIn}) {
+                       &SlideShowDemo::sceneClockingIn, &SlideShowDemo::callsheetScenes}) {
         std::vector<TourStep> s = (this->*scene)();
         steps.insert(steps.end(), std::make_move_iterator(s.begin()), std::make_move_iterator(s.end()));
     }
@@ -296,10 +307,7 @@ std::vector<TourStep> SlideShowDemo::sceneWelcome()
     s.push_back(wait(10));
     s.push_back(focusMain());
     s.push_back(TourDo(QStringLiteral("Set the main caption"), [this] {
-        const QDateTime now = station_.env.clock->now();
-        const QString caption = FormatDate(now, QStringLiteral("ddd, h:mm am/pm")) + QStringLiteral("------------")
-                                + main_.values.BusinessName + QStringLiteral("-----------")
-                                + FormatDate(now.date(), QStringLiteral("mmm d, yyyy"));
+        const QString caption = DemoOrdinaryTitle(station_.env.clock->now(), main_.values.BusinessName);
         if (stage.SetMainCaption)
             stage.SetMainCaption(caption);
         else

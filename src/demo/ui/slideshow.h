@@ -2,6 +2,8 @@
 
 #include "demo/tourframe.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -42,7 +44,19 @@ struct DemoStage {
     // a stopped scene left open put away without their write-back.
     std::function<void()> ClearActiveCallsheet;
     std::function<void()> PutAwayTourDialogs;
+    // The call sheet scenes: another subsystem's window by its name, loaded (not
+    // shown) when it is not (frmCmmnctns, frmDialer); and operations by their names,
+    // on the call sheet window in use where they take one (ColorCallsheetWindow, the
+    // paging, frmMoreInfo.LoadWithRequest ...). A name the stage lacks fails its step.
+    std::function<Form*(const QString& name)> LoadForm;
+    QHash<QString, std::function<void()>> Calls;
 };
+
+// The main window's title in the tour: the time "ddd, h:mm am/pm", the middle text
+// (the business name between dashes, or an alarm), the date "mmm d, yyyy".
+QString DemoMainTitle(const QDateTime& now, const QString& middle);
+// The ordinary title: the business name between 12 and 11 dashes.
+QString DemoOrdinaryTitle(const QDateTime& now, const QString& businessName);
 
 // The pace factor of a speed answer 1 to 5 (0 for any other).
 float DemoPaceOf(int answer);
@@ -58,7 +72,7 @@ public:
     void EndSlideShowDemo();
     void RunSlideShowTour();
 
-    // The tour's steps in tour order: the opening scenes.
+    // The tour's steps in tour order: the opening scenes, then the call sheet scenes.
     std::vector<TourStep> TourSteps();
     // The tour last run, with its record of the steps passed over (nullptr before).
     const TourFrame* lastTour() const { return tour_.get(); }
@@ -80,6 +94,9 @@ private:
     std::vector<TourStep> sceneCallsheetPages();
     std::vector<TourStep> sceneClockingIn();
     void exploreUnsupervised();
+    // The call sheet scenes after the opening ones (tourscenescalls.cpp).
+    friend class CallsheetTourScenes;
+    std::vector<TourStep> callsheetScenes();
 
     MainWindow& main_;
     Station& station_;

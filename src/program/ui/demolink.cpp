@@ -1,7 +1,13 @@
 #include "program/ui/demolink.h"
 
 #include "callsheets/ui/callsheetkeys.h"
+#include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmcallsheet.h"
+#include "callsheets/ui/frmcmmnctns.h"
+#include "callsheets/ui/frmdialer.h"
+#include "callsheets/ui/frmhibernate.h"
+#include "callsheets/ui/frmmoreinfo.h"
 #include "core/station.h"
 #include "demo/ui/slideshow.h"
 #include "platform/ui/form.h"
@@ -33,6 +39,56 @@ public:
     SlideShowDemo demo;
     QPointer<frmMDILogo> logo;
 };
+
+// The call sheet window in use, for the operations that act on it.
+frmCallSheet& windowInUse(CallsheetWindowSet& windows)
+{
+    frmCallSheet* w = windows.activeWindow();
+    if (!w)
+        throw TourStepFailure(91, QStringLiteral("CallsheetWindows(ActiveCallsheet) is not loaded"));
+    return *w;
+}
+
+// The windows and operations of the call sheet scenes, and their dialogs put away
+// after a stop: a stop neither writes the tour's notes into a sheet nor puts one to sleep.
+void InstallCallsheetScenes(DemoStage& stage, Station& station, CallsheetWindowSet& windows)
+{
+    stage.LoadForm = [&station, &windows](const QString& name) -> Form* {
+        if (name == QLatin1String("frmCmmnctns"))
+            return &LoadAnsweringService(windows);
+        if (name == QLatin1String("frmDialer"))
+            return &LoadDialer(station, &windows);
+        return nullptr;
+    };
+    stage.PutAwayTourDialogs = [&windows] {
+        PutAwayNotesEditor(windows);
+        PutAwayHibernateDialog();
+        for (const char* name : {"frmCmmnctns", "frmDialer"})
+            if (Form* form = Form::findLoaded(QString::fromLatin1(name)))
+                form->Unload();
+    };
+    QHash<QString, std::function<void()>>& calls = stage.Calls;
+    calls.insert(QStringLiteral("ColorCallsheetWindow"),
+                 [&windows] { windows.ColorCallsheetWindow(windowInUse(windows).number()); });
+    calls.insert(QStringLiteral("DemoMoreInfoShown"), [&windows] { MoreInfoFormOf(windows).DemoMoreInfoShown = true; });
+    calls.insert(QStringLiteral("frmMoreInfo.LoadWithRequest"),
+                 [&windows] { RequestCallsheetNotes(windowInUse(windows)); });
+    calls.insert(QStringLiteral("frmHibernate.LoadWithRequest"),
+                 [&windows] { ShowHibernateDialog(windows, windowInUse(windows)); });
+    calls.insert(QStringLiteral("FlipFlopTelephoneNumbers"), [&windows] { FlipFlopTelephoneNumbers(windows); });
+    const std::pair<const char*, void (*)(CallsheetWindowSet&)> paging[] = {
+        {"ShowNextCallsheetPage", [](CallsheetWindowSet& w) { ShowNextCallsheetPage(w); }},
+        {"ShowPreviousCallsheetPage", [](CallsheetWindowSet& w) { ShowPreviousCallsheetPage(w); }},
+        {"ShowFirstCallsheetPage", ShowFirstCallsheetPage},
+        {"ShowLastCallsheetPage", ShowLastCallsheetPage},
+        {"GoToNextCallsheet", [](CallsheetWindowSet& w) { GoToNextCallsheet(w); }},
+        {"GoToPreviousCallsheet", [](CallsheetWindowSet& w) { GoToPreviousCallsheet(w); }},
+        {"GoToNextEditableCallsheet", GoToNextEditableCallsheet},
+        {"GoToPreviousEditableCallsheet", GoToPreviousEditableCallsheet},
+    };
+    for (const auto& [name, op] : paging)
+        calls.insert(QString::fromLatin1(name), [&windows, op] { op(windows); });
+}
 
 } // namespace
 
@@ -84,6 +140,7 @@ SlideShowDemo& InstallSlideShow(frmMDIMenu& main, Station& station, CallsheetWin
         clock->Unload();
     };
     stage.ClearActiveCallsheet = [&windows] { ClearCallsheetAfterDemo(windows); };
+    InstallCallsheetScenes(stage, station, windows);
     windows.actions.StartSlideShow = [&main, holder](frmCallSheet&) {
         if (!main.values.DemoRunning)
             holder->demo.StartSlideShowDemo();

@@ -42,6 +42,14 @@ struct DemoStage {
     // a stopped scene left open put away without their write-back.
     std::function<void()> ClearActiveCallsheet;
     std::function<void()> PutAwayTourDialogs;
+    // The dispatch scenes: a question set loaded into the job-source list of the call
+    // sheet window in use (frmCallSheet.LoadAdList); the map's time entry shown at the
+    // request (frmMap.DisplayScheduleSetup) and its list index set as a selection; the
+    // job creation window shown for the call sheet window in use.
+    std::function<void(const QString& relayInfo)> LoadAdList;
+    std::function<void()> MapScheduleSetup;
+    std::function<void(int index)> SetMapTimeIndex;
+    std::function<void()> ShowJobCreation;
 };
 
 // The pace factor of a speed answer 1 to 5 (0 for any other).
@@ -60,6 +68,13 @@ public:
 
     // The tour's steps in tour order: the opening scenes.
     std::vector<TourStep> TourSteps();
+    // The scenes of the address with the street list, the dispatch map with the
+    // appointment, the job-source questions and job creation, the last of TourSteps;
+    // each group of scenes alone (tourscenesdispatch.cpp).
+    std::vector<TourStep> DispatchSceneSteps();
+    std::vector<TourStep> sceneAddressEntry();
+    std::vector<TourStep> sceneMapAndAppointment();
+    std::vector<TourStep> sceneJobCreation();
     // The tour last run, with its record of the steps passed over (nullptr before).
     const TourFrame* lastTour() const { return tour_.get(); }
 

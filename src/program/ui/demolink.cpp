@@ -1,8 +1,11 @@
 #include "program/ui/demolink.h"
 
+#include "callsheets/ui/adlist.h"
 #include "callsheets/ui/callsheetkeys.h"
 #include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmcallsheet.h"
 #include "core/station.h"
+#include "map/ui/frmmap.h"
 #include "demo/ui/slideshow.h"
 #include "platform/ui/form.h"
 #include "program/ui/frmmdilogo.h"
@@ -21,6 +24,8 @@ namespace {
 
 // The longest the menu walk may take (eight half seconds, with room to spare).
 constexpr int MenuWalkTicksAtMost = 200;
+// The map's open elements Escape closes one by one before the map itself.
+constexpr int MapLayersAtMost = 8;
 
 // Owns the demonstration for the main window's lifetime.
 class SlideShowHolder : public QObject {
@@ -33,6 +38,52 @@ public:
     SlideShowDemo demo;
     QPointer<frmMDILogo> logo;
 };
+
+frmCallSheet& demoCallsheetInUse(CallsheetWindowSet& windows)
+{
+    frmCallSheet* window = windows.activeWindow();
+    if (!window)
+        throw TourStepFailure(91, QStringLiteral("CallsheetWindows(ActiveCallsheet) is not loaded"));
+    return *window;
+}
+
+frmMap& demoMapShowing()
+{
+    auto* map = qobject_cast<frmMap*>(Form::findLoaded(QStringLiteral("frmMap")));
+    if (!map || !map->isVisible())
+        throw TourStepFailure(91, QStringLiteral("frmMap is not shown"));
+    return *map;
+}
+
+// The dispatch scenes' windows: the call sheet's job-source list, the map's time
+// entry and the job creation window.
+void installDispatchScenes(DemoStage& stage, CallsheetWindowSet& windows)
+{
+    stage.LoadAdList = [&windows](const QString& relayInfo) { LoadAdList(demoCallsheetInUse(windows), relayInfo); };
+    stage.MapScheduleSetup = [] { demoMapShowing().DisplayScheduleSetup(); };
+    stage.SetMapTimeIndex = [](int index) { demoMapShowing().cboTimeEnter_SetListIndex(index); };
+    stage.ShowJobCreation = [&windows] {
+        if (!windows.actions.ShowJobCreation)
+            throw TourStepFailure(91, QStringLiteral("frmInvPrint is not loaded"));
+        windows.actions.ShowJobCreation(demoCallsheetInUse(windows));
+    };
+    // A stop in these scenes leaves nothing open that could still act on the sheet
+    // the end clears: the job creation window unconfirmed, the questions unanswered,
+    // the map closed.
+    stage.PutAwayTourDialogs = [&windows, previous = stage.PutAwayTourDialogs] {
+        if (previous)
+            previous();
+        if (Form* creation = Form::findLoaded(QStringLiteral("frmInvPrint")))
+            creation->Unload();
+        if (frmCallSheet* window = windows.activeWindow(); window && window->cboAdList->isVisible()) {
+            window->cboAdList->clearAll();
+            window->cboAdList->hide();
+        }
+        auto* map = qobject_cast<frmMap*>(Form::findLoaded(QStringLiteral("frmMap")));
+        for (int layer = 0; map && map->isVisible() && layer < MapLayersAtMost; ++layer)
+            map->DoExit();
+    };
+}
 
 } // namespace
 
@@ -84,6 +135,7 @@ SlideShowDemo& InstallSlideShow(frmMDIMenu& main, Station& station, CallsheetWin
         clock->Unload();
     };
     stage.ClearActiveCallsheet = [&windows] { ClearCallsheetAfterDemo(windows); };
+    installDispatchScenes(stage, windows);
     windows.actions.StartSlideShow = [&main, holder](frmCallSheet&) {
         if (!main.values.DemoRunning)
             holder->demo.StartSlideShowDemo();

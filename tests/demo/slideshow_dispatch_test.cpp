@@ -346,6 +346,7 @@ TEST_F(DispatchScenes, TheMapBlinksTheAddressWritesTheAppointmentAndTheBlinkOfIt
     bool mapSeen = false;
     std::map<int, QString> selectedWhileOpen;
     bool editedBeforeAppointmentBlink = true;
+    bool appointmentListsOpened = false;
     const auto watch = [&] {
         addressBlinked = addressBlinked || address().isEmpty();
         listOpened = listOpened || window->lstStreets->isVisible();
@@ -357,6 +358,9 @@ TEST_F(DispatchScenes, TheMapBlinksTheAddressWritesTheAppointmentAndTheBlinkOfIt
             if (m->cboTimeEnter->isVisible() && m->cboTimeEnter->list->currentRow() >= 0)
                 selectedWhileOpen[m->cboTimeEnter->list->currentRow()] = m->cboTimeEnter->text();
         }
+        Form* picker = Form::findLoaded(QStringLiteral("frmDatePicker"));
+        appointmentListsOpened = appointmentListsOpened || window->lstTimes->isVisible()
+                                 || window->cboAdList->isVisible() || (picker && picker->isVisible());
         if (lastShown == AsYouCanSee && editedBeforeAppointmentBlink) {
             p->callsheets().page.CallsheetEdited = false;
             editedBeforeAppointmentBlink = false;
@@ -378,6 +382,7 @@ TEST_F(DispatchScenes, TheMapBlinksTheAddressWritesTheAppointmentAndTheBlinkOfIt
     EXPECT_FALSE(map()->isVisible());
     EXPECT_EQ(window->txtBox[12]->text(), tomorrowAt(QStringLiteral("11-2")));
     EXPECT_TRUE(edited()) << "the appointment's blinking marks the sheet";
+    EXPECT_FALSE(appointmentListsOpened) << "no time frames, date picker or questions of the call sheet's own";
     expectFilesAsBefore();
 }
 

@@ -33,6 +33,8 @@ const QString CaptionBar = QStringLiteral("The bar at the top displays your comp
 const QString PressEnter = QStringLiteral("Simply press enter to clock-in.");
 const QString ClickTimeClock = QStringLiteral("Click on the 'TimeClock' button of the menu.");
 const QString TimeClockAppears = QStringLiteral("The time-clock form will now appear.");
+// The last caption of the cycle: the end of the job creation scenes.
+const QString LastOfTheCycle = QStringLiteral("And it took only a few keystrokes.");
 
 class SlideShowOnTheSample : public ::testing::Test {
 protected:
@@ -168,6 +170,7 @@ TEST_F(SlideShowOnTheSample, TheOpeningScenesRunWithoutPassingOverAStepAndTheEnd
     EXPECT_FLOAT_EQ(p->window->values.DemoPaceFactor, 1.1f);
     EXPECT_EQ(captions.first(), Greeting);
     EXPECT_EQ(captions.last(), Greeting);
+    EXPECT_EQ(captions.at(captions.size() - 2), LastOfTheCycle);
     EXPECT_TRUE(captions.contains(PressEnter));
     EXPECT_TRUE(captions.contains(QStringLiteral("To start, suppose you're an hourly employee named ")
                                   + p->station->local.StationName.section(u' ', 0, 0) + QStringLiteral(" . . .")));

@@ -190,6 +190,13 @@ void lstStreets_KeyDown(frmCallSheet& w, int& KeyCode, int Shift)
     }
     if (KeyCode == vk::Up || KeyCode == vk::Down)
         w.ListArrowNavigation = true;
+    // Down in a list given the focus with no line chosen yet (as the demonstration
+    // gives it) chooses the first line.
+    if (KeyCode == vk::Down && w.lstStreets->selectedItems().isEmpty() && w.lstStreets->count() > 0) {
+        KeyCode = 0;
+        w.lstStreets->setCurrentRow(0);
+        return;
+    }
     if (KeyCode == vk::Up && w.lstStreets->currentRow() <= 0) {
         KeyCode = 0;
         w.txtBox[StreetListServesLocation(w) ? 6 : 1]->setFocus();

@@ -274,6 +274,8 @@ std::vector<TourStep> SlideShowDemo::TourSteps()
         std::vector<TourStep> s = (this->*scene)();
         steps.insert(steps.end(), std::make_move_iterator(s.begin()), std::make_move_iterator(s.end()));
     }
+    std::vector<TourStep> dispatch = DispatchSceneSteps();
+    steps.insert(steps.end(), std::make_move_iterator(dispatch.begin()), std::make_move_iterator(dispatch.end()));
     return steps;
 }
 

@@ -50,6 +50,14 @@ struct DemoStage {
     // paging, frmMoreInfo.LoadWithRequest ...). A name the stage lacks fails its step.
     std::function<Form*(const QString& name)> LoadForm;
     QHash<QString, std::function<void()>> Calls;
+    // The dispatch scenes: a question set loaded into the job-source list of the call
+    // sheet window in use (frmCallSheet.LoadAdList); the map's time entry shown at the
+    // request (frmMap.DisplayScheduleSetup) and its list index set as a selection; the
+    // job creation window shown for the call sheet window in use.
+    std::function<void(const QString& relayInfo)> LoadAdList;
+    std::function<void()> MapScheduleSetup;
+    std::function<void(int index)> SetMapTimeIndex;
+    std::function<void()> ShowJobCreation;
 };
 
 // The main window's title in the tour: the time "ddd, h:mm am/pm", the middle text
@@ -74,6 +82,13 @@ public:
 
     // The tour's steps in tour order: the opening scenes, then the call sheet scenes.
     std::vector<TourStep> TourSteps();
+    // The scenes of the address with the street list, the dispatch map with the
+    // appointment, the job-source questions and job creation, the last of TourSteps;
+    // each group of scenes alone (tourscenesdispatch.cpp).
+    std::vector<TourStep> DispatchSceneSteps();
+    std::vector<TourStep> sceneAddressEntry();
+    std::vector<TourStep> sceneMapAndAppointment();
+    std::vector<TourStep> sceneJobCreation();
     // The tour last run, with its record of the steps passed over (nullptr before).
     const TourFrame* lastTour() const { return tour_.get(); }
 

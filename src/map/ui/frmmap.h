@@ -154,6 +154,9 @@ public:
     void lstTechs_MouseUp();
     void cboTimeEnter_Click(const QString& item);
     void cboTimeEnter_DblClick();
+    // Setting the time entry's list index from code, as the demonstration does: the
+    // entry selected, its text in the box, then the selection's Click.
+    void cboTimeEnter_SetListIndex(int index);
     // The map point under a window position in pixels.
     QPointF mapPoint(const QPoint& pixel) const;
     QPoint pixelOf(double x, double y) const;

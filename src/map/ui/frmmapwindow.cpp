@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace wf {
 
@@ -148,6 +149,10 @@ void frmMap::Form_Deactivate()
     QMdiSubWindow* now = main_->mdiArea()->activeSubWindow();
     if (now && now->widget() && now->widget()->windowTitle().compare(QLatin1String("Schedule List"), Qt::CaseInsensitive) == 0)
         ReloadOnActivate = true;
+    // The demonstration's narration bar coming up over the map: when it goes, the map
+    // comes back with the day and the view it showed.
+    if (now && now->widget() && now->widget()->objectName() == QLatin1String("frmNarrate") && main_->values.DemoRunning)
+        KeepViewOnActivate = true;
 }
 
 void frmMap::DoExit()
@@ -886,6 +891,16 @@ void frmMap::cboTimeEnter_Click(const QString& item)
     cboTimeEnter->setText(item.compare(AnyTimeLabel, Qt::CaseInsensitive) == 0 ? QStringLiteral("!")
                                                                                             : item);
     cboTimeEnter_DblClick();
+}
+
+void frmMap::cboTimeEnter_SetListIndex(int index)
+{
+    QListWidgetItem* item = cboTimeEnter->list->item(index);
+    if (!item)
+        throw std::out_of_range("Invalid property array index");
+    cboTimeEnter->list->setCurrentItem(item);
+    cboTimeEnter->setText(item->text());
+    cboTimeEnter_Click(item->text());
 }
 
 void frmMap::cboTimeEnter_DblClick()

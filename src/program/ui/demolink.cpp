@@ -1,5 +1,6 @@
 #include "program/ui/demolink.h"
 
+#include "callsheets/ui/adlist.h"
 #include "callsheets/ui/callsheetkeys.h"
 #include "callsheets/ui/callsheetnavigation.h"
 #include "callsheets/ui/callsheetwindows.h"
@@ -9,6 +10,7 @@
 #include "callsheets/ui/frmhibernate.h"
 #include "callsheets/ui/frmmoreinfo.h"
 #include "core/station.h"
+#include "map/ui/frmmap.h"
 #include "demo/ui/slideshow.h"
 #include "platform/ui/form.h"
 #include "program/ui/frmmdilogo.h"
@@ -27,6 +29,8 @@ namespace {
 
 // The longest the menu walk may take (eight half seconds, with room to spare).
 constexpr int MenuWalkTicksAtMost = 200;
+// The map's open elements Escape closes one by one before the map itself.
+constexpr int MapLayersAtMost = 8;
 
 // Owns the demonstration for the main window's lifetime.
 class SlideShowHolder : public QObject {
@@ -90,6 +94,44 @@ void InstallCallsheetScenes(DemoStage& stage, Station& station, CallsheetWindowS
         calls.insert(QString::fromLatin1(name), [&windows, op] { op(windows); });
 }
 
+frmMap& demoMapShowing()
+{
+    auto* map = qobject_cast<frmMap*>(Form::findLoaded(QStringLiteral("frmMap")));
+    if (!map || !map->isVisible())
+        throw TourStepFailure(91, QStringLiteral("frmMap is not shown"));
+    return *map;
+}
+
+// The dispatch scenes' windows: the call sheet's job-source list, the map's time
+// entry and the job creation window.
+void installDispatchScenes(DemoStage& stage, CallsheetWindowSet& windows)
+{
+    stage.LoadAdList = [&windows](const QString& relayInfo) { LoadAdList(windowInUse(windows), relayInfo); };
+    stage.MapScheduleSetup = [] { demoMapShowing().DisplayScheduleSetup(); };
+    stage.SetMapTimeIndex = [](int index) { demoMapShowing().cboTimeEnter_SetListIndex(index); };
+    stage.ShowJobCreation = [&windows] {
+        if (!windows.actions.ShowJobCreation)
+            throw TourStepFailure(91, QStringLiteral("frmInvPrint is not loaded"));
+        windows.actions.ShowJobCreation(windowInUse(windows));
+    };
+    // A stop in these scenes leaves nothing open that could still act on the sheet
+    // the end clears: the job creation window unconfirmed, the questions unanswered,
+    // the map closed.
+    stage.PutAwayTourDialogs = [&windows, previous = stage.PutAwayTourDialogs] {
+        if (previous)
+            previous();
+        if (Form* creation = Form::findLoaded(QStringLiteral("frmInvPrint")))
+            creation->Unload();
+        if (frmCallSheet* window = windows.activeWindow(); window && window->cboAdList->isVisible()) {
+            window->cboAdList->clearAll();
+            window->cboAdList->hide();
+        }
+        auto* map = qobject_cast<frmMap*>(Form::findLoaded(QStringLiteral("frmMap")));
+        for (int layer = 0; map && map->isVisible() && layer < MapLayersAtMost; ++layer)
+            map->DoExit();
+    };
+}
+
 } // namespace
 
 SlideShowDemo& InstallSlideShow(frmMDIMenu& main, Station& station, CallsheetWindowSet& windows)
@@ -141,6 +183,7 @@ SlideShowDemo& InstallSlideShow(frmMDIMenu& main, Station& station, CallsheetWin
     };
     stage.ClearActiveCallsheet = [&windows] { ClearCallsheetAfterDemo(windows); };
     InstallCallsheetScenes(stage, station, windows);
+    installDispatchScenes(stage, windows);
     windows.actions.StartSlideShow = [&main, holder](frmCallSheet&) {
         if (!main.values.DemoRunning)
             holder->demo.StartSlideShowDemo();

@@ -377,7 +377,8 @@ TEST_F(MapShowOnTheSample, Screenshot)
     if (shots.isEmpty())
         GTEST_SKIP() << "WF_MAPSHOW_SHOT not set";
     ASSERT_TRUE(QDir().mkpath(shots));
-    const QString underBar = QStringLiteral("County lines form the southern and eastern boundaries.");
+    const QString underBar =
+        QStringLiteral("It was made for a service company in Brambleden, the county seat of Alder County.");
     int exampleTicks = 0;
     QStringList saved;
     onEachTick = [&] {

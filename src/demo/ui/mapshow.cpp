@@ -30,6 +30,15 @@ constexpr int MapNotLoadedError = 91;
 const QString NoMapsFolderMessage = QStringLiteral("Sorry, this system is not set up with a list of other maps to demo");
 const QString NoExampleMapsMessage = QStringLiteral("Sorry, there's no other maps loaded for this demo to display.");
 
+// The main window's one-second and one-minute timers, off for the show.
+void enableMainTimers(MainWindow& main, bool on)
+{
+    if (MainTimerControl* timers = main.timers()) {
+        timers->setEnabled(MainTimerControl::Timer1, on);
+        timers->setEnabled(MainTimerControl::Timer2, on);
+    }
+}
+
 } // namespace
 
 ExampleMaps ListExampleMaps(const QString& installFolder)
@@ -90,10 +99,7 @@ void MapShowDemo::RunMapShow()
     v.DemoPaceFactor = OwnMapPace;
     v.DemoRunning = true;
     v.DemoStopRequested = false;
-    if (MainTimerControl* timers = main_.timers()) {
-        timers->setEnabled(MainTimerControl::Timer1, false);
-        timers->setEnabled(MainTimerControl::Timer2, false);
-    }
+    enableMainTimers(main_, false);
     savedSourceSurveyOn_ = station_.net.SourceSurveyOn ? QStringLiteral("True") : QStringLiteral("False");
     station_.net.SourceSurveyOn = true;
     NarrateWindow(main_, station_);
@@ -290,10 +296,7 @@ void MapShowDemo::endSteps()
         main_.setWindowTitle(QStringLiteral("MapShow has terminated"));
     station_.net.SourceSurveyOn = savedSourceSurveyOn_ == QLatin1String("True");
     v.DemoRunning = false;
-    if (MainTimerControl* timers = main_.timers()) {
-        timers->setEnabled(MainTimerControl::Timer1, true);
-        timers->setEnabled(MainTimerControl::Timer2, true);
-    }
+    enableMainTimers(main_, true);
 }
 
 } // namespace wf

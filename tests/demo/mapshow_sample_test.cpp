@@ -101,7 +101,8 @@ protected:
             if (onEachTick)
                 onEachTick();
             MainWindowValues& v = p->window->values;
-            if (!v.DemoRunning || p->timers->isEnabled(MainTimers::Timer1) || p->timers->isEnabled(MainTimers::Timer2))
+            if (!v.DemoRunning || !p->station->net.SourceSurveyOn || p->timers->isEnabled(MainTimers::Timer1)
+                || p->timers->isEnabled(MainTimers::Timer2))
                 setUpBroken = true;
             if (frmMap* m = map(); m && m->isVisible()) {
                 const QString client = p->station->map.MapClientName;
@@ -146,7 +147,7 @@ protected:
     {
         Station& s = *p->station;
         MainWindowValues& v = p->window->values;
-        EXPECT_FALSE(setUpBroken) << "DemoRunning set and both timers off while the show ran";
+        EXPECT_FALSE(setUpBroken) << "DemoRunning and the survey set, both timers off while the show ran";
         EXPECT_FALSE(v.DemoRunning);
         EXPECT_FALSE(s.net.SourceSurveyOn);
         EXPECT_TRUE(p->timers->isEnabled(MainTimers::Timer1));

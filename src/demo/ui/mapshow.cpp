@@ -270,6 +270,8 @@ void MapShowDemo::restoreOwnMap(const QString& savedMapFilePath)
 {
     station_.paths.MapFilePath = savedMapFilePath;
     GetNetValues(station_);
+    // The reading took the survey switch from the file too; the show keeps it on to its end.
+    station_.net.SourceSurveyOn = true;
     // The network settings give the names up to their count; the places past it get
     // back what they held before the show's names went in.
     TechList& techs = station_.techs;

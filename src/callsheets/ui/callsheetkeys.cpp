@@ -415,6 +415,11 @@ void HandleCallsheetKeys(frmCallSheet& w, int& KeyCode, int Shift)
         windows.actions.StartSlideShow(w);
         return;
     }
+    if (KeyCode == 'M' && Shift == CtrlMask && windows.actions.StartMapShow) {
+        KeyCode = 0;
+        windows.actions.StartMapShow(w);
+        return;
+    }
     if (KeyCode == 0 || Shift != AltMask)
         return;
     const int key = KeyCode;

@@ -63,6 +63,8 @@ struct CallsheetActions {
     // Ctrl+S: the slide-show demonstration, set by the demonstration; it runs to its
     // end inside the key.
     std::function<void(frmCallSheet& window)> StartSlideShow;
+    // Ctrl+M: the showcase of dispatch maps, set by the demonstration in the same way.
+    std::function<void(frmCallSheet& window)> StartMapShow;
 };
 
 // The four call sheet windows of a main window and the page they show: made once,

@@ -16,6 +16,7 @@
 #include "program/ui/frmmdilogo.h"
 #include "program/ui/frmmdimenu.h"
 #include "program/ui/maintimers.h"
+#include "program/ui/mapshowlink.h"
 #include "reports/ui/frmtimeclock.h"
 
 #include <QLabel>
@@ -188,6 +189,8 @@ SlideShowDemo& InstallSlideShow(frmMDIMenu& main, Station& station, CallsheetWin
         if (!main.values.DemoRunning)
             holder->demo.StartSlideShowDemo();
     };
+    // Ctrl+M's showcase of dispatch maps, on the same logo window.
+    InstallMapShow(main, station, windows, stage);
     return holder->demo;
 }
 

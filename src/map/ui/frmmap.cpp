@@ -166,6 +166,9 @@ bool frmMap::LoadMapInstrctns()
 {
     if (!wf::LoadMapInstrctns(station_, geometry_))
         return false;
+    // A view kept for the next activation belongs to the map it was kept on: another
+    // map loads its own day (none on a client's map) when it is shown.
+    KeepViewOnActivate = false;
     layer_.invalidate();
     LoadTechValues();
     return true;

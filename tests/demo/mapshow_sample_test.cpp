@@ -4,6 +4,7 @@
 // at the next stop test with the own map, its file and the technician list back.
 
 #include "support/sample_program.h"
+#include "narration_watch.h"
 
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
@@ -93,10 +94,11 @@ protected:
     frmMap* map() const { return qobject_cast<frmMap*>(SampleProgram::loaded(QStringLiteral("frmMap"))); }
 
     // The viewer: at the `times`-th showing of `caption` presses Escape on the bar (and
-    // Escape twice at `withdrawAt`); meanwhile notes what the show did.
+    // Escape twice at the watch's `withdrawAt`); meanwhile notes what the show did.
     void stopAt(const QString& caption, int times = 1)
     {
-        p->ticks.onTick = [this, caption, times](qint64) {
+        narration.stopAt(caption, times);
+        p->ticks.onTick = [this](qint64) {
             ++ticks;
             if (onEachTick)
                 onEachTick();
@@ -115,21 +117,8 @@ protected:
             }
             if (auto* logo = SampleProgram::loaded(QStringLiteral("frmMDILogo")); logo && logo->isVisible())
                 logoShown = true;
-            auto* bar = qobject_cast<frmNarrate*>(Form::findLoaded(QStringLiteral("frmNarrate")));
-            if (!bar || !bar->isVisible())
-                return;
-            const QString shown = bar->narration();
-            if (shown != lastShown) {
-                lastShown = shown;
-                captions << shown;
+            if (narration.look())
                 paces << v.DemoPaceFactor;
-                if (shown == withdrawAt) {
-                    QTest::keyClick(bar, Qt::Key_Escape);
-                    QTest::keyClick(bar, Qt::Key_Escape);
-                }
-                if (shown == caption && ++seen == times)
-                    QTest::keyClick(bar, Qt::Key_Escape);
-            }
         };
     }
 
@@ -172,18 +161,18 @@ protected:
         return QStringList(list.begin(), list.end());
     }
 
-    // The captions from the n-th welcome (1 the first) up to the next.
+    // The narration.captions from the n-th welcome (1 the first) up to the next.
     QStringList cycleCaptions(int n) const
     {
         int found = 0;
         qsizetype from = -1;
-        for (qsizetype i = 0; i < captions.size(); ++i)
-            if (captions.at(i) == Welcome && ++found == n)
+        for (qsizetype i = 0; i < narration.captions.size(); ++i)
+            if (narration.captions.at(i) == Welcome && ++found == n)
                 from = i;
         if (from < 0)
             return {};
-        const qsizetype next = captions.indexOf(Welcome, from + 1);
-        return captions.mid(from, next < 0 ? -1 : next - from);
+        const qsizetype next = narration.captions.indexOf(Welcome, from + 1);
+        return narration.captions.mid(from, next < 0 ? -1 : next - from);
     }
 
     QTemporaryDir temp;
@@ -193,11 +182,8 @@ protected:
     QString ownMapFile;
     int techCount = 0;
     std::array<QString, TechList::MaxTechs + 1> techNames;
-    QStringList captions;
+    test::NarrationWatch narration;
     QList<float> paces;
-    QString lastShown;
-    QString withdrawAt;
-    int seen = 0;
     qint64 ticks = 0;
     bool setUpBroken = false;
     bool logoShown = false;
@@ -223,11 +209,11 @@ TEST_F(MapShowOnTheSample, TheOwnMapThenTheSampleExamplesByNameAndRoundAgainUnti
                                           loading(3, 3), CreatedFor + QStringLiteral("Pellmoor Home Service Company"),
                                           Closing}));
     EXPECT_EQ(cycleCaptions(2), first);
-    EXPECT_EQ(captions.count(Welcome), 3);
+    EXPECT_EQ(narration.captions.count(Welcome), 3);
     EXPECT_EQ(MapShowOf(*p->window)->cycle(), 3);
     // The own map at 1.3, the examples at 2.5, and 1.3 again only from the next show on.
     EXPECT_FLOAT_EQ(paces.first(), 1.3f);
-    EXPECT_FLOAT_EQ(paces.at(captions.indexOf(loading(2, 3))), 2.5f);
+    EXPECT_FLOAT_EQ(paces.at(narration.captions.indexOf(loading(2, 3))), 2.5f);
     EXPECT_FLOAT_EQ(paces.last(), 2.5f);
     EXPECT_FLOAT_EQ(p->window->values.DemoPaceFactor, 2.5f);
     EXPECT_TRUE(logoShown);
@@ -256,16 +242,14 @@ TEST_F(MapShowOnTheSample, EscapeEndsTheShowAtTheNextStopTest)
                           // In the example run the current map is still panned, then the show ends.
                           Case{{}, map2, CreatedFor + QStringLiteral("Harrowgate Appliance Repair"), false}}) {
         SCOPED_TRACE((c.withdrawAt + u'/' + c.stopAt).toStdString());
-        captions.clear();
-        lastShown.clear();
+        narration.clear();
         clientsShown.clear();
-        withdrawAt = c.withdrawAt;
-        seen = 0;
+        narration.withdrawAt = c.withdrawAt;
         stopAt(c.stopAt);
         pressCtrlM();
-        ASSERT_FALSE(captions.isEmpty());
-        EXPECT_EQ(captions.last(), c.lastCaption);
-        EXPECT_EQ(captions.count(Welcome), 1);
+        ASSERT_FALSE(narration.captions.isEmpty());
+        EXPECT_EQ(narration.captions.last(), c.lastCaption);
+        EXPECT_EQ(narration.captions.count(Welcome), 1);
         ASSERT_NE(map(), nullptr);
         EXPECT_EQ(map()->isVisible(), c.mapOpen);
         if (c.stopAt == map2) {
@@ -284,7 +268,7 @@ TEST_F(MapShowOnTheSample, ExampleFoldersOfEveryKind)
         std::vector<std::pair<QString, QByteArray>> files; // nothing at all: no folder
         bool folder;
         QString message;
-        QStringList shown; // the example run's captions up to the closing one
+        QStringList shown; // the example run's narration.captions up to the closing one
     };
     const Case cases[] = {
         {"no maps folder", {}, false, NoFolder, {}},
@@ -310,9 +294,7 @@ TEST_F(MapShowOnTheSample, ExampleFoldersOfEveryKind)
         } else {
             ASSERT_TRUE(QDir(mapsFolder()).removeRecursively());
         }
-        captions.clear();
-        lastShown.clear();
-        seen = 0;
+        narration.clear();
         if (!c.message.isEmpty())
             p->dialogs.answer(Answer::Ok, c.message);
         stopAt(Welcome, 2);
@@ -323,10 +305,10 @@ TEST_F(MapShowOnTheSample, ExampleFoldersOfEveryKind)
         ASSERT_GE(at, 0);
         if (c.message.isEmpty()) {
             EXPECT_EQ(first.mid(at + 1), c.shown + QStringList{Closing});
-            EXPECT_EQ(captions.count(Welcome), 2) << "the own map came back and the show went round";
+            EXPECT_EQ(narration.captions.count(Welcome), 2) << "the own map came back and the show went round";
         } else {
             EXPECT_EQ(first.mid(at + 1), QStringList{});
-            EXPECT_EQ(captions.count(Welcome), 1);
+            EXPECT_EQ(narration.captions.count(Welcome), 1);
             EXPECT_EQ(p->dialogs.lastText(), c.message);
         }
         expectPutBack();
@@ -365,7 +347,7 @@ TEST_F(MapShowOnTheSample, AFailureInsideTheExampleRunPutsTheOwnMapBack)
     p->dialogs.answer(Answer::Ok, QStringLiteral("Encountered error # 57"));
     stopAt(QString());
     pressCtrlM();
-    EXPECT_EQ(captions.last(), CreatedFor + QStringLiteral("Harrowgate Appliance Repair"));
+    EXPECT_EQ(narration.captions.last(), CreatedFor + QStringLiteral("Harrowgate Appliance Repair"));
     EXPECT_EQ(p->dialogs.lastText().contains(QStringLiteral("RunMapShow")), true);
     expectPutBack();
 }

@@ -6,6 +6,7 @@
 
 #include "support/qt_printers.h"
 #include "support/sample_program.h"
+#include "narration_watch.h"
 
 #include "callsheets/ui/callsheetkeys.h"
 #include "callsheets/ui/callsheetwindows.h"
@@ -151,21 +152,16 @@ protected:
         MainWindowValues& v = p->window->values;
         steps.push_back(TourDo(QStringLiteral("the end of the scenes"), [&v] { v.DemoStopRequested = true; }));
         steps.push_back(TourCheckpoint());
-        p->ticks.onTick = [this, stopAt, watch](qint64) {
+        narration.stopAt(stopAt);
+        p->ticks.onTick = [this, watch](qint64) {
             if (watch)
                 watch();
-            auto* bar = qobject_cast<frmNarrate*>(Form::findLoaded(QStringLiteral("frmNarrate")));
-            if (!bar || !bar->isVisible() || bar->narration() == lastShown)
-                return;
-            lastShown = bar->narration();
-            captions << lastShown;
-            if (lastShown == stopAt)
-                QTest::keyClick(bar, Qt::Key_Escape);
+            narration.look();
         };
         TourFrame::Hooks hooks;
         hooks.stopRequested = [&v] { return v.DemoStopRequested; };
         hooks.endDemo = [this] {
-            endedAfter = captions.isEmpty() ? QString() : captions.last();
+            endedAfter = narration.captions.isEmpty() ? QString() : narration.captions.last();
             mapOpenAtEnd = map() && map()->isVisible();
         };
         TourFrame tour(std::move(steps), std::move(hooks));
@@ -209,8 +205,7 @@ protected:
     frmCallSheet* window = nullptr;
     SlideShowDemo* demo = nullptr;
     std::map<QString, QByteArray> filesBefore;
-    QStringList captions;
-    QString lastShown;
+    test::NarrationWatch narration;
     QString endedAfter;
     bool mapOpenAtEnd = false;
 };
@@ -226,7 +221,7 @@ TEST_F(DispatchScenes, TheAddressTheMapAndJobCreationRunOnTheRealWindowsAndLeave
     QStringList questions;
     bool flagShown = false;
     const auto watch = [&] {
-        if (addressWhenListBlinks.isEmpty() && lastShown == Blinking && !window->lstStreets->isVisible())
+        if (addressWhenListBlinks.isEmpty() && narration.lastShown == Blinking && !window->lstStreets->isVisible())
             addressWhenListBlinks = address();
         if (frmMap* m = map(); m && m->isVisible()) {
             flagShown = flagShown || m->roster().RqstdLocationShown;
@@ -268,8 +263,8 @@ TEST_F(DispatchScenes, TheAddressTheMapAndJobCreationRunOnTheRealWindowsAndLeave
     EXPECT_EQ(Form::findLoaded(QStringLiteral("frmInvPrint")), nullptr);
     EXPECT_TRUE(window->Options[5]->isChecked());
     EXPECT_TRUE(edited());
-    EXPECT_EQ(captions.size(), 18 + 17 + 20);
-    EXPECT_EQ(captions.last(), LastCaption);
+    EXPECT_EQ(narration.captions.size(), 18 + 17 + 20);
+    EXPECT_EQ(narration.captions.last(), LastCaption);
     expectFilesAsBefore();
 }
 
@@ -308,8 +303,7 @@ TEST_F(DispatchScenes, TheStreetListOpensOnTheLettersOrAFallbackAndShowsAfterIts
         ASSERT_TRUE(streets.holds("LAKESHORE DR"));
         c.change(streets);
         ASSERT_TRUE(streets.write());
-        captions.clear();
-        lastShown.clear();
+        narration.clear();
         start();
         QStringList turns;
         QString previous;
@@ -361,7 +355,7 @@ TEST_F(DispatchScenes, TheMapBlinksTheAddressWritesTheAppointmentAndTheBlinkOfIt
         Form* picker = Form::findLoaded(QStringLiteral("frmDatePicker"));
         appointmentListsOpened = appointmentListsOpened || window->lstTimes->isVisible()
                                  || window->cboAdList->isVisible() || (picker && picker->isVisible());
-        if (lastShown == AsYouCanSee && editedBeforeAppointmentBlink) {
+        if (narration.lastShown == AsYouCanSee && editedBeforeAppointmentBlink) {
             p->callsheets().page.CallsheetEdited = false;
             editedBeforeAppointmentBlink = false;
         }
@@ -405,8 +399,7 @@ TEST_F(DispatchScenes, AStopTakesEffectAtTheNextCheckpointAndNothingStaysOpen)
                           Case{ByEscape, ByEscape, false, true, false}, Case{AltJ, InResponse, false, false, false},
                           Case{CreateForm, CreateForm, false, false, true}}) {
         SCOPED_TRACE(c.stopAt.toStdString());
-        captions.clear();
-        lastShown.clear();
+        narration.clear();
         window->txtBox[12]->clear();
         std::vector<TourStep> steps = demo->sceneMapAndAppointment();
         std::vector<TourStep> more = demo->sceneJobCreation();
@@ -456,7 +449,7 @@ TEST_F(DispatchScenes, EscapeAtTheQuestionsRecordsNothingAndTheJobSaleSelectionO
     // No longer Current: the look of a sheet that cannot be edited.
     for (int i = 0; i < window->txtBox.count(); ++i)
         EXPECT_EQ(window->txtBox[i]->palette().color(QPalette::Base), QColor(192, 192, 192)) << i;
-    EXPECT_EQ(captions.last(), LastCaption);
+    EXPECT_EQ(narration.captions.last(), LastCaption);
     expectFilesAsBefore();
 }
 
@@ -482,8 +475,8 @@ TEST_F(DispatchScenes, PicturesOfTheStreetListTheMapAndJobCreation)
         const bool barUp = bar && bar->isVisible();
         frmMap* m = map();
         const bool mapUp = m && m->isVisible();
-        take(QStringLiteral("street-list-under-the-bar"), barUp && lastShown == AfterBlink && window->lstStreets->isVisible());
-        take(QStringLiteral("map-with-the-flag"), mapUp && !barUp && captions.contains(FirstMapCaption));
+        take(QStringLiteral("street-list-under-the-bar"), barUp && narration.lastShown == AfterBlink && window->lstStreets->isVisible());
+        take(QStringLiteral("map-with-the-flag"), mapUp && !barUp && narration.captions.contains(FirstMapCaption));
         take(QStringLiteral("map-time-entry"), mapUp && !barUp && m->cboTimeEnter->isVisible());
         Form* creation = Form::findLoaded(QStringLiteral("frmInvPrint"));
         take(QStringLiteral("job-creation"), creation && creation->isVisible() && !barUp);

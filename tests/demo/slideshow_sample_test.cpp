@@ -4,6 +4,7 @@
 // with everything put back.
 
 #include "support/sample_program.h"
+#include "narration_watch.h"
 
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
@@ -58,26 +59,13 @@ protected:
     // meanwhile notes what the tour showed.
     void stopAt(const QString& caption, int times = 1)
     {
-        p->ticks.onTick = [this, caption, times](qint64) {
+        narration.stopAt(caption, times);
+        p->ticks.onTick = [this](qint64) {
             if (Form::findLoaded(QStringLiteral("frmTimeClock")))
                 timeClockShown = true;
             if (p->window->windowTitle().isEmpty())
                 captionBlinked = true;
-            auto* bar = qobject_cast<frmNarrate*>(Form::findLoaded(QStringLiteral("frmNarrate")));
-            if (!bar || !bar->isVisible())
-                return;
-            const QString shown = bar->narration();
-            if (shown != lastShown) {
-                lastShown = shown;
-                captions << shown;
-                // Escape twice asks for a stop and withdraws it.
-                if (shown == withdrawAt) {
-                    QTest::keyClick(bar, Qt::Key_Escape);
-                    QTest::keyClick(bar, Qt::Key_Escape);
-                }
-                if (shown == caption && ++seen == times)
-                    QTest::keyClick(bar, Qt::Key_Escape);
-            }
+            narration.look();
         };
     }
 
@@ -132,10 +120,7 @@ protected:
     const QDate day{2026, 12, 14};
     std::unique_ptr<SampleProgram> p;
     QString businessName;
-    QStringList captions;
-    QString lastShown;
-    QString withdrawAt;
-    int seen = 0;
+    test::NarrationWatch narration;
     bool timeClockShown = false;
     bool captionBlinked = false;
 };
@@ -168,11 +153,11 @@ TEST_F(SlideShowOnTheSample, TheOpeningScenesRunWithoutPassingOverAStepAndTheEnd
     pressCtrlS();
     EXPECT_EQ(p->dialogs.pending(), 0);
     EXPECT_FLOAT_EQ(p->window->values.DemoPaceFactor, 1.1f);
-    EXPECT_EQ(captions.first(), Greeting);
-    EXPECT_EQ(captions.last(), Greeting);
-    EXPECT_EQ(captions.at(captions.size() - 2), LastOfTheCycle);
-    EXPECT_TRUE(captions.contains(PressEnter));
-    EXPECT_TRUE(captions.contains(QStringLiteral("To start, suppose you're an hourly employee named ")
+    EXPECT_EQ(narration.captions.first(), Greeting);
+    EXPECT_EQ(narration.captions.last(), Greeting);
+    EXPECT_EQ(narration.captions.at(narration.captions.size() - 2), LastOfTheCycle);
+    EXPECT_TRUE(narration.captions.contains(PressEnter));
+    EXPECT_TRUE(narration.captions.contains(QStringLiteral("To start, suppose you're an hourly employee named ")
                                   + p->station->local.StationName.section(u' ', 0, 0) + QStringLiteral(" . . .")));
     EXPECT_TRUE(timeClockShown);
     EXPECT_TRUE(captionBlinked);
@@ -198,10 +183,8 @@ TEST_F(SlideShowOnTheSample, EscapeOnTheBarEndsTheTourAtTheNextCheckpoint)
                           Case{Greeting, CaptionBar, CaptionBar, false, false},
                           Case{{}, ClickTimeClock, TimeClockAppears, true, false}}) {
         SCOPED_TRACE((c.withdrawAt + u'/' + c.stopAt).toStdString());
-        captions.clear();
-        lastShown.clear();
-        withdrawAt = c.withdrawAt;
-        seen = 0;
+        narration.clear();
+        narration.withdrawAt = c.withdrawAt;
         timeClockShown = captionBlinked = false;
         p->dialogs.answerOption(5, QStringLiteral("How fast do you want it?"));
         p->dialogs.answer(Answer::Ok, QStringLiteral("auto-cycle"));
@@ -209,8 +192,8 @@ TEST_F(SlideShowOnTheSample, EscapeOnTheBarEndsTheTourAtTheNextCheckpoint)
         pressCtrlS();
         EXPECT_EQ(p->dialogs.pending(), 0);
         EXPECT_FLOAT_EQ(p->window->values.DemoPaceFactor, 12.0f);
-        ASSERT_FALSE(captions.isEmpty());
-        EXPECT_EQ(captions.last(), c.lastCaption);
+        ASSERT_FALSE(narration.captions.isEmpty());
+        EXPECT_EQ(narration.captions.last(), c.lastCaption);
         EXPECT_EQ(captionBlinked, c.captionBlinks);
         EXPECT_EQ(timeClockShown, c.timeClockShown);
         expectPutBack();
@@ -224,11 +207,11 @@ TEST_F(SlideShowOnTheSample, TheSecondCycleRunsTheSameScenesAsTheFirst)
     // Two whole cycles, stopped at the third greeting.
     stopAt(Greeting, 3);
     pressCtrlS();
-    ASSERT_FALSE(captions.isEmpty());
-    captions.removeLast();
-    const qsizetype half = captions.size() / 2;
-    ASSERT_EQ(captions.size(), 2 * half);
-    EXPECT_EQ(captions.mid(0, half), captions.mid(half));
+    ASSERT_FALSE(narration.captions.isEmpty());
+    narration.captions.removeLast();
+    const qsizetype half = narration.captions.size() / 2;
+    ASSERT_EQ(narration.captions.size(), 2 * half);
+    EXPECT_EQ(narration.captions.mid(0, half), narration.captions.mid(half));
     EXPECT_EQ(SlideShowOf(*p->window)->lastTour()->cycle(), 3);
     EXPECT_EQ(passedOver(1), passedOver(2));
     expectPutBack();

@@ -6,6 +6,7 @@
 
 #include "support/recording_sound.h"
 #include "support/sample_program.h"
+#include "narration_watch.h"
 
 #include "callsheets/moreinfo.h"
 #include "callsheets/ui/callsheetwindows.h"
@@ -109,19 +110,16 @@ protected:
     // `stopCaption`.
     void watch(const QString& stopCaption, int times = 1)
     {
-        p->ticks.onTick = [this, stopCaption, times](qint64) {
+        narration.stopAt(stopCaption, times);
+        narration.onCaption = [this](const QString& caption) {
+            if (const auto look = at.find(caption); look != at.end())
+                look->second();
+        };
+        p->ticks.onTick = [this](qint64) {
             for (int k = 1; k <= 4; ++k)
                 if (window(k) && window(k)->txtBox[0]->text() == QLatin1String("SMITH, JOHN"))
                     messageSeen = true;
-            auto* bar = qobject_cast<frmNarrate*>(Form::findLoaded(QStringLiteral("frmNarrate")));
-            if (!bar || !bar->isVisible() || bar->narration() == lastShown)
-                return;
-            lastShown = bar->narration();
-            captions << lastShown;
-            if (const auto look = at.find(lastShown); look != at.end())
-                look->second();
-            if (lastShown == stopCaption && ++seen == times)
-                QTest::keyClick(bar, Qt::Key_Escape);
+            narration.look();
         };
     }
 
@@ -162,9 +160,7 @@ protected:
     QString folder;
     std::unique_ptr<SampleProgram> p;
     QByteArray fileBefore;
-    QStringList captions;
-    QString lastShown;
-    int seen = 0;
+    test::NarrationWatch narration;
     bool messageSeen = false;
     // What to look at each time a caption shows.
     std::map<QString, std::function<void()>> at;
@@ -263,8 +259,8 @@ TEST_F(CallsheetScenes, TheMessageTheDialerTheNoteAndTheAlarmRunWithoutPassingOv
     watch(Greeting, 2);
     runTour();
     for (const QString& caption : at | std::views::keys)
-        EXPECT_TRUE(captions.contains(caption)) << caption.toStdString();
-    EXPECT_EQ(greetings, 2) << captions.join(u'|').toStdString();
+        EXPECT_TRUE(narration.captions.contains(caption)) << caption.toStdString();
+    EXPECT_EQ(greetings, 2) << narration.captions.join(u'|').toStdString();
     for (const PassedStep& step : passedOver(1))
         ADD_FAILURE() << "passed over: " << step.step.toStdString() << ": " << step.error.toStdString();
     expectNothingKept();
@@ -283,14 +279,12 @@ TEST_F(CallsheetScenes, EscapeOnTheBarEndsAtTheNextCheckpointAndKeepsNothing)
     for (const Case& c : {Case{HereItComes, HereItComes, false}, Case{MarkedCurrent, AfterCurrent, true},
                           Case{StampShown, StampShown, true}, Case{ShowsThem, ShowsThem, true}}) {
         SCOPED_TRACE(c.stopAt.toStdString());
-        captions.clear();
-        lastShown.clear();
-        seen = 0;
+        narration.clear();
         messageSeen = false;
         watch(c.stopAt);
         runTour();
-        ASSERT_FALSE(captions.isEmpty());
-        EXPECT_EQ(captions.last(), c.lastCaption);
+        ASSERT_FALSE(narration.captions.isEmpty());
+        EXPECT_EQ(narration.captions.last(), c.lastCaption);
         EXPECT_EQ(messageSeen, c.messagePutIn);
         expectNothingKept();
         // Ordinary work afterwards: leaving the editor's window writes no note back.
@@ -319,9 +313,7 @@ TEST_F(CallsheetScenes, TheMessageGoesIntoTheFirstFreeWindowOfTheLastPage)
                 if (window(k)->txtBox[0]->text() == QLatin1String("SMITH, JOHN"))
                     holding << k;
         };
-        captions.clear();
-        lastShown.clear();
-        seen = 0;
+        narration.clear();
         watch(FromThere);
         runTour();
         EXPECT_EQ(holding, QList<int>{messageWindow});
@@ -469,7 +461,7 @@ TEST_F(HibernationScenes, TheSleepTheSecondNotePagingWakingAndTheNotesRunWithout
     watch(Greeting, 2);
     runTour();
     for (const QString& caption : at | std::views::keys)
-        EXPECT_TRUE(captions.contains(caption)) << caption.toStdString();
+        EXPECT_TRUE(narration.captions.contains(caption)) << caption.toStdString();
     for (const PassedStep& step : passedOver(1))
         ADD_FAILURE() << "passed over: " << step.step.toStdString() << ": " << step.error.toStdString();
     expectNothingKept();
@@ -497,13 +489,11 @@ TEST_F(HibernationScenes, PagingBeepsWhereItCannotMoveAndEndsOnTheFirstFreeWindo
         at.clear();
         at[PgUpPgDn] = [&] { beepsAtPgUp = sound.beeps; };
         at[SingleSheets] = [&] { beeps = sound.beeps - beepsAtPgUp; };
-        captions.clear();
-        lastShown.clear();
-        seen = 0;
+        narration.clear();
         watch(Awakens);
         runTour();
         EXPECT_EQ(beeps, c.beeps);
-        ASSERT_TRUE(captions.contains(Awakens)) << "the scene went on";
+        ASSERT_TRUE(narration.captions.contains(Awakens)) << "the scene went on";
     }
 }
 
@@ -513,12 +503,10 @@ TEST_F(HibernationScenes, EscapeWithTheDialogOpenPutsNothingToSleep)
 {
     for (const QString& stop : {SelectPeriod, LastEntry, SingleSheets}) {
         SCOPED_TRACE(stop.toStdString());
-        captions.clear();
-        lastShown.clear();
-        seen = 0;
+        narration.clear();
         watch(stop);
         runTour();
-        EXPECT_EQ(captions.last(), stop);
+        EXPECT_EQ(narration.captions.last(), stop);
         EXPECT_EQ(SampleProgram::loaded(QStringLiteral("frmHibernate")), nullptr);
         expectNothingKept();
         for (int k = 1; k <= 4; ++k)

@@ -265,6 +265,8 @@ std::vector<TourStep> SlideShowDemo::TourSteps()
     }
     std::vector<TourStep> dispatch = DispatchSceneSteps();
     steps.insert(steps.end(), std::make_move_iterator(dispatch.begin()), std::make_move_iterator(dispatch.end()));
+    std::vector<TourStep> office = OfficeSceneSteps();
+    steps.insert(steps.end(), std::make_move_iterator(office.begin()), std::make_move_iterator(office.end()));
     return steps;
 }
 
@@ -297,16 +299,7 @@ std::vector<TourStep> SlideShowDemo::sceneWelcome()
     s.push_back(TourDo(QStringLiteral("Call LeaveFullFormMode"), [this] { main_.LeaveFullFormMode(); }));
     s.push_back(wait(10));
     s.push_back(focusMain());
-    s.push_back(TourDo(QStringLiteral("Set the main caption"), [this] {
-        const QDateTime now = station_.env.clock->now();
-        const QString caption = FormatDate(now, QStringLiteral("ddd, h:mm am/pm")) + QStringLiteral("------------")
-                                + main_.values.BusinessName + QStringLiteral("-----------")
-                                + FormatDate(now.date(), QStringLiteral("mmm d, yyyy"));
-        if (stage.SetMainCaption)
-            stage.SetMainCaption(caption);
-        else
-            main_.setWindowTitle(caption);
-    }));
+    s.push_back(TourDo(QStringLiteral("Set the main caption"), [this] { writeMainCaption(); }));
     return s;
 }
 

@@ -24,6 +24,7 @@
 #include "shell/ui/textbox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -473,6 +474,39 @@ TEST_F(OfficeScenes, TheClosingBlanksTheSheetInUseAndALateEscapeTakesEffectInThe
     EXPECT_FALSE(p->callsheets().hasUnsavedEdits());
     EXPECT_EQ(p->dialogs.pending(), 0);
     expectFilesAsBefore();
+}
+
+// The parts ordering window and the survey under the bar, kept as pictures when
+// WF_DEMO_SHOT names a folder (run on a display).
+TEST_F(OfficeScenes, PicturesOfThePartsOrderingAndTheSurveyUnderTheBar)
+{
+    const QString shots = qEnvironmentVariable("WF_DEMO_SHOT");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "WF_DEMO_SHOT not set";
+    QDir().mkpath(shots);
+    start();
+    std::map<QString, bool> taken;
+    const auto take = [&](const QString& name, bool when) {
+        if (!when || taken[name])
+            return;
+        taken[name] = true;
+        QTest::qWait(150);
+        EXPECT_TRUE(p->window->grab().save(shots + u'/' + name + QStringLiteral(".png"))) << name.toStdString();
+    };
+    const auto watch = [&] {
+        auto* bar = Form::findLoaded(QStringLiteral("frmNarrate"));
+        const bool barUp = bar && bar->isVisible();
+        take(QStringLiteral("parts-process-under-the-bar"),
+             barUp && lastShown == PartsFirst && showing<Form>(QStringLiteral("frmPrtsPrcs")));
+        auto* survey = showing<frmJobSource>(QStringLiteral("frmJobSource"));
+        take(QStringLiteral("survey-under-the-bar"), barUp && survey && lastShown == Leafing);
+        take(QStringLiteral("survey-page-6"), !barUp && survey && survey->CurrentPage == 6);
+    };
+    std::vector<TourStep> steps = demo->WhirlwindSceneSteps();
+    std::vector<TourStep> survey = demo->sceneSurvey();
+    steps.insert(steps.end(), survey.begin(), survey.end());
+    expectNonePassedOver(run(std::move(steps), {}, watch));
+    EXPECT_EQ(taken.size(), 3u);
 }
 
 } // namespace

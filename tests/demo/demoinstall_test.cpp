@@ -5,11 +5,19 @@
 
 #include "support/sample_program.h"
 
+#include "core/station.h"
+#include "demo/ui/slideshow.h"
 #include "platform/ending.h"
+#include "program/ui/demolink.h"
+#include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmcallsheet.h"
 #include "shell/ui/frmnarrate.h"
+#include "shell/ui/textbox.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -154,6 +162,87 @@ TEST(DemonstrationInstallation, AStopShowsTheClosingNoticeAndEndsTheProgram)
     EXPECT_EQ(p.dialogs.pending(), 0);
     EXPECT_EQ(p.ending.endings(), 1);
     EXPECT_EQ(p.clock.today(), today);
+}
+
+// Two whole cycles of the tour on the demonstration's own data: the office scenes pass
+// over no step and give no message, the second cycle shows what the first did and
+// begins blank, and the files the tour shows stay as they were.
+TEST(DemonstrationInstallation, TwoWholeCyclesShowTheSameOfficeScenesAndLeaveTheFilesAsTheyWere)
+{
+    const QDate today(2026, 12, 14);
+    QTemporaryDir temp;
+    auto program = demoProgram(temp, today);
+    ASSERT_TRUE(program);
+    SampleProgram& p = *program;
+    const QString install = temp.path() + QStringLiteral("/WfDemo");
+    const QStringList kept{QStringLiteral("CllShtFl"), QStringLiteral("WipFile"), QStringLiteral("SchdList"),
+                           QStringLiteral("PrtsRqst"), QStringLiteral("PrtsPrcs"), QStringLiteral("StckList"),
+                           QStringLiteral("IList"),    QStringLiteral("SlsJrnl"),  QStringLiteral("FndsJrnl"),
+                           QStringLiteral("ARFile"),   QStringLiteral("JobSourc"), QStringLiteral("JbsCrtdQ")};
+    QMap<QString, QByteArray> before;
+    for (const QString& name : kept) {
+        QFile f(install + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        before[name] = f.readAll();
+    }
+    const QString last = QStringLiteral("Your satisfaction is guaranteed, or your money back.");
+    p.dialogs.answerOption(5, QStringLiteral("How fast do you want it?"));
+    p.dialogs.answer(Answer::Ok, QStringLiteral("auto-cycle"));
+    QStringList captions;
+    // Every other message, with the caption showing when it came: the office scenes
+    // are to give none.
+    QStringList messagesInOfficeScenes;
+    bool inOfficeScenes = false;
+    p.dialogs.setFallback([&](const DialogRequest& r) {
+        if (inOfficeScenes && !r.text.startsWith(QStringLiteral("Thanks for looking us over.")))
+            messagesInOfficeScenes << r.text;
+        return DialogReply{int(Answer::Ok), QString(), true};
+    });
+    int lastSeen = 0;
+    bool blankAtSecondStart = false;
+    p.ticks.onTick = [&](qint64) {
+        auto* bar = qobject_cast<frmNarrate*>(Form::findLoaded(QStringLiteral("frmNarrate")));
+        if (!bar || !bar->isVisible() || (!captions.isEmpty() && captions.last() == bar->narration()))
+            return;
+        captions << bar->narration();
+        if (captions.last() == QStringLiteral("Wrenfield has many more features for call taking and dispatch."))
+            inOfficeScenes = true;
+        if (captions.last().startsWith(QStringLiteral("Hi, and welcome")))
+            inOfficeScenes = false;
+        if (lastSeen == 1 && captions.last().startsWith(QStringLiteral("Hi, and welcome"))) {
+            frmCallSheet* active = p.callsheets().activeWindow();
+            blankAtSecondStart = active && active->txtBox[0]->text().isEmpty() && active->txtBox[1]->text().isEmpty()
+                                 && !p.callsheets().page.CallsheetEdited;
+        }
+        if (captions.last() == last && ++lastSeen == 2)
+            QTest::keyClick(bar, Qt::Key_Escape);
+    };
+    EXPECT_THROW(startUp(p)->Form_Load(), ProgramEnded);
+    p.ticks.onTick = nullptr;
+    SampleProgram::settle();
+    EXPECT_EQ(lastSeen, 2);
+    EXPECT_EQ(p.dialogs.pending(), 0);
+    EXPECT_TRUE(blankAtSecondStart);
+    const qsizetype half = captions.size() / 2;
+    ASSERT_EQ(captions.size(), 2 * half);
+    EXPECT_EQ(captions.mid(0, half), captions.mid(half));
+    SlideShowDemo* show = SlideShowOf(*p.window);
+    ASSERT_TRUE(show && show->lastTour());
+    EXPECT_EQ(messagesInOfficeScenes, QStringList());
+    // The office scenes' own steps (those the scenes before have none of) are never passed over.
+    QSet<QString> officeSteps;
+    for (const TourStep& step : show->OfficeSceneSteps())
+        officeSteps.insert(step.name);
+    for (const TourStep& step : show->DispatchSceneSteps())
+        officeSteps.remove(step.name);
+    ASSERT_TRUE(officeSteps.contains(QStringLiteral("Show frmPrtsPrcs")));
+    for (const PassedStep& step : show->lastTour()->passedOverIn(1))
+        EXPECT_FALSE(officeSteps.contains(step.step)) << "passed over: " << step.step.toStdString();
+    EXPECT_EQ(show->lastTour()->passedOverIn(1), show->lastTour()->passedOverIn(2));
+    for (const QString& name : kept) {
+        QFile f(install + u'/' + name);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == before[name]) << name.toStdString();
+    }
 }
 
 } // namespace

@@ -34,8 +34,8 @@ const QString CaptionBar = QStringLiteral("The bar at the top displays your comp
 const QString PressEnter = QStringLiteral("Simply press enter to clock-in.");
 const QString ClickTimeClock = QStringLiteral("Click on the 'TimeClock' button of the menu.");
 const QString TimeClockAppears = QStringLiteral("The time-clock form will now appear.");
-// The last caption of the cycle: the end of the job creation scenes.
-const QString LastOfTheCycle = QStringLiteral("And it took only a few keystrokes.");
+// The last caption of the cycle: the end of the closing scene.
+const QString LastOfTheCycle = QStringLiteral("Your satisfaction is guaranteed, or your money back.");
 
 class SlideShowOnTheSample : public ::testing::Test {
 protected:

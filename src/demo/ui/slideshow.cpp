@@ -276,6 +276,8 @@ std::vector<TourStep> SlideShowDemo::TourSteps()
     }
     std::vector<TourStep> dispatch = DispatchSceneSteps();
     steps.insert(steps.end(), std::make_move_iterator(dispatch.begin()), std::make_move_iterator(dispatch.end()));
+    std::vector<TourStep> office = OfficeSceneSteps();
+    steps.insert(steps.end(), std::make_move_iterator(office.begin()), std::make_move_iterator(office.end()));
     return steps;
 }
 
@@ -308,14 +310,17 @@ std::vector<TourStep> SlideShowDemo::sceneWelcome()
     s.push_back(TourDo(QStringLiteral("Call LeaveFullFormMode"), [this] { main_.LeaveFullFormMode(); }));
     s.push_back(wait(10));
     s.push_back(focusMain());
-    s.push_back(TourDo(QStringLiteral("Set the main caption"), [this] {
-        const QString caption = DemoOrdinaryTitle(station_.env.clock->now(), main_.values.BusinessName);
-        if (stage.SetMainCaption)
-            stage.SetMainCaption(caption);
-        else
-            main_.setWindowTitle(caption);
-    }));
+    s.push_back(TourDo(QStringLiteral("Set the main caption"), [this] { writeMainCaption(); }));
     return s;
+}
+
+void SlideShowDemo::writeMainCaption()
+{
+    const QString caption = DemoOrdinaryTitle(station_.env.clock->now(), main_.values.BusinessName);
+    if (stage.SetMainCaption)
+        stage.SetMainCaption(caption);
+    else
+        main_.setWindowTitle(caption);
 }
 
 std::vector<TourStep> SlideShowDemo::sceneCaptionAndMenus()

@@ -58,6 +58,14 @@ struct DemoStage {
     std::function<void()> MapScheduleSetup;
     std::function<void(int index)> SetMapTimeIndex;
     std::function<void()> ShowJobCreation;
+    // The office scenes: a form of another subsystem shown modeless by its name
+    // ("frmWipReport" ... "frmJobSource") as its menu item shows it; the call sheet
+    // window in use erased by its Erase command, its origination labels emptied and
+    // its edit mark cleared.
+    std::function<void(const QString& formName)> ShowOfficeForm;
+    std::function<void()> EraseActiveCallsheet;
+    std::function<void()> EmptyOriginLabels;
+    std::function<void()> ClearCallsheetEdited;
 };
 
 // The main window's title in the tour: the time "ddd, h:mm am/pm", the middle text
@@ -89,6 +97,13 @@ public:
     std::vector<TourStep> sceneAddressEntry();
     std::vector<TourStep> sceneMapAndAppointment();
     std::vector<TourStep> sceneJobCreation();
+    // The whirlwind tour of the office forms, the job-source survey and the closing
+    // that blanks the call sheet in use, the last of TourSteps; each alone
+    // (tourscenesoffice.cpp).
+    std::vector<TourStep> OfficeSceneSteps();
+    std::vector<TourStep> WhirlwindSceneSteps();
+    std::vector<TourStep> sceneSurvey();
+    std::vector<TourStep> sceneClosing();
     // The tour last run, with its record of the steps passed over (nullptr before).
     const TourFrame* lastTour() const { return tour_.get(); }
 
@@ -112,6 +127,8 @@ private:
     // The call sheet scenes after the opening ones (tourscenescalls.cpp).
     friend class CallsheetTourScenes;
     std::vector<TourStep> callsheetScenes();
+    // The main window's caption line: date and time, BusinessName, the date.
+    void writeMainCaption();
 
     MainWindow& main_;
     Station& station_;

@@ -19,6 +19,8 @@
 #include "program/ui/mapshowlink.h"
 #include "reports/ui/frmtimeclock.h"
 
+#include <QAction>
+#include <QHash>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -133,6 +135,49 @@ void installDispatchScenes(DemoStage& stage, CallsheetWindowSet& windows)
     };
 }
 
+// The office scenes' forms, shown as their menu items show them, and the closing's
+// blanking of the call sheet window in use.
+void installOfficeScenes(DemoStage& stage, frmMDIMenu& main, CallsheetWindowSet& windows)
+{
+    stage.ShowOfficeForm = [&main](const QString& formName) {
+        static const QHash<QString, QString> menuItems{
+            {QStringLiteral("frmWipReport"), QStringLiteral("mnuWipRprt")},
+            {QStringLiteral("frmWipReview"), QStringLiteral("mnuWIPRvw")},
+            {QStringLiteral("frmPrtsRqst"), QStringLiteral("mnuPrtsRqsts")},
+            {QStringLiteral("frmPrtsPrcs"), QStringLiteral("mnuPrtsOrdr")},
+            {QStringLiteral("frmStockList"), QStringLiteral("mnuPrtsRvw")},
+            {QStringLiteral("frmInvntry"), QStringLiteral("mnuInvntry")},
+            {QStringLiteral("frmFunds"), QStringLiteral("mnuFnds")},
+            {QStringLiteral("frmSlsEnter"), QStringLiteral("mnuSlsEntr")},
+            {QStringLiteral("frmSlsRead"), QStringLiteral("mnuRdSls")},
+            {QStringLiteral("frmAR_Read"), QStringLiteral("mnuRdAcntsRcvbl")},
+            {QStringLiteral("frmARDnng"), QStringLiteral("mnuMakeDnng")},
+            {QStringLiteral("frmReports"), QStringLiteral("mnuRprtSls")},
+            {QStringLiteral("frmJobSource"), QStringLiteral("mnuCtrlF11")},
+        };
+        QAction* item = main.menuItem(menuItems.value(formName));
+        if (!item || !item->isEnabled())
+            throw TourStepFailure(91, formName + QStringLiteral(" is not loaded"));
+        item->trigger();
+        // The parts requests sit near the top left corner, clear of the bar.
+        if (Form* shown = Form::findLoaded(formName); shown && formName == QLatin1String("frmPrtsRqst")) {
+            shown->setLeft(400);
+            shown->setTop(400);
+        }
+    };
+    stage.EraseActiveCallsheet = [&windows] {
+        windowInUse(windows);
+        EraseCallsheet(windows);
+    };
+    stage.EmptyOriginLabels = [&windows] {
+        frmCallSheet& window = windowInUse(windows);
+        for (int i : {6, 7})
+            if (QLabel* origin = window.Labels[i])
+                origin->clear();
+    };
+    stage.ClearCallsheetEdited = [&windows] { windows.page.CallsheetEdited = false; };
+}
+
 } // namespace
 
 SlideShowDemo& InstallSlideShow(frmMDIMenu& main, Station& station, CallsheetWindowSet& windows)
@@ -185,6 +230,7 @@ SlideShowDemo& InstallSlideShow(frmMDIMenu& main, Station& station, CallsheetWin
     stage.ClearActiveCallsheet = [&windows] { ClearCallsheetAfterDemo(windows); };
     InstallCallsheetScenes(stage, station, windows);
     installDispatchScenes(stage, windows);
+    installOfficeScenes(stage, main, windows);
     windows.actions.StartSlideShow = [&main, holder](frmCallSheet&) {
         if (!main.values.DemoRunning)
             holder->demo.StartSlideShowDemo();

@@ -164,10 +164,10 @@ TEST(DemonstrationInstallation, AStopShowsTheClosingNoticeAndEndsTheProgram)
     EXPECT_EQ(p.clock.today(), today);
 }
 
-// Two whole cycles of the tour on the demonstration's own data: the office scenes pass
+// Two whole cycles of the tour on the demonstration's own data: the scenes pass
 // over no step and give no message, the second cycle shows what the first did and
 // begins blank, and the files the tour shows stay as they were.
-TEST(DemonstrationInstallation, TwoWholeCyclesShowTheSameOfficeScenesAndLeaveTheFilesAsTheyWere)
+TEST(DemonstrationInstallation, TwoWholeCyclesShowTheSameScenesPassOverNoStepAndLeaveTheFilesAsTheyWere)
 {
     const QDate today(2026, 12, 14);
     QTemporaryDir temp;
@@ -189,13 +189,11 @@ TEST(DemonstrationInstallation, TwoWholeCyclesShowTheSameOfficeScenesAndLeaveThe
     p.dialogs.answerOption(5, QStringLiteral("How fast do you want it?"));
     p.dialogs.answer(Answer::Ok, QStringLiteral("auto-cycle"));
     QStringList captions;
-    // Every other message, with the caption showing when it came: the office scenes
-    // are to give none.
-    QStringList messagesInOfficeScenes;
-    bool inOfficeScenes = false;
+    // Every other message: the tour is to give none.
+    QStringList messages;
     p.dialogs.setFallback([&](const DialogRequest& r) {
-        if (inOfficeScenes && !r.text.startsWith(QStringLiteral("Thanks for looking us over.")))
-            messagesInOfficeScenes << r.text;
+        if (!r.text.startsWith(QStringLiteral("Thanks for looking us over.")))
+            messages << r.text;
         return DialogReply{int(Answer::Ok), QString(), true};
     });
     int lastSeen = 0;
@@ -205,10 +203,6 @@ TEST(DemonstrationInstallation, TwoWholeCyclesShowTheSameOfficeScenesAndLeaveThe
         if (!bar || !bar->isVisible() || (!captions.isEmpty() && captions.last() == bar->narration()))
             return;
         captions << bar->narration();
-        if (captions.last() == QStringLiteral("Wrenfield has many more features for call taking and dispatch."))
-            inOfficeScenes = true;
-        if (captions.last().startsWith(QStringLiteral("Hi, and welcome")))
-            inOfficeScenes = false;
         if (lastSeen == 1 && captions.last().startsWith(QStringLiteral("Hi, and welcome"))) {
             frmCallSheet* active = p.callsheets().activeWindow();
             blankAtSecondStart = active && active->txtBox[0]->text().isEmpty() && active->txtBox[1]->text().isEmpty()
@@ -228,16 +222,9 @@ TEST(DemonstrationInstallation, TwoWholeCyclesShowTheSameOfficeScenesAndLeaveThe
     EXPECT_EQ(captions.mid(0, half), captions.mid(half));
     SlideShowDemo* show = SlideShowOf(*p.window);
     ASSERT_TRUE(show && show->lastTour());
-    EXPECT_EQ(messagesInOfficeScenes, QStringList());
-    // The office scenes' own steps (those the scenes before have none of) are never passed over.
-    QSet<QString> officeSteps;
-    for (const TourStep& step : show->OfficeSceneSteps())
-        officeSteps.insert(step.name);
-    for (const TourStep& step : show->DispatchSceneSteps())
-        officeSteps.remove(step.name);
-    ASSERT_TRUE(officeSteps.contains(QStringLiteral("Show frmPrtsPrcs")));
+    EXPECT_EQ(messages, QStringList());
     for (const PassedStep& step : show->lastTour()->passedOverIn(1))
-        EXPECT_FALSE(officeSteps.contains(step.step)) << "passed over: " << step.step.toStdString();
+        ADD_FAILURE() << "passed over: " << step.step.toStdString() << ": " << step.error.toStdString();
     EXPECT_EQ(show->lastTour()->passedOverIn(1), show->lastTour()->passedOverIn(2));
     for (const QString& name : kept) {
         QFile f(install + u'/' + name);

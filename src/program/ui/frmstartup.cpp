@@ -285,7 +285,11 @@ void frmStartUp::DoSetup()
         if (station_.local.CallsheetDropDownLists != 0)
             FillDropDownLists();
     });
-    // A demonstration installation runs the slide show in place of the remaining steps.
+    // A demonstration installation runs the slide show in place of the remaining steps;
+    // its street insertions still give the zone of step 14's list, which the job creation
+    // the tour shows looks for.
+    if (demo)
+        add("11", [this] { values_.zones = LoadZoneList(station_).table; });
     if (demo)
         add("11", [this] {
             if (slideShow_)

@@ -1,12 +1,21 @@
 #pragma once
 
+#include "support/sample_program.h"
+
+#include "demo/tourframe.h"
 #include "platform/ui/form.h"
 #include "shell/ui/frmnarrate.h"
+#include "shell/ui/mainwindow.h"
 
+#include <QDir>
 #include <QStringList>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace wf::test {
 
@@ -55,6 +64,59 @@ struct NarrationWatch {
             QTest::keyClick(bar, Qt::Key_Escape);
         return bar;
     }
+};
+
+// Runs tour steps alone, as one cycle of their own on the program's windows, with the
+// viewer watching the bar (and `watch` looking on at every tick), and ends after them:
+// `atEnd` runs as the tour's end, whether after the last step or at a stop. Returns
+// the steps passed over.
+inline std::vector<PassedStep> RunScenesAlone(SampleProgram& p, NarrationWatch& narration,
+                                              std::vector<TourStep> steps, const QString& stopAt,
+                                              const std::function<void()>& watch,
+                                              const std::function<void()>& atEnd)
+{
+    MainWindowValues& v = p.window->values;
+    steps.push_back(TourDo(QStringLiteral("the end of the scenes"), [&v] { v.DemoStopRequested = true; }));
+    steps.push_back(TourCheckpoint());
+    narration.stopAt(stopAt);
+    p.ticks.onTick = [&narration, watch](qint64) {
+        if (watch)
+            watch();
+        narration.look();
+    };
+    TourFrame::Hooks hooks;
+    hooks.stopRequested = [&v] { return v.DemoStopRequested; };
+    hooks.endDemo = atEnd;
+    TourFrame tour(std::move(steps), std::move(hooks));
+    tour.run();
+    p.ticks.onTick = nullptr;
+    v.DemoStopRequested = false;
+    SampleProgram::settle();
+    return tour.passedOverIn(1);
+}
+
+// Pictures of the main window for the tour's screenshots: each name taken once, the
+// first time its condition holds, into `folder`.
+class TourPictures {
+public:
+    TourPictures(SampleProgram& p, QString folder) : p_(p), folder_(std::move(folder)) { QDir().mkpath(folder_); }
+
+    void take(const QString& name, bool when)
+    {
+        if (!when || taken_.contains(name))
+            return;
+        taken_[name] = true;
+        QTest::qWait(150);
+        EXPECT_TRUE(p_.window->grab().save(folder_ + u'/' + name + QStringLiteral(".png"))) << name.toStdString();
+    }
+
+    // How many pictures were taken.
+    std::size_t count() const { return taken_.size(); }
+
+private:
+    SampleProgram& p_;
+    QString folder_;
+    std::map<QString, bool> taken_;
 };
 
 } // namespace wf::test

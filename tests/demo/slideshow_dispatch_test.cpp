@@ -149,27 +149,10 @@ protected:
     std::vector<PassedStep> run(std::vector<TourStep> steps, const QString& stopAt = {},
                                 std::function<void()> watch = {})
     {
-        MainWindowValues& v = p->window->values;
-        steps.push_back(TourDo(QStringLiteral("the end of the scenes"), [&v] { v.DemoStopRequested = true; }));
-        steps.push_back(TourCheckpoint());
-        narration.stopAt(stopAt);
-        p->ticks.onTick = [this, watch](qint64) {
-            if (watch)
-                watch();
-            narration.look();
-        };
-        TourFrame::Hooks hooks;
-        hooks.stopRequested = [&v] { return v.DemoStopRequested; };
-        hooks.endDemo = [this] {
+        return test::RunScenesAlone(*p, narration, std::move(steps), stopAt, watch, [this] {
             endedAfter = narration.captions.isEmpty() ? QString() : narration.captions.last();
             mapOpenAtEnd = map() && map()->isVisible();
-        };
-        TourFrame tour(std::move(steps), std::move(hooks));
-        tour.run();
-        p->ticks.onTick = nullptr;
-        v.DemoStopRequested = false;
-        SampleProgram::settle();
-        return tour.passedOverIn(1);
+        });
     }
 
     static frmMap* map() { return qobject_cast<frmMap*>(Form::findLoaded(QStringLiteral("frmMap"))); }
@@ -460,16 +443,9 @@ TEST_F(DispatchScenes, PicturesOfTheStreetListTheMapAndJobCreation)
     const QString shots = qEnvironmentVariable("WF_DEMO_SHOT");
     if (shots.isEmpty())
         GTEST_SKIP() << "WF_DEMO_SHOT not set";
-    QDir().mkpath(shots);
     start();
-    std::map<QString, bool> taken;
-    const auto take = [&](const QString& name, bool when) {
-        if (!when || taken[name])
-            return;
-        taken[name] = true;
-        QTest::qWait(150);
-        EXPECT_TRUE(p->window->grab().save(shots + u'/' + name + QStringLiteral(".png"))) << name.toStdString();
-    };
+    test::TourPictures pictures(*p, shots);
+    const auto take = [&pictures](const QString& name, bool when) { pictures.take(name, when); };
     const auto watch = [&] {
         auto* bar = Form::findLoaded(QStringLiteral("frmNarrate"));
         const bool barUp = bar && bar->isVisible();
@@ -482,7 +458,7 @@ TEST_F(DispatchScenes, PicturesOfTheStreetListTheMapAndJobCreation)
         take(QStringLiteral("job-creation"), creation && creation->isVisible() && !barUp);
     };
     expectNonePassedOver(run(demo->DispatchSceneSteps(), {}, watch));
-    EXPECT_EQ(taken.size(), 4u);
+    EXPECT_EQ(pictures.count(), 4u);
 }
 
 } // namespace

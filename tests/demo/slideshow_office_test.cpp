@@ -5,6 +5,7 @@
 // and a viewer pressing Escape on the bar (or on the form below it) at a given caption.
 
 #include "support/sample_program.h"
+#include "narration_watch.h"
 
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
@@ -112,38 +113,14 @@ protected:
     std::vector<PassedStep> run(std::vector<TourStep> steps, const QString& stopAt = {},
                                 std::function<void()> watch = {})
     {
-        MainWindowValues& v = p->window->values;
-        steps.push_back(TourDo(QStringLiteral("the end of the scenes"), [this, &v] {
-            reachedTheEnd = true;
-            v.DemoStopRequested = true;
-        }));
-        steps.push_back(TourCheckpoint());
-        p->ticks.onTick = [this, stopAt, watch](qint64) {
-            if (watch)
-                watch();
-            auto* bar = qobject_cast<frmNarrate*>(Form::findLoaded(QStringLiteral("frmNarrate")));
-            if (!bar || !bar->isVisible() || bar->narration() == lastShown)
-                return;
-            lastShown = bar->narration();
-            captions << lastShown;
-            if (lastShown == stopAt)
-                QTest::keyClick(bar, Qt::Key_Escape);
-        };
-        TourFrame::Hooks hooks;
-        hooks.stopRequested = [&v] { return v.DemoStopRequested; };
-        hooks.endDemo = [this] {
-            endedAfter = captions.isEmpty() ? QString() : captions.last();
+        steps.push_back(TourDo(QStringLiteral("the scenes' last step passed"), [this] { reachedTheEnd = true; }));
+        return test::RunScenesAlone(*p, narration, std::move(steps), stopAt, watch, [this] {
+            endedAfter = narration.captions.isEmpty() ? QString() : narration.captions.last();
             for (const QString& name : OfficeForms + QStringList{QStringLiteral("frmJobSource")})
                 if (Form* f = Form::findLoaded(name); f && f->isVisible())
                     openAtEnd << name;
             fullFormAtEnd = !p->window->Picture1->isVisible();
-        };
-        TourFrame tour(std::move(steps), std::move(hooks));
-        tour.run();
-        p->ticks.onTick = nullptr;
-        v.DemoStopRequested = false;
-        SampleProgram::settle();
-        return tour.passedOverIn(1);
+        });
     }
 
     // The form of that name that shows, or nullptr.
@@ -189,8 +166,7 @@ protected:
     frmCallSheet* window = nullptr;
     SlideShowDemo* demo = nullptr;
     std::map<QString, QByteArray> filesBefore;
-    QStringList captions;
-    QString lastShown;
+    test::NarrationWatch narration;
     QString endedAfter;
     QStringList openAtEnd;
     bool fullFormAtEnd = false;
@@ -255,8 +231,8 @@ TEST_F(OfficeScenes, TheWhirlwindTourShowsTheFormsInTurnAndClosesEachOnTheRealWi
     EXPECT_TRUE(p->window->Picture1->isVisible());
     EXPECT_EQ(titleAfterParts, lineThen);
     EXPECT_EQ(p->window->windowTitle(), titleAfterParts) << "the caption line stays";
-    EXPECT_EQ(captions.size(), 4 + 3 + 5 + 3 + 5 + 4 + 15 + 5 + 3 + 5 + 3 + 5 + 5);
-    EXPECT_EQ(captions.last(), WhirlwindLast);
+    EXPECT_EQ(narration.captions.size(), 4 + 3 + 5 + 3 + 5 + 4 + 15 + 5 + 3 + 5 + 3 + 5 + 5);
+    EXPECT_EQ(narration.captions.last(), WhirlwindLast);
     EXPECT_TRUE(window->txtBox[0]->text() == QStringLiteral("SMITH, ROBERT")) << "the call sheet is left as it was";
     expectFilesAsBefore();
 }
@@ -277,8 +253,7 @@ TEST_F(OfficeScenes, EscapeOnTheBarEndsTheWhirlwindAtTheNextCheckpointLeavingIts
                           Case{DunningFirst, DunningSecond, {QStringLiteral("frmARDnng")}, false}}) {
         SCOPED_TRACE(c.stopAt.toStdString());
         start();
-        captions.clear();
-        lastShown.clear();
+        narration.clear();
         openAtEnd.clear();
         reachedTheEnd = false;
         run(demo->WhirlwindSceneSteps(), c.stopAt);
@@ -320,7 +295,7 @@ TEST_F(OfficeScenes, EscapeWhileTheBarIsHiddenReachesTheFormAndTheTourGoesOn)
     bool pressed = false;
     const auto watch = [&] {
         auto* bar = qobject_cast<frmNarrate*>(Form::findLoaded(QStringLiteral("frmNarrate")));
-        if (pressed || lastShown != QStringLiteral("Here's the Parts Catalog form.") || (bar && bar->isVisible()))
+        if (pressed || narration.lastShown != QStringLiteral("Here's the Parts Catalog form.") || (bar && bar->isVisible()))
             return;
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
@@ -330,7 +305,7 @@ TEST_F(OfficeScenes, EscapeWhileTheBarIsHiddenReachesTheFormAndTheTourGoesOn)
     run(demo->WhirlwindSceneSteps(), {}, watch);
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(reachedTheEnd);
-    EXPECT_EQ(captions.last(), WhirlwindLast);
+    EXPECT_EQ(narration.captions.last(), WhirlwindLast);
     EXPECT_FALSE(p->window->values.DemoStopRequested);
     for (const QString& name : OfficeForms)
         EXPECT_EQ(SampleProgram::loaded(name), nullptr) << name.toStdString();
@@ -358,7 +333,7 @@ TEST_F(OfficeScenes, ReceivablesOnePastTheLimitShowTheAdviceAndTheTourWaitsForIt
     p->dialogs.setFallback([&](const DialogRequest& r) {
         if (!r.text.startsWith(QStringLiteral("Wow, you have")))
             ADD_FAILURE() << "unexpected dialog: " << r.text.toStdString();
-        captionAtAdvice = lastShown;
+        captionAtAdvice = narration.lastShown;
         return DialogReply{int(Answer::Ok), QString(), true};
     });
     expectNonePassedOver(run(demo->WhirlwindSceneSteps()));
@@ -376,8 +351,7 @@ TEST_F(OfficeScenes, TheSurveyTurnsFromPageOneToSixOnlyWhereTheJobsCreatedCounts
         if (!counts)
             QFile::remove(p->station->paths.JbsCrtdQPath);
         ASSERT_EQ(QFile::exists(p->station->paths.JbsCrtdQPath), counts);
-        captions.clear();
-        lastShown.clear();
+        narration.clear();
         QList<int> pages;
         const auto watch = [&] {
             if (auto* survey = showing<frmJobSource>(QStringLiteral("frmJobSource")))
@@ -388,11 +362,11 @@ TEST_F(OfficeScenes, TheSurveyTurnsFromPageOneToSixOnlyWhereTheJobsCreatedCounts
         EXPECT_EQ(p->dialogs.pending(), 0);
         EXPECT_EQ(SampleProgram::loaded(QStringLiteral("frmJobSource")), nullptr);
         EXPECT_EQ(pages, counts ? (QList<int>{1, 2, 3, 4, 5, 6}) : QList<int>{0});
-        const qsizetype explained = captions.indexOf(LastExplained);
+        const qsizetype explained = narration.captions.indexOf(LastExplained);
         ASSERT_GE(explained, 0);
-        EXPECT_EQ(captions.mid(explained + 1),
+        EXPECT_EQ(narration.captions.mid(explained + 1),
                   counts ? (QStringList{Leafing, AtLeisure, OnlyADemo}) : (QStringList{AtLeisure, OnlyADemo}));
-        EXPECT_EQ(captions.size(), 5 + 7 + (counts ? 1 : 0) + 2);
+        EXPECT_EQ(narration.captions.size(), 5 + 7 + (counts ? 1 : 0) + 2);
         p.reset();
         SampleProgram::settle();
     }
@@ -417,8 +391,7 @@ TEST_F(OfficeScenes, EscapeInTheSurveyEndsAtTheLeafingCaptionOrReachesTheFormWhi
     // On the form while the pages turn: it unloads itself, the tour goes on and its
     // own hide and unload are passed over.
     start();
-    captions.clear();
-    lastShown.clear();
+    narration.clear();
     bool pressed = false;
     const auto passed = run(demo->sceneSurvey(), {}, [&] {
         auto* survey = showing<frmJobSource>(QStringLiteral("frmJobSource"));
@@ -434,7 +407,7 @@ TEST_F(OfficeScenes, EscapeInTheSurveyEndsAtTheLeafingCaptionOrReachesTheFormWhi
     for (const PassedStep& step : passed)
         passedNames << step.step;
     EXPECT_EQ(passedNames, (QStringList{QStringLiteral("Hide frmJobSource"), QStringLiteral("Unload frmJobSource")}));
-    EXPECT_EQ(captions.mid(captions.size() - 2), (QStringList{AtLeisure, OnlyADemo}));
+    EXPECT_EQ(narration.captions.mid(narration.captions.size() - 2), (QStringList{AtLeisure, OnlyADemo}));
 }
 
 // The closing blanks the call sheet in use, unedited, for the next pass; an Escape
@@ -465,7 +438,7 @@ TEST_F(OfficeScenes, TheClosingBlanksTheSheetInUseAndALateEscapeTakesEffectInThe
     EXPECT_FALSE(reachedTheEnd) << "ended at the next pass's checkpoint";
     EXPECT_TRUE(blankAtTheNextPass);
     EXPECT_EQ(endedAfter, GuaranteeCaption);
-    EXPECT_EQ(captions.size(), 3);
+    EXPECT_EQ(narration.captions.size(), 3);
     EXPECT_TRUE(window->strMoreInfo.isEmpty());
     EXPECT_EQ(window->cmdMoreInfo->text(), QStringLiteral("Empty"));
     EXPECT_TRUE(window->Labels[6]->text().isEmpty());
@@ -483,30 +456,23 @@ TEST_F(OfficeScenes, PicturesOfThePartsOrderingAndTheSurveyUnderTheBar)
     const QString shots = qEnvironmentVariable("WF_DEMO_SHOT");
     if (shots.isEmpty())
         GTEST_SKIP() << "WF_DEMO_SHOT not set";
-    QDir().mkpath(shots);
     start();
-    std::map<QString, bool> taken;
-    const auto take = [&](const QString& name, bool when) {
-        if (!when || taken[name])
-            return;
-        taken[name] = true;
-        QTest::qWait(150);
-        EXPECT_TRUE(p->window->grab().save(shots + u'/' + name + QStringLiteral(".png"))) << name.toStdString();
-    };
+    test::TourPictures pictures(*p, shots);
+    const auto take = [&pictures](const QString& name, bool when) { pictures.take(name, when); };
     const auto watch = [&] {
         auto* bar = Form::findLoaded(QStringLiteral("frmNarrate"));
         const bool barUp = bar && bar->isVisible();
         take(QStringLiteral("parts-process-under-the-bar"),
-             barUp && lastShown == PartsFirst && showing<Form>(QStringLiteral("frmPrtsPrcs")));
+             barUp && narration.lastShown == PartsFirst && showing<Form>(QStringLiteral("frmPrtsPrcs")));
         auto* survey = showing<frmJobSource>(QStringLiteral("frmJobSource"));
-        take(QStringLiteral("survey-under-the-bar"), barUp && survey && lastShown == Leafing);
+        take(QStringLiteral("survey-under-the-bar"), barUp && survey && narration.lastShown == Leafing);
         take(QStringLiteral("survey-page-6"), !barUp && survey && survey->CurrentPage == 6);
     };
     std::vector<TourStep> steps = demo->WhirlwindSceneSteps();
     std::vector<TourStep> survey = demo->sceneSurvey();
     steps.insert(steps.end(), survey.begin(), survey.end());
     expectNonePassedOver(run(std::move(steps), {}, watch));
-    EXPECT_EQ(taken.size(), 3u);
+    EXPECT_EQ(pictures.count(), 3u);
 }
 
 } // namespace

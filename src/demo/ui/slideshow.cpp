@@ -161,6 +161,9 @@ void SlideShowDemo::EndSlideShowDemo()
     MainWindowValues& v = main_.values;
     NarrateWindow(main_, station_).Hide();
     if (v.DemoMode) {
+        // The program ends: the tour's own windows go first, without their write-back.
+        if (stage.PutAwayTourDialogs)
+            stage.PutAwayTourDialogs();
         station_.env.dialogs->message(
             QStringLiteral("Thanks for looking us over.\r\n\r\n"
                            "To learn more about Wrenfield, or to arrange an installation of your own, call or "

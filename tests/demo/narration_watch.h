@@ -3,6 +3,7 @@
 #include "support/sample_program.h"
 
 #include "demo/tourframe.h"
+#include "program/ui/maintimers.h"
 #include "platform/ui/form.h"
 #include "shell/ui/frmnarrate.h"
 #include "shell/ui/mainwindow.h"
@@ -65,6 +66,21 @@ struct NarrationWatch {
         return bar;
     }
 };
+
+// The program as the demonstration's start leaves it, for scenes run alone: running at
+// the fastest pace with no stop asked, both main timers off, the job-source survey on
+// and the narration window loaded.
+inline void AsTheDemonstrationRuns(SampleProgram& p)
+{
+    MainWindowValues& v = p.window->values;
+    v.DemoRunning = true;
+    v.DemoStopRequested = false;
+    v.DemoPaceFactor = 12.0f;
+    p.timers->setEnabled(MainTimers::Timer1, false);
+    p.timers->setEnabled(MainTimers::Timer2, false);
+    p.station->net.SourceSurveyOn = true;
+    NarrateWindow(*p.window, *p.station);
+}
 
 // Runs tour steps alone, as one cycle of their own on the program's windows, with the
 // viewer watching the bar (and `watch` looking on at every tick), and ends after them:

@@ -111,15 +111,8 @@ protected:
         ASSERT_TRUE(p->start());
         SampleProgram::settle();
         Station& s = *p->station;
-        MainWindowValues& v = p->window->values;
-        v.DemoRunning = true;
-        v.DemoStopRequested = false;
-        v.DemoPaceFactor = 12.0f;
-        p->timers->setEnabled(MainTimers::Timer1, false);
-        p->timers->setEnabled(MainTimers::Timer2, false);
-        s.net.SourceSurveyOn = true;
+        test::AsTheDemonstrationRuns(*p);
         s.local.FullAddressInsertions = true;
-        NarrateWindow(*p->window, s);
         CallsheetWindowSet& windows = p->callsheets();
         ClearCallsheetAfterDemo(windows);
         window = windows.activeWindow();

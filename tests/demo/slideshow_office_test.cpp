@@ -76,15 +76,8 @@ protected:
         ASSERT_TRUE(p->start());
         SampleProgram::settle();
         Station& s = *p->station;
-        MainWindowValues& v = p->window->values;
-        v.DemoRunning = true;
-        v.DemoStopRequested = false;
-        v.DemoPaceFactor = 12.0f;
-        v.BusinessName = QStringLiteral("Your Company Name Here");
-        p->timers->setEnabled(MainTimers::Timer1, false);
-        p->timers->setEnabled(MainTimers::Timer2, false);
-        s.net.SourceSurveyOn = true;
-        NarrateWindow(*p->window, s);
+        test::AsTheDemonstrationRuns(*p);
+        p->window->values.BusinessName = QStringLiteral("Your Company Name Here");
         CallsheetWindowSet& windows = p->callsheets();
         window = windows.activeWindow();
         ASSERT_NE(window, nullptr);

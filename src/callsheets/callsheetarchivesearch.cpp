@@ -44,14 +44,6 @@ bool decodeSearchedPart(const QByteArray& block, int offset, CallsheetRecord& sh
     return true;
 }
 
-QString telephoneNumberPart(const QString& stored)
-{
-    QString number;
-    QString extension;
-    SplitTelephoneAndExtension(stored, number, extension);
-    return number;
-}
-
 } // namespace
 
 const QString ArchiveSearchInstruction = QStringLiteral(
@@ -60,6 +52,17 @@ const QString ArchiveSearchInstruction = QStringLiteral(
     "address for either Customer or Location.");
 const QString ArchiveSearchNotFoundText =
     QStringLiteral("Sorry, we searched to the beginning of the file without finding the target.");
+
+QString ArchiveSearchNotFoundMessage(int damaged, const QString& archivePath)
+{
+    if (damaged <= 0)
+        return ArchiveSearchNotFoundText;
+    const bool one = damaged == 1;
+    return ArchiveSearchNotFoundText + QStringLiteral("  ") + QString::number(damaged)
+           + (one ? QStringLiteral(" archived call sheet in '") : QStringLiteral(" archived call sheets in '"))
+           + archivePath + QStringLiteral("' could not be read and ")
+           + (one ? QStringLiteral("was passed over.") : QStringLiteral("were passed over."));
+}
 
 QString ArchivePageCaption(qint64 pageFirstSheet, qint64 archivedCount)
 {
@@ -94,12 +97,11 @@ bool MatchesSearchTarget(const QString& field, const QString& target)
 
 bool ArchivedSheetMatches(const CallsheetRecord& sheet, const QString& target)
 {
+    // The telephones as stored: the number, and "|" and the extension when there is one.
     for (const QString* text : {&sheet.CustomerName, &sheet.CustomerAddress, &sheet.LocationName,
-                                &sheet.LocationAddress})
+                                &sheet.LocationAddress, &sheet.CustomerTel1, &sheet.CustomerTel2, &sheet.LocationTel1,
+                                &sheet.LocationTel2})
         if (MatchesSearchTarget(*text, target))
-            return true;
-    for (const QString* tel : {&sheet.CustomerTel1, &sheet.CustomerTel2, &sheet.LocationTel1, &sheet.LocationTel2})
-        if (MatchesSearchTarget(telephoneNumberPart(*tel), target))
             return true;
     return false;
 }

@@ -27,11 +27,14 @@ qint64 ResolveArchivePageFirstSheet(qint64 requested, qint64 archivedCount);
 // counting; a "*" of the target stands for any one character.
 bool MatchesSearchTarget(const QString& field, const QString& target);
 // Whether the target matches a sheet's customer or location name or street address
-// or one of its four telephones (a stored "number|extension" on its number).
+// or one of its four telephones, each as stored ("number|extension" with an extension).
 bool ArchivedSheetMatches(const CallsheetRecord& sheet, const QString& target);
 
 extern const QString ArchiveSearchInstruction;
 extern const QString ArchiveSearchNotFoundText;
+// The message of a search that found nothing; after it passed over damaged sheets it
+// also says how many could not be read, naming the archive file.
+QString ArchiveSearchNotFoundMessage(int damaged, const QString& archivePath);
 // "Searching for 'target', n records left to go, back to mm/dd/yy".
 QString ArchiveSearchProgressCaption(const QString& target, qint64 left, double lastOriginTime);
 // "'target' has been found".

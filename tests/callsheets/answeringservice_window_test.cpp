@@ -407,6 +407,16 @@ TEST_F(AnsweringServiceWindowTest, TheMenuShowsItsHelpBoxBeforeTheWindow)
     EXPECT_EQ(ts.dialogs.transcript().first().title, QStringLiteral("Receive Messages From Answering Service (Alt-R)"));
     ASSERT_NE(window(), nullptr);
     EXPECT_EQ(window()->status(), st::PortOpen);
+
+    // Every use of the menu item shows the help box, also with the window loaded.
+    frmCmmnctns* loaded = window();
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("It's easy with Wrenfield to directly receive messages"));
+    cs.main->menuItem(QStringLiteral("mnuAnsSrvc"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(ts.dialogs.transcript().size(), 2);
+    EXPECT_EQ(ts.dialogs.transcript().last().title, QStringLiteral("Receive Messages From Answering Service (Alt-R)"));
+    EXPECT_EQ(window(), loaded);
 }
 
 TEST_F(AnsweringServiceWindowTest, PrintPrintsTheWholeBoxOnThePrinterOfItsContext)

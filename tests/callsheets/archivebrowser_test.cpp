@@ -197,8 +197,10 @@ TEST(ArchiveSearchMatching, TargetsMatchTheStartOfTheEightSearchedFields)
     sheet.LocationTel2 = QStringLiteral("714-555-1234|22");
     sheet.Description = QStringLiteral("SMITHTOWN again");
     EXPECT_TRUE(ArchivedSheetMatches(sheet, QStringLiteral("714-555")));
-    EXPECT_TRUE(ArchivedSheetMatches(sheet, QStringLiteral("714-555-1234 ")));
-    EXPECT_FALSE(ArchivedSheetMatches(sheet, QStringLiteral("714-555-1234|")));
+    // A telephone is compared as stored, its extension after the "|".
+    EXPECT_FALSE(ArchivedSheetMatches(sheet, QStringLiteral("714-555-1234 ")));
+    EXPECT_TRUE(ArchivedSheetMatches(sheet, QStringLiteral("714-555-1234|")));
+    EXPECT_TRUE(ArchivedSheetMatches(sheet, QStringLiteral("714-555-1234|22 ")));
     EXPECT_TRUE(ArchivedSheetMatches(sheet, QStringLiteral("12 ELM")));
     EXPECT_TRUE(ArchivedSheetMatches(sheet, QStringLiteral("JON")));
     EXPECT_FALSE(ArchivedSheetMatches(sheet, QStringLiteral("SMITHTOWN")));
@@ -362,6 +364,13 @@ TEST_F(ArchiveBrowserTest, ADamagedEntryShowsAsDamagedBetweenGoodOnesAndTheSearc
         key(bar, Qt::Key_PageDown);  // beeps: sheet 5 is past the end
         key(bar, Qt::Key_PageDown, Qt::ControlModifier);
         EXPECT_EQ(bar.ArchiveSheetPanes[1]->caption(), QStringLiteral("Archive Sheet #  3")) << d.what;
+        // Nothing found: the message says that a sheet of the archive was passed over.
+        search(bar, QStringLiteral("NOBODY"), true);
+        EXPECT_EQ(ts.dialogs.pending(), 0) << d.what;
+        EXPECT_EQ(ts.dialogs.lastText(), ArchiveSearchNotFoundText + QStringLiteral("  1 archived call sheet in '")
+                                             + ts.station().paths.CllShtFlArcPath
+                                             + QStringLiteral("' could not be read and was passed over."))
+            << d.what;
         search(bar, QStringLiteral("NAME 1"));
         EXPECT_EQ(bar.ArchiveSheetPanes[1]->caption(), QStringLiteral("Archive Sheet #  1")) << d.what;
         closeBrowser();

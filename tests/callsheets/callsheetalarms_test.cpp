@@ -280,9 +280,19 @@ TEST_F(HibernateDialogTest, TheChecksWakeUpWaitsForTheClerkAndLeavesTheFocusWher
     EXPECT_EQ(cs.main->values.alarmCounts.OverdueCallsheetCount, 1);
 
     ts.clock.advanceMilliseconds(2 * 1000);
+    const CallsheetRecord smithBefore = stored(1);
     cs.set->checkCallsheetAlarms();
     EXPECT_EQ(stored(2).Status, QStringLiteral("1"));
     EXPECT_TRUE(w(2).Options[FirstStatusOption]->isChecked());
+    // Woken as a click on Current wakes it: the alarm period starts again now, not
+    // at the wake-up time that went by while the clerk typed, and the sheet is saved.
+    const double now = toStoredDate(ts.clock.now());
+    EXPECT_EQ(stored(2).HibernateOption, QStringLiteral("0"));
+    EXPECT_EQ(stored(2).WakeUpDate, now);
+    EXPECT_EQ(w(2).HibTime, now);
+    EXPECT_EQ(stored(2).CustomerName, QStringLiteral("SLEEPER"));
+    EXPECT_EQ(stored(1).WakeUpDate, smithBefore.WakeUpDate);
+    EXPECT_FALSE(cs.set->page.CallsheetEdited);
     EXPECT_EQ(cs.main->values.alarmCounts.AttentionCallsheetCount, 1);
     EXPECT_EQ(QApplication::focusWidget(), w(1).txtBox[1]);
     EXPECT_EQ(cs.set->page.ActiveCallsheet, 1);

@@ -134,6 +134,48 @@ TEST_F(ArchiveFromTheWindowsTest, AnEditInUseIsSavedIntoItsSheetBeforeTheSheetsA
     EXPECT_EQ(ts.dialogs.pending(), 0);
 }
 
+// The page is reloaded only after a run: Cancel at the question, from Alt-A or from
+// the menu, and a save of the edit that fails leave the typed call on screen.
+TEST_F(ArchiveFromTheWindowsTest, WithoutARunTheEditStaysOnScreen)
+{
+    const struct {
+        const char* what;
+        bool fromMenu;
+        bool saveRefused;
+    } cases[] = {
+        {"Alt-A, Cancel", false, false},
+        {"menu, Cancel", true, false},
+        {"Alt-A, the save refused", false, true},
+    };
+    const QByteArray before = ts.readFile(paths().CllShtFlPath);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        here.set->page.PageFirstSheet = 1;
+        here.set->LoadCallsheetPage(false);
+        here.use(1);
+        here.type(1, 1, QStringLiteral("9 OAK"));
+        ts.station().BackupViewMode = c.saveRefused;
+        if (c.fromMenu)
+            ts.dialogs.answer(Answer::Ok, QStringLiteral("keep one's workspace uncluttered"));
+        ts.dialogs.answer(c.saveRefused ? Answer::Ok : Answer::Cancel,
+                          QStringLiteral("moves completed CallSheets into the archive"));
+        if (c.saveRefused)
+            ts.dialogs.answer(Answer::Ok, QStringLiteral("Backup view is on"));
+        if (c.fromMenu)
+            here.main->menuItem(QStringLiteral("mnuARcCllshts"))->trigger();
+        else
+            here.press(Qt::Key_A, Qt::AltModifier);
+        QApplication::processEvents();
+        ts.station().BackupViewMode = false;
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        EXPECT_EQ(here.w(1).txtBox[1]->text(), QStringLiteral("9 OAK"));
+        EXPECT_EQ(here.w(1).txtBox[0]->text(), QStringLiteral("ONE"));
+        EXPECT_TRUE(here.set->page.CallsheetEdited);
+        EXPECT_TRUE(ts.readFile(paths().CllShtFlPath) == before);
+        here.set->page.CallsheetEdited = false;
+    }
+}
+
 TEST_F(ArchiveFromTheWindowsTest, AnotherStationIsRefusedDuringTheRunThenSavesIntoTheRenumberedFileAndReloads)
 {
     TestStation otherTs(ts);

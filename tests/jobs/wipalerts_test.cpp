@@ -12,6 +12,7 @@
 #include "support/test_station.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -181,6 +182,31 @@ TEST_F(WipAlertSheets, NothingBeforeOneOrAtTheWeekend)
     t.clock.setFixed(QDateTime(AlertMonday, QTime(1, 0)));
     EXPECT_TRUE(MakeWipAlerts(windows).ran);
     EXPECT_TRUE(QFile::exists(s.paths.WpAlrtLgPath));
+}
+
+// The stamp cannot be written (a folder stands at its path): no notice is made, and
+// the minutes that try again tell it once a day, naming the file.
+TEST_F(WipAlertSheets, AStampThatCannotBeWrittenMakesNoNoticeAndIsToldOnceADay)
+{
+    writeFixtureJobs();
+    CallsheetWindowSet& windows = station.install();
+    ASSERT_TRUE(QDir().mkpath(s.paths.WpAlrtLgPath));
+    const QString told = QStringLiteral("Unable to write '") + s.paths.WpAlrtLgPath + QLatin1Char('\'');
+    t.dialogs.answer(Answer::Ok, told);
+    for (int minute = 0; minute < 3; ++minute) {
+        t.clock.setFixed(QDateTime(AlertMonday, QTime(9, minute)));
+        EXPECT_FALSE(MakeWipAlerts(windows).ran);
+    }
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().size(), 1);
+    EXPECT_TRUE(sheets().isEmpty());
+
+    t.dialogs.answer(Answer::Ok, told);
+    t.clock.setFixed(QDateTime(AlertMonday.addDays(1), QTime(9, 0)));
+    EXPECT_FALSE(MakeWipAlerts(windows).ran);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().size(), 2);
+    EXPECT_TRUE(sheets().isEmpty());
 }
 
 TEST_F(WipAlertSheets, ANoticeIsNeverWrittenIntoAnOccupiedWindow)

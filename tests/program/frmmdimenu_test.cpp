@@ -568,6 +568,28 @@ TEST_F(MainWindowTest, TheDemonstrationIsNotShownTheRefusal)
     EXPECT_TRUE(window->ZeriDudideMode());
 }
 
+// The demonstration's logo window takes technician mode as any other: Ctrl, Alt and
+// Escape (the tour's Ctrl-PgDn among them) do nothing, a plain key opens the
+// technician window.
+TEST_F(MainWindowTest, TheDemonstrationsLogoWindowTakesTheModeAndItsKeyRules)
+{
+    window->values.DemoRunning = true;
+    int opened = 0;
+    window->setTechReportOpener([&opened] { ++opened; });
+    enterTechMode();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Wrenfield Demo"));
+    frmMDILogo* logo = window->logoWindow();
+    const int told = int(station.dialogs.transcript().size());
+    QTest::keyClick(logo, Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(logo, Qt::Key_F4, Qt::AltModifier);
+    QTest::keyClick(logo, Qt::Key_Escape);
+    EXPECT_EQ(int(station.dialogs.transcript().size()), told);
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(window->ZeriDudideMode());
+    QTest::keyClick(logo, Qt::Key_J);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST(LogoFrames, TenNestedFramesNarrowingInward)
 {
     // Records the line width of every box drawn.

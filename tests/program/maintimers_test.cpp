@@ -34,6 +34,7 @@ namespace {
 class TimerPages : public CallsheetPages {
 public:
     bool edited = false;
+    bool saveFails = false;
     int saves = 0;
     int alarmChecks = 0;
     int deskChanges = 0;
@@ -46,6 +47,8 @@ public:
     {
         calls.append(QStringLiteral("save"));
         ++saves;
+        if (saveFails)
+            return false;
         edited = false;
         return true;
     }
@@ -53,7 +56,11 @@ public:
     void showFirstCallsheetPage() override {}
     void checkCallsheetAlarms() override { ++alarmChecks; }
     void colorActiveCallsheetWindow() override {}
-    void deskAssignmentChanged() override { ++deskChanges; }
+    void deskAssignmentChanged() override
+    {
+        calls.append(QStringLiteral("desk"));
+        ++deskChanges;
+    }
     QByteArray unsavedEditRecord() const override { return record; }
     void refreshFromOtherStations() override
     {
@@ -381,6 +388,46 @@ TEST_F(MainTimersTest, ATemporaryDeskIsQuestionedAtTheEleventhMinuteAndAgainAfte
     EXPECT_EQ(ts.dialogs.pending(), 0);
     // Every minute recounts the call sheet alarms.
     EXPECT_EQ(pages.alarmChecks - checksBefore, 22);
+}
+
+// No at the question ends the temporary desk only once the call being typed is
+// saved at that desk: a busy file or a failed save keeps the desk and the edit, and
+// the next minute asks again.
+TEST_F(MainTimersTest, EndingATemporaryDeskSavesTheCallBeingTypedFirst)
+{
+    const QString question = QStringLiteral("Do you want to maintain that temporary assignment?");
+    // The station's own settings, read again when the desk ends, and the server's.
+    for (const char* name : {"install/TEST.map", "install/TEST.str", "install/TEST.cty", "server/Wf/Netdata/NetSttng"})
+        ts.writeFile(QString::fromLatin1(name), "x");
+    ts.writeFile(QStringLiteral("local/LclData/LclSttng"),
+                 "f: [server]\r\nc:\r\nAnn Lee\r\n 1 \r\n 0 \r\n 1 \r\n 1 \r\n 0 \r\nGraphic\r\n 1 \r\n"
+                 "2\r\n 0 \r\n 1 \r\n 1 \r\nGraphic\r\n 0 \r\n 1 \r\n 0 \r\n");
+    main->values.TemporaryDeskMinutes = 11;
+    pages.edited = true;
+
+    TestStation other(ts);
+    other.station().catalogue.OpenCallsheetFile(true);
+    ts.dialogs.answer(Answer::No, question);
+    timers->Timer2_Timer();
+    other.station().catalogue.CloseCallsheetFile();
+    EXPECT_EQ(pages.saves, 0);
+
+    pages.saveFails = true;
+    ts.dialogs.answer(Answer::No, question);
+    timers->Timer2_Timer();
+    EXPECT_EQ(pages.saves, 1);
+    EXPECT_EQ(main->values.TemporaryDeskMinutes, 11);
+    EXPECT_EQ(pages.deskChanges, 0);
+    EXPECT_TRUE(pages.edited);
+
+    pages.saveFails = false;
+    pages.calls.clear();
+    ts.dialogs.answer(Answer::No, question);
+    timers->Timer2_Timer();
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(main->values.TemporaryDeskMinutes, 0);
+    EXPECT_EQ(pages.calls, QStringList({"save", "desk"}));
+    EXPECT_FALSE(pages.edited);
 }
 
 TEST_F(MainTimersTest, TheNightlyArchiveFiresOnceForALateWeekdayTickAndNeverAtAWeekend)

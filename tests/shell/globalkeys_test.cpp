@@ -373,6 +373,31 @@ TEST_F(ToolbarTest, ClicksFollowTheToolbarsOwnTable)
     }
 }
 
+// A click takes the focus to the Insert indicator, then to the call sheet in use,
+// so the sheet's own focus handling runs also when it had the focus already.
+TEST_F(ToolbarTest, AClickPassesTheFocusThroughTheInsertIndicatorToTheCallsheetInUse)
+{
+    for (bool sheetHadFocus : {true, false}) {
+        SCOPED_TRACE(sheetHadFocus ? "the sheet had the focus" : "another form had it");
+        if (sheetHadFocus)
+            callsheet().setFocus();
+        else
+            focusOther();
+        QApplication::processEvents();
+        QList<QWidget*> focused;
+        const QMetaObject::Connection watch =
+            QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) { focused.append(now); });
+        click(7, Qt::NoModifier);
+        QObject::disconnect(watch);
+        ASSERT_GE(focused.size(), 2);
+        EXPECT_EQ(focused[0], main->MhState3);
+        EXPECT_TRUE(callsheet().isAncestorOf(focused[1]) || focused[1] == &callsheet());
+        EXPECT_TRUE(callsheet().isAncestorOf(QApplication::focusWidget())
+                    || QApplication::focusWidget() == &callsheet());
+        EXPECT_EQ(opened.takeLast(), QStringLiteral("toolbar 7"));
+    }
+}
+
 TEST_F(ToolbarTest, AButtonShowsItsKeyNameWhileTheMouseIsDown)
 {
     QTest::mousePress(main->cmdF[6], Qt::LeftButton);

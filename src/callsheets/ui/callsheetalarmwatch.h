@@ -12,9 +12,14 @@ class CallsheetWindowSet;
 void CheckCallsheetAlarms(CallsheetWindowSet& windows);
 
 // Shows sheet n, just woken, as Current in its window when it lies on the page
-// shown; a sheet on another page is only counted. The window shows what the file
-// now holds (code "0", its wake-up date), so its alarm runs from that time.
-void ShowWokenCallsheet(CallsheetWindowSet& windows, int n, double wakeUpDate);
+// shown, as the file now holds it (code "0", its wake-up date), and returns that
+// window's number; 0 for a sheet on another page, which is only counted.
+int ShowWokenCallsheet(CallsheetWindowSet& windows, int n, double wakeUpDate);
+
+// Takes the woken sheet n of window k to Current as a click on that status does:
+// its alarm period starts again from now and the sheet is saved. Nothing when the
+// window holds another sheet by now or the call sheet file is busy elsewhere.
+void MakeWokenCallsheetCurrent(CallsheetWindowSet& windows, int k, int n);
 
 // Gives the window set its alarm check and the hibernation dialog of the
 // Hibernate status.

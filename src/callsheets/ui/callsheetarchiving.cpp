@@ -17,7 +17,7 @@ constexpr int ArchiveHelpBox = 27;
 
 } // namespace
 
-void ArchiveCallsheets(CallsheetWindowSet& windows)
+bool ArchiveCallsheets(CallsheetWindowSet& windows)
 {
     Station& station = windows.station();
     DialogHost& dialogs = *station.env.dialogs;
@@ -25,31 +25,39 @@ void ArchiveCallsheets(CallsheetWindowSet& windows)
     const bool unattended = timers && timers->ArchivingInProgress;
     if (!unattended
         && dialogs.message(ArchiveConfirmText, Buttons::OkCancel, Icon::None, ArchiveConfirmTitle) != Answer::Ok)
-        return;
+        return false;
     // The edit in use goes into its own slot before the slots are numbered anew.
     if (windows.hasUnsavedEdits() && !windows.saveEdits())
-        return;
+        return false;
 
     MainWindow& main = windows.main();
     main.EnableMainTimers(false);
+    // Back on however the run ends, so that a failed run leaves no station without its timers.
     struct TimersBackOn {
         MainWindow& main;
         ~TimersBackOn() { main.EnableMainTimers(true); }
     } timersBack{main};
     const CallsheetArchiveOutcome outcome = ArchiveCallsheetFile(station, station.env.clock->today());
     if (!outcome.done)
-        return;
+        return false;
     ShowLastCallsheetPage(windows);
     if (outcome.oldNotices > 0 && !unattended)
         dialogs.tell(OldNoticesText(outcome.oldNotices), Icon::Information, OldNoticesTitle);
+    return true;
+}
+
+void ArchiveCallsheetsAndReload(CallsheetWindowSet& windows)
+{
+    // Only after a run: on Cancel or a failed save the edit stays on screen.
+    if (ArchiveCallsheets(windows))
+        windows.LoadCallsheetPage(false);
 }
 
 void InstallCallsheetArchiving(CallsheetWindowSet& windows)
 {
     windows.main().setMenuAction(QStringLiteral("mnuARcCllshts"), [&windows] {
         ShowMenuHelp(*windows.station().env.dialogs, ArchiveHelpBox);
-        ArchiveCallsheets(windows);
-        windows.LoadCallsheetPage(false);
+        ArchiveCallsheetsAndReload(windows);
     });
 }
 

@@ -9,10 +9,15 @@ class CallsheetWindowSet;
 // use when it holds an edit, holds the main window's timers 1 to 4 off while the
 // files are archived, then shows the last page and tells how many old notice sheets
 // were dropped (not in an unattended run). Cancel or a failed save changes no file.
-void ArchiveCallsheets(CallsheetWindowSet& windows);
+// True when the run took place.
+bool ArchiveCallsheets(CallsheetWindowSet& windows);
 
-// The main window's menu item for archiving call sheets: its help box, the archiving,
-// then the page reloaded.
+// Alt-A and the main menu's item: the archiving, then the page reloaded from the
+// file when the run took place.
+void ArchiveCallsheetsAndReload(CallsheetWindowSet& windows);
+
+// The main window's menu item for archiving call sheets: its help box, then
+// ArchiveCallsheetsAndReload.
 void InstallCallsheetArchiving(CallsheetWindowSet& windows);
 
 } // namespace wf

@@ -432,8 +432,7 @@ void HandleCallsheetKeys(frmCallSheet& w, int& KeyCode, int Shift)
     switch (key) {
     case 'A':
         KeyCode = 0;
-        ArchiveCallsheets(windows);
-        windows.LoadCallsheetPage(false);
+        ArchiveCallsheetsAndReload(windows);
         return;
     case 'E':
         KeyCode = 0;

@@ -335,7 +335,7 @@ void frmArchvBrwse::Search()
         Sound::Beep();
         setCaption(ArchiveSearchFoundCaption(SearchTarget));
     } else if (!outcome.cancelled) {
-        ShowSizedMessage(dialogs, ArchiveSearchNotFoundText);
+        ShowSizedMessage(dialogs, ArchiveSearchNotFoundMessage(outcome.damaged, station.paths.CllShtFlArcPath));
     }
     runDeferred();
 }

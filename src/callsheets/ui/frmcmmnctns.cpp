@@ -468,9 +468,9 @@ frmCmmnctns* loadedReception(const CallsheetWindowSet& windows)
 
 frmCmmnctns& ShowAnsweringService(CallsheetWindowSet& windows, bool showHelp)
 {
-    frmCmmnctns* open = loadedReception(windows);
-    if (!open && showHelp)
+    if (showHelp)
         ShowMenuHelp(*windows.station().env.dialogs, AnsweringServiceHelpBox);
+    frmCmmnctns* open = loadedReception(windows);
     frmCmmnctns& form = open ? *open : LoadAnsweringService(windows);
     form.Show();
     windows.main().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form.parentWidget()));

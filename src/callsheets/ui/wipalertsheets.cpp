@@ -12,6 +12,9 @@
 #include "platform/dialogs.h"
 #include "shell/ui/mainwindow.h"
 
+#include <QDate>
+#include <QVariant>
+
 namespace wf {
 
 namespace {
@@ -19,6 +22,8 @@ namespace {
 // The first free window of the last page: shown again (which saves what the windows
 // hold) until its customer name is empty, at most this many times for one sheet.
 constexpr int FreeWindowAttempts = 10;
+// The day a stamp that could not be written was last told of.
+constexpr const char* StampFailureToldOn = "wipAlertStampFailureToldOn";
 
 frmCallSheet* freeAlertWindow(CallsheetWindowSet& windows)
 {
@@ -65,7 +70,14 @@ WipAlertRunOutcome MakeWipAlertRun(CallsheetWindowSet& windows, WipAlertRun run)
         return outcome;
     try {
         writeFileAtomically(station.paths.WpAlrtLgPath, WipAlertStamp(now.date()));
-    } catch (const FileError&) {
+    } catch (const FileError& e) {
+        // No alerts without the stamp, which the next minute tries again: the clerk
+        // hears of the failure once a day, not at every minute.
+        const QDate today = now.date();
+        if (windows.property(StampFailureToldOn).toDate() != today) {
+            windows.setProperty(StampFailureToldOn, today);
+            TellRecordWriteFailure(station, station.paths.WpAlrtLgPath, e);
+        }
         return outcome;
     }
     outcome.ran = true;

@@ -14,11 +14,13 @@ struct WipAlertRunOutcome {
 };
 
 // One run of WipAlerts on this station's call sheets: nothing before 1:00 am or at the
-// weekend, nor while WipFile is busy (the next minute tries again); otherwise the stamp,
-// then one notice call sheet for each inactive job up to the run's limit, and at the
-// limit the closing sheet. Each sheet goes into the first free window of the last page
-// (ShowLastCallsheetPage), which saves it as a new sheet the next time; a sheet is
-// never written into an occupied window: the user is told and that notice is left out.
+// weekend, nor while WipFile is busy (the next minute tries again); otherwise the stamp
+// (one that cannot be written makes no notice and is told with the file's name, once
+// a day), then one notice call sheet for each inactive job up to the run's limit, and
+// at the limit the closing sheet. Each sheet goes into the first free window of the
+// last page (ShowLastCallsheetPage), which saves it as a new sheet the next time; a
+// sheet is never written into an occupied window: the user is told and that notice is
+// left out.
 WipAlertRunOutcome MakeWipAlertRun(CallsheetWindowSet& windows, WipAlertRun run);
 inline WipAlertRunOutcome MakeWipAlerts(CallsheetWindowSet& windows)
 {

@@ -37,7 +37,8 @@ bool PrintInvoice(Station& station, const InvoiceCaller& callingForm, const JobP
         return false;
 
     // The layout is read at every print, and its header says whether the location
-    // goes first before the values are listed.
+    // goes first before the values are listed: taken from the header of this very
+    // print, so the first invoice after the option changed is not in the old order.
     const InvoicePrintLayout reading = ReadInvoicePrintLayout(resolveCaseInsensitive(layoutPath), callingForm);
     if (!reading.layout) {
         station.env.dialogs->tell(reading.failure);

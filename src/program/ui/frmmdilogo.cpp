@@ -79,9 +79,7 @@ void frmMDILogo::Form_Activate()
                                       + QStringLiteral("'.  Without this file, you'll have no Wrenfield logo."));
         }
     }
-    // The demonstration's backdrop shows the logo without locking the station.
-    if (!main_.values.DemoRunning)
-        main_.setZeriDudideMode(true);
+    main_.setZeriDudideMode(true);
     main_.setWindowTitle(main_.values.DemoRunning
                              ? QStringLiteral("Wrenfield Demo")
                              : QStringLiteral("Wrenfield, ZeriDudide Mode  (press any key to log-in)"));
@@ -89,11 +87,6 @@ void frmMDILogo::Form_Activate()
 
 void frmMDILogo::Form_KeyDown(int& KeyCode, int Shift)
 {
-    // The tour's keys reach the backdrop too: it ignores them.
-    if (main_.values.DemoRunning) {
-        KeyCode = 0;
-        return;
-    }
     switch (ClassifyLogoKey(KeyCode, Shift, main_.values.TechModeUnlockKey)) {
     case LogoKey::Refuse:
         KeyCode = 0;

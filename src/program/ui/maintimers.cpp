@@ -504,11 +504,17 @@ void MainTimers::TemporaryDeskCheck()
 
 void MainTimers::EndTemporaryDesk()
 {
+    // The call being typed is written at the desk it was typed at before the page
+    // of the station's own desk replaces it; when it cannot be (the file busy, the
+    // write failed), the temporary desk stays with the edit and asks again next minute.
+    CallsheetPages* pages = main_.callsheetPages();
+    if (pages && pages->hasUnsavedEdits() && (!TimedSave() || pages->hasUnsavedEdits()))
+        return;
     main_.values.TemporaryDeskMinutes = 0;
     // The local settings hold the station's own name; the network settings then
     // give it back its own desk.
     GetLocalValues(station_);
-    if (CallsheetPages* pages = main_.callsheetPages())
+    if (pages)
         pages->deskAssignmentChanged();
     else
         GetNetValues(station_);

@@ -3,10 +3,13 @@
 #include "core/ui/placement.h"
 #include "platform/dialogs.h"
 #include "platform/ui/form.h"
+#include "shell/ui/callsheetpages.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -161,10 +164,17 @@ void FKeyToolbar::cmdF_MouseUp(int Index, int Button, int Shift, double X, doubl
     Q_UNUSED(Button);
     Q_UNUSED(X);
     Q_UNUSED(Y);
-    // The call sheet in use gets the focus first, so that its own focus handling
-    // runs before the form opens over it.
-    if (Form* callsheet = main_.activeCallsheetWindow())
+    // The focus passes through the Insert indicator to the call sheet in use, so
+    // that the sheet's own focus handling runs before the form opens over it, also
+    // when the sheet had the focus already.
+    if (main_.MhState3)
+        main_.MhState3->setFocus();
+    const CallsheetPages* pages = main_.callsheetPages();
+    if (Form* callsheet = pages ? pages->callsheetWindow(pages->activeCallsheetNumber()) : nullptr) {
+        if (auto* child = qobject_cast<QMdiSubWindow*>(callsheet->parentWidget()))
+            main_.mdiArea()->setActiveSubWindow(child);
         callsheet->setFocus();
+    }
     DoEvents();
     keys_.runToolbarClick(Index, Shift);
     main_.RestoreToolbarCaptions();

@@ -19,6 +19,16 @@ void ReportGraphicPrintError(DialogHost& dialogs)
     dialogs.tell(GraphicPrintErrorText());
 }
 
+bool SetPrinterFont(Canvas& canvas, const CanvasFont& font, DialogHost& dialogs)
+{
+    if (!canvas.acceptsFont(font)) {
+        ReportGraphicPrintError(dialogs);
+        return false;
+    }
+    canvas.setFont(font);
+    return true;
+}
+
 bool EndPrintDocument(Canvas& canvas, DialogHost& dialogs)
 {
     if (canvas.endDoc())

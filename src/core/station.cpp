@@ -41,13 +41,17 @@ void Station::resolveFoldersAndPaths()
     BuildDataFilePaths(*this);
 }
 
+QString RecordWriteFailureText(const QString& path, const FileError& error)
+{
+    return QStringLiteral("Unable to write '%1': error # %2 (%3).")
+        .arg(error.fileName().isEmpty() ? path : error.fileName())
+        .arg(error.number())
+        .arg(error.description());
+}
+
 void TellRecordWriteFailure(Station& station, const QString& path, const FileError& error)
 {
-    station.env.dialogs->tell(QStringLiteral("Unable to write '%1': error # %2 (%3).")
-                                  .arg(error.fileName().isEmpty() ? path : error.fileName())
-                                  .arg(error.number())
-                                  .arg(error.description()),
-                              Icon::Exclamation);
+    station.env.dialogs->tell(RecordWriteFailureText(path, error), Icon::Exclamation);
 }
 
 } // namespace wf

@@ -107,6 +107,9 @@ QString BackupViewSaveRefusal();
 // BackupViewSaveRefusal and gives true; gives false and tells nothing otherwise.
 bool SaveRefusedInBackupView(Station& station);
 
+// The text that tells a file could not be written, naming it (the error's own file when
+// it names one, else path).
+QString RecordWriteFailureText(const QString& path, const FileError& error);
 // Tells the user that a file could not be written, naming it.
 void TellRecordWriteFailure(Station& station, const QString& path, const FileError& error);
 

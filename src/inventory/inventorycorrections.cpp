@@ -29,9 +29,7 @@ constexpr qint64 MostCount = std::numeric_limits<qint16>::max();
 bool BuildCorrectionList(Station& station, InventoryState& state)
 {
     QList<ItemUnitCount> counts = CountUnitsByItem(station, QStringLiteral("OF"));
-    // Catalogue order: the lines by their StckList record numbers.
-    std::stable_sort(counts.begin(), counts.end(),
-                     [](const ItemUnitCount& a, const ItemUnitCount& b) { return a.StockRecord < b.StockRecord; });
+    SortIntoCatalogueOrder(station, counts, [](const ItemUnitCount& c) { return c.StockRecord; });
     const bool full = counts.size() > MostNeedsLines;
     if (full)
         counts.resize(MostNeedsLines);

@@ -140,6 +140,7 @@ bool PageJournalMatches(Station& station, InventoryState& state, InventorySurfac
                 low = scan.recordNumber();
                 break;
             }
+            surface.letEventsRun();
         }
         state.JournalPageLow = low;
         return true;
@@ -196,8 +197,7 @@ bool PageJrnlByTech(Station& station, InventoryState& state, InventorySurface& s
 void BuildStockQuantities(Station& station, InventoryState& state)
 {
     QList<ItemUnitCount> counts = CountUnitsByItem(station, state.SlctdTrck);
-    std::stable_sort(counts.begin(), counts.end(),
-                     [](const ItemUnitCount& a, const ItemUnitCount& b) { return a.StockRecord < b.StockRecord; });
+    SortIntoCatalogueOrder(station, counts, [](const ItemUnitCount& c) { return c.StockRecord; });
     state.NeedsStockRecord.clear();
     state.NeedsOnHand.clear();
     state.SortRecordNumbers.clear();

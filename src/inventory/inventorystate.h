@@ -163,6 +163,9 @@ public:
     // Captions the print button and shows it.
     virtual void showPrintButton(const QString& caption) = 0;
     virtual void showInstruction(const QString& text) = 0;
+    // Lets pending window events run between the lines of a long walk, so the window
+    // stays painted; a surface without a window has nothing to run.
+    virtual void letEventsRun() {}
 };
 
 } // namespace wf

@@ -5,6 +5,7 @@
 #include "core/catalogue.h"
 #include "core/numbers.h"
 #include "core/readview.h"
+#include "core/sorting.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "files/stafftables.h"
@@ -15,6 +16,7 @@
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
+#include "platform/progress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +77,25 @@ private:
 QString NeedsListFullMessage()
 {
     return QStringLiteral("More items qualify than a list can hold: only the first %1 are listed.").arg(MostNeedsLines);
+}
+
+std::vector<qint32> CatalogueOrder(Station& station, const std::vector<qint32>& stockRecords)
+{
+    const int count = int(stockRecords.size());
+    SortArrays arrays;
+    arrays.resize(count);
+    for (int j = 1; j <= count; ++j)
+        arrays.setKey(j, QString::number(stockRecords[size_t(j - 1)]));
+    ProgressGauge* gauge = station.env.progress;
+    if (gauge)
+        gauge->show(QString());
+    SortNumbersWithProgress(arrays, count, 0, 1, QString(), gauge);
+    if (gauge)
+        gauge->hide();
+    std::vector<qint32> order(static_cast<size_t>(count));
+    for (int p = 1; p <= count; ++p)
+        order[size_t(p - 1)] = arrays.SortRecordNumbers[size_t(p)] - 1;
+    return order;
 }
 
 QList<ItemUnitCount> CountUnitsByItem(Station& station, const QString& location)
@@ -156,9 +177,7 @@ NeedsBuilt GetRstckNeeds(Station& station, InventoryState& state, InventorySurfa
     }
     if (full)
         station.env.dialogs->tell(NeedsListFullMessage());
-    // Catalogue order: the lines by their StckList record numbers.
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const Line& a, const Line& b) { return a.stockRecord < b.stockRecord; });
+    SortIntoCatalogueOrder(station, lines, [](const Line& line) { return line.stockRecord; });
     state.NeedsStockRecord.clear();
     state.NeedsRequired.clear();
     state.NeedsOnHand.clear();
@@ -306,6 +325,8 @@ LastItemCost GetLastItemCost(Station& station, const QString& partNumber)
     Catalogue& files = station.catalogue;
     {
         InventoryFilesOpen open(files);
+        // The whole part number: a typed beginning ("WP10") would price the line with the
+        // cost of another part ("WP100").
         const InventoryUnitFound unit = FindInventoryUnitAtLocation(station, ExactPartKey(partNumber),
                                                                     QString::fromLatin1(stockfiles::AnyLocation), false);
         if (unit.recordNumber > 0) {

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace wf {
 
 class Station;
@@ -35,6 +37,27 @@ struct ItemUnitCount {
 // marked "--" are never counted. Opens the stock list and inventory files when they
 // are not open. Throws FileError.
 QList<ItemUnitCount> CountUnitsByItem(Station& station, const QString& location);
+
+// The positions 0 .. n-1 of the given StckList record numbers in catalogue order, by
+// the shared numeric sort with the station's gauge showing its progress (an empty
+// caption); equal numbers keep their order.
+std::vector<qint32> CatalogueOrder(Station& station, const std::vector<qint32>& stockRecords);
+
+// Puts the lines of a list built per catalogue item into catalogue order, by the
+// record number `stockRecordOf` gives each.
+template <typename Line, typename StockRecordOf>
+void SortIntoCatalogueOrder(Station& station, QList<Line>& lines, StockRecordOf stockRecordOf)
+{
+    std::vector<qint32> records;
+    records.reserve(size_t(lines.size()));
+    for (const Line& line : lines)
+        records.push_back(stockRecordOf(line));
+    QList<Line> sorted;
+    sorted.reserve(lines.size());
+    for (const qint32 position : CatalogueOrder(station, records))
+        sorted.append(lines.at(position));
+    lines = std::move(sorted);
+}
 
 // What building a needs list came to.
 enum class NeedsBuilt {

@@ -6,9 +6,11 @@
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/numbers.h"
+#include "core/printerror.h"
 #include "core/quotedvalues.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "inventory/restockprints.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -152,18 +154,29 @@ QString StockListSeparator(const Canvas& canvas)
 
 void PrintStockCatalogue(Station& station, Canvas& canvas, qint64 itemCount)
 {
-    canvas.setFontName(QStringLiteral("Courier New"));
-    canvas.setFontSize(12);
-    canvas.setFontBold(true);
+    // The page is set up a step at a time: a step the printer refuses is told and the
+    // next one follows.
+    DialogHost& dialogs = *station.env.dialogs;
+    const auto fontStep = [&](const std::function<void(CanvasFont&)>& change) {
+        CanvasFont font = canvas.font();
+        change(font);
+        SetPrinterFont(canvas, font, dialogs);
+    };
+    const auto step = [&](const std::function<void()>& work) { TellingPrintErrors(dialogs, work); };
+    fontStep([](CanvasFont& f) { f.name = QStringLiteral("Courier New"); });
+    fontStep([](CanvasFont& f) { f.size = 12; });
+    fontStep([](CanvasFont& f) { f.bold = true; });
     const QString today = FormatDate(station.env.clock->today(), QStringLiteral("mm/dd/yy"));
-    PrintAligned(canvas, QStringLiteral("Catalog of Stocking Parts as of ") + today, int(canvas.pageWidth() / 2),
-                 QStringLiteral("c"), true);
-    canvas.setDrawWidth(8);
-    canvas.line(0, canvas.currentY(), canvas.pageWidth(), canvas.currentY(), 0);
-    canvas.setFontBold(false);
-    canvas.setFontSize(10);
-    canvas.print(QString());
-    canvas.print(QString());
+    step([&] {
+        PrintAligned(canvas, QStringLiteral("Catalog of Stocking Parts as of ") + today, int(canvas.pageWidth() / 2),
+                     QStringLiteral("c"), true);
+    });
+    step([&] { canvas.setDrawWidth(8); });
+    step([&] { canvas.line(0, canvas.currentY(), canvas.pageWidth(), canvas.currentY(), 0); });
+    fontStep([](CanvasFont& f) { f.bold = false; });
+    fontStep([](CanvasFont& f) { f.size = 10; });
+    step([&] { canvas.print(QString()); });
+    step([&] { canvas.print(QString()); });
 
     const QString separator = StockListSeparator(canvas);
     // Later pages carry no heading: the rows simply go on at the top.

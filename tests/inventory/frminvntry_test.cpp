@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -763,6 +764,48 @@ TEST_F(InventoryWindow, TheJournalReviewsPageThroughTheKeys)
     EXPECT_EQ(qryTp(), QStringLiteral("ShowIJrnlByTech"));
     EXPECT_EQ(w.caption(), QStringLiteral("Journal of Inventory Movements, Entries involving JS"));
     EXPECT_EQ(drawn(10), (QList<qint64>{45, 40, 35, 30, 25, 20, 15, 10, 5, 0}));
+}
+
+// A page of a review lets events run between its lines; a key pressed meanwhile waits
+// for the page to be complete and is taken after it.
+TEST_F(InventoryWindow, AKeyPressedWhileAJournalPageIsWalkedIsTakenAfterThePage)
+{
+    QList<InventoryJournalRecord> moves;
+    for (int r = 1; r <= 60; ++r)
+        moves << Movement("WP100", "OF", "AB", 1, float(r));
+    WriteFile(s.paths.IJrnlPath, moves);
+    frmInvntry& w = f10();
+    key(Qt::Key_U);
+    key(Qt::Key_P);
+    QTest::keyClicks(w.cboFndItm, QStringLiteral("WP100"));
+    QApplication::processEvents();
+
+    const auto drawnLines = [&w] {
+        int lines = 0;
+        for (int l = 1; l <= InventoryState::PageLines; ++l)
+            lines += w.state().LineRecords[size_t(l)] != 0;
+        return lines;
+    };
+    // Once the pick's walk has drawn its first line, PgDn is pressed.
+    int linesAtTheKey = -1;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (drawnLines() == 0)
+            return;
+        watch.stop();
+        linesAtTheKey = drawnLines();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    });
+    watch.start();
+    key(Qt::Key_Return);
+    watch.stop();
+    EXPECT_GE(linesAtTheKey, 1);
+    EXPECT_LT(linesAtTheKey, InventoryState::PageLines) << "events ran while the page was walked";
+    // The newest page (60 down to 39) was completed, then PgDn showed the next older one.
+    EXPECT_EQ(w.state().LineRecords[1], 38);
+    EXPECT_EQ(w.state().LineRecords[size_t(InventoryState::PageLines)], 17);
+    EXPECT_EQ(w.state().JournalPageLow, 17);
 }
 
 // The quantities review through the keys: the location asked, the counts shown, and

@@ -1,6 +1,8 @@
 #include "inventory/ui/frmstocklist.h"
 
 #include "catalogue_window_fixture.h"
+#include "core/filelock.h"
+#include "core/fileset.h"
 #include "inventory/ui/frminvntry.h"
 #include "platform/dialogs.h"
 #include "program/ui/frmmdimenu.h"
@@ -9,6 +11,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -96,6 +100,47 @@ TEST_F(CatalogueWindow, ItemsAreAddedOneAfterAnotherAndStoredByteForByte)
               storedItem("WP100", "R12", "", "", "WA", "DRAIN PUMP", "39.95") +
                   storedItem("WP105", "", "", "", "", "DOOR GASKET"));
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// Whether the window's surface holds dark pixels between two heights in twips.
+bool inkBetween(const QImage& image, int topTwips, int bottomTwips)
+{
+    for (int y = twipsToPixels(topTwips); y < std::min(image.height(), twipsToPixels(bottomTwips)); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+// An empty catalogue says so on the top line; one that cannot be read is told with
+// the file's name and is not shown as a catalogue without entries.
+TEST_F(CatalogueWindow, AnEmptyCatalogueSaysSoAtTheTopAndAnUnreadableOneIsTold)
+{
+    items(0);
+    frmStockList& empty = ctrlF10();
+    EXPECT_EQ(empty.StockItemCount, 0);
+    EXPECT_TRUE(inkBetween(empty.persistentImage(), 0, 195));
+    EXPECT_FALSE(inkBetween(empty.persistentImage(), 195, 600));
+    key(Qt::Key_Escape);
+    ASSERT_EQ(form(), nullptr);
+
+    // A sort cut between its renames while another station still holds StckList: the
+    // catalogue cannot be opened.
+    items(3);
+    QFile temporary(s.paths.StckListPath + QStringLiteral(".new"));
+    ASSERT_TRUE(temporary.open(QIODevice::WriteOnly));
+    temporary.close();
+    WriteFileSetJournal(t.netDataFolder(), {{temporary.fileName(), s.paths.StckListPath}},
+                        QLatin1String(StockListSetName));
+    TestStation other(t);
+    const ExclusiveWriteSection held(other.station(), other.station().paths.StckListPath);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("An error occurred while attempting to read your '") +
+                                     s.paths.StckListPath + QStringLiteral("' file.  Evidently the file has been "
+                                                                           "corrupted."));
+    frmStockList& w = ctrlF10();
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_TRUE(w.CatalogueUnreadable);
+    EXPECT_FALSE(inkBetween(w.persistentImage(), 0, 600)) << "no \"Sorry, no entries\"";
 }
 
 // Add opens its row after the last item: on the last page's next line, or on line 1

@@ -77,6 +77,20 @@ TEST_F(InventoryCorrectionList, OrphanUnitsDoNotHideTheCountsTypedAfterThem)
                            Movement("WP105", "SC", "OF", 2, 11, today).toRecord());
 }
 
+// The lines are put into catalogue order by the numeric sort, its gauge shown for the
+// sort with an empty caption and the percent, and put away after it.
+TEST_F(InventoryCorrectionList, TheCatalogueOrderSortShowsItsProgress)
+{
+    WriteRecords(s.paths.IListPath, {});
+    EXPECT_FALSE(BuildCorrectionList(s, state));
+    EXPECT_EQ(state.NeedsStockRecord, (QList<qint32>{1, 2, 3}));
+    EXPECT_EQ(t.progress.shows, 1);
+    EXPECT_EQ(t.progress.captions,
+              (QStringList{QString(), QStringLiteral(" Sorting is 66 % done."), QStringLiteral(" Sorting is 100 % done.")}));
+    EXPECT_EQ(t.progress.values, (QList<int>{66, 100}));
+    EXPECT_FALSE(t.progress.showing);
+}
+
 TEST_F(InventoryCorrectionList, AListOfMoreItemsThanItHoldsKeepsTheFirstInCatalogueOrder)
 {
     QList<StockListRecord> items;

@@ -1,6 +1,7 @@
 #include "inventory/stockcatalogueprint.h"
 
 #include "core/catalogue.h"
+#include "core/printerror.h"
 #include "core/text.h"
 #include "inventory_fixture.h"
 #include "platform/dialogs.h"
@@ -284,6 +285,36 @@ TEST_F(StockPrintout, RowsStandAtTheirPositionsWithOneSeparatorOverTwoPages)
     while (firstOnTwo > 1 && oem[firstOnTwo - 1].page == 2)
         --firstOnTwo;
     EXPECT_DOUBLE_EQ(oem[firstOnTwo].y, 0);
+}
+
+// Each step of the page's setup stands on its own: a font the printer refuses is told
+// with the graphic-print message where it is asked for, and the list still prints.
+TEST_F(InventoryTest, APrinterRefusingTheSetupsFontIsToldAndTheListStillPrints)
+{
+    struct Case {
+        const char* refused;
+        int told;
+    };
+    WriteFile(s.paths.StckListPath, QList<StockListRecord>{StockItem("P1", "Door gasket"), StockItem("P2", "Belt")});
+    for (const Case c : {Case{"Courier New", 1}, Case{"", 0}}) {
+        SCOPED_TRACE(c.refused);
+        RecordingCanvas canvas;
+        if (*c.refused)
+            canvas.refusedFonts = {QString::fromLatin1(c.refused)};
+        for (int i = 0; i < c.told; ++i)
+            t.dialogs.answer(Answer::Ok, GraphicPrintErrorText());
+        PrintStockCatalogue(s, canvas, 2);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        const DrawnItem* title = canvas.document().findText(QStringLiteral("Catalog of Stocking Parts as of 04/15/26"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->font.name, QLatin1String(*c.refused ? "Arial" : "Courier New"));
+        EXPECT_EQ(title->font.size, 12) << "the size is set all the same";
+        EXPECT_TRUE(title->font.bold);
+        const DrawnItem* row = canvas.document().findText(QStringLiteral("P2"));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->font.size, 10);
+        EXPECT_FALSE(row->font.bold);
+    }
 }
 
 // The separator grows from 40 stars until it passes 10950 twips, and stops at 140 in a

@@ -449,6 +449,42 @@ TEST_F(PartsOrderingForm, ThePurgePassMarksInViewSevenAndTheWindowGoesBackToItsV
     EXPECT_EQ(w.LineCount(), 2);
 }
 
+// The purge marks in a pass of its own; the rebuild it asks for afterwards brings the
+// shown view back without the purge advice, and in the nightly run, which nobody
+// watches, hands what it would tell to the run's report instead of a message box.
+TEST_F(PartsOrderingForm, TheRebuildAfterAPurgeShowsNoAdviceAndTheNightlyOneStopsOnNoMessage)
+{
+    s.techs.TechCount = 4;
+    for (int n = 1; n <= 141; ++n)
+        AppendPartsRequest(s, requestOf(1000 + n, 1, 1, "belt"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("You now have 141 items in your PartsRequest file."));
+    frmPrtsPrcs& w = open(partsview::AllItems);
+    ASSERT_EQ(t.dialogs.pending(), 0);
+    for (const bool nightly : {true, false}) {
+        SCOPED_TRACE(nightly);
+        if (!nightly)
+            t.dialogs.answer(Answer::Ok, PartsPurgeWarningText);
+        const PartsPurgeOutcome outcome = PurgePartsFiles(*main, s, nightly);
+        EXPECT_TRUE(outcome.done);
+        EXPECT_TRUE(outcome.messages.isEmpty());
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_EQ(w.ViewMode, partsview::AllItems);
+        EXPECT_FALSE(w.PurgePending);
+        EXPECT_EQ(w.LineCount(), 141);
+        EXPECT_EQ(w.PageCount, 8);
+    }
+
+    // What the rebuild finds wrong goes into the notes it is given.
+    PartsRequestRecord broken = requestOf(2001, 1, 1, "knob");
+    broken.LineLinks[0] = 77;  // past the end of PrtsPrcs
+    AppendPartsRequest(s, broken);
+    QStringList notes;
+    const int told = int(t.dialogs.transcript().size());
+    w.RebuildAfterPurge(&notes);
+    EXPECT_EQ(notes, QStringList{PartsCorruptionText(142)});
+    EXPECT_EQ(int(t.dialogs.transcript().size()), told);
+}
+
 TEST_F(PartsOrderingForm, TheHeadingsCarryTheirColoursAndTips)
 {
     frmPrtsPrcs& w = PartsOrderingFormOf(*main, s);

@@ -49,6 +49,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <limits>
@@ -309,6 +310,8 @@ void frmInvntry::Form_Activate()
 {
     ProgramKeyboardState().setUpperCaseEntry(true);
     state_.LineHeight = InventoryState::DefaultLineHeight;
+    // Once a showing, not at every paint: its message box would come back at the repaint
+    // its own closing causes.
     if (indexCheckPending_) {
         indexCheckPending_ = false;
         CheckIndexes();
@@ -374,6 +377,23 @@ void frmInvntry::showPrintButton(const QString& caption)
 {
     cmdPrint->setText(caption);
     cmdPrint->show();
+}
+
+void frmInvntry::letEventsRun()
+{
+    update();
+    DoEvents();
+}
+
+void frmInvntry::walkJournal(const std::function<void()>& walk)
+{
+    {
+        journalWalking_ = true;
+        const auto done = qScopeGuard([this] { journalWalking_ = false; });
+        walk();
+    }
+    while (!afterWalk_.isEmpty())
+        afterWalk_.takeFirst()();
 }
 
 void frmInvntry::showInstruction(const QString& text)
@@ -568,6 +588,14 @@ void frmInvntry::chooseByLetter(int letter)
 
 void frmInvntry::Form_KeyDown(int& KeyCode, int Shift)
 {
+    if (journalWalking_ && KeyCode != 0) {
+        afterWalk_.append([this, key = KeyCode, Shift] {
+            int k = key;
+            Form_KeyDown(k, Shift);
+        });
+        KeyCode = 0;
+        return;
+    }
     if (HandleGlobalKeys(this, KeyCode, Shift) || KeyCode == 0)
         return;
     if (shown(cboFndItm) && (KeyCode == vk::Up || KeyCode == vk::Down))
@@ -608,10 +636,12 @@ void frmInvntry::Form_KeyDown(int& KeyCode, int Shift)
         const int direction = KeyCode == vk::Next ? -1 : 1;
         KeyCode = 0;
         try {
-            if (byPart)
-                PageJrnlByPart(station_, state_, *this, direction);
-            else
-                PageJrnlByTech(station_, state_, *this, direction);
+            walkJournal([&] {
+                if (byPart)
+                    PageJrnlByPart(station_, state_, *this, direction);
+                else
+                    PageJrnlByTech(station_, state_, *this, direction);
+            });
         } catch (const FileError& e) {
             tellFailure(e, "frmInventory.Form_KeyDown");
         }
@@ -1077,6 +1107,10 @@ int frmInvntry::resolveTyped()
 
 void frmInvntry::cboFndItm_Click()
 {
+    if (journalWalking_) {
+        afterWalk_.append([this] { cboFndItm_Click(); });
+        return;
+    }
     if (state_.IgnoreNextClick) {
         state_.IgnoreNextClick = false;
         return;
@@ -1116,6 +1150,8 @@ void frmInvntry::cboFndItm_Click()
                     chooseInventoryItem(row);
             }
         } else if (q == QLatin1String("GetStockNmbr") || q == QLatin1String("ShowIJrnlByPart")) {
+            // An empty Enter does nothing here: the receipt's "NoMoreItems" question would
+            // lead into the shipping cost of a receipt that does not exist.
             const int row = selected >= 0 ? selected : typed.isEmpty() ? -1 : resolveTyped();
             if (row >= 0 && row < rowEntries_.size())
                 chooseItemToCheck(row);
@@ -1124,6 +1160,8 @@ void frmInvntry::cboFndItm_Click()
             if (!TrimBlanks(text).isEmpty())
                 chooseQuantitiesLocation(GetFirstWord(TrimBlanks(text)));
         } else if (q == QLatin1String("GetTruck") || q == QLatin1String("ShowIJrnlByTech")) {
+            // The last row, "All", is no truck: taken, "Al" would stand as a location that
+            // disbursements and reclaims move units to.
             if (selected >= 0 && selected < rows_.size() - 1)
                 chooseTruck(rows_.at(selected));
             else {
@@ -1188,7 +1226,7 @@ void frmInvntry::chooseTruck(const QString& row)
     if (optShowTech->isChecked()) {
         // Every pick starts the review again from the newest movement.
         StartJournalReview(station_, state_);
-        PageJrnlByTech(station_, state_, *this, -1);
+        walkJournal([this] { PageJrnlByTech(station_, state_, *this, -1); });
         return;
     }
     if (!optRvwDsbrs->isChecked()) {
@@ -1223,7 +1261,7 @@ void frmInvntry::chooseItemToCheck(int row)
         // Every pick starts the review again from the newest movement.
         state_.JournalPartNumber = ControllingPartNumber(item);
         StartJournalReview(station_, state_);
-        PageJrnlByPart(station_, state_, *this, -1);
+        walkJournal([this] { PageJrnlByPart(station_, state_, *this, -1); });
     } else {
         ShowItmQtyByLctn(station_, state_, *this, item);
     }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -99,6 +100,7 @@ public:
     void markLine(bool show, int cursorLine, int lineHeight) override;
     void showPrintButton(const QString& caption) override;
     void showInstruction(const QString& text) override;
+    void letEventsRun() override;
     // PersistentDrawing
     QImage persistentImage() const override;
 
@@ -218,6 +220,11 @@ private:
     void beep();
     void tellSorry(const QString& text);
     void tellFailure(const FileError& error, const char* procedure);
+    // Walks a page of a journal review. The walk lets events run between its lines; a key
+    // or a pick that comes meanwhile waits until the page is complete and is then taken.
+    void walkJournal(const std::function<void()>& walk);
+    bool journalWalking_ = false;
+    QList<std::function<void()>> afterWalk_;
 
     MainWindow& main_;
     Station& station_;

@@ -284,8 +284,11 @@ void frmStockList::CountStockItems()
     try {
         StockListFilesOpen open(station_.catalogue);
         StockItemCount = station_.catalogue.recordCount(stockfiles::StckList);
+        CatalogueUnreadable = false;
     } catch (const FileError&) {
-        StockItemCount = 0;
+        // A catalogue that cannot be read is told, never shown as one without entries.
+        CatalogueUnreadable = true;
+        tellReadFailure(true);
     }
     PageCount = std::max<qint64>(1, (StockItemCount + LinesPerPage - 1) / LinesPerPage);
 }
@@ -294,8 +297,12 @@ void frmStockList::ShowCatalogPage()
 {
     clearDrawing();
     Canvas& c = *canvas_;
+    if (CatalogueUnreadable) {
+        update();
+        return;
+    }
     if (StockItemCount == 0) {
-        c.moveTo(0, RowHeight);
+        c.moveTo(0, 0);
         c.print(QStringLiteral("Sorry, no entries"));
         update();
         return;

@@ -69,6 +69,8 @@ public:
     QImage persistentImage() const override;
 
     qint64 StockItemCount = 0;
+    // The last count found the catalogue unreadable (and said so): no page is drawn.
+    bool CatalogueUnreadable = false;
     qint64 PageCount = 1;
     int CurrentPage = 0;
     int RowHeight = 195;

@@ -419,7 +419,10 @@ bool frmPrtsPrcs::tellFailure(const QString& path, const std::function<void()>& 
         work();
         return true;
     } catch (const FileError& error) {
-        TellRecordWriteFailure(station_, path, error);
+        if (heldNotes_)
+            heldNotes_->append(RecordWriteFailureText(path, error));
+        else
+            TellRecordWriteFailure(station_, path, error);
         return false;
     }
 }
@@ -534,8 +537,12 @@ void frmPrtsPrcs::CreateLineList(bool calledForPurge)
     DialogHost& dialogs = *station_.env.dialogs;
     if (!calledForPurge && !PurgePending && PartsPurgeAdvised(list.requestCount, station_.techs.TechCount))
         dialogs.tell(PartsPurgeAdviceText(list.requestCount));
-    for (const qint64 request : list.corruptRequests)
-        dialogs.tell(PartsCorruptionText(request));
+    for (const qint64 request : list.corruptRequests) {
+        if (heldNotes_)
+            heldNotes_->append(PartsCorruptionText(request));
+        else
+            dialogs.tell(PartsCorruptionText(request));
+    }
     Lines = built ? list.lines : QList<PartsLine>();
     FaxMarks.resize(std::max(FaxMarks.size(), Lines.size()), false);
     LabelMarks.resize(Lines.size(), false);
@@ -550,6 +557,19 @@ void frmPrtsPrcs::CreateLineList(bool calledForPurge)
         else
             Unload();
     }
+}
+
+void frmPrtsPrcs::RebuildAfterPurge(QStringList* notes)
+{
+    // The purge marks in a pass of its own, so the window is put as its marking pass
+    // would have left it: the view it showed kept to come back.
+    SavedMode = ViewMode;
+    PurgePending = true;
+    heldNotes_ = notes;
+    CreateLineList(false);
+    heldNotes_ = nullptr;
+    CurrentPage = std::clamp(CurrentPage, 1, PageCount);
+    ShowPage();
 }
 
 void frmPrtsPrcs::rebuildAndShow()

@@ -85,6 +85,11 @@ public:
     // txtFind (its Enter ends the wait); then the list is built and page 1 drawn.
     void StartView();
     void CreateLineList(bool calledForPurge);
+    // The rebuild a purge asks for once it has archived: the view shown before the purge
+    // comes back without the purge advice, as after the purge's own marking pass. With
+    // `notes` (the nightly run, which nobody watches) what the rebuild would tell goes
+    // there instead of into message boxes.
+    void RebuildAfterPurge(QStringList* notes = nullptr);
     QString ViewCaption() const;
     void MarkRequestForArchive();
     void AddInquiryBox();
@@ -250,6 +255,8 @@ private:
     PartsRowTexts rowTexts() const;
     void rebuildAndShow();
     bool tellFailure(const QString& path, const std::function<void()>& work);
+    // Where the rebuild after a nightly purge puts what it would tell; none otherwise.
+    QStringList* heldNotes_ = nullptr;
     void clearWindow();
     double lineY(int pageLine) const { return TextTop + double(LineHeight) * pageLine; }
     // One archived request and its boxes at the canvas's print position, which it leaves

@@ -762,9 +762,10 @@ PartsPurgeOutcome PurgePartsFiles(MainWindow& main, Station& station, bool archi
     }
     if (auto* ordering = qobject_cast<frmPrtsPrcs*>(Form::findLoaded(QStringLiteral("frmPrtsPrcs")));
         ordering && ordering->isVisible() && ordering->FileMode == QLatin1String("Current")) {
-        ordering->CreateLineList(false);
-        ordering->CurrentPage = std::clamp(ordering->CurrentPage, 1, ordering->PageCount);
-        ordering->ShowPage();
+        // The nightly run stops on no message: what the rebuild finds goes to its report.
+        PartsPurgeOutcome rebuilt = outcome;
+        ordering->RebuildAfterPurge(archivingInProgress ? &rebuilt.messages : nullptr);
+        return rebuilt;
     }
     return outcome;
 }

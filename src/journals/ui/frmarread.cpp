@@ -638,7 +638,7 @@ frmAR_Read::SaveOutcome frmAR_Read::SaveEdits(bool noPaidQuestion)
         stillShown();
         return SaveOutcome::Stay;
     }
-    // The record is written: its entries follow it into the sales journal.
+    // Only a written record gets its entries, so a change never saved puts none in the sales journal.
     appendSalesEntries(edited.InvNmbr, entries);
     CurrentArRecord = AccountsReceivableRecord::fromRecord(edited.toRecord());
     shownBytes_ = edited.toRecord();
@@ -677,6 +677,7 @@ void frmAR_Read::appendSalesEntries(qint32 invoice, QList<SalesJournalEntry> ent
 void frmAR_Read::cmdBdDt_Click()
 {
     DialogHost& dialogs = *station_.env.dialogs;
+    // An overpaid receivable counts as settled too: writing it off would book a negative bad debt.
     if (IsReceivableSettled(CurrentArRecord)) {
         Sound::Beep();
         dialogs.tell(QStringLiteral("You can't do this.  There's nothing left to write-off on this receivable."),

@@ -57,18 +57,23 @@ QString reformatted(const QString& text, const QString& picture, const ProgramCl
     return stored ? FormatDate(*stored, picture) : text;
 }
 
-// Runs one step; a failure is noted with the step's point and the error's number.
-void guarded(FinishedFormValues& values, int point, const std::function<void()>& step)
+// Runs one step; a failure is told at once, before a later step asks anything, and
+// noted with the step's point and the error's number.
+void guarded(Station& station, FinishedFormValues& values, int point, const std::function<void()>& step)
 {
+    int error = 0;
     try {
         step();
+        return;
     } catch (const ProgramEnded&) {
         throw;
     } catch (const FileError& e) {
-        values.Failures.push_back({point, e.number()});
+        error = e.number();
     } catch (const std::exception&) {
-        values.Failures.push_back({point, err::InvalidCall});
+        error = err::InvalidCall;
     }
+    values.Failures.push_back({point, error});
+    station.env.dialogs->tell(GatheringFailureText(values.Failures.back()), Icon::None, GatheringFailureTitle());
 }
 
 QString money(double amount)
@@ -151,6 +156,7 @@ QString HistoryCompletionDate(const QString& history, const ProgramClock& clock)
     if (marker == 0)
         return QString();
     // The start of the marker's line: the last line break before it.
+    // Searched from the first character, so a marker on the first line gives that line's date, not mid-stamp text.
     int start = 1;
     for (;;) {
         const int lineBreak = positionOf(history, LineBreak, start);
@@ -204,7 +210,7 @@ FinishedFormValues GatherFinishedFormValues(Station& station, JobPrintSource job
     QString clientServiceCall, clientLabor;
     std::optional<QuickEntryRecord> client;
 
-    guarded(v, 3, [&] {
+    guarded(station, v, 3, [&] {
         data = GatherJobPrintData(station, job, settings);
         const auto rtrim = [](const QString& text) { return RTrimBlanks(text); };
         v.InvoiceNumber = InvoiceOfSource(job);
@@ -245,12 +251,12 @@ FinishedFormValues GatherFinishedFormValues(Station& station, JobPrintSource job
             v.LocationName = GetTextBeforeDoubleBlank(v.LocationName);
     });
 
-    guarded(v, 4, [&] {
+    guarded(station, v, 4, [&] {
         v.ShowMaytagExtras = narda && GetFirstWord(v.CustomerName).compare(QLatin1String("MAYTAG"),
                                                                            Qt::CaseInsensitive) == 0;
     });
 
-    guarded(v, 5, [&] {
+    guarded(station, v, 5, [&] {
         if (!narda)
             return;
         // No service location was entered: the claim form names the customer there.
@@ -265,27 +271,27 @@ FinishedFormValues GatherFinishedFormValues(Station& station, JobPrintSource job
             v.ItemType = v.ItemType + QStringLiteral(" - ") + v.OtherNumber;
     });
 
-    guarded(v, 6, [&] {
+    guarded(station, v, 6, [&] {
         v.CustomerAddress = GetTextBeforeBracketOrGap(v.CustomerAddress);
         v.LocationAddress = GetTextBeforeBracketOrGap(v.LocationAddress);
         v.ExtraNotes.remove(LineBreak);
     });
 
-    guarded(v, 7, [&] { v.CompletionDate = HistoryCompletionDate(history, clock); });
+    guarded(station, v, 7, [&] { v.CompletionDate = HistoryCompletionDate(history, clock); });
 
     v.Parts = PartsUsedTable::ofShape(partsRows, partsBoxes);
     const bool hasPartsTable = v.Parts.Rows > 0;
     if (hasPartsTable) {
         const qint32 invoice = qint32(ParseNumberWithCommas(invoiceText));
-        guarded(v, 8, [&] { AddStockUsedParts(station, v.Parts, history, narda); });
-        guarded(v, 9, [&] { AddCurrentOrderedParts(station, v.Parts, invoice); });
-        guarded(v, 10, [&] { AddArchivedOrderedParts(station, v.Parts, invoice); });
+        guarded(station, v, 8, [&] { AddStockUsedParts(station, v.Parts, history, narda); });
+        guarded(station, v, 9, [&] { AddCurrentOrderedParts(station, v.Parts, invoice); });
+        guarded(station, v, 10, [&] { AddArchivedOrderedParts(station, v.Parts, invoice); });
         if (v.Parts.LeftOff > 0)
             station.env.dialogs->tell(PartsLeftOffText(v.Parts.LeftOff), Icon::Exclamation);
     }
 
     QString lastVisitTech;
-    guarded(v, 11, [&] {
+    guarded(station, v, 11, [&] {
         const HistoryVisits visits = ReadHistoryVisits(history, clock);
         v.Visits = visits.Visits;
         v.WorkNotes = visits.WorkNotes;
@@ -295,7 +301,7 @@ FinishedFormValues GatherFinishedFormValues(Station& station, JobPrintSource job
     });
 
     bool fromJournal = false;
-    guarded(v, 12, [&] {
+    guarded(station, v, 12, [&] {
         if (positionOf(history, QStringLiteral(", ttl $"), 30) > 0) {
             v.AlreadyRecordedToJournal = true;
             const std::optional<SalesJournalEntry> sale =
@@ -327,8 +333,11 @@ FinishedFormValues GatherFinishedFormValues(Station& station, JobPrintSource job
         }
     });
 
-    guarded(v, 13, [&] {
-        if (hasPartsTable) {
+    guarded(station, v, 13, [&] {
+        // The claim form's handling is settled without a table too, against a total of 0.
+        // The other forms settle nothing without one: no warning about a list they cannot
+        // have, and the journal's parts amount is not zeroed.
+        if (hasPartsTable || narda) {
             const PartsSettlement settled = SettlePartsTotal(station, v.Parts, narda, v.SaleParts);
             v.PartsTotal = settled.Total;
             v.HandlingText = settled.HandlingText;
@@ -343,7 +352,7 @@ FinishedFormValues GatherFinishedFormValues(Station& station, JobPrintSource job
         v.SaleTotal = total == 0 ? 0 : rounded(total, "###,###,##0.00");
     });
 
-    guarded(v, 14, [&] {
+    guarded(station, v, 14, [&] {
         QStringList block;
         if (narda && client && client->SubstituteFlag == 1) {
             block << GetTextBeforeDoubleBlank(client->CustomerName) << GetTextBeforeDoubleBlank(client->CustomerAddress)
@@ -358,7 +367,7 @@ FinishedFormValues GatherFinishedFormValues(Station& station, JobPrintSource job
         v.CompanyBlock = block.join(LineBreak);
     });
 
-    guarded(v, 14, [&] {
+    guarded(station, v, 14, [&] {
         if (type == FinishedFormType::Generic) {
             if (!TrimBlanks(v.PoNumber).isEmpty()) {
                 QString number = QStringLiteral("# ") + v.PoNumber;
@@ -452,6 +461,11 @@ std::optional<QString> PlainBoxValue(const FinishedFormValues& v, const QString&
         if (is(a.tag))
             return money(a.amount);
     return std::nullopt;
+}
+
+QString GatheringFailureTitle()
+{
+    return QStringLiteral("Finished Forms, Loading Data Context");
 }
 
 QString GatheringFailureText(const GatheringFailure& failure)

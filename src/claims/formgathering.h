@@ -111,17 +111,19 @@ std::optional<QString> MultiBoxValue(const FinishedFormValues& values, const QSt
 // texts, its unit, its quick-entry client, the history's completion and visit lines,
 // the invoice's sales-journal entry (searched among the newest 1,001 entries) and
 // the business's own block. `invoiceText` is the invoice number the form shows. Each
-// step is guarded: a failing one is noted in Failures with its point and the later
-// steps still run. The parts-used table of `partsBoxes` boxes in columns of
+// step is guarded: a failing one is told at once (GatheringFailureText, OK), noted in
+// Failures with its point, and the later steps still run. The parts-used table of `partsBoxes` boxes in columns of
 // `partsRows` is filled from the job's stock uses and received orders and its total
 // settled against the journal's parts amount; a form without one (0 rows) keeps
-// its parts total at 0 and the journal's amounts as they are.
+// its parts total at 0 and the journal's amounts as they are, and on the claim form
+// its handling is the journal's parts amount.
 FinishedFormValues GatherFinishedFormValues(Station& station, JobPrintSource job, FinishedFormType type,
                                             const QString& invoiceText, const JobPrintSettings& settings,
                                             int partsRows = 0, int partsBoxes = 0);
 
-// The message a failed step shows.
+// The message a failed step shows, and its title.
 QString GatheringFailureText(const GatheringFailure& failure);
+QString GatheringFailureTitle();
 
 // The job a finished form gathers: JobsCurrent slot `record` ("CurrentWip") or
 // archived job `record` ("ArchivedWip"), read as its own copy. Nothing when the

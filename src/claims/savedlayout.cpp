@@ -1,6 +1,7 @@
 #include "claims/savedlayout.h"
 
 #include "core/filelock.h"
+#include "core/text.h"
 #include "core/numbers.h"
 #include "platform/cp1252.h"
 
@@ -44,14 +45,11 @@ private:
     qsizetype at_ = 0;
 };
 
-// The count of a header line: the text after its first blank, a whole number of lines
-// that the file still holds.
+// The count of a header line: its second blank-separated item (what follows it is not
+// read), a whole number of lines that the file still holds.
 std::optional<qsizetype> countOf(const QString& header, qsizetype linesLeft)
 {
-    const qsizetype blank = header.indexOf(QLatin1Char(' '));
-    if (blank < 0)
-        return std::nullopt;
-    const QString count = header.mid(blank + 1).trimmed();
+    const QString count = GetNthWord(header, 2);
     bool ok = false;
     const qlonglong n = count.toLongLong(&ok);
     if (!ok || n < 0 || n > linesLeft)

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/errors.h"
+#include "core/filelock.h"
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/station.h"
@@ -57,6 +58,13 @@ PaidToDateCheck CheckPaidToDate(double typed, double found, double total)
 bool RecordArSessionEntries(Station& station, ArSessionList& list)
 {
     try {
+        // The section is taken before the files are opened: a shared open held while it
+        // is asked for would meet another station's save doing the same.
+        std::optional<ExclusiveWriteSection> section;
+        if (list.unrecorded() > 0)
+            section.emplace(station, station.paths.ARFilePath);
+        // Opened and closed once for the whole list, an empty one too (an absent ARFile is made).
+        ARFilesOpen open(station.catalogue);
         while (list.recorded < list.entries.size()) {
             AppendReceivable(station, list.entries.at(list.recorded));
             ++list.recorded;

@@ -57,7 +57,8 @@ struct ArSessionList {
 };
 
 // Appends the session's unwritten entries to ARFile in the order they were gathered,
-// each at the end of the file as it is when written. A write that fails is told with
+// each at the end of the file as it is when written, the receivables files opened and
+// closed once (an empty list writes nothing but still opens them). A write that fails is told with
 // the file's name and how many entries are kept for another try; false then.
 bool RecordArSessionEntries(Station& station, ArSessionList& list);
 

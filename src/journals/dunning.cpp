@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 
 #include <QHash>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -372,6 +373,11 @@ HvcNoticeWording NoticeWording(qint64 count)
                 QStringLiteral("it")};
     return {QStringLiteral(" items"), QStringLiteral("are"), QStringLiteral("Copies are"),
             QStringLiteral("these items"), QStringLiteral("them")};
+}
+
+QString HvcCutoffText(double cutoff)
+{
+    return QString::number(cutoff, 'f', QLocale::FloatingPointShortest);
 }
 
 void PrintHvcNotice(Canvas& first, const std::function<Canvas&()>& nextJob, const HvcNoticeClient& client,

@@ -142,9 +142,14 @@ struct HvcNoticeWording {
 };
 HvcNoticeWording NoticeWording(qint64 count);
 
+// The cutoff as the notice prints it: the number entered in plain decimal form ("30.0"
+// and "030" print 30, "30.5" prints 30.5).
+QString HvcCutoffText(double cutoff);
+
 // Prints the past-due notice on `canvas` (font and left origin already set), line by line
 // at the notice's x positions measured from the canvas's left origin. A sheet break ends
 // the print job: nextJob ends the one printed so far and gives the canvas of the next.
+// `cutoffText` is the cutoff as printed (HvcCutoffText).
 void PrintHvcNotice(Canvas& canvas, const std::function<Canvas&()>& nextJob, const HvcNoticeClient& client,
                     const std::vector<HvcItem>& items, const QString& cutoffText, const QDate& today,
                     GridReport& report);

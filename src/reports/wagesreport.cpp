@@ -372,11 +372,9 @@ void PrintWageReportPage(Canvas& printer, const QString& title, const QString& p
     out.end(3);
     for (const QString& line : lines)
         out.line(line);
-    if (withDeductions) {
-        out.end();
+    if (withDeductions)
         for (const QString& line : WageDeductionLines(grossEarnings))
             out.line(line);
-    }
 }
 
 } // namespace wf

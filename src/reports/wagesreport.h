@@ -51,7 +51,7 @@ int WageHeadingColumn(const QString& text);
 QStringList WageDeductionLines(double grossEarnings);
 
 // The printed report on a set-up printer: title and period centred on column 35, two
-// empty lines, the lines, and the deductions when asked.
+// empty lines, the lines, and the deductions when asked right after the last line.
 void PrintWageReportPage(Canvas& printer, const QString& title, const QString& period, const QStringList& lines,
                          bool withDeductions, double grossEarnings);
 

@@ -6,6 +6,7 @@
 #include "claims/savedlayout.h"
 #include "core/filenames.h"
 #include "platform/canvas.h"
+#include "platform/ending.h"
 #include "shell/ui/textbox.h"
 
 #include <QCheckBox>
@@ -484,6 +485,69 @@ TEST_F(BoxEditing, EditsAreSavedUnderTheirOwnItemAndTypeAtTheSwitchAndAtExit)
     EXPECT_EQ(form(), nullptr);
     // The rebuilt form showed the definition's texts again.
     EXPECT_TRUE(saved(QStringLiteral("Inv12345.Gen")).startsWith("TextBoxes-Plain 28\r\n\r\nat exit\r\n"));
+}
+
+TEST_F(BoxEditing, TheCloseBoxAndTheProgramsEndSaveTheEditsAsExitDoesAndAFailedSaveKeepsTheWindow)
+{
+    const auto closeBox = [this](frmPrintClaims& w) {
+        w.parentWidget()->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto exitEnds = [this] {
+        try {
+            main->ExitProgram();
+        } catch (const ProgramEnded&) {
+            return true;
+        }
+        return false;
+    };
+    const QString sure = QStringLiteral("Are you sure you want to exit?");
+
+    // The close box saves under the item's invoice and the window goes.
+    frmPrintClaims& w = sampleForm("GENERIC.FRM", s.paths.GenericFrmPath, 0);
+    w.LoadedInvoiceText = QStringLiteral("12345");
+    type(w.txtBox[0], QStringLiteral("by the close box"));
+    closeBox(w);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(form(), nullptr);
+    EXPECT_TRUE(saved(QStringLiteral("Inv12345.Gen")).startsWith("TextBoxes-Plain 28\r\nby the close box\r\n"));
+
+    // No invoice loaded and a blank answer: it closes without saving.
+    t.dialogs.clear();
+    frmPrintClaims& blank = sampleForm("GENERIC.FRM", s.paths.GenericFrmPath, 0);
+    type(blank.txtBox[0], QStringLiteral("not kept"));
+    t.dialogs.answerText(QString(), QStringLiteral("There's no invoice number loaded."));
+    closeBox(blank);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(form(), nullptr);
+    EXPECT_EQ(layouts(), QStringList{QStringLiteral("Inv12345.Gen")});
+
+    // A folder that refuses the save: the close box and the program's end keep the
+    // window with its edits, and the program runs on.
+    t.dialogs.clear();
+    frmPrintClaims& kept = sampleForm("GENERIC.FRM", s.paths.GenericFrmPath, 0);
+    kept.LoadedInvoiceText = QStringLiteral("12346");
+    type(kept.txtBox[0], QStringLiteral("kept on screen"));
+    ASSERT_TRUE(QDir(t.invcClmsFolder()).removeRecursively());
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Inv12346.Gen"));
+    closeBox(kept);
+    EXPECT_EQ(form(), &kept);
+    EXPECT_TRUE(kept.isVisible());
+    t.dialogs.answer(Answer::Yes, sure);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Inv12346.Gen"));
+    EXPECT_FALSE(exitEnds());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(form(), &kept);
+    EXPECT_TRUE(kept.LayoutChanged);
+    EXPECT_EQ(text(kept.txtBox[0]), QStringLiteral("kept on screen"));
+
+    // With the folder back the program's end saves the edits, then ends.
+    ASSERT_TRUE(QDir().mkpath(t.invcClmsFolder()));
+    t.dialogs.answer(Answer::Yes, sure);
+    EXPECT_TRUE(exitEnds());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_TRUE(saved(QStringLiteral("Inv12346.Gen")).startsWith("TextBoxes-Plain 28\r\nkept on screen\r\n"));
 }
 
 // The claim form with typed amounts and their totals, kept as a picture when

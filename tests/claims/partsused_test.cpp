@@ -2,6 +2,9 @@
 
 #include "claims/formgathering.h"
 
+#include "core/filelock.h"
+#include "core/filenames.h"
+#include "core/fileset.h"
 #include "core/station.h"
 #include "files/jobarchive.h"
 #include "files/partsarchive.h"
@@ -143,6 +146,26 @@ protected:
         archivedRequest.ArchivedBoxes = boxes;
         writeArchive(s.paths.PrtsRqstArcPath, s.paths.PrtsRqstLogPath, QList<PartsRequestArchiveEntry>{archivedRequest});
         writeArchive(s.paths.PrtsPrcsArcPath, s.paths.PrtsPrcsLogPath, QList<PartsProcessArchiveEntry>{archived});
+    }
+
+    // Invoice 10002 in the journal with parts of 45.00, and its archived job, which used
+    // two belts from stock and whose history shows the sale recorded.
+    ArchivedJobRecord recordedBeltsJob()
+    {
+        SalesJournalEntry sale;
+        sale.DateRecorded = QStringLiteral("040126");
+        sale.Technician = QStringLiteral("JS");
+        sale.InvoiceNumber = 10002;
+        sale.PartsSold = 45;
+        sale.LaborSold = 50;
+        sale.TotalSale = 95;
+        writeBytes(s.paths.SlsJrnlPath, sale.toRecord());
+        ArchivedJobRecord job;
+        job.InvoiceNumber = 10002;
+        job.CustomerName = QStringLiteral("SMITH, JOHN");
+        job.History = QStringLiteral("4/1/26 15:20: JS there Wed 4/1, 13:05 to 14:35, used 2 PN100 from stock") + CRLF +
+                      QStringLiteral("4/1/26 15:25: OF rcrdd paid cmpltn in SlsJrnl, ttl $95.00");
+        return job;
     }
 
     // Row r of the table: its five (or seven) cells.
@@ -317,19 +340,7 @@ TEST_F(PartsUsed, TheGatheringFillsTheTableAndSettlesItsTotalByTheKindOfForm)
 {
     writeRecords(s.paths.PrtsPrcsPath, QList<PartsProcessRecord>{box(10002, "WP10", 46100, 15)});
     writeRecords(s.paths.PrtsRqstPath, QList<PartsRequestRecord>{request(10002, "Valve", {1, 0, 0, 0, 0, 0, 0, 0})});
-    SalesJournalEntry sale;
-    sale.DateRecorded = QStringLiteral("040126");
-    sale.Technician = QStringLiteral("JS");
-    sale.InvoiceNumber = 10002;
-    sale.PartsSold = 45;
-    sale.LaborSold = 50;
-    sale.TotalSale = 95;
-    writeBytes(s.paths.SlsJrnlPath, sale.toRecord());
-    ArchivedJobRecord job;
-    job.InvoiceNumber = 10002;
-    job.CustomerName = QStringLiteral("SMITH, JOHN");
-    job.History = QStringLiteral("4/1/26 15:20: JS there Wed 4/1, 13:05 to 14:35, used 2 PN100 from stock") + CRLF +
-                  QStringLiteral("4/1/26 15:25: OF rcrdd paid cmpltn in SlsJrnl, ttl $95.00");
+    const ArchivedJobRecord job = recordedBeltsJob();
     const auto gather = [&](FinishedFormType type, int rows, int boxes) {
         return GatherFinishedFormValues(s, job, type, QStringLiteral("10002"), JobPrintSettings(), rows, boxes);
     };
@@ -355,10 +366,43 @@ TEST_F(PartsUsed, TheGatheringFillsTheTableAndSettlesItsTotalByTheKindOfForm)
     EXPECT_EQ(small.Parts.Cells, (std::vector<QString>{"2", "PN100", "Drive Belt", "12.50", "25.00"}));
     EXPECT_EQ(t.dialogs.pending(), 0);
 
-    // Without a parts table the journal's amounts stand as they are.
+    // Without a parts table the journal's amounts stand as they are; on the claim form the
+    // handling is then the journal's whole parts amount.
     const FinishedFormValues none = gather(FinishedFormType::Generic, 0, 0);
     EXPECT_EQ(none.SaleParts, 45);
     EXPECT_EQ(none.PartsTotalText, QStringLiteral("0.00"));
+    EXPECT_EQ(none.HandlingText, QString());
+    const FinishedFormValues claimNone = gather(FinishedFormType::Narda, 0, 0);
+    EXPECT_EQ(PlainBoxValue(claimNone, QStringLiteral("Handling")), QStringLiteral("45.00"));
+    EXPECT_EQ(claimNone.SaleParts, 45);
+    EXPECT_EQ(claimNone.PartsTotalText, QStringLiteral("0.00"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// A failing step is told when it fails, before a later step asks anything: the stock
+// catalogue held by a station stopped between the renames of its replacement fails
+// point 8, and its message comes before the warning of point 13 about the journal's
+// parts amount, which the table then does not reach.
+TEST_F(PartsUsed, AFailingStepIsToldBeforeTheLaterStepsAsk)
+{
+    const ArchivedJobRecord job = recordedBeltsJob();
+    TestStation other(t);
+    ExclusiveWriteSection held(other.station(), other.station().paths.StckListPath);
+    writeBytes(FileSetJournalPath(folderOfPath(s.paths.StckListPath), QString::fromLatin1(StockListSetName)),
+               (s.paths.StckListPath + QStringLiteral(".new\t") + s.paths.StckListPath + QStringLiteral("\n")).toUtf8());
+
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Encountered error # 70 at Point 8 in the 'GetVariablesAndLoadToForm' "
+                                                "procedure.  The system may not load all items correctly."));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("PartsTotal of $45.00."));
+    const FinishedFormValues v =
+        GatherFinishedFormValues(s, job, FinishedFormType::Generic, QStringLiteral("10002"), JobPrintSettings(), 4, 20);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    ASSERT_EQ(t.dialogs.transcript().size(), 2);
+    EXPECT_EQ(t.dialogs.transcript()[0].title, GatheringFailureTitle());
+    ASSERT_EQ(v.Failures.size(), 1u);
+    EXPECT_EQ(v.Failures[0].Point, 8);
+    EXPECT_EQ(v.Failures[0].ErrorNumber, 70);
+    EXPECT_EQ(row(v.Parts, 0), (QStringList{"", "", "", "", ""}));
 }
 
 } // namespace

@@ -101,6 +101,14 @@ TEST(SavedLayoutFile, ChecksAreReadAsRoundedNumbersAndExtraLinesStayInTheirSecti
     EXPECT_FALSE(read.defect);
     EXPECT_EQ(read.layout.plainBoxes, (QStringList{"a", "b"}));
     EXPECT_EQ(read.layout.checkBoxes, (std::vector<int>{2, 1, 0}));
+
+    // The count is the header's second item; what follows it is not read.
+    const SavedLayoutRead more = ReadSavedLayout("TextBoxes-Plain 2 x\r\na\r\nb\r\nTextBoxes-MultiLine 0 of 3\r\n"
+                                                 "TextBoxes-Parts 0\r\nCheckBoxes 1 1\r\n 1 \r\n");
+    EXPECT_FALSE(more.defect);
+    EXPECT_EQ(more.layout.plainBoxes, (QStringList{"a", "b"}));
+    EXPECT_TRUE(more.layout.multiBoxes.isEmpty());
+    EXPECT_EQ(more.layout.checkBoxes, (std::vector<int>{1}));
 }
 
 TEST(SavedLayoutFile, ADamagedFileIsADefectAndKeepsWhatWasReadBeforeIt)

@@ -254,6 +254,12 @@ TEST_F(Transmit, AClaimFileThatCannotBeOpenedIsToldAndNothingWritten)
         .answerFile(DialogKind::SaveFile, unreachable)
         .answer(Answer::Ok, QStringLiteral("Encountered error # "));
     click(w);
+    // The file chooser tells it, and only it: the transmission takes the refusal as a cancel.
+    EXPECT_EQ(t.dialogs.transcript().size(), 3);
+    EXPECT_EQ(t.dialogs.lastText(),
+              QStringLiteral("Encountered error # 76 (Path not found) while at step 5, and attempting to setup the "
+                             "Windows 'Open File' dialog box (using TargetFile of '") +
+                  t.localDataFolder() + QStringLiteral("/Maytag.Clm')."));
     EXPECT_FALSE(QFile::exists(unreachable));
     EXPECT_FALSE(s.catalogue.isOpen(47));
 }

@@ -261,6 +261,9 @@ TEST_F(CallsheetScenes, TheMessageTheDialerTheNoteAndTheAlarmRunWithoutPassingOv
     for (const QString& caption : at | std::views::keys)
         EXPECT_TRUE(narration.captions.contains(caption)) << caption.toStdString();
     EXPECT_EQ(greetings, 2) << narration.captions.join(u'|').toStdString();
+    // The dialer's last caption, word for word.
+    EXPECT_TRUE(narration.captions.contains(QStringLiteral("Wrenfield hangs up from its end.")))
+        << narration.captions.join(u'|').toStdString();
     for (const PassedStep& step : passedOver(1))
         ADD_FAILURE() << "passed over: " << step.step.toStdString() << ": " << step.error.toStdString();
     expectNothingKept();

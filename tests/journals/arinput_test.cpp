@@ -87,6 +87,14 @@ TEST(ArInputRecording, ThreeBilledLinesAppendInTypedOrderAndAFailedSaveIsKeptNot
     TestStation second(first);
     Station& s = first.station();
     ArSessionList list;
+    // A session with nothing billed still opens and closes the receivables files, which
+    // makes an absent ARFile, empty.
+    ASSERT_FALSE(QFile::exists(s.paths.ARFilePath));
+    EXPECT_TRUE(RecordArSessionEntries(s, list));
+    EXPECT_TRUE(QFile::exists(s.paths.ARFilePath));
+    EXPECT_EQ(first.readFile(s.paths.ARFilePath), QByteArray());
+    EXPECT_FALSE(s.catalogue.isOpen(receivables::ARFile));
+
     list.add(entry(20601, QStringLiteral("Ames, Paul")));
     list.add(entry(20588, QStringLiteral("Bork Refrigeration")));
     list.add(entry(20602, QStringLiteral("Cole, Dana")));

@@ -232,6 +232,31 @@ TEST_F(DunningWindow, AClientsClickGivesItsSummaryAndPrintsItsNotice)
     EXPECT_EQ(first.findText(QStringLiteral("Sincerely,")), nullptr);
 }
 
+TEST_F(DunningWindow, TheNoticePrintsTheCutoffAsTheNumberEntered)
+{
+    t.writeFile(s.paths.ARFilePath, test::DunningReceivable("090126", 30000, 100, 25, "AHW-Owner [PO500]"));
+    frmARDnng& w = ctrlF3();
+    key(w, Qt::Key_H);
+    const struct {
+        const char* typed;
+        const char* printed;
+    } cases[] = {{"30", "30"}, {"30.0", "30"}, {" 030 ", "30"}, {"30.5", "30.5"}, {"6e1", "60"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        t.dialogs.answer(Answer::Yes, QStringLiteral("Zero to 30 days"));
+        t.dialogs.answerText(QString::fromLatin1(c.typed), QStringLiteral("Enter the cutoff"));
+        answerPrinterDialog();
+        const qsizetype printed = t.printing.documents().size();
+        clickRow(w, 1);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        ASSERT_EQ(t.printing.documents().size(), printed + 1);
+        const test::RecordedDocument& notice = *t.printing.documents().back();
+        const QString line = QStringLiteral("We currently have 1 item outstanding from your company that is more than ") +
+                             QString::fromLatin1(c.printed) + QStringLiteral(" days past due.");
+        EXPECT_NE(notice.findText(line), nullptr) << line.toStdString();
+    }
+}
+
 TEST_F(DunningWindow, Screenshot)
 {
     const QString folder = qEnvironmentVariable("WF_DUNNING_SHOT");

@@ -29,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace wf {
 namespace {
@@ -356,6 +358,78 @@ TEST_F(ReceivablesBrowser, WritingOffAHundredWithFortyPaidRecordsItsBadDebtAndOf
     click(w.cmdBdDt);
     EXPECT_EQ(sound.beeps, 1);
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// Hands every dialog to the scripted host and, once the `nth` dialog whose text holds
+// `when` has been answered, runs `then` (another station letting go of a file while a
+// question waits).
+class DialogsThen : public DialogHost {
+public:
+    DialogsThen(test::ScriptedDialogHost& host, QString when, int nth, std::function<void()> then)
+        : host_(host), when_(std::move(when)), left_(nth), then_(std::move(then))
+    {
+    }
+    DialogReply ask(const DialogRequest& request) override
+    {
+        const DialogReply reply = host_.ask(request);
+        if (left_ > 0 && request.text.contains(when_) && --left_ == 0)
+            then_();
+        return reply;
+    }
+
+private:
+    test::ScriptedDialogHost& host_;
+    QString when_;
+    int left_;
+    std::function<void()> then_;
+};
+
+TEST_F(ReceivablesBrowser, ABadDebtEntryTheJournalRefusesIsNamedAndOfferedAgainUntilWrittenOrShownForEntryByHand)
+{
+    setPassword();
+    const QByteArray owing = HandReceivable("031526", 20417, 100, 40, "Levesque, Marie", "JB", 50, 0, 20, 26);
+    const QByteArray writtenOff = HandReceivable("031526", 20417, 100, 100, "Levesque, Marie", "JB", 50, 0, 20, 26);
+    const QString refused = QStringLiteral("Unable to write '") + s.paths.SlsJrnlPath;
+    const QString named = QStringLiteral("The receivable of invoice # 20417 has been saved, but not all of its "
+                                         "entries are in the Sales Journal.  Not written: pay code 4, invoice # "
+                                         "20417, total $100.00.");
+    const QString advisory = QStringLiteral("Unable to find this name in the Problem-Customer Advisory.");
+    for (const bool retried : {true, false}) {
+        SCOPED_TRACE(retried ? "retried until written" : "declined");
+        t.writeFile(s.paths.ARFilePath, owing);
+        QFile::remove(s.paths.SlsJrnlPath);
+        t.dialogs.clear();
+        TestStation other(t);
+        std::optional<ExclusiveWriteSection> held;
+        held.emplace(other.station(), other.station().paths.SlsJrnlPath);
+        // The other station lets go while the question is asked the second time.
+        DialogsThen watch(t.dialogs, named, 2, [&held] { held.reset(); });
+        t.env.dialogs = &watch;
+        const std::shared_ptr<void> restore(nullptr, [this](void*) { t.env.dialogs = &t.dialogs; });
+        frmAR_Read& w = f3();
+        givePassword();
+        t.dialogs.answer(Answer::Ok, refused);
+        if (retried) {
+            t.dialogs.answer(Answer::Retry, named);
+            t.dialogs.answer(Answer::Ok, refused);
+            t.dialogs.answer(Answer::Retry, named);
+        } else {
+            t.dialogs.answer(Answer::Cancel, named);
+            t.dialogs.answer(Answer::Ok, QStringLiteral("Please enter by hand in the sales entry window what was not "
+                                                        "written into the Sales Journal:  "
+                                                        "JB,Levesque,20417,50,0,20,26,100,4"));
+        }
+        t.dialogs.answer(Answer::No, advisory);
+        click(w.cmdBdDt);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        ASSERT_GE(t.dialogs.transcript().size(), 3);
+        EXPECT_EQ(t.dialogs.transcript()[2].buttons, Buttons::RetryCancel);
+        EXPECT_EQ(arFile(), writtenOff);
+        EXPECT_EQ(salesJournal(),
+                  retried ? HandSalesEntry("121626", "JB", "Levesque", 20417, 50, 0, 20, 26, 100, 4) : QByteArray());
+        EXPECT_FALSE(w.EditsPending);
+        click(w.cmdEsc);
+    }
 }
 
 TEST_F(ReceivablesBrowser, AWriteOffWhosePasswordIsRefusedAndAbortedWritesNothing)

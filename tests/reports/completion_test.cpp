@@ -55,6 +55,8 @@ TEST_F(Completion, HowManyVisitsCountsTheVisitLinesAfterTheFirstAndKeepsTheFirst
         {"a line of one word before a visit is not read into it", "created\r\nok\r\n" + visitLine, 1, "JS"},
         {"an entry's stamp ends its third word", "created\r\n3/19/02 14:40 JS: there Tue 3/19", 0, ""},
         {"no line break at all", visitLine, 0, ""},
+        {"a visit line that ends at its \"there\" is read alone, not into the next line",
+         "created\r\n3/19/02 14:40: JS there\r\n3/20/02 9:00 OF: called customer", 1, "JS"},
     };
     for (const Case& c : cases) {
         qint16 howMany = 0;

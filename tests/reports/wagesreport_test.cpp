@@ -365,6 +365,20 @@ TEST_F(WagesWindow, PaperGetsTheCentredHeadingsEveryLineAndTheSampleDeductions)
         dayLines += item.text.endsWith("hours for the day") ? 1 : 0;
     EXPECT_EQ(dayLines, 14);
     EXPECT_NE(doc.findText("          NET EARNINGS:" + pad(37) + "$837.04"), nullptr);
+    // The deductions follow the last report line at once, a line apart as their own lines are.
+    const auto lineWith = [&doc](const char* words) -> const DrawnItem* {
+        for (const DrawnItem& item : doc.items)
+            if (item.kind == DrawnItem::Text && item.text.contains(QLatin1String(words)))
+                return &item;
+        return nullptr;
+    };
+    const DrawnItem* gross = lineWith("Gross Earnings:");
+    const DrawnItem* federal = lineWith("Federal Income Tax:");
+    const DrawnItem* social = lineWith("Social Security:");
+    ASSERT_TRUE(gross && federal && social);
+    EXPECT_EQ(gross->page, federal->page);
+    EXPECT_GT(social->y, federal->y);
+    EXPECT_DOUBLE_EQ(federal->y - gross->y, social->y - federal->y);
 
     // Elsewhere than the sample installation no deductions follow; a cancelled printer
     // prints nothing.

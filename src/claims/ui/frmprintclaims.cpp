@@ -343,13 +343,26 @@ void frmPrintClaims::cmdShowWip_Click()
     main_.formRequests().showArchivedJob(station_, this, letter, record, true);
 }
 
+bool frmPrintClaims::savedForClosing()
+{
+    // A layout that could not be written stays on screen with its edits; a blank invoice
+    // answer closes without saving.
+    return !LayoutChanged || saveLayout() != SaveOutcome::Failed;
+}
+
 void frmPrintClaims::cmdExit_Click()
 {
-    // A layout that could not be written stays on screen with its edits.
-    if (LayoutChanged && saveLayout() == SaveOutcome::Failed)
+    if (!savedForClosing())
         return;
     Hide();
     Unload();
+}
+
+void frmPrintClaims::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    // The close box, and the program's end, save the edits as Exit does, so none are lost.
+    if (UnloadMode == 0 && !savedForClosing())
+        Cancel = 1;
 }
 
 void frmPrintClaims::LoadItemFromOutside(const QString& source, qint32 recordNumber, JobPrintSource job)

@@ -145,8 +145,14 @@ public:
     int CascadeDepthReached = 0;
     bool CascadeStopped = false;
 
+protected:
+    // By the close box: Exit's save first; the window stays when the save failed.
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
 private:
     void buildControls();
+    // Saves a changed layout before the window closes: false when it could not be written.
+    bool savedForClosing();
     // The definition's place of an element, kept for printing.
     static void setPrintPlace(QWidget* element, double left, double top, double width, double height);
     FormPrintBox printBoxOf(const QWidget* box) const;

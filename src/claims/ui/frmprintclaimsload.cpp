@@ -28,8 +28,6 @@ namespace wf {
 
 namespace {
 
-const QString GatheringTitle = QStringLiteral("Finished Forms, Loading Data Context");
-
 struct LayoutOffer {
     int type;
     QString path;
@@ -244,9 +242,6 @@ bool frmPrintClaims::GetVariablesAndLoadToForm(const QString& source, JobPrintSo
         txtMaytagExtras[i]->setVisible(values.ShowMaytagExtras);
         lblMaytagExtras[i]->setVisible(values.ShowMaytagExtras);
     }
-    for (const GatheringFailure& failure : values.Failures)
-        station_.env.dialogs->tell(GatheringFailureText(failure), Icon::None, GatheringTitle);
-
     fillBoxes(values);
 
     LoadingForm = false;

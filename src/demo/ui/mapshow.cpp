@@ -111,6 +111,7 @@ void MapShowDemo::RunMapShow()
     } catch (const ProgramEnded&) {
         throw;
     } catch (const FileError& error) {
+        // Told, and the end steps still run, so a failure never leaves the timers off and the show running.
         station_.env.dialogs->tell(
             procedureErrorText(QStringLiteral("RunMapShow"), point_, error.number(), error.description()));
     } catch (const TourStepFailure& failure) {

@@ -420,7 +420,7 @@ private:
         append(s, narrate({QStringLiteral("No more dialing telephone numbers by hand, ever again."),
                            QStringLiteral("When the dialing is done, pick up the phone and speak as Mr. Smith "
                                           "answers."),
-                           QStringLiteral("Wrenfield then hangs up the modem from its end.")}));
+                           QStringLiteral("Wrenfield hangs up from its end.")}));
         s.push_back(hide());
         s.push_back(showForm(QStringLiteral("frmDialer")));
         s.push_back(wait(8));

@@ -351,15 +351,13 @@ void frmARDnng::MakeHvcAgingAndNotice(qint64 quickEntryRecord)
     if (dialogs.message(HvcAgingSummary(AgeClientItems(items)), Buttons::YesNoCancel, Icon::None, shortName) !=
         Answer::Yes)
         return;
-    QString cutoffText;
     bool numeric = false;
     double cutoff = 0;
     while (!numeric) {
         const std::optional<QString> answer = dialogs.inputBox(CutoffPrompt);
         if (!answer || answer->trimmed().isEmpty())
             return;
-        cutoffText = answer->trimmed();
-        cutoff = cutoffText.toDouble(&numeric);
+        cutoff = answer->trimmed().toDouble(&numeric);
     }
     std::vector<HvcItem> noticeItems;
     try {
@@ -399,7 +397,7 @@ void frmARDnng::MakeHvcAgingAndNotice(qint64 quickEntryRecord)
         return *next;
     };
     GridReport report(dialogs);
-    PrintHvcNotice(*job, nextJob, addressee, noticeItems, cutoffText, today, report);
+    PrintHvcNotice(*job, nextJob, addressee, noticeItems, HvcCutoffText(cutoff), today, report);
     EndPrintDocument(next ? *next : *job, dialogs);
 }
 

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 
 #include <cmath>
 #include <limits>
@@ -64,6 +65,46 @@ const QString ArRecordChanged = QStringLiteral(
     "Nothing has been written; the window now shows the file as it stands.");
 const QString ArNewNeedsDate = QStringLiteral(
     "You've entered an invalid date.  A new receivable needs the date of its invoice.");
+
+// An entry as a line typed in the sales entry window: technician, customer name, invoice,
+// the four amounts, the total and the pay code.
+QString SalesEntryLineOf(const SalesJournalEntry& e)
+{
+    return QStringList{e.Technician.trimmed(),
+                       e.CustomerName.trimmed(),
+                       FormatInvoiceNumber(e.InvoiceNumber),
+                       ReceivableAmountText(e.MerchandiseSold),
+                       ReceivableAmountText(e.PartsSold),
+                       ReceivableAmountText(e.SCallSold),
+                       ReceivableAmountText(e.LaborSold),
+                       ReceivableAmountText(e.TotalSale),
+                       QString::number(e.PayCode)}
+        .join(QLatin1Char(','));
+}
+
+QString NotWrittenEntriesText(qint32 invoice, const QList<SalesJournalEntry>& left)
+{
+    QStringList named;
+    for (const SalesJournalEntry& e : left)
+        named << QStringLiteral("pay code %1, invoice # %2, total %3")
+                     .arg(e.PayCode)
+                     .arg(FormatInvoiceNumber(e.InvoiceNumber),
+                          FormatNumber(double(e.TotalSale), QStringLiteral("Currency")));
+    return QStringLiteral("The receivable of invoice # %1 has been saved, but not all of its entries are in the Sales "
+                          "Journal.  Not written: %2.  Press 'Retry' to write them now, or 'Cancel' to enter them by "
+                          "hand.")
+        .arg(FormatInvoiceNumber(invoice), named.join(QStringLiteral("; ")));
+}
+
+QString ByHandEntriesText(const QList<SalesJournalEntry>& left)
+{
+    QStringList lines;
+    for (const SalesJournalEntry& e : left)
+        lines << SalesEntryLineOf(e);
+    return QStringLiteral("Please enter by hand in the sales entry window what was not written into the Sales "
+                          "Journal:  ") +
+           lines.join(QStringLiteral("  "));
+}
 
 QLabel* arLabel(QWidget* parent, const QString& caption, double left, double top, double width)
 {
@@ -597,14 +638,8 @@ frmAR_Read::SaveOutcome frmAR_Read::SaveEdits(bool noPaidQuestion)
         stillShown();
         return SaveOutcome::Stay;
     }
-    // The record is written: its entries follow it into the sales journal.
-    for (const SalesJournalEntry& entry : entries) {
-        try {
-            AppendSalesJournalEntry(station_, entry);
-        } catch (const FileError& error) {
-            TellRecordWriteFailure(station_, station_.paths.SlsJrnlPath, error);
-        }
-    }
+    // Only a written record gets its entries, so a change never saved puts none in the sales journal.
+    appendSalesEntries(edited.InvNmbr, entries);
     CurrentArRecord = AccountsReceivableRecord::fromRecord(edited.toRecord());
     shownBytes_ = edited.toRecord();
     if (save.recordNumber > ArRecordCount)
@@ -616,11 +651,33 @@ frmAR_Read::SaveOutcome frmAR_Read::SaveEdits(bool noPaidQuestion)
     return SaveOutcome::Saved;
 }
 
+void frmAR_Read::appendSalesEntries(qint32 invoice, QList<SalesJournalEntry> entries)
+{
+    DialogHost& dialogs = *station_.env.dialogs;
+    while (!entries.isEmpty()) {
+        // In their order: after a failed one the rest wait with it, so a retry keeps the order.
+        try {
+            AppendSalesJournalEntry(station_, entries.first());
+            entries.removeFirst();
+            continue;
+        } catch (const FileError& error) {
+            TellRecordWriteFailure(station_, station_.paths.SlsJrnlPath, error);
+        }
+        // The receivable already stands as saved and will not offer these entries again.
+        if (dialogs.message(NotWrittenEntriesText(invoice, entries), Buttons::RetryCancel, Icon::Exclamation) !=
+            Answer::Retry) {
+            dialogs.tell(ByHandEntriesText(entries), Icon::Exclamation);
+            return;
+        }
+    }
+}
+
 // -- The write-off.
 
 void frmAR_Read::cmdBdDt_Click()
 {
     DialogHost& dialogs = *station_.env.dialogs;
+    // An overpaid receivable counts as settled too: writing it off would book a negative bad debt.
     if (IsReceivableSettled(CurrentArRecord)) {
         Sound::Beep();
         dialogs.tell(QStringLiteral("You can't do this.  There's nothing left to write-off on this receivable."),
@@ -634,14 +691,9 @@ void frmAR_Read::cmdBdDt_Click()
     if (SaveEdits(true) != SaveOutcome::Saved)
         return;
     const AccountsReceivableRecord written = CurrentArRecord;
-    try {
-        AppendSalesJournalEntry(station_,
-                                ReceivableFullEntry(written, SalesJournalEntry::BadDebtWriteOff,
-                                                    station_.env.clock->today()));
-    } catch (const FileError& error) {
-        TellRecordWriteFailure(station_, station_.paths.SlsJrnlPath, error);
-        return;
-    }
+    // The record is written off whether or not its entry could be written: the advisory follows.
+    appendSalesEntries(written.InvNmbr, {ReceivableFullEntry(written, SalesJournalEntry::BadDebtWriteOff,
+                                                             station_.env.clock->today())});
     JobConsumerInfo customer;
     try {
         customer = GetJobConsumerInfo(station_, written.InvNmbr);

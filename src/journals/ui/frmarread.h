@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/receivables.h"
+#include "files/salesjournal.h"
 #include "platform/ui/form.h"
 
 #include <QByteArray>
@@ -122,6 +123,10 @@ private:
     // True when the record shown is still in the file as it was read; otherwise the
     // user is told and it is shown again as it stands.
     bool stillShown();
+    // Appends the entries of a receivable already written to the sales journal, in order;
+    // what cannot be written is named and offered again until written, or, declined,
+    // shown as the lines to type in the sales entry window.
+    void appendSalesEntries(qint32 invoice, QList<SalesJournalEntry> entries);
     void setBox(QLineEdit* box, const QString& text);
     void tellReadFailure(const class FileError& error);
 

@@ -1037,8 +1037,8 @@ bool frmFunds::deleteOrWriteOff(int answer)
         reloadAfterChange(QString());
         return false;
     }
-    // The advisory offer once the write-off is in both journals; the advisory window
-    // stays open on its own.
+    // The advisory offer once the write-off is in both journals, so no question waits on a
+    // half-written one; the advisory window stays open on its own.
     JobConsumerInfo consumer;
     bool listed = false;
     try {

@@ -768,6 +768,14 @@ void frmMDIMenu::ExitProgram()
         }
     }
 
+    // The finished-forms window saves its edits as its close box does; when they could
+    // not be written the program keeps running with them on screen.
+    if (Form* finished = Form::findLoaded(QStringLiteral("frmPrintClaims")); finished && finished->window() == this) {
+        QWidget* frame = finished->isMdiChild() ? finished->parentWidget() : finished;
+        if (!frame->close())
+            return;
+    }
+
     // The demonstration shows its date on the program clock only; leaving puts the
     // clock back on the real date.
     if (IsDemonstrationDate(env_.clock->today())) {

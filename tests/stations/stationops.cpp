@@ -36,6 +36,7 @@
 #include "jobs/wipreportmoney.h"
 #include "platform/clock.h"
 #include "files/fundsjournal.h"
+#include "journals/arinput.h"
 #include "journals/deposits.h"
 #include "journals/fundsdivert.h"
 #include "journals/fundsitems.h"
@@ -2012,7 +2013,8 @@ QString purgeParts(StationDriver& d, const QString& tag)
     return QStringLiteral("parts-purge %1").arg(tag);
 }
 
-// A receivable appended to ARFile, its tag as billing name.
+// A receivable appended to ARFile as a sales session's billing details record their
+// list, its tag as billing name.
 QString appendReceivable(StationDriver& d, const QString& tag)
 {
     Station& station = d.process.station();
@@ -2025,7 +2027,10 @@ QString appendReceivable(StationDriver& d, const QString& tag)
     record.Attn = QStringLiteral("N");
     record.NoticeCode = QStringLiteral("0");
     record.Tech = QStringLiteral("OF");
-    AppendReceivable(station, record);
+    ArSessionList session;
+    session.add(record);
+    if (!RecordArSessionEntries(station, session))
+        return {};
     return QStringLiteral("receivable %1").arg(tag);
 }
 

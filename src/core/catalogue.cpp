@@ -209,6 +209,7 @@ int Catalogue::openOne(int number, const QString& storedPath, Access access, int
 {
     if (open_.count(number))
         return err::FileAlreadyOpen;
+    // A relative path would resolve against the working folder and open or create the file there.
     if (storedPath.isEmpty() || !QFileInfo(withForwardSlashes(storedPath)).isAbsolute())
         return err::BadFileName;
     const QString path = resolveCaseInsensitive(storedPath);

@@ -5,16 +5,27 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
+#include <QCoreApplication>
+
 namespace wf {
 
 namespace {
 
 const QString LineBreak = QStringLiteral("\r\n");
 
+// Lets pending window events run once, so the window stays painted while a long
+// received text is taken apart. Timer handlers that come meanwhile keep their busy guards.
+void letPendingEventsRun()
+{
+    QCoreApplication::processEvents();
+}
+
 // Where the label first occurs (from 0), or -1 after telling the user it is missing.
+// Pending events run once after the search, whether or not the label was found.
 qsizetype findLabel(const QString& text, const QString& label, DialogHost& dialogs)
 {
     const qsizetype at = text.indexOf(label, 0, Qt::CaseInsensitive);
+    letPendingEventsRun();
     if (at < 0)
         dialogs.tell(QStringLiteral("Failed to locate ") + label);
     return at;
@@ -77,6 +88,7 @@ QString GetLineBelowLabel(const QString& text, const QString& label, int n, Dial
     const qsizetype at = findLabel(text, label, dialogs);
     if (at < 0)
         return QString();
+    letPendingEventsRun();
     qsizetype from = at + label.size();
     for (int step = 0; step < n; ++step) {
         const qsizetype lineBreak = text.indexOf(LineBreak, from);
@@ -92,6 +104,8 @@ QString GetValueAfterLabel(const QString& text, const QString& label, DialogHost
     const qsizetype at = findLabel(text, label, dialogs);
     if (at < 0)
         return QString();
+    letPendingEventsRun();
+    // The label's own line only, so a label line without a blank never takes the next line's text.
     const QString rest = restOfLine(text, at + label.size());
     const qsizetype blank = rest.indexOf(QLatin1Char(' '));
     return blank < 0 ? QString() : TrimBlanks(rest.mid(blank));

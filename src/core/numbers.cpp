@@ -222,6 +222,7 @@ QString GetContactModeName(const QString& letter)
         return QStringLiteral("Fax");
     if (EqualsNoCase(letter, QStringLiteral("L")))
         return QStringLiteral("Lmor");
+    // A parts order made in person stores "I": unnamed, it would show blank and be written back blank.
     if (EqualsNoCase(letter, QStringLiteral("I")))
         return QStringLiteral("InPrsn");
     return QString();

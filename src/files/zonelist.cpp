@@ -16,6 +16,7 @@ namespace wf {
 namespace {
 
 const QString Tab = QStringLiteral("\t");
+const QString FaultyTitle = QStringLiteral("Faulty ZoneList file");
 
 bool isZoneNumber(const QString& zone)
 {
@@ -48,7 +49,7 @@ void tellFaulty(DialogHost& dialogs, const QString& zoneListTxtPath, const FileE
                                 "your ZoneList function working, please correct.")
                      .arg(error.number())
                      .arg(error.description(), zoneListTxtPath),
-                 Icon::Information, QStringLiteral("Faulty ZoneList file"));
+                 Icon::Information, FaultyTitle);
 }
 
 // Opens ZoneLoads as the zone scheduler does, which creates it empty when it is missing,
@@ -119,6 +120,20 @@ ZoneListLoad LoadZoneList(const QString& zoneListTxtPath, const QString& zoneLoa
 ZoneListLoad LoadZoneList(const Station& station)
 {
     return LoadZoneList(station.paths.ZoneListTxtPath, station.paths.ZoneLoadsPath, *station.env.dialogs);
+}
+
+void TellZoneListProblems(const QList<ZoneListProblem>& problems, DialogHost& dialogs)
+{
+    if (problems.isEmpty())
+        return;
+    QStringList lines;
+    for (const ZoneListProblem& problem : problems)
+        lines << problem.text;
+    dialogs.tell(QStringLiteral("These lines of your ZoneList file do not read as a zip code, a TAB and a zone; they "
+                                "were taken as far as they could be read:\r\n\r\n") +
+                     lines.join(QStringLiteral("\r\n")) +
+                     QStringLiteral("\r\n\r\nIf you wish to have your ZoneList function working, please correct."),
+                 Icon::Information, FaultyTitle);
 }
 
 } // namespace wf

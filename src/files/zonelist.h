@@ -44,11 +44,15 @@ constexpr int MaxZoneListEntries = 32767;
 // table stays empty. A file that cannot be read (cannot be opened, more than 32767 lines,
 // ZoneLoads cannot be opened) is told to the user as "Faulty ZoneList file" and leaves the
 // table empty; lines that are malformed are returned as problems, each with the file's
-// name and the line's number, and shown to nobody here.
+// name and the line's number, for the caller to tell (TellZoneListProblems).
 ZoneListLoad LoadZoneList(const QString& zoneListTxtPath, const QString& zoneLoadsPath, DialogHost& dialogs);
 
 // The same for a station: its ZoneListTxtPath and ZoneLoadsPath, its dialogs.
 ZoneListLoad LoadZoneList(const Station& station);
+
+// Tells the malformed lines of a load in one message, each with the file's name and
+// its line number; nothing when every line read well.
+void TellZoneListProblems(const QList<ZoneListProblem>& problems, DialogHost& dialogs);
 
 // The zones a ZoneLoads file of this many bytes holds.
 int ZoneLoadsZoneCountForSize(qint64 bytes);

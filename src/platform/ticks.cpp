@@ -29,7 +29,10 @@ bool TimerTickSource::isEnabled() const
 
 void TimerTickSource::runPendingEvents()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, IntervalMs);
+    // Sleeps until the next event comes (the tick, while the timer runs): the form of
+    // processEvents that takes a time limit never waits for one, and a waiting loop
+    // would keep the processor busy for as long as it waits.
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 ManualTickSource::ManualTickSource(ProgramClock* clock, QObject* parent)

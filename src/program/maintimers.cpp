@@ -25,7 +25,7 @@ namespace {
 constexpr qint64 ScheduleRecordLength = 96;
 constexpr int ReminderDays = 3;
 const QTime NightlyArchiveTime(0, 30);
-const QTime NightlyArchiveLatest(6, 0);
+const QTime NightlyArchiveLatest(1, 0);
 
 bool isWeekend(const QDate& day)
 {
@@ -182,6 +182,13 @@ bool NightlyArchiveDue(const QDateTime& now, bool nightlyArchiveOn, const std::o
     if (t < NightlyArchiveTime || t >= NightlyArchiveLatest)
         return false;
     return !lastRun || *lastRun < now.date();
+}
+
+bool ClerkAtWorkForNightlyArchive(const QDateTime& now, const QDateTime& lastActivity, bool unsavedEdits)
+{
+    if (unsavedEdits)
+        return true;
+    return lastActivity.isValid() && lastActivity.msecsTo(now) < qint64(NightlyArchiveIdleSeconds) * 1000;
 }
 
 QString NightlyArchiveLogPath(const Station& station)

@@ -71,10 +71,18 @@ bool MailPendingFor(const QString& emailFolder, const QString& initials);
 
 // ---- The minute's timed jobs ------------------------------------------------------
 
-// The nightly archive runs once a night on weekdays, at 12:30 am or at the first
-// tick after it before 6 am, when this station has it on and the last run (the
-// date kept in the net-data folder) is not today.
+// The nightly archive runs once a night on weekdays, at 12:30 am, when this station
+// has it on and the last run (the date kept in the net-data folder) is not today.
+// While the clerk is at work it waits for a later minute, but only until 1:00 am: a
+// night not begun by then is missed, as a missed minute is.
 bool NightlyArchiveDue(const QDateTime& now, bool nightlyArchiveOn, const std::optional<QDate>& lastRun);
+// How long the clerk must have left the keys and the mouse alone before the nightly
+// archive begins.
+inline constexpr int NightlyArchiveIdleSeconds = 60;
+// The clerk is at work for the nightly archive: a window holds edits not yet saved, or
+// a key or a click came less than a minute before `now` (`lastActivity` invalid: none
+// since the program started).
+bool ClerkAtWorkForNightlyArchive(const QDateTime& now, const QDateTime& lastActivity, bool unsavedEdits);
 // The file in the net-data folder that holds the date of the last nightly run.
 QString NightlyArchiveLogPath(const Station& station);
 std::optional<QDate> ReadNightlyArchiveDate(const Station& station);

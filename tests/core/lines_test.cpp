@@ -3,7 +3,11 @@
 #include "support/qt_printers.h"
 #include "support/scripted_dialogs.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace wf;
 using wf::test::ScriptedDialogHost;
@@ -122,6 +126,42 @@ TEST(LabelledValues, MissingLabelIsToldAndGivesNothing)
     ASSERT_EQ(dialogs.transcript().size(), 2);
     EXPECT_EQ(dialogs.transcript().first().text, QStringLiteral("Failed to locate Customer :"));
     EXPECT_EQ(dialogs.transcript().first().buttons, Buttons::Ok);
+}
+
+// A long received text is taken apart with the window kept painted: window events
+// waiting when a label function is called run inside it, before a missing label is told.
+TEST(LabelledValues, PendingWindowEventsRunWhileALabelIsLookedFor)
+{
+    ScriptedDialogHost dialogs;
+    dialogs.answer(Answer::Ok, QStringLiteral("Failed to locate Fee:"));
+    const QString received = QStringLiteral("Customer :\r\n  Jones, Mary\r\nService Fee :  75.00\r\n");
+    const struct {
+        const char* what;
+        std::function<QString()> call;
+        const char* value;
+    } cases[] = {
+        {"line below", [&] { return GetLineBelowLabel(received, QStringLiteral("Customer :"), 1, dialogs); },
+         "Jones, Mary"},
+        {"value after", [&] { return GetValueAfterLabel(received, QStringLiteral("Service Fee :"), dialogs); },
+         "75.00"},
+        {"missing label", [&] { return GetValueAfterLabel(received, QStringLiteral("Fee:"), dialogs); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int ran = 0;
+        qsizetype toldBefore = -1;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                ++ran;
+                toldBefore = dialogs.transcript().size();
+            },
+            Qt::QueuedConnection);
+        EXPECT_EQ(c.call(), QString::fromLatin1(c.value));
+        EXPECT_EQ(ran, 1);
+        EXPECT_EQ(toldBefore, 0);
+    }
+    EXPECT_EQ(dialogs.transcript().size(), 1);
 }
 
 TEST(DelimitedLines, PlainFields)

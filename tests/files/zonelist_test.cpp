@@ -117,6 +117,28 @@ TEST_F(ZoneListTest, MalformedLinesAreReportedWithTheirLineNumbersAndStillLoaded
     EXPECT_TRUE(station.dialogs.transcript().isEmpty());
 }
 
+TEST_F(ZoneListTest, BadLinesAreToldInOneMessageEachWithItsLineNumber)
+{
+    write(zoneListPath(), "12345\t3\r\n12346\r\n12347\tnorth\r\n");
+    const ZoneListLoad loaded = load();
+    TellZoneListProblems({}, station.dialogs);
+    EXPECT_TRUE(station.dialogs.transcript().isEmpty());
+
+    station.dialogs.answer(Answer::Ok, QStringLiteral("These lines of your ZoneList file"));
+    TellZoneListProblems(loaded.problems, station.dialogs);
+    ASSERT_EQ(station.dialogs.transcript().size(), 1);
+    const DialogRequest& told = station.dialogs.transcript().first();
+    EXPECT_EQ(told.title, QStringLiteral("Faulty ZoneList file"));
+    EXPECT_EQ(told.icon, Icon::Information);
+    const QString file = zoneListPath();
+    EXPECT_EQ(told.text, QStringLiteral("These lines of your ZoneList file do not read as a zip code, a TAB and a zone; "
+                                        "they were taken as far as they could be read:\r\n\r\n"
+                                        "%1, line 2: no TAB between the zip code and the zone\r\n"
+                                        "%1, line 3: zone 'north' is not a zone number\r\n\r\n"
+                                        "If you wish to have your ZoneList function working, please correct.")
+                             .arg(file));
+}
+
 TEST_F(ZoneListTest, TooManyLinesIsAFaultyFile)
 {
     QByteArray lines;

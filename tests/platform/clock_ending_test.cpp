@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 #include "platform/ending.h"
 #include "platform/ticks.h"
+#include "platform/timedwait.h"
 
 #include <gtest/gtest.h>
 
@@ -68,4 +69,26 @@ TEST(EndProgram, ClosesFilesAndIsObservableInTests)
     }
     EXPECT_EQ(closed, (QStringList{QStringLiteral("CllShtFl"), QStringLiteral("SchdList")}));
     EXPECT_EQ(ending.endings(), 1);
+}
+
+// The program's wait timer lets a waiting loop sleep until the next tick: a wait of
+// three ticks takes a handful of passes through its loop, where a loop that keeps the
+// processor busy makes hundreds of thousands.
+TEST(TimerTicks, AWaitSleepsUntilTheNextTickInsteadOfSpinning)
+{
+    class CountingTicks : public TimerTickSource {
+    public:
+        int passes = 0;
+        void runPendingEvents() override
+        {
+            ++passes;
+            TimerTickSource::runPendingEvents();
+        }
+    };
+    CountingTicks ticks;
+    TimedWait wait(&ticks);
+    wait.WaitTicks(3);
+    EXPECT_GE(ticks.passes, 3);
+    EXPECT_LE(ticks.passes, 30);
+    EXPECT_FALSE(ticks.isEnabled());
 }

@@ -166,18 +166,42 @@ TEST(NightlyArchive, RunsOncePerWeekdayNightFromTheLastRunDate)
         bool due;
     } rows[] = {
         {monday, QTime(0, 30), true, std::nullopt, true},
-        {monday, QTime(0, 47), true, monday.addDays(-3), true},   // a late tick still runs it
+        {monday, QTime(0, 47), true, monday.addDays(-3), true},   // a later minute, the clerk gone
         {monday, QTime(0, 47), true, monday, false},              // once a night
+        {monday, QTime(0, 59, 59), true, std::nullopt, true},
         {monday, QTime(0, 29, 59), true, std::nullopt, false},
+        {monday, QTime(1, 0), true, std::nullopt, false},         // a night not begun by 1:00 is missed
+        {monday, QTime(3, 4), true, monday.addDays(-3), false},
         {monday, QTime(6, 0), true, std::nullopt, false},
         {monday, QTime(0, 30), false, std::nullopt, false},
         {QDate(2026, 12, 18), QTime(0, 30), true, std::nullopt, true},   // Friday
         {QDate(2026, 12, 19), QTime(0, 30), true, std::nullopt, false},  // Saturday
-        {QDate(2026, 12, 20), QTime(1, 0), true, std::nullopt, false},   // Sunday
+        {QDate(2026, 12, 20), QTime(0, 30), true, std::nullopt, false},  // Sunday
     };
     for (const Row& row : rows)
         EXPECT_EQ(NightlyArchiveDue(QDateTime(row.day, row.at), row.on, row.lastRun), row.due)
             << row.day.toString().toStdString() << ' ' << row.at.toString().toStdString();
+}
+
+TEST(NightlyArchive, TheClerkIsAtWorkWithEditsOrWithinAMinuteOfAKeyOrAClick)
+{
+    const QDateTime now(QDate(2026, 12, 14), QTime(0, 40));
+    const struct {
+        const char* what;
+        QDateTime lastActivity;
+        bool unsavedEdits;
+        bool atWork;
+    } rows[] = {
+        {"nothing since the start", QDateTime(), false, false},
+        {"edits not saved", QDateTime(), true, true},
+        {"edits not saved, idle for an hour", now.addSecs(-3600), true, true},
+        {"59 seconds ago", now.addSecs(-59), false, true},
+        {"59.9 seconds ago", now.addMSecs(-59900), false, true},
+        {"a minute ago", now.addSecs(-60), false, false},
+        {"ten minutes ago", now.addSecs(-600), false, false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ClerkAtWorkForNightlyArchive(now, row.lastActivity, row.unsavedEdits), row.atWork) << row.what;
 }
 
 TEST(NightlyArchive, OneStationClaimsTheNight)

@@ -10,16 +10,21 @@
 #include "shell/ui/callsheetpages.h"
 #include "program/ui/frmmdimenu.h"
 #include "shell/ui/frmnarrate.h"
+#include "jobs/ui/frmwipreview.h"
+#include "startup/ui/frmsettings.h"
 #include "support/qt_printers.h"
 #include "support/recording_sound.h"
+#include "support/sample_program.h"
 #include "support/test_station.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -448,31 +453,108 @@ TEST_F(MainTimersTest, TheNightlyArchiveFiresOnceForALateWeekdayTickAndNeverAtAW
     ts.clock.setFixed(QDateTime(QDate(2026, 12, 22), QTime(0, 30)));
     timers->Timer2_Timer();
     EXPECT_EQ(runs, 2);
+    // Due and not yet claimed, but at 3:04 in the morning: nothing runs.
+    ts.clock.setFixed(QDateTime(QDate(2026, 12, 23), QTime(3, 4)));
+    timers->Timer2_Timer();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(ReadNightlyArchiveDate(ts.station()), std::optional<QDate>(QDate(2026, 12, 22)));
 }
 
-// The auto-archive shows pages of call sheets: while the clerk is at work (an edit not
-// saved, a key in the last 30 seconds) the minute passes it by without claiming the
-// night, and a later minute runs it.
+// The auto-archive shows pages of call sheets and rewrites the files: while the clerk
+// is at work (an edit not saved in any window, a key or a click within the last minute)
+// the minute passes it by without claiming the night, and the first minute after the
+// clerk has been idle for a minute runs it.
 TEST_F(MainTimersTest, TheNightlyArchiveWaitsWhileTheClerkIsAtWork)
 {
     int runs = 0;
     main->timerJobs.RunAutoArchive = [&runs] { ++runs; };
     ts.station().local.NightlyArchive = true;
+    bool otherWindowEdited = false;
+    main->addUnsavedEditsQuestion([&otherWindowEdited] { return otherWindowEdited; });
     const QDate monday(2026, 12, 21);
-    ts.clock.setFixed(QDateTime(monday, QTime(0, 30)));
+    const auto at = [&](QTime time) { ts.clock.setFixed(QDateTime(monday, time)); };
+    const auto minute = [&](QTime time, const char* what) {
+        SCOPED_TRACE(what);
+        at(time);
+        timers->Timer2_Timer();
+        EXPECT_EQ(runs, 0);
+        EXPECT_NE(ReadNightlyArchiveDate(ts.station()), std::optional<QDate>(monday));
+    };
     pages.edited = true;
-    timers->Timer2_Timer();
-    EXPECT_EQ(runs, 0);
-    EXPECT_NE(ReadNightlyArchiveDate(ts.station()), std::optional<QDate>(monday));
+    minute(QTime(0, 30), "a call sheet edit not saved");
     pages.edited = false;
+    otherWindowEdited = true;
+    minute(QTime(0, 31), "another window's edit not saved");
+    otherWindowEdited = false;
+    at(QTime(0, 31, 30));
     QTest::keyClick(main.get(), Qt::Key_Shift);
-    ts.clock.advanceMilliseconds(29 * 1000);
-    timers->Timer2_Timer();
-    EXPECT_EQ(runs, 0);
-    ts.clock.advanceMilliseconds(2 * 1000);
+    minute(QTime(0, 32, 29), "a key 59 seconds ago");
+    at(QTime(0, 32, 40));
+    QTest::mouseClick(main.get(), Qt::LeftButton);
+    minute(QTime(0, 33, 39), "a click 59 seconds ago");
+    at(QTime(0, 33, 41));
     timers->Timer2_Timer();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(ReadNightlyArchiveDate(ts.station()), std::optional<QDate>(monday));
+}
+
+// The clerk at work until past 1:00 am: that night is missed, and a tick later in the
+// night with the archive due and not claimed runs nothing; the next night runs again.
+TEST_F(MainTimersTest, ANightNotBegunByOneOClockIsMissed)
+{
+    int runs = 0;
+    main->timerJobs.RunAutoArchive = [&runs] { ++runs; };
+    ts.station().local.NightlyArchive = true;
+    const QDate monday(2026, 12, 21);
+    for (QTime time = QTime(0, 30); time < QTime(1, 0); time = time.addSecs(60)) {
+        ts.clock.setFixed(QDateTime(monday, time.addSecs(-20)));
+        QTest::keyClick(main.get(), Qt::Key_Shift);
+        ts.clock.setFixed(QDateTime(monday, time));
+        timers->Timer2_Timer();
+    }
+    EXPECT_EQ(runs, 0);
+    for (QTime time : {QTime(1, 0), QTime(1, 1), QTime(3, 4), QTime(5, 59)}) {
+        ts.clock.setFixed(QDateTime(monday, time));
+        timers->Timer2_Timer();
+    }
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(ReadNightlyArchiveDate(ts.station()), std::nullopt);
+    ts.clock.setFixed(QDateTime(monday.addDays(1), QTime(0, 30)));
+    timers->Timer2_Timer();
+    EXPECT_EQ(runs, 1);
+}
+
+// The program asks every window that keeps edits until they are saved, not only the
+// call sheets: a change left in the settings form or a job edited in the JobsCurrent
+// window is an edit the nightly run waits for.
+TEST(UnsavedEditsOnTheSample, TheWindowsThatKeepEditsAreAsked)
+{
+    QTemporaryDir temp;
+    const QString folder = temp.path() + QStringLiteral("/sample");
+    ASSERT_TRUE(test::MakeSampleCopy(folder, QDate(2026, 12, 14)));
+    test::SampleProgram p(folder, QDateTime(QDate(2026, 12, 14), QTime(0, 29)));
+    ASSERT_TRUE(p.start());
+    MainWindow& main = *p.window;
+    EXPECT_FALSE(main.UnsavedEditsPending());
+
+    frmSettings* settings = ShowSettingsForm(*p.station, SettingsFormWait::NoWait);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(main.UnsavedEditsPending());
+    QTest::mouseClick(settings->chkFullAddrs, Qt::LeftButton);
+    ASSERT_TRUE(settings->cmdSaveLclValues->isEnabled());
+    EXPECT_TRUE(main.UnsavedEditsPending());
+    settings->Unload();
+    test::SampleProgram::settle();
+    EXPECT_FALSE(main.UnsavedEditsPending());
+
+    frmWipReview& jobs = WipReviewFormOf(main, *p.station);
+    jobs.Show();
+    test::SampleProgram::settle();
+    EXPECT_FALSE(main.UnsavedEditsPending());
+    jobs.txtCstmrNm->setText(QStringLiteral("Edited at night"));
+    ASSERT_TRUE(jobs.Loaded.RcrdChngd);
+    EXPECT_TRUE(main.UnsavedEditsPending());
+    EXPECT_EQ(p.dialogs.pending(), 0);
 }
 
 TEST_F(MainTimersTest, AFourDayOldScheduleLogWithAnEmptyListAsksAndWritesNothing)

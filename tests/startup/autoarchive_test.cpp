@@ -288,6 +288,58 @@ TEST_F(AutoArchiveRun, TheNightlyMinuteRunsEveryStepOnceUnderTheNoticeAndReports
     EXPECT_EQ(ran.count("schedule"), 1);
 }
 
+// A key on a step's banner holds the run: the banner then says how to go on, the run
+// waits tick by tick in the station's timed wait (which sleeps between its ticks) with
+// no step going on, and the next key lets it go on where it stood.
+TEST_F(AutoArchiveRun, AKeyOnTheBannerHoldsTheRunWhichSaysHowToGoOnAndWaitsInTheTimedWait)
+{
+    mainA->show();
+    const QString parts = "Performing AutoArchive -- PartsProcess Files";
+    qint64 pressedAt = -1;
+    qint64 resumedAt = -1;
+    qint64 partsAt = -1;
+    QStringList bannersWhilePaused;
+    QStringList ranWhilePaused;
+    a.ticks.onTick = [&](qint64 tick) {
+        auto* bar = mainA->findChild<frmNarrate*>();
+        if (!bar)
+            return;
+        if (pressedAt < 0 && bar->narration() == parts) {
+            pressedAt = tick;
+            QTest::keyClick(bar, Qt::Key_A);
+            return;
+        }
+        if (pressedAt < 0 || resumedAt >= 0 || !bar->DemoPaused)
+            return;
+        if (!bannersWhilePaused.contains(bar->narration()))
+            bannersWhilePaused << bar->narration();
+        if (tick == pressedAt + 600) {
+            ranWhilePaused = ran;
+            resumedAt = tick;
+            QTest::keyClick(bar, Qt::Key_B);
+        }
+    };
+    const auto partsStep = step("parts");
+    entries.purgeParts = [&] {
+        partsAt = a.ticks.elapsedTicks();
+        partsStep();
+    };
+    run();
+    a.ticks.onTick = nullptr;
+
+    EXPECT_EQ(ran, (QStringList{"callsheets", "schedule", "receivables", "parts", "jobs", "copy", "report",
+                                "colours"}));
+    ASSERT_GE(resumedAt, 0) << "the run was never held";
+    EXPECT_EQ(bannersWhilePaused, QStringList{parts + AutoArchivePausedText});
+    EXPECT_EQ(parts + AutoArchivePausedText, "Performing AutoArchive -- PartsProcess Files  (paused: press any key "
+                                             "to go on)");
+    EXPECT_EQ(ranWhilePaused, (QStringList{"callsheets", "schedule", "receivables"}));
+    EXPECT_GE(partsAt, resumedAt);
+    // When it goes on, the step's banner reads as before.
+    EXPECT_EQ(captions.value(3), parts);
+    EXPECT_EQ(asked.value(0).title, AutoArchiveReportTitle);
+}
+
 TEST_F(AutoArchiveRun, AFaultedStepIsReportedWithTheStationListsAndTheLaterStepsStillRun)
 {
     // The schedule routine notes its own fault; a step that throws is noted by the run.

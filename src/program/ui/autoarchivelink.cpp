@@ -2,14 +2,22 @@
 
 #include "core/station.h"
 #include "customers/cstmrdbscopy.h"
+#include "inventory/ui/frmstocklist.h"
+#include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreview.h"
 #include "journals/ui/frmarread.h"
+#include "journals/ui/frmslsread.h"
+#include "parts/ui/frmprtsprcs.h"
 #include "parts/ui/frmprtsrqst.h"
 #include "program/ui/maintimers.h"
 #include "schedule/ui/frmschdlist.h"
+#include "schedule/ui/frmzonescheduler.h"
 #include "shell/ui/cstmrdbswindows.h"
 #include "shell/ui/mainwindow.h"
 #include "startup/ui/autoarchiverun.h"
+#include "startup/ui/frmsettings.h"
+
+#include <QPushButton>
 
 namespace wf {
 
@@ -69,17 +77,53 @@ void archiveJobs(MainWindow& main, Station& station)
     window.Unload();
 }
 
+// Adds the question "does this window hold edits not yet saved?" of a window of
+// that class loaded on this main window.
+template <typename F>
+void addQuestionOf(MainWindow& main, std::function<bool(const F&)> edited)
+{
+    main.addUnsavedEditsQuestion([&main, edited = std::move(edited)] {
+        const F* window = loadedOn<F>(main);
+        return window && edited(*window);
+    });
+}
+
+// The windows besides the call sheets that keep what is typed until it is saved: while
+// one of them holds edits the nightly run waits, so it never archives under them.
+void AddUnsavedEditsQuestions(MainWindow& main, Station& station)
+{
+    addQuestionOf<frmWipReview>(main, [](const frmWipReview& w) { return w.Loaded.RcrdChngd; });
+    addQuestionOf<frmUnitInfo>(main, [](const frmUnitInfo& w) { return w.entryChanged(); });
+    addQuestionOf<frmAR_Read>(main, [](const frmAR_Read& w) { return w.EditsPending; });
+    addQuestionOf<frmSlsRead>(main, [](const frmSlsRead& w) { return w.EntryEdited; });
+    addQuestionOf<frmPrtsRqst>(main, [](const frmPrtsRqst& w) { return w.EntryChanged; });
+    addQuestionOf<frmPrtsPrcs>(main, [](const frmPrtsPrcs& w) { return w.EditChanged; });
+    addQuestionOf<frmStockList>(main, [](const frmStockList& w) { return w.EntryChanged; });
+    addQuestionOf<frmSchdList>(main, [](const frmSchdList& w) { return w.LineEdited; });
+    addQuestionOf<frmZoneScheduler>(main, [](const frmZoneScheduler& w) { return w.PlannerChanged; });
+    // The settings form enables each section's save button at the first change in it.
+    main.addUnsavedEditsQuestion([&station] {
+        const frmSettings* settings = LoadedSettingsForm(station);
+        return settings && !settings->isUnloaded()
+               && (settings->cmdSaveLclValues->isEnabled() || settings->cmdSaveNetValues->isEnabled());
+    });
+}
+
 } // namespace
 
 void InstallAutoArchiveRun(MainWindow& main, Station& station)
 {
+    AddUnsavedEditsQuestions(main, station);
     AutoArchiveEntries entries;
     entries.archiveScheduleList = [&main, &station] { ArchiveScheduleListUnattended(main, station); };
     entries.purgeReceivables = [&main, &station] { PurgeReceivablesUnattended(main, station); };
     entries.purgeParts = [&main, &station] { purgeParts(main, station); };
     entries.archiveJobs = [&main, &station] { archiveJobs(main, station); };
     entries.copyToStations = [&main, &station](QString& successes, QString& failures, QString& note) {
-        CopyCstmrDbaseToStations(station, successes, failures, note, false, MainWindowCopyLinks(main, station));
+        // The copy's banner holds on a key as the run's own banners do, and says so.
+        CstmrDbaseCopyWindows links = MainWindowCopyLinks(main, station);
+        links.showBanner = [&main, &station](const QString& text) { ShowAutoArchiveCaption(main, station, text); };
+        CopyCstmrDbaseToStations(station, successes, failures, note, false, links);
     };
     entries.endCopy = [&main, &station] { EndCstmrDbaseCopy(station, MainWindowCopyLinks(main, station)); };
     entries.realNow = [&station] {

@@ -8,6 +8,7 @@
 #include "callsheets/ui/frmcallsheet.h"
 #include "core/errors.h"
 #include "core/filenames.h"
+#include "core/folders.h"
 #include "core/station.h"
 #include "shell/ui/cstmrdbswindows.h"
 #include "customers/ui/frmstreetlist.h"
@@ -18,8 +19,10 @@
 #include "map/ui/frmmap.h"
 #include "program/ui/jobcreationlink.h"
 #include "jobs/ui/invoiceprinting.h"
+#include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
+#include "program/mdimenu.h"
 #include "program/ui/frmmdimenu.h"
 #include "program/ui/maintimers.h"
 #include "startup/conversions.h"
@@ -34,15 +37,16 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 
 namespace wf {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int LogoWidth = 10050;
 constexpr int LogoHeight = 3975;
+constexpr qint64 WhiteBackground = 0xFFFFFF;
 
 void letEventsRun()
 {
@@ -56,6 +60,21 @@ int calendarMonthsBetween(const QDate& from, const QDate& to)
 }
 
 } // namespace
+
+QString FixedInstallFolderFor(const Station& station, const QString& programFolder)
+{
+    const auto clean = [](const QString& folder) { return QDir::cleanPath(withForwardSlashes(folder)); };
+    const QString folder = clean(programFolder);
+    QStringList harnprog{QStringLiteral("C:/HARNPROG")};
+    if (const QString cRoot = mountedPath(station, QStringLiteral("C:")); !cRoot.isEmpty())
+        harnprog << clean(cRoot + QStringLiteral("/HARNPROG"));
+    if (!harnprog.contains(folder, Qt::CaseInsensitive))
+        return QString();
+    QString fixed = station.config.fixedLocalRoot;
+    if (fixed.isEmpty())
+        fixed = mountedPath(station, QStringLiteral("c:\\wf"));
+    return fixed.isEmpty() ? QString() : withTrailingSlash(clean(fixed));
+}
 
 QString SupportTelephone()
 {
@@ -106,6 +125,7 @@ void frmStartUp::Form_Load()
 
     Show();
     Form_Activate();
+    ShowDesign();
     placeTwips(Image1, (DesignWidth - LogoWidth) / 2.0, (DesignHeight - LogoHeight) / 2.0, LogoWidth, LogoHeight);
     Image1->show();
     letEventsRun();
@@ -172,6 +192,11 @@ void frmStartUp::Form_Activate()
     const QString programFolder = QDir::fromNativeSeparators(station_.config.installFolder);
     ProgramDrive = programFolder.left(2);
     InstallFolder = programFolder.endsWith(QLatin1Char('/')) ? programFolder : programFolder + QLatin1Char('/');
+    const QString fixedFolder = FixedInstallFolderFor(station_, programFolder);
+    if (!fixedFolder.isEmpty()) {
+        InstallFolder = fixedFolder;
+        station_.folders.InstallFolder = fixedFolder;
+    }
     if (IsDemoInstallFolder(InstallFolder, station_.config.driveMounts.values()))
         DemoMode = true;
     station_.DemoMode = station_.DemoMode || DemoMode;
@@ -197,6 +222,31 @@ void frmStartUp::Form_Unload(int& Cancel)
 {
     Q_UNUSED(Cancel);
     main_.values.StartupFormActive = false;
+}
+
+void frmStartUp::ShowDesign()
+{
+    ImageCanvas surface(int(pixelsToTwips(width())), int(pixelsToTwips(height())), WhiteBackground);
+    DrawLogoFrames(surface, DesignWidth, DesignHeight);
+    surface.endDoc();
+    design_ = surface.image();
+    update();
+}
+
+void frmStartUp::paintEvent(QPaintEvent* event)
+{
+    Form::paintEvent(event);
+    if (design_.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, design_);
+}
+
+void frmStartUp::LoadZoneList()
+{
+    const ZoneListLoad load = wf::LoadZoneList(station_);
+    values_.zones = load.table;
+    TellZoneListProblems(load.problems, *station_.env.dialogs);
 }
 
 void frmStartUp::DoSetup()
@@ -289,7 +339,7 @@ void frmStartUp::DoSetup()
     // its street insertions still give the zone of step 14's list, which the job creation
     // the tour shows looks for.
     if (demo)
-        add("11", [this] { values_.zones = LoadZoneList(station_).table; });
+        add("11", [this] { LoadZoneList(); });
     if (demo)
         add("11", [this] {
             if (slideShow_)
@@ -305,7 +355,7 @@ void frmStartUp::DoSetup()
         add("14", [&s] { s.wait.WaitTicks(3); });
         add("14", [&s] { CheckScheduleListFormat(s); });
         add("14", [&s] { s.GracePeriods = LoadGracePeriods(s.paths.GracePeriodsPath, *s.env.dialogs); });
-        add("14", [this] { values_.zones = LoadZoneList(station_).table; });
+        add("14", [this] { LoadZoneList(); });
         add("15", [this] { Unload(); });
     }
     RunStartupActions(s.env, actions);

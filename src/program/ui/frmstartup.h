@@ -8,6 +8,7 @@
 #include "program/startupsequence.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -77,6 +78,13 @@ public:
     void CheckOnCstmrDbaseIndexes();
     // Step 12: the shipped files that the server is missing.
     void CopySomeFilesIfNEeededToFileServerNetFolder();
+    // Steps 11 and 14: the zone list read into the start-up's zone table; its lines
+    // that do not read well are told in one message.
+    void LoadZoneList();
+    // The splash's ten nested frames in the light grey foreground, drawn into the
+    // window's kept picture, which every paint shows.
+    void ShowDesign();
+    const QImage& designPicture() const { return design_; }
 
     // Where the newer-program check was, for the failure message of step 6.
     float NewerExeCheckPoint = 0;
@@ -90,6 +98,7 @@ public:
 
 protected:
     void Form_Unload(int& Cancel) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void CheckScreenSize(bool& resolutionCorrected);
@@ -104,7 +113,14 @@ private:
     StartupValues& values_;
     StartupScreen screen_;
     QSize measured_;
+    QImage design_;
 };
+
+// The install folder of a program run from C:\HARNPROG (compared ignoring case, on the
+// C: mount): the fixed "c:\wf\", that is the station's fixed local root (or "c:\wf" on
+// the C: mount), with a trailing slash. Empty for any other program folder, which is
+// then the install folder itself.
+QString FixedInstallFolderFor(const Station& station, const QString& programFolder);
 
 // The support telephone number that the display advice ends with.
 QString SupportTelephone();

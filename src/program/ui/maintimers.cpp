@@ -418,8 +418,12 @@ void MainTimers::Timer2_Timer()
         }
 
         point = QStringLiteral("4");
-        if (!clerkAtWork && jobs.RunAutoArchive
+        // The nightly run waits while the clerk is at work (a key or a click within the
+        // last minute, or any window's edits not yet saved) and is claimed only when it
+        // begins; NightlyArchiveDue ends its night at 1:00 am.
+        if (jobs.RunAutoArchive
             && NightlyArchiveDue(now, station_.local.NightlyArchive, ReadNightlyArchiveDate(station_))
+            && !ClerkAtWorkForNightlyArchive(now, LastClerkActivity(main_), main_.UnsavedEditsPending())
             && ClaimNightlyArchive(station_, now.date())) {
             FocusReturn back(main_);
             jobs.RunAutoArchive();

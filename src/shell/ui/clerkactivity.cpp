@@ -22,8 +22,12 @@ KeyPressWatch::KeyPressWatch(const ProgramClock& clock, QObject* parent)
 
 bool KeyPressWatch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && event->spontaneous())
-        last_ = clock_.now();
+    if (event->spontaneous()) {
+        if (event->type() == QEvent::KeyPress)
+            last_ = clock_.now();
+        else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            lastClick_ = clock_.now();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -35,6 +39,18 @@ bool ClerkAtWork(const MainWindow& main)
     if (!watch || !watch->lastKeyPress().isValid())
         return false;
     return watch->lastKeyPress().msecsTo(main.env().clock->now()) < qint64(ClerkPauseSeconds) * 1000;
+}
+
+QDateTime LastClerkActivity(const MainWindow& main)
+{
+    const auto* watch = main.findChild<KeyPressWatch*>(QStringLiteral("KeyPressWatch"), Qt::FindDirectChildrenOnly);
+    if (!watch)
+        return QDateTime();
+    const QDateTime key = watch->lastKeyPress();
+    const QDateTime click = watch->lastClick();
+    if (!key.isValid())
+        return click;
+    return click.isValid() && click > key ? click : key;
 }
 
 FocusReturn::FocusReturn(MainWindow& main)

@@ -13,14 +13,17 @@ class MainWindow;
 class ProgramClock;
 
 // The moment, on the program clock, the clerk last pressed a key anywhere in the
-// program: one watch on the whole application, made by the main window. Keys the
-// program sends itself (the demonstration's menu tour) are not the clerk's.
+// program, and last pressed a mouse button: one watch on the whole application, made
+// by the main window. Keys and clicks the program sends itself (the demonstration's
+// menu tour) are not the clerk's.
 class KeyPressWatch : public QObject {
     Q_OBJECT
 public:
     KeyPressWatch(const ProgramClock& clock, QObject* parent);
     // Invalid before the first key.
     QDateTime lastKeyPress() const { return last_; }
+    // Invalid before the first click.
+    QDateTime lastClick() const { return lastClick_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,7 +31,12 @@ protected:
 private:
     const ProgramClock& clock_;
     QDateTime last_;
+    QDateTime lastClick_;
 };
+
+// The later of the clerk's last key and last click on this main window's watch;
+// invalid when there has been neither.
+QDateTime LastClerkActivity(const MainWindow& main);
 
 // How long after the clerk's last key a timed run that changes the page of call
 // sheets, the sheet in use or the focus still waits.

@@ -1,5 +1,7 @@
 #include "shell/ui/mainwindow.h"
 
+#include "shell/ui/callsheetpages.h"
+
 #include <QCoreApplication>
 
 namespace wf {
@@ -7,6 +9,16 @@ namespace wf {
 void DoEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool MainWindow::UnsavedEditsPending() const
+{
+    if (const CallsheetPages* pages = callsheetPages(); pages && pages->hasUnsavedEdits())
+        return true;
+    for (const std::function<bool()>& question : unsavedEditsQuestions_)
+        if (question && question())
+            return true;
+    return false;
 }
 
 } // namespace wf

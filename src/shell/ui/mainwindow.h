@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QMdiArea;
@@ -122,6 +123,18 @@ public:
 
     // What a form asks of another subsystem's forms.
     virtual FormRequests& formRequests() = 0;
+
+    // Whether a window holds edits not yet saved: the call sheet in use, or a window
+    // whose question was added here (the program adds those of the windows that keep
+    // edits until they are saved). Timed work that rewrites the files waits meanwhile.
+    bool UnsavedEditsPending() const;
+    void addUnsavedEditsQuestion(std::function<bool()> question)
+    {
+        unsavedEditsQuestions_.push_back(std::move(question));
+    }
+
+private:
+    std::vector<std::function<bool()>> unsavedEditsQuestions_;
 };
 
 // Lets pending window events run (timer ticks and other forms' events included).

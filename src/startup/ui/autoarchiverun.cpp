@@ -11,6 +11,7 @@
 #include "startup/autoarchive.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QScopeGuard>
 
 #include <memory>
@@ -24,12 +25,33 @@ const QString AutoArchiveInBackupViewText = QStringLiteral(
 const QString AutoArchiveRunningText =
     QStringLiteral("The Auto-Archive is running now.  Its report will follow when it is done.");
 
+const QString AutoArchivePausedText = QStringLiteral("  (paused: press any key to go on)");
+
+void ShowAutoArchiveCaption(MainWindow& main, Station& station, const QString& caption)
+{
+    // The bar may be unloaded while the run waits (a notice taken down by a timer).
+    QPointer<frmNarrate> bar(&NarrateWindow(main, station));
+    bar->setNarration(caption);
+    const auto paused = [&bar] { return bar && !bar->isUnloaded() && bar->DemoPaused; };
+    // Tick by tick through the reading time, and on while a key on the banner holds
+    // the run: the banner says so at once, and the timed wait sleeps between its ticks.
+    const int readingTicks = NarrationTicks(caption.size(), main.values.DemoPaceFactor);
+    bool toldPaused = false;
+    for (int tick = 0; tick < readingTicks || paused(); ++tick) {
+        station.wait.WaitTicks(1);
+        if (!bar || bar->isUnloaded())
+            return;
+        if (paused() != toldPaused) {
+            toldPaused = paused();
+            bar->setNarration(toldPaused ? caption + AutoArchivePausedText : caption);
+        }
+    }
+}
+
 void RunAutoArchive(MainWindow& main, Station& station, const AutoArchiveEntries& entries)
 {
     AutoArchiveSteps steps;
-    steps.showCaption = [&main, &station](const QString& caption) {
-        NarrateWindow(main, station).lblNarrate_Change(caption);
-    };
+    steps.showCaption = [&main, &station](const QString& caption) { ShowAutoArchiveCaption(main, station, caption); };
     steps.archiveCallsheets = [&main] {
         if (CallsheetPages* pages = main.callsheetPages())
             pages->archiveCallsheets();

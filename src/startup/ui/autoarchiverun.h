@@ -30,6 +30,13 @@ struct AutoArchiveEntries {
 // What the menu item says in backup view, and while a run is under way.
 extern const QString AutoArchiveInBackupViewText;
 extern const QString AutoArchiveRunningText;
+// What the run's banner adds while a key on it holds the run.
+extern const QString AutoArchivePausedText;
+
+// A step's banner on the narration bar, held for its reading time. A key pressed on it
+// pauses the run as it pauses a narration; the banner then says how to go on, and the
+// run waits in the station's timed wait until the next key.
+void ShowAutoArchiveCaption(MainWindow& main, Station& station, const QString& caption);
 
 // The run on this main window (the station's ScheduleArchiveNote as its note).
 void RunAutoArchive(MainWindow& main, Station& station, const AutoArchiveEntries& entries);

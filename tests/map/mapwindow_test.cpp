@@ -550,7 +550,15 @@ TEST_F(MapWindowKeys, PgUpFromTodayShowsYesterdayFromTheArchiveAndPgDnReturns)
 {
     writeList({job(990, "OLDER", "LO", "3/3 TUE 1-3")}, s.paths.SchdListArcPath);
     openWithF5();
+    // A time entry open on today goes with its caption: no appointment is taken on a
+    // past day.
+    map->roster().RqstdLocationShown = true;
+    map->DisplayScheduleSetup();
+    ASSERT_TRUE(map->cboTimeEnter->isVisible());
     key(Qt::Key_PageUp);
+    EXPECT_FALSE(map->cboTimeEnter->isVisible());
+    EXPECT_FALSE(map->lblExplain->isVisible());
+    map->roster().RqstdLocationShown = false;
     EXPECT_TRUE(map->dayState().PastDayView);
     EXPECT_EQ(map->dayState().ShownDate, MapToday.addDays(-1));
     ASSERT_EQ(map->roster().RstrQty, 1);
@@ -656,6 +664,41 @@ TEST_F(MapWindowKeys, ATimeEntryFromACallSheetFillsItsBoxAndClosesTheMap)
     EXPECT_FALSE(map->isVisible());
     EXPECT_EQ(appointment.text(), QStringLiteral("4 WED 8-12 "));
     EXPECT_EQ(appointment.cursorPosition(), appointment.text().size());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// Up and Down in the time entry's box go through its list, each item's text in the box
+// and nothing taken, until Enter takes the one reached.
+TEST_F(MapWindowKeys, UpAndDownInTheTimeEntryMoveThroughItsListAndEnterTakesTheItem)
+{
+    QLineEdit appointment;
+    QWidget sheet;
+    map->ShowRequest(&sheet, QStringLiteral("NEWELL, PAT"), QStringLiteral("12 Elm St [101B3]"), nullptr, &appointment);
+    map->setFocus();
+    key(Qt::Key_F1);
+    ASSERT_TRUE(map->cboTimeEnter->isVisible());
+    QLineEdit* edit = map->cboTimeEnter->edit;
+    QListWidget* list = map->cboTimeEnter->list;
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    ASSERT_GE(list->count(), 3);
+    const int hrz = map->ViewHrz;
+    const int vrt = map->ViewVrt;
+    const struct {
+        Qt::Key key;
+        int row;
+    } steps[] = {{Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}};
+    for (const auto& step : steps) {
+        keyToFocus(step.key);
+        EXPECT_EQ(list->currentRow(), step.row);
+        EXPECT_EQ(edit->text(), list->item(step.row)->text());
+        EXPECT_TRUE(map->cboTimeEnter->isVisible()) << "a move takes nothing";
+        EXPECT_TRUE(appointment.text().isEmpty());
+    }
+    EXPECT_EQ(map->ViewHrz, hrz);
+    EXPECT_EQ(map->ViewVrt, vrt);
+    keyToFocus(Qt::Key_Return);
+    EXPECT_FALSE(map->isVisible());
+    EXPECT_EQ(appointment.text(), QStringLiteral("4 WED ") + list->item(1)->text() + QLatin1Char(' '));
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 

@@ -133,6 +133,9 @@ frmMap::frmMap(Station& station, QWidget* parent)
         if (KeyCode == vk::Return) {
             KeyCode = 0;
             cboTimeEnter_DblClick();
+        } else if (KeyCode == vk::Up || KeyCode == vk::Down) {
+            cboTimeEnter_MoveInList(KeyCode == vk::Up ? -1 : 1);
+            KeyCode = 0;
         }
     };
     on(cboTimeEnter->edit).keyUp = [this](int&, int) { timeBoxKeyDown_ = false; };

@@ -1,4 +1,5 @@
 #include "callsheets/callsheet_fixture.h"
+#include "callsheets/ui/callsheetwindows.h"
 #include "core/catalogue.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -470,6 +471,55 @@ TEST_F(SchdListFormTest, UpAndDownMoveTheEditedLineOrBeepAtTheEnds)
     key(Qt::Key_Up);
     EXPECT_EQ(schedule(), other);
     EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+// A line moved with Up or Down keeps the appointment it was loaded with: a change typed
+// before the move is still a change when the moved line is recorded.
+TEST_F(SchdListFormTest, AMovedLineKeepsTheAppointmentItWasLoadedWith)
+{
+    ts.station().net.DisableAutoSort = true;
+    writeSchedule({job(1001, "4/16 THU 8-11", "JB", char(0xD6)), job(1002, "4/16 THU 9-12")});
+    open();
+    key(Qt::Key_A);
+    clickLine(1);
+    typeInto(frmSchdList::DtTm, QStringLiteral("4/17 FRI 8-11"));
+    key(Qt::Key_Down);
+    ASSERT_EQ(f().CurrentLine, 2);
+    ASSERT_TRUE(f().editing());
+    EXPECT_EQ(f().AppointmentAsLoaded, QStringLiteral("4/16 THU 8-11"));
+    ts.dialogs.answer(Answer::Yes, QStringLiteral("already been dispatched"));
+    enter();
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_FALSE(f().editing());
+    EXPECT_EQ(recordAt(2).at(60), ' ');
+    EXPECT_EQ(lastHistoryLine(1001), QStringLiteral("4/15/26 9:30 AB: chngd appmnt to 4/17 FRI 8-11"));
+}
+
+// The appointment box that gets the focus while the call sheets are being loaded (the
+// date picker closing over them, say) opens nothing.
+TEST_F(SchdListFormTest, TheAppointmentBoxOpensNoDatePickerWhileCallSheetsLoad)
+{
+    test::writeCallsheetFile(ts, test::namedSheets(1));
+    CallsheetWindowSet& sheets = InstallCallsheetWindows(*main, ts.station());
+    writeSchedule({job(1001, "4/16 THU 8-11")});
+    frmSchdList& list = SchdListFormOf(*main, ts.station());
+    list.openDatePicker = [this](QWidget*) { ++pickerRequests; };
+    list.Show();
+    list.setFocus();
+    QApplication::processEvents();
+    clickLine(1);
+    ASSERT_TRUE(f().editing());
+    box(frmSchdList::DtTm)->setText(QStringLiteral("SOON"));
+    const int before = pickerRequests;
+    sheets.setCallsheetsLoading(true);
+    box(frmSchdList::DtTm)->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(pickerRequests, before);
+    box(frmSchdList::Inv)->setFocus();
+    sheets.setCallsheetsLoading(false);
+    box(frmSchdList::DtTm)->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(pickerRequests, before + 1);
 }
 
 TEST_F(SchdListFormTest, TheNameBoxExpandsTheUnavailableShortcutsWithF3)

@@ -122,13 +122,16 @@ public:
         note(QStringLiteral("zone scheduler for the active call sheet on %1").arg(day.toString(Qt::ISODate)),
              {caller});
     }
-    void writeCallsheetNotice(Station&, const QList<std::pair<int, QString>>& boxTexts,
+    // What writeCallsheetNotice answers: whether the notice found its sheet.
+    bool noticePlaced = true;
+    bool writeCallsheetNotice(Station&, const QList<std::pair<int, QString>>& boxTexts,
                               const QString& moreInfo) override
     {
         QStringList texts;
         for (const auto& [box, text] : boxTexts)
             texts << QStringLiteral("%1=%2").arg(box).arg(text);
         note(QStringLiteral("call sheet notice %1 / %2").arg(texts.join(QLatin1Char(' ')), moreInfo), {});
+        return noticePlaced;
     }
 
     // The job of the last parts request and of the last funds receipt, for a test to

@@ -176,12 +176,12 @@ void ProgramFormRequests::showZoneSchedulerForActiveCallsheet(Station& station, 
                                 callsheet ? callsheet->txtBox[12] : nullptr, true, day);
 }
 
-void ProgramFormRequests::writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
+bool ProgramFormRequests::writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
                                                const QString& moreInfo)
 {
     auto* windows = dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages());
     if (!windows)
-        return;
+        return false;
     ShowLastCallsheetPage(*windows);
     station.wait.WaitTicks(1);
     CallsheetPageState& page = windows->page;
@@ -189,7 +189,7 @@ void ProgramFormRequests::writeCallsheetNotice(Station& station, const QList<std
     // A sheet whose edit could not be saved, or a window that holds a sheet, is
     // never written over.
     if (!sheet || page.CallsheetEdited || !TrimBlanks(sheet->txtBox[0]->text()).isEmpty())
-        return;
+        return false;
     page.CallsheetsLoading = true;
     for (const auto& [box, text] : boxTexts)
         if (!text.isEmpty())
@@ -200,6 +200,7 @@ void ProgramFormRequests::writeCallsheetNotice(Station& station, const QList<std
     page.CallsheetsLoading = false;
     page.CallsheetEdited = true;
     windows->ColorCallsheetWindow(page.ActiveCallsheet);
+    return true;
 }
 
 void ProgramFormRequests::showPartsRequestForJob(Station& station, const PartsRequestJob& job)

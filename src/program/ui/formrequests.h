@@ -44,7 +44,7 @@ public:
     void showZoneSchedulerOnDay(Station& station, QWidget* caller, QWidget* callingBox, QWidget* targetBox,
                                 bool notForInsertion, const QDate& day) override;
     void showZoneSchedulerForActiveCallsheet(Station& station, QWidget* caller, const QDate& day) override;
-    void writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
+    bool writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
                               const QString& moreInfo) override;
     void showPartsRequestForJob(Station& station, const PartsRequestJob& job) override;
     void showFundsReceiptForJob(Station& station, const FundsReceiptJob& job) override;

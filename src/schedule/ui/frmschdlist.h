@@ -183,7 +183,10 @@ private:
     ScheduleLine& lineAt(int n);
     bool anyListShowing() const;
     void tellWriteFailure(const QString& what);
-    void MakeNoticeSheet(const NoticeSheetText& notice);
+    // Puts the notice on a free call sheet; when none can be had, tells its text (in the
+    // nightly run: adds it to the run's note). `afterPlacedNotice`: the notice before it
+    // in this run is on its sheet, unsaved. False when it was not placed.
+    bool MakeNoticeSheet(const NoticeSheetText& notice, bool afterPlacedNotice);
     bool WriteZeroSale(const SchdListEntry& line);
     void takeRequest(QWidget* CllngFrm);
     bool repeatOutsideRequest();

@@ -136,8 +136,10 @@ public:
     virtual void showZoneSchedulerForActiveCallsheet(Station& station, QWidget* caller, const QDate& day) = 0;
     // A notice on a free sheet of the last call sheet page: the boxes (by number) take
     // the texts that are not empty and the sheet the more-info text; a sheet being
-    // edited or holding a name is never written over.
-    virtual void writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
+    // edited or holding a name is never written over. False when the notice could not
+    // be placed (no call sheet windows, or no free sheet once the pending edit's save
+    // was tried): the caller then keeps its text.
+    virtual bool writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
                                       const QString& moreInfo) = 0;
     // The parts request window on a new request for the job, which it closes after
     // saving with a line in the job's history.

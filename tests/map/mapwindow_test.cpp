@@ -2,8 +2,10 @@
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "shell/ui/textbox.h"
+#include "core/catalogue.h"
 #include "core/filelock.h"
 #include "core/station.h"
+#include "core/text.h"
 #include "jobs/jobhistory.h"
 #include "jobs/wipreport.h"
 #include "jobs/ui/frmwipreport.h"
@@ -503,6 +505,40 @@ TEST_F(MapUnderOtherWindows, TheJobsWindowBehindTheMapStaysBehindWhenItsJobChang
     QApplication::processEvents();
     EXPECT_TRUE(review.txtHistory->text().contains(QStringLiteral("Dsptchd to RM")));
     EXPECT_TRUE(mapHasTheKeys());
+}
+
+// A dispatch marked on the map writes its history line with the jobs window's edit
+// saved first and the window showing the line at once: an edit typed there next is
+// not taken for one made over another's change.
+TEST_F(MapUnderOtherWindows, ADispatchOnTheMapKeepsTheJobsWindowsEditAndShowsItsLine)
+{
+    frmWipReview& review = WipReviewFormOf(*main, s);
+    review.RequestJob(1002);
+    QApplication::processEvents();
+    ASSERT_EQ(review.Loaded.InvNmbr, 1002);
+    review.txtDscrptn->setFocus();
+    QTest::keyClicks(review.txtDscrptn, QStringLiteral("Door seal"));
+    ASSERT_TRUE(review.Loaded.RcrdChngd);
+    keyToFocus(Qt::Key_F5);
+    ASSERT_TRUE(map->isVisible());
+    const int line = lineOf(2);  // IVES, job 1002
+    ASSERT_GT(line, 0);
+    map->ToggleDispatched(line);
+    EXPECT_EQ(t.readFile(s.paths.SchdListPath).mid(96 + 60, 1), QByteArray("\xD6"));
+    Catalogue& files = s.catalogue;
+    files.OpenJobsCurrentFile(false);
+    const JobRecord stored = ReadJobRecord(files, 2);
+    files.CloseJobsCurrentFile();
+    EXPECT_EQ(RTrimBlanks(stored.Description), QStringLiteral("Door seal"));
+    EXPECT_TRUE(RTrimBlanks(stored.History).endsWith(QStringLiteral("Dsptchd to RM")));
+    EXPECT_EQ(stored.Status, DispatchedToTech);
+    EXPECT_TRUE(review.txtHistory->text().contains(QStringLiteral("Dsptchd to RM")));
+    EXPECT_TRUE(mapHasTheKeys());
+    QTest::keyClicks(review.txtApplMk, QStringLiteral("GE"));
+    ASSERT_TRUE(review.Loaded.RcrdChngd);
+    review.Timer1_Timer();
+    EXPECT_EQ(review.txtApplMk->text(), QStringLiteral("GE"));
+    EXPECT_EQ(t.dialogs.transcript().size(), 0);
 }
 
 // On a 1024 x 768 screen the opening view shows every technician's day list whole

@@ -815,6 +815,43 @@ TEST_F(SchdListRequestTest, AskedFromTheZoneSchedulerTheWindowClosesOnRecordingA
     EXPECT_EQ(QApplication::focusWidget(), box(frmSchdList::DtTm));
 }
 
+// The jobs window's unsaved edit is in the job's slot before the list adds its history
+// line there, and the window shows the line at once: an edit the clerk then types in the
+// window is not taken for one made over another's change by the window's watch.
+TEST_F(SchdListRequestTest, AnUnsavedEditInTheJobsWindowSurvivesAHistoryLineFromTheList)
+{
+    ts.station().net.DisableAutoSort = true;
+    frmWipReview& r = review(1002);
+    r.txtDscrptn->setFocus();
+    QTest::keyClicks(r.txtDscrptn, QStringLiteral("Door seal"));
+    ASSERT_TRUE(r.Loaded.RcrdChngd);
+    list().Show();
+    list().setFocus();
+    QApplication::processEvents();
+    key(Qt::Key_N);
+    fillNewLine(QStringLiteral("1002"), QStringLiteral("Harper"), QStringLiteral("4/17 FRI 1-4"), QStringLiteral("LO"),
+                QStringLiteral("103C4"));
+    enter();
+    ASSERT_FALSE(f().editing());
+    EXPECT_EQ(lastHistoryLine(1002), QStringLiteral("4/15/26 9:30 AB: schdld for 4/17 FRI 1-4 LO"));
+    Catalogue& files = ts.station().catalogue;
+    files.OpenJobsCurrentFile(false);
+    const JobRecord stored = ReadJobRecord(files, 2);
+    files.CloseJobsCurrentFile();
+    EXPECT_EQ(RTrimBlanks(stored.Description), QStringLiteral("Door seal"));
+    EXPECT_EQ(RTrimBlanks(stored.Appointment), QStringLiteral("4/17 FRI 1-4"));
+    EXPECT_EQ(stored.Status, CurrentlyScheduled);
+    EXPECT_FALSE(r.Loaded.RcrdChngd);
+    EXPECT_TRUE(r.txtHistory->text().contains(QStringLiteral("schdld for 4/17 FRI 1-4 LO")));
+    QTest::keyClicks(r.txtApplMk, QStringLiteral("GE"));
+    ASSERT_TRUE(r.Loaded.RcrdChngd);
+    r.Timer1_Timer();
+    EXPECT_EQ(r.txtApplMk->text(), QStringLiteral("GE"));
+    EXPECT_EQ(r.txtDscrptn->text(), QStringLiteral("Door seal"));
+    EXPECT_TRUE(r.Loaded.RcrdChngd);
+    EXPECT_EQ(ts.dialogs.transcript().size(), 0);
+}
+
 // ---- The sort button ------------------------------------------------------------
 
 TEST_F(SchdListFormTest, TheSortButtonOrdersTheListAndAsksFirstWhileAutoSortIsDisabled)

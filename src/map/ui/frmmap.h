@@ -243,6 +243,8 @@ private:
     // Opens the technician list at the marker of the entry; `point` follows the press's
     // progress points through the opening.
     void openTechListAt(int entry, double pressY, QString& point);
+    // The main window's way of adding history lines, which keeps the jobs window's edits.
+    JobHistoryAdder historyAdder() const;
     // Hides lstTechs; a re-assignment left without a technician keeps its old marks.
     void closeTechList();
     std::function<void()> reloadWhenClosed();

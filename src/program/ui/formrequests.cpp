@@ -213,7 +213,8 @@ void ProgramFormRequests::showFundsReceiptForJob(Station& station, const FundsRe
     ShowFunds(main_, station).AddReceiptForJob(job);
 }
 
-HistoryEntryResult ProgramFormRequests::addJobHistoryLine(Station& station, qint32 jobNumber, const QString& text)
+HistoryEntryResult ProgramFormRequests::addJobHistoryLine(Station& station, qint32 jobNumber, const QString& text,
+                                                          int newStatus, bool sameLine, const QString& appointment)
 {
     auto* open = qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview")));
     const QPointer<frmWipReview> review(open && !open->isUnloaded() ? open : nullptr);
@@ -221,7 +222,7 @@ HistoryEntryResult ProgramFormRequests::addJobHistoryLine(Station& station, qint
     // show the job again once the line is in.
     if (review && review->Loaded.RcrdChngd)
         review->RecordChanges();
-    return AddJobHistoryEntry(station, jobNumber, text, -1, false, QString(), [review, jobNumber] {
+    return AddJobHistoryEntry(station, jobNumber, text, newStatus, sameLine, appointment, [review, jobNumber] {
         if (review && review->Loaded.InvNmbr == jobNumber)
             review->LoadRecord(true);
     });

@@ -862,8 +862,7 @@ void frmSchdList::RecordTextBoxes()
             }
             FileRecordCount = write.fileRecordCount;
             if (!history.isEmpty())
-                AddJobHistoryEntry(station_, record.InvoiceNumber, history, 2, false,
-                                   TrimBlanks(record.AppointmentText));
+                addJobHistory(record.InvoiceNumber, history, CurrentlyScheduled, TrimBlanks(record.AppointmentText));
         }
         textRecordPoint_ = 10;
         recordingDone();
@@ -1171,6 +1170,14 @@ bool frmSchdList::MakeNoticeSheet(const NoticeSheetText& notice, bool afterPlace
     return false;
 }
 
+HistoryEntryResult frmSchdList::addJobHistory(qint32 invoice, const QString& text, int newStatus,
+                                              const QString& appointment)
+{
+    auto* main = qobject_cast<MainWindow*>(window());
+    return AddJobHistoryEntryThrough(station_, main ? main->formRequests().jobHistoryAdder(station_) : JobHistoryAdder{},
+                                     invoice, text, newStatus, false, appointment);
+}
+
 // ---- Deletion ---------------------------------------------------------------------------
 
 void frmSchdList::DeleteItem()
@@ -1230,7 +1237,7 @@ void frmSchdList::DeleteItem()
                               DeletionHistoryText(DeletionReason(reason)))
                     .value_or(QString());
             if (!answer.isEmpty())
-                AddJobHistoryEntry(station_, invoice, answer, newStatus, false, QStringLiteral("NONE"));
+                addJobHistory(invoice, answer, newStatus, QStringLiteral("NONE"));
             else if (sold)
                 // The sale is in the journal, so the job is recorded to it all the same.
                 SetJobRecordedToSalesJournal(station_, invoice);

@@ -148,10 +148,22 @@ public:
     // The funds window on a new receipt for the job, which it closes after saving when
     // the job takes the history line back.
     virtual void showFundsReceiptForJob(Station& station, const FundsReceiptJob& job) = 0;
-    // A new line in the history of job N (no new status, no appointment) as the
-    // JobsCurrent window has it: the window's unsaved edits written first, and its job
-    // loaded again when it shows job N (AddJobHistoryEntry). Throws FileError.
-    virtual HistoryEntryResult addJobHistoryLine(Station& station, qint32 jobNumber, const QString& text) = 0;
+    // An entry in the history of job N, with its new status (below 0: kept), same-line
+    // flag and appointment text as AddJobHistoryEntry takes them, as the JobsCurrent
+    // window has it: the window's unsaved edits written first, and its job loaded again
+    // when it shows job N. Throws FileError.
+    virtual HistoryEntryResult addJobHistoryLine(Station& station, qint32 jobNumber, const QString& text,
+                                                 int newStatus = -1, bool sameLine = false,
+                                                 const QString& appointment = QString()) = 0;
+    // addJobHistoryLine for the logic that adds history lines (files/jobrecord.h); it
+    // lives as long as these requests and the station.
+    JobHistoryAdder jobHistoryAdder(Station& station)
+    {
+        return [this, &station](qint32 jobNumber, const QString& text, int newStatus, bool sameLine,
+                                const QString& appointment) {
+            return addJobHistoryLine(station, jobNumber, text, newStatus, sameLine, appointment);
+        };
+    }
 
     // -- The mini survey job creation asks for.
     // Shows the Mini Survey, modal, and returns once it has gone. `markSurveyed` runs

@@ -66,7 +66,7 @@ QString FormSaleHistoryText(float total)
     return QStringLiteral("auto-rcrdd cmpltn in SlsJrnl, ttl ") + FormatNumber(double(total), QStringLiteral("Currency"));
 }
 
-FormSaleOutcome RecordFormSale(Station& station, const FormSale& sale)
+FormSaleOutcome RecordFormSale(Station& station, const FormSale& sale, const JobHistoryAdder& addHistory)
 {
     if (!RecordsFormSales(station) || EqualsNoCase(sale.JobSource, QStringLiteral("ArchivedWip")) ||
         sale.AlreadyRecordedToJournal)
@@ -93,8 +93,8 @@ FormSaleOutcome RecordFormSale(Station& station, const FormSale& sale)
         return FormSaleOutcome::JournalFailed;
     }
     try {
-        if (AddJobHistoryEntry(station, sale.InvoiceNumber, FormSaleHistoryText(entry.TotalSale),
-                               RecordedToSalesJournal, false, QString()) != HistoryEntryResult::Written)
+        if (AddJobHistoryEntryThrough(station, addHistory, sale.InvoiceNumber, FormSaleHistoryText(entry.TotalSale),
+                                      RecordedToSalesJournal, false, QString()) != HistoryEntryResult::Written)
             return FormSaleOutcome::HistoryFailed;
     } catch (const FileError& e) {
         TellRecordWriteFailure(station, station.paths.WipFilePath, e);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/jobrecord.h"
 #include "files/salesjournal.h"
 
 #include <QDate>
@@ -50,7 +51,8 @@ QString FormSaleHistoryText(float total);
 // asked only for a job in progress that is not at status 8; the job is looked at
 // again after the answer, so a job another station recorded meanwhile is not recorded
 // twice. The entry goes through the journal's locked append; only when it is written
-// is the history line added with status 8.
-FormSaleOutcome RecordFormSale(Station& station, const FormSale& sale);
+// is the history line added with status 8, through `addHistory` when given (the
+// finished-forms window's, which keeps the jobs window's edits).
+FormSaleOutcome RecordFormSale(Station& station, const FormSale& sale, const JobHistoryAdder& addHistory = {});
 
 } // namespace wf

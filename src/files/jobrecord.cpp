@@ -569,6 +569,15 @@ HistoryEntryResult AddJobHistoryEntry(Station& station, qint32 jobNumber, const 
     return pass.outcome == Pass::Written ? HistoryEntryResult::Written : HistoryEntryResult::Refused;
 }
 
+HistoryEntryResult AddJobHistoryEntryThrough(Station& station, const JobHistoryAdder& adder, qint32 jobNumber,
+                                             const QString& text, int newStatus, bool sameLine,
+                                             const QString& appointment)
+{
+    if (adder)
+        return adder(jobNumber, text, newStatus, sameLine, appointment);
+    return AddJobHistoryEntry(station, jobNumber, text, newStatus, sameLine, appointment);
+}
+
 QString HistoryWithNewLine(const Station& station, const QString& history, const QString& text)
 {
     return newHistory(station, history, text, false);

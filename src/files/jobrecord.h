@@ -180,6 +180,18 @@ HistoryEntryResult AddJobHistoryEntry(Station& station, qint32 jobNumber, const 
                                       bool sameLine, const QString& appointment,
                                       const std::function<void()>& whenDone = {});
 
+// How a caller's history entries reach the jobs: the arguments of AddJobHistoryEntry
+// after the station. A form hands in the main window's way
+// (FormRequests::addJobHistoryLine), which saves the JobsCurrent window's pending edits
+// first and loads its job again afterwards; left empty (work with nobody at the
+// screen), the entry is added as above.
+using JobHistoryAdder = std::function<HistoryEntryResult(qint32 jobNumber, const QString& text, int newStatus,
+                                                         bool sameLine, const QString& appointment)>;
+// Adds the entry through `adder`, or with AddJobHistoryEntry when it is empty.
+HistoryEntryResult AddJobHistoryEntryThrough(Station& station, const JobHistoryAdder& adder, qint32 jobNumber,
+                                             const QString& text, int newStatus, bool sameLine,
+                                             const QString& appointment);
+
 // The history with a new line of `text` after its stamp and the station's initials
 // (trailing blanks of the old history dropped first).
 QString HistoryWithNewLine(const Station& station, const QString& history, const QString& text);

@@ -140,7 +140,8 @@ void recordLine(Station& station, SalesSessionLine& line, const SalesRecordingCo
         const QString text = SalesHistoryText(line);
         // An archived job's line, and a job not among the current jobs, get none.
         if (!line.archivedJob && !text.isEmpty())
-            AddJobHistoryEntry(station, line.invoice, text, RecordedToSalesJournal, false, QString());
+            AddJobHistoryEntryThrough(station, context.addHistory, line.invoice, text, RecordedToSalesJournal, false,
+                                      QString());
         line.recordedStage = FullyRecorded;
     }
 }

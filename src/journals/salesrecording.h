@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records.h"
+#include "files/jobrecord.h"
 #include "files/salesjournal.h"
 
 #include <QString>
@@ -51,6 +52,9 @@ struct SalesRecordingContext {
     // out the receivable's paid-to-date.
     bool userEntered = true;
     ArSessionList* receivables = nullptr;  // the receivables gathered for billed lines
+    // How the job's history line is added: the sales window hands in the main window's,
+    // which keeps the jobs window's edits; empty, it is added directly.
+    JobHistoryAdder addHistory;
 };
 
 enum class SalesRecordingResult {

@@ -456,7 +456,7 @@ bool ReloadDayIfChanged(Station& station, const MapGeometry& geometry, DayRoster
 }
 
 WriteBack WriteListBackToFile(Station& station, const MapGeometry& geometry, DayRoster& roster,
-                              DayRosterState& state)
+                              DayRosterState& state, const JobHistoryAdder& addHistory)
 {
     WriteBack result;
     if (state.PastDayView)
@@ -511,8 +511,8 @@ WriteBack WriteListBackToFile(Station& station, const MapGeometry& geometry, Day
         dialogs.tell(WatchdogMessage());
     try {
         for (const PendingDispatch& d : dispatches) {
-            if (AddJobHistoryEntry(station, d.invoice, QStringLiteral("Dsptchd to ") + d.tech, 3, false, QString()) ==
-                HistoryEntryResult::Written)
+            if (AddJobHistoryEntryThrough(station, addHistory, d.invoice, QStringLiteral("Dsptchd to ") + d.tech,
+                                          DispatchedToTech, false, QString()) == HistoryEntryResult::Written)
                 ++result.dispatches;
         }
     } catch (const FileError& error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/dayroster.h"
+#include "files/jobrecord.h"
 #include "files/schdlist.h"
 
 #include <QDate>
@@ -101,9 +102,10 @@ struct WriteBack {
 // every line back to its SchdList record under SchdList's lock; a line without a job
 // writes only its technician. When SchdList changed since the load, the roster is
 // reloaded under the lock and the dispatcher's changes are carried to the reloaded
-// lines before they are written. A newly dispatched job gets its history line.
+// lines before they are written. A newly dispatched job gets its history line, through
+// `addHistory` when given (the map window's, which keeps the jobs window's edits).
 WriteBack WriteListBackToFile(Station& station, const MapGeometry& geometry, DayRoster& roster,
-                              DayRosterState& state);
+                              DayRosterState& state, const JobHistoryAdder& addHistory = {});
 
 struct Resequence {
     bool moved = false;

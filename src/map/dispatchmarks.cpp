@@ -118,7 +118,7 @@ void DrawListLineMark(MapSurface& surface, const DayRoster& roster, const RouteR
 
 MarkToggleResult ToggleMark(Station& station, const MapGeometry& geometry, DayRoster& roster,
                             DayRosterState& state, MarkToggle toggle, int line,
-                            const std::function<void(int line)>& showMark)
+                            const std::function<void(int line)>& showMark, const JobHistoryAdder& addHistory)
 {
     MarkToggleResult result;
     if (line < 1 || line > roster.LnQty || state.PastDayView)
@@ -140,7 +140,7 @@ MarkToggleResult ToggleMark(Station& station, const MapGeometry& geometry, DayRo
 
     const qint32 invoice = entry.RstrInv;
     const QString name = entry.RstrNm;
-    result.writeBack = WriteListBackToFile(station, geometry, roster, state);
+    result.writeBack = WriteListBackToFile(station, geometry, roster, state, addHistory);
     result.changed = true;
     if (toggle != MarkToggle::Arrived || step.mark != schdmark::Arrived || result.writeBack.failed ||
         result.writeBack.refused != 0 || !station.net.ImmediatePostActionReports)
@@ -155,8 +155,8 @@ MarkToggleResult ToggleMark(Station& station, const MapGeometry& geometry, DayRo
     if (!stored)
         return result;
     try {
-        result.arrivalHistory = AddJobHistoryEntry(station, invoice, ArrivalHistoryText(), -1, false, QString()) ==
-                                HistoryEntryResult::Written;
+        result.arrivalHistory = AddJobHistoryEntryThrough(station, addHistory, invoice, ArrivalHistoryText(), -1, false,
+                                                          QString()) == HistoryEntryResult::Written;
     } catch (const FileError& error) {
         station.env.dialogs->tell(WriteBackErrorMessage(error.number(), error.description()));
     }

@@ -37,10 +37,11 @@ struct MarkToggleResult {
 // Toggles the mark of list line `line` (1..LnQty): asks its question (only Yes goes on),
 // beeps, stores the new mark, lets `showMark` draw it and writes the roster back. An
 // arrival with ImmediatePostActionReports adds its history line once the write-back
-// stored it. A line without a job, or one outside the list, does nothing.
+// stored it. History lines go through `addHistory` when given (as WriteListBackToFile).
+// A line without a job, or one outside the list, does nothing.
 MarkToggleResult ToggleMark(Station& station, const MapGeometry& geometry, DayRoster& roster,
                             DayRosterState& state, MarkToggle toggle, int line,
-                            const std::function<void(int line)>& showMark);
+                            const std::function<void(int line)>& showMark, const JobHistoryAdder& addHistory = {});
 // Draws the mark of list line `line` at its mark place in the technician's colour
 // (blanks over a cleared one) and repaints the markers.
 void DrawListLineMark(MapSurface& surface, const DayRoster& roster, const RouteRGB& routeColours, int line);

@@ -192,4 +192,19 @@ NoticeSheetText DataRepairNoticeText(qint64 count)
     return notice;
 }
 
+QString NoticeNotPlacedText(const NoticeSheetText& notice)
+{
+    QString text = QStringLiteral("This notice of the ScheduleList archiving could not be put on a call sheet, since "
+                                  "no free call sheet could be made ready.  So that it is not lost, here is its "
+                                  "text:") +
+                   NoticeLineBreak;
+    for (const QString* box : {&notice.customerName, &notice.customerAddress, &notice.locationName,
+                               &notice.locationAddress, &notice.locationCity, &notice.description})
+        if (!box->isEmpty())
+            text += NoticeLineBreak + *box;
+    if (!notice.moreInfo.isEmpty())
+        text += NoticeLineBreak + NoticeLineBreak + notice.moreInfo;
+    return text;
+}
+
 } // namespace wf

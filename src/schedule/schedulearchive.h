@@ -73,6 +73,9 @@ struct NoticeSheetText {
 };
 NoticeSheetText UnreportedNoticeText(qint64 count, const QString& listing, const QDate& today);
 NoticeSheetText DataRepairNoticeText(qint64 count);
+// What tells that a notice could not be put on a call sheet, with the notice's whole
+// text: its boxes that hold text, one a line, then its more-info text.
+QString NoticeNotPlacedText(const NoticeSheetText& notice);
 
 // The most characters the unreported notice's more-info text keeps.
 constexpr int UnreportedNoticeMoreInfoLimit = 1692;

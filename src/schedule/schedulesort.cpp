@@ -96,10 +96,15 @@ ScheduleSortOutcome SortScheduleList(Station& station, const FileStamp& loaded)
         lines.append(SchdListEntry::fromRecord(old.mid(r * length, length)));
     const QList<qsizetype> order = ScheduleSortOrder(ScheduleSortKeys(lines, *station.env.clock));
 
+    // Each record is written from its line's fields as the list holds them (the name
+    // trimmed), its spare bytes blank.
     QByteArray sorted;
     sorted.reserve(old.size());
-    for (const qsizetype k : order)
-        sorted += QByteArrayView(old).sliced(k * length, length);
+    for (const qsizetype k : order) {
+        SchdListEntry line = LineFromRecord(lines.at(k), k + 1).entry;
+        line.Spare = QByteArray(SchdListEntry::SpareWidth, ' ');
+        sorted += line.toRecord();
+    }
     // A torn record at the end (a write cut short) stays where it was.
     sorted += QByteArrayView(old).sliced(outcome.count * length);
 

@@ -34,12 +34,12 @@ struct ScheduleSortOutcome {
 };
 
 // Sorts SchdList as it stands, inside its exclusive write section: SchdList.Bak
-// receives the old list and the sorted records replace the list whole (a record is
-// moved byte for byte). A line another station appends meanwhile waits for the
-// section and so lands after the sorted ones. `loaded` is the stamp of the caller's
-// last load: a different stamp under the section is reported (the sort itself always
-// works on the file as it is then). A list of more than MaxScheduleLines records is
-// left untouched. Throws FileError when a file cannot be read or written; SchdList
+// receives the old list and the sorted records replace the list whole (each written
+// from its line's fields as the list window holds them, its spare bytes blank). A
+// line another station appends meanwhile waits for the section and so lands after
+// the sorted ones. `loaded` is the stamp of the caller's last load: a different stamp
+// under the section is reported (the sort itself always works on the file as it is
+// then). A list of more than MaxScheduleLines records is left untouched. Throws FileError when a file cannot be read or written; SchdList
 // is then as it was.
 ScheduleSortOutcome SortScheduleList(Station& station, const FileStamp& loaded);
 

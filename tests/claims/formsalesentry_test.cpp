@@ -135,6 +135,10 @@ TEST_F(FormSaleWindow, YesAppendsTheEntryAndMarksTheJobOnce)
     EXPECT_EQ(marked.Status, RecordedToSalesJournal);
     EXPECT_TRUE(marked.History.trimmed().endsWith(QStringLiteral(": auto-rcrdd cmpltn in SlsJrnl, ttl $1,250.00")))
         << marked.History.toStdString();
+    // Through the main window, which keeps the jobs window's edits.
+    EXPECT_TRUE(recorder->requests.contains(
+        QStringLiteral("history line for job 2109 auto-rcrdd cmpltn in SlsJrnl, ttl $1,250.00 / status 8")))
+        << qPrintable(recorder->requests.join(QLatin1Char('\n')));
     EXPECT_EQ(t.printing.documents().size(), 1);
 
     // Printed again, the job's status 8 keeps the question away.

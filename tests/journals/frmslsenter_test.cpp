@@ -50,7 +50,8 @@ protected:
     SalesEntryWindow()
     {
         main = std::make_unique<frmMDIMenu>(t.env, t.installFolder());
-        main->setFormRequests(std::make_unique<RecordingFormRequests>());
+        requests = new RecordingFormRequests;
+        main->setFormRequests(std::unique_ptr<FormRequests>(requests));
         main->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         InstallJournals(*main, s);
@@ -136,6 +137,7 @@ protected:
     }
 
     std::unique_ptr<frmMDIMenu> main;
+    RecordingFormRequests* requests = nullptr;
     RecordingCanvas canvas;
     RecordingSound sound;
 };
@@ -286,6 +288,12 @@ TEST_F(SalesEntryWindow, TypedLinesAreSavedWithAllTheyImply)
     EXPECT_TRUE(job(1).History.contains(QStringLiteral("rcrdd paid cmpltn in SlsJrnl, ttl $108.00")));
     EXPECT_EQ(job(2).Status, RecordedToSalesJournal);
     EXPECT_TRUE(job(2).History.contains(QStringLiteral("rcrdd blld cmpltn in SlsJrnl, ttl $10.80")));
+    // Both through the main window, which keeps the jobs window's edits.
+    EXPECT_TRUE(requests->requests.contains(
+        QStringLiteral("history line for job 20101 rcrdd paid cmpltn in SlsJrnl, ttl $108.00 / status 8")))
+        << qPrintable(requests->requests.join(QLatin1Char('\n')));
+    EXPECT_TRUE(requests->requests.contains(
+        QStringLiteral("history line for job 20102 rcrdd blld cmpltn in SlsJrnl, ttl $10.80 / status 8")));
 
     // A new session over the journal as it now stands.
     EXPECT_FALSE(w.cmdRecord->isEnabled());

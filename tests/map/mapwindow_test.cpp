@@ -2,8 +2,10 @@
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "shell/ui/textbox.h"
+#include "core/catalogue.h"
 #include "core/filelock.h"
 #include "core/station.h"
+#include "core/text.h"
 #include "jobs/jobhistory.h"
 #include "jobs/wipreport.h"
 #include "jobs/ui/frmwipreport.h"
@@ -505,6 +507,40 @@ TEST_F(MapUnderOtherWindows, TheJobsWindowBehindTheMapStaysBehindWhenItsJobChang
     EXPECT_TRUE(mapHasTheKeys());
 }
 
+// A dispatch marked on the map writes its history line with the jobs window's edit
+// saved first and the window showing the line at once: an edit typed there next is
+// not taken for one made over another's change.
+TEST_F(MapUnderOtherWindows, ADispatchOnTheMapKeepsTheJobsWindowsEditAndShowsItsLine)
+{
+    frmWipReview& review = WipReviewFormOf(*main, s);
+    review.RequestJob(1002);
+    QApplication::processEvents();
+    ASSERT_EQ(review.Loaded.InvNmbr, 1002);
+    review.txtDscrptn->setFocus();
+    QTest::keyClicks(review.txtDscrptn, QStringLiteral("Door seal"));
+    ASSERT_TRUE(review.Loaded.RcrdChngd);
+    keyToFocus(Qt::Key_F5);
+    ASSERT_TRUE(map->isVisible());
+    const int line = lineOf(2);  // IVES, job 1002
+    ASSERT_GT(line, 0);
+    map->ToggleDispatched(line);
+    EXPECT_EQ(t.readFile(s.paths.SchdListPath).mid(96 + 60, 1), QByteArray("\xD6"));
+    Catalogue& files = s.catalogue;
+    files.OpenJobsCurrentFile(false);
+    const JobRecord stored = ReadJobRecord(files, 2);
+    files.CloseJobsCurrentFile();
+    EXPECT_EQ(RTrimBlanks(stored.Description), QStringLiteral("Door seal"));
+    EXPECT_TRUE(RTrimBlanks(stored.History).endsWith(QStringLiteral("Dsptchd to RM")));
+    EXPECT_EQ(stored.Status, DispatchedToTech);
+    EXPECT_TRUE(review.txtHistory->text().contains(QStringLiteral("Dsptchd to RM")));
+    EXPECT_TRUE(mapHasTheKeys());
+    QTest::keyClicks(review.txtApplMk, QStringLiteral("GE"));
+    ASSERT_TRUE(review.Loaded.RcrdChngd);
+    review.Timer1_Timer();
+    EXPECT_EQ(review.txtApplMk->text(), QStringLiteral("GE"));
+    EXPECT_EQ(t.dialogs.transcript().size(), 0);
+}
+
 // On a 1024 x 768 screen the opening view shows every technician's day list whole
 // (its heading and its first lines), ready for a dispatch without a pan.
 TEST_F(MapWindowKeys, TheOpeningViewOnA1024By768ScreenShowsTheTechniciansLists)
@@ -550,7 +586,15 @@ TEST_F(MapWindowKeys, PgUpFromTodayShowsYesterdayFromTheArchiveAndPgDnReturns)
 {
     writeList({job(990, "OLDER", "LO", "3/3 TUE 1-3")}, s.paths.SchdListArcPath);
     openWithF5();
+    // A time entry open on today goes with its caption: no appointment is taken on a
+    // past day.
+    map->roster().RqstdLocationShown = true;
+    map->DisplayScheduleSetup();
+    ASSERT_TRUE(map->cboTimeEnter->isVisible());
     key(Qt::Key_PageUp);
+    EXPECT_FALSE(map->cboTimeEnter->isVisible());
+    EXPECT_FALSE(map->lblExplain->isVisible());
+    map->roster().RqstdLocationShown = false;
     EXPECT_TRUE(map->dayState().PastDayView);
     EXPECT_EQ(map->dayState().ShownDate, MapToday.addDays(-1));
     ASSERT_EQ(map->roster().RstrQty, 1);
@@ -656,6 +700,41 @@ TEST_F(MapWindowKeys, ATimeEntryFromACallSheetFillsItsBoxAndClosesTheMap)
     EXPECT_FALSE(map->isVisible());
     EXPECT_EQ(appointment.text(), QStringLiteral("4 WED 8-12 "));
     EXPECT_EQ(appointment.cursorPosition(), appointment.text().size());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// Up and Down in the time entry's box go through its list, each item's text in the box
+// and nothing taken, until Enter takes the one reached.
+TEST_F(MapWindowKeys, UpAndDownInTheTimeEntryMoveThroughItsListAndEnterTakesTheItem)
+{
+    QLineEdit appointment;
+    QWidget sheet;
+    map->ShowRequest(&sheet, QStringLiteral("NEWELL, PAT"), QStringLiteral("12 Elm St [101B3]"), nullptr, &appointment);
+    map->setFocus();
+    key(Qt::Key_F1);
+    ASSERT_TRUE(map->cboTimeEnter->isVisible());
+    QLineEdit* edit = map->cboTimeEnter->edit;
+    QListWidget* list = map->cboTimeEnter->list;
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    ASSERT_GE(list->count(), 3);
+    const int hrz = map->ViewHrz;
+    const int vrt = map->ViewVrt;
+    const struct {
+        Qt::Key key;
+        int row;
+    } steps[] = {{Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}};
+    for (const auto& step : steps) {
+        keyToFocus(step.key);
+        EXPECT_EQ(list->currentRow(), step.row);
+        EXPECT_EQ(edit->text(), list->item(step.row)->text());
+        EXPECT_TRUE(map->cboTimeEnter->isVisible()) << "a move takes nothing";
+        EXPECT_TRUE(appointment.text().isEmpty());
+    }
+    EXPECT_EQ(map->ViewHrz, hrz);
+    EXPECT_EQ(map->ViewVrt, vrt);
+    keyToFocus(Qt::Key_Return);
+    EXPECT_FALSE(map->isVisible());
+    EXPECT_EQ(appointment.text(), QStringLiteral("4 WED ") + list->item(1)->text() + QLatin1Char(' '));
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 

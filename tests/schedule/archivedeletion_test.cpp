@@ -260,6 +260,75 @@ TEST_F(ArchiveDeletionTest, BothNoticesInOneRunTheFirstSavedAsANewSheetWhenTheSe
     EXPECT_EQ(sheets.set->page.PageFirstSheet, 5);
 }
 
+// A notice that finds no free call sheet (the clerk's sheet in use holds more than its
+// slot takes, so its save is refused and the edit stays) is told with its whole text.
+// In the nightly run it first waits for the edit to be saved, and goes into the run's
+// note when it still cannot be placed.
+TEST_F(ArchiveDeletionTest, ANoticeThatFindsNoFreeSheetIsToldAndInTheNightlyRunWaitsThenNoted)
+{
+    const Line daySix = withStatus(job(1002, "4/9 THU 9-12", "JB"), 'W');
+    const QString refusedSave = QStringLiteral("more than its place in the Callsheet File allows");
+    const QString listing = QStringLiteral("\r\n01002 JB 4/9 THU 9-12\r\nPlease note the listing(s) reflecting this have "
+                                           "been deleted from the ScheduleList");
+    sheets.use(2);
+    sheets.type(2, 0, QStringLiteral("CLERK"));
+    sheets.w(2).strMoreInfo = QString(3000, QLatin1Char('x'));
+    writeSchedule({daySix});
+    // Leaving the sheet for the list tries its save a first time.
+    ts.dialogs.answer(Answer::Ok, refusedSave);
+    open();
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    ts.dialogs.answer(Answer::Ok, Confirmation);
+    ts.dialogs.answer(Answer::Ok, refusedSave);
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("could not be put on a call sheet"));
+    QTest::mouseClick(form()->cmdPurge, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    const QString told = ts.dialogs.lastText();
+    EXPECT_TRUE(told.contains(QStringLiteral("Notice re Unreported Dispatch(s): 1 item(s)\r\nstill not reported on after "
+                                             "five days")))
+        << qPrintable(told);
+    EXPECT_TRUE(told.contains(listing)) << qPrintable(told);
+    EXPECT_EQ(schedule(), QByteArray());
+    EXPECT_EQ(sheets.w(2).txtBox[0]->text(), QStringLiteral("CLERK")) << "the clerk's sheet is not written over";
+    EXPECT_TRUE(sheets.set->page.CallsheetEdited);
+    form()->Unload();
+    QApplication::processEvents();
+
+    // Unattended: the run waits for the edit to be saved, then puts the notice into the
+    // run's note, not in a message (the refused save says its own).
+    MainTimers& timers = InstallMainTimers(*sheets.main, station(), TimerDrive::Ticks);
+    timers.ArchivingInProgress = true;
+    writeSchedule({daySix});
+    ts.dialogs.answer(Answer::Ok, refusedSave);
+    const qint64 before = ts.ticks.elapsedTicks();
+    ArchiveScheduleListUnattended(*sheets.main, station());
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_GE(ts.ticks.elapsedTicks() - before, 300) << "300 ticks of waiting for the edit";
+    EXPECT_TRUE(timers.ScheduleArchiveNote.startsWith(QStringLiteral("Within frmSchdList.cmdPurge:  This notice")))
+        << qPrintable(timers.ScheduleArchiveNote);
+    EXPECT_TRUE(timers.ScheduleArchiveNote.contains(listing));
+    EXPECT_EQ(sheets.w(2).txtBox[0]->text(), QStringLiteral("CLERK"));
+
+    // The clerk shortens the notes and the sheet is saved while the run waits: the
+    // notice then goes on the next free sheet.
+    timers.ScheduleArchiveNote.clear();
+    writeSchedule({daySix});
+    bool saved = false;
+    ts.ticks.onTick = [this, &saved](qint64) {
+        if (saved)
+            return;
+        sheets.w(2).strMoreInfo = QStringLiteral("short");
+        saved = sheets.set->saveEdits();
+    };
+    ArchiveScheduleListUnattended(*sheets.main, station());
+    ts.ticks.onTick = {};
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_TRUE(timers.ScheduleArchiveNote.isEmpty()) << qPrintable(timers.ScheduleArchiveNote);
+    EXPECT_EQ(TrimBlanks(test::readSlot(station(), 2).CustomerName), QStringLiteral("CLERK"));
+    EXPECT_EQ(activeSheet().txtBox[0]->text(), QStringLiteral("Notice re Unreported Dispatch(s): 1 item(s)"));
+}
+
 TEST_F(ArchiveDeletionTest, CancelTouchesNoFileAndASecondRunTheSameDayChangesNothing)
 {
     const QList<Line> lines = {job(1001, "4/14 TUE 8-11"), withStatus(job(1002, "4/13 MON 8-11"), 'X'),

@@ -1,4 +1,5 @@
 #include "callsheets/callsheet_fixture.h"
+#include "callsheets/ui/callsheetwindows.h"
 #include "core/catalogue.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -472,6 +473,55 @@ TEST_F(SchdListFormTest, UpAndDownMoveTheEditedLineOrBeepAtTheEnds)
     EXPECT_EQ(ts.dialogs.pending(), 0);
 }
 
+// A line moved with Up or Down keeps the appointment it was loaded with: a change typed
+// before the move is still a change when the moved line is recorded.
+TEST_F(SchdListFormTest, AMovedLineKeepsTheAppointmentItWasLoadedWith)
+{
+    ts.station().net.DisableAutoSort = true;
+    writeSchedule({job(1001, "4/16 THU 8-11", "JB", char(0xD6)), job(1002, "4/16 THU 9-12")});
+    open();
+    key(Qt::Key_A);
+    clickLine(1);
+    typeInto(frmSchdList::DtTm, QStringLiteral("4/17 FRI 8-11"));
+    key(Qt::Key_Down);
+    ASSERT_EQ(f().CurrentLine, 2);
+    ASSERT_TRUE(f().editing());
+    EXPECT_EQ(f().AppointmentAsLoaded, QStringLiteral("4/16 THU 8-11"));
+    ts.dialogs.answer(Answer::Yes, QStringLiteral("already been dispatched"));
+    enter();
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_FALSE(f().editing());
+    EXPECT_EQ(recordAt(2).at(60), ' ');
+    EXPECT_EQ(lastHistoryLine(1001), QStringLiteral("4/15/26 9:30 AB: chngd appmnt to 4/17 FRI 8-11"));
+}
+
+// The appointment box that gets the focus while the call sheets are being loaded (the
+// date picker closing over them, say) opens nothing.
+TEST_F(SchdListFormTest, TheAppointmentBoxOpensNoDatePickerWhileCallSheetsLoad)
+{
+    test::writeCallsheetFile(ts, test::namedSheets(1));
+    CallsheetWindowSet& sheets = InstallCallsheetWindows(*main, ts.station());
+    writeSchedule({job(1001, "4/16 THU 8-11")});
+    frmSchdList& list = SchdListFormOf(*main, ts.station());
+    list.openDatePicker = [this](QWidget*) { ++pickerRequests; };
+    list.Show();
+    list.setFocus();
+    QApplication::processEvents();
+    clickLine(1);
+    ASSERT_TRUE(f().editing());
+    box(frmSchdList::DtTm)->setText(QStringLiteral("SOON"));
+    const int before = pickerRequests;
+    sheets.setCallsheetsLoading(true);
+    box(frmSchdList::DtTm)->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(pickerRequests, before);
+    box(frmSchdList::Inv)->setFocus();
+    sheets.setCallsheetsLoading(false);
+    box(frmSchdList::DtTm)->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(pickerRequests, before + 1);
+}
+
 TEST_F(SchdListFormTest, TheNameBoxExpandsTheUnavailableShortcutsWithF3)
 {
     open();
@@ -763,6 +813,43 @@ TEST_F(SchdListRequestTest, AskedFromTheZoneSchedulerTheWindowClosesOnRecordingA
     EXPECT_EQ(f().CurrentLine, 2);
     EXPECT_EQ(box(frmSchdList::Inv)->text(), QStringLiteral("01001"));
     EXPECT_EQ(QApplication::focusWidget(), box(frmSchdList::DtTm));
+}
+
+// The jobs window's unsaved edit is in the job's slot before the list adds its history
+// line there, and the window shows the line at once: an edit the clerk then types in the
+// window is not taken for one made over another's change by the window's watch.
+TEST_F(SchdListRequestTest, AnUnsavedEditInTheJobsWindowSurvivesAHistoryLineFromTheList)
+{
+    ts.station().net.DisableAutoSort = true;
+    frmWipReview& r = review(1002);
+    r.txtDscrptn->setFocus();
+    QTest::keyClicks(r.txtDscrptn, QStringLiteral("Door seal"));
+    ASSERT_TRUE(r.Loaded.RcrdChngd);
+    list().Show();
+    list().setFocus();
+    QApplication::processEvents();
+    key(Qt::Key_N);
+    fillNewLine(QStringLiteral("1002"), QStringLiteral("Harper"), QStringLiteral("4/17 FRI 1-4"), QStringLiteral("LO"),
+                QStringLiteral("103C4"));
+    enter();
+    ASSERT_FALSE(f().editing());
+    EXPECT_EQ(lastHistoryLine(1002), QStringLiteral("4/15/26 9:30 AB: schdld for 4/17 FRI 1-4 LO"));
+    Catalogue& files = ts.station().catalogue;
+    files.OpenJobsCurrentFile(false);
+    const JobRecord stored = ReadJobRecord(files, 2);
+    files.CloseJobsCurrentFile();
+    EXPECT_EQ(RTrimBlanks(stored.Description), QStringLiteral("Door seal"));
+    EXPECT_EQ(RTrimBlanks(stored.Appointment), QStringLiteral("4/17 FRI 1-4"));
+    EXPECT_EQ(stored.Status, CurrentlyScheduled);
+    EXPECT_FALSE(r.Loaded.RcrdChngd);
+    EXPECT_TRUE(r.txtHistory->text().contains(QStringLiteral("schdld for 4/17 FRI 1-4 LO")));
+    QTest::keyClicks(r.txtApplMk, QStringLiteral("GE"));
+    ASSERT_TRUE(r.Loaded.RcrdChngd);
+    r.Timer1_Timer();
+    EXPECT_EQ(r.txtApplMk->text(), QStringLiteral("GE"));
+    EXPECT_EQ(r.txtDscrptn->text(), QStringLiteral("Door seal"));
+    EXPECT_TRUE(r.Loaded.RcrdChngd);
+    EXPECT_EQ(ts.dialogs.transcript().size(), 0);
 }
 
 // ---- The sort button ------------------------------------------------------------

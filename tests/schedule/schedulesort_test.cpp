@@ -104,16 +104,19 @@ TEST_F(ScheduleSortTest, TheKeysOrderTheLinesWithTheirMarkers)
     }
 }
 
-TEST_F(ScheduleSortTest, TheListIsRewrittenInOrderWithItsBackupAndKeepsEachRecordByteForByte)
+TEST_F(ScheduleSortTest, TheListIsRewrittenInOrderFromTheLinesFieldsWithItsBackup)
 {
     Line late = job(1001, "12/10 TUE 8-11");
     late.department = 3;
     late.zone = 2;
     QByteArray lateRecord = recordOf(late);
-    lateRecord.replace(70, 6, "SPARE!");  // the spare bytes travel with their line
-    const QByteArray early = recordOf(job(1002, "12/9 MON 1-4"));
-    const QByteArray earliest = recordOf(job(1003, "12/9 MON 8-11"));
-    const QByteArray old = lateRecord + early + earliest;
+    lateRecord.replace(70, 6, "SPARE!");  // the spare bytes are written blank
+    Line early = job(1002, "12/9 MON 1-4");
+    early.name = "  Harper";  // the name is written as the list holds it, trimmed
+    Line earliest = job(1003, "12/9 MON 8-11");
+    earliest.status = char(0xD6);
+    earliest.jobCount = 2;
+    const QByteArray old = lateRecord + recordOf(early) + recordOf(earliest);
     writeSchedule(old);
     const FileStamp loaded = TakeFileStamp(ts.station().paths.SchdListPath);
 
@@ -121,14 +124,16 @@ TEST_F(ScheduleSortTest, TheListIsRewrittenInOrderWithItsBackupAndKeepsEachRecor
     EXPECT_FALSE(outcome.refused);
     EXPECT_FALSE(outcome.listChanged);
     EXPECT_EQ(outcome.count, 3);
-    EXPECT_EQ(schedule(), earliest + early + lateRecord);
+    Line earlyWritten = early;
+    earlyWritten.name = "Harper";
+    EXPECT_EQ(schedule(), recordOf(earliest) + recordOf(earlyWritten) + recordOf(late));
     EXPECT_EQ(ts.readFile(ts.station().paths.SchdListBakPath), old);
     EXPECT_EQ(outcome.stamp, TakeFileStamp(ts.station().paths.SchdListPath));
 
     // A torn record at the end stays at the end.
-    writeSchedule(early + earliest + QByteArray("TORN"));
+    writeSchedule(recordOf(earlyWritten) + recordOf(earliest) + QByteArray("TORN"));
     SortScheduleList(ts.station(), FileStamp{});
-    EXPECT_EQ(schedule(), earliest + early + QByteArray("TORN"));
+    EXPECT_EQ(schedule(), recordOf(earliest) + recordOf(earlyWritten) + QByteArray("TORN"));
 }
 
 TEST_F(ScheduleSortTest, AnotherStationsAppendMadeWhileTheSortWaitsForTheListIsSortedIn)

@@ -122,13 +122,16 @@ public:
         note(QStringLiteral("zone scheduler for the active call sheet on %1").arg(day.toString(Qt::ISODate)),
              {caller});
     }
-    void writeCallsheetNotice(Station&, const QList<std::pair<int, QString>>& boxTexts,
+    // What writeCallsheetNotice answers: whether the notice found its sheet.
+    bool noticePlaced = true;
+    bool writeCallsheetNotice(Station&, const QList<std::pair<int, QString>>& boxTexts,
                               const QString& moreInfo) override
     {
         QStringList texts;
         for (const auto& [box, text] : boxTexts)
             texts << QStringLiteral("%1=%2").arg(box).arg(text);
         note(QStringLiteral("call sheet notice %1 / %2").arg(texts.join(QLatin1Char(' ')), moreInfo), {});
+        return noticePlaced;
     }
 
     // The job of the last parts request and of the last funds receipt, for a test to
@@ -140,11 +143,20 @@ public:
         fundsReceiptJob = job;
         note(QStringLiteral("funds receipt for job %1 %2").arg(job.invoice).arg(job.shortName), {});
     }
-    // Writes the line as the jobs layer does, with no JobsCurrent window to meet.
-    HistoryEntryResult addJobHistoryLine(Station& station, qint32 jobNumber, const QString& text) override
+    // Writes the entry as the jobs layer does, with no JobsCurrent window to meet; a new
+    // status, the same line and an appointment are noted after the text.
+    HistoryEntryResult addJobHistoryLine(Station& station, qint32 jobNumber, const QString& text, int newStatus = -1,
+                                         bool sameLine = false, const QString& appointment = QString()) override
     {
-        note(QStringLiteral("history line for job %1 %2").arg(jobNumber).arg(text), {});
-        return AddJobHistoryEntry(station, jobNumber, text, -1, false, QString());
+        QString request = QStringLiteral("history line for job %1 %2").arg(jobNumber).arg(text);
+        if (newStatus >= 0)
+            request += QStringLiteral(" / status %1").arg(newStatus);
+        if (sameLine)
+            request += QStringLiteral(" / same line");
+        if (!appointment.isEmpty())
+            request += QStringLiteral(" / appointment %1").arg(appointment);
+        note(request, {});
+        return AddJobHistoryEntry(station, jobNumber, text, newStatus, sameLine, appointment);
     }
     void showPartsRequestForJob(Station&, const PartsRequestJob& job) override
     {

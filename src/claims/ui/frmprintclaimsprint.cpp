@@ -9,7 +9,9 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/canvas.h"
+#include "shell/ui/formrequests.h"
 #include "shell/ui/frmsetprinter.h"
+#include "shell/ui/mainwindow.h"
 #include "shell/ui/textbox.h"
 
 #include <QCheckBox>
@@ -145,7 +147,7 @@ void frmPrintClaims::RecordToSalesJournalIfApplicable()
     sale.ServiceCall = amountOf(t.SCallSold, "SCallSold");
     sale.Labor = amountOf(t.LaborSold, "LaborSold");
     sale.Total = amountOf(t.TotalSale, "TotalSale");
-    RecordFormSale(station_, sale);
+    RecordFormSale(station_, sale, main_.formRequests().jobHistoryAdder(station_));
 }
 
 } // namespace wf

@@ -92,6 +92,7 @@ QString PickedDateText(const QDate& day, bool fullMonth, const ProgramClock& clo
         return monthForm;
     const QString dayForm = QString::number(day.day()) + QLatin1Char(' ') + dayName;
     const QString resolved = ResolveTypedDate(dayForm, clock);
+    // A day form read back as another day would put the appointment on that day.
     if (resolved == NoDateText || ParseDateText(resolved, clock) != day)
         return monthForm;
     return dayForm;

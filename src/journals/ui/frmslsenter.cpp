@@ -18,6 +18,7 @@
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/frmsetprinter.h"
+#include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/showfixedchild.h"
 
@@ -457,6 +458,7 @@ SalesRecordingResult frmSlsEnter::record()
     context.demoRunning = main_.values.DemoRunning;
     context.userEntered = !remote_;
     context.receivables = arInput_ ? &arInput_->ArSession : nullptr;
+    context.addHistory = main_.formRequests().jobHistoryAdder(station_);
     const std::span<SalesSessionLine> pending(SessionTable.data() + 10, std::max(0, LastEntryPos - 9));
     const SalesRecordingResult result = RecordSalesEntries(station_, pending, context);
     if (result == SalesRecordingResult::Recorded) {

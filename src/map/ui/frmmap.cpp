@@ -133,6 +133,9 @@ frmMap::frmMap(Station& station, QWidget* parent)
         if (KeyCode == vk::Return) {
             KeyCode = 0;
             cboTimeEnter_DblClick();
+        } else if (KeyCode == vk::Up || KeyCode == vk::Down) {
+            cboTimeEnter_MoveInList(KeyCode == vk::Up ? -1 : 1);
+            KeyCode = 0;
         }
     };
     on(cboTimeEnter->edit).keyUp = [this](int&, int) { timeBoxKeyDown_ = false; };
@@ -236,7 +239,7 @@ bool frmMap::ReloadIfChanged(bool force)
 
 WriteBack frmMap::WriteListBackToFile()
 {
-    const WriteBack result = wf::WriteListBackToFile(station_, geometry_, roster_, dayState_);
+    const WriteBack result = wf::WriteListBackToFile(station_, geometry_, roster_, dayState_, historyAdder());
     if (result.reloaded)
         RepaintDay();
     return result;
@@ -358,14 +361,22 @@ void frmMap::DisplayScheduleSetup()
 
 MarkToggleResult frmMap::toggle(MarkToggle which, int line)
 {
-    const MarkToggleResult result = ToggleMark(station_, geometry_, roster_, dayState_, which, line, [this](int n) {
-        DrawListLineMark(*surface_, roster_, routeRGB_, n);
-        update();
-    });
+    const MarkToggleResult result = ToggleMark(
+        station_, geometry_, roster_, dayState_, which, line,
+        [this](int n) {
+            DrawListLineMark(*surface_, roster_, routeRGB_, n);
+            update();
+        },
+        historyAdder());
     if (result.writeBack.reloaded)
         DrawRoutes();
     update();
     return result;
+}
+
+JobHistoryAdder frmMap::historyAdder() const
+{
+    return main_ ? main_->formRequests().jobHistoryAdder(station_) : JobHistoryAdder{};
 }
 
 void frmMap::OpenJobForInvoice(const QString& invoice)

@@ -157,6 +157,9 @@ public:
     // Setting the time entry's list index from code, as the demonstration does: the
     // entry selected, its text in the box, then the selection's Click.
     void cboTimeEnter_SetListIndex(int index);
+    // Up (-1) or Down (1) in the time entry's box: the list's next item above or below
+    // is highlighted and its text put in the box, the entry not yet taken.
+    void cboTimeEnter_MoveInList(int step);
     // The map point under a window position in pixels.
     QPointF mapPoint(const QPoint& pixel) const;
     QPoint pixelOf(double x, double y) const;
@@ -237,7 +240,11 @@ private:
     void loadFromView(int direction);
     void leavePastDay();
     void setBackground();
-    void openTechListAt(int entry, double pressY);
+    // Opens the technician list at the marker of the entry; `point` follows the press's
+    // progress points through the opening.
+    void openTechListAt(int entry, double pressY, QString& point);
+    // The main window's way of adding history lines, which keeps the jobs window's edits.
+    JobHistoryAdder historyAdder() const;
     // Hides lstTechs; a re-assignment left without a technician keeps its old marks.
     void closeTechList();
     std::function<void()> reloadWhenClosed();

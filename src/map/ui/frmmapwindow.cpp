@@ -37,6 +37,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -231,6 +232,8 @@ void frmMap::leavePastDay()
 
 void frmMap::loadPastDay(int direction)
 {
+    cboTimeEnter->hide();
+    lblExplain->hide();
     const PastDayLoad load = LoadDayFromArchive(direction);
     PastDayCaption = load.caption;
     lblNarrate_Change(load.narration);
@@ -498,6 +501,7 @@ void frmMap::ShowRequest(QWidget* CallingForm, const QString& NmInfo, const QStr
     }
     if (middle == QLatin1String("-"))
         middle = last;
+    // Named only once taken: a refused request leaves the location still shown with its own name.
     roster_.LocationLabel = ProperCase(GetTextBeforeComma(MpDsplyNm(NmInfo)));
     RqstdPage = page;
     RqstdPart2 = middle;
@@ -702,7 +706,7 @@ void frmMap::Form_MouseDown(int Button, int Shift, double X, double Y)
                     }
                     if (go) {
                         point = QStringLiteral("8");
-                        openTechListAt(e, Y);
+                        openTechListAt(e, Y, point);
                         reassignment_ = before;
                     }
                 }
@@ -772,7 +776,7 @@ void frmMap::openListLineRight(int Shift, int e)
     }
 }
 
-void frmMap::openTechListAt(int e, double pressY)
+void frmMap::openTechListAt(int e, double pressY, QString& point)
 {
     listMovedOver_ = false;
     const RosterEntry& entry = roster_.entries[size_t(e)];
@@ -780,13 +784,21 @@ void frmMap::openTechListAt(int e, double pressY)
     const double listWidth = lstTechs->width() * double(TwipsPerPixel);
     double top = entry.RstrY;
     if (listHeight + entry.RstrY > surface_->originY() + DesignHeight - 170) {
+        point = QStringLiteral("8.2");
         top = entry.RstrY - listHeight + 265;
+        point = QStringLiteral("8.25");
     } else {
+        point = QStringLiteral("8.1");
         lstTechs->setCurrentRow(pressY >= entry.RstrY + 195 ? 1 : 0);
     }
     double left = entry.RstrX;
-    if (listWidth + entry.RstrX > surface_->originX() + DesignWidth)
+    if (listWidth + entry.RstrX > surface_->originX() + DesignWidth) {
+        point = QStringLiteral("8.4");
         left = entry.RstrX - listWidth + 400;
+    } else {
+        point = QStringLiteral("8.3");
+    }
+    point = QStringLiteral("8.5");
     lstTechs->move(pixelOf(left, top));
     lstTechs->show();
     lstTechs->raise();
@@ -900,6 +912,19 @@ void frmMap::cboTimeEnter_SetListIndex(int index)
         throw std::out_of_range("Invalid property array index");
     cboTimeEnter->list->setCurrentItem(item);
     cboTimeEnter->setText(item->text());
+    cboTimeEnter_Click(item->text());
+}
+
+void frmMap::cboTimeEnter_MoveInList(int step)
+{
+    QListWidget* list = cboTimeEnter->list;
+    if (list->count() == 0)
+        return;
+    const int row = std::clamp(list->currentRow() + step, 0, list->count() - 1);
+    QListWidgetItem* item = list->item(row);
+    list->setCurrentItem(item);
+    cboTimeEnter->setText(item->text());
+    // The list's own Click, which the key held down leaves alone.
     cboTimeEnter_Click(item->text());
 }
 

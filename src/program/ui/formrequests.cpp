@@ -176,12 +176,12 @@ void ProgramFormRequests::showZoneSchedulerForActiveCallsheet(Station& station, 
                                 callsheet ? callsheet->txtBox[12] : nullptr, true, day);
 }
 
-void ProgramFormRequests::writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
+bool ProgramFormRequests::writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
                                                const QString& moreInfo)
 {
     auto* windows = dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages());
     if (!windows)
-        return;
+        return false;
     ShowLastCallsheetPage(*windows);
     station.wait.WaitTicks(1);
     CallsheetPageState& page = windows->page;
@@ -189,7 +189,7 @@ void ProgramFormRequests::writeCallsheetNotice(Station& station, const QList<std
     // A sheet whose edit could not be saved, or a window that holds a sheet, is
     // never written over.
     if (!sheet || page.CallsheetEdited || !TrimBlanks(sheet->txtBox[0]->text()).isEmpty())
-        return;
+        return false;
     page.CallsheetsLoading = true;
     for (const auto& [box, text] : boxTexts)
         if (!text.isEmpty())
@@ -200,6 +200,7 @@ void ProgramFormRequests::writeCallsheetNotice(Station& station, const QList<std
     page.CallsheetsLoading = false;
     page.CallsheetEdited = true;
     windows->ColorCallsheetWindow(page.ActiveCallsheet);
+    return true;
 }
 
 void ProgramFormRequests::showPartsRequestForJob(Station& station, const PartsRequestJob& job)
@@ -212,7 +213,8 @@ void ProgramFormRequests::showFundsReceiptForJob(Station& station, const FundsRe
     ShowFunds(main_, station).AddReceiptForJob(job);
 }
 
-HistoryEntryResult ProgramFormRequests::addJobHistoryLine(Station& station, qint32 jobNumber, const QString& text)
+HistoryEntryResult ProgramFormRequests::addJobHistoryLine(Station& station, qint32 jobNumber, const QString& text,
+                                                          int newStatus, bool sameLine, const QString& appointment)
 {
     auto* open = qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview")));
     const QPointer<frmWipReview> review(open && !open->isUnloaded() ? open : nullptr);
@@ -220,7 +222,7 @@ HistoryEntryResult ProgramFormRequests::addJobHistoryLine(Station& station, qint
     // show the job again once the line is in.
     if (review && review->Loaded.RcrdChngd)
         review->RecordChanges();
-    return AddJobHistoryEntry(station, jobNumber, text, -1, false, QString(), [review, jobNumber] {
+    return AddJobHistoryEntry(station, jobNumber, text, newStatus, sameLine, appointment, [review, jobNumber] {
         if (review && review->Loaded.InvNmbr == jobNumber)
             review->LoadRecord(true);
     });

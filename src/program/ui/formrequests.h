@@ -44,11 +44,12 @@ public:
     void showZoneSchedulerOnDay(Station& station, QWidget* caller, QWidget* callingBox, QWidget* targetBox,
                                 bool notForInsertion, const QDate& day) override;
     void showZoneSchedulerForActiveCallsheet(Station& station, QWidget* caller, const QDate& day) override;
-    void writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
+    bool writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
                               const QString& moreInfo) override;
     void showPartsRequestForJob(Station& station, const PartsRequestJob& job) override;
     void showFundsReceiptForJob(Station& station, const FundsReceiptJob& job) override;
-    HistoryEntryResult addJobHistoryLine(Station& station, qint32 jobNumber, const QString& text) override;
+    HistoryEntryResult addJobHistoryLine(Station& station, qint32 jobNumber, const QString& text, int newStatus = -1,
+                                         bool sameLine = false, const QString& appointment = QString()) override;
     void showMiniSurvey(Station& station, std::function<void()> markSurveyed) override;
     void printPartLabels(Station& station, QObject* callingForm, qint16 count, const PartLabelArrays& labels) override;
     void loadFinishedForm(Station& station, const QString& source, qint32 recordNumber, FinishedFormJob job) override;

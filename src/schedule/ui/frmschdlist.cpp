@@ -27,6 +27,8 @@
 #include "schedule/ui/frmschdsrch.h"
 #include "files/timeframes.h"
 #include "shell/globalkeys.h"
+#include "shell/ui/callsheetpages.h"
+#include "shell/ui/clerkactivity.h"
 #include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/maintimercontrol.h"
@@ -860,8 +862,7 @@ void frmSchdList::RecordTextBoxes()
             }
             FileRecordCount = write.fileRecordCount;
             if (!history.isEmpty())
-                AddJobHistoryEntry(station_, record.InvoiceNumber, history, 2, false,
-                                   TrimBlanks(record.AppointmentText));
+                addJobHistory(record.InvoiceNumber, history, CurrentlyScheduled, TrimBlanks(record.AppointmentText));
         }
         textRecordPoint_ = 10;
         recordingDone();
@@ -1082,10 +1083,12 @@ void frmSchdList::RecordEditedLine(int offset)
                                                                                    : error.fileName()));
         return;
     }
+    // The boxes stay as they are: the appointment they were loaded with is still the
+    // one an Enter compares with.
     CurrentLine = target;
-    LoadScheduleList(false);
-    LoadTextBoxes(CurrentLine);
     PlaceEditBoxes(CurrentLine, 0);
+    LoadScheduleList(false);
+    ShowListPage();
     LineEdited = false;
 }
 
@@ -1125,27 +1128,54 @@ void frmSchdList::cmdPurge_Click()
     if (!unattended)
         reloadAndShow();
     const QDate today = station_.env.clock->today();
+    bool placed = false;
     if (outcome.unreported > 0)
-        MakeNoticeSheet(UnreportedNoticeText(outcome.unreported, outcome.unreportedListing, today));
+        placed = MakeNoticeSheet(UnreportedNoticeText(outcome.unreported, outcome.unreportedListing, today), false);
     if (outcome.unusable > 0)
-        MakeNoticeSheet(DataRepairNoticeText(outcome.unusable));
+        MakeNoticeSheet(DataRepairNoticeText(outcome.unusable), placed);
 }
 
-void frmSchdList::MakeNoticeSheet(const NoticeSheetText& notice)
+bool frmSchdList::MakeNoticeSheet(const NoticeSheetText& notice, bool afterPlacedNotice)
 {
     if (isVisible())
         Hide();
     auto* main = qobject_cast<MainWindow*>(window());
-    if (!main)
-        return;
-    main->formRequests().writeCallsheetNotice(station_,
-                                              {{0, notice.customerName},
-                                               {1, notice.customerAddress},
-                                               {5, notice.locationName},
-                                               {6, notice.locationAddress},
-                                               {7, notice.locationCity},
-                                               {13, notice.description}},
-                                              notice.moreInfo);
+    MainTimerControl* timers = MainTimersOf(station_);
+    const bool unattended = timers && timers->ArchivingInProgress;
+    // With nobody at the screen, the run waits a while for an edit in the call sheets to
+    // be saved, as timed runs wait for the clerk; the notice placed just before, still
+    // unsaved in its sheet, is saved by the move to the next free sheet.
+    if (unattended && main && !afterPlacedNotice)
+        for (int second = 0; second < ClerkPauseSeconds; ++second) {
+            const CallsheetPages* pages = main->callsheetPages();
+            if (!pages || !pages->hasUnsavedEdits())
+                break;
+            station_.wait.WaitTicks(10);
+        }
+    if (main && main->formRequests().writeCallsheetNotice(station_,
+                                                          {{0, notice.customerName},
+                                                           {1, notice.customerAddress},
+                                                           {5, notice.locationName},
+                                                           {6, notice.locationAddress},
+                                                           {7, notice.locationCity},
+                                                           {13, notice.description}},
+                                                          notice.moreInfo))
+        return true;
+    // The lines it lists are gone from the list: its text must reach somebody.
+    const QString text = NoticeNotPlacedText(notice);
+    if (unattended)
+        timers->ScheduleArchiveNote += QStringLiteral("Within frmSchdList.cmdPurge:  ") + text + QStringLiteral("\r\n");
+    else
+        station_.env.dialogs->tell(text, Icon::Exclamation);
+    return false;
+}
+
+HistoryEntryResult frmSchdList::addJobHistory(qint32 invoice, const QString& text, int newStatus,
+                                              const QString& appointment)
+{
+    auto* main = qobject_cast<MainWindow*>(window());
+    return AddJobHistoryEntryThrough(station_, main ? main->formRequests().jobHistoryAdder(station_) : JobHistoryAdder{},
+                                     invoice, text, newStatus, false, appointment);
 }
 
 // ---- Deletion ---------------------------------------------------------------------------
@@ -1207,7 +1237,7 @@ void frmSchdList::DeleteItem()
                               DeletionHistoryText(DeletionReason(reason)))
                     .value_or(QString());
             if (!answer.isEmpty())
-                AddJobHistoryEntry(station_, invoice, answer, newStatus, false, QStringLiteral("NONE"));
+                addJobHistory(invoice, answer, newStatus, QStringLiteral("NONE"));
             else if (sold)
                 // The sale is in the journal, so the job is recorded to it all the same.
                 SetJobRecordedToSalesJournal(station_, invoice);

@@ -24,6 +24,7 @@ namespace wf {
 
 class ImageCanvas;
 class Station;
+enum class HistoryEntryResult;
 class MainWindow;
 struct NoticeSheetText;
 struct SchdListEntry;
@@ -183,7 +184,13 @@ private:
     ScheduleLine& lineAt(int n);
     bool anyListShowing() const;
     void tellWriteFailure(const QString& what);
-    void MakeNoticeSheet(const NoticeSheetText& notice);
+    // Puts the notice on a free call sheet; when none can be had, tells its text (in the
+    // nightly run: adds it to the run's note). `afterPlacedNotice`: the notice before it
+    // in this run is on its sheet, unsaved. False when it was not placed.
+    bool MakeNoticeSheet(const NoticeSheetText& notice, bool afterPlacedNotice);
+    // A history entry for the job through the main window, which saves the jobs
+    // window's unsaved edits first and shows the job again after.
+    HistoryEntryResult addJobHistory(qint32 invoice, const QString& text, int newStatus, const QString& appointment);
     bool WriteZeroSale(const SchdListEntry& line);
     void takeRequest(QWidget* CllngFrm);
     bool repeatOutsideRequest();

@@ -29,6 +29,7 @@
 #include "schedule/ui/frmschdsrch.h"
 #include "files/timeframes.h"
 #include "shell/globalkeys.h"
+#include "shell/ui/callsheetpages.h"
 #include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/maintimercontrol.h"
@@ -177,6 +178,11 @@ void frmSchdList::box_GotFocus(int index)
     const ProgramClock& clock = *station_.env.clock;
     switch (index) {
     case DtTm: {
+        // The focus coming back while call sheets are loaded (the date picker closing
+        // over them) is not the clerk's.
+        if (const auto* main = qobject_cast<const MainWindow*>(window());
+            main && main->callsheetPages() && main->callsheetPages()->callsheetsLoading())
+            break;
         const QString text = boxes[DtTm]->text();
         if (IsAppointmentReference(text, clock))
             break;

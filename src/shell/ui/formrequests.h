@@ -136,8 +136,10 @@ public:
     virtual void showZoneSchedulerForActiveCallsheet(Station& station, QWidget* caller, const QDate& day) = 0;
     // A notice on a free sheet of the last call sheet page: the boxes (by number) take
     // the texts that are not empty and the sheet the more-info text; a sheet being
-    // edited or holding a name is never written over.
-    virtual void writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
+    // edited or holding a name is never written over. False when the notice could not
+    // be placed (no call sheet windows, or no free sheet once the pending edit's save
+    // was tried): the caller then keeps its text.
+    virtual bool writeCallsheetNotice(Station& station, const QList<std::pair<int, QString>>& boxTexts,
                                       const QString& moreInfo) = 0;
     // The parts request window on a new request for the job, which it closes after
     // saving with a line in the job's history.
@@ -146,10 +148,22 @@ public:
     // The funds window on a new receipt for the job, which it closes after saving when
     // the job takes the history line back.
     virtual void showFundsReceiptForJob(Station& station, const FundsReceiptJob& job) = 0;
-    // A new line in the history of job N (no new status, no appointment) as the
-    // JobsCurrent window has it: the window's unsaved edits written first, and its job
-    // loaded again when it shows job N (AddJobHistoryEntry). Throws FileError.
-    virtual HistoryEntryResult addJobHistoryLine(Station& station, qint32 jobNumber, const QString& text) = 0;
+    // An entry in the history of job N, with its new status (below 0: kept), same-line
+    // flag and appointment text as AddJobHistoryEntry takes them, as the JobsCurrent
+    // window has it: the window's unsaved edits written first, and its job loaded again
+    // when it shows job N. Throws FileError.
+    virtual HistoryEntryResult addJobHistoryLine(Station& station, qint32 jobNumber, const QString& text,
+                                                 int newStatus = -1, bool sameLine = false,
+                                                 const QString& appointment = QString()) = 0;
+    // addJobHistoryLine for the logic that adds history lines (files/jobrecord.h); it
+    // lives as long as these requests and the station.
+    JobHistoryAdder jobHistoryAdder(Station& station)
+    {
+        return [this, &station](qint32 jobNumber, const QString& text, int newStatus, bool sameLine,
+                                const QString& appointment) {
+            return addJobHistoryLine(station, jobNumber, text, newStatus, sameLine, appointment);
+        };
+    }
 
     // -- The mini survey job creation asks for.
     // Shows the Mini Survey, modal, and returns once it has gone. `markSurveyed` runs

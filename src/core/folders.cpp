@@ -216,12 +216,13 @@ void BuildDataFilePaths(Station& station)
 
 namespace {
 
-// Hands the user to the settings form unless it is showing already.
+// Hands the user to the settings form unless it is showing already; the check's
+// caller goes on at once and waits for the form's save itself.
 void offerSettingsForm(Station& station)
 {
     const bool showing = station.isSettingsFormShowing && station.isSettingsFormShowing();
-    if (!showing && station.showSettingsForm)
-        station.showSettingsForm();
+    if (!showing && station.showSettingsFormNoWait)
+        station.showSettingsFormNoWait();
 }
 
 } // namespace

@@ -82,10 +82,13 @@ public:
     // jobs/graceperiods.h); the standard periods until then.
     GracePeriodsList GracePeriods;
 
-    // The settings form, as the folder checks hand the user to it; the settings
-    // form's own code sets these.
+    // The settings form, as the settings readers hand the user to it; the settings
+    // form's own code sets these. showSettingsForm shows a fresh form and returns
+    // once it has closed; showSettingsFormNoWait shows it (or brings the open one
+    // forward) and returns at once.
     std::function<bool()> isSettingsFormShowing;
     std::function<void()> showSettingsForm;
+    std::function<void()> showSettingsFormNoWait;
     // What the settings form calls after it saved the local or network values, so that
     // the windows showing the technicians take them again; the program sets it to the
     // dispatch map's (ReloadMapTechValuesOnSettingsSave, map/ui/frmmap.h).

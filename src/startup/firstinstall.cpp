@@ -11,7 +11,6 @@
 #include "platform/ending.h"
 #include "platform/ticks.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,6 +18,7 @@
 
 #include <cerrno>
 #include <exception>
+#include <functional>
 
 namespace wf {
 
@@ -32,15 +32,29 @@ QString inFolder(const QString& folder, const QString& name)
     return base + name;
 }
 
-// Lets events run until the settings form says it was saved (or has gone).
-void waitForSettingsSave(Station& station, FirstInstallationGuide& guide)
+// Lets events run until the settings form says the section was saved (or has gone).
+// Every tick wait of the form also leaves WaitDone on, a save that failed half way
+// among them: only a section that stands saved ends the wait.
+void waitForSettingsSave(Station& station, FirstInstallationGuide& guide, const std::function<bool()>& saved)
 {
     station.wait.WaitDone = false;
     TickSource* ticks = station.wait.ticks();
-    while (!station.wait.WaitDone && guide.settingsFormShowing()) {
+    while (!(station.wait.WaitDone && saved()) && guide.settingsFormShowing()) {
         if (ticks)
             ticks->runPendingEvents();
     }
+}
+
+// The local values saved and read again with every essential folder found.
+bool localSectionSaved(const Station& station)
+{
+    return station.EssentialPathsFound;
+}
+
+// The network settings written to the server and read back.
+bool netSectionSaved(const Station& station)
+{
+    return station.net.NetValuesLoaded && fileExists(station.paths.NetSttngPath);
 }
 
 void okOrEnd(Station& station, const QString& text, const QString& title)
@@ -56,41 +70,19 @@ void tellCheckFailure(Station& station, int number)
                                   .arg(number));
 }
 
-// While the guided settings run, an ending of the program takes away the folders
-// this run made (with what was saved into them meanwhile): an installation left
-// half done is then new again at the next start instead of passing for finished.
-class UndoFoldersOnEnding {
-public:
-    UndoFoldersOnEnding(ProgramEnd& ending, const QStringList& made)
-        : ending_(ending)
-        , handle_(ending.addCloser([made] {
-            for (auto it = made.crbegin(); it != made.crend(); ++it)
-                QDir(*it).removeRecursively();
-        }))
-    {
-    }
-    ~UndoFoldersOnEnding() { ending_.removeCloser(handle_); }
-    UndoFoldersOnEnding(const UndoFoldersOnEnding&) = delete;
-    UndoFoldersOnEnding& operator=(const UndoFoldersOnEnding&) = delete;
-
-private:
-    ProgramEnd& ending_;
-    int handle_;
-};
-
 // The greeting and the folder tree: a missing path here means the installation
-// root is not there. Returns the folders made.
-QStringList greetAndCreateFolders(Station& station, const QString& installFolder)
+// root is not there.
+void greetAndCreateFolders(Station& station, const QString& installFolder)
 {
     okOrEnd(station,
             QStringLiteral("Since this is a new installation, Wrenfield will take a moment to install its "
                            "sub-directories"),
             QStringLiteral("Greetings, and Welcome!"));
     try {
-        return CreateInstallationFolders(installFolder);
+        CreateInstallationFolders(installFolder);
     } catch (const FileError& error) {
         if (error.number() != err::PathNotFound)
-            return {};
+            return;
         station.env.dialogs->tell(
             QStringLiteral("Failed to locate the necessary '\\wf' root directory.  Evidently, you must have "
                            "specified a directory other than this default when installing Wrenfield.  Please re-run "
@@ -111,12 +103,12 @@ void leadThroughSettings(Station& station, FirstInstallationGuide& guide)
             QStringLiteral("Greetings and Welcome!"));
     station.wait.WaitTicks(5);
     guide.focusStationName();
-    waitForSettingsSave(station, guide);
+    waitForSettingsSave(station, guide, [&station] { return localSectionSaved(station); });
     station.ManagerPassword = ManagerPasswordVerifier::unset();
     if (station.CreatingNetSettings) {
         okOrEnd(station, QStringLiteral("Now, you need to enter settings into the PURPLE section, then Save."),
                 QStringLiteral("Thank you"));
-        waitForSettingsSave(station, guide);
+        waitForSettingsSave(station, guide, [&station] { return netSectionSaved(station); });
     }
 }
 
@@ -183,8 +175,9 @@ std::optional<QDateTime> CheckIfNewInstallation(Station& station, const QString&
         if (state == InstallationState::New) {
             station.wait.WaitTicks(5);
             station.CreatingNetSettings = true;
-            const QStringList made = greetAndCreateFolders(station, installFolder);
-            UndoFoldersOnEnding undo(*station.env.ending, made);
+            greetAndCreateFolders(station, installFolder);
+            // From here on the local-data folder exists: an installation interrupted
+            // now is marked silently at the next start, with what it saved kept.
             leadThroughSettings(station, guide);
             station.wait.WaitTicks(5);
             station.env.dialogs->tell(

@@ -54,9 +54,9 @@ constexpr const char* ImproperInstallationTitle = "IMPROPER INSTALLATION!";
 // Decides from the markers whether this copy is new; writes a missing marker
 // silently; for a new installation creates the folder tree and leads the user
 // through the local and then (unless the chosen server has them) the network
-// settings. Cancel at any of its questions ends the program; an ending before the
-// guided settings are done first removes the folders this run made, so that the
-// next start begins the installation again. Returns the
+// settings, each step once the form has that section saved. Cancel at any of its
+// questions ends the program; the folders made stay, so that the next start marks
+// the installation without leading through the settings again. Returns the
 // installation date, or nothing when a failure was told and the check gave up.
 std::optional<QDateTime> CheckIfNewInstallation(Station& station, const QString& installFolder,
                                                 FirstInstallationGuide& guide);

@@ -40,16 +40,21 @@ constexpr int NetLinesAlwaysThere = 10;
 // time a station takes to finish writing the file.
 constexpr int RereadTicks = 5;
 
-// The lines of a settings file. Only lines ended by a line end count: a last line
-// without one is the part of a file still being written.
+// The lines of a settings file. A file that other stations write (NetSttng) counts
+// only lines ended by a line end: a last line without one is the part of the file
+// still being written. A file only this station writes, whole and by rename
+// (LclSttng), cannot be met half written: its unended last line is a line.
 struct SettingsLines {
     bool opened = false;
     int openError = 0;
     QStringList lines;
-    bool complete = false;  // every line ended, and at least the lines always there
+    bool complete = false;  // every line counted, and at least the lines always there
 };
 
-SettingsLines readLinesOnce(const QString& path, int linesAlwaysThere)
+enum class UnendedLastLine { Dropped, Read };
+
+SettingsLines readLinesOnce(const QString& path, int linesAlwaysThere,
+                            UnendedLastLine unended = UnendedLastLine::Dropped)
 {
     SettingsLines result;
     QFile file(withForwardSlashes(path));
@@ -69,26 +74,29 @@ SettingsLines readLinesOnce(const QString& path, int linesAlwaysThere)
         qsizetype end = pos;
         while (end < content.size() && content.at(end) != '\r' && content.at(end) != '\n')
             ++end;
-        if (end == content.size())
-            break;  // the unended last line
+        if (end == content.size() && unended == UnendedLastLine::Dropped)
+            break;
         result.lines.append(fromCp1252(content.constData() + pos, end - pos));
+        if (end == content.size())
+            break;
         pos = end + 1;
         if (content.at(end) == '\r' && pos < content.size() && content.at(pos) == '\n')
             ++pos;
     }
-    result.complete = lastLineEnded && result.lines.size() >= linesAlwaysThere;
+    result.complete = (lastLineEnded || unended == UnendedLastLine::Read) && result.lines.size() >= linesAlwaysThere;
     return result;
 }
 
 // Reads a settings file; one that is short or cannot be read is read once more after
 // a short wait, since another writer may be in the middle of replacing it.
-SettingsLines readSettingsLines(Station& station, const QString& path, int linesAlwaysThere)
+SettingsLines readSettingsLines(Station& station, const QString& path, int linesAlwaysThere,
+                                UnendedLastLine unended = UnendedLastLine::Dropped)
 {
-    SettingsLines first = readLinesOnce(path, linesAlwaysThere);
+    SettingsLines first = readLinesOnce(path, linesAlwaysThere, unended);
     if (first.opened && first.complete)
         return first;
     station.wait.WaitTicks(RereadTicks);
-    return readLinesOnce(path, linesAlwaysThere);
+    return readLinesOnce(path, linesAlwaysThere, unended);
 }
 
 // Hands out the lines of a file one by one, with the error number of a line that is
@@ -200,7 +208,8 @@ void reportLocalLineProblem(Station& station, int error)
 void readLocalSettings(Station& station)
 {
     LocalSettings& v = station.local;
-    const SettingsLines file = readSettingsLines(station, station.paths.LclSttngPath, LocalLinesAlwaysThere);
+    const SettingsLines file =
+        readSettingsLines(station, station.paths.LclSttngPath, LocalLinesAlwaysThere, UnendedLastLine::Read);
     LineCursor cursor(file);
     // Each line is read, converted and stored by its step; a failing line is told and
     // keeps the value it had.
@@ -283,8 +292,8 @@ bool offerSettingsForUnreadyDrive(Station& station, const QString& drive)
         nullptr, 2, QStringLiteral("Setup Problem"), false);
     if (option != 2)
         station.env.ending->endProgram();
-    if (station.showSettingsForm)
-        station.showSettingsForm();
+    if (station.showSettingsFormNoWait)
+        station.showSettingsFormNoWait();
     return false;
 }
 
@@ -456,11 +465,12 @@ void GetNetValues(Station& station)
     if (!cutShort) {
         ok = readNetLines(station, file, found);
         reportDuplicateInitials(station);
-        // The manager password lives beside the network settings and is read with them;
-        // the quick entries' client abbreviations are rebuilt at every reading.
-        LoadManagerPassword(station);
-        LoadHvcAbbreviations(station);
     }
+    // The quick entries' client abbreviations and the manager password are files of
+    // their own, read at every reading, also of a cut-short file: a password left
+    // unread would let every protected operation pass unasked.
+    LoadHvcAbbreviations(station);
+    LoadManagerPassword(station);
     station.net.NetValuesLoaded = true;
 
     if (!cutShort && !found) {

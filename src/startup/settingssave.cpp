@@ -314,7 +314,7 @@ bool WriteLocalValues(Station& station, const LocalFormValues& form)
     return true;
 }
 
-NetSaveResult SaveNetValues(Station& station, const NetFormValues& form, bool passwordGiven, QObject* owner)
+NetSaveResult SaveNetValues(Station& station, const NetFormValues& form, QObject* owner)
 {
     DialogHost& dialogs = *station.env.dialogs;
     if (SaveRefusedInBackupView(station))
@@ -343,7 +343,7 @@ NetSaveResult SaveNetValues(Station& station, const NetFormValues& form, bool pa
     }
     // The network settings are protected once they exist; the first ones of a new
     // installation are written before any password can have been set.
-    if (!passwordGiven && fileExists(station.paths.NetSttngPath) && !AskManagerPassword(station, true))
+    if (fileExists(station.paths.NetSttngPath) && !AskManagerPassword(station, true))
         return NetSaveResult::Refused;
     warnAboutAreaCode(station, form.values.BusinessTelephone);
 

@@ -88,10 +88,9 @@ enum class NetSaveResult {
 // place, clashing initials, list lengths, the manager password when a network
 // settings file exists, the voice telephone's area code, an edited invoice number
 // against the highest job), then NetSttng, then record 1 of InvLog under its
-// exclusive write section. `owner` is the window the questions belong to.
-// `passwordGiven` tells that the manager password was given during this opening
-// of the form already.
-NetSaveResult SaveNetValues(Station& station, const NetFormValues& form, bool passwordGiven, QObject* owner);
+// exclusive write section. `owner` is the window the questions belong to. The
+// password is asked at every save: a password given earlier counts for nothing.
+NetSaveResult SaveNetValues(Station& station, const NetFormValues& form, QObject* owner);
 
 // ---- Other stations' changes -----------------------------------------------------
 

@@ -153,20 +153,22 @@ TEST_F(FirstInstallTest, AMissingRootIsAnImproperInstallation)
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
-// Cancel at each question ends the program, and the next start begins again.
+// Cancel at each question ends the program. Before the folders are made the next
+// start begins again; after, the local-data folder stands, with what was saved into
+// it, and the next start writes the marker silently.
 struct CancelCase {
     const char* name;
     std::vector<QString> okFirst;  // answered OK before the one cancelled
     QString cancelled;
     bool greenSaved;
+    bool foldersMade;
 };
 
 class FirstInstallCancel : public FirstInstallTest, public ::testing::WithParamInterface<CancelCase> {};
 
-TEST_P(FirstInstallCancel, LeavesTheInstallationNew)
+TEST_P(FirstInstallCancel, EndsTheProgramAndTheNextStartFollowsTheFolders)
 {
     const CancelCase& c = GetParam();
-    // A folder that was there before is no part of what is taken away.
     ASSERT_TRUE(QDir().mkpath(install("email")));
     if (c.greenSaved)
         fillGreenSection();
@@ -177,24 +179,38 @@ TEST_P(FirstInstallCancel, LeavesTheInstallationNew)
     EXPECT_THROW(check(), ProgramEnded);
 
     EXPECT_EQ(t.dialogs.pending(), 0);
-    EXPECT_EQ(InstallationStateOf(t.installFolder()), InstallationState::New);
     EXPECT_FALSE(QFileInfo::exists(install("InstllDt")));
-    EXPECT_FALSE(QFileInfo::exists(install("lcldata")));
     EXPECT_TRUE(QFileInfo(install("email")).isDir());
+    for (const QString& folder : InstallationFolderTree())
+        EXPECT_EQ(QFileInfo(install(folder)).isDir(), c.foldersMade || folder == QLatin1String("email"))
+            << folder.toStdString();
+    EXPECT_EQ(QFileInfo::exists(t.localDataFolder() + "/LclSttng"), c.greenSaved);
     delete LoadedSettingsForm(s);
-
-    // The next start is led from the beginning again.
     s.CreatingNetSettings = false;
-    t.dialogs.answer(Answer::Cancel, Greeting);
-    EXPECT_THROW(check(), ProgramEnded);
-    EXPECT_EQ(t.dialogs.pending(), 0);
+    t.dialogs.clear();
+
+    if (!c.foldersMade) {
+        // The next start is led from the beginning again.
+        EXPECT_EQ(InstallationStateOf(t.installFolder()), InstallationState::New);
+        t.dialogs.answer(Answer::Cancel, Greeting);
+        EXPECT_THROW(check(), ProgramEnded);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        return;
+    }
+    // The next start marks the installation and asks nothing.
+    EXPECT_EQ(InstallationStateOf(t.installFolder()), InstallationState::MarkerMissing);
+    const std::optional<QDateTime> installed = check();
+    EXPECT_EQ(t.dialogs.transcript().size(), 0);
+    EXPECT_EQ(t.readFile(install("InstllDt")), QByteArray("4/15/26\r\n"));
+    EXPECT_TRUE(installed.has_value());
+    EXPECT_EQ(InstallationStateOf(t.installFolder()), InstallationState::Marked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Questions, FirstInstallCancel,
-    ::testing::Values(CancelCase{"Greeting", {}, Greeting, false},
-                      CancelCase{"GreenSection", {Greeting}, GreenSection, false},
-                      CancelCase{"PurpleSection", {Greeting, GreenSection}, PurpleSection, true}),
+    ::testing::Values(CancelCase{"Greeting", {}, Greeting, false, false},
+                      CancelCase{"GreenSection", {Greeting}, GreenSection, false, true},
+                      CancelCase{"PurpleSection", {Greeting, GreenSection}, PurpleSection, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A copy that is not new never sees the settings form.

@@ -249,7 +249,9 @@ struct EssentialsTest : FoldersTest {
     {
         writeEssentials();
         s = make();
-        s->showSettingsForm = [this] { ++settingsShown; };
+        // The check goes on at once: it shows the form without waiting for it.
+        s->showSettingsFormNoWait = [this] { ++settingsShown; };
+        s->showSettingsForm = [] { ADD_FAILURE() << "the essential-paths check waits for no settings form"; };
         s->isSettingsFormShowing = [this] { return settingsShowing; };
     }
 };

@@ -2,14 +2,17 @@
 
 #include "core/station.h"
 #include "files/jobrecord.h"
+#include "files/stafftables.h"
 #include "startup/managerpassword.h"
 #include "startup/settingssave.h"
 #include "program/ui/frmmdimenu.h"
 #include "platform/ui/keys.h"
+#include "shell/ui/maintimercontrol.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -296,6 +299,163 @@ TEST_F(SettingsFormTest, ClosingWithoutANetworkSettingsFileEndsTheProgram)
     t.dialogs.answer(Answer::Cancel, QStringLiteral("You need to save valid information"));
     EXPECT_THROW(escape(), ProgramEnded);
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(SettingsFormTest, EveryNetworkSaveAsksForThePasswordAlsoAfterItShowedTheAccount)
+{
+    t.writeFile(QStringLiteral("server/Wf/Netdata/DateLog"),
+                BuildDateLog({46000.5}, MakeManagerPasswordVerifier(QStringLiteral("Secret"), 1000)));
+    GetNetValues(s);
+    ASSERT_FALSE(s.ManagerPassword.isUnset());
+    const auto password = [](const char* entry) { return DialogReply{0, QString::fromLatin1(entry), true}; };
+    open();
+    t.dialogs.expect(DialogKind::Custom, QString(), password("secret"));
+    click(form->txtAccntNmbr);
+    ASSERT_EQ(form->txtAccntNmbr->text(), QStringLiteral("0012345678"));
+    form->txtAddrs->selectAll();
+    typeInto(form->txtAddrs, QStringLiteral("99 Elm St"));
+
+    // The password given for the account counts for nothing at the save.
+    t.dialogs.expect(DialogKind::Custom, QString(), password("wrong"))
+        .answer(Answer::Ok, QStringLiteral("Sorry, that's incorrect"));
+    click(form->cmdSaveNetValues);
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(net(), NetFile);
+
+    t.dialogs.expect(DialogKind::Custom, QString(), password("secret"));
+    click(form->cmdSaveNetValues);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(lineOf(net(), 3), QByteArray("99 Elm St"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// The main window's timers as a test sees them switched.
+struct RecordingTimers : MainTimerControl {
+    bool on[TimerCount] = {};
+    void setEnabled(Id timer, bool enabled) override { on[timer] = enabled; }
+    bool isEnabled(Id timer) const override { return on[timer]; }
+    void EnableMainTimers(bool enabled) override
+    {
+        for (Id timer : {Timer1, Timer2, Timer4})
+            on[timer] = enabled;
+    }
+    void ShowStreetInsertionNotice(const QString&) override {}
+};
+
+TEST_F(SettingsFormTest, TheOneSecondTimerStaysOffUntilTheSettingsAreReadAgain)
+{
+    RecordingTimers timers;
+    timers.on[MainTimerControl::Timer1] = true;
+    SetMainTimersOf(s, &timers);
+    open();
+    click(form->chkFullAddrs);
+    // Another station has meanwhile listed two technicians with the same initials,
+    // which the reading after the save reports: the timer is off while it reads.
+    t.writeFile(QStringLiteral("server/Wf/Netdata/NetSttng"),
+                QByteArray(NetFile).replace("Bob Baker, Tom Reed 2", "Bob Baker, Bill Brown"));
+    std::vector<bool> timerOnAtMessage;
+    t.dialogs.setFallback([&](const DialogRequest& request) {
+        EXPECT_TRUE(request.text.contains(QStringLiteral("List of Tech Names"))) << request.text.toStdString();
+        timerOnAtMessage.push_back(timers.on[MainTimerControl::Timer1]);
+        return DialogReply{int(Answer::Ok), QString(), true};
+    });
+    bool timerOnAfterwards = false;
+    s.technicianValuesSaved = [&] { timerOnAfterwards = timers.on[MainTimerControl::Timer1]; };
+
+    click(form->cmdSaveLclValues);
+
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(timerOnAtMessage, std::vector<bool>{false});
+    EXPECT_TRUE(timerOnAfterwards);
+    EXPECT_TRUE(timers.on[MainTimerControl::Timer1]);
+    SetMainTimersOf(s, nullptr);
+}
+
+// This station missing from the station list, after a save that led there from the
+// open form: the form makes way for a fresh one, shown modally; what is saved there
+// is read, and the question is not asked again.
+struct MissingStationCase {
+    const char* name;
+    std::function<void(SettingsFormTest&)> save;  // in the form that is open
+    QString missing;                               // the station the fresh form adds
+};
+
+class SettingsFormMissingStation : public SettingsFormTest,
+                                   public ::testing::WithParamInterface<MissingStationCase> {};
+
+TEST_P(SettingsFormMissingStation, TheQuestionLeadsToAFreshFormAndIsAskedOnce)
+{
+    const MissingStationCase& c = GetParam();
+    open();
+    QPointer<frmSettings> first = form;
+    QPointer<frmSettings> fresh;
+    bool freshWasModal = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        frmSettings* shown = LoadedSettingsForm(s);
+        if (fresh || !shown || shown == first.data() || !shown->isVisible())
+            return;
+        fresh = shown;
+        freshWasModal = shown->isModal();
+        typeInto(shown->cboOffcNms->edit, c.missing);
+        QTest::keyClick(shown->cboOffcNms->edit, Qt::Key_Return);
+        click(shown->cmdSaveNetValues);
+    });
+    watch.start();
+    t.dialogs.answer(Answer::Ok, QStringLiteral("is not found in the List of StationNames"));
+
+    c.save(*this);
+
+    EXPECT_TRUE(fresh) << "no fresh settings form was shown";
+    EXPECT_TRUE(freshWasModal);
+    EXPECT_TRUE(!first || first->isUnloaded());
+    EXPECT_EQ(LoadedSettingsForm(s), nullptr);
+    EXPECT_EQ(t.dialogs.texts().filter(QStringLiteral("is not found in the List")).size(), 1);
+    EXPECT_EQ(GetStationName(s.stations, s.stations.StationInitials), s.local.StationName);
+    EXPECT_TRUE(lineOf(net(), 1).contains(c.missing.toLatin1()));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SettingsFormMissingStation,
+    ::testing::Values(
+        // The green section names a station the purple list does not hold yet.
+        MissingStationCase{"ALocalSaveNamingANewStation",
+                           [](SettingsFormTest& f) {
+                               QLineEdit* name = f.form->cboStationNm->lineEdit();
+                               name->selectAll();
+                               f.typeInto(name, QStringLiteral("Carl Dunn"));
+                               f.click(f.form->cmdSaveLclValues);
+                           },
+                           QStringLiteral("Carl Dunn")},
+        // The purple list loses this station's own entry.
+        MissingStationCase{"ANetworkSaveWithoutThisStation",
+                           [](SettingsFormTest& f) {
+                               QListWidget* list = f.form->cboOffcNms->list;
+                               QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                                 list->visualItemRect(list->item(0)).center());
+                               QTest::keyClick(f.form->cboOffcNms->edit, Qt::Key_Delete);
+                               ASSERT_EQ(f.form->cboOffcNms->entries(), QStringList({"Ann Lee"}));
+                               f.click(f.form->cmdSaveNetValues);
+                           },
+                           QStringLiteral("John Smith")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFormTest, TheHookThatDoesNotWaitReturnsWithTheFormShowing)
+{
+    s.showSettingsFormNoWait();
+    form = LoadedSettingsForm(s);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isModal());
+    EXPECT_TRUE(s.isSettingsFormShowing());
+    // Asked again while it shows: the same form, brought forward.
+    s.showSettingsFormNoWait();
+    EXPECT_EQ(LoadedSettingsForm(s), form.data());
+    escape();
+    EXPECT_TRUE(closed());
+    EXPECT_FALSE(s.isSettingsFormShowing());
 }
 
 TEST_F(SettingsFormTest, TheHookWaitsUntilTheFormHasClosed)

@@ -2,6 +2,11 @@
 
 #include "core/station.h"
 #include "files/stafftables.h"
+#include "core/records.h"
+#include "startup/conversions.h"
+#include "startup/hvcabbreviations.h"
+#include "startup/managerpassword.h"
+#include "startup/settingssave.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
@@ -66,13 +71,15 @@ QByteArray firstLines(const QByteArray& text, int n)
 struct SettingsTest : ::testing::Test {
     TestStation t;
     Station& s = t.station();
-    int settingsFormShown = 0;
+    int settingsFormShown = 0;    // shown, waiting until it closes
+    int settingsFormOffered = 0;  // shown without waiting
 
     SettingsTest()
     {
         for (const char* name : {"install/TEST.map", "install/TEST.str", "install/TEST.cty"})
             t.writeFile(QString::fromLatin1(name), "x");
         s.showSettingsForm = [this] { ++settingsFormShown; };
+        s.showSettingsFormNoWait = [this] { ++settingsFormOffered; };
     }
     void writeLocal(const QByteArray& bytes) { t.writeFile(QStringLiteral("local/LclData/LclSttng"), bytes); }
     void writeNet(const QByteArray& bytes) { t.writeFile(QStringLiteral("server/Wf/Netdata/NetSttng"), bytes); }
@@ -221,6 +228,29 @@ TEST_F(SettingsTest, OlderShorterFilesKeepTheLaterValuesWithoutAMessage)
     EXPECT_EQ(t.ticks.elapsedTicks(), 0);  // complete files are read once
 }
 
+TEST_F(SettingsTest, TheLastLocalLineTypedWithoutALineEndIsRead)
+{
+    // Only this station writes its local settings, whole: a last line without its
+    // line end is a line, not a file still being written.
+    QByteArray local = LocalFixture;
+    local.replace(local.size() - 5, 5, " 1 ");  // line 18 on, without CR LF
+    writeLocal(local);
+    writeNet(NetFixture);
+    s.local.FullMonthInAppointments = false;
+    ASSERT_TRUE(GetLocalValues(s));
+    EXPECT_TRUE(s.local.FullMonthInAppointments);
+    EXPECT_TRUE(s.local.NightlyArchive);
+    EXPECT_EQ(t.ticks.elapsedTicks(), 0) << "a whole file is not read again";
+    EXPECT_EQ(t.dialogs.transcript().size(), 0);
+
+    // A station line as the fourth and last, unended, is read too.
+    writeLocal(firstLines(LocalFixture, 3) + " 0 ");
+    s.local.AutoCstmrDbaseSearch = true;
+    ASSERT_TRUE(GetLocalValues(s));
+    EXPECT_FALSE(s.local.AutoCstmrDbaseSearch);
+    EXPECT_EQ(t.dialogs.transcript().size(), 0);
+}
+
 TEST_F(SettingsTest, ALocalFileOneLineShortIsReadAgainAndThenReported)
 {
     writeLocal(firstLines(LocalFixture, 3));
@@ -266,6 +296,39 @@ TEST_F(SettingsTest, AHalfWrittenNetworkFileKeepsTheValuesAndDoesNotAskForTheSet
     }
 }
 
+TEST_F(SettingsTest, AStartUpReadOfACutShortNetworkFileStillLoadsThePasswordAndTheClients)
+{
+    // The password and the quick entries are files of their own beside NetSttng.
+    t.writeFile(QStringLiteral("server/Wf/Netdata/DateLog"),
+                BuildDateLog({46000.5}, MakeManagerPasswordVerifier(QStringLiteral("Secret"), 1000)));
+    RecordWriter client(QuickEntryRecordLength);
+    client.seek(0), client.fixedText(QStringLiteral("Acme Home Warranty Co"), 50);
+    client.seek(300), client.fixedText(QStringLiteral("AHW"), 3);
+    client.padTo(QuickEntryRecordLength);
+    t.writeFile(QStringLiteral("server/Wf/Netdata/QCEFile"), client.data());
+    writeLocal(LocalFixture);
+    const QByteArray cutShort = firstLines(NetFixture, 6);
+    writeNet(cutShort);
+    ASSERT_TRUE(s.ManagerPassword.isUnset());
+    ASSERT_TRUE(GetLocalValues(s));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Encountered one or more errors while inputting your NetWide"));
+    GetNetValues(s);
+    EXPECT_FALSE(s.ManagerPassword.isUnset());
+    EXPECT_TRUE(IsHvcAbbreviation(s.HvcAbbreviations, QStringLiteral("AHW")));
+    EXPECT_EQ(settingsFormShown, 0);
+
+    // So a network save asks for it, and a wrong answer saves nothing.
+    NetFormValues form;
+    form.entries.stationNames = QStringList{QStringLiteral("John Smith")};
+    form.values = s.net;
+    form.values.BusinessAddress = QStringLiteral("99 Elm St");
+    t.dialogs.expect(DialogKind::Custom, QString(), DialogReply{0, QStringLiteral("guess"), true})
+        .answer(Answer::Ok, QStringLiteral("Sorry, that's incorrect"));
+    EXPECT_EQ(SaveNetValues(s, form, nullptr), NetSaveResult::Refused);
+    EXPECT_EQ(t.readFile(netPath()), cutShort);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
 TEST_F(SettingsTest, ATailCutOffAfterTheTenthLineKeepsTheLinesThatArrivedWhole)
 {
     writeLocal(LocalFixture);
@@ -289,7 +352,9 @@ TEST_F(SettingsTest, AnUnreadyServerDriveOffersTheSetupProblemChoice)
     t.dialogs.answerOption(2, QStringLiteral("your designated fileserver drive, 'G:', is not presently accessible."));
     EXPECT_FALSE(GetLocalValues(s));
     EXPECT_EQ(s.ServerDrive, QStringLiteral("NOT VALID"));
-    EXPECT_EQ(settingsFormShown, 1);
+    // The form is shown without waiting for it, and the reading returns at once.
+    EXPECT_EQ(settingsFormOffered, 1);
+    EXPECT_EQ(settingsFormShown, 0);
     EXPECT_FALSE(s.EssentialPathsFound);
     EXPECT_TRUE(s.local.LocalValuesLoaded);
     const DialogRequest& asked = t.dialogs.transcript().last();
@@ -301,7 +366,7 @@ TEST_F(SettingsTest, AnUnreadyServerDriveOffersTheSetupProblemChoice)
         t.dialogs.answerOption(option, QStringLiteral("fileserver drive, 'G:'"));
         EXPECT_THROW(GetLocalValues(s), ProgramEnded);
     }
-    EXPECT_EQ(settingsFormShown, 1);
+    EXPECT_EQ(settingsFormOffered, 1);
 }
 
 TEST_F(SettingsTest, AMountedButMissingDriveFolderIsNotReady)

@@ -127,14 +127,14 @@ TEST_F(SavingTest, RefusedListsWriteNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         t.dialogs.answer(Answer::Ok, QString::fromLatin1(c.message));
-        EXPECT_EQ(SaveNetValues(s, form(c.stations, c.techs), false, nullptr), NetSaveResult::Refused);
+        EXPECT_EQ(SaveNetValues(s, form(c.stations, c.techs), nullptr), NetSaveResult::Refused);
         EXPECT_EQ(t.dialogs.pending(), 0);
         EXPECT_EQ(net(), before);
     }
 
     QStringList ten = eleven.mid(0, 10);
     ten[0] = QStringLiteral("John Smith");
-    EXPECT_EQ(SaveNetValues(s, form(ten, {"Bob Baker"}), false, nullptr), NetSaveResult::Saved);
+    EXPECT_EQ(SaveNetValues(s, form(ten, {"Bob Baker"}), nullptr), NetSaveResult::Saved);
     EXPECT_TRUE(net().startsWith("John Smith, Bo Bc, Cy Cd"));
 }
 
@@ -150,22 +150,22 @@ TEST_F(SavingTest, ANextNumberNotAboveTheHighestJobNeedsBothConfirmations)
     const QByteArray before = net();
 
     t.dialogs.answerOption(1, QStringLiteral("(such as '1501', for example)"));
-    EXPECT_EQ(SaveNetValues(s, f, false, nullptr), NetSaveResult::Refused);
+    EXPECT_EQ(SaveNetValues(s, f, nullptr), NetSaveResult::Refused);
     EXPECT_EQ(ReadNextInvoiceNumber(s), 1501);
     EXPECT_EQ(net(), before);
 
     t.dialogs.answerOption(2).answer(Answer::No, QStringLiteral("Are you sure"));
-    EXPECT_EQ(SaveNetValues(s, f, false, nullptr), NetSaveResult::Refused);
+    EXPECT_EQ(SaveNetValues(s, f, nullptr), NetSaveResult::Refused);
     EXPECT_EQ(ReadNextInvoiceNumber(s), 1501);
 
     t.dialogs.answerOption(2).answer(Answer::Yes, QStringLiteral("Are you sure"));
-    EXPECT_EQ(SaveNetValues(s, f, false, nullptr), NetSaveResult::Saved);
+    EXPECT_EQ(SaveNetValues(s, f, nullptr), NetSaveResult::Saved);
     EXPECT_EQ(ReadNextInvoiceNumber(s), 1500);
     EXPECT_TRUE(net().contains("99 Elm St"));
     EXPECT_EQ(t.dialogs.pending(), 0);
 
     f.invoiceNumberText = QStringLiteral("1501");
-    EXPECT_EQ(SaveNetValues(s, f, false, nullptr), NetSaveResult::Saved);
+    EXPECT_EQ(SaveNetValues(s, f, nullptr), NetSaveResult::Saved);
     EXPECT_EQ(ReadNextInvoiceNumber(s), 1501);
 }
 
@@ -179,16 +179,16 @@ TEST_F(SavingTest, AnExistingFileIsProtectedByTheManagerPassword)
 
     t.dialogs.expect(DialogKind::Custom, QString(), password("wrong"))
         .answer(Answer::Ok, QStringLiteral("Sorry, that's incorrect"));
-    EXPECT_EQ(SaveNetValues(s, f, false, nullptr), NetSaveResult::Refused);
+    EXPECT_EQ(SaveNetValues(s, f, nullptr), NetSaveResult::Refused);
     EXPECT_EQ(net(), before);
 
     t.dialogs.expect(DialogKind::Custom, QString(), password("secret"));
-    EXPECT_EQ(SaveNetValues(s, f, false, nullptr), NetSaveResult::Saved);
+    EXPECT_EQ(SaveNetValues(s, f, nullptr), NetSaveResult::Saved);
     EXPECT_TRUE(net().contains("99 Elm St"));
 
     // The first network settings of a new installation are written without it.
     QFile::remove(s.paths.NetSttngPath);
-    EXPECT_EQ(SaveNetValues(s, f, false, nullptr), NetSaveResult::Saved);
+    EXPECT_EQ(SaveNetValues(s, f, nullptr), NetSaveResult::Saved);
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
@@ -197,13 +197,13 @@ TEST_F(SavingTest, WithoutLocalSettingsNothingIsSavedAndAWriteFailureNamesTheFil
     const QByteArray before = net();
     s.local.LocalValuesLoaded = false;
     t.dialogs.answer(Answer::Ok, QStringLiteral("You must create and save Local Settings"));
-    EXPECT_EQ(SaveNetValues(s, form({"John Smith"}, {}), false, nullptr), NetSaveResult::Refused);
+    EXPECT_EQ(SaveNetValues(s, form({"John Smith"}, {}), nullptr), NetSaveResult::Refused);
     EXPECT_EQ(net(), before);
 
     s.local.LocalValuesLoaded = true;
     s.paths.NetSttngPath = t.root() + QStringLiteral("/missing/NetSttng");
     t.dialogs.answer(Answer::Ok, s.paths.NetSttngPath);
-    EXPECT_EQ(SaveNetValues(s, form({"John Smith"}, {}), false, nullptr), NetSaveResult::WriteFailed);
+    EXPECT_EQ(SaveNetValues(s, form({"John Smith"}, {}), nullptr), NetSaveResult::WriteFailed);
 
     LocalFormValues local{QStringLiteral("f: [server]"), QStringLiteral("john smith"), s.local};
     s.paths.LclSttngPath = t.root() + QStringLiteral("/missing/LclSttng");
@@ -227,7 +227,7 @@ TEST_F(SavingTest, AnotherStationReadsTheNetworkSettingsAgainWhenTheyChange)
 
     NetFormValues f = form({"John Smith", "Ann Lee", "Carl Dunn"}, {"Bob Baker"});
     f.values.BusinessAddress = QStringLiteral("99 Elm St");
-    ASSERT_EQ(SaveNetValues(s, f, false, nullptr), NetSaveResult::Saved);
+    ASSERT_EQ(SaveNetValues(s, f, nullptr), NetSaveResult::Saved);
     EXPECT_FALSE(RereadNetValuesWhenChanged(s));  // its own save is stamped
 
     EXPECT_TRUE(RereadNetValuesWhenChanged(second));

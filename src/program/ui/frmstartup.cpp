@@ -266,10 +266,20 @@ void frmStartUp::DoSetup()
                 return;
             // The user was handed to the settings form, which reads the local values
             // again when it saves them.
+            const auto formShowing = [&s] { return s.isSettingsFormShowing && s.isSettingsFormShowing(); };
             while (!s.EssentialPathsFound) {
-                if (!s.isSettingsFormShowing || !s.isSettingsFormShowing())
+                if (formShowing()) {
+                    s.wait.WaitTicks(1);
+                    continue;
+                }
+                // The form closed after a save that read only the network settings (the
+                // ones that were missing): the local values are read once more here.
+                if (GetLocalValues(s))
+                    break;
+                // With no settings form left to wait for, the step fails instead of
+                // waiting for ever.
+                if (!formShowing())
                     throw FileError(err::PathNotFound, s.folders.LocalDataFolder);
-                s.wait.WaitTicks(1);
             }
         }, true);
     // An installation without its identity (one made before identities were kept)

@@ -35,7 +35,9 @@ void SettingsFormGuide::focusStationName()
 
 bool SettingsFormGuide::settingsFormShowing()
 {
-    return form_ && !form_->isUnloaded() && form_->isVisible();
+    // The settings readers may have put a fresh form in place of the one shown here.
+    const frmSettings* form = LoadedSettingsForm(station_);
+    return form && form->isVisible();
 }
 
 } // namespace wf

@@ -13,6 +13,7 @@
 #include "platform/ending.h"
 #include "platform/keyboardstate.h"
 #include "platform/ui/keys.h"
+#include "shell/ui/globalkeys_ui.h"
 #include "shell/ui/maintimercontrol.h"
 #include "shell/ui/mainwindow.h"
 
@@ -25,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -540,7 +543,7 @@ void frmSettings::connectPurpleSection()
         if (!txtAccntNmbr->isReadOnly())
             return;
         if (AskManagerPassword(station_, true)) {
-            passwordGiven_ = true;
+            accountUnmasked_ = true;
             showAccountNumber();
         }
     };
@@ -686,7 +689,7 @@ void frmSettings::LoadLocalValuesToForm()
 
 void frmSettings::showAccountNumber()
 {
-    const bool masked = !passwordGiven_ && !station_.ManagerPassword.isUnset();
+    const bool masked = !accountUnmasked_ && !station_.ManagerPassword.isUnset();
     txtAccntNmbr->setText(masked ? MaskedBankAccount(accountNumber_) : accountNumber_);
     txtAccntNmbr->setReadOnly(masked);
 }
@@ -852,62 +855,69 @@ bool frmSettings::cmdSaveLclValues_Click()
         return false;
     }
     const LocalFormValues values = collectLocalValues();
-    cmdSaveLclValues->setText(QStringLiteral(" Saving Local Values"));
-    bool written = false;
-    {
-        // The one-second tick reads what is being written.
-        const Timer1Pause pause(station_);
-        written = WriteLocalValues(station_, values);
-    }
-    if (!written) {
-        cmdSaveLclValues->setText(SaveLocalCaption);
-        return false;
-    }
     QPointer<frmSettings> self(this);
-    station_.wait.WaitTicks(5);
-    cmdSaveLclValues->setText(SaveLocalCaption);
-    cmdSaveLclValues->setEnabled(false);
-    const bool driveChanged =
-        !EqualsNoCase(GetFirstWord(values.driveAsShown).toUpper(), station_.ServerDrive);
-    LocalValuesSaved = true;
-
-    if (driveChanged) {
-        ClearNetValueBoxes();
-        if (!GetLocalValues(station_) || !self)
+    // A form that the settings readers replaced meanwhile (this station missing from
+    // the station list) has no part left in the save.
+    const auto replaced = [&self] { return !self || self->isUnloaded(); };
+    {
+        // The one-second tick reads the files being written and the settings being
+        // read again: it stays off until both are done.
+        const Timer1Pause pause(station_);
+        cmdSaveLclValues->setText(QStringLiteral(" Saving Local Values"));
+        if (!WriteLocalValues(station_, values)) {
+            cmdSaveLclValues->setText(SaveLocalCaption);
             return false;
-        if (fileExists(station_.paths.NetSttngPath)) {
-            station_.env.dialogs->tell(QStringLiteral("A net-wide settings file has been located on your newly "
-                                                      "designated FileServer, and will now be loaded."));
-            NetValuesSaved = true;
-            LoadNetValuesToForm();
-            GetNetValues(station_);
-            if (!self)
+        }
+        station_.wait.WaitTicks(5);
+        cmdSaveLclValues->setText(SaveLocalCaption);
+        cmdSaveLclValues->setEnabled(false);
+        const bool driveChanged =
+            !EqualsNoCase(GetFirstWord(values.driveAsShown).toUpper(), station_.ServerDrive);
+        LocalValuesSaved = true;
+
+        if (driveChanged) {
+            ClearNetValueBoxes();
+            if (!GetLocalValues(station_) || replaced())
                 return false;
-            StampNetSettings(station_);
-            if (station_.CreatingNetSettings) {
+            if (fileExists(station_.paths.NetSttngPath)) {
+                station_.env.dialogs->tell(QStringLiteral("A net-wide settings file has been located on your newly "
+                                                          "designated FileServer, and will now be loaded."));
+                NetValuesSaved = true;
+                LoadNetValuesToForm();
+                GetNetValues(station_);
+                // The new server's settings stand, even when the form was replaced
+                // while they were read.
+                const bool installing = station_.CreatingNetSettings;
                 station_.CreatingNetSettings = false;
-                station_.wait.WaitTicks(5);
-                Hide();
-                Unload();
+                if (replaced())
+                    return false;
+                FillDeskListsOfCallsheets();
+                StampNetSettings(station_);
+                if (installing) {
+                    station_.wait.WaitTicks(5);
+                    Hide();
+                    Unload();
+                    return true;
+                }
+            } else if (station_.CreatingNetSettings) {
+                cboOffcNms->addEntry(cboStationNm->currentText());
+                setNetSaveEnabled(true);
+                station_.wait.WaitDone = true;
                 return true;
             }
-        } else if (station_.CreatingNetSettings) {
-            cboOffcNms->addEntry(cboStationNm->currentText());
-            setNetSaveEnabled(true);
-            station_.wait.WaitDone = true;
-            return true;
-        }
-    } else {
-        if (!GetLocalValues(station_) || !self)
-            return false;
-        // Without a network settings file there is nothing to read yet: the
-        // purple section is still to be saved.
-        if (fileExists(station_.paths.NetSttngPath)) {
-            GetNetValues(station_);
-            if (!self)
+        } else {
+            if (!GetLocalValues(station_) || replaced())
                 return false;
-        } else if (station_.CreatingNetSettings) {
-            station_.wait.WaitDone = true;
+            // Without a network settings file there is nothing to read yet: the
+            // purple section is still to be saved.
+            if (fileExists(station_.paths.NetSttngPath)) {
+                GetNetValues(station_);
+                if (replaced())
+                    return false;
+                FillDeskListsOfCallsheets();
+            } else if (station_.CreatingNetSettings) {
+                station_.wait.WaitDone = true;
+            }
         }
     }
     if (station_.technicianValuesSaved)
@@ -920,7 +930,7 @@ bool frmSettings::cmdSaveLclValues_Click()
 bool frmSettings::cmdSaveNetValues_Click()
 {
     cmdSaveNetValues->setText(QStringLiteral(" Saving Network Values"));
-    const NetSaveResult result = SaveNetValues(station_, collectNetValues(), passwordGiven_, this);
+    const NetSaveResult result = SaveNetValues(station_, collectNetValues(), this);
     if (result != NetSaveResult::Saved) {
         cmdSaveNetValues->setText(SaveNetCaption);
         return false;
@@ -932,8 +942,9 @@ bool frmSettings::cmdSaveNetValues_Click()
     NetValuesSaved = true;
     InvoiceNumberEdited = false;
     GetNetValues(station_);
-    if (!self)
+    if (!self || isUnloaded())
         return true;
+    FillDeskListsOfCallsheets();
     if (station_.technicianValuesSaved)
         station_.technicianValuesSaved();
     if (station_.CreatingNetSettings)
@@ -1007,7 +1018,24 @@ void frmSettings::closeOpening()
         return;
     Hide();
     station_.wait.WaitDone = true;
+    if (MainWindow* main = MainWindowOf(this)) {
+        // The program's active form once this one is hidden: a separate window, else
+        // the main window's active child.
+        Form* active = main->activeForm();
+        if (active == this) {
+            const QMdiSubWindow* child = main->mdiArea() ? main->mdiArea()->activeSubWindow() : nullptr;
+            active = child ? qobject_cast<Form*>(child->widget()) : nullptr;
+        }
+        if (main->isCallsheetWindow(active))
+            main->ShowLastCallsheetPage();
+    }
     Unload();
+}
+
+void frmSettings::FillDeskListsOfCallsheets()
+{
+    if (MainWindow* main = MainWindowOf(this))
+        main->FillDeskLists();
 }
 
 void frmSettings::Form_QueryUnload(int& Cancel, int UnloadMode)
@@ -1040,23 +1068,30 @@ frmSettings* LoadedSettingsForm(Station& station)
 frmSettings* ShowSettingsForm(Station& station, SettingsFormWait wait)
 {
     frmSettings* form = LoadedSettingsForm(station);
-    const bool wasOpen = form != nullptr;
+    if (wait == SettingsFormWait::UntilClosed) {
+        // A form already showing without waiting would close without ever being
+        // waited for: it makes way for a fresh one, shown modally.
+        if (form)
+            form->Unload();
+        form = new frmSettings(station);
+        if (const MainWindow* main = MainWindowOf(nullptr))
+            CenterForm(*form, *main, 0);
+        QPointer<frmSettings> guard(form);
+        form->ShowModal();
+        return guard.data();
+    }
     if (!form)
         form = new frmSettings(station);
     form->Show();
     form->raise();
     form->activateWindow();
-    if (wait == SettingsFormWait::UntilClosed && !wasOpen) {
-        QPointer<frmSettings> guard(form);
-        waitUntilHidden(form);
-        return guard.data();
-    }
     return form;
 }
 
 void installSettingsForm(Station& station)
 {
     station.showSettingsForm = [&station] { ShowSettingsForm(station, SettingsFormWait::UntilClosed); };
+    station.showSettingsFormNoWait = [&station] { ShowSettingsForm(station, SettingsFormWait::NoWait); };
     station.isSettingsFormShowing = [&station] {
         frmSettings* form = LoadedSettingsForm(station);
         return form && form->isVisible();

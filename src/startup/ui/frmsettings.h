@@ -129,8 +129,11 @@ private:
     bool cmdSaveNetValues_Click();
     void cmdCancel_Click();
     void cmdTechCode_Click();
-    // Ends the opening: hides and unloads the form, releasing whoever waits.
+    // Ends the opening: hides the form, releasing whoever waits, brings a call sheet
+    // window in use to the last page of call sheets, and unloads the form.
     void closeOpening();
+    // The call sheet windows' desk lists, refilled from the station list just read.
+    void FillDeskListsOfCallsheets();
 
     Station& station_;
     bool ValuesShown = false;
@@ -140,21 +143,22 @@ private:
     qint32 InvoiceNumberAtFocus = 0;
     int ListEditIndex = -1;
     bool fillingLocal_ = false;
-    bool passwordGiven_ = false;
+    bool accountUnmasked_ = false;  // the manager password was given to show the account
     QString accountNumber_;  // the stored account while the box shows it masked
 };
 
 // Whether to wait for the settings form to close.
 enum class SettingsFormWait { UntilClosed, NoWait };
 
-// Opens the settings form (or brings the open one forward). UntilClosed returns
-// when the form has closed; NoWait returns as soon as it shows.
+// NoWait opens the settings form (or brings the open one forward) and returns as
+// soon as it shows. UntilClosed unloads an open form, shows a fresh one modally,
+// centred on the main window, and returns when it has closed.
 frmSettings* ShowSettingsForm(Station& station, SettingsFormWait wait);
 // The loaded settings form of this station, or nullptr.
 frmSettings* LoadedSettingsForm(Station& station);
-// Fills the station's settings-form hooks. The settings readers go on reading as
-// soon as the hook returns, so the hook waits until the form has closed; when the
-// form is open already it is only brought forward.
+// Fills the station's settings-form hooks: showSettingsForm waits until a fresh
+// form has closed (for the readers that read again afterwards), showSettingsFormNoWait
+// only shows it (for the checks whose callers wait for the form's save themselves).
 void installSettingsForm(Station& station);
 // Ctrl-F1 and the menu item "Settings" show the settings form without waiting for it.
 void InstallSettingsMenu(MainWindow& main, Station& station);

@@ -59,6 +59,7 @@ TEST_F(CallsheetKeysTest, ShiftF1AsksForATargetAndWrapsRoundToTheLastSheets)
 {
     QList<CallsheetRecord> sheets = test::namedSheets(5);
     sheets.append(sheet(QStringLiteral("ZELLER, MAX")));
+    sheets.last().Status = QStringLiteral("2");
     install(sheets, 1, 2);
     ts.dialogs.answerText(QStringLiteral("zel"), QStringLiteral("Enter your Callsheet Search target"));
     // An empty box: the target is asked for.
@@ -68,6 +69,8 @@ TEST_F(CallsheetKeysTest, ShiftF1AsksForATargetAndWrapsRoundToTheLastSheets)
     EXPECT_EQ(w(2).txtBox[0]->text(), QStringLiteral("ZELLER, MAX"));
     EXPECT_EQ(w(2).CallsheetSearchTarget, QStringLiteral("zel"));
     EXPECT_EQ(ts.dialogs.pending(), 0);
+    // The sheet found sleeps: the caret does not stay in the box searched from.
+    EXPECT_EQ(QApplication::focusWidget(), w(2).cmdMoreInfo);
 }
 
 TEST_F(CallsheetKeysTest, ShiftF1SearchesTheFocusedTextsFirstWordAndSaysWhenNoOtherSheetHasIt)

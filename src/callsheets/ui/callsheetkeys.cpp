@@ -278,6 +278,9 @@ void SearchCallsheets(frmCallSheet& w)
             const int k = found - windows.page.PageFirstSheet + 1;
             windows.page.ActiveCallsheet = qint16(k);
             windows.giveFocus(k);
+            // Found in the window searched from, the caret would stay in its box.
+            if (frmCallSheet* shown = windows.window(k))
+                shown->FocusMoreInfoWhenNotEditable();
             return;
         }
         if (dialogs.message(QStringLiteral("No ") + word + QStringLiteral(" instance of ") + target

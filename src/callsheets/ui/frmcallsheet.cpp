@@ -9,6 +9,7 @@
 #include "shell/globalkeys.h"
 #include "shell/ui/mainwindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -360,11 +361,27 @@ void frmCallSheet::MakeSureOfFocus()
     }
     if (!HibernateDialogOpen) {
         windows_.giveFocus(w);
+        // The focus may come back to a box it never left, as when a page is turned
+        // under it: no box of a sheet that is not editable keeps it.
+        FocusMoreInfoWhenNotEditable();
         // The activation may come in the middle of the main window's show, where running
         // pending events would delete widgets Qt is still walking through; the flag is
         // cleared once the pending events have run instead.
         QTimer::singleShot(0, this, [this] { JustActivated = false; });
     }
+}
+
+bool frmCallSheet::FocusMoreInfoWhenNotEditable()
+{
+    if (windows_.IsCallsheetEditable(number()))
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (txtBox.indexOf(focus) < 0 && txtTelSffx.indexOf(focus) < 0)
+        return false;
+    if (cmdMoreInfo->isHidden())
+        cmdMoreInfo->show();
+    cmdMoreInfo->setFocus();
+    return true;
 }
 
 void frmCallSheet::Form_Activate()

@@ -173,19 +173,9 @@ frmCallSheet::frmCallSheet(CallsheetWindowSet& windows, int number, QWidget* par
         on(Labels[i]).mouseDown = [this, i](int Button, int Shift, double X, double Y) {
             Labels_MouseDown(i, Button, Shift, X, Y);
         };
-    // A right click on a telephone box acts as a double click on it (dials it).
-    for (int i : {3, 4, 8, 9}) {
-        txtBox[i]->setContextMenuPolicy(Qt::NoContextMenu);
-        on(txtBox[i]->viewport()).mouseDown = [this, i](int Button, int, double, double) {
-            if (Button != 2)
-                return;
-            MakeSureOfFocus();
-            QCoreApplication::processEvents();
-            txtBox_DblClick(i);
-        };
-    }
-    // The city boxes: a double click, or the right button, shows the zone's loads.
-    for (int i : {2, 7}) {
+    // Boxes 0 to 4 and 6 to 9 open what they link to (a notice's job, the map, the
+    // zone's loads, the dialer) on a double click, and on the right button alike.
+    for (int i : {0, 1, 2, 3, 4, 6, 7, 8, 9}) {
         txtBox[i]->setContextMenuPolicy(Qt::NoContextMenu);
         on(txtBox[i]->viewport()).dblClick = [this, i] { txtBox_DblClick(i); };
         on(txtBox[i]->viewport()).mouseDown = [this, i](int Button, int, double, double) {

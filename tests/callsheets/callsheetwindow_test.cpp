@@ -443,17 +443,18 @@ TEST_F(CallsheetWindowTest, EditableSheetsAreWhiteWhereFilledAndKeepTheKeyboardI
     for (TextBox* box : w(2).txtBox)
         EXPECT_EQ(box->backColor(), Grey) << box->objectName().toStdString();
 
-    // Tab walks the boxes in reading order, each telephone followed by its
-    // extension, and on past the more-info button back into the name box.
+    // Tab walks the boxes in reading order, passing the extensions by (they are
+    // reached with the mouse), and on past the more-info button back into the name box.
     QStringList walk;
-    for (int i = 0; i < 19; ++i) {
+    for (int i = 0; i < 15; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walk.append(QApplication::focusWidget()->objectName());
     }
-    EXPECT_EQ(walk, QStringList({"txtBox_1", "txtBox_2", "txtBox_3", "txtTelSffx_3", "txtBox_4", "txtTelSffx_4",
-                                 "txtBox_5", "txtBox_6", "txtBox_7", "txtBox_8", "txtTelSffx_8", "txtBox_9",
-                                 "txtTelSffx_9", "txtBox_10", "txtBox_11", "txtBox_12", "txtBox_13", "txtBox_0",
-                                 "txtBox_1"}));
+    EXPECT_EQ(walk, QStringList({"txtBox_1", "txtBox_2", "txtBox_3", "txtBox_4", "txtBox_5", "txtBox_6", "txtBox_7",
+                                 "txtBox_8", "txtBox_9", "txtBox_10", "txtBox_11", "txtBox_12", "txtBox_13",
+                                 "txtBox_0", "txtBox_1"}));
+    QTest::mouseClick(a.txtTelSffx[8], Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), a.txtTelSffx[8]);
 
     // The sheet of another desk keeps the focus on its more-info button.
     main->mdiArea()->setActiveSubWindow(sub(2));

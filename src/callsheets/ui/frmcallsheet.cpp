@@ -320,15 +320,15 @@ void frmCallSheet::buildControls()
 
 void frmCallSheet::setTabOrder()
 {
-    // Through the boxes in reading order, each telephone followed by its extension,
-    // then the more-info button.
+    // Through the boxes in reading order, then the more-info button. The extensions
+    // are no tab stops: they are reached with the mouse.
     QList<QWidget*> order;
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 14; ++i)
         order.append(txtBox[i]);
-        if (txtTelSffx[i])
-            order.append(txtTelSffx[i]);
-    }
     order.append(cmdMoreInfo);
+    for (QLineEdit* extension : txtTelSffx)
+        if (extension)
+            extension->setFocusPolicy(Qt::ClickFocus);
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

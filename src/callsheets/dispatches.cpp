@@ -112,8 +112,7 @@ QString HomeWarrantyLayoutProblem(const QString& text)
 
 namespace {
 
-// The label lookups of one dispatch text: a label that is missing is told once, however
-// often it is looked up.
+// The label lookups of one dispatch text: every lookup of a label that is missing tells it.
 class HomeWarrantyLabels {
 public:
     explicit HomeWarrantyLabels(DialogHost& dialogs) : dialogs_(dialogs) {}
@@ -132,15 +131,11 @@ private:
     {
         if (text.contains(label, Qt::CaseInsensitive))
             return true;
-        if (!told_.contains(label)) {
-            told_.insert(label);
-            dialogs_.tell(QStringLiteral("Failed to locate ") + label);
-        }
+        dialogs_.tell(QStringLiteral("Failed to locate ") + label);
         return false;
     }
 
     DialogHost& dialogs_;
-    QSet<QString> told_;
 };
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "callsheets/quickentries.h"
 
 #include "core/errors.h"
-#include "startup/hvcabbreviations.h"
 
 namespace wf {
 
@@ -12,25 +11,17 @@ qint64 AddQuickEntry(Station& station, const QuickEntryRecord& record)
 
 qint64 ReplaceQuickEntry(Station& station, qint64 number, const QuickEntryRecord& record)
 {
-    const qint64 written = PutQuickEntryRecord(station, number, record);
-    LoadHvcAbbreviations(station);
-    return written;
+    return PutQuickEntryRecord(station, number, record);
 }
 
 bool DeleteQuickEntry(Station& station, qint64 number)
 {
-    if (!RemoveQuickEntryRecord(station, number))
-        return false;
-    LoadHvcAbbreviations(station);
-    return true;
+    return RemoveQuickEntryRecord(station, number);
 }
 
 bool SwapQuickEntries(Station& station, qint64 a, qint64 b)
 {
-    if (!ExchangeQuickEntryRecords(station, a, b))
-        return false;
-    LoadHvcAbbreviations(station);
-    return true;
+    return ExchangeQuickEntryRecords(station, a, b);
 }
 
 QString QuickEntriesWriteFailureText(const FileError& error)

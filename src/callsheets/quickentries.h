@@ -10,9 +10,9 @@ class FileError;
 class Station;
 
 // The quick-entry templates as the call sheets change them: each write goes into
-// QCEFile (files/qcefile.h) and then rebuilds the station's high-volume-client table,
-// so the abbreviations follow the templates at once. They throw FileError, and then
-// leave the table as it was.
+// QCEFile (files/qcefile.h). The station's high-volume-client table is not rebuilt
+// here: a new or changed abbreviation counts from the next reading of the network
+// settings (GetNetValues). They throw FileError.
 //
 // Appends the template after the last one on file now; returns its number.
 qint64 AddQuickEntry(Station& station, const QuickEntryRecord& record);

@@ -246,20 +246,51 @@ bool sheetMatches(const CallsheetRecord& r, const QString& target)
 
 int SearchCallsheetFile(Station& station, const QString& target, int startSheet, int callsheetCount)
 {
-    station.catalogue.OpenCallsheetFile(false);
-    int found = 0;
+    constexpr int GivenUpAt = 4;
+    Catalogue& cat = station.catalogue;
     QList<int> order;
     for (int n = startSheet - 1; n >= 1; --n)
         order.append(n);
     for (int n = callsheetCount; n > startSheet; --n)
         order.append(n);
-    for (int n : order)
-        if (sheetMatches(ReadCallsheetRecord(station, n).record, target)) {
-            found = n;
-            break;
+    cat.OpenCallsheetFile(false);
+    int failures = 0;
+    qsizetype next = 0;
+    while (next < order.size()) {
+        const int n = order[next];
+        // The number of a failing read, 0 for a failure without one. The sheet is read
+        // here without the record reader's retries and question: the scan asks nothing.
+        std::optional<int> failure;
+        try {
+            CallsheetRecord r;
+            if (!DecodeCallsheetRecord(cat.getBytes(cs::FileNumber, CallsheetSlotPosition(n), cs::SlotLength), r)
+                     .isEmpty())
+                failure = err::BadRecordLength;
+            else if (sheetMatches(r, target)) {
+                cat.CloseCallsheetFile();
+                return n;
+            }
+        } catch (const FileError& e) {
+            failure = e.number();
         }
-    station.catalogue.CloseCallsheetFile();
-    return found;
+        if (!failure) {
+            ++next;
+            continue;
+        }
+        station.wait.WaitTicks(1);
+        if (++failures >= GivenUpAt)
+            break;
+        if (*failure == err::PathFileAccessError || *failure == err::BadFileNameOrNumber || *failure == 0) {
+            // The file was lost: it is closed, opened afresh and the scan begins again.
+            cat.CloseCallsheetFile();
+            cat.OpenCallsheetFile(false);
+            next = 0;
+        } else {
+            ++next;
+        }
+    }
+    cat.CloseCallsheetFile();
+    return 0;
 }
 
 } // namespace wf

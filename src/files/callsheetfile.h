@@ -111,7 +111,10 @@ bool WriteCllshtInfo(Station& station, int& n, const CallsheetRecord& record);
 // round from the last sheet (callsheetCount), for a sheet whose name, address or
 // telephone texts begin with the target (letter case ignored); the start sheet
 // itself is not examined. Opens the file for the scan and closes it again. Returns
-// the sheet's number, 0 when none matches.
+// the sheet's number, 0 when none matches. Asks nothing: after a failing sheet it
+// waits a tick; a lost file (errors 52 and 75, or one without a number) is opened
+// again and the scan starts over, another failure passes that sheet over; at the
+// fourth failure it gives up with 0.
 int SearchCallsheetFile(Station& station, const QString& target, int startSheet, int callsheetCount);
 
 // The sentence a call sheet write-failure message ends with: the file's name.

@@ -103,6 +103,7 @@ bool isStreetAndZip(const StreetRecord& record, const QString& street, const QSt
 
 std::optional<StreetRecord> findInStreetList(const RecordSource& list, const QString& street, const QString& zip)
 {
+    // Halved by the sort-in's own key, so a street named with neither a digit nor a letter first is found again.
     const QString key = StreetOrderKey(street);
     const RecordRange range =
         rangeOfKey(list, key, [&](qint64 n) { return StreetOrderKey(streetNameOf(list, n)); });
@@ -560,6 +561,7 @@ bool OfferSortInForOrderFault(DialogHost& dialogs, const QString& streetFilePath
 
 StreetNameRange FindStreetNameRange(const RecordSource& streetList, const QString& key)
 {
+    // The records are probed by the sort-in's key: names it filed at the end are still found.
     const RecordRange range =
         rangeOfKey(streetList, key, [&](qint64 n) { return StreetOrderKey(streetNameOf(streetList, n)); });
     return StreetNameRange{range.first, range.last};

@@ -6,6 +6,7 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "files/invoicelayout.h"
+#include "startup/settings.h"
 #include "program/ui/frmmdimenu.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
@@ -98,6 +99,35 @@ public:
     CallsheetWindowSet* set = nullptr;
     int datePickerRequests = 0;
 };
+
+// The network settings of three desks: Ann Lee (this station), Bob Orr and Cal Ray.
+inline const QByteArray ThreeDesksNetSettings = "Ann Lee, Bob Orr, Cal Ray\r\n"
+                                                "Tom Reed 2\r\n"
+                                                "12 Main St\r\n"
+                                                "Mapleton, ST 12345\r\n"
+                                                "555-123-4567\r\n"
+                                                "555-123-9999\r\n"
+                                                "0012345678\r\n"
+                                                " .08 \r\n"
+                                                " .0775 \r\n"
+                                                " 1 \r\n"
+                                                "555\r\n"
+                                                " 0 \r\n"
+                                                " 1 \r\n"
+                                                " 0 \r\n"
+                                                " 3 \r\n"
+                                                " 1 \r\n"
+                                                " 0 \r\n"
+                                                "True\r\n"
+                                                " 2 \r\n";
+
+// Writes those network settings and reads them as Ann Lee's station does.
+inline void readThreeDesksNetSettings(TestStation& ts)
+{
+    ts.writeFile(QStringLiteral("server/Wf/Netdata/NetSttng"), ThreeDesksNetSettings);
+    ts.station().local.StationName = QStringLiteral("Ann Lee");
+    GetNetValues(ts.station());
+}
 
 // A call sheet file of these sheets, each slot padded to its full length.
 inline QByteArray callsheetFileBytes(const QList<CallsheetRecord>& sheets)

@@ -59,6 +59,7 @@ TEST_F(CallsheetKeysTest, ShiftF1AsksForATargetAndWrapsRoundToTheLastSheets)
 {
     QList<CallsheetRecord> sheets = test::namedSheets(5);
     sheets.append(sheet(QStringLiteral("ZELLER, MAX")));
+    sheets.last().Status = QStringLiteral("2");
     install(sheets, 1, 2);
     ts.dialogs.answerText(QStringLiteral("zel"), QStringLiteral("Enter your Callsheet Search target"));
     // An empty box: the target is asked for.
@@ -68,6 +69,8 @@ TEST_F(CallsheetKeysTest, ShiftF1AsksForATargetAndWrapsRoundToTheLastSheets)
     EXPECT_EQ(w(2).txtBox[0]->text(), QStringLiteral("ZELLER, MAX"));
     EXPECT_EQ(w(2).CallsheetSearchTarget, QStringLiteral("zel"));
     EXPECT_EQ(ts.dialogs.pending(), 0);
+    // The sheet found sleeps: the caret does not stay in the box searched from.
+    EXPECT_EQ(QApplication::focusWidget(), w(2).cmdMoreInfo);
 }
 
 TEST_F(CallsheetKeysTest, ShiftF1SearchesTheFocusedTextsFirstWordAndSaysWhenNoOtherSheetHasIt)
@@ -236,34 +239,11 @@ TEST_F(CallsheetKeysTest, EscapeClosesAnOpenTimeListOnlyAndASecondEscapeSaves)
 namespace wf {
 namespace {
 
-// The network settings of three desks: Ann Lee (this station), Bob Orr and Cal Ray.
-const QByteArray ThreeDesks = "Ann Lee, Bob Orr, Cal Ray\r\n"
-                              "Tom Reed 2\r\n"
-                              "12 Main St\r\n"
-                              "Mapleton, ST 12345\r\n"
-                              "555-123-4567\r\n"
-                              "555-123-9999\r\n"
-                              "0012345678\r\n"
-                              " .08 \r\n"
-                              " .0775 \r\n"
-                              " 1 \r\n"
-                              "555\r\n"
-                              " 0 \r\n"
-                              " 1 \r\n"
-                              " 0 \r\n"
-                              " 3 \r\n"
-                              " 1 \r\n"
-                              " 0 \r\n"
-                              "True\r\n"
-                              " 2 \r\n";
-
 class TemporaryDeskTest : public CallsheetKeysTest {
 protected:
     void SetUp() override
     {
-        ts.writeFile(QStringLiteral("server/Wf/Netdata/NetSttng"), ThreeDesks);
-        ts.station().local.StationName = QStringLiteral("Ann Lee");
-        GetNetValues(ts.station());
+        test::readThreeDesksNetSettings(ts);
         install(test::namedSheets(2), 1, 1);
     }
     void altK()

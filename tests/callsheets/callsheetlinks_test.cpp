@@ -110,5 +110,51 @@ TEST_F(CallsheetLinks, TheCityBoxesAskForTheZoneSchedulerAndTheAddressBoxesForTh
     }
 }
 
+// Each box of the two blocks opens what it links to on a double click and on the
+// right button alike: a notice's job, the map, the zone's loads, the dialer. The
+// location's name box and the item boxes open nothing (the make box's right button
+// is its unit sheet).
+TEST_F(CallsheetLinks, ADoubleClickAndTheRightButtonOnABoxOpenWhatItLinksTo)
+{
+    frmCallSheet& w = cs.w(1);
+    const char* texts[14] = {"WipAlert for AL", "re inv 10042, stale", "MAPLETON", "555-0101", "555-0102",
+                             "LAKE HOUSE",      "4 Shore Rd",          "BAYSIDE",  "555-0108", "555-0109",
+                             "WASHER",          "MAYFIELD",            "",         "NO SPIN"};
+    cs.set->page.CallsheetsLoading = true;
+    for (int i = 0; i < 14; ++i)
+        w.txtBox[i]->setText(QString::fromLatin1(texts[i]));
+    cs.set->page.CallsheetsLoading = false;
+    QStringList dialled;
+    cs.set->actions.ShowDialer = [&](frmCallSheet&, const QString& number) { dialled.append(number); };
+    const struct {
+        int box;
+        const char* opened;  // "": nothing
+    } cases[] = {
+        {0, "job 10042"},      {1, "map WipAlert for AL / re inv 10042, stale"},
+        {2, "zone scheduler"}, {3, "dialer 555-0101"},
+        {4, "dialer 555-0102"}, {5, ""},
+        {6, "map LAKE HOUSE / 4 Shore Rd"}, {7, "zone scheduler"},
+        {8, "dialer 555-0108"}, {9, "dialer 555-0109"},
+        {10, ""},              {13, ""},
+    };
+    for (const auto& c : cases) {
+        for (bool right : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.box << (right ? " right" : " double"));
+            requests->requests.clear();
+            dialled.clear();
+            if (right)
+                QTest::mouseClick(w.txtBox[c.box]->viewport(), Qt::RightButton);
+            else
+                QTest::mouseDClick(w.txtBox[c.box]->viewport(), Qt::LeftButton);
+            QApplication::processEvents();
+            QStringList opened = requests->requests;
+            for (const QString& number : dialled)
+                opened.append(QStringLiteral("dialer ") + number);
+            EXPECT_EQ(opened, *c.opened ? QStringList{QString::fromLatin1(c.opened)} : QStringList());
+        }
+    }
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
 } // namespace
 } // namespace wf

@@ -177,6 +177,56 @@ TEST_F(CallsheetSaveTest, BlankWindowsWriteNothing)
     EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
 }
 
+// Whatever reached the boxes of a sheet that is not editable at this desk stays out
+// of the file; its notes, its status and its desk are still saved, and so is a sheet
+// typed in while it was editable and then given another status.
+TEST_F(CallsheetSaveTest, TextsChangedInASheetThatIsNotEditableAreNeverWritten)
+{
+    QList<CallsheetRecord> sheets = test::namedSheets(3);
+    sheets[1].Status = QStringLiteral("2");
+    sheets[2].ActiveDesk = 2;
+    test::writeCallsheetFile(ts, sheets);
+    cs.install();
+    ASSERT_EQ(cs.set->page.PageFirstSheet, 1);
+    const struct {
+        int window;
+        int box;  // -1: the extension of telephone 3
+    } changes[] = {{2, 1}, {2, 13}, {3, 0}, {3, -1}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(testing::Message() << c.window << "/" << c.box);
+        cs.use(c.window);
+        const QByteArray before = ts.readFile(station().paths.CllShtFlPath);
+        if (c.box < 0)
+            cs.w(c.window).txtTelSffx[3]->setText(QStringLiteral("77"));
+        else
+            cs.w(c.window).txtBox[c.box]->setText(QStringLiteral("STRAY"));
+        ASSERT_TRUE(cs.set->page.CallsheetEdited);
+        EXPECT_TRUE(WriteFormToFile(*cs.set));
+        EXPECT_TRUE(ts.readFile(station().paths.CllShtFlPath) == before);
+        EXPECT_FALSE(cs.set->page.CallsheetEdited);
+        cs.set->LoadCallsheetPage(false);
+    }
+
+    // The notes of a sleeping sheet are kept.
+    cs.use(2);
+    cs.w(2).strMoreInfo = QStringLiteral("CALLED BACK, NO ANSWER");
+    cs.set->page.CallsheetEdited = true;
+    ASSERT_TRUE(WriteFormToFile(*cs.set));
+    EXPECT_EQ(test::readSlot(station(), 2).MoreInfo, QStringLiteral("CALLED BACK, NO ANSWER"));
+
+    // Another desk's sheet marked done; this desk's typed in, then marked done.
+    cs.use(3);
+    cs.w(3).SelectOptionByKey(6);
+    EXPECT_EQ(test::readSlot(station(), 3).Status, QStringLiteral("5"));
+    cs.use(1);
+    cs.type(1, 1, QStringLiteral("12 ELM ST"));
+    cs.w(1).SelectOptionByKey(6);
+    const CallsheetRecord done = test::readSlot(station(), 1);
+    EXPECT_EQ(done.CustomerAddress, QStringLiteral("12 ELM ST"));
+    EXPECT_EQ(done.Status, QStringLiteral("5"));
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
+}
+
 TEST_F(CallsheetSaveTest, TheDemonstrationSavesNothing)
 {
     test::writeCallsheetFile(ts, {});

@@ -443,17 +443,18 @@ TEST_F(CallsheetWindowTest, EditableSheetsAreWhiteWhereFilledAndKeepTheKeyboardI
     for (TextBox* box : w(2).txtBox)
         EXPECT_EQ(box->backColor(), Grey) << box->objectName().toStdString();
 
-    // Tab walks the boxes in reading order, each telephone followed by its
-    // extension, and on past the more-info button back into the name box.
+    // Tab walks the boxes in reading order, passing the extensions by (they are
+    // reached with the mouse), and on past the more-info button back into the name box.
     QStringList walk;
-    for (int i = 0; i < 19; ++i) {
+    for (int i = 0; i < 15; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walk.append(QApplication::focusWidget()->objectName());
     }
-    EXPECT_EQ(walk, QStringList({"txtBox_1", "txtBox_2", "txtBox_3", "txtTelSffx_3", "txtBox_4", "txtTelSffx_4",
-                                 "txtBox_5", "txtBox_6", "txtBox_7", "txtBox_8", "txtTelSffx_8", "txtBox_9",
-                                 "txtTelSffx_9", "txtBox_10", "txtBox_11", "txtBox_12", "txtBox_13", "txtBox_0",
-                                 "txtBox_1"}));
+    EXPECT_EQ(walk, QStringList({"txtBox_1", "txtBox_2", "txtBox_3", "txtBox_4", "txtBox_5", "txtBox_6", "txtBox_7",
+                                 "txtBox_8", "txtBox_9", "txtBox_10", "txtBox_11", "txtBox_12", "txtBox_13",
+                                 "txtBox_0", "txtBox_1"}));
+    QTest::mouseClick(a.txtTelSffx[8], Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), a.txtTelSffx[8]);
 
     // The sheet of another desk keeps the focus on its more-info button.
     main->mdiArea()->setActiveSubWindow(sub(2));
@@ -462,6 +463,106 @@ TEST_F(CallsheetWindowTest, EditableSheetsAreWhiteWhereFilledAndKeepTheKeyboardI
     EXPECT_EQ(QApplication::focusWidget(), w(2).cmdMoreInfo);
     for (TextBox* box : w(2).txtBox)
         EXPECT_EQ(box->backColor(), Grey) << box->objectName().toStdString();
+}
+
+// A clerk in the free sheet of the last page pages back onto a sleeping sheet: the
+// caret does not stay in its address box, and the letter typed next reaches no box
+// and nothing of it the file, not even when the sheet is saved as the timer does.
+TEST_F(CallsheetWindowTest, PagingOntoASheetThatIsNotEditableLeavesNoCaretInItsBoxes)
+{
+    QList<CallsheetRecord> sheets;
+    for (int i = 1; i <= 8; ++i)
+        sheets.append(sheet(QStringLiteral("CUSTOMER %1").arg(i)));
+    sheets[4].Status = QStringLiteral("2");
+    writeSheets(sheets);
+    install();
+    ASSERT_EQ(set->page.PageFirstSheet, 9);
+    ASSERT_EQ(set->page.ActiveCallsheet, 1);
+    QTest::mouseClick(w(1).txtBox[1]->viewport(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), w(1).txtBox[1]);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    QApplication::processEvents();
+    ASSERT_EQ(set->page.PageFirstSheet, 5);
+    ASSERT_EQ(set->GetCallsheetNumberOfWindow(1), 5);
+    EXPECT_EQ(QApplication::focusWidget(), w(1).cmdMoreInfo);
+
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    EXPECT_EQ(w(1).txtBox[1]->text(), QString());
+    EXPECT_FALSE(set->page.CallsheetEdited);
+    set->saveEdits();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    TestStation other(ts);
+    other.station().catalogue.OpenCallsheetFile(false);
+    const CallsheetRecord stored = ReadCallsheetRecord(other.station(), 5).record;
+    other.station().catalogue.CloseCallsheetFile();
+    EXPECT_EQ(stored.CustomerAddress, QString());
+    EXPECT_EQ(stored.Status, QStringLiteral("2"));
+}
+
+// However the keyboard comes to a box of another desk's sheet or of a sleeping one
+// (a click, Tab either way, the window's activation), it moves on to the more-info
+// button, and a letter typed then changes no box.
+TEST_F(CallsheetWindowTest, TheBoxesOfASheetThatIsNotEditableNeverKeepTheKeyboard)
+{
+    CallsheetRecord others = sheet(QStringLiteral("OTHER DESK"));
+    others.ActiveDesk = 2;
+    CallsheetRecord asleep = sheet(QStringLiteral("ASLEEP"));
+    asleep.Status = QStringLiteral("2");
+    writeSheets({others, asleep, sheet(QStringLiteral("MINE"))});
+    install();
+    ASSERT_EQ(set->page.PageFirstSheet, 1);
+
+    const auto typedNowhere = [&](int k) {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        for (TextBox* box : w(k).txtBox)
+            EXPECT_FALSE(box->text().contains(QLatin1Char('X'))) << box->objectName().toStdString();
+        for (QLineEdit* ext : w(k).txtTelSffx)
+            if (ext)
+                EXPECT_TRUE(ext->text().isEmpty()) << ext->objectName().toStdString();
+        EXPECT_FALSE(set->page.CallsheetEdited);
+    };
+    const struct {
+        int window;
+        const char* control;
+    } clicks[] = {{1, "txtBox_6"}, {2, "txtBox_0"}, {2, "txtTelSffx_3"}, {1, "txtBox_13"}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.control);
+        auto* control = w(c.window).findChild<QWidget*>(QString::fromLatin1(c.control));
+        auto* box = qobject_cast<TextBox*>(control);
+        QTest::mouseClick(box ? box->viewport() : control, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(main->mdiArea()->activeSubWindow(), sub(c.window));
+        EXPECT_EQ(QApplication::focusWidget(), w(c.window).cmdMoreInfo);
+        typedNowhere(c.window);
+    }
+    // Tab and Shift-Tab pass through the boxes without stopping in them.
+    for (Qt::KeyboardModifiers tab : {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ShiftModifier}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, tab);
+        QApplication::processEvents();
+        EXPECT_LT(w(1).txtBox.indexOf(QApplication::focusWidget()), 0);
+        EXPECT_TRUE(w(1).isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == &w(1));
+        typedNowhere(1);
+    }
+
+    // The clerk leaves the program with the caret in a box of the third sheet, and
+    // another station marks that sheet done meanwhile: when the program is activated
+    // again, the keyboard comes back onto the button, not into the box.
+    QTest::mouseClick(w(3).txtBox[4]->viewport(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), w(3).txtBox[4]);
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    CallsheetRecord done = sheet(QStringLiteral("MINE"));
+    done.Status = QStringLiteral("5");
+    writeSheets({others, asleep, done});
+    set->LoadCallsheetPage(false);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w(3).cmdMoreInfo);
+    typedNowhere(3);
 }
 
 TEST_F(CallsheetWindowTest, RightClicksBelowATelephoneActOnThatTelephone)

@@ -144,6 +144,9 @@ TEST_F(DialerTest, RefusesWithoutSendingAnything)
         {"0", false, "555-1234", "Sorry, you must specify a ComPort from the SettingsForm before you can use the AutoDialer."},
         {"0", false, "", "Sorry, you must specify a ComPort"},
         {"3", false, "555-1234", "COM3: is not available.  Use your SettingsForm to select a different port."},
+        // Only 0 says no port is set: any other number is tried, and the open tells.
+        {"5", false, "555-1234", "COM5: is not available.  Use your SettingsForm to select a different port."},
+        {"12", false, "555-1234", "COM12: is not available."},
         {"2", true, "555-1234", "COM2: is not available."},
         {"2", false, "555-1234;ATH", "cannot be dialled"},
         {"2", false, "555-1234;", "cannot be dialled"},

@@ -155,12 +155,16 @@ TEST_F(DispatchWindow, AltIReportsWhatItCannotReadAndChangesNothingWhenItStops)
          {NoHomeWarrantyTemplateText}, false, ""},
         {"no fee line", setText(homeWarrantyText(QStringLiteral("\r\n"), QStringLiteral("Service Fee"))), company,
          {QStringLiteral("Failed to locate Service Fee :")}, true, "SMITH, JOHN"},
-        // Looked up for both items and three times for the homeowner: told once each.
+        // Looked up three times for the homeowner and once for each of the two items:
+        // told at every lookup.
         {"no brand, no customer",
          setText(homeWarrantyText(QStringLiteral("\r\n"), QStringLiteral("Brand")).replace(QStringLiteral("Customer :"),
                                                                                          QStringLiteral("Client"))),
-         company, {QStringLiteral("Failed to locate Customer :"), QStringLiteral("Failed to locate Brand")}, true,
-         "75.00 DEDUCTIBLE"},
+         company,
+         {QStringLiteral("Failed to locate Customer :"), QStringLiteral("Failed to locate Customer :"),
+          QStringLiteral("Failed to locate Customer :"), QStringLiteral("Failed to locate Brand"),
+          QStringLiteral("Failed to locate Brand")},
+         true, "75.00 DEDUCTIBLE"},
         {"no dispatch date", setText(homeWarrantyText(QStringLiteral("\r\n"), QStringLiteral("Dispatch Date"))),
          company, {QStringLiteral("cannot be read: there is no \"Dispatch Date\" line")}, false, ""},
     };

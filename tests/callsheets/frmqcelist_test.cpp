@@ -180,6 +180,9 @@ TEST_F(QuickEntryFormsTest, AddingThroughTheEditorWritesTheRecordAsLaidOut)
                             "AHW", "SRV-12345678", "CA-9", 1, 450000, 375000));
     EXPECT_EQ(list.editor(), nullptr);
     EXPECT_EQ(list.caption(), QStringLiteral("Quick Entry Templates (1 items in file)"));
+    // The new abbreviation counts from the next reading of the network settings.
+    EXPECT_TRUE(ts.station().HvcAbbreviations.QuickEntryCodes.isEmpty());
+    test::readThreeDesksNetSettings(ts);
     EXPECT_EQ(ts.station().HvcAbbreviations.QuickEntryCodes, QStringList{QStringLiteral("AHW")});
     EXPECT_EQ(ts.dialogs.pending(), 0);
 }

@@ -10,10 +10,12 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <cmath>
+#include <cstring>
 
 namespace wf {
 namespace {
@@ -304,6 +306,90 @@ TEST_F(MoreInfoTest, ANoteThatWouldOverflowTheSlotIsRefusedAtTheExactCharacter)
     ASSERT_TRUE(cs.set->saveEdits());
     EXPECT_EQ(storedMoreInfo(), QLatin1Char('[') + printed + QLatin1Char(']') + expectedNotes.chopped(1) +
                                     QStringLiteral("c"));
+}
+
+// The jobs windows' requests: the current-job window's notes area grey and its Delete
+// All, its printed part taking the keyboard and a word on the auxiliary notes at a
+// press in them; the job view's own two blues; both 150 twips lower than a call
+// sheet's; no caller's colours left for the next one.
+TEST_F(MoreInfoTest, TheJobWindowsGetTheirColoursPlaceFocusAndDeleteButton)
+{
+    install(QStringLiteral("abc"));
+    auto* job = new Form;
+    QMdiSubWindow* jobWindow = cs.main->mdiArea()->addSubWindow(job);
+    job->setTwipsGeometry(0, 0, 12000, 9000);
+    job->Show();
+    frmMoreInfo& f = notes();
+    const auto back = [](QWidget* w) { return w->palette().color(QPalette::Base); };
+    const auto frame = [](QWidget* w) { return w->palette().color(QPalette::Window); };
+    const QString text = QStringLiteral("[BRING LADDER]Gate 4411");
+    const struct {
+        const char* caller;
+        QColor printed, notes;
+        int offset;
+        bool deleteAll;
+        bool keyboardInPrintedPart;
+    } cases[] = {
+        {"frmWipReview", QColor(224, 224, 224), QColor(192, 192, 192), 150, true, true},
+        {"frmWipArcRvw", QColor(160, 160, 224), QColor(128, 128, 192), 150, false, false},
+        {"frmQCEList", QColor(224, 224, 224), QColor(255, 255, 255), 0, false, false},
+    };
+    double topWithoutOffset = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caller);
+        // The request comes from the window that asks, the one in use.
+        cs.main->mdiArea()->setActiveSubWindow(jobWindow);
+        job->setObjectName(QString::fromLatin1(c.caller));
+        f.LoadWithRequest(job, text, QStringLiteral("Job # 10001"));
+        QApplication::processEvents();
+        ASSERT_TRUE(f.isVisible());
+        EXPECT_EQ(back(f.txtToPrint), c.printed);
+        EXPECT_EQ(frame(f.Shape1), c.printed);
+        EXPECT_EQ(frame(f.lblToPrint), c.printed);
+        EXPECT_EQ(back(f.txtNotes), c.notes);
+        EXPECT_EQ(frame(f.Shape2), c.notes);
+        EXPECT_EQ(frame(f.Label2), c.notes);
+        EXPECT_EQ(f.cmdDelete->isEnabled(), c.deleteAll);
+        if (c.offset == 0)
+            topWithoutOffset = f.Top();
+        EXPECT_EQ(QApplication::focusWidget(), c.keyboardInPrintedPart ? static_cast<QWidget*>(f.txtToPrint) : f.cmdOkay);
+        if (c.keyboardInPrintedPart)
+            EXPECT_EQ(f.txtToPrint->textCursor().position(), f.txtToPrint->toPlainText().size());
+        const bool advised = std::strcmp(c.caller, "frmWipReview") == 0;
+        const qsizetype told = ts.dialogs.transcript().size();
+        if (advised)
+            ts.dialogs.answer(Answer::Ok, QStringLiteral("The Auxillary Notes feature is generally intended as a "
+                                                         "place to document elements of work that occurred BEFORE"));
+        QTest::mousePress(f.txtNotes->viewport(), Qt::LeftButton);
+        QTest::mouseRelease(f.txtNotes->viewport(), Qt::LeftButton);
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        if (advised) {
+            EXPECT_EQ(ts.dialogs.transcript().size(), told + 1);
+            EXPECT_EQ(ts.dialogs.transcript().last().title, QStringLiteral("Just so you know . . . "));
+            EXPECT_EQ(ts.dialogs.transcript().last().icon, Icon::Information);
+            EXPECT_TRUE(ts.dialogs.lastText().endsWith(
+                QStringLiteral("thus leaving these notes as a record of what happened directly in connection with "
+                               "the originating Callsheet only.")));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_FALSE(f.isVisible());
+    }
+    for (const char* caller : {"frmWipReview", "frmWipArcRvw"}) {
+        SCOPED_TRACE(caller);
+        cs.main->mdiArea()->setActiveSubWindow(jobWindow);
+        job->setObjectName(QString::fromLatin1(caller));
+        f.LoadWithRequest(job, text, QStringLiteral("Job # 10001"));
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(f.Top(), topWithoutOffset + 150);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+
+    // A call sheet after the job view: white notes, the printed part light grey again.
+    altM();
+    EXPECT_EQ(back(f.txtNotes), QColor(255, 255, 255));
+    EXPECT_EQ(back(f.txtToPrint), QColor(224, 224, 224));
 }
 
 } // namespace

@@ -136,6 +136,49 @@ TEST_F(PickListWindow, ATypeListOfOneEntryOrTheSettingOffIsNeverShown)
     EXPECT_FALSE(w().lstMakes->isVisible());
 }
 
+// F1 opens the list of the box again once Escape has closed it: on the item typed in
+// the type and make boxes (the whole list for an empty box), and in the appointment
+// box the time frames of a date or the date picker.
+TEST_F(PickListWindow, F1InTheItemAndAppointmentBoxesOpensTheirListsAgain)
+{
+    const struct {
+        int box;
+        const char* typed;
+        const char* aligned;  // the list's entry; none: the whole list, nothing selected
+    } cases[] = {{10, "WASHER/DR", "DRYER"}, {11, "WH", "WHIRLPOOL"}, {10, "", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QListWidget* list = c.box == 10 ? w().lstTypes : w().lstMakes;
+        w().txtBox[c.box]->clear();
+        list->setCurrentRow(-1);
+        cs.type(1, c.box, QString::fromLatin1(c.typed));
+        list->hide();
+        cs.press(Qt::Key_F1);
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_EQ(focus(), w().txtBox[c.box]);
+        if (c.aligned)
+            EXPECT_EQ(list->currentItem()->text(), QString::fromLatin1(c.aligned));
+        else
+            EXPECT_EQ(list->currentRow(), -1);
+        cs.press(Qt::Key_Escape);
+        EXPECT_FALSE(list->isVisible());
+    }
+
+    w().txtBox[12]->setFocus();
+    ASSERT_EQ(pickerRequests, 1);
+    cs.press(Qt::Key_F1);
+    EXPECT_EQ(pickerRequests, 2);
+    EXPECT_EQ(pickerBox, w().txtBox[12]);
+    QTest::keyClicks(w().txtBox[12], dayAfterTomorrow());
+    cs.press(Qt::Key_Escape);
+    ASSERT_FALSE(w().lstTimes->isVisible());
+    cs.press(Qt::Key_F1);
+    EXPECT_TRUE(w().lstTimes->isVisible());
+    EXPECT_EQ(focus(), w().txtBox[12]);
+    EXPECT_EQ(pickerRequests, 2);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
 TEST_F(PickListWindow, AMakeTakenWithTabLandsInTheAppointmentBox)
 {
     cs.type(1, 11, "WH");

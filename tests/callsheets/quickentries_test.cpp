@@ -1,3 +1,4 @@
+#include "callsheet_fixture.h"
 #include "quickentry_fixture.h"
 
 #include "callsheets/highvolume.h"
@@ -155,7 +156,10 @@ TEST_F(QuickEntryFileTest, AnAdditionGoesAfterWhatIsOnFileWhenItIsWritten)
     r.HvcAbbreviation = QStringLiteral("OUR");
     EXPECT_EQ(AddQuickEntry(station(), r), 4);
     EXPECT_EQ(file(), named("FIRST") + named("SECOND") + named("FROM THE OTHER STATION") + named("OURS", "OUR"));
-    // Every write rebuilds the station's high-volume-client table.
+    // The high-volume clients stay as the network settings were last read; the next
+    // reading takes the new abbreviation in.
+    EXPECT_TRUE(station().HvcAbbreviations.QuickEntryCodes.isEmpty());
+    test::readThreeDesksNetSettings(ts);
     EXPECT_EQ(station().HvcAbbreviations.QuickEntryCodes, QStringList{QStringLiteral("OUR")});
 
     // An edit of a number the file no longer holds keeps the edit as a new template.
@@ -170,11 +174,16 @@ TEST_F(QuickEntryFileTest, AnAdditionGoesAfterWhatIsOnFileWhenItIsWritten)
 TEST_F(QuickEntryFileTest, DeleteAndSwapReplaceTheFileWhole)
 {
     writeQceFile(ts, named("ONE") + named("TWO") + named("THREE", "T3") + named("FOUR") + named("FIVE"));
+    test::readThreeDesksNetSettings(ts);
+    ASSERT_EQ(station().HvcAbbreviations.QuickEntryCodes, QStringList{QStringLiteral("T3 ")});
     EXPECT_TRUE(DeleteQuickEntry(station(), 3));
     EXPECT_EQ(file(), named("ONE") + named("TWO") + named("FOUR") + named("FIVE"));
-    EXPECT_TRUE(station().HvcAbbreviations.QuickEntryCodes.isEmpty());
     EXPECT_TRUE(SwapQuickEntries(station(), 1, 2));
     EXPECT_EQ(file(), named("TWO") + named("ONE") + named("FOUR") + named("FIVE"));
+    // The deleted template's abbreviation is known until the network settings are read again.
+    EXPECT_EQ(station().HvcAbbreviations.QuickEntryCodes, QStringList{QStringLiteral("T3 ")});
+    test::readThreeDesksNetSettings(ts);
+    EXPECT_TRUE(station().HvcAbbreviations.QuickEntryCodes.isEmpty());
     EXPECT_FALSE(DeleteQuickEntry(station(), 5));
     EXPECT_FALSE(SwapQuickEntries(station(), 4, 5));
     EXPECT_EQ(file(), named("TWO") + named("ONE") + named("FOUR") + named("FIVE"));

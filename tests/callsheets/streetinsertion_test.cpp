@@ -203,16 +203,18 @@ TEST(StreetInsertionRules, CityBoxFollowsTheSettings)
 // state list.
 class StreetListWindow : public ::testing::Test {
 protected:
-    void open(const std::vector<StreetRecord>& streets = defaultStreets(), const QString& code = QStringLiteral("TEST"))
+    void open(const std::vector<StreetRecord>& streets = defaultStreets(), const QString& code = QStringLiteral("TEST"),
+              bool withBlocks = true)
     {
         if (code == QLatin1String("TEST")) {
             ts.writeFile("install/TEST.str", bytesOf(streets));
             ts.writeFile("install/TEST.cty", bytesOf(std::vector<CityRecord>{makeCity("BD", "BRAMBLEDEN, WF")}));
-            ts.writeFile("install/TEST.blk", bytesOf(std::vector<AddressBlockRecord>{
-                                                 {"ELM ST", 110, 100, 199, "101", "A", "1"},
-                                                 {"OAK ST", 110, 100, 199, "102", "B", "2"},
-                                                 {"OAK ST", 110, 200, 299, "102", "C", "3"},
-                                             }));
+            if (withBlocks)
+                ts.writeFile("install/TEST.blk", bytesOf(std::vector<AddressBlockRecord>{
+                                                     {"ELM ST", 110, 100, 199, "101", "A", "1"},
+                                                     {"OAK ST", 110, 100, 199, "102", "B", "2"},
+                                                     {"OAK ST", 110, 200, 299, "102", "C", "3"},
+                                                 }));
         } else {
             for (const char* name : {"SAMPLE.str", "SAMPLE.blk", "SAMPLE.cty"})
                 ts.writeFile(QStringLiteral("install/") + QLatin1String(name), sampleFile(name));
@@ -382,6 +384,21 @@ TEST_F(StreetListWindow, ANumberWithALetterStopsTheInsertion)
     EXPECT_EQ(ts.dialogs.pending(), 0);
     EXPECT_EQ(box(1), QStringLiteral("12A EL"));
     EXPECT_TRUE(list().isVisible());
+}
+
+// An area without an address-block file has no ranges: no house number is checked,
+// not even whether it is a number, and the street goes in as the line gives it.
+TEST_F(StreetListWindow, WithoutABlockFileNoHouseNumberIsChecked)
+{
+    open(defaultStreets(), QStringLiteral("TEST"), false);
+    for (const char* typed : {"12A EL", "5000 EL"}) {
+        SCOPED_TRACE(typed);
+        w().txtBox[1]->clear();
+        typeAndTake(QString::fromLatin1(typed));
+        EXPECT_EQ(box(1), GetFirstWord(QString::fromLatin1(typed)) + QStringLiteral(" ELM ST [101A1]"));
+        EXPECT_EQ(box(2), QStringLiteral("BRAMBLEDEN, WF"));
+    }
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
 }
 
 TEST_F(StreetListWindow, AHonedGridReplacesTheLinesGridWithTheBlinkingNotice)

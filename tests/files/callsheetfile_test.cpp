@@ -500,5 +500,71 @@ TEST_F(CallsheetFileTest, AWriteThatCannotHaveTheFileToItselfSaysSoAndRecordsNot
     EXPECT_EQ(fileBytes(), before);
 }
 
+// The call sheet scan asks nothing: a sheet it cannot read costs a tick and is passed
+// over, the fourth failure ends the scan with nothing found, and a file lost during
+// the scan is opened again and scanned from the beginning.
+struct CallsheetScanTest : CallsheetFileTest {
+    // Sheets 1 to n from the last one down: "d" a damaged slot, "h" a sheet of the
+    // caller looked for, "o" another caller's.
+    void build(const char* sheets)
+    {
+        QByteArray bytes;
+        for (const char* c = sheets; *c; ++c) {
+            QByteArray slot = *c == 'd' ? damages[0].slot()
+                                        : EncodeCallsheetRecord(sampleSheet(*c == 'h' ? QStringLiteral("HARPER, JOAN")
+                                                                                       : QStringLiteral("OTHER, ANN")));
+            slot.append(QByteArray(cs::SlotLength - slot.size(), ' '));
+            bytes += slot;
+        }
+        writeFileBytes(bytes);
+    }
+};
+
+TEST_F(CallsheetScanTest, SheetsThatCannotBeReadArePassedOverUntilTheFourthFailure)
+{
+    const struct {
+        const char* sheets;  // from sheet 1 on; the scan from start 0 walks them from the last
+        int found;
+    } cases[] = {{"ohddd", 2}, {"hdddd", 0}, {"ddhdo", 3}, {"hodddd", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheets);
+        build(c.sheets);
+        const int count = int(std::strlen(c.sheets));
+        const qint64 before = one.ticks.elapsedTicks();
+        EXPECT_EQ(SearchCallsheetFile(station, QStringLiteral("harper"), 0, count), c.found);
+        int failing = 0;
+        for (int n = count; n > c.found; --n)
+            failing += c.sheets[n - 1] == 'd';
+        EXPECT_EQ(one.ticks.elapsedTicks() - before, std::min(failing, 4)) << "a tick after each failure";
+        EXPECT_FALSE(cat.isOpen(cs::FileNumber));
+    }
+    EXPECT_TRUE(one.dialogs.transcript().isEmpty());
+}
+
+TEST_F(CallsheetScanTest, AFileLostDuringTheScanIsOpenedAgainAndScannedFromTheStart)
+{
+    build("ohd");
+    // The wait after the damaged sheet lets the program's other work run, which
+    // closes the file: the next read finds it gone (52).
+    one.ticks.onTick = [this](qint64) {
+        cat.CloseCallsheetFile();
+        one.ticks.onTick = nullptr;
+    };
+    const qint64 before = one.ticks.elapsedTicks();
+    EXPECT_EQ(SearchCallsheetFile(station, QStringLiteral("harper"), 0, 3), 2);
+    // Sheet 3, the lost file at sheet 2, sheet 3 again on the second pass.
+    EXPECT_EQ(one.ticks.elapsedTicks() - before, 3);
+    EXPECT_FALSE(cat.isOpen(cs::FileNumber));
+    EXPECT_TRUE(one.dialogs.transcript().isEmpty());
+
+    // Lost again on every pass: the fourth failure gives up.
+    build("hdd");
+    one.ticks.onTick = [this](qint64) { cat.CloseCallsheetFile(); };
+    EXPECT_EQ(SearchCallsheetFile(station, QStringLiteral("harper"), 0, 3), 0);
+    one.ticks.onTick = nullptr;
+    EXPECT_FALSE(cat.isOpen(cs::FileNumber));
+    EXPECT_TRUE(one.dialogs.transcript().isEmpty());
+}
+
 } // namespace
 } // namespace wf

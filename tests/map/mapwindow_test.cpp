@@ -952,6 +952,8 @@ TEST(MapFromACallSheet, F1AtTheEndOfAGridAddressAsksTheMapAndTheTimeComesBack)
     ASSERT_TRUE(mapFile.open(QIODevice::WriteOnly));
     mapFile.write(sampleMap());
     mapFile.close();
+    // The sheets are this desk's: only an editable sheet's boxes take the keyboard.
+    s.stations.StationNumber = 1;
     test::writeCallsheetFile(ts, test::namedSheets(2));
     auto main = std::make_unique<frmMDIMenu>(ts.env, ts.installFolder());
     InstallDispatchMap(*main, s);

@@ -1057,6 +1057,8 @@ const std::vector<Reader>& readers()
              for (int n = 1; n <= std::min(count, 40); ++n)
                  ReadCallsheetRecord(f.s, n);
              f.s.catalogue.CloseCallsheetFile();
+             // The call sheet scan reads the slots itself, passing over what it cannot read.
+             SearchCallsheetFile(f.s, QStringLiteral("Sheet 1"), 0, std::min(count, 40));
          }},
         {"call sheet archive", [](FuzzStation& f) { return QList<QByteArray>{callsheetArchiveFiles(f)}; },
          [](FuzzStation& f, const QByteArray& bytes) {

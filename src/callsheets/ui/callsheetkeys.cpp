@@ -10,6 +10,7 @@
 #include "callsheets/ui/frmcmmnctns.h"
 #include "callsheets/ui/frmmoreinfo.h"
 #include "callsheets/ui/frmqcelist.h"
+#include "callsheets/ui/picklists.h"
 #include "callsheets/ui/statusoptions.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -150,10 +151,15 @@ void f1FromBox(frmCallSheet& w)
     case BoxKind::Type:
     case BoxKind::Make: {
         QListWidget* list = i == 10 ? w.lstTypes : w.lstMakes;
-        if (text.isEmpty() && list->count() > 0)
+        if (!text.isEmpty())
+            ShowTypeOrMakeList(w, i);
+        else if (list->count() > 0)
             list->show();
         return;
     }
+    case BoxKind::Appointment:
+        AppointmentBox_GotFocus(w);
+        return;
     case BoxKind::Description:
         if (!TrimBlanks(text).isEmpty()
             && dialogs.message(QStringLiteral("This action will REPLACE existing text in this box with the key "
@@ -278,6 +284,9 @@ void SearchCallsheets(frmCallSheet& w)
             const int k = found - windows.page.PageFirstSheet + 1;
             windows.page.ActiveCallsheet = qint16(k);
             windows.giveFocus(k);
+            // Found in the window searched from, the caret would stay in its box.
+            if (frmCallSheet* shown = windows.window(k))
+                shown->FocusMoreInfoWhenNotEditable();
             return;
         }
         if (dialogs.message(QStringLiteral("No ") + word + QStringLiteral(" instance of ") + target

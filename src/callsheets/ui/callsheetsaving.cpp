@@ -94,6 +94,29 @@ void renewSnapshot(CallsheetWindowSet& windows, const frmCallSheet& w, const Cal
         items[CallsheetPageState::FirstExtensionItem + i] = TrimBlanks(w.txtTelSffx[ExtensionBoxes[i]]->text());
 }
 
+// The sheet is not editable at this desk, nor was it as it was last loaded or saved,
+// and a box or an extension holds another text than then.
+bool textsChangedInSheetNotEditable(const CallsheetWindowSet& windows, const frmCallSheet& w)
+{
+    const int k = w.number();
+    const CallsheetPageState& page = windows.page;
+    if (windows.IsCallsheetEditable(k)
+        || (page.CallsheetDeskCache[k] == windows.StationNumber()
+            && page.CallsheetStatusCache[k] == StatusCodeOfOption(FirstStatusOption)))
+        return false;
+    const auto differ = [](const QString& shown, const QString& taken) {
+        return TrimBlanks(WithoutFinalLineBreak(shown)) != TrimBlanks(WithoutFinalLineBreak(taken));
+    };
+    const auto& taken = page.CallsheetCache[k];
+    for (int i = 0; i < CallsheetWindowContent::BoxCount; ++i)
+        if (differ(w.txtBox[i]->text(), taken[i]))
+            return true;
+    for (int i = 0; i < 4; ++i)
+        if (differ(w.txtTelSffx[ExtensionBoxes[i]]->text(), taken[CallsheetPageState::FirstExtensionItem + i]))
+            return true;
+    return false;
+}
+
 void showAdvisories(CallsheetWindowSet& windows)
 {
     Station& station = windows.station();
@@ -148,6 +171,13 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
     Station& station = windows.station();
     DialogHost& dialogs = *station.env.dialogs;
     CallsheetPageState& page = windows.page;
+
+    // Whatever reached the boxes of a sheet that is not editable here is never written
+    // over the file's sheet (its notes, status and desk are): nothing is left to save.
+    if (textsChangedInSheetNotEditable(windows, *w)) {
+        page.CallsheetEdited = false;
+        return true;
+    }
 
     if (IsCallsheetContentBlank(ContentOfCallsheetWindow(windows, k))) {
         if (windows.GetCallsheetNumberOfWindow(k) == 0)

@@ -109,10 +109,15 @@ void txtBox_GotFocus(frmCallSheet& w, int i)
     if (w.windowSet().actions.SetCapsLock)
         w.windowSet().actions.SetCapsLock(true);
     w.FocusedBoxTabIndex = BoxTabIndex[i];
-    if (w.windowSet().IsCallsheetEditable(w.number()))
+    if (w.windowSet().IsCallsheetEditable(w.number())) {
         w.txtBox[i]->setBackColor(White);
-    else
+    } else {
         w.txtBox[i]->setBackColor(Grey);
+        // The keyboard moves on: nothing is typed into such a sheet, and no list or
+        // date picker opens for it.
+        if (w.windowSet().isActiveForm(w.number()) && w.FocusMoreInfoWhenNotEditable())
+            return;
+    }
     w.LastFocusedBox = i;
     if (i == 0)
         w.JustActivated = false;
@@ -296,6 +301,11 @@ void installWindow(frmCallSheet& w)
     }
     for (int k : {3, 4, 8, 9}) {
         ControlEvents& ext = w.on(w.txtTelSffx[k]);
+        // Like the boxes, an extension of a sheet that is not editable never keeps the keyboard.
+        ext.gotFocus = [&w] {
+            if (w.windowSet().isActiveForm(w.number()))
+                w.FocusMoreInfoWhenNotEditable();
+        };
         ext.change = [&w] {
             if (!w.windowSet().page.CallsheetsLoading)
                 w.windowSet().page.CallsheetEdited = true;

@@ -9,6 +9,7 @@
 #include "shell/globalkeys.h"
 #include "shell/ui/mainwindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -172,19 +173,9 @@ frmCallSheet::frmCallSheet(CallsheetWindowSet& windows, int number, QWidget* par
         on(Labels[i]).mouseDown = [this, i](int Button, int Shift, double X, double Y) {
             Labels_MouseDown(i, Button, Shift, X, Y);
         };
-    // A right click on a telephone box acts as a double click on it (dials it).
-    for (int i : {3, 4, 8, 9}) {
-        txtBox[i]->setContextMenuPolicy(Qt::NoContextMenu);
-        on(txtBox[i]->viewport()).mouseDown = [this, i](int Button, int, double, double) {
-            if (Button != 2)
-                return;
-            MakeSureOfFocus();
-            QCoreApplication::processEvents();
-            txtBox_DblClick(i);
-        };
-    }
-    // The city boxes: a double click, or the right button, shows the zone's loads.
-    for (int i : {2, 7}) {
+    // Boxes 0 to 4 and 6 to 9 open what they link to (a notice's job, the map, the
+    // zone's loads, the dialer) on a double click, and on the right button alike.
+    for (int i : {0, 1, 2, 3, 4, 6, 7, 8, 9}) {
         txtBox[i]->setContextMenuPolicy(Qt::NoContextMenu);
         on(txtBox[i]->viewport()).dblClick = [this, i] { txtBox_DblClick(i); };
         on(txtBox[i]->viewport()).mouseDown = [this, i](int Button, int, double, double) {
@@ -329,15 +320,15 @@ void frmCallSheet::buildControls()
 
 void frmCallSheet::setTabOrder()
 {
-    // Through the boxes in reading order, each telephone followed by its extension,
-    // then the more-info button.
+    // Through the boxes in reading order, then the more-info button. The extensions
+    // are no tab stops: they are reached with the mouse.
     QList<QWidget*> order;
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 14; ++i)
         order.append(txtBox[i]);
-        if (txtTelSffx[i])
-            order.append(txtTelSffx[i]);
-    }
     order.append(cmdMoreInfo);
+    for (QLineEdit* extension : txtTelSffx)
+        if (extension)
+            extension->setFocusPolicy(Qt::ClickFocus);
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -360,11 +351,27 @@ void frmCallSheet::MakeSureOfFocus()
     }
     if (!HibernateDialogOpen) {
         windows_.giveFocus(w);
+        // The focus may come back to a box it never left, as when a page is turned
+        // under it: no box of a sheet that is not editable keeps it.
+        FocusMoreInfoWhenNotEditable();
         // The activation may come in the middle of the main window's show, where running
         // pending events would delete widgets Qt is still walking through; the flag is
         // cleared once the pending events have run instead.
         QTimer::singleShot(0, this, [this] { JustActivated = false; });
     }
+}
+
+bool frmCallSheet::FocusMoreInfoWhenNotEditable()
+{
+    if (windows_.IsCallsheetEditable(number()))
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (txtBox.indexOf(focus) < 0 && txtTelSffx.indexOf(focus) < 0)
+        return false;
+    if (cmdMoreInfo->isHidden())
+        cmdMoreInfo->show();
+    cmdMoreInfo->setFocus();
+    return true;
 }
 
 void frmCallSheet::Form_Activate()

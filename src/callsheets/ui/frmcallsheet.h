@@ -112,6 +112,10 @@ public:
     // Makes this window the one in use and gives it the focus; new calls are led to
     // the first free window of the page.
     void MakeSureOfFocus();
+    // A sheet that is not editable keeps the keyboard on its more-info button: the
+    // focus in one of its boxes or extensions moves there (the button shown first
+    // when hidden). True when it moved.
+    bool FocusMoreInfoWhenNotEditable();
     void Form_Activate() override;
     void Form_Deactivate() override;
     // Restores the option captions and backgrounds after a pressed option.

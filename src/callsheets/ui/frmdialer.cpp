@@ -114,8 +114,8 @@ void frmDialer::Form_Activate()
     txtTelNmbr->setText(number);
     if (number.isEmpty())
         txtTelNmbr->setFocus();
-    const int port = station_.local.ModemComPort.trimmed().toInt();
-    if (port < 1 || port > 4) {
+    // Port 0 is no modem; any other number goes to the open, which tells what fails.
+    if (station_.local.ModemComPort.trimmed().toInt() == 0) {
         refuse(QStringLiteral(
             "Sorry, you must specify a ComPort from the SettingsForm before you can use the AutoDialer."));
         return;

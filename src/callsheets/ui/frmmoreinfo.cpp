@@ -27,6 +27,11 @@ namespace {
 
 const QColor LightGrey(224, 224, 224);
 const QColor White(255, 255, 255);
+const QColor CurrentJobsNotes(192, 192, 192);
+const QColor JobViewPrinted(160, 160, 224);
+const QColor JobViewNotes(128, 128, 192);
+// The jobs windows' notes stand this far lower than a call sheet's.
+constexpr int JobWindowsOffset = 150;
 constexpr double WindowFontSize = 8.25;
 constexpr int FormWidth = 7200;
 constexpr int FormHeight = 5400;
@@ -36,6 +41,14 @@ const QString ExitCaption = QStringLiteral("E&xit");
 const QString ExitWithChangesCaption = QStringLiteral("E&xit with changes");
 const QString NoNotesBoxTip = QStringLiteral(
     "Must setup within your invoice printing process (using WF-Tools) to make this option active");
+const QString AdviceTitle = QStringLiteral("Just so you know . . . ");
+const QString AuxiliaryNotesAdvice = QStringLiteral(
+    "The Auxillary Notes feature is generally intended as a place to document elements of work that occurred BEFORE "
+    "the job was created (i.e., efforts to return the person's call from the originating Callsheet, elements of "
+    "discussion during a call, etc.).  Normally, notes which concern matters that occurred AFTER job creation "
+    "should be placed in the 'History' section of the JobRecord (i.e., in the big box on the right-hand side of the "
+    "JobsCurrent form), thus leaving these notes as a record of what happened directly in connection with the "
+    "originating Callsheet only.");
 const QString SlotFullText = QStringLiteral(
     "There is no more room for notes on this callsheet: its place in the Callsheet File is full.  Shorten its "
     "notes or its description to make room.");
@@ -152,6 +165,18 @@ void frmMoreInfo::buildControls()
     on(cmdUndo).click = [this] { cmdUndo_Click(); };
 }
 
+frmMoreInfo::Caller frmMoreInfo::caller() const
+{
+    if (callingCallsheet())
+        return Caller::Callsheet;
+    const QString name = CallingForm ? CallingForm->objectName() : QString();
+    if (name == QLatin1String("frmWipReview"))
+        return Caller::CurrentJobs;
+    if (name == QLatin1String("frmWipArcRvw"))
+        return Caller::JobView;
+    return Caller::Other;
+}
+
 frmCallSheet* frmMoreInfo::callingCallsheet() const
 {
     return qobject_cast<frmCallSheet*>(CallingForm.data());
@@ -193,25 +218,27 @@ void frmMoreInfo::LoadWithRequest(Form* callingForm, const QString& text, const 
     setBoxText(txtNotes, parts.notes);
     loading() = false;
 
-    setBackground(Shape1, LightGrey);
-    setBackground(lblToPrint, LightGrey);
-    setBackground(txtToPrint, LightGrey);
-    frmCallSheet* callsheet = callingCallsheet();
-    if (callsheet) {
-        setBackground(Shape2, White);
-        setBackground(Label2, White);
-        setBackground(txtNotes, White);
-    }
+    // Every request sets both areas, so that no caller's colours stay for the next.
+    const Caller by = caller();
+    const QColor printedArea = by == Caller::JobView ? JobViewPrinted : LightGrey;
+    const QColor notesArea = by == Caller::CurrentJobs ? CurrentJobsNotes : by == Caller::JobView ? JobViewNotes : White;
+    for (QWidget* part : {static_cast<QWidget*>(Shape1), static_cast<QWidget*>(lblToPrint),
+                          static_cast<QWidget*>(txtToPrint)})
+        setBackground(part, printedArea);
+    for (QWidget* part : {static_cast<QWidget*>(Shape2), static_cast<QWidget*>(Label2),
+                          static_cast<QWidget*>(txtNotes)})
+        setBackground(part, notesArea);
 
     cmdUndo->setEnabled(false);
     cmdOkay->setText(ExitCaption);
-    cmdDelete->setEnabled(callsheet && (!parts.toPrint.isEmpty() || !parts.notes.isEmpty()));
+    cmdDelete->setEnabled((by == Caller::Callsheet || by == Caller::CurrentJobs)
+                          && (!parts.toPrint.isEmpty() || !parts.notes.isEmpty()));
     BaseCaption = QStringLiteral("Additional Notes on ") + description;
     setCaption(BaseCaption);
     keepAccepted();
     showRoomLeft();
 
-    CenterForm(*this, callingForm, 0);
+    CenterForm(*this, callingForm, by == Caller::CurrentJobs || by == Caller::JobView ? JobWindowsOffset : 0);
     // Kept within the main window's area, above a call sheet of the upper row too.
     if (Top() < 0)
         setTop(0);
@@ -246,6 +273,9 @@ void frmMoreInfo::Form_Activate()
         caretToEnd(txtNotes);
         txtNotes->setFocus();
         loading() = false;
+    } else if (caller() == Caller::CurrentJobs && txtToPrint->isEnabled()) {
+        caretToEnd(txtToPrint);
+        txtToPrint->setFocus();
     } else {
         cmdOkay->setFocus();
     }
@@ -393,6 +423,8 @@ void frmMoreInfo::txtNotes_GotFocus()
 void frmMoreInfo::txtNotes_MouseDown()
 {
     setCaption(BaseCaption);
+    if (caller() == Caller::CurrentJobs)
+        windows_.station().env.dialogs->tell(AuxiliaryNotesAdvice, Icon::Information, AdviceTitle);
 }
 
 void frmMoreInfo::cmdOkay_GotFocus()

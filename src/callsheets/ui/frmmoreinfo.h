@@ -73,6 +73,10 @@ public:
     bool DemoMoreInfoShown = false;
 
 private:
+    // Who asked for the notes: a call sheet, the current-job window, the job view or
+    // another form.
+    enum class Caller { Callsheet, CurrentJobs, JobView, Other };
+    Caller caller() const;
     void buildControls();
     frmCallSheet* callingCallsheet() const;
     bool& loading() const;

@@ -88,7 +88,9 @@ bool rangeAccepted(frmCallSheet& w, const QString& number, qint32 low, qint32 hi
 bool checkHouseNumber(frmCallSheet& w, StreetFiles& files, const StreetMatchLineParts& line, const QString& houseWord,
                       QString& grid, QString& notice)
 {
-    if (w.windowSet().DemoRunning())
+    // Without an address-block file there is no range to hold the number to, and so
+    // no test of the number either.
+    if (w.windowSet().DemoRunning() || !files.open(StreetFile::Blocks))
         return true;
     const std::optional<QString> number = HouseNumberToCheck(houseWord);
     if (!number) {

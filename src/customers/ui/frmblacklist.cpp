@@ -238,6 +238,7 @@ void frmBlackList::ShowForReview()
 void frmBlackList::ShowRequestedItem(qint64 RcrdNmbr)
 {
     const bool wasShowing = isVisible();
+    // The advisory on screen is saved or let go first: an unsaved edit is never replaced unasked.
     if (wasShowing && !mayLeaveItem()) {
         bringToFront();
         return;

@@ -270,7 +270,7 @@ TEST_F(ArchiveWindow, TheNotesOfARequestedJobRefuseChangesWithTheSorryForItsFile
         EXPECT_FALSE(requests.moreInfoReturn);
         t.dialogs.answer(Answer::Ok, QString::fromLatin1(c.sorry));
         EXPECT_FALSE(requests.moreInfoAccept(QStringLiteral("typed")));
-        EXPECT_EQ(t.dialogs.pending(), 0);
+        ASSERT_EQ(t.dialogs.pending(), 0);
         EXPECT_EQ(t.dialogs.transcript().last().title, QStringLiteral("Sorry"));
         EXPECT_FALSE(w.EditsMade);
     }

@@ -287,7 +287,10 @@ JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, con
             takeBackJobArchive(files, paths, archiveLength, logLength);
         else
             closeJobFilesQuietly(files);
-        dialogs.tell(ArchiveBackupFailureText(error.description(), paths.WipFilePath, paths.WipFileBakPath));
+        // The backup copy was made: the message names the file that failed here.
+        dialogs.tell(ArchiveStepFailureText(error.description(),
+                                            error.fileName().isEmpty() ? paths.WipFileArcPath : error.fileName()),
+                     Icon::Exclamation);
         return outcome;
     }
     try {
@@ -355,6 +358,13 @@ QString ArchiveBackupFailureText(const QString& error, const QString& wipFile, c
            QStringLiteral("', just prior to archiving the job records (evidently, another machine must be stuck "
                           "with one of these files left open).  For that reason, your JobRecords have not been "
                           "archived.");
+}
+
+QString ArchiveStepFailureText(const QString& error, const QString& file)
+{
+    return QStringLiteral("Encountered a '") + error + QStringLiteral("' with the file '") + file +
+           QStringLiteral("' while archiving the job records.  Whatever had been added to the JobsArchived file "
+                          "and its log has been taken back, so none of your JobRecords have been archived.");
 }
 
 QString ArchiveTempDeleteFailureText(const QString& error, const QString& temp)

@@ -54,7 +54,8 @@ struct JobArchiveRunOutcome {
 // meanwhile waits and lands in the new file. The lengths of WipFile.Arc and WipFile.Log
 // are noted at the start and both are cut back when anything fails before the new file
 // is in place, so a rerun never archives a job twice. A failure is told (messages A, B
-// and C) and leaves the run incomplete.
+// and C, or the file that failed while the archive was written) and leaves the run
+// incomplete.
 JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, const JobArchiveRunHooks& hooks = {});
 
 // Finishes a run that was stopped after writing the archive and before replacing
@@ -68,6 +69,9 @@ bool FinishInterruptedJobArchive(Station& station);
 QString ArchiveCautionText(int stationCount);
 QString ArchiveWarningText();
 QString ArchiveBackupFailureText(const QString& error, const QString& wipFile, const QString& backup);
+// A failure while the archive, its log or the working copy are written: the file that
+// failed, and that the archive was taken back.
+QString ArchiveStepFailureText(const QString& error, const QString& file);
 QString ArchiveTempDeleteFailureText(const QString& error, const QString& temp);
 QString ArchiveReplaceFailureText(const QString& error, const QString& temp, const QString& wipFile);
 

@@ -97,20 +97,42 @@ void LoadedJob::takeSlot(const QByteArray& slot, const ::wf::FileStamp& stamp)
     RcrdChngd = false;
 }
 
+void LoadedJob::takeNoSlot(const ::wf::FileStamp& stamp)
+{
+    RcrdNmbr = 0;
+    InvNmbr = 0;
+    Snapshot.clear();
+    FileStamp = stamp;
+    Job = JobRecord();
+    strMoreInfo.clear();
+    UisNmbr = 0;
+    HstryPrcnt = 0;
+    RcrdChngd = false;
+}
+
 bool LoadedJob::LoadRecord()
 {
     if (RcrdNmbr == 0 || RcrdNmbr > RcrdCount)
         return false;
     Loading = true;
+    bool loaded = false;
     {
         SharedWipOpen open(station_.catalogue, true);
         // The stamp is taken before the read, so that a save made between the two
         // shows as a change at the next watch rather than being missed.
         const ::wf::FileStamp stamp = TakeFileStamp(station_.paths.WipFilePath);
-        takeSlot(station_.catalogue.getRecord(wipfile::WipFile, RcrdNmbr), stamp);
+        // A slot past the end would read as a job numbered 0, which a save would then
+        // write out there.
+        RcrdCount = JobRecordCount(station_.catalogue);
+        if (RcrdNmbr > RcrdCount && RcrdCount > 0)
+            RcrdNmbr = qint32(RcrdCount);
+        if (RcrdNmbr <= RcrdCount) {
+            takeSlot(station_.catalogue.getRecord(wipfile::WipFile, RcrdNmbr), stamp);
+            loaded = true;
+        }
     }
     Loading = false;
-    return true;
+    return loaded;
 }
 
 LoadedJob::SaveResult LoadedJob::refuse(const QString& text)
@@ -120,6 +142,30 @@ LoadedJob::SaveResult LoadedJob::refuse(const QString& text)
 }
 
 namespace {
+
+QString noJobAtSlotText(qint32 slot)
+{
+    return QStringLiteral("Nothing has been saved: Record Number %1 of the JobsCurrent file no longer holds this job "
+                          "(another station has changed the file since the job was loaded, by an archive run for "
+                          "example).  Your edits are kept on screen; please note them before the job is loaded "
+                          "again.")
+        .arg(slot);
+}
+
+QString slotGoneText(qint32 invoice, qint32 slot, bool anyLeft, bool edits)
+{
+    QString text = QStringLiteral("The job you were working in (Invoice # %1) is no longer at Record Number %2 of the "
+                                  "JobsCurrent file: another station has changed the file since (by an archive run, "
+                                  "for example).  ")
+                       .arg(FormatInvoiceNumber(invoice))
+                       .arg(slot);
+    text += anyLeft ? QStringLiteral("The window will now show the last record.")
+                    : QStringLiteral("The file holds no jobs now.");
+    if (edits)
+        text += QStringLiteral("  Your edits could not be saved there; please note any changes you have made, for "
+                               "they'll be gone after you exit this message.");
+    return text;
+}
 
 QString historyTooLongText(int bytes)
 {
@@ -161,7 +207,15 @@ std::optional<LoadedJob::SaveResult> LoadedJob::writeUnderSection(const QString&
     const QString& path = station_.paths.WipFilePath;
     ExclusiveWriteSection section(station_, path);
     SharedWipOpen open(station_.catalogue, true);
-    const QByteArray slot = station_.catalogue.getRecord(wipfile::WipFile, RcrdNmbr);
+    // A slot past the end, or one holding no job number, is never written: it would
+    // put a job numbered 0 into the file, out of the order lookups rely on.
+    RcrdCount = JobRecordCount(station_.catalogue);
+    const QByteArray slot =
+        RcrdNmbr <= RcrdCount ? station_.catalogue.getRecord(wipfile::WipFile, RcrdNmbr) : QByteArray();
+    if (slot.isEmpty() || JobRecord::fromRecord(slot).InvoiceNumber == 0) {
+        refusal.text = noJobAtSlotText(RcrdNmbr);
+        return std::nullopt;
+    }
     const JobRecord theirs = JobRecord::fromRecord(slot);
     if (theirs.InvoiceNumber != InvNmbr) {
         refusal.title = QStringLiteral("Oops, Problem Caught, Please Inform Harnwick");
@@ -209,12 +263,17 @@ std::optional<LoadedJob::SaveResult> LoadedJob::writeUnderSection(const QString&
     return joined ? SaveResult::Merged : SaveResult::Saved;
 }
 
-std::optional<QByteArray> LoadedJob::readSlotWithoutWaiting()
+std::optional<LoadedJob::WatchRead> LoadedJob::readSlotWithoutWaiting()
 {
     SharedWipOpen open(station_.catalogue, false);
     if (open.busy())
         return std::nullopt;
-    return station_.catalogue.getRecord(wipfile::WipFile, RcrdNmbr);
+    RcrdCount = JobRecordCount(station_.catalogue);
+    WatchRead read;
+    read.gone = RcrdNmbr > RcrdCount;
+    if (const qint64 slot = read.gone ? RcrdCount : RcrdNmbr; slot > 0)
+        read.slot = station_.catalogue.getRecord(wipfile::WipFile, slot);
+    return read;
 }
 
 bool LoadedJob::IsMyRecordChanged()
@@ -222,8 +281,8 @@ bool LoadedJob::IsMyRecordChanged()
     if (RcrdNmbr == 0)
         return false;
     try {
-        const std::optional<QByteArray> slot = readSlotWithoutWaiting();
-        return slot && fromCp1252(*slot).compare(fromCp1252(Snapshot), Qt::CaseInsensitive) != 0;
+        const std::optional<WatchRead> read = readSlotWithoutWaiting();
+        return read && (read->gone || fromCp1252(read->slot).compare(fromCp1252(Snapshot), Qt::CaseInsensitive) != 0);
     } catch (const FileError&) {
         return false;
     }
@@ -237,21 +296,32 @@ LoadedJob::WatchResult LoadedJob::Timer1()
         if (stamp == FileStamp || RcrdNmbr == 0)
             return WatchResult::Unchanged;
         point = 2;
-        const std::optional<QByteArray> slot = readSlotWithoutWaiting();
-        if (!slot)
+        const std::optional<WatchRead> read = readSlotWithoutWaiting();
+        if (!read)
             return WatchResult::Skipped;
-        if (fromCp1252(*slot).compare(fromCp1252(Snapshot), Qt::CaseInsensitive) == 0)
+        if (!read->gone && fromCp1252(read->slot).compare(fromCp1252(Snapshot), Qt::CaseInsensitive) == 0)
             return WatchResult::Unchanged;
-        if (RcrdChngd)
+        const QString updateTitle = QStringLiteral("Sorry: must update to changes made by another");
+        if (read->gone)
+            station_.env.dialogs->tell(slotGoneText(InvNmbr, RcrdNmbr, !read->slot.isEmpty(), RcrdChngd),
+                                       Icon::Information, updateTitle);
+        else if (RcrdChngd)
             station_.env.dialogs->tell(
                 QStringLiteral("Someone else has modified the same JobRecord as you are working in.  Since "
                                "they've already saved their work, yours must be disallowed.  The system will now "
                                "re-load with their edits.  Please note any changes you have made, for they'll be "
                                "gone after you exit this message."),
-                Icon::Information, QStringLiteral("Sorry: must update to changes made by another"));
+                Icon::Information, updateTitle);
         point = 3;
         Loading = true;
-        takeSlot(*slot, stamp);
+        if (read->gone && read->slot.isEmpty()) {
+            takeNoSlot(stamp);
+            Loading = false;
+            return WatchResult::Emptied;
+        }
+        if (read->gone)
+            RcrdNmbr = qint32(RcrdCount);
+        takeSlot(read->slot, stamp);
         Loading = false;
         return WatchResult::Reloaded;
     } catch (const FileError& error) {

@@ -35,7 +35,9 @@ public:
     };
     enum class WatchResult {
         Unchanged,  // nothing to do
-        Reloaded,   // another station saved the job: it has been loaded again
+        Reloaded,   // another station saved the job, or shortened the file past its slot:
+                    // the slot, or the last slot, has been loaded
+        Emptied,    // the file holds no slot any more: no job is loaded (RcrdNmbr 0)
         Skipped,    // the file was busy or could not be read: try at the next tick
     };
 
@@ -52,7 +54,9 @@ public:
     JobRecord Job;            // the loaded job, texts trimmed
 
     // Loads slot RcrdNmbr; false (and nothing changed) when RcrdNmbr is 0 or above
-    // RcrdCount.
+    // RcrdCount. RcrdCount is taken again under the read: a slot another station's
+    // archive run has cut off is never taken, the last slot is loaded instead (false
+    // when the file holds none).
     bool LoadRecord();
     // Writes Job (with strMoreInfo) into slot RcrdNmbr, as described above.
     SaveResult RecordChanges();
@@ -61,7 +65,8 @@ public:
     bool IsMyRecordChanged();
     // The change watch: when WipFile's stamp is not the one kept and the loaded slot
     // differs from the snapshot, the job is loaded again, after telling the user
-    // when pending edits are lost. Never opens the file in the way that waits and
+    // when pending edits are lost. A slot the file no longer reaches is told and the
+    // last slot loaded, or none. Never opens the file in the way that waits and
     // ends the program: a busy file skips the tick.
     WatchResult Timer1();
     // The autosave: saves when edits are pending.
@@ -74,9 +79,15 @@ public:
 
 private:
     void takeSlot(const QByteArray& slot, const ::wf::FileStamp& stamp);
-    // The slot's bytes without waiting; nothing when the file is busy. Throws
-    // FileError on a failed read.
-    std::optional<QByteArray> readSlotWithoutWaiting();
+    // No job: what the window holds when the file has no slot left.
+    void takeNoSlot(const ::wf::FileStamp& stamp);
+    struct WatchRead {
+        QByteArray slot;    // slot RcrdNmbr; when it is gone, the last slot (empty: none)
+        bool gone = false;  // RcrdNmbr lies past the end of the file
+    };
+    // The slot without waiting, RcrdCount taken under the same read; nothing when the
+    // file is busy. Throws FileError on a failed read.
+    std::optional<WatchRead> readSlotWithoutWaiting();
     SaveResult refuse(const QString& text);
     struct Refusal {
         QString text;

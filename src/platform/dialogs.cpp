@@ -39,17 +39,39 @@ void DialogHost::tell(const QString& text, Icon icon, const QString& title)
     message(text, Buttons::Ok, icon, title);
 }
 
-std::optional<QString> DialogHost::inputBox(const QString& prompt, const QString& title, const QString& preset)
+namespace {
+
+DialogRequest inputBoxRequest(const QString& prompt, const QString& title, const QString& preset)
 {
     DialogRequest request;
     request.kind = DialogKind::InputBox;
     request.text = prompt;
     request.title = title.isEmpty() ? defaultDialogTitle() : title;
     request.preset = preset;
-    const DialogReply reply = ask(request);
+    return request;
+}
+
+std::optional<QString> typedText(const DialogReply& reply)
+{
     if (!reply.accepted)
         return std::nullopt;
     return reply.text;
+}
+
+} // namespace
+
+std::optional<QString> DialogHost::inputBox(const QString& prompt, const QString& title, const QString& preset)
+{
+    return typedText(ask(inputBoxRequest(prompt, title, preset)));
+}
+
+std::optional<QString> DialogHost::inputBox(const QString& prompt, const QString& title, const QString& preset,
+                                            QObject* owner, QPoint offsetTwips)
+{
+    DialogRequest request = inputBoxRequest(prompt, title, preset);
+    request.owner = owner;
+    request.offsetTwips = offsetTwips;
+    return typedText(ask(request));
 }
 
 std::optional<QString> DialogHost::openFileName(const QString& title, const QString& folder, const QString& filter)

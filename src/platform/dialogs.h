@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,9 @@ struct DialogRequest {
     int maxLength = 0;   // input boxes: characters accepted, 0 for any
     bool disableEscape = false;
     QObject* owner = nullptr;  // the window the dialog belongs to, when there is one
+    // Where the dialog's top-left corner goes: this far right of and below the owner
+    // window's top-left corner, in twips. Nothing: where the host puts it.
+    std::optional<QPoint> offsetTwips;
 };
 
 struct DialogReply {
@@ -67,6 +71,10 @@ public:
     // One-line input: the text, or nothing when cancelled.
     std::optional<QString> inputBox(const QString& prompt, const QString& title = QString(),
                                     const QString& preset = QString());
+    // The same over the window `owner`, its top-left corner `offsetTwips` right of and
+    // below the window's top-left corner.
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& preset,
+                                    QObject* owner, QPoint offsetTwips);
     std::optional<QString> openFileName(const QString& title, const QString& folder, const QString& filter);
     std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& defaultName,
                                         const QString& filter);

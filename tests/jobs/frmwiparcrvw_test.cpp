@@ -19,10 +19,12 @@
 #include "shell/ui/frmsetprinter.h"
 #include "startup/managerpassword.h"
 #include "support/customer_dbase.h"
+#include "support/recording_form_requests.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -236,6 +238,42 @@ TEST_F(ArchiveWindow, RequestsShowAnArchivedRecordOrACurrentSlotAndRefuseHistory
     EXPECT_FALSE(w.ShowingRequest);
     EXPECT_FALSE(w.inCurrentMode());
     EXPECT_EQ(w.RcrdDspld, 5);
+}
+
+// Notes of a job shown on request are only shown: a change is refused with the "Sorry"
+// that sends the user to the form where the job can be edited.
+TEST_F(ArchiveWindow, TheNotesOfARequestedJobRefuseChangesWithTheSorryForItsFile)
+{
+    archiveNumbered(2);
+    QFile out(s.paths.WipFilePath);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(arcWindowJob(30001).toRecord());
+    out.close();
+    auto owned = std::make_unique<test::RecordingFormRequests>();
+    test::RecordingFormRequests& requests = *owned;
+    main->setFormRequests(std::move(owned));
+    frmWipArcRvw& w = WipArcReviewFormOf(*main, s);
+    const struct {
+        const char* file;
+        const char* sorry;
+    } cases[] = {{"A", "You cannot edit Archived WIP information from this context.  Instead, you must go directly to "
+                       "the JobsArchived form (hit Ctrl-F7).  But beware that even there editing opportunities are "
+                       "limited, since you cannot INCREASE the overall size of an existing archived record."},
+                 {"C", "You cannot edit Current WIP information from this context.  Instead, you must go to directly "
+                       "to the JobsCurrent form (hit F7)."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        w.ShowRequestedItem(nullptr, QString::fromLatin1(c.file), 1, true);
+        requests.moreInfoAccept = nullptr;
+        w.cmdMoreInfo->click();
+        ASSERT_TRUE(requests.moreInfoAccept);
+        EXPECT_FALSE(requests.moreInfoReturn);
+        t.dialogs.answer(Answer::Ok, QString::fromLatin1(c.sorry));
+        EXPECT_FALSE(requests.moreInfoAccept(QStringLiteral("typed")));
+        ASSERT_EQ(t.dialogs.pending(), 0);
+        EXPECT_EQ(t.dialogs.transcript().last().title, QStringLiteral("Sorry"));
+        EXPECT_FALSE(w.EditsMade);
+    }
 }
 
 TEST_F(ArchiveWindow, TheJobsCurrentWindowShowsArchivedJobsThroughTheWindow)
@@ -814,6 +852,40 @@ TEST_F(ArchiveWindow, ARightReleaseOnOriginatedChangesTheInvoiceNumberOnly)
     QTest::mouseRelease(w->Frame3, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(stored(17).InvoiceNumber, 54321);
+
+    // Each box stands 5400 twips right of and 350 below the window's corner.
+    const QList<DialogRequest> boxes = t.dialogs.shown(DialogKind::InputBox);
+    EXPECT_EQ(boxes.size(), 3);
+    for (const DialogRequest& asked : boxes)
+        EXPECT_TRUE(asked.owner == w && asked.offsetTwips == QPoint(5400, 350)) << qPrintable(asked.text);
+}
+
+// Make New Index builds under the wait pointer and gives the focus back to the window.
+TEST_F(ArchiveWindow, MakeNewIndexBuildsUnderTheWaitPointerAndGivesTheFocusBack)
+{
+    archiveNumbered(3);
+    frmWipArcRvw* w = pressCtrlF7();
+    ASSERT_NE(w, nullptr);
+    struct PointerWatch : test::RecordingProgressGauge {
+        QList<int> pointers;
+        void show(const QString& caption) override
+        {
+            RecordingProgressGauge::show(caption);
+            pointers << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+        }
+    } watch;
+    t.env.progress = &watch;
+    t.dialogs.answer(Answer::Yes, QStringLiteral("This procedure will make a new CustomerDbase List"));
+    w->cmdMakeIndex->setFocus();
+    QTest::mouseClick(w->cmdMakeIndex, Qt::LeftButton);
+    t.env.progress = &t.progress;
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    ASSERT_FALSE(watch.pointers.isEmpty());
+    for (const int pointer : watch.pointers)
+        EXPECT_EQ(pointer, int(Qt::WaitCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(w->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == w);
+    EXPECT_TRUE(QFile::exists(s.paths.CstmrDbsPath));
 }
 
 // "A Finished-Form Document" hands the archived job shown, with its number, to the

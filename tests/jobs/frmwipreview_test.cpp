@@ -9,7 +9,9 @@
 #include "core/records.h"
 #include "files/cstmrdbs.h"
 #include "customers/ui/frmblacklist.h"
+#include "jobs/jobarchiverun.h"
 #include "jobs/ui/frmunitinfo.h"
+#include "jobs/ui/frmwiparcrvw.h"
 #include "jobs/wipmarking.h"
 #include "map/mapwindow.h"
 #include "map/ui/frmmap.h"
@@ -395,9 +397,18 @@ TEST_F(WipReviewForm, EscapeClosesTheLayersOnePerPressThenSavesAndUnloads)
     w->lstDbase->addItem(QStringLiteral("HARPER, ANN"));
     w->lstDbase->show();
     w->lstSlctUIS->show();
+    // The JobsArchived form, opened beside this window as a match-list line opens it.
+    WipArcReviewFormOf(*main, s).ShowRequestedItem(w, QStringLiteral("C"), 1, false);
+    w->setTop(4700);
+    QPointer<Form> archive(Form::findLoaded(QStringLiteral("frmWipArcRvw")));
+    ASSERT_TRUE(archive && archive->isVisible());
 
     press(w->txtEnter, Qt::Key_Escape);
     EXPECT_FALSE(w->lstSlctUIS->isVisible());
+    EXPECT_TRUE(archive && archive->isVisible());
+    press(w->txtEnter, Qt::Key_Escape);
+    EXPECT_EQ(Form::findLoaded(QStringLiteral("frmWipArcRvw")), nullptr);
+    EXPECT_NEAR(w->Top(), frmWipReview::LoadTop, 15);
     EXPECT_TRUE(w->lstDbase->isVisible());
     press(w->txtEnter, Qt::Key_Escape);
     EXPECT_FALSE(w->lstDbase->isVisible());
@@ -550,6 +561,124 @@ TEST_F(WipReviewForm, F1ListsTheFirstBoxWithMatchesAndWarnsWhenTheBoxesDisagree)
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
+// The JobsArchived form beside this window: F7 takes over a current job it shows on
+// request; a match-list line opens an archived job in it with this window moved down,
+// F1 then searches again rather than reopening a line, and stepping puts the form away
+// and this window back up.
+TEST_F(WipReviewForm, TheJobsArchivedFormBesideTheWindowIsTakenOverLeftToF1AndSteppedAway)
+{
+    writeBayJobs();
+    s.catalogue.OpenJobsCurrentAuxiliaryFiles();
+    AppendToArchive(s.catalogue, reviewJob(9001, QStringLiteral("Harbor Mgmt")));
+    s.catalogue.CloseJobsCurrentAuxiliaryFiles();
+    // The current job's line sorts first, so that reopening the first line would load it.
+    test::writeCustomerDatabase(s, {dbaseEntry(QStringLiteral("HARBOR MGMT"), QStringLiteral("555-1212"), 1, 'C'),
+                                    dbaseEntry(QStringLiteral("HARBOR MGMT2"), QStringLiteral("555-1212"), 1, 'A')});
+
+    frmWipArcRvw& archive = WipArcReviewFormOf(*main, s);
+    archive.ShowRequestedItem(nullptr, QStringLiteral("C"), 2, false);
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Loaded.RcrdNmbr, 2);
+    archive.ShowRequestedItem(nullptr, QStringLiteral("C"), 1, false);
+    pressF7();
+    EXPECT_EQ(w->Loaded.RcrdNmbr, 1);
+    // An archived job is none of the current file's: F7 keeps the job shown.
+    archive.ShowRequestedItem(nullptr, QStringLiteral("A"), 1, false);
+    pressF7();
+    EXPECT_EQ(w->Loaded.RcrdNmbr, 1);
+    archive.Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    press(w->pctControls, Qt::Key_PageDown);
+    press(w->pctControls, Qt::Key_PageDown);
+    ASSERT_EQ(w->Loaded.RcrdNmbr, 3);
+    w->pctControls->setFocus();
+    press(w->pctControls, Qt::Key_F1);
+    ASSERT_TRUE(w->lstDbase->isVisible());
+    ASSERT_EQ(w->lstDbase->count(), 2);
+    ASSERT_EQ(w->DbaseMatches.CstmrDbaseMatchKinds[1], 'A');
+    QTest::mouseClick(w->lstDbase->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      w->lstDbase->visualItemRect(w->lstDbase->item(1)).center());
+    EXPECT_NEAR(w->Top(), 4700, 15);
+    auto* shown = qobject_cast<frmWipArcRvw*>(Form::findLoaded(QStringLiteral("frmWipArcRvw")));
+    ASSERT_TRUE(shown && shown->isVisible());
+    EXPECT_EQ(shown->DspldInvNmbr, 9001);
+
+    w->pctControls->setFocus();
+    press(w->pctControls, Qt::Key_F1);
+    EXPECT_EQ(w->Loaded.RcrdNmbr, 3);
+    EXPECT_TRUE(w->lstDbase->isVisible());
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->DspldInvNmbr, 9001);
+
+    press(w->pctControls, Qt::Key_PageUp);
+    EXPECT_EQ(Form::findLoaded(QStringLiteral("frmWipArcRvw")), nullptr);
+    EXPECT_FALSE(w->lstDbase->isVisible());
+    EXPECT_NEAR(w->Top(), 3900, 15);
+    EXPECT_EQ(w->Loaded.RcrdNmbr, 2);
+    EXPECT_EQ(t.dialogs.transcript().size(), 0);
+}
+
+// Another station's archive run takes jobs out while this window shows the last slot:
+// an autosave is refused with the edits kept, the watch then says the job is no longer
+// at that place and shows the last slot, and nothing is ever written past the end.
+TEST_F(WipReviewForm, AnArchiveRunElsewhereWhileTheLastSlotShowsLeavesNoJobZero)
+{
+    JobRecord recorded = reviewJob(10001, QStringLiteral("Bayside Cafe"));
+    recorded.Status = RecordedToSalesJournal;
+    writeJobs({recorded, reviewJob(10002, QStringLiteral("Seabay Hall")), reviewJob(10003, QStringLiteral("Harbor Mgmt"))});
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Loaded.RcrdNmbr, 3);
+    w->txtApplMk->setFocus();
+    QTest::keyClicks(w->txtApplMk, QStringLiteral("GE"));
+    ASSERT_TRUE(w->Loaded.RcrdChngd);
+
+    TestStation second(t);
+    second.dialogs.setFallback([](const DialogRequest&) { return DialogReply{int(Answer::Ok), QString(), true}; });
+    bool updateFailed = false;
+    ASSERT_TRUE(ArchiveJobRecords(second.station(), updateFailed).completed);
+    const QByteArray kept = t.readFile(s.paths.WipFilePath);
+    ASSERT_EQ(kept.size(), 2 * JobRecord::Length);
+
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Record Number 3 of the JobsCurrent file no longer holds this job"));
+    w->Timer2_Timer();
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_TRUE(w->Loaded.RcrdChngd);
+    EXPECT_EQ(w->txtApplMk->text(), QStringLiteral("GE"));
+    EXPECT_EQ(t.readFile(s.paths.WipFilePath), kept);
+
+    t.dialogs.answer(Answer::Ok, QStringLiteral("(Invoice # 10003) is no longer at Record Number 3"));
+    w->Timer1_Timer();
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(w->Loaded.RcrdNmbr, 2);
+    EXPECT_EQ(w->caption(), QStringLiteral("Job/Invoice # 10003, Record Number 2"));
+    EXPECT_EQ(w->txtCstmrNm->text(), QStringLiteral("Harbor Mgmt"));
+    w->txtApplMk->setFocus();
+    QTest::keyClicks(w->txtApplMk, QStringLiteral("GE"));
+    EXPECT_EQ(w->RecordChanges(), LoadedJob::SaveResult::Saved);
+    EXPECT_EQ(t.readFile(s.paths.WipFilePath).size(), 2 * JobRecord::Length);
+    EXPECT_EQ(stored(2).Make.trimmed(), QStringLiteral("GE"));
+
+    // With every job gone the window shows none.
+    for (const qint64 slot : {1, 2}) {
+        JobRecord job = stored(slot);
+        job.Status = MarkedForDeletion;
+        second.station().catalogue.OpenJobsCurrentFile(false);
+        WriteJobRecord(second.station().catalogue, slot, job);
+        second.station().catalogue.CloseJobsCurrentFile();
+    }
+    ASSERT_TRUE(ArchiveJobRecords(second.station(), updateFailed).completed);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("The file holds no jobs now."));
+    w->Timer1_Timer();
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(w->Loaded.RcrdNmbr, 0);
+    EXPECT_TRUE(w->txtCstmrNm->text().isEmpty());
+    EXPECT_FALSE(w->pctControls->isEnabled());
+    EXPECT_TRUE(t.readFile(s.paths.WipFilePath).isEmpty());
+}
+
 TEST_F(WipReviewForm, AHistoryOfSeveralLinesKeepsItsLineEndsAndWarnsAboveThreeQuarters)
 {
     JobRecord job = reviewJob(10001, QStringLiteral("Harper, Ann"));
@@ -672,6 +801,10 @@ TEST_F(WipReviewForm, PageKeysStepOutsideTheHistoryBoxAndCtrlGoesToTheEnds)
     w->txtHistory->setFocus();
     QTest::keyClick(w->txtHistory, Qt::Key_PageUp);
     EXPECT_EQ(w->Loaded.RcrdNmbr, 3);
+    // The description box is no history: the page keys step from it too.
+    w->txtDscrptn->setFocus();
+    QTest::keyClick(w->txtDscrptn, Qt::Key_PageUp);
+    EXPECT_EQ(w->Loaded.RcrdNmbr, 2);
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -817,6 +950,12 @@ TEST_F(WipReviewForm, TheInvoiceNumberChangeAsksAgainTakesThePasswordAndKeepsThe
     EXPECT_EQ(stored(2).InvoiceNumber, 10007);
     EXPECT_TRUE(stored(2).History.contains(QStringLiteral("Job number changed from 10005 to 10007")));
     EXPECT_TRUE(w->caption().startsWith(QStringLiteral("Job/Invoice # 10007")));
+
+    // Every box stands 5400 twips right of and 350 below the window's corner.
+    const QList<DialogRequest> boxes = t.dialogs.shown(DialogKind::InputBox);
+    EXPECT_EQ(boxes.size(), 6);
+    for (const DialogRequest& asked : boxes)
+        EXPECT_TRUE(asked.owner == w && asked.offsetTwips == QPoint(5400, 350)) << qPrintable(asked.text);
 
     // With unsaved edits the click does nothing.
     QTest::keyClick(w->txtCstmrNm, Qt::Key_X);
@@ -968,18 +1107,33 @@ TEST_F(WipReviewForm, TheUnitOptionOpensTheSheetForNoneOrOneLinkAndListsThree)
             if (auto* sheet = qobject_cast<frmUnitInfo*>(form))
                 sheet->Hide();
     };
+    // The window waits while the sheet shows, and then takes the focus back to its
+    // controls area.
     for (const qint32 linked : {1, 0}) {
         w->cmdExit->setFocus();
         QTest::keyClick(w->cmdExit, Qt::Key_PageUp);
         closeSheets();
         ASSERT_EQ(w->UisCount, linked);
         w->cmdExit->setFocus();
+        qint32 calledNmbr = -1;
+        QString calledBy;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (frmUnitInfo* sheet = shownSheet()) {
+                calledNmbr = sheet->CalledNmbr;
+                calledBy = sheet->CalledBy;
+                sheet->Hide();
+                closer.stop();
+            }
+        });
+        closer.start(10);
         QTest::keyClick(w->cmdExit, Qt::Key_U);
-        frmUnitInfo* sheet = shownSheet();
-        ASSERT_NE(sheet, nullptr) << linked;
-        EXPECT_EQ(sheet->CalledNmbr, linked ? w->Loaded.UisNmbr : 0);
-        EXPECT_EQ(sheet->CalledBy, QStringLiteral("WipRecord"));
+        // The sheet was found and closed before the key returned.
+        EXPECT_FALSE(closer.isActive()) << linked;
+        EXPECT_EQ(calledNmbr, linked ? w->Loaded.UisNmbr : 0);
+        EXPECT_EQ(calledBy, QStringLiteral("WipRecord"));
         EXPECT_FALSE(w->lstSlctUIS->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), w->pctControls);
     }
 }
 
@@ -1261,6 +1415,107 @@ TEST_F(WipReviewForm, TheLetterROpensTheRequestFromTheJobsOwnBoxesAndCancelWrite
     EXPECT_EQ(w->txtHistory->text(), history + QLatin1Char('\n') + line);
     EXPECT_TRUE(TrimBlanks(stored(1).History).endsWith(line)) << qPrintable(stored(1).History);
     EXPECT_EQ(t.dialogs.transcript().size(), 0);
+}
+
+// A request saved after the job window left its job (for another job with edits of its
+// own, or closed) still leaves its line in that job's stored history, the window's edits
+// saved first; a job no longer in the file is told.
+TEST_F(WipReviewForm, ARequestSavedAfterTheJobWindowLeftItsJobStillWritesItsLine)
+{
+    writeJobs({partsJob(10001, QStringLiteral("Harper, Ann"), QStringLiteral("Range"), QStringLiteral("Brightline")),
+               partsJob(10002, QStringLiteral("Lamb, Ed"), QStringLiteral("Washer"), QStringLiteral("Kelvane"))});
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Loaded.RcrdNmbr, 2);
+    const auto openRequest = [&](frmWipReview* review) {
+        review->cmdExit->setFocus();
+        QTest::keyClick(review->cmdExit, Qt::Key_R);
+        QApplication::processEvents();
+        frmPrtsRqst* p = partsWindow();
+        if (!p)
+            return p;
+        if (p->txtMod->text().isEmpty()) {
+            p->txtMod->setFocus();
+            QTest::keyClicks(p->txtMod, QStringLiteral("WK-7"));
+        }
+        p->txtDesc->setFocus();
+        QTest::keyClicks(p->txtDesc, QStringLiteral("drain pump"));
+        return p;
+    };
+    const auto saveRequest = [&](frmPrtsRqst* p) {
+        p->txtDTA->setFocus();
+        keyHere(Qt::Key_D);
+        keyHere(Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(partsWindow(), nullptr);
+    };
+    const QString line = historyLineStart(s) + QStringLiteral(" ordrng drain pump");
+    const auto closeJobWindow = [&] {
+        QPointer<frmWipReview> guard(w);
+        w->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(guard);
+    };
+
+    frmPrtsRqst* p = openRequest(w);
+    ASSERT_NE(p, nullptr);
+    w->cmdExit->setFocus();
+    QTest::keyClick(w->cmdExit, Qt::Key_PageUp);
+    ASSERT_EQ(w->Loaded.RcrdNmbr, 1);
+    w->txtDscrptn->setFocus();
+    QTest::keyClicks(w->txtDscrptn, QStringLiteral("SPARKS"));
+    ASSERT_TRUE(w->Loaded.RcrdChngd);
+    saveRequest(p);
+    EXPECT_TRUE(TrimBlanks(stored(2).History).endsWith(line)) << qPrintable(stored(2).History);
+    EXPECT_EQ(TrimBlanks(stored(1).Description), QStringLiteral("SPARKS"));
+    EXPECT_FALSE(stored(1).History.contains(QStringLiteral("ordrng")));
+    EXPECT_FALSE(w->txtHistory->text().contains(QStringLiteral("ordrng")));
+    EXPECT_FALSE(w->Loaded.RcrdChngd);
+
+    QTest::keyClick(w->cmdExit, Qt::Key_PageDown);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("A review of the file discloses that 1 requests"));
+    p = openRequest(w);
+    ASSERT_NE(p, nullptr);
+    closeJobWindow();
+    saveRequest(p);
+    EXPECT_EQ(stored(2).History.count(QStringLiteral("ordrng drain pump")), 2) << qPrintable(stored(2).History);
+
+    w = pressF7();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Loaded.InvNmbr, 10002);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("A review of the file discloses that 2 requests"));
+    p = openRequest(w);
+    ASSERT_NE(p, nullptr);
+    closeJobWindow();
+    writeJobs({stored(1)});
+    t.dialogs.answer(Answer::Ok, QStringLiteral("job # 10002 is no longer in the JobsCurrent file, so the line \"") +
+                                     QStringLiteral("ordrng drain pump\" could not be added"));
+    saveRequest(p);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(ReadPartsRequest(s, 3).InvNmbr, 10002);
+}
+
+// A double click or a right-button press on a city box opens the zone scheduler from
+// that box, the appointment box to take the day chosen.
+TEST_F(WipReviewForm, ACityBoxOpensTheZoneSchedulerOnADoubleClickOrARightPress)
+{
+    writeBayJobs();
+    auto owned = std::make_unique<test::RecordingFormRequests>();
+    test::RecordingFormRequests& requests = *owned;
+    main->setFormRequests(std::move(owned));
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    for (TextBox* box : {w->txtCstmrCty, w->txtLctnCty}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        requests.requests.clear();
+        requests.widgets.clear();
+        QTest::mousePress(box->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseRelease(box->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        EXPECT_EQ(requests.requests, QStringList({"zone scheduler", "zone scheduler"}));
+        for (const QList<const QWidget*>& named : requests.widgets)
+            EXPECT_EQ(named, (QList<const QWidget*>{w, box, w->txtAppmnt}));
+    }
 }
 
 // "A Finished-Form Document" opens the finished-forms window on the job shown, which

@@ -1,6 +1,7 @@
 #include "core/archiverun.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "core/filelock.h"
 #include "core/station.h"
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobcreation.h"
@@ -75,6 +76,16 @@ protected:
         out.write(bytes);
     }
     QByteArray readFile(const QString& path) { return QFile::exists(path) ? test.readFile(path) : QByteArray(); }
+    // An archive holding job 50 and its log, and WipFile holding these slots; gives the
+    // archive's bytes.
+    QByteArray startWith(const QByteArray& wip)
+    {
+        const QByteArray arc = archivedBytes(50);
+        writeFile(station.paths.WipFileArcPath, arc);
+        writeFile(station.paths.WipFileLogPath, le32(1));
+        writeFile(station.paths.WipFilePath, wip);
+        return arc;
+    }
     // The invoice numbers of WipFile's slots.
     QList<qint32> wipNumbers()
     {
@@ -185,11 +196,8 @@ TEST_F(JobArchiveRun, AFileWithNothingToKeepBecomesEmpty)
 
 TEST_F(JobArchiveRun, AFailureBeforeTheReplacementLeavesEveryFileAsItWas)
 {
-    const QByteArray arc = archivedBytes(50);
-    writeFile(station.paths.WipFileArcPath, arc);
-    writeFile(station.paths.WipFileLogPath, le32(1));
     const QByteArray wip = slotBytes(60, 8) + slotBytes(61, 3) + slotBytes(62, 8);
-    writeFile(station.paths.WipFilePath, wip);
+    const QByteArray arc = startWith(wip);
     JobArchiveRunHooks hooks;
     hooks.beforeReplace = [this] {
         // The archive holds the appended jobs by now.
@@ -212,17 +220,42 @@ TEST_F(JobArchiveRun, AFailureBeforeTheReplacementLeavesEveryFileAsItWas)
     EXPECT_EQ(readFile(station.paths.WipFileLogPath).size(), 12);
 }
 
+// A failure while the archive and its log are written (here another station holding
+// one of them) names that file and says the archive was taken back, never the backup
+// copy's message; WipFile and the archive stay as they were and a later run archives
+// each job once.
+TEST_F(JobArchiveRun, AFailureWhileTheArchiveIsWrittenNamesThatFileAndArchivesNothing)
+{
+    const QByteArray wip = slotBytes(60, 8) + slotBytes(61, 3);
+    const QByteArray arc = startWith(wip);
+    for (const QString& held : {station.paths.WipFileArcPath, station.paths.WipFileLogPath}) {
+        SCOPED_TRACE(held.toStdString());
+        TestStation other(test);
+        const ExclusiveWriteSection holding(other.station(), held);
+        const JobArchiveRunOutcome outcome = run();
+        EXPECT_FALSE(outcome.completed);
+        const QString told = test.dialogs.lastText();
+        EXPECT_TRUE(told.contains(QStringLiteral("'") + held + QStringLiteral("'"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("has been taken back"))) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QStringLiteral("none of your JobRecords have been archived.")));
+        EXPECT_FALSE(told.contains(station.paths.WipFileBakPath)) << told.toStdString();
+        EXPECT_EQ(readFile(station.paths.WipFilePath), wip);
+        EXPECT_EQ(readFile(station.paths.WipFileArcPath), arc);
+        EXPECT_EQ(readFile(station.paths.WipFileLogPath), le32(1));
+    }
+    ASSERT_TRUE(run().completed);
+    EXPECT_EQ(readFile(station.paths.WipFileArcPath), arc + archivedBytes(60));
+    EXPECT_EQ(wipNumbers(), (QList<qint32>{61}));
+}
+
 // A run stopped between its appends and the replacement (a kill) leaves a journal: the
 // next run, or the finishing on its own, takes back what it appended, so every job is
 // archived once, even when WipFile was replaced meanwhile; a journal left after the
 // replacement cuts nothing.
 TEST_F(JobArchiveRun, ARunStoppedBeforeTheReplacementIsTakenBackAndItsJobsArchivedOnce)
 {
-    const QByteArray arc = archivedBytes(50);
-    writeFile(station.paths.WipFileArcPath, arc);
-    writeFile(station.paths.WipFileLogPath, le32(1));
     const QByteArray wip = slotBytes(60, 8) + slotBytes(61, 3);
-    writeFile(station.paths.WipFilePath, wip);
+    const QByteArray arc = startWith(wip);
     struct Stopped {};
     JobArchiveRunHooks hooks;
     hooks.beforeReplace = [] { throw Stopped{}; };

@@ -221,6 +221,60 @@ TEST_F(LoadedJobs, TheWatchIgnoresLetterCaseAndOtherJobsAndSkipsABusyFile)
     EXPECT_EQ(first.dialogs.transcript().size(), 0);
 }
 
+// Another station's archive run shortens WipFile past the loaded slot: a save is refused
+// with its edits kept and nothing written out there, the watch says so and loads the
+// last slot, a load of the old last slot takes the new one, and with no job left the
+// watch loads none. A slot holding no job number is never written either.
+TEST_F(LoadedJobs, ASlotCutOffByAnotherStationIsNeitherTakenNorWritten)
+{
+    mine.RcrdNmbr = 2;
+    ASSERT_TRUE(mine.LoadRecord());
+    ASSERT_EQ(mine.InvNmbr, 1001);
+    replaceFileAtomically(there, there.paths.WipFilePath, makeJob(1001).toRecord());
+    moveFileTime();
+
+    mine.Job.Description = QStringLiteral("edited");
+    mine.RcrdChngd = true;
+    first.dialogs.answer(Answer::Ok, QStringLiteral("Record Number 2 of the JobsCurrent file no longer holds this job"));
+    EXPECT_EQ(mine.RecordChanges(), LoadedJob::SaveResult::Refused);
+    EXPECT_TRUE(mine.RcrdChngd);
+    EXPECT_EQ(mine.Job.Description, QStringLiteral("edited"));
+    EXPECT_EQ(first.readFile(here.paths.WipFilePath), makeJob(1001).toRecord());
+
+    first.dialogs.answer(Answer::Ok, QStringLiteral("(Invoice # 01001) is no longer at Record Number 2"));
+    EXPECT_EQ(mine.Timer1(), LoadedJob::WatchResult::Reloaded);
+    EXPECT_EQ(first.dialogs.pending(), 0);
+    EXPECT_TRUE(first.dialogs.lastText().contains(QStringLiteral("they'll be gone after you exit this message")));
+    EXPECT_EQ(mine.RcrdNmbr, 1);
+    EXPECT_EQ(mine.InvNmbr, 1001);
+    EXPECT_FALSE(mine.RcrdChngd);
+
+    mine.RcrdCount = 2;
+    mine.RcrdNmbr = 2;
+    EXPECT_TRUE(mine.LoadRecord());
+    EXPECT_EQ(mine.RcrdNmbr, 1);
+    EXPECT_EQ(mine.RcrdCount, 1);
+    EXPECT_EQ(mine.InvNmbr, 1001);
+
+    replaceFileAtomically(there, there.paths.WipFilePath, QByteArray());
+    moveFileTime();
+    first.dialogs.answer(Answer::Ok, QStringLiteral("The file holds no jobs now."));
+    EXPECT_EQ(mine.Timer1(), LoadedJob::WatchResult::Emptied);
+    EXPECT_EQ(mine.RcrdNmbr, 0);
+    EXPECT_EQ(mine.InvNmbr, 0);
+    EXPECT_TRUE(first.readFile(here.paths.WipFilePath).isEmpty());
+
+    replaceFileAtomically(there, there.paths.WipFilePath, makeJob(0).toRecord());
+    mine.RcrdCount = 1;
+    mine.RcrdNmbr = 1;
+    ASSERT_TRUE(mine.LoadRecord());
+    mine.Job.Description = QStringLiteral("edited");
+    mine.RcrdChngd = true;
+    first.dialogs.answer(Answer::Ok, QStringLiteral("Record Number 1 of the JobsCurrent file no longer holds this job"));
+    EXPECT_EQ(mine.RecordChanges(), LoadedJob::SaveResult::Refused);
+    EXPECT_EQ(first.readFile(here.paths.WipFilePath), makeJob(0).toRecord());
+}
+
 TEST_F(LoadedJobs, SavingDropsOneTrailingLineEndAndTheWarningStartsAbove75Percent)
 {
     addLine(mine, QStringLiteral("next\r\n\r\n"));

@@ -1,5 +1,13 @@
 #include "platform/dialogs.h"
+#include "platform/ui/qtdialogs.h"
 #include "support/scripted_dialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -76,4 +84,53 @@ TEST(ScriptedDialogs, FallbackAnswersWhatWasNotScripted)
     dialogs.setFallback([](const DialogRequest&) { return DialogReply{int(Answer::No), {}, true}; });
     EXPECT_EQ(dialogs.message(QStringLiteral("Save?"), Buttons::YesNo), Answer::No);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Save?")});
+}
+
+// An input box asked for at a place over a window stands with its top-left corner that
+// many twips right of and below the window's corner: the MDI child's frame for a form
+// inside the main window. The scripted host keeps the place it was asked for.
+TEST(QtDialogs, APlacedInputBoxStandsAtItsTwipsFromTheOwnersCorner)
+{
+    QWidget top;
+    top.setGeometry(120, 90, 900, 700);
+    auto* area = new QMdiArea(&top);
+    area->setGeometry(0, 0, 900, 700);
+    auto* form = new QWidget;
+    QMdiSubWindow* sub = area->addSubWindow(form);
+    sub->setGeometry(45, 30, 400, 300);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+
+    const struct {
+        QWidget* owner;
+        QWidget* corner;
+    } cases[] = {{&top, &top}, {form, sub}};
+    for (const auto& c : cases) {
+        QtDialogHost host;
+        QPoint shownAt(-1, -1);
+        QString title;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QInputDialog*>(widget); box && box->isVisible()) {
+                    shownAt = box->pos();
+                    title = box->windowTitle();
+                    box->setTextValue(QStringLiteral("01234"));
+                    box->accept();
+                }
+        });
+        const std::optional<QString> typed = host.inputBox(QStringLiteral("New number"), QStringLiteral("New Invoice Number?"),
+                                                           QString(), c.owner, QPoint(5400, 350));
+        EXPECT_EQ(typed, QStringLiteral("01234"));
+        EXPECT_EQ(title, QStringLiteral("New Invoice Number?"));
+        EXPECT_EQ(shownAt, c.corner->mapToGlobal(QPoint(0, 0)) + QPoint(360, 23));
+    }
+
+    ScriptedDialogHost scripted;
+    scripted.answerText(QStringLiteral("01234")).answerText(QStringLiteral("5"));
+    scripted.inputBox(QStringLiteral("New number"), QString(), QString(), form, QPoint(5400, 350));
+    scripted.inputBox(QStringLiteral("Anything?"));
+    ASSERT_EQ(scripted.transcript().size(), 2);
+    EXPECT_EQ(scripted.transcript()[0].owner, form);
+    EXPECT_EQ(scripted.transcript()[0].offsetTwips, QPoint(5400, 350));
+    EXPECT_FALSE(scripted.transcript()[1].offsetTwips.has_value());
 }

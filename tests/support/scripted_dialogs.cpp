@@ -74,6 +74,15 @@ QStringList ScriptedDialogHost::texts() const
     return out;
 }
 
+QList<DialogRequest> ScriptedDialogHost::shown(DialogKind kind) const
+{
+    QList<DialogRequest> out;
+    for (const DialogRequest& r : transcript_)
+        if (r.kind == kind)
+            out.append(r);
+    return out;
+}
+
 void ScriptedDialogHost::clear()
 {
     expected_.clear();

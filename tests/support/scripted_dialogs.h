@@ -41,6 +41,8 @@ public:
     // Every text shown, in order.
     QStringList texts() const;
     QString lastText() const { return transcript_.isEmpty() ? QString() : transcript_.last().text; }
+    // The dialogs of one kind shown, in order, each as it was asked for (owner, place).
+    QList<DialogRequest> shown(DialogKind kind) const;
     int pending() const { return int(expected_.size()); }
     void clear();
 

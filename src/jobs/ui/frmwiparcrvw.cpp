@@ -95,8 +95,7 @@ constexpr ArchiveFieldPlace ArchiveFields[14] = {
     {"lblApplMk", 1980, 3210, 1995, 345, 16, 50, false}, {"lblDscrptn", 0, 3930, 6045, 550, 100, 70, false},
 };
 
-// "Data to file": the job's one-line export; until the exports are part of the
-// program the choice only beeps.
+// The place of a field display among the 14, or -1.
 int fieldIndexOf(const std::array<QLabel*, 14>& displays, const QLabel* display)
 {
     for (int i = 0; i < 14; ++i)
@@ -310,8 +309,7 @@ void frmWipArcRvw::buildSideControls()
     connect(cmdPgUp, &QPushButton::clicked, this, [this] { cmdPgUp_Click(); });
     connect(cmdPgDn, &QPushButton::clicked, this, [this] { cmdPgDn_Click(); });
     connect(cmdSrch, &QPushButton::clicked, this, [this] { cmdSrch_Click(); });
-    connect(cmdMakeIndex, &QPushButton::clicked, this,
-            [this] { MakeNewCstmrDbaseIndex(station_, MainWindowCopyLinks(main_, station_)); });
+    connect(cmdMakeIndex, &QPushButton::clicked, this, [this] { cmdMakeIndex_Click(); });
 
     txtEnter = new QLineEdit(this);
     txtEnter->setObjectName(QStringLiteral("txtEnter"));
@@ -786,6 +784,20 @@ void frmWipArcRvw::SearchArchive(ArchiveScanKind kind, const QString& target, qi
     }
 }
 
+void frmWipArcRvw::cmdMakeIndex_Click()
+{
+    QPointer<frmWipArcRvw> self(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    MakeNewCstmrDbaseIndex(station_, MainWindowCopyLinks(main_, station_));
+    QApplication::restoreOverrideCursor();
+    if (!self || !isVisible())
+        return;
+    if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        main_.mdiArea()->setActiveSubWindow(sub);
+    activateWindow();
+    setFocus();
+}
+
 // ---- More info, printing, dialling, the unit and the problem customer -------------------
 
 void frmWipArcRvw::cmdMoreInfo_Click()
@@ -797,8 +809,21 @@ void frmWipArcRvw::cmdMoreInfo_Click()
         + QString::number(DspldInvNmbr);
     if (ShowingRequest || currentMode_) {
         // Only shown: in request mode and for a current job the notes are not edited here.
-        main_.formRequests().showMoreInfo(*this, strMoreInfo, description, [](const QString&) { return false; },
-                                          nullptr);
+        QPointer<frmWipArcRvw> self(this);
+        const auto refuse = [this, self](const QString&) {
+            if (self)
+                station_.env.dialogs->tell(
+                    currentMode_ ? QStringLiteral("You cannot edit Current WIP information from this context.  "
+                                                  "Instead, you must go to directly to the JobsCurrent form (hit F7).")
+                                 : QStringLiteral("You cannot edit Archived WIP information from this context.  "
+                                                  "Instead, you must go directly to the JobsArchived form (hit "
+                                                  "Ctrl-F7).  But beware that even there editing opportunities are "
+                                                  "limited, since you cannot INCREASE the overall size of an existing "
+                                                  "archived record."),
+                    Icon::None, QStringLiteral("Sorry"));
+            return false;
+        };
+        main_.formRequests().showMoreInfo(*this, strMoreInfo, description, refuse, nullptr);
         return;
     }
     QPointer<frmWipArcRvw> self(this);
@@ -1124,7 +1149,7 @@ void frmWipArcRvw::Frame3_MouseUp(int Button)
             QStringLiteral("WARNING: It is an extremely abnormal situation for you to be wanting to change an "
                            "invoice number.  Normally, this should be done only to correct a flaw in the record "
                            "itself, and for no other reason."),
-            QStringLiteral("New Invoice Number?"));
+            QStringLiteral("New Invoice Number?"), QString(), this, QPoint(5400, 350));
         if (!typed || typed->isEmpty())
             return;
         if (IsInvoiceNumber(*typed)) {

@@ -125,6 +125,9 @@ public:
     void cmdPrint_Click();
     void cmdExit_Click();
     void cmdSrch_Click();
+    // "Make New Index": the customer database built anew under the wait pointer, the
+    // focus given back to this window afterwards.
+    void cmdMakeIndex_Click();
 
 protected:
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;

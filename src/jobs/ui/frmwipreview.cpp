@@ -159,6 +159,28 @@ void frmWipReview::showLoadedJob(bool AvoidGettingFocus)
         LoadUisInfo();
 }
 
+void frmWipReview::showNoJob()
+{
+    Loaded.Loading = true;
+    setCaption(QStringLiteral("Work in Progress"));
+    for (StatusBox* box : statusBoxes())
+        box->setChecked(false);
+    lblOrgnDsk->clear();
+    lblOrgnDt->clear();
+    for (TextBox* box : {txtCstmrNm, txtCstmrAddrs, txtCstmrCty, txtCstmrTel1, txtCstmrTel2, txtLctnNm, txtLctnAddrs,
+                         txtLctnCty, txtLctnTel1, txtLctnTel2, txtApplTp, txtApplMk, txtAppmnt, txtDscrptn, txtHistory})
+        box->clear();
+    for (TextBox* box : txtTelSffx)
+        if (box)
+            box->clear();
+    cmdMoreInfo->setText(QStringLiteral("Empty"));
+    lblInform->clear();
+    Loaded.Loading = false;
+    LnUIS->hide();
+    disabledForEmptyFile_ = true;
+    pctControls->setEnabled(false);
+}
+
 void frmWipReview::collectBoxes()
 {
     JobRecord& job = Loaded.Job;
@@ -260,11 +282,14 @@ void frmWipReview::Timer1_Timer()
     if (timerBusy_ || !isVisible())
         return;
     timerBusy_ = true;
-    if (Loaded.Timer1() == LoadedJob::WatchResult::Reloaded) {
+    const LoadedJob::WatchResult watched = Loaded.Timer1();
+    if (watched == LoadedJob::WatchResult::Reloaded) {
         statusPressed_ = false;
         watchReload_ = true;
         showLoadedJob(false);
         watchReload_ = false;
+    } else if (watched == LoadedJob::WatchResult::Emptied) {
+        showNoJob();
     }
     timerBusy_ = false;
 }
@@ -329,6 +354,10 @@ void frmWipReview::runActivation()
     }
     OpenedForReport = OpenedForMap = OpenedFromOther = false;
     if (lblComm <= 0) {
+        // F7 counts as no job loaded here, so that it takes over a current job the
+        // JobsArchived form shows.
+        if ((Loaded.InvNmbr <= 0 || keyOpening_) && loadSlotShownByArchive())
+            return;
         if (Loaded.RcrdNmbr == 0)
             StepRecord(10000);
         return;
@@ -343,6 +372,23 @@ void frmWipReview::runActivation()
         OpenedFromOther = true;
     }
     FindJobByInvoice(lblComm);
+}
+
+frmWipArcRvw* frmWipReview::archiveFormShowing() const
+{
+    auto* archive = qobject_cast<frmWipArcRvw*>(Form::findLoaded(QStringLiteral("frmWipArcRvw")));
+    return archive && IsFormShowing(QStringLiteral("frmWipArcRvw")) ? archive : nullptr;
+}
+
+bool frmWipReview::loadSlotShownByArchive()
+{
+    const frmWipArcRvw* archive = archiveFormShowing();
+    if (!archive || !archive->ShowingRequest || !archive->inCurrentMode() || archive->RcrdDspld <= 0)
+        return false;
+    Loaded.RcrdNmbr = archive->RcrdDspld;
+    LoadRecord(false);
+    archiveSlotTaken_ = true;
+    return true;
 }
 
 void frmWipReview::RequestJob(qint32 number)
@@ -365,20 +411,29 @@ void frmWipReview::ShowForKey()
     lblComm = 0;
     const qint32 shownBefore = Loaded.RcrdNmbr;
     const int before = activations_;
+    keyOpening_ = true;
+    archiveSlotTaken_ = false;
     Show();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
         sub->mdiArea()->setActiveSubWindow(sub);
     if (activations_ == before)
         runActivation();
+    keyOpening_ = false;
     // A job the activation has just loaded is not read twice.
-    if (shownBefore > 0 && Loaded.RcrdNmbr <= Loaded.RcrdCount && !disabledForEmptyFile_)
+    if (shownBefore > 0 && !archiveSlotTaken_ && Loaded.RcrdNmbr <= Loaded.RcrdCount && !disabledForEmptyFile_)
         LoadRecord(false);
 }
 
 void frmWipReview::StepRecord(int direction)
 {
-    if (lstDbase->isVisible())
+    if (lstDbase->isVisible()) {
+        if (frmWipArcRvw* archive = archiveFormShowing(); archive && archive->ShowingRequest) {
+            archive->Hide();
+            archive->Unload();
+            setTop(3900);
+        }
         lstDbase->hide();
+    }
     const qint64 count = Loaded.RcrdCount;
     if (count == 0)
         return;
@@ -592,6 +647,10 @@ void frmWipReview::cmdExit_Click()
     StopSrch = true;
     if (lstSlctUIS->isVisible()) {
         lstSlctUIS->hide();
+    } else if (frmWipArcRvw* archive = archiveFormShowing()) {
+        archive->Hide();
+        archive->Unload();
+        setTop(LoadTop);
     } else if (lstDbase->isVisible()) {
         lstDbase->hide();
     } else if (QApplication::focusWidget() == txtHistory) {
@@ -652,12 +711,12 @@ void frmWipReview::Form_KeyDown(int& KeyCode, int Shift)
     }
     if (HandleGlobalKeys(this, KeyCode, Shift) || KeyCode == 0)
         return;
-    // Stepping through the slots and the exchange of the two blocks; the history and
-    // description boxes keep their own page keys.
+    // Stepping through the slots and the exchange of the two blocks; the history box
+    // keeps its own page keys.
     QWidget* focused = QApplication::focusWidget();
     const int focusTab = tabPositionOf(focused);
     if (focusTab != 28) {
-        if ((KeyCode == vk::Next || KeyCode == vk::Prior) && (Shift == 0 || Shift == CtrlMask) && focusTab != 17) {
+        if ((KeyCode == vk::Next || KeyCode == vk::Prior) && (Shift == 0 || Shift == CtrlMask)) {
             const bool next = KeyCode == vk::Next;
             KeyCode = 0;
             StepRecord(Shift == CtrlMask ? (next ? 10000 : 0) : (next ? 1 : -1));
@@ -707,7 +766,8 @@ void frmWipReview::Form_KeyPress(int& KeyAscii)
 {
     // Escape and Ctrl-F have done their work in the key-down; their characters go no
     // further (a character that reached the window itself would run the key again).
-    // A hot letter is not typed either.
+    // A hot letter is not typed either: N, A and I would start the search they open
+    // with their own letter, M would type it into the notes.
     if (KeyAscii == 27 || KeyAscii == 6 || swallowChar_) {
         swallowChar_ = false;
         KeyAscii = 0;
@@ -832,11 +892,14 @@ void frmWipReview::optPartOrder_Click()
             request.UnitSerial = unit.serial;
         }
     }
-    // The request window's line goes into the history and the job is recorded.
+    // The request window's line goes into the history and the job is recorded, while
+    // this window still shows the job.
     const auto addLine = historyLineBack();
     request.addHistoryLine = [addLine, this](const QString& line) {
-        if (addLine(line))
-            RecordChanges();
+        if (!addLine(line))
+            return false;
+        RecordChanges();
+        return true;
     };
     main_.formRequests().showPartsRequestForJob(station_, request);
 }
@@ -861,8 +924,13 @@ void frmWipReview::optUisConnection_Click()
     lstSlctUIS->clear();
     if (UisCount <= 1) {
         lstSlctUIS->hide();
-        ShowUnitInfoForRequest(main_, station_, *this, QStringLiteral("WipRecord"),
-                               UisCount == 1 ? Loaded.UisNmbr : 0);
+        // The unit sheet is worked to its end; the focus then comes back here.
+        QPointer<frmWipReview> self(this);
+        if (frmUnitInfo* sheet = ShowUnitInfoForRequest(main_, station_, *this, QStringLiteral("WipRecord"),
+                                                        UisCount == 1 ? Loaded.UisNmbr : 0))
+            waitUntilHidden(sheet);
+        if (self && self->isVisible())
+            self->pctControls->setFocus();
         return;
     }
     UnitInfoDatabase units(station_);
@@ -973,7 +1041,7 @@ void frmWipReview::ChangeInvoiceNumber()
         const std::optional<QString> typed = dialogs.inputBox(
             QStringLiteral("WARNING: Use extreme caution.  If invoice numbers are taken out of numerical sequence "
                            "here, serious problems may result"),
-            QStringLiteral("New Invoice Number?"));
+            QStringLiteral("New Invoice Number?"), QString(), this, QPoint(5400, 350));
         if (!typed || typed->isEmpty())
             return;
         answer = *typed;

@@ -28,6 +28,7 @@ struct ScheduleRequestJob;
 class Station;
 class TextBox;
 class MainWindow;
+class frmWipArcRvw;
 
 // A status box of the JobsCurrent window: pressing and releasing it with the mouse
 // is the only way its tick changes, through the window's status rules.
@@ -215,6 +216,13 @@ private:
     void buildStatusBoxes();
     void buildControlsArea();
     void showLoadedJob(bool AvoidGettingFocus);
+    // The boxes emptied and the controls area disabled: the file holds no job.
+    void showNoJob();
+    // The JobsArchived form while it is showing, else nothing.
+    frmWipArcRvw* archiveFormShowing() const;
+    // Activation with no job loaded here: the current job the JobsArchived form shows
+    // on request is loaded (false when it shows none).
+    bool loadSlotShownByArchive();
     // The one-second watch is showing the job again after a change elsewhere.
     bool watchReload_ = false;
     void collectBoxes();
@@ -267,6 +275,10 @@ private:
     bool statusPressed_ = false;
     bool timerBusy_ = false;
     bool disabledForEmptyFile_ = false;
+    // F7 is opening the window: the activation counts no job as loaded here, and
+    // whether it took over the JobsArchived form's job.
+    bool keyOpening_ = false;
+    bool archiveSlotTaken_ = false;
     int activations_ = 0;
     QString pressedCaption_;
 };

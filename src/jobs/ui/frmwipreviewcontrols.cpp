@@ -218,10 +218,17 @@ void frmWipReview::buildJobBoxes()
     on(txtAppmnt).change = [this] { txtAppmnt_Change(); };
     // A city box names the zone in brackets: the zone scheduler shows its loads and
     // books the day chosen there through the schedule list.
-    for (TextBox* box : {txtCstmrCty, txtLctnCty})
-        on(box->viewport()).dblClick = [this, box] {
+    for (TextBox* box : {txtCstmrCty, txtLctnCty}) {
+        const auto showZones = [this, box] {
             main_.formRequests().showZoneScheduler(station_, this, box, txtAppmnt, false);
         };
+        box->setContextMenuPolicy(Qt::NoContextMenu);
+        on(box->viewport()).dblClick = showZones;
+        on(box->viewport()).mouseDown = [showZones](int Button, int, double, double) {
+            if (Button == 2)
+                showZones();
+        };
+    }
     // The address boxes show their address on the map.
     for (TextBox* box : {txtCstmrAddrs, txtLctnAddrs}) {
         const bool location = box == txtLctnAddrs;

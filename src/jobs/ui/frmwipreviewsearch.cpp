@@ -284,7 +284,7 @@ void frmWipReview::DbaseCheck(int indexFile, const QString& Trgt, bool CntrlVsbl
 void frmWipReview::searchCustomerDbase()
 {
     DialogHost& dialogs = *station_.env.dialogs;
-    if (lstDbase->count() > 0 && lstDbase->isVisible() && !lstDbase->hasFocus()) {
+    if (lstDbase->count() > 0 && lstDbase->isVisible() && !lstDbase->hasFocus() && !archiveFormShowing()) {
         lstDbase->setCurrentRow(0);
         lstDbase->setFocus();
         lstDbase_Click();

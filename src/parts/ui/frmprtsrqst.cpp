@@ -369,6 +369,29 @@ bool frmPrtsRqst::OkayToMoveOn()
     return true;
 }
 
+namespace {
+
+// The request's line in the history of a job the job window no longer shows, with that
+// window's pending edits saved first; a line that cannot go in is told.
+void addRequestLineToStoredJob(MainWindow& main, Station& station, qint32 invoice, const QString& text)
+{
+    HistoryEntryResult added = HistoryEntryResult::Refused;
+    try {
+        added = main.formRequests().addJobHistoryLine(station, invoice, text);
+    } catch (const FileError& e) {
+        TellRecordWriteFailure(station, station.paths.WipFilePath, e);
+        return;
+    }
+    if (added == HistoryEntryResult::NotCurrent)
+        station.env.dialogs->tell(
+            QStringLiteral("The request has been saved, but job # %1 is no longer in the JobsCurrent file, so the line "
+                           "\"%2\" could not be added to its history.")
+                .arg(FormatInvoiceNumber(invoice), text),
+            Icon::Exclamation);
+}
+
+} // namespace
+
 bool frmPrtsRqst::SaveEntry()
 {
     const std::optional<qint32> invoice = invoiceIn(txtInv->text());
@@ -419,14 +442,16 @@ bool frmPrtsRqst::SaveEntry()
     shownMark_ = entry.Mark;
     EntryChanged = false;
     if (CalledByWip) {
-        const QString line = FormatNowStamp(*station_.env.clock) + QLatin1Char(' ') + station_.stations.StationInitials
-                             + QLatin1Char(':')
-                             + (txtDTA->text() == QLatin1String(PartsRequestStatus::Definite)
-                                    ? QStringLiteral(" ordrng ")
-                                    : QStringLiteral(" rqstng P&A on "))
+        const QString text = (txtDTA->text() == QLatin1String(PartsRequestStatus::Definite)
+                                  ? QStringLiteral("ordrng ")
+                                  : QStringLiteral("rqstng P&A on "))
                              + TrimBlanks(txtDesc->text());
-        if (job_.addHistoryLine)
-            job_.addHistoryLine(line);
+        const QString line = FormatNowStamp(*station_.env.clock) + QLatin1Char(' ') + station_.stations.StationInitials
+                             + QStringLiteral(": ") + text;
+        // A job window closed meanwhile, or showing another job, takes no line: the
+        // line goes into the job's stored history instead, and is never lost unsaid.
+        if (!job_.addHistoryLine || !job_.addHistoryLine(line))
+            addRequestLineToStoredJob(main_, station_, job_.invoice, text);
         leave();
     }
     return true;

@@ -1,7 +1,10 @@
 #include "platform/ui/qtdialogs.h"
 
+#include "platform/ui/keys.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -107,6 +110,15 @@ DialogReply QtDialogHost::showInput(const DialogRequest& request) const
     dialog.setWindowTitle(request.title.isEmpty() ? defaultDialogTitle() : request.title);
     dialog.setLabelText(request.text);
     dialog.setTextValue(request.preset);
+    // A placed box counts from the owner window's outer corner: a form inside the main
+    // window is framed by its MDI child.
+    if (auto* owner = qobject_cast<QWidget*>(request.owner); owner && request.offsetTwips) {
+        QWidget* corner = owner;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(owner->parentWidget()))
+            corner = sub;
+        dialog.move(corner->mapToGlobal(QPoint(0, 0)) +
+                    QPoint(twipsToPixels(request.offsetTwips->x()), twipsToPixels(request.offsetTwips->y())));
+    }
     DialogReply reply;
     reply.accepted = dialog.exec() == QDialog::Accepted;
     reply.text = dialog.textValue();

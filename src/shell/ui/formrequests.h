@@ -38,8 +38,9 @@ struct PartsRequestJob {
     QString UnitMake;
     QString UnitModel;
     QString UnitSerial;
-    // Appends a line to the job window's history box and records the job's changes.
-    std::function<void(const QString& line)> addHistoryLine;
+    // Appends a line to the job window's history box and records the job's changes;
+    // false when the job window no longer shows that job and took nothing.
+    std::function<bool(const QString& line)> addHistoryLine;
 };
 
 // A job as the funds window takes it for a receipt recorded from the JobsCurrent

@@ -181,10 +181,10 @@ TEST(TechOfficeInitials, ATechnicianWithTheOfficesInitialsIsReportedWhenReadAndR
     form.entries.techEntries = {QStringLiteral("Bob Baker"), QStringLiteral("Oscar Fox 2")};
     form.values = s.net;
     t.dialogs.answer(Answer::Ok, QStringLiteral("cannot be given to a technician"));
-    EXPECT_EQ(SaveNetValues(s, form, true, nullptr), NetSaveResult::Refused);
+    EXPECT_EQ(SaveNetValues(s, form, nullptr), NetSaveResult::Refused);
     EXPECT_EQ(t.readFile(s.paths.NetSttngPath), TechNet);
     form.entries.techEntries[1] = QStringLiteral("Otto Grant 2");
-    EXPECT_EQ(SaveNetValues(s, form, true, nullptr), NetSaveResult::Saved);
+    EXPECT_EQ(SaveNetValues(s, form, nullptr), NetSaveResult::Saved);
     EXPECT_TRUE(t.readFile(s.paths.NetSttngPath).contains("Otto Grant 2"));
 }
 

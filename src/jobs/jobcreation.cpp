@@ -60,6 +60,19 @@ qint64 slotAfter(const Catalogue& files, qint32 number, qint64 count)
     return lo;
 }
 
+// Runs `look` with the count of WipFile's slots and the last slot's number (0 and 0
+// without a WipFile), the file open for it. The caller holds WipFile's section.
+template <typename Look>
+auto withJobSlots(Station& station, Look look)
+{
+    if (!fileExists(station.paths.WipFilePath))
+        return look(qint64(0), qint32(0));
+    Catalogue& files = station.catalogue;
+    OpenForScope jobs = wipFileForScope(files);
+    const qint64 count = JobRecordCount(files);
+    return look(count, count > 0 ? slotInvoice(files, count) : 0);
+}
+
 // Whether a job in progress or an archived job holds the number. WipFile is open with
 // `count` slots whose last holds `last`. Slots stand in ascending invoice number, so a
 // number above the last job's is held by no current job and needs no search there;
@@ -90,20 +103,13 @@ qint32 pullHeld(Station& station)
         if (exists)
             number = std::max<qint32>(1, RecordReader(files.getRecord(InvLog, 1)).int32());
     }
-    const auto passOverNumbersInUse = [&](qint64 count, qint32 last) {
+    withJobSlots(station, [&](qint64 count, qint32 last) {
         while (invoiceInUse(station, number, count, last)) {
             if (number == std::numeric_limits<qint32>::max())
                 refuseLastNumber(station);
             ++number;
         }
-    };
-    if (fileExists(station.paths.WipFilePath)) {
-        OpenForScope jobs = wipFileForScope(files);
-        const qint64 count = JobRecordCount(files);
-        passOverNumbersInUse(count, count > 0 ? slotInvoice(files, count) : 0);
-    } else {
-        passOverNumbersInUse(0, 0);
-    }
+    });
     if (number == std::numeric_limits<qint32>::max())
         refuseLastNumber(station);
     OpenForScope counter(files, InvLog, [&files] { files.OpenInvoiceLogFile(); },
@@ -206,23 +212,74 @@ qint32 PullInvoiceNumber(Station& station)
     return pullHeld(station);
 }
 
-void AddScheduleEntry(Station& station, const NewJob& job)
+namespace {
+
+// The job's schedule entry appended when it wants one; true when written.
+bool appendScheduleEntry(Station& station, const NewJob& job)
 {
     if (!job.ScheduleWanted)
-        return;
+        return false;
     Catalogue& files = station.catalogue;
-    {
-        ExclusiveWriteSection section(station, station.paths.SchdListPath);
-        OpenForScope list(files, schdlist::SchdList, [&files] { files.OpenScheduleListFile(true); },
-                          [&files] { files.CloseScheduleListFile(); });
-        WriteScheduleRecord(files, schdlist::SchdList, ScheduleRecordCount(files, schdlist::SchdList) + 1,
-                            job.Schedule);
-    }
+    ExclusiveWriteSection section(station, station.paths.SchdListPath);
+    OpenForScope list(files, schdlist::SchdList, [&files] { files.OpenScheduleListFile(true); },
+                      [&files] { files.CloseScheduleListFile(); });
+    WriteScheduleRecord(files, schdlist::SchdList, ScheduleRecordCount(files, schdlist::SchdList) + 1, job.Schedule);
+    return true;
+}
+
+void sortScheduleList(Station& station)
+{
     if (!station.net.DisableAutoSort)
         SortScheduleList(station, TakeFileStamp(station.paths.SchdListPath));
 }
 
-void CreateUnitInfoLink(Station& station, NewJob& job)
+// Takes the new job's schedule entry out of SchdList again: the last line that is
+// still byte for byte the one written (a sort moves lines whole). False when no such
+// line is there. Throws FileError.
+bool takeBackScheduleEntry(Station& station, const SchdListEntry& entry)
+{
+    const QString& path = station.paths.SchdListPath;
+    ExclusiveWriteSection section(station, path);
+    if (!fileExists(path))
+        return false;
+    const QByteArray list = readWholeFile(path);
+    const QByteArray written = entry.toRecord();
+    constexpr qsizetype length = SchdListEntry::Length;
+    for (qsizetype at = (list.size() / length - 1) * length; at >= 0; at -= length) {
+        if (QByteArrayView(list).sliced(at, length) == written) {
+            section.replaceWith(list.left(at) + list.mid(at + length));
+            return true;
+        }
+    }
+    return false;
+}
+
+// Takes one link between the unit and the job out of JobToUnit again; false when it
+// could not be.
+bool takeBackUnitLink(Station& station, qint32 unit, qint32 jobNumber)
+{
+    UnitInfoDatabase db(station);
+    if (!db.OpenUnitInfoDatabase())
+        return false;
+    bool removed = false;
+    try {
+        removed = db.deleteLink(unit, jobNumber);
+    } catch (const UnitDbError&) {
+        removed = false;
+    }
+    db.CloseUnitInfoDatabase();
+    return removed;
+}
+
+} // namespace
+
+void AddScheduleEntry(Station& station, const NewJob& job)
+{
+    appendScheduleEntry(station, job);
+    sortScheduleList(station);
+}
+
+bool CreateUnitInfoLink(Station& station, NewJob& job)
 {
     job.UisMake.clear();
     const QString& makeBox = job.Boxes[11];
@@ -236,20 +293,20 @@ void CreateUnitInfoLink(Station& station, NewJob& job)
                          UisTail);
             job.UisMake = QStringLiteral("[UIS FAILED]");
         }
-        return;
+        return false;
     }
     UnitInfoDatabase db(station);
     if (!db.OpenUnitInfoDatabase()) {
         dialogs.tell(QStringLiteral("Unable to open the UnitInfo Database.") + UisTail);
         job.UisMake = QStringLiteral("[UIS FAILED]");
-        return;
+        return false;
     }
     try {
         const std::optional<UnitRecord> found = db.findUnit(unit);
         if (!found) {
             db.CloseUnitInfoDatabase();
             dialogs.tell(QStringLiteral("There is no UnitInfo item under ID # %1.").arg(unit) + UisTail);
-            return;
+            return false;
         }
         job.UisMake = found->MakeID ? db.listDescription(UnitList::Makes, found->MakeID).value_or(QString())
                                     : QString();
@@ -258,9 +315,10 @@ void CreateUnitInfoLink(Station& station, NewJob& job)
         db.CloseUnitInfoDatabase();
         dialogs.tell(QStringLiteral("Error # %1 (%2) in the UnitInfo Database.").arg(error.number()).arg(error.description()) +
                      UisTail);
-        return;
+        return false;
     }
     db.CloseUnitInfoDatabase();
+    return true;
 }
 
 QString JobCreatedLine(Station& station, const NewJob& job)
@@ -277,6 +335,14 @@ QString JobCreatedLine(Station& station, const NewJob& job)
 }
 
 namespace {
+
+// Whether a job in progress or archived holds a typed number, looked at under WipFile's
+// section. Throws FileError.
+bool typedNumberInUse(Station& station, qint32 number)
+{
+    const ExclusiveWriteSection jobs(station, station.paths.WipFilePath);
+    return withJobSlots(station, [&](qint64 count, qint32 last) { return invoiceInUse(station, number, count, last); });
+}
 
 // A number box without a number above 0 is told and the job gets a fresh number.
 void giveNumberWhenMissing(Station& station, NewJob& job)
@@ -397,6 +463,8 @@ QString writtenList(const JobCreationOutcome& outcome)
     QStringList written;
     if (outcome.scheduleEntry)
         written << QStringLiteral("the schedule entry");
+    if (outcome.unitLink)
+        written << QStringLiteral("the unit link");
     if (outcome.jobRecord)
         written << QStringLiteral("the job record");
     if (outcome.departmentAssignment)
@@ -444,27 +512,54 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
     // WipFile stays held from the job record to its department assignment: a station
     // renumbering the new job meanwhile would leave the assignment under the old number.
     std::optional<ExclusiveWriteSection> jobs;
+    qint32 linkedUnit = 0;
+    qint32 linkedJob = 0;
+    // A job without its record leaves nothing behind that a later job of its number
+    // (or a renumbering) would take for its own.
+    const auto takeBack = [&] {
+        if (outcome.scheduleEntry) {
+            try {
+                outcome.scheduleEntry = !takeBackScheduleEntry(station, job.Schedule);
+            } catch (const FileError&) {
+                // The entry stays, and is named below.
+            }
+        }
+        if (outcome.unitLink)
+            outcome.unitLink = !takeBackUnitLink(station, linkedUnit, linkedJob);
+    };
     try {
-        if (pullNumber)
+        if (pullNumber) {
             job.InvNmbr = QString::number(PullInvoiceNumber(station));
+        } else if (job.invoiceNumber() > 0) {
+            step = Step::JobRecord;
+            if (typedNumberInUse(station, job.invoiceNumber())) {
+                station.env.dialogs->tell(numberInUseText(job.invoiceNumber()), Icon::Exclamation);
+                return outcome;
+            }
+        }
         step = Step::Schedule;
         job.Schedule.InvoiceNumber = job.invoiceNumber();
-        AddScheduleEntry(station, job);
-        outcome.scheduleEntry = job.ScheduleWanted;
-        CreateUnitInfoLink(station, job);
+        outcome.scheduleEntry = appendScheduleEntry(station, job);
+        sortScheduleList(station);
+        linkedJob = job.invoiceNumber();
+        outcome.unitLink = CreateUnitInfoLink(station, job);
+        if (outcome.unitLink)
+            linkedUnit = ExtractUisNumber(job.Boxes[11]);
         step = Step::JobRecord;
         giveNumberWhenMissing(station, job);
         jobs.emplace(station, station.paths.WipFilePath);
         if (writeJobRecordHeld(station, job, *jobs) != JobRecordResult::Written) {
             jobs.reset();
             station.env.dialogs->tell(numberInUseText(job.invoiceNumber()), Icon::Exclamation);
-            if (outcome.scheduleEntry)
+            takeBack();
+            if (outcome.scheduleEntry || outcome.unitLink)
                 tellPartlyWritten(station, step, QStringLiteral("its number is taken"), outcome);
             return outcome;
         }
         outcome.jobRecord = true;
     } catch (const FileError& error) {
         jobs.reset();
+        takeBack();
         tellPartlyWritten(station, step, causeOf(error), outcome);
         return outcome;
     }

@@ -62,14 +62,16 @@ struct NewJob {
 qint32 PullInvoiceNumber(Station& station);
 
 // Appends the job's schedule entry to SchdList when the job wants an appointment;
-// the list stays as it was otherwise. Throws FileError.
+// then, whether or not an entry was written, the schedule list is sorted unless
+// auto-sort is disabled. Throws FileError.
 void AddScheduleEntry(Station& station, const NewJob& job);
 
 // Links the unit that the make box's link text names to the job: the job's make
 // becomes the unit's make and a JobToUnit row is added. A box that plainly meant a
 // link but names no unit, a database that does not open, and a unit that is not on
 // file are told to the user; the job is created all the same, without the link.
-void CreateUnitInfoLink(Station& station, NewJob& job);
+// True when the row was added.
+bool CreateUnitInfoLink(Station& station, NewJob& job);
 
 // What CreateJobRecord did.
 enum class JobRecordResult {
@@ -106,6 +108,7 @@ void CountJobCreated(Station& station);
 // What CreateNewJobRecords wrote.
 struct JobCreationOutcome {
     bool scheduleEntry = false;
+    bool unitLink = false;
     bool jobRecord = false;
     bool departmentAssignment = false;
     bool poEntry = false;
@@ -117,9 +120,12 @@ struct JobCreationOutcome {
 // number box), the schedule entry, the unit link, the job record, the department
 // assignment (with `departmentalize`), the P.O. entry, and last `markCallsheet`
 // (the call sheet's Job/Sale status), which runs only once the job record exists. A
-// failure part-way is told, naming which of the records were written. WipFile's section
-// is held from the job record to the department assignment, so a renumbering of the
-// new job by another station waits for its department.
+// typed number another job holds is refused, told, before anything is written. When
+// the job record cannot be written (its number taken by another station meanwhile, or
+// a file that fails), the schedule entry and the unit link already written are taken
+// out again; a failure is told, naming which of the records still stand. WipFile's
+// section is held from the job record to the department assignment, so a renumbering
+// of the new job by another station waits for its department.
 JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullNumber, bool departmentalize,
                                        const std::function<bool()>& markCallsheet);
 

@@ -204,7 +204,7 @@ bool setupStreetListed(StreetFiles& streets, const QString& street, const QStrin
 
 } // namespace
 
-void GetCity(Station& station, StreetFiles& streets, QString& cityInitials)
+void GetCity(Station& station, StreetFiles& streets, QString& cityInitials, QObject* owner)
 {
     DialogHost& dialogs = *station.env.dialogs;
     while (GetCityNameForInitials(streets, cityInitials).isEmpty()) {
@@ -222,7 +222,7 @@ void GetCity(Station& station, StreetFiles& streets, QString& cityInitials)
                            "add the city, do it from the StreetList form)\r\n\r\nFor the present, do you wish to:|&Try "
                            "the entry again, endeavoring this time to specify initials that are in the list; or|&Enter "
                            "as is, forfeiting any present chance for entry of this item into your master StreetList."),
-            nullptr, 0, cityInitials + QStringLiteral(": unrecognized City data"), true);
+            owner, 0, cityInitials + QStringLiteral(": unrecognized City data"), true);
         if (choice == 2)
             return;
     }
@@ -240,7 +240,8 @@ void GetZip(Station& station, QString& zip)
 }
 
 void CheckStreetInList(Station& station, StreetFiles& streets, const QString& street, QString& cityInitials,
-                       QString& zip, const QString& cityLine, const QString& gridText, bool& declined)
+                       QString& zip, const QString& cityLine, const QString& gridText, bool& declined,
+                       QObject* owner)
 {
     if (setupStreetListed(streets, street, zip, cityInitials))
         return;
@@ -265,7 +266,7 @@ void CheckStreetInList(Station& station, StreetFiles& streets, const QString& st
         cityInitials = QStringLiteral("Abort");
         return;
     }
-    GetCity(station, streets, cityInitials);
+    GetCity(station, streets, cityInitials, owner);
     if (TrimBlanks(cityInitials).isEmpty())
         return;
     GetZip(station, zip);
@@ -412,7 +413,7 @@ bool OkayToPrintAsSetup(Station& station, StreetFiles& streets, CreationSheet& s
         QString foundInitials = initials;
         QString foundZip = zip;
         bool declined = false;
-        CheckStreetInList(station, streets, street, foundInitials, foundZip, cityLine, grid, declined);
+        CheckStreetInList(station, streets, street, foundInitials, foundZip, cityLine, grid, declined, owner);
         if (foundInitials == QLatin1String("Abort"))
             return false;
         if (!declined && (foundZip != zip || foundInitials != initials)) {

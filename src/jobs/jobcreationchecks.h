@@ -54,11 +54,14 @@ bool OkayToPrintAsSetup(Station& station, StreetFiles& streets, CreationSheet& s
 
 // The street in the street list or in AddStrts; a missing one may be added to
 // AddStrts. The outcome is read from the out values (cityInitials "Abort": cancelled).
+// `owner` is the window that GetCity's question belongs to.
 void CheckStreetInList(Station& station, StreetFiles& streets, const QString& street, QString& cityInitials,
-                       QString& zip, const QString& cityLine, const QString& gridText, bool& declined);
+                       QString& zip, const QString& cityLine, const QString& gridText, bool& declined,
+                       QObject* owner);
 
-// Asks for city initials until they name a city of the city list or the user gives up.
-void GetCity(Station& station, StreetFiles& streets, QString& cityInitials);
+// Asks for city initials until they name a city of the city list or the user gives up;
+// the question about initials the list lacks belongs to the window `owner`.
+void GetCity(Station& station, StreetFiles& streets, QString& cityInitials, QObject* owner);
 // Asks for a zip until it is five digits or "NONE", or the answer is empty.
 void GetZip(Station& station, QString& zip);
 

@@ -12,12 +12,15 @@
 #include "platform/dialogs.h"
 #include "files/schdlist.h"
 #include "jobs/jobprintdata.h"
+#include "startup/managerpassword.h"
 #include "startup/settings.h"
 #include "support/recording_form_requests.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -109,6 +112,14 @@ protected:
         QApplication::processEvents();
         EXPECT_TRUE(ran) << "the creation window did not stay open";
     }
+    // JobsCurrent holding one job of another customer under that number.
+    void writeOtherJob(qint32 invoice)
+    {
+        JobRecord other;
+        other.InvoiceNumber = invoice;
+        other.CustomerName = QStringLiteral("OTHER");
+        writeInvPrintFile(station().paths.WipFilePath, other.toRecord());
+    }
     qint32 invLog() { return RecordReader(ts.readFile(station().paths.InvLogPath)).int32(); }
     QList<JobRecord> jobs()
     {
@@ -134,6 +145,9 @@ TEST_F(InvPrintWindow, AltJMakesTheTypedCallAJobUnderTheNextNumber)
     declineStreet();
     altJ([&](frmInvPrint& f) {
         EXPECT_EQ(f.caption(), QStringLiteral("Create Job/Sale"));
+        // Centred in the main window's child area, below the toolbar, whatever the call sheet's place.
+        EXPECT_NEAR(f.Left(), (Form::DesignWidth - f.Width()) / 2, 15);
+        EXPECT_NEAR(f.Top(), (Form::DesignHeight - 1040 - f.Height()) / 2, 15);
         EXPECT_TRUE(f.optFull->isChecked());
         EXPECT_EQ(f.txtInvNmbr->text(), QStringLiteral("00042"));
         EXPECT_EQ(f.txtInvDt->text(), QStringLiteral("04/15/26"));
@@ -612,7 +626,7 @@ TEST_F(InvPrintStreets, FoundStreetsAskNothing)
         QString zip = QString::fromLatin1(c.zip);
         bool declined = false;
         CheckStreetInList(s, streets, QString::fromLatin1(c.street), initials, zip, QStringLiteral("RIVERTON, ST"),
-                          QStringLiteral("120*45"), declined);
+                          QStringLiteral("120*45"), declined, nullptr);
         EXPECT_EQ(initials, QString::fromLatin1(c.initials));
         EXPECT_FALSE(declined);
     }
@@ -627,13 +641,22 @@ TEST_F(InvPrintStreets, AMissingStreetIsAddedDeclinedOrCancelled)
     QString initials = QStringLiteral("XX");
     QString zip;
     bool declined = false;
+    // Initials the city list lacks are asked about over the window that checks the sheet.
+    QObject window;
     ts.dialogs.answer(Answer::Yes, QStringLiteral("Do you wish to add it?"));
+    ts.dialogs.answerText(QStringLiteral("QQ"), QStringLiteral("city initials"));
+    ts.dialogs.answerOption(1, QStringLiteral("This is no listing in your CityList"));
     ts.dialogs.answerText(QStringLiteral("LK"), QStringLiteral("city initials"));
     ts.dialogs.answerText(QStringLiteral("1234"), QStringLiteral("zip code"));
     ts.dialogs.answerText(QStringLiteral("none"), QStringLiteral("zip code"));
     ts.dialogs.answer(Answer::Ok, QStringLiteral("There are now 1 street names"));
     CheckStreetInList(s, streets, QStringLiteral("ELM"), initials, zip, QStringLiteral("LAKESIDE, ST"),
-                      QStringLiteral("120*45"), declined);
+                      QStringLiteral("120*45"), declined, &window);
+    const DialogRequest& unrecognized = ts.dialogs.transcript()[2];
+    EXPECT_EQ(unrecognized.title, QStringLiteral("QQ: unrecognized City data"));
+    EXPECT_EQ(unrecognized.owner, &window);
+    EXPECT_EQ(unrecognized.defaultButton, 0);
+    EXPECT_TRUE(unrecognized.disableEscape);
     EXPECT_EQ(initials, QStringLiteral("LK"));
     EXPECT_TRUE(zip.isEmpty());
     const QByteArray added = ts.readFile(s.paths.AddStrtsPath);
@@ -644,7 +667,7 @@ TEST_F(InvPrintStreets, AMissingStreetIsAddedDeclinedOrCancelled)
     // Now pending with no zip: found by its initials without a question.
     ts.dialogs.clear();
     CheckStreetInList(s, streets, QStringLiteral("ELM"), initials, zip, QStringLiteral("LAKESIDE, ST"),
-                      QStringLiteral("120*45"), declined);
+                      QStringLiteral("120*45"), declined, nullptr);
     EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
 
     // Declined: the city line's first three characters and "None" stand in.
@@ -652,7 +675,7 @@ TEST_F(InvPrintStreets, AMissingStreetIsAddedDeclinedOrCancelled)
     QString noZip;
     ts.dialogs.answer(Answer::No, QStringLiteral("Do you wish to add it?"));
     CheckStreetInList(s, streets, QStringLiteral("PINE ST"), none, noZip, QStringLiteral("LAKESIDE, ST"),
-                      QStringLiteral("120*45"), declined);
+                      QStringLiteral("120*45"), declined, nullptr);
     EXPECT_TRUE(declined);
     EXPECT_EQ(none, QStringLiteral("LAK"));
     EXPECT_EQ(noZip, QStringLiteral("None"));
@@ -666,7 +689,7 @@ TEST_F(InvPrintStreets, AMissingStreetIsAddedDeclinedOrCancelled)
         if (answer == Answer::Yes)
             ts.dialogs.answer(Answer::Ok, QStringLiteral("extra brackets"));
         CheckStreetInList(s, streets, QStringLiteral("PINE ST"), city, z, QStringLiteral("RIVERTON, ST"),
-                          QString::fromLatin1(grid), d);
+                          QString::fromLatin1(grid), d, nullptr);
         EXPECT_EQ(city, QStringLiteral("Abort"));
     }
     EXPECT_EQ(ts.readFile(s.paths.AddStrtsPath).size(), StreetRecord::Length);
@@ -719,10 +742,7 @@ namespace {
 
 TEST_F(InvPrintWindow, APulledNumberBelowTheLastJobIsStoppedAtTheSequenceWarning)
 {
-    JobRecord last;
-    last.InvoiceNumber = 50;
-    last.CustomerName = QStringLiteral("OTHER");
-    writeInvPrintFile(station().paths.WipFilePath, last.toRecord());
+    writeOtherJob(50);
     install({typedCall()});
     declineStreet();
     altJ([&](frmInvPrint& f) {
@@ -835,6 +855,139 @@ TEST_F(InvPrintWindow, APurchaseItemHandsTheJobMadeToTheFinishedForms)
     const auto* handed = std::get_if<JobRecord>(&requests.finishedFormJob);
     ASSERT_NE(handed, nullptr);
     EXPECT_EQ(*handed, jobs()[0]);
+}
+
+} // namespace
+} // namespace wf
+
+namespace wf {
+namespace {
+
+// Print only takes the technician options out of use and empties them; choosing the
+// full action again brings them back with the appointment tentative, as the
+// window opened: the schedule entry says "T" unless Definite is chosen.
+TEST_F(InvPrintWindow, PrintOnlyThenFullLeavesTheAppointmentTentative)
+{
+    install({typedCall()});
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        QTest::mouseClick(f.optPrintOnly, Qt::LeftButton, Qt::NoModifier, f.optPrintOnly->rect().center());
+        EXPECT_FALSE(f.Frame1->isEnabled());
+        EXPECT_FALSE(f.optTent->isEnabled());
+        EXPECT_FALSE(f.optTent->isChecked());
+        EXPECT_FALSE(f.lstTechs->isVisible());
+        EXPECT_TRUE(f.txtTech->text().isEmpty());
+        QTest::mouseClick(f.optFull, Qt::LeftButton, Qt::NoModifier, f.optFull->rect().center());
+        EXPECT_TRUE(f.Frame1->isEnabled());
+        EXPECT_TRUE(f.optTent->isEnabled());
+        EXPECT_TRUE(f.optTent->isChecked());
+        EXPECT_FALSE(f.optDef->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), f.txtTech);
+        QTest::keyClicks(f.txtTech, QStringLiteral("CD"));
+        ts.dialogs.answer(Answer::Ok, QStringLiteral("we'll still proceed"));
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+    });
+    const QList<SchdListEntry> lines = schedule();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(TrimBlanks(lines[0].Tech), QStringLiteral("CD"));
+    EXPECT_EQ(lines[0].DefiniteOrTentative, QStringLiteral("T"));
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+// The boxes in use are bright white under black labels; those out of use light grey
+// under light grey labels.
+TEST_F(InvPrintWindow, TheBoxesOutOfUseAreLightGrey)
+{
+    const QColor white(255, 255, 255);
+    const QColor grey(192, 192, 192);
+    const QColor black(0, 0, 0);
+    install({typedCall()});
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        const auto expectShown = [&](bool numbers, bool tech) {
+            for (QLabel* label : {f.Label2, f.Label3})
+                EXPECT_EQ(label->palette().color(QPalette::WindowText), numbers ? black : grey);
+            for (QLineEdit* box : {f.txtInvNmbr, f.txtInvDt})
+                EXPECT_EQ(box->palette().color(QPalette::Base), numbers ? white : grey);
+            EXPECT_EQ(f.txtTech->palette().color(QPalette::Base), tech ? white : grey);
+        };
+        expectShown(true, true);
+        QTest::mouseClick(f.optPrintOnly, Qt::LeftButton, Qt::NoModifier, f.optPrintOnly->rect().center());
+        expectShown(true, false);
+        QTest::mouseClick(f.optChngStts, Qt::LeftButton, Qt::NoModifier, f.optChngStts->rect().center());
+        expectShown(false, false);
+        QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
+        expectShown(true, true);
+        QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    });
+}
+
+// Typing in the department box stops at 24 characters; Delete there takes the
+// selected name out of the list and DeptList once the manager password is given.
+TEST_F(InvPrintWindow, TheDepartmentBoxCutsLongNamesAndDeletesTheSelectedOne)
+{
+    auto listRecord = [](const char* name) { return QByteArray(name) + QByteArray(24 - int(qstrlen(name)), ' '); };
+    station().net.Departmentalize = true;
+    writeInvPrintFile(station().paths.DeptListPath, listRecord("ONE") + listRecord("TWO") + listRecord("THREE"));
+    ASSERT_EQ(SaveManagerPassword(station(), QStringLiteral("Kettle")), PasswordSave::Saved);
+    LoadManagerPassword(station());
+    install({typedCall()});
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        EXPECT_EQ(f.cboDept->count(), 3);
+        f.cboDept->setFocus();
+        QTest::keyClicks(f.cboDept, QString(30, QLatin1Char('W')));
+        EXPECT_EQ(f.cboDept->currentText(), QString(24, QLatin1Char('W')));
+
+        f.cboDept->setCurrentIndex(1);
+        ts.dialogs.expect(DialogKind::Custom, QStringLiteral("Enter your manager/controller password"),
+                          DialogReply{0, QStringLiteral("Kettle"), true});
+        QTest::keyClick(f.cboDept, Qt::Key_Delete);
+        EXPECT_EQ(f.cboDept->count(), 2);
+        EXPECT_EQ(f.cboDept->itemText(1), QString::fromLatin1(listRecord("THREE")));
+        EXPECT_EQ(ts.readFile(station().paths.DeptListPath), listRecord("ONE") + listRecord("THREE"));
+        EXPECT_TRUE(f.isVisible());
+        QTest::keyClick(f.cmdPrint, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+// A typed number another job holds is refused with nothing written, so the next
+// number typed gets the only schedule entry.
+TEST_F(InvPrintWindow, ATypedNumberOfAnExistingJobIsRefusedWithNothingWritten)
+{
+    writeOtherJob(41);
+    install({typedCall()});
+    declineStreet();
+    const auto typeNumber = [&](frmInvPrint& f, const QString& number) {
+        f.txtInvNmbr->setFocus();
+        f.txtInvNmbr->selectAll();
+        QTest::keyClicks(f.txtInvNmbr, number);
+        ts.dialogs.answer(Answer::Yes, QStringLiteral("highly irregular"));
+        ts.dialogs.answer(Answer::Yes, QStringLiteral("Do you want to create a new JobRecord"));
+        ts.dialogs.answer(Answer::Yes, QStringLiteral("NEW JOBRECORD CREATED"));
+    };
+    altJ([&](frmInvPrint& f) {
+        QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
+        f.txtTech->setFocus();
+        QTest::keyClicks(f.txtTech, QStringLiteral("CD"));
+        typeNumber(f, QStringLiteral("41"));
+        ts.dialogs.answer(Answer::Ok, QStringLiteral("Invoice # 41 already belongs to another job"));
+        QTest::keyClick(f.txtInvNmbr, Qt::Key_Return);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.cmdPrint->isEnabled());
+        EXPECT_FALSE(QFileInfo::exists(station().paths.SchdListPath));
+        typeNumber(f, QStringLiteral("37"));
+        QTest::keyClick(f.txtInvNmbr, Qt::Key_Return);
+    });
+    const QList<SchdListEntry> lines = schedule();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].InvoiceNumber, 37);
+    ASSERT_EQ(jobs().size(), 2);
+    EXPECT_EQ(jobs()[0].InvoiceNumber, 37);
+    EXPECT_EQ(jobs()[1].InvoiceNumber, 41);
+    EXPECT_EQ(invLog(), 42);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
 }
 
 } // namespace

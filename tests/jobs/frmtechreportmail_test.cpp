@@ -382,5 +382,133 @@ TEST_F(TechMailPage, ATechniciansMailboxIsHisOwnForTheSession)
     EXPECT_FALSE(w.MailPageShowing());
 }
 
+// The animations' pace is measured once, a second after the window loads: the passes
+// of the event loop during 5 ticks (here one a tick, the ticks being virtual).
+TEST_F(TechMailPage, TheAnimationsArePacedByOneMeasurementASecondAfterLoading)
+{
+    frmTechReport* w = gail.openForMail();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->Timer1, nullptr);
+    EXPECT_TRUE(w->Timer1->isActive());
+    EXPECT_EQ(w->Timer1->interval(), 1000);
+    const qint64 before = first.ticks.elapsedTicks();
+    w->Timer1_Timer();
+    EXPECT_EQ(first.ticks.elapsedTicks() - before, 5);
+    EXPECT_EQ(w->LoopsPerHalfSecond, 5);
+    EXPECT_FALSE(w->Timer1->isActive());
+}
+
+// Sending draws the page's outline, folds its lower third up in 40-twip bands and its
+// upper third down in 20-twip bands, and carries the folded letter past the shadow's
+// right edge in 80-twip steps; then the page, its shadow, Send and Print are gone. A
+// second send while the first one runs is ignored.
+TEST_F(TechMailPage, SendingFoldsTheLetterAndCarriesItOff)
+{
+    frmTechReport* w = composeAt(gail, QStringLiteral("RW"));
+    ASSERT_NE(w, nullptr);
+    gail.type(QStringLiteral("On its way."));
+    w->LoopsPerHalfSecond = 5;  // one pass of the event loop after each step of the send
+    QList<QRect> seen;  // the folded letter's place at each pass, in pixels of 15 twips
+    QTimer sampler;
+    sampler.setInterval(0);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (!w->shpFold->isVisible() || (!seen.isEmpty() && seen.last() == w->shpFold->geometry()))
+            return;
+        seen.append(w->shpFold->geometry());
+        if (seen.size() == 2)
+            w->cmdSend_Click();
+    });
+    sampler.start();
+    gail.alt(Qt::Key_S);
+    sampler.stop();
+
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.first(), QRect(56, 12, 500, 432));
+    int folded = 0;
+    int turned = 0;
+    int carried = 0;
+    for (qsizetype i = 1; i < seen.size(); ++i) {
+        const QRect& a = seen[i - 1];
+        const QRect& b = seen[i];
+        if (b.left() == a.left() && b.top() == a.top() && b.height() < a.height()) {
+            EXPECT_EQ(turned + carried, 0) << i;
+            EXPECT_LE(a.height() - b.height(), 3) << i;
+            ++folded;
+        } else if (b.left() == a.left() && b.top() > a.top()) {
+            EXPECT_EQ(carried, 0) << i;
+            EXPECT_LE(b.top() - a.top(), 2) << i;
+            ++turned;
+        } else if (b.left() > a.left() && b.top() == a.top() && b.size() == a.size()) {
+            EXPECT_LE(b.left() - a.left(), 6) << i;
+            ++carried;
+        } else {
+            ADD_FAILURE() << "step " << i << " is none of the letter's moves";
+        }
+    }
+    EXPECT_EQ(folded, 54);
+    EXPECT_EQ(turned, 108);
+    EXPECT_EQ(carried, 96);
+    EXPECT_EQ(seen.last().height(), 144);
+    EXPECT_GE(seen.last().left(), 564);
+
+    for (QWidget* gone : std::initializer_list<QWidget*>{w->shpFold, w->shpPage, w->shpShdw, w->cmdSend, w->cmdPrint})
+        EXPECT_FALSE(gone->isVisible()) << gone->objectName().toStdString();
+    EXPECT_EQ(emailNames(), QStringList{QStringLiteral("GRtoRW.001")});
+    EXPECT_FALSE(w->SendOrDiscardBusy);
+}
+
+// Discarding draws a red bar along the page's right edge and, a tick later, wipes the
+// page grey from the left in 250-twip steps; the page shows grey for one tick and the
+// next item comes on white.
+TEST_F(TechMailPage, DiscardingBarsAndWipesThePageGreyBeforeTheNextItem)
+{
+    put(QStringLiteral("GRtoAL.001"), QStringLiteral("first"));
+    put(QStringLiteral("RWtoAL.001"), QStringLiteral("second"));
+    frmTechReport* r = ann.openForMail();
+    ASSERT_NE(r, nullptr);
+    r->LoopsPerHalfSecond = 6;  // one pass of the event loop after each step of the discard
+    struct AtTick {
+        bool bar;
+        bool wiping;
+        bool pageGrey;
+        bool textShown;
+    };
+    QList<AtTick> atTicks;
+    second.ticks.onTick = [&](qint64) {
+        atTicks.append({r->shpBar->isVisible(), r->shpWipe->isVisible(),
+                        r->shpPage->styleSheet().contains(QLatin1String("grey")), r->txtMail->isVisible()});
+    };
+    QList<int> wiped;  // the grey's width at each pass, in pixels
+    QTimer sampler;
+    sampler.setInterval(0);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (r->shpWipe->isVisible() && (wiped.isEmpty() || wiped.last() != r->shpWipe->width()))
+            wiped.append(r->shpWipe->width());
+    });
+    sampler.start();
+    ann.alt(Qt::Key_D);
+    sampler.stop();
+    second.ticks.onTick = {};
+
+    ASSERT_EQ(atTicks.size(), 2);
+    EXPECT_TRUE(atTicks[0].bar);
+    EXPECT_FALSE(atTicks[0].wiping);
+    EXPECT_FALSE(atTicks[0].pageGrey);
+    EXPECT_FALSE(atTicks[0].textShown);
+    EXPECT_FALSE(atTicks[1].bar);
+    EXPECT_FALSE(atTicks[1].wiping);
+    EXPECT_TRUE(atTicks[1].pageGrey);
+    EXPECT_EQ(r->shpBar->geometry(), QRect(546, 12, 10, 432));
+    ASSERT_EQ(wiped.size(), 30);
+    for (qsizetype i = 1; i < wiped.size(); ++i)
+        EXPECT_NEAR(wiped[i] - wiped[i - 1], 16.5, 0.5) << i;
+    EXPECT_EQ(wiped.last(), 500);
+
+    EXPECT_FALSE(r->shpPage->styleSheet().contains(QLatin1String("grey")));
+    EXPECT_TRUE(r->shpPage->isVisible());
+    EXPECT_EQ(r->MailText(), QStringLiteral("second"));
+    EXPECT_EQ(emailNames(), QStringList{QStringLiteral("RWtoAL.001")});
+}
+
 } // namespace
 } // namespace wf

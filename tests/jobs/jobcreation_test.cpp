@@ -4,6 +4,7 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "files/departments.h"
 #include "customers/cstmrdbsbuild.h"
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobcreation.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 using namespace wf;
 using wf::test::TestStation;
@@ -46,6 +48,21 @@ JobRecord storedJob(qint32 invoice)
     job.Status = WorkingToSchedule;
     job.CustomerName = QStringLiteral("Job %1").arg(invoice);
     return job;
+}
+
+// Units 1 to 12 on file, all of that make: the make boxes "[UIS # 12]" name the last.
+void addTwelveUnits(Station& station, const QString& make)
+{
+    UnitInfoDatabase db(station);
+    ASSERT_TRUE(db.OpenUnitInfoDatabase());
+    const qint32 makeID = db.addListEntry(UnitList::Makes, make);
+    for (int i = 1; i <= 12; ++i) {
+        UnitRecord unit;
+        unit.MakeID = makeID;
+        unit.SerialNumber = QStringLiteral("S%1").arg(i);
+        ASSERT_EQ(db.addUnit(unit), i);
+    }
+    db.CloseUnitInfoDatabase();
 }
 
 // Two stations on one server; the program clock stands at 3/14/02 14:05.
@@ -331,42 +348,36 @@ TEST_F(JobCreation, ANumberBoxOfZeroIsToldAndTheJobGetsAFreshNumber)
     EXPECT_EQ(PullInvoiceNumber(here), 1235);
 }
 
+// The entry goes in only when an appointment is wanted; the list is sorted either way.
 TEST_F(JobCreation, TheScheduleEntryIsAppendedOnlyWhenAnAppointmentIsWanted)
 {
-    SchdListEntry existing;
-    existing.InvoiceNumber = 900;
-    writeBytes(here.paths.SchdListPath, existing.toRecord());
+    SchdListEntry late;
+    late.InvoiceNumber = 900;
+    late.AppointmentText = QStringLiteral("3/20 WED 8-12");
+    SchdListEntry early;
+    early.InvoiceNumber = 901;
+    early.AppointmentText = QStringLiteral("3/15 FRI 1-4");
+    writeBytes(here.paths.SchdListPath, late.toRecord() + early.toRecord());
     NewJob job = sheetJob(QStringLiteral("Sched"));
     job.Schedule.InvoiceNumber = 1234;
     job.Schedule.Name = QStringLiteral("SCHED");
-    job.Schedule.AppointmentText = QStringLiteral("15 FRI 8-12");
+    job.Schedule.AppointmentText = QStringLiteral("3/16 SAT 8-12");
     job.Schedule.Tech = QStringLiteral("CD");
     AddScheduleEntry(here, job);
-    EXPECT_EQ(first.readFile(here.paths.SchdListPath), existing.toRecord());
+    EXPECT_EQ(first.readFile(here.paths.SchdListPath), early.toRecord() + late.toRecord());
 
     job.ScheduleWanted = true;
     AddScheduleEntry(here, job);
     const QByteArray list = first.readFile(here.paths.SchdListPath);
-    ASSERT_EQ(list.size(), 2 * SchdListEntry::Length);
+    ASSERT_EQ(list.size(), 3 * SchdListEntry::Length);
     EXPECT_EQ(list.mid(96, 4), int32Bytes(1234));
     EXPECT_EQ(list.mid(100, 12), padded("SCHED", 12));
-    EXPECT_EQ(list.mid(96), job.Schedule.toRecord());
+    EXPECT_EQ(list, early.toRecord() + job.Schedule.toRecord() + late.toRecord());
 }
 
 TEST_F(JobCreation, TheUnitLinkFollowsTheMakeBox)
 {
-    {
-        UnitInfoDatabase db(here);
-        ASSERT_TRUE(db.OpenUnitInfoDatabase());
-        const qint32 whirlpool = db.addListEntry(UnitList::Makes, QStringLiteral("WHIRLPOOL"));
-        for (int i = 1; i <= 12; ++i) {
-            UnitRecord unit;
-            unit.MakeID = whirlpool;
-            unit.SerialNumber = QStringLiteral("S%1").arg(i);
-            ASSERT_EQ(db.addUnit(unit), i);
-        }
-        db.CloseUnitInfoDatabase();
-    }
+    addTwelveUnits(here, QStringLiteral("WHIRLPOOL"));
     NewJob job = sheetJob(QStringLiteral("Unit"));
     job.InvNmbr = QStringLiteral("5000");
     job.Boxes[11] = QStringLiteral("[UIS # 12]");
@@ -477,17 +488,141 @@ TEST_F(JobCreation, AFailurePartWayNamesWhatWasWrittenAndTheSheetWaitsForTheJob)
     job.ScheduleWanted = true;
     bool marked = false;
     {
-        // Another station holds WipFile: the schedule entry is written, the job is not.
+        // Another station holds WipFile: the number cannot be looked at, nothing is written.
         ExclusiveWriteSection busy(there, there.paths.WipFilePath);
         job.InvNmbr = QStringLiteral("1234");
         first.dialogs.answer(Answer::Ok, QStringLiteral("the job record could not be written"));
         const JobCreationOutcome outcome = CreateNewJobRecords(here, job, false, false, [&] { return marked = true; });
-        EXPECT_TRUE(outcome.scheduleEntry);
+        EXPECT_FALSE(outcome.scheduleEntry);
         EXPECT_FALSE(outcome.jobRecord);
         EXPECT_FALSE(marked);
-        EXPECT_TRUE(first.dialogs.transcript().back().text.contains("Written so far: the schedule entry."));
+        EXPECT_TRUE(first.dialogs.transcript().back().text.contains("Written so far: nothing."));
     }
     EXPECT_EQ(QFileInfo(here.paths.WipFilePath).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(here.paths.SchdListPath));
+}
+
+QList<qint32> jobsOfUnit12(Station& station)
+{
+    UnitInfoDatabase db(station);
+    EXPECT_TRUE(db.OpenUnitInfoDatabase());
+    const QList<qint32> jobs = db.jobsForUnit(12);
+    db.CloseUnitInfoDatabase();
+    return jobs;
+}
+
+// A typed number another job holds is refused before anything of the new job is
+// written: the schedule, the unit's links, the departments and the jobs stay as
+// they were, and a second try with a free number writes each record once.
+TEST_F(JobCreation, ATypedNumberOfAnExistingJobWritesNothingOfTheJob)
+{
+    addTwelveUnits(here, QStringLiteral("AMANA"));
+    writeJobs({1000, 1001});
+    SchdListEntry other;
+    other.InvoiceNumber = 1001;
+    other.AppointmentText = QStringLiteral("3/15 FRI 1-4");
+    writeBytes(here.paths.SchdListPath, other.toRecord());
+    DepartmentAssignment assigned;
+    assigned.InvoiceNumber = 1001;
+    assigned.Code = QStringLiteral("SERVICE ");
+    writeBytes(here.paths.DeptAsndPath, assigned.toRecord());
+    const QByteArray schedule = first.readFile(here.paths.SchdListPath);
+    const QByteArray departments = first.readFile(here.paths.DeptAsndPath);
+    const QByteArray wip = first.readFile(here.paths.WipFilePath);
+
+    NewJob job = sheetJob(QStringLiteral("Twice"));
+    job.InvNmbr = QStringLiteral("1001");
+    job.ScheduleWanted = true;
+    job.Schedule.AppointmentText = QStringLiteral("3/16 SAT 8-12");
+    job.Boxes[11] = QStringLiteral("[UIS # 12]");
+    job.Dept = QStringLiteral("PARTS");
+    bool marked = false;
+    first.dialogs.answer(Answer::Ok, QStringLiteral("Invoice # 1001 already belongs to another job"));
+    JobCreationOutcome outcome = CreateNewJobRecords(here, job, false, true, [&] { return marked = true; });
+    EXPECT_FALSE(outcome.jobRecord);
+    EXPECT_FALSE(outcome.scheduleEntry);
+    EXPECT_FALSE(marked);
+    EXPECT_EQ(first.readFile(here.paths.SchdListPath), schedule);
+    EXPECT_EQ(jobsOfUnit12(here), QList<qint32>{});
+    EXPECT_EQ(first.readFile(here.paths.DeptAsndPath), departments);
+    EXPECT_EQ(first.readFile(here.paths.WipFilePath), wip);
+    EXPECT_EQ(first.dialogs.transcript().size(), 1);
+
+    job.InvNmbr = QStringLiteral("1002");
+    outcome = CreateNewJobRecords(here, job, false, true, [&] { return marked = true; });
+    EXPECT_TRUE(outcome.complete);
+    EXPECT_EQ(first.readFile(here.paths.SchdListPath).size(), 2 * SchdListEntry::Length);
+    EXPECT_EQ(jobsOfUnit12(here), QList<qint32>{1002});
+    EXPECT_EQ(first.readFile(here.paths.DeptAsndPath).size(), 2 * 12);
+    EXPECT_EQ(slotInvoices(), (std::vector<qint32>{1000, 1001, 1002}));
+}
+
+// A number another station takes while this one waits to write the schedule entry
+// is found at the job record: the schedule entry and the unit link already written
+// are taken out again, and what cannot be taken out is named.
+TEST_F(JobCreation, ANumberTakenMeanwhileTakesBackTheScheduleEntryAndTheUnitLink)
+{
+    struct Case {
+        const char* name;
+        bool scheduleBusyAtTakeBack;  // the other station holds SchdList by then
+        const char* stillWritten;     // what the partial message names; null: no message
+    };
+    const Case cases[] = {
+        {"everything taken back", false, nullptr},
+        {"the schedule list busy", true, "Written so far: the schedule entry."},
+    };
+    addTwelveUnits(here, QStringLiteral("AMANA"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        first.dialogs.clear();
+        writeJobs({1000});
+        SchdListEntry other;
+        other.InvoiceNumber = 1000;
+        other.AppointmentText = QStringLiteral("3/15 FRI 1-4");
+        writeBytes(here.paths.SchdListPath, other.toRecord());
+        const QByteArray schedule = first.readFile(here.paths.SchdListPath);
+
+        std::optional<ExclusiveWriteSection> list;
+        list.emplace(there, there.paths.SchdListPath);
+        first.ticks.onTick = [&](qint64) {
+            if (!list)
+                return;
+            NewJob theirs = sheetJob(QStringLiteral("Theirs"));
+            theirs.InvNmbr = QStringLiteral("1005");
+            EXPECT_EQ(CreateJobRecord(there, theirs), JobRecordResult::Written);
+            list.reset();
+        };
+        std::optional<ExclusiveWriteSection> later;
+        first.dialogs.setFallback([&](const DialogRequest& request) {
+            if (c.scheduleBusyAtTakeBack && request.text.contains(QLatin1String("already belongs")))
+                later.emplace(there, there.paths.SchdListPath);
+            return DialogReply{int(Answer::Ok), QString(), true};
+        });
+
+        NewJob job = sheetJob(QStringLiteral("Ours"));
+        job.InvNmbr = QStringLiteral("1005");
+        job.ScheduleWanted = true;
+        job.Schedule.AppointmentText = QStringLiteral("3/16 SAT 8-12");
+        job.Boxes[11] = QStringLiteral("[UIS # 12]");
+        const JobCreationOutcome outcome = CreateNewJobRecords(here, job, false, false, {});
+        first.ticks.onTick = {};
+        first.dialogs.setFallback({});
+        later.reset();
+
+        EXPECT_FALSE(outcome.jobRecord);
+        EXPECT_EQ(slotInvoices(), (std::vector<qint32>{1000, 1005}));
+        EXPECT_EQ(jobsOfUnit12(here), QList<qint32>{});
+        const QStringList told = first.dialogs.texts();
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_TRUE(told.first().contains(QLatin1String("Invoice # 1005 already belongs to another job")));
+        if (c.stillWritten) {
+            EXPECT_TRUE(told.last().contains(QLatin1String(c.stillWritten))) << told.last().toStdString();
+            EXPECT_EQ(first.readFile(here.paths.SchdListPath).size(), 2 * SchdListEntry::Length);
+        } else {
+            EXPECT_EQ(told.size(), 1);
+            EXPECT_EQ(first.readFile(here.paths.SchdListPath), schedule);
+        }
+    }
 }
 
 } // namespace

@@ -406,7 +406,11 @@ QString createJob(StationDriver& d, const QString& tag)
 }
 
 // A job given a typed number below the last job's, which goes in its place with the
-// later jobs one slot up; a number another job holds is refused and not done.
+// later jobs one slot up; every other one with a schedule line, as job creation names
+// them. Every other number is one a set-up job holds (or held before it was archived or
+// renumbered). A number another job holds is refused with nothing of the job left
+// standing: acknowledged as refused when nothing stands, so the verifier finds no line
+// of it.
 QString createTypedJob(StationDriver& d, const QString& tag)
 {
     Station& station = d.process.station();
@@ -414,13 +418,20 @@ QString createTypedJob(StationDriver& d, const QString& tag)
     if (next <= FirstJobInvoice)
         return {};
     NewJob job;
-    job.InvNmbr = QString::number(FirstJobInvoice + d.below(int(next - FirstJobInvoice)));
+    const qint32 typed = d.below(2) == 0 ? d.randomJob() : FirstJobInvoice + d.below(int(next - FirstJobInvoice));
+    job.InvNmbr = QString::number(typed);
+    if (d.below(2) == 0) {
+        job.ScheduleWanted = true;
+        job.Schedule.Name = QStringLiteral("SL ") + tag;
+        job.Schedule.Telephone = tag;
+        job.Schedule.AppointmentText = tomorrowsAppointment(station);
+    }
     job.Boxes[0] = tag + QStringLiteral("           PO# ") + tag;
     job.Desk = d.process.initials();
     job.Dept = JobDepartments()[d.below(int(JobDepartments().size()))];
     const JobCreationOutcome outcome = CreateNewJobRecords(station, job, false, true, {});
     if (!outcome.jobRecord)
-        return {};
+        return outcome.scheduleEntry ? QString() : QStringLiteral("jobrefused %1").arg(tag);
     return QStringLiteral("jobtyped %1 %2 %3").arg(job.invoiceNumber()).arg(tag, job.Dept);
 }
 
@@ -2548,7 +2559,7 @@ const std::vector<RaceGroup>& RaceGroups()
     static const std::vector<RaceGroup> groups = {
         {"AddStrts", {"street addition", "street sort-in"}},
         {"SchdList", {"schedule line add", "schedule line edit", "schedule sort", "schedule archive",
-                      "schedule size guard"}},
+                      "schedule size guard", "job creation", "typed job number"}},
         {"WipFile", {"job history entry", "loaded job save", "job creation", "job recorded to sales", "job archive",
                      "finished-form sale recording"}},
         {"QCEFile", {"quick entry add", "quick entry change", "quick entry deletion", "quick entry move"}},

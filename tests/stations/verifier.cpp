@@ -130,6 +130,7 @@ struct Acknowledged {
     int jobsCounted = 0;
     std::set<QString> advisoriesAdded, advisoriesDeleted, advisoriesEdited;  // by tag of the addition
     std::map<QString, bool> scheduleLinesAdded;  // tag -> added waiting for its report
+    std::set<QString> refusedJobs;               // tags of job creations refused with nothing left
     std::set<QString> scheduleLinesCheckedOff;   // no longer current: the size guard may drop them
     std::vector<QString> salesAdded;
     // The discount lines the recorded sales sessions wrote to the export, by name.
@@ -235,7 +236,9 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 // A pulled number given twice is told by the InvLog check, a number held
                 // by two jobs by the jobs check.
                 acks.newJobs.emplace(e[1].toInt(), std::pair{e[2], e[3]});
-            } else if (op == QLatin1String("jobcount") && e.size() == 1)
+            } else if (op == QLatin1String("jobrefused") && e.size() == 2)
+                acks.refusedJobs.insert(e[1]);
+            else if (op == QLatin1String("jobcount") && e.size() == 1)
                 ++acks.jobsCounted;
             else if (op == QLatin1String("minisurvey") && e.size() == 3 && e[1].toInt() >= 1 && e[1].toInt() <= 3 &&
                      e[2].toInt() >= 0 && e[2].toInt() <= 3) {
@@ -1236,7 +1239,7 @@ void checkQuickEntries(const QString& path, const Acknowledged& acks, VerifyRepo
 // SchdList holds whole records, each wholly one write (its name is "SL " and its
 // telephone); every line added is there exactly once whatever moves and rewrites came
 // after, except a line added waiting for its report or checked off by a report, which
-// the size guard may drop.
+// the size guard may drop; no line of a refused job creation stands.
 void checkSchedule(const QString& path, const Acknowledged& acks, VerifyReport& report)
 {
     const QByteArray bytes = readAll(path);
@@ -1250,6 +1253,8 @@ void checkSchedule(const QString& path, const Acknowledged& acks, VerifyReport& 
             report.add(&VerifyReport::torn, QStringLiteral("schedule line %1 is named %2 for %3")
                                                 .arg(at / SchdListEntry::Length + 1).arg(TrimBlanks(line.Name), tag));
         ++stored[tag];
+        if (acks.refusedJobs.count(tag))
+            report.add(&VerifyReport::lost, QStringLiteral("schedule line %1 of a refused job creation stands").arg(tag));
     }
     for (const auto& [tag, waiting] : acks.scheduleLinesAdded) {
         const int times = stored.count(tag) ? stored.at(tag) : 0;

@@ -49,19 +49,28 @@ constexpr int InvPrintEscape = 27;
 constexpr int InvPrintUp = 38;
 constexpr int InvPrintDown = 40;
 constexpr int InvPrintRight = 39;
+constexpr int InvPrintDelete = 46;
 const QColor InvPrintYellow(255, 255, 0);
 const QColor InvPrintLightRed(255, 0, 0);
+const QColor InvPrintBlack(0, 0, 0);
+const QColor InvPrintWhite(255, 255, 255);
+const QColor InvPrintLightGrey(192, 192, 192);
 
 void invPrintProcessPending()
 {
     QApplication::processEvents();
 }
 
+void invPrintSetColour(QWidget* control, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette p = control->palette();
+    p.setColor(role, colour);
+    control->setPalette(p);
+}
+
 void invPrintSetMarker(QLabel* label, bool red)
 {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, red ? InvPrintLightRed : QColor(Qt::black));
-    label->setPalette(p);
+    invPrintSetColour(label, QPalette::WindowText, red ? InvPrintLightRed : InvPrintBlack);
     label->setProperty("lightRed", red);
 }
 
@@ -142,14 +151,16 @@ void frmInvPrint::buildControls()
         invPrintSetMarker(marker, false);
         on(marker).mouseDown = [this, i](int, int, double, double) { lblDefault_Click(i); };
     }
-    auto* Label2 = new QLabel(QStringLiteral("Invoice #"), this);
+    Label2 = new QLabel(QStringLiteral("Invoice #"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
     placeTwips(Label2, 300, 1860, 900, 240);
     txtInvNmbr = new QLineEdit(this);
     txtInvNmbr->setObjectName(QStringLiteral("txtInvNmbr"));
     txtInvNmbr->setMaxLength(6);
     txtInvNmbr->setAlignment(Qt::AlignCenter);
     placeTwips(txtInvNmbr, 1200, 1830, 1000, 300);
-    auto* Label3 = new QLabel(QStringLiteral("Date"), this);
+    Label3 = new QLabel(QStringLiteral("Date"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
     placeTwips(Label3, 300, 2220, 900, 240);
     txtInvDt = new QLineEdit(this);
     txtInvDt->setObjectName(QStringLiteral("txtInvDt"));
@@ -298,30 +309,60 @@ void frmInvPrint::buildControls()
             txtTech->setFocus();
         }
     };
-    on(cboDept).keyDown = [this](int& KeyCode, int) {
-        if (KeyCode != InvPrintEnter)
-            return;
+    on(cboDept).keyDown = [this](int& KeyCode, int) { cboDept_KeyDown(KeyCode); };
+    connect(cboDept, &QComboBox::editTextChanged, this, [this] { cboDept_Change(); });
+}
+
+DepartmentBox frmInvPrint::departmentBox() const
+{
+    DepartmentBox box;
+    for (int i = 0; i < cboDept->count(); ++i)
+        box.List << cboDept->itemText(i);
+    box.Text = cboDept->currentText();
+    // A text typed over the entry chosen leaves no entry selected.
+    const int index = cboDept->currentIndex();
+    box.ListIndex = index >= 0 && cboDept->itemText(index) == box.Text ? index : -1;
+    return box;
+}
+
+void frmInvPrint::showDepartmentList(const DepartmentBox& box)
+{
+    cboDept->clear();
+    cboDept->addItems(box.List);
+    cboDept->setCurrentIndex(-1);
+    cboDept->setEditText(box.Text);
+}
+
+void frmInvPrint::cboDept_KeyDown(int& KeyCode)
+{
+    if (KeyCode == InvPrintEnter) {
         KeyCode = 0;
-        DepartmentBox box;
-        for (int i = 0; i < cboDept->count(); ++i)
-            box.List << cboDept->itemText(i);
-        box.Text = cboDept->currentText();
-        box.ListIndex = cboDept->currentIndex();
+        DepartmentBox box = departmentBox();
         const DepartmentEnter result = DepartmentBoxEnter(station_, box, SkipActivation);
-        if (result == DepartmentEnter::PressOkay) {
+        if (result == DepartmentEnter::PressOkay)
             cmdPrint_Click();
-        } else if (result == DepartmentEnter::Added || result == DepartmentEnter::SaveFailed) {
-            cboDept->clear();
-            cboDept->addItems(box.List);
-            cboDept->setEditText(box.Text);
-        }
-    };
+        else if (result == DepartmentEnter::Added || result == DepartmentEnter::SaveFailed)
+            showDepartmentList(box);
+    } else if (KeyCode == InvPrintDelete) {
+        DepartmentBox box = departmentBox();
+        const int before = int(box.List.size());
+        DepartmentBoxDelete(station_, box);
+        if (box.List.size() != before)
+            showDepartmentList(box);
+    }
+}
+
+void frmInvPrint::cboDept_Change()
+{
+    const QString text = cboDept->currentText();
+    const QString cut = CutDepartmentBoxText(text);
+    if (cut != text)
+        cboDept->setEditText(cut);
 }
 
 void frmInvPrint::LoadForCallsheet()
 {
-    if (callsheet_)
-        CenterForm(*this, callsheet_.data(), 150);
+    CenterForm(*this, nullptr, 0);
     Show();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         main_.mdiArea()->setActiveSubWindow(sub);
@@ -331,19 +372,31 @@ void frmInvPrint::LoadForCallsheet()
 
 void frmInvPrint::DisOrEnableNmbrAndDt(bool on)
 {
-    txtInvNmbr->setEnabled(on);
-    txtInvDt->setEnabled(on);
+    for (QLineEdit* box : {txtInvNmbr, txtInvDt}) {
+        box->setEnabled(on);
+        invPrintSetColour(box, QPalette::Base, on ? InvPrintWhite : InvPrintLightGrey);
+    }
+    for (QLabel* label : {Label2, Label3})
+        invPrintSetColour(label, QPalette::WindowText, on ? InvPrintBlack : InvPrintLightGrey);
 }
 
 void frmInvPrint::DisOrEnableTechOptions(bool on)
 {
+    Frame1->setEnabled(on);
     txtTech->setEnabled(on);
     optTent->setEnabled(on);
     optDef->setEnabled(on);
-    if (!on) {
-        txtTech->clear();
-        optDef->setChecked(true);
+    invPrintSetColour(txtTech, QPalette::Base, on ? InvPrintWhite : InvPrintLightGrey);
+    if (on) {
+        optTent->setChecked(true);
+        return;
     }
+    // Tentative is taken off without choosing Definite in its place.
+    optTent->setAutoExclusive(false);
+    optTent->setChecked(false);
+    optTent->setAutoExclusive(true);
+    lstTechs->hide();
+    txtTech->clear();
 }
 
 bool frmInvPrint::appointmentShown() const
@@ -357,6 +410,7 @@ void frmInvPrint::Form_Activate()
         SkipActivation = false;
         return;
     }
+    // The steps run once: a second activation of the open window would undo the user's number and choices.
     if (ReviewingDuplicate || ActionDone || activationDone_ || !callsheet_)
         return;
     activationDone_ = true;
@@ -594,7 +648,7 @@ void frmInvPrint::Form_Deactivate()
     if (isUnloaded() || main_.values.DemoRunning)
         return;
     Station& station = station_;
-    // The markers say something only once the activation has coloured them.
+    // Only markers the activation coloured say something: uncoloured ones would save 0 over a default of 1.
     const int chosen = invPrintMarkerRed(lblDefault[1]) ? 1 : 0;
     if (markersShown_ && optFull->isEnabled() && chosen != station.net.DefaultInvoiceAction)
         SaveDefaultInvoiceAction(station, chosen);
@@ -761,11 +815,7 @@ void frmInvPrint::cmdPrint_Click()
     NewJob job = jobFromWindow();
     const bool departments = station.net.Departmentalize;
     if (departments) {
-        DepartmentBox box;
-        for (int i = 0; i < cboDept->count(); ++i)
-            box.List << cboDept->itemText(i);
-        box.Text = cboDept->currentText();
-        box.ListIndex = cboDept->currentIndex();
+        const DepartmentBox box = departmentBox();
         if (TrimBlanks(box.Text).isEmpty()) {
             dialogs.tell(QStringLiteral("You must specify a department first"), Icon::None, QStringLiteral("SORRY"));
             cboDept->setFocus();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/departmentbox.h"
 #include "jobs/jobcreation.h"
 #include "jobs/jobcreationchecks.h"
 #include "platform/ui/form.h"
@@ -43,7 +44,9 @@ public:
     QRadioButton* optPrintOnly = nullptr;
     QRadioButton* optChngStts = nullptr;
     ControlArray<QLabel> lblDefault;
+    QLabel* Label2 = nullptr;
     QLineEdit* txtInvNmbr = nullptr;
+    QLabel* Label3 = nullptr;
     QLineEdit* txtInvDt = nullptr;
     QGroupBox* Frame1 = nullptr;
     QLineEdit* txtTech = nullptr;
@@ -92,6 +95,11 @@ private:
     void showTechList();
     void pickTech();
     void lblDefault_Click(int Index);
+    // The department box as the department rules see it, and its list shown anew.
+    DepartmentBox departmentBox() const;
+    void showDepartmentList(const DepartmentBox& box);
+    void cboDept_KeyDown(int& KeyCode);
+    void cboDept_Change();
     bool refuse();
     // Counts the job for the job-source survey: a surveyed sheet by CountJobCreated,
     // any other by the Mini Survey, shown modally. False when the job went uncounted

@@ -120,6 +120,11 @@ public:
     QString ReplyQuote;
     bool SendOrDiscardBusy = false;
     QString CtrlKeys;
+    // The pace of the send and discard animations: the passes of the event loop during
+    // 5 ticks, measured once by Timer1 a second after the window loads.
+    int LoopsPerHalfSecond = 0;
+    QTimer* Timer1 = nullptr;
+    void Timer1_Timer();
 
     void CountMail(const QString& initials);
     void ShowMailPage();
@@ -158,6 +163,11 @@ private:
     void showPageButton(QPushButton* button, bool shown);
     // The page button an Alt letter stands for (D, N, P, R, S), or nullptr.
     QPushButton* mailShortcutButton(int KeyCode) const;
+    // The two animations, and the pause between two of their drawing steps:
+    // LoopsPerHalfSecond / passesDivisor passes of the event loop.
+    void sendAnimation();
+    void discardAnimation();
+    void paceAnimation(int passesDivisor);
     bool toCtrlMark_ = false;
     bool toAltMark_ = false;
     bool toChecking_ = false;
@@ -188,6 +198,12 @@ public:
     TextBox* txtMail = nullptr;
     QLabel* shpPage = nullptr;
     QLabel* shpShdw = nullptr;
+    // What the animations draw over the page: the folded letter and what wipes the
+    // page behind it, the discard's red bar and its white stroke.
+    QLabel* shpFold = nullptr;
+    QLabel* shpWipe = nullptr;
+    QLabel* shpBar = nullptr;
+    QLabel* shpStroke = nullptr;
     QPushButton* cmdToss = nullptr;
     QPushButton* cmdReply = nullptr;
     QPushButton* cmdNext = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/keyboardstate.h"
+#include "platform/ticks.h"
 #include "platform/ui/keys.h"
 #include "jobs/jobtextprint.h"
 #include "shell/ui/mainwindow.h"
@@ -17,11 +18,14 @@
 #include "files/stafftables.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace wf {
@@ -34,6 +38,19 @@ const char* const TossCaption = "&Discard this e-mail";
 const char* const ReplyCaption = "&Reply";
 const char* const PrintCaption = "&Print this e-mail";
 const char* const SendCaption = "&Send";
+
+// The page's place and size (twips), and its shadow's right edge.
+constexpr int MailPageLeft = 840;
+constexpr int MailPageTop = 180;
+constexpr int MailPageWidth = 7500;
+constexpr int MailPageHeight = 6480;
+constexpr int MailShadowRight = 960 + MailPageWidth;
+const QString MailPageGrey = QStringLiteral("grey");
+
+void setMailBackground(QLabel* shape, const QString& colour)
+{
+    shape->setStyleSheet(QStringLiteral("background-color: %1;").arg(colour));
+}
 
 // A flag set for as long as one operation of the page runs.
 struct MailFlagHeld {
@@ -116,10 +133,17 @@ QLabel* mailLabel(QWidget* parent, const char* name, int left, int top, int widt
 
 void frmTechReport::buildMailPage()
 {
-    shpShdw = mailLabel(this, "shpShdw", 960, 300, 7500, 6480);
-    shpShdw->setStyleSheet(QStringLiteral("background-color: black;"));
-    shpPage = mailLabel(this, "shpPage", 840, 180, 7500, 6480);
-    shpPage->setStyleSheet(QStringLiteral("background-color: white;"));
+    shpShdw = mailLabel(this, "shpShdw", 960, 300, MailPageWidth, MailPageHeight);
+    setMailBackground(shpShdw, QStringLiteral("black"));
+    shpPage = mailLabel(this, "shpPage", MailPageLeft, MailPageTop, MailPageWidth, MailPageHeight);
+    setMailBackground(shpPage, QStringLiteral("white"));
+    shpWipe = mailLabel(this, "shpWipe", MailPageLeft, MailPageTop, 0, MailPageHeight);
+    shpFold = mailLabel(this, "shpFold", MailPageLeft, MailPageTop, MailPageWidth, MailPageHeight);
+    shpFold->setStyleSheet(QStringLiteral("background-color: white; border: 1px solid black;"));
+    shpBar = mailLabel(this, "shpBar", MailPageLeft + MailPageWidth - 150, MailPageTop, 150, MailPageHeight);
+    setMailBackground(shpBar, QStringLiteral("red"));
+    shpStroke = mailLabel(this, "shpStroke", MailPageLeft, MailPageTop, 0, 15);
+    setMailBackground(shpStroke, QStringLiteral("white"));
     lblFrom = mailLabel(this, "lblFrom", 1080, 360, 4200, 300);
     lblto = mailLabel(this, "lblto", 1080, 780, 480, 300);
     lblto->setText(QStringLiteral("To:"));
@@ -177,6 +201,104 @@ void frmTechReport::buildMailPage()
     ControlEvents& text = on(txtMail);
     text.change = [this] { txtMail_Change(); };
     text.gotFocus = [] { ProgramKeyboardState().setUpperCaseEntry(false); };
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    QObject::connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    Timer1->start();
+}
+
+void frmTechReport::Timer1_Timer()
+{
+    // One measurement: the timer goes off first, so that no later tick starts another.
+    Timer1->stop();
+    TickSource* ticks = station_.wait.ticks();
+    if (!ticks)
+        return;
+    int counted = 0;
+    const QMetaObject::Connection counting = QObject::connect(ticks, &TickSource::tick, this, [&counted] { ++counted; });
+    int passes = 0;
+    while (counted < 5) {
+        // A wait run by an event meanwhile leaves the ticks off when it ends.
+        if (!ticks->isEnabled())
+            ticks->setEnabled(true);
+        ticks->runPendingEvents();
+        ++passes;
+    }
+    QObject::disconnect(counting);
+    ticks->setEnabled(false);
+    LoopsPerHalfSecond = passes;
+}
+
+// ---- The animations ----------------------------------------------------------------------
+
+void frmTechReport::paceAnimation(int passesDivisor)
+{
+    for (int pass = LoopsPerHalfSecond / passesDivisor; pass > 0; --pass)
+        QCoreApplication::processEvents();
+}
+
+void frmTechReport::sendAnimation()
+{
+    for (QWidget* part : std::initializer_list<QWidget*>{lblFrom, lblto, txtTo, lblDate, txtMail, shpPage})
+        part->hide();
+    // The page's outline, its lower third folded up over the middle, then its upper third down.
+    constexpr int third = MailPageHeight / 3;
+    placeTwips(shpFold, MailPageLeft, MailPageTop, MailPageWidth, MailPageHeight);
+    shpFold->show();
+    shpFold->raise();
+    paceAnimation(5);
+    for (int bottom = MailPageTop + MailPageHeight - 40; bottom >= MailPageTop + 2 * third; bottom -= 40) {
+        placeTwips(shpFold, MailPageLeft, MailPageTop, MailPageWidth, bottom - MailPageTop);
+        paceAnimation(5);
+    }
+    const int bottom = MailPageTop + 2 * third;
+    for (int top = MailPageTop + 20; top <= MailPageTop + third; top += 20) {
+        placeTwips(shpFold, MailPageLeft, top, MailPageWidth, bottom - top);
+        paceAnimation(5);
+    }
+    // The folded letter carried off to the shadow's right edge, the window's own colour wiped in behind it.
+    setMailBackground(shpWipe, palette().color(QPalette::Window).name());
+    shpWipe->show();
+    shpWipe->raise();
+    shpFold->raise();
+    for (int left = MailPageLeft + 80;; left += 80) {
+        placeTwips(shpFold, left, MailPageTop + third, MailPageWidth, third);
+        placeTwips(shpWipe, MailPageLeft, MailPageTop + third, left - MailPageLeft, third);
+        paceAnimation(5);
+        if (left >= MailShadowRight)
+            break;
+    }
+    shpFold->hide();
+    shpWipe->hide();
+}
+
+void frmTechReport::discardAnimation()
+{
+    // A red bar along the page's right edge; a tick later the page wiped grey from the left, white strokes
+    // running from the bar to the wipe.
+    constexpr int barLeft = MailPageLeft + MailPageWidth - 150;
+    shpBar->show();
+    shpBar->raise();
+    station_.wait.WaitTicks(1);
+    setMailBackground(shpWipe, MailPageGrey);
+    shpWipe->show();
+    shpWipe->raise();
+    shpStroke->show();
+    shpStroke->raise();
+    constexpr int steps = MailPageWidth / 250;
+    for (int step = 1; step <= steps; ++step) {
+        const int front = MailPageLeft + 250 * step;
+        placeTwips(shpWipe, MailPageLeft, MailPageTop, front - MailPageLeft, MailPageHeight);
+        placeTwips(shpStroke, front, MailPageTop + MailPageHeight * step / (steps + 1), std::max(0, barLeft - front), 15);
+        paceAnimation(6);
+    }
+    for (QWidget* part : std::initializer_list<QWidget*>{shpBar, shpStroke, shpWipe})
+        part->hide();
+    setMailBackground(shpPage, MailPageGrey);
+    station_.wait.WaitTicks(1);
+    setMailBackground(shpPage, QStringLiteral("white"));
 }
 
 void frmTechReport::CountMail(const QString& initials)
@@ -410,10 +532,10 @@ void frmTechReport::cmdSend_Click()
         txtMail->setFocus();
         return;
     }
-    for (QWidget* part : std::initializer_list<QWidget*>{lblFrom, lblto, txtTo, lblDate, txtMail, shpPage, shpShdw,
-                                                         cmdSend, cmdPrint})
-        part->hide();
     CurrentMailPath = sent.mailPaths.value(sent.mailPaths.size() - 1);
+    sendAnimation();
+    for (QWidget* part : std::initializer_list<QWidget*>{shpShdw, cmdSend, cmdPrint})
+        part->hide();
     update();
     EnterMode(PriorMode);
 }
@@ -487,6 +609,7 @@ void frmTechReport::cmdToss_Click()
     if (SendOrDiscardBusy || !cmdToss->isVisible())
         return;
     const MailFlagHeld held(SendOrDiscardBusy);
+    // The file goes before the animation, so that a mail that cannot be discarded is never shown going.
     try {
         DiscardMailFile(CurrentMailPath);
     } catch (const FileError& error) {
@@ -497,12 +620,9 @@ void frmTechReport::cmdToss_Click()
                                       Buttons::Ok, Icon::Exclamation);
         return;
     }
-    // The page goes grey for a moment, the item gone from it.
     for (QWidget* part : std::initializer_list<QWidget*>{lblFrom, lblto, txtTo, lblDate, txtMail})
         part->hide();
-    shpPage->setStyleSheet(QStringLiteral("background-color: grey;"));
-    station_.wait.WaitTicks(1);
-    shpPage->setStyleSheet(QStringLiteral("background-color: white;"));
+    discardAnimation();
     CountMail(station_.stations.StationInitials);
     if (MailCount > 0) {
         update();

@@ -45,6 +45,7 @@ void tellStockFileError(R& w, const FileError& error, const QString& path)
 void closeStockUses(R& w, const char* step)
 {
     if (!w.State.FirstStockUse && w.MayWriteEffect(step)) {
+        // The owner of the last use written: StockOwner may name a later try that wrote nothing.
         if (!w.AppendHistory(stockRunClosing(w.State, w.State.LastStockOwner)))
             return;
         w.EffectWritten(step);

@@ -3,6 +3,7 @@
 #include "callsheets/ui/frmmoreinfo.h"
 #include "shell/ui/textbox.h"
 #include "core/catalogue.h"
+#include "core/filelock.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/numbers.h"
@@ -618,6 +619,41 @@ TEST_F(WipReviewForm, TheJobsArchivedFormBesideTheWindowIsTakenOverLeftToF1AndSt
     EXPECT_NEAR(w->Top(), 3900, 15);
     EXPECT_EQ(w->Loaded.RcrdNmbr, 2);
     EXPECT_EQ(t.dialogs.transcript().size(), 0);
+}
+
+// A refused save keeps the edits on screen (here in backup view, which refuses every
+// save): paging, F7 and Escape load no other job over them; once saves are taken again
+// the next page key saves them and steps on.
+TEST_F(WipReviewForm, EditsWhoseSaveIsRefusedAreNotReadOverByPagingF7OrEscape)
+{
+    writeJobs({reviewJob(10001, QStringLiteral("Bayside Cafe")), reviewJob(10002, QStringLiteral("Seabay Hall"))});
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    press(w->pctControls, Qt::Key_PageUp);
+    ASSERT_EQ(w->Loaded.RcrdNmbr, 1);
+    w->txtApplMk->setFocus();
+    QTest::keyClicks(w->txtApplMk, QStringLiteral("GE"));
+    ASSERT_TRUE(w->Loaded.RcrdChngd);
+    s.BackupViewMode = true;
+    t.dialogs.setFallback([](const DialogRequest& request) {
+        EXPECT_EQ(request.text, BackupViewSaveRefusal());
+        return DialogReply{int(Answer::Ok), QString(), true};
+    });
+    press(w->pctControls, Qt::Key_PageDown);
+    w->ShowForKey();
+    press(w->pctControls, Qt::Key_Escape);
+    EXPECT_GE(t.dialogs.transcript().size(), 3);
+    EXPECT_EQ(Form::findLoaded(QStringLiteral("frmWipReview")), w);
+    EXPECT_FALSE(w->isUnloaded());
+    EXPECT_EQ(w->Loaded.RcrdNmbr, 1);
+    EXPECT_TRUE(w->Loaded.RcrdChngd);
+    EXPECT_EQ(w->txtApplMk->text(), QStringLiteral("GE"));
+
+    s.BackupViewMode = false;
+    t.dialogs.setFallback(nullptr);
+    press(w->pctControls, Qt::Key_PageDown);
+    EXPECT_EQ(w->Loaded.RcrdNmbr, 2);
+    EXPECT_EQ(stored(1).Make.trimmed(), QStringLiteral("GE"));
 }
 
 // Another station's archive run takes jobs out while this window shows the last slot:

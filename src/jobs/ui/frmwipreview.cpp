@@ -266,10 +266,11 @@ LoadedJob::SaveResult frmWipReview::RecordChanges()
     return result;
 }
 
-void frmWipReview::savePending()
+bool frmWipReview::savePending()
 {
-    if (Loaded.RcrdChngd && Loaded.RcrdNmbr > 0)
-        RecordChanges();
+    if (!Loaded.RcrdChngd || Loaded.RcrdNmbr <= 0)
+        return true;
+    return RecordChanges() != LoadedJob::SaveResult::Refused;
 }
 
 bool frmWipReview::IsMyRecordChanged()
@@ -407,7 +408,7 @@ void frmWipReview::ShowForKey()
 {
     // The shown job is read again, so that InvNmbr always belongs to the slot shown
     // and a later save is never refused for it.
-    savePending();
+    const bool saved = savePending();
     lblComm = 0;
     const qint32 shownBefore = Loaded.RcrdNmbr;
     const int before = activations_;
@@ -419,8 +420,9 @@ void frmWipReview::ShowForKey()
     if (activations_ == before)
         runActivation();
     keyOpening_ = false;
-    // A job the activation has just loaded is not read twice.
-    if (shownBefore > 0 && !archiveSlotTaken_ && Loaded.RcrdNmbr <= Loaded.RcrdCount && !disabledForEmptyFile_)
+    // A job the activation has just loaded is not read twice, and edits whose save was
+    // refused are not read over.
+    if (saved && shownBefore > 0 && !archiveSlotTaken_ && Loaded.RcrdNmbr <= Loaded.RcrdCount && !disabledForEmptyFile_)
         LoadRecord(false);
 }
 
@@ -457,7 +459,10 @@ void frmWipReview::StepRecord(int direction)
         break;
     default: return;
     }
-    savePending();
+    // A refused save keeps its edits on screen, as its message says: no other job is
+    // loaded over them.
+    if (!savePending())
+        return;
     Loaded.RcrdNmbr = qint32(slot);
     LoadRecord(false);
 }
@@ -660,8 +665,7 @@ void frmWipReview::cmdExit_Click()
         cmdSrch->hide();
         lblInstrct->hide();
         ClearFindOptions();
-    } else {
-        savePending();
+    } else if (savePending()) {
         Unload();
     }
     if (Form* report = Form::findLoaded(QStringLiteral("frmWipReport")); report && report->isVisible())

@@ -227,7 +227,8 @@ private:
     bool watchReload_ = false;
     void collectBoxes();
     void runActivation();
-    void savePending();
+    // Saves the shown job's unsaved edits; false when the save was refused (the edits stay).
+    bool savePending();
     void markChanged();
     void statusBox_MouseDown(int code);
     void statusBox_MouseUp(int code);

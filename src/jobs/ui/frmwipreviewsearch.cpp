@@ -359,8 +359,10 @@ void frmWipReview::lstDbase_Click()
         return;
     }
     if (source == 'C') {
-        // A current job is shown here, in this window.
-        savePending();
+        // A current job is shown here, in this window, unless edits whose save was
+        // refused would be read over.
+        if (!savePending())
+            return;
         {
             JobsCurrentReadOpen open(station_.catalogue);
             Loaded.RcrdCount = JobRecordCount(station_.catalogue);

@@ -455,6 +455,9 @@ TEST_F(CallsheetWindowTest, EditableSheetsAreWhiteWhereFilledAndKeepTheKeyboardI
                                  "txtBox_0", "txtBox_1"}));
     QTest::mouseClick(a.txtTelSffx[8], Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), a.txtTelSffx[8]);
+    // Tab from an extension goes on to the box after its telephone.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), a.txtBox[9]);
 
     // The sheet of another desk keeps the focus on its more-info button.
     main->mdiArea()->setActiveSubWindow(sub(2));

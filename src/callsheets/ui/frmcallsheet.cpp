@@ -320,15 +320,18 @@ void frmCallSheet::buildControls()
 
 void frmCallSheet::setTabOrder()
 {
-    // Through the boxes in reading order, then the more-info button. The extensions
-    // are no tab stops: they are reached with the mouse.
+    // Through the boxes in reading order, each telephone followed by its extension,
+    // then the more-info button. The extensions are no tab stops, reached with the mouse
+    // only; they keep their place in the chain, so Tab from one goes on to the next box.
     QList<QWidget*> order;
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < 14; ++i) {
         order.append(txtBox[i]);
+        if (txtTelSffx[i]) {
+            txtTelSffx[i]->setFocusPolicy(Qt::ClickFocus);
+            order.append(txtTelSffx[i]);
+        }
+    }
     order.append(cmdMoreInfo);
-    for (QLineEdit* extension : txtTelSffx)
-        if (extension)
-            extension->setFocusPolicy(Qt::ClickFocus);
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

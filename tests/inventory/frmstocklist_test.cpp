@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -112,15 +113,18 @@ bool inkBetween(const QImage& image, int topTwips, int bottomTwips)
     return false;
 }
 
-// An empty catalogue says so on the top line; one that cannot be read is told with
-// the file's name and is not shown as a catalogue without entries.
+// An empty catalogue says so on the first line, below the column headings; one that
+// cannot be read is told with the file's name and is not shown as a catalogue without
+// entries.
 TEST_F(CatalogueWindow, AnEmptyCatalogueSaysSoAtTheTopAndAnUnreadableOneIsTold)
 {
     items(0);
     frmStockList& empty = ctrlF10();
     EXPECT_EQ(empty.StockItemCount, 0);
-    EXPECT_TRUE(inkBetween(empty.persistentImage(), 0, 195));
-    EXPECT_FALSE(inkBetween(empty.persistentImage(), 195, 600));
+    EXPECT_FALSE(inkBetween(empty.persistentImage(), 0, 195));
+    EXPECT_TRUE(inkBetween(empty.persistentImage(), 195, 390));
+    EXPECT_FALSE(inkBetween(empty.persistentImage(), 390, 600));
+    EXPECT_EQ(empty.lblBoxes->geometry(), QRect(0, 0, twipsToPixels(10410), twipsToPixels(195)));
     key(Qt::Key_Escape);
     ASSERT_EQ(form(), nullptr);
 

@@ -302,7 +302,8 @@ void frmStockList::ShowCatalogPage()
         return;
     }
     if (StockItemCount == 0) {
-        c.moveTo(0, 0);
+        // On the first line: the window's top line lies under the column headings.
+        c.moveTo(0, RowHeight);
         c.print(QStringLiteral("Sorry, no entries"));
         update();
         return;

@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -123,6 +124,34 @@ TEST(QtDialogs, APlacedInputBoxStandsAtItsTwipsFromTheOwnersCorner)
         EXPECT_EQ(typed, QStringLiteral("01234"));
         EXPECT_EQ(title, QStringLiteral("New Invoice Number?"));
         EXPECT_EQ(shownAt, c.corner->mapToGlobal(QPoint(0, 0)) + QPoint(360, 23));
+    }
+
+    // Placed where it would run off the screen, with a prompt that makes it wide, the box
+    // is moved back so that it stands whole on the screen.
+    {
+        const QRect room = top.screen()->availableGeometry();
+        QWidget right;
+        right.setGeometry(room.right() - 200, room.bottom() - 150, 200, 150);
+        right.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&right));
+        QtDialogHost host;
+        QRect shown;
+        // Looked at once the box has shown and settled.
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<QInputDialog*>(widget); box && box->isVisible()) {
+                        shown = box->frameGeometry();
+                        box->accept();
+                    }
+            });
+        });
+        host.inputBox(QStringLiteral("Type the new invoice number for this job, which must be above the one before "
+                                     "and below the one after it"),
+                      QStringLiteral("New Invoice Number?"), QString(), &right, QPoint(5400, 350));
+        ASSERT_TRUE(shown.isValid());
+        EXPECT_TRUE(room.contains(shown)) << room.width() << "x" << room.height() << " " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                          << shown.height();
     }
 
     ScriptedDialogHost scripted;

@@ -7,6 +7,10 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace wf {
 
@@ -118,6 +122,19 @@ DialogReply QtDialogHost::showInput(const DialogRequest& request) const
             corner = sub;
         dialog.move(corner->mapToGlobal(QPoint(0, 0)) +
                     QPoint(twipsToPixels(request.offsetTwips->x()), twipsToPixels(request.offsetTwips->y())));
+        // Once it shows at its full size, the box is moved back where it would run off the
+        // screen, so that its buttons can be reached.
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            const QScreen* screen = dialog.screen();
+            if (!screen)
+                return;
+            const QRect room = screen->availableGeometry();
+            const QRect frame = dialog.frameGeometry();
+            const int x = std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
+            const int y = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
+            if (x != frame.left() || y != frame.top())
+                dialog.move(dialog.pos() + QPoint(x - frame.left(), y - frame.top()));
+        });
     }
     DialogReply reply;
     reply.accepted = dialog.exec() == QDialog::Accepted;

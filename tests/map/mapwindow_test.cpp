@@ -775,6 +775,7 @@ TEST_F(MapWindowKeys, ATimeEntryFromTheJobsCurrentWindowOpensANewScheduleLineFor
     EXPECT_EQ(list->boxes[frmSchdList::Inv]->text(), QStringLiteral("01002"));
     EXPECT_EQ(list->boxes[frmSchdList::DtTm]->text(), QStringLiteral("4 WED 8-12 "));
     EXPECT_EQ(QApplication::focusWidget(), list->boxes[frmSchdList::Tech]);
+    EXPECT_EQ(pickerRequests, 0) << "the appointment comes from the map, not from a calendar";
 }
 
 TEST_F(MapWindowKeys, AnyTimePickedFromTheListEndsTheAppointmentWithTheMark)

@@ -138,7 +138,9 @@ Form* ProgramFormRequests::addScheduleLineForShownJob(Station& station, QWidget*
     frmSchdList& list = SchdListFormOf(main_, station);
     if (whenClosed)
         QObject::connect(&list, &Form::unloaded, caller, std::move(whenClosed), Qt::SingleShotConnection);
+    list.AppointmentComing = !appointment.isEmpty();
     list.AddItemPerOutsideRequest(caller, ScheduleRequestJobOf(*review));
+    list.AppointmentComing = false;
     if (!appointment.isEmpty()) {
         QLineEdit* date = list.boxes[frmSchdList::DtTm];
         WriteBoxText(date, appointment);

@@ -150,6 +150,10 @@ public:
     // Opens the date picker on the appointment box (the shared picker; a test may
     // watch the request instead).
     std::function<void(QWidget* box)> openDatePicker;
+    // Set by a request that writes its own appointment into the new line right after
+    // opening it: the appointment box then opens no date picker, whose modal wait would
+    // hold the appointment back.
+    bool AppointmentComing = false;
 
     void Form_Activate() override;
 

@@ -183,6 +183,8 @@ void frmSchdList::box_GotFocus(int index)
         if (const auto* main = qobject_cast<const MainWindow*>(window());
             main && main->callsheetPages() && main->callsheetPages()->callsheetsLoading())
             break;
+        if (AppointmentComing)
+            break;
         const QString text = boxes[DtTm]->text();
         if (IsAppointmentReference(text, clock))
             break;

@@ -5,6 +5,7 @@
 #include "core/station.h"
 #include "files/jobrecord.h"
 #include "platform/dialogs.h"
+#include "platform/ending.h"
 #include "program/ui/frmmdimenu.h"
 #include "shell/ui/textbox.h"
 #include "support/recording_form_requests.h"
@@ -22,6 +23,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -426,6 +428,56 @@ TEST_F(PrintClaimsWindow, AboutFinishedFormsExplainsInItsOwnBox)
     QTest::mouseClick(w.cmdExplain, Qt::LeftButton);
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(t.dialogs.transcript().last().title, QStringLiteral("A word of explanation."));
+}
+
+// The elements a definition makes show their keys to the window as its own do: Alt-X,
+// the program's exit key, asks to exit from every box and types nothing into it.
+TEST_F(PrintClaimsWindow, AltXFromEveryBoxOfTheBuiltFormAsksToExitAndTypesNothing)
+{
+    writeSample(QStringLiteral("NARDA.FRM"), s.paths.NardaFrmPath);
+    writeSample(QStringLiteral("MyLogo.Bmp"), t.installFolder() + QStringLiteral("/MyLogo.Bmp"));
+    frmPrintClaims& w = open();
+    key(w, Qt::Key_N);
+    ASSERT_TRUE(w.pctForm->isVisible());
+    const QString exitQuestion = QStringLiteral("Are you sure you want to exit?");
+    const auto lineText = [](QWidget* box) { return static_cast<QLineEdit*>(box)->text(); };
+    const auto multiText = [](QWidget* box) { return static_cast<TextBox*>(box)->text(); };
+    const auto checked = [](QWidget* box) { return QString::number(static_cast<QCheckBox*>(box)->checkState()); };
+    const struct {
+        const char* name;
+        QWidget* box;
+        std::function<QString(QWidget*)> shown;
+    } boxes[] = {{"the window's own plain box", w.txtBox[0], lineText},
+                 {"a plain box", w.txtBox[5], lineText},
+                 {"a parts-table box", w.txtParts[4], lineText},
+                 {"a multi-line box", w.txtMulti[1], multiText},
+                 {"a check box", w.chkType[1], checked}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.name);
+        ASSERT_NE(b.box, nullptr);
+        ASSERT_TRUE(b.box->isVisible());
+        t.dialogs.clear();
+        b.box->setFocus();
+        const QString before = b.shown(b.box);
+        t.dialogs.answer(Answer::No, exitQuestion);
+        key(w, Qt::Key_X, Qt::AltModifier);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_EQ(b.shown(b.box), before);
+        EXPECT_EQ(form(), &w);
+    }
+
+    // Yes from a parts-table box ends the program, the window closed first.
+    w.txtParts[4]->setFocus();
+    t.dialogs.answer(Answer::Yes, exitQuestion);
+    bool ended = false;
+    try {
+        QTest::keyClick(w.txtParts[4], Qt::Key_X, Qt::AltModifier);
+    } catch (const ProgramEnded&) {
+        ended = true;
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(form(), nullptr);
 }
 
 } // namespace

@@ -447,6 +447,31 @@ TEST_F(ReceivablesBrowser, AWriteOffWhosePasswordIsRefusedAndAbortedWritesNothin
     EXPECT_TRUE(requests->requests.isEmpty());
 }
 
+TEST_F(ReceivablesBrowser, AWriteOffAbortedAtTheTaxQuestionKeepsTheWindowAndEscapeAsksOnceMore)
+{
+    // Untaxed components under an 8 % goods tax: the write-off's save asks the tax question.
+    const QByteArray stored = HandReceivable("031526", 20417, 96, 40, "Marsh, Ada", "JB", 50, 0, 20, 26);
+    t.writeFile(s.paths.ARFilePath, stored);
+    const QString taxQuestion = QStringLiteral("your component charges don't equal the indicated balance");
+    frmAR_Read& w = f3();
+    t.dialogs.answerOption(2, taxQuestion);
+    click(w.cmdBdDt);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    ASSERT_NE(form(), nullptr);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.focusWidget(), w.cmdBdDt);
+
+    // Leaving asks the save check once, and nothing after the window has gone.
+    t.dialogs.answerOption(2, taxQuestion);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(form(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(t.dialogs.transcript().size(), 2);
+    EXPECT_EQ(arFile(), stored);
+    EXPECT_EQ(salesJournal(), QByteArray());
+}
+
 TEST_F(ReceivablesBrowser, RaisingThePaidBoxToTheTotalOffersThePaidInFullEntryOnce)
 {
     setPassword();

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -149,6 +151,38 @@ TEST_F(FormKeys, AKeyWhoseHandlerShowsADialogIsHandledOnce)
     QTest::keyClick(form->txtBox[0], Qt::Key_Return);
     EXPECT_EQ(dialogs, 1) << log.lines.join('|').toStdString();
     EXPECT_EQ(log.lines.count(QStringLiteral("form down 13")), 1);
+}
+
+// A child window that unloads itself on Escape from its last button: hiding leaves the
+// focus on the form, and the key must not come back to the form as its own.
+TEST(FormLifecycle, AKeyWhoseHandlerUnloadsTheFormIsHandledOnce)
+{
+    QMdiArea area;
+    area.resize(600, 400);
+    auto* form = new Form;
+    area.addSubWindow(form);
+    new QPushButton(QStringLiteral("First"), form);
+    auto* last = new QPushButton(QStringLiteral("Last"), form);
+    last->move(0, 40);
+    form->setKeyPreview(true);
+    int escapes = 0;
+    form->formEvents().keyDown = [&](int& KeyCode, int) {
+        if (KeyCode != vk::Escape)
+            return;
+        KeyCode = 0;
+        ++escapes;
+        form->Unload();
+    };
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    form->Show();
+    last->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), last);
+    QTest::keyClick(last, Qt::Key_Escape);
+    EXPECT_EQ(escapes, 1);
+    EXPECT_TRUE(form->isUnloaded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(FormKeys, CodesForKeypadLettersAndControlCharacters)

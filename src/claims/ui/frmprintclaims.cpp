@@ -622,6 +622,8 @@ void frmPrintClaims::buildElements(const FormDefinition& d)
         label->show();
         label->setAutoFillBackground(false);
     }
+    // The elements made now show their keys to the window first, as its own controls do.
+    setKeyPreview(true);
 }
 
 void frmPrintClaims::setKeyboardOrder(const FormDefinition& d)

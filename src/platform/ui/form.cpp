@@ -377,16 +377,19 @@ bool Form::handleKeyPress(QWidget* target, QKeyEvent* event)
 
     int keyCode = windowsKeyCode(event);
     const int shift = shiftState(event->modifiers());
-    // A handler may unload this form and let events run, its deletion with them.
+    // A handler may unload this form and let events run, its deletion with them. Once
+    // unloaded the key ends: passed on, it would come back to the form (the focus it
+    // left behind) and run its handlers a second time.
     const QPointer<Form> alive(this);
+    const auto gone = [&alive, this] { return !alive || unloaded_; };
     if (keyCode != 0) {
         if (preview && own_.keyDown)
             own_.keyDown(keyCode, shift);
-        if (!alive)
+        if (gone())
             return true;
         if (keyCode != 0 && control && control->keyDown)
             control->keyDown(keyCode, shift);
-        if (!alive)
+        if (gone())
             return true;
     }
     const bool downCancelled = windowsKeyCode(event) != 0 && keyCode == 0;
@@ -397,11 +400,11 @@ bool Form::handleKeyPress(QWidget* target, QKeyEvent* event)
     int ascii = typed;
     if (preview && own_.keyPress)
         own_.keyPress(ascii);
-    if (!alive)
+    if (gone())
         return true;
     if (ascii != 0 && control && control->keyPress)
         control->keyPress(ascii);
-    if (!alive)
+    if (gone())
         return true;
     if (ascii == 0)
         return true;

@@ -1,6 +1,7 @@
 #include "callsheets/ui/callsheetwindows.h"
 
 #include "callsheets/ui/callsheetarchiving.h"
+#include "callsheets/ui/callsheetdesk.h"
 #include "callsheets/ui/frmarchvbrwse.h"
 #include "callsheets/ui/callsheetalarmwatch.h"
 #include "callsheets/ui/callsheetkeys.h"
@@ -441,6 +442,16 @@ bool CallsheetWindowSet::saveEdits()
     if (!page.CallsheetEdited)
         return true;
     return actions.WriteFormToFile && actions.WriteFormToFile();
+}
+
+void CallsheetWindowSet::showLastCallsheetPage()
+{
+    ShowLastCallsheetPage(*this);
+}
+
+void CallsheetWindowSet::fillDeskLists()
+{
+    FillDeskLists(*this);
 }
 
 void CallsheetWindowSet::showFirstCallsheetPage()

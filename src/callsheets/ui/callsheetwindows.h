@@ -4,6 +4,7 @@
 #include "callsheets/callsheetpagestate.h"
 #include "shell/ui/callsheetpages.h"
 
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 
@@ -91,6 +92,8 @@ public:
     // a choice; the job creation window was left without creating.
     bool HibernationCancelled = false;
     bool InvoiceWindowDone = false;
+    // The day a WipAlert stamp that could not be written was last told of.
+    QDate WipAlertStampFailureToldOn;
     // Window 1 to 4, or nullptr.
     frmCallSheet* window(int number) const;
     frmCallSheet* activeWindow() const { return window(page.ActiveCallsheet); }
@@ -133,6 +136,8 @@ public:
     bool saveEdits() override;
     Form* callsheetWindow(int number) const override;
     void showFirstCallsheetPage() override;
+    void showLastCallsheetPage() override;
+    void fillDeskLists() override;
     void checkCallsheetAlarms() override;
     void colorActiveCallsheetWindow() override;
     void colorAllCallsheetWindows() override { ColorAllCallsheetWindows(); }

@@ -12,9 +12,6 @@
 #include "platform/dialogs.h"
 #include "shell/ui/mainwindow.h"
 
-#include <QDate>
-#include <QVariant>
-
 namespace wf {
 
 namespace {
@@ -22,8 +19,6 @@ namespace {
 // The first free window of the last page: shown again (which saves what the windows
 // hold) until its customer name is empty, at most this many times for one sheet.
 constexpr int FreeWindowAttempts = 10;
-// The day a stamp that could not be written was last told of.
-constexpr const char* StampFailureToldOn = "wipAlertStampFailureToldOn";
 
 frmCallSheet* freeAlertWindow(CallsheetWindowSet& windows)
 {
@@ -74,8 +69,8 @@ WipAlertRunOutcome MakeWipAlertRun(CallsheetWindowSet& windows, WipAlertRun run)
         // No alerts without the stamp, which the next minute tries again: the clerk
         // hears of the failure once a day, not at every minute.
         const QDate today = now.date();
-        if (windows.property(StampFailureToldOn).toDate() != today) {
-            windows.setProperty(StampFailureToldOn, today);
+        if (windows.WipAlertStampFailureToldOn != today) {
+            windows.WipAlertStampFailureToldOn = today;
             TellRecordWriteFailure(station, station.paths.WpAlrtLgPath, e);
         }
         return outcome;

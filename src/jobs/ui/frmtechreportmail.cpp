@@ -17,8 +17,8 @@
 #include "shell/ui/frmsetprinter.h"
 #include "files/stafftables.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,5 @@
 #include "program/ui/frmmdimenu.h"
 
-#include "callsheets/ui/callsheetdesk.h"
-#include "callsheets/ui/callsheetnavigation.h"
-#include "callsheets/ui/callsheetwindows.h"
 #include "core/ui/placement.h"
 #include "core/format.h"
 
@@ -530,18 +527,6 @@ Form* frmMDIMenu::activeCallsheetWindow() const
     QMdiSubWindow* child = mdi_->activeSubWindow();
     Form* form = child ? qobject_cast<Form*>(child->widget()) : nullptr;
     return isCallsheetWindow(form) ? form : nullptr;
-}
-
-void frmMDIMenu::ShowLastCallsheetPage()
-{
-    if (auto* windows = dynamic_cast<CallsheetWindowSet*>(callsheets_))
-        wf::ShowLastCallsheetPage(*windows);
-}
-
-void frmMDIMenu::FillDeskLists()
-{
-    if (auto* windows = dynamic_cast<CallsheetWindowSet*>(callsheets_))
-        wf::FillDeskLists(*windows);
 }
 
 void frmMDIMenu::keyPressEvent(QKeyEvent* event)

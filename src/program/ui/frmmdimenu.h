@@ -64,8 +64,6 @@ public:
     bool isCallsheetWindow(const Form* form) const override;
     // The call sheet window in use, or nullptr.
     Form* activeCallsheetWindow() const override;
-    void ShowLastCallsheetPage() override;
-    void FillDeskLists() override;
 
     // The menu item of that name ("mnuExit"), or nullptr.
     QAction* menuItem(const QString& name) const override;

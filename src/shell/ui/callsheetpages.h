@@ -31,6 +31,10 @@ public:
     virtual Form* callsheetWindow(int number) const = 0;
     // Shows the first page of call sheets.
     virtual void showFirstCallsheetPage() = 0;
+    // Shows the last page of call sheets with its first free window in use.
+    virtual void showLastCallsheetPage() {}
+    // Refills each window's desk list from the station list as last read.
+    virtual void fillDeskLists() {}
     // Counts this desk's overdue sheets and those needing attention.
     virtual void checkCallsheetAlarms() = 0;
     // Refreshes the colours of the call sheet window in use.

@@ -78,11 +78,6 @@ public:
     virtual bool isCallsheetWindow(const Form* form) const = 0;
     // The call sheet window in use, or nullptr.
     virtual Form* activeCallsheetWindow() const = 0;
-    // What the settings form asks of the call sheet windows; nothing without them:
-    // the last page of call sheets, and each window's desk list refilled from the
-    // station list as last read.
-    virtual void ShowLastCallsheetPage() = 0;
-    virtual void FillDeskLists() = 0;
 
     // The menu item of that name ("mnuExit"), or nullptr.
     virtual QAction* menuItem(const QString& name) const = 0;

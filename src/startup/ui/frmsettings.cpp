@@ -13,6 +13,7 @@
 #include "platform/ending.h"
 #include "platform/keyboardstate.h"
 #include "platform/ui/keys.h"
+#include "shell/ui/callsheetpages.h"
 #include "shell/ui/globalkeys_ui.h"
 #include "shell/ui/maintimercontrol.h"
 #include "shell/ui/mainwindow.h"
@@ -1026,16 +1027,16 @@ void frmSettings::closeOpening()
             const QMdiSubWindow* child = main->mdiArea() ? main->mdiArea()->activeSubWindow() : nullptr;
             active = child ? qobject_cast<Form*>(child->widget()) : nullptr;
         }
-        if (main->isCallsheetWindow(active))
-            main->ShowLastCallsheetPage();
+        if (CallsheetPages* pages = main->callsheetPages(); pages && main->isCallsheetWindow(active))
+            pages->showLastCallsheetPage();
     }
     Unload();
 }
 
 void frmSettings::FillDeskListsOfCallsheets()
 {
-    if (MainWindow* main = MainWindowOf(this))
-        main->FillDeskLists();
+    if (MainWindow* main = MainWindowOf(this); main && main->callsheetPages())
+        main->callsheetPages()->fillDeskLists();
 }
 
 void frmSettings::Form_QueryUnload(int& Cancel, int UnloadMode)

@@ -643,6 +643,18 @@ TEST_F(ReceivablesBrowserPurge, TheNightlyStepClosesAnOpenBrowserAndLeavesAnEdit
     w.EditsPending = false;
 }
 
+// A click on Purge Chaff is the clerk's even while a run elsewhere has the archiving
+// flag set: the question comes first and No purges nothing.
+TEST_F(ReceivablesBrowserPurge, PurgeChaffAsksEvenWhileTheArchivingFlagIsSet)
+{
+    InstallMainTimers(*main, s, TimerDrive::Ticks).ArchivingInProgress = true;
+    frmAR_Read& w = f3();
+    t.dialogs.answer(Answer::No, ArPurgeAsked);
+    click(w.cmdPurge);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(arFile(), JoinedRecords(records));
+}
+
 TEST_F(ReceivablesBrowserPurge, APurgeByAnotherStationBetweenShowingAndSavingWritesNothing)
 {
     // The fixture's parts do not add up to its totals.

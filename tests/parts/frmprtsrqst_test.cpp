@@ -585,6 +585,21 @@ TEST_F(PartsRequestForm, RunPurgeArchiveTellsWhatThePurgeFound)
     EXPECT_EQ(ReadPartsRequest(s, 1).LineLinks[0], 0);
 }
 
+// A click on Run Purge/Archive is the clerk's even while a run elsewhere has the
+// archiving flag set: the warning comes first and Cancel purges nothing.
+TEST_F(PartsRequestForm, RunPurgeArchiveAsksEvenWhileTheArchivingFlagIsSet)
+{
+    PartsRequestRecord deleted = requestOf(34953, 1, 1, "drive belt");
+    deleted.Mark = -1;
+    file({deleted});
+    InstallMainTimers(*main, s, TimerDrive::Ticks).ArchivingInProgress = true;
+    frmPrtsRqst& w = altF8();
+    t.dialogs.answer(Answer::Cancel, QStringLiteral("ALL FAMILY MEMBERS"));
+    click(w.cmdPurge);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(PartsRequestCount(s), 1);
+}
+
 // The nightly step purges without the window, closes a request window left open and
 // leaves one holding an entry being edited, the purge noted as left for the next run.
 TEST_F(PartsRequestForm, TheNightlyStepClosesAnOpenWindowAndLeavesAnEditedOneAndTheFiles)

@@ -400,6 +400,20 @@ TEST_F(ArchiveDeletionTest, TheNightlyStepArchivesWithoutAskingAndClosesAnOpenLi
     EXPECT_TRUE(ts.dialogs.transcript().isEmpty()) << ts.dialogs.lastText().toStdString();
 }
 
+// A click on the button is the clerk's even while a run elsewhere has the archiving flag
+// set: the question comes first and Cancel archives nothing.
+TEST_F(ArchiveDeletionTest, TheButtonAsksEvenWhileTheArchivingFlagIsSet)
+{
+    InstallMainTimers(*sheets.main, station(), TimerDrive::Ticks).ArchivingInProgress = true;
+    const QList<Line> lines = {job(1001, "4/14 TUE 8-11")};
+    writeSchedule(lines);
+    open();
+    archiveThroughTheButton(false);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(schedule(), records(lines));
+    EXPECT_FALSE(QFile::exists(station().paths.SchdListArcPath));
+}
+
 TEST_F(ArchiveDeletionTest, TheRemindersYesArchivesThroughTheWindowAndUnloadsIt)
 {
     writeSchedule({job(1001, "4/14 TUE 8-11")});

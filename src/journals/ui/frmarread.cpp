@@ -715,6 +715,8 @@ void frmAR_Read::cmdBdDt_Click()
 
 void frmAR_Read::cmdPurge_Click()
 {
+    // The button is always the clerk's (the nightly run purges without the window), so
+    // it asks and shows even while a run elsewhere has the archiving flag set.
     if (!fileExists(station_.paths.ARFilePath))
         return;
     if (EditsPending && SaveEdits(false) == SaveOutcome::Stay)

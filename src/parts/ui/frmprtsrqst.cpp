@@ -774,6 +774,8 @@ void frmPrtsRqst::cmdPurge_Click()
 
 PartsPurgeOutcome PurgePartsFiles(MainWindow& main, Station& station)
 {
+    // Always the clerk's (the nightly run purges without the window), so it asks and
+    // shows even while a run elsewhere has the archiving flag set.
     DialogHost& dialogs = *station.env.dialogs;
     if (dialogs.message(PartsPurgeWarningText, Buttons::OkCancel, Icon::None, PartsPurgeWarningTitle) != Answer::Ok)
         return {};

@@ -1094,6 +1094,8 @@ void frmSchdList::RecordEditedLine(int offset)
 
 void frmSchdList::cmdPurge_Click()
 {
+    // The button is always the clerk's (the nightly run archives without the window), so
+    // it asks and shows even while a run elsewhere has the archiving flag set.
     DialogHost& dialogs = *station_.env.dialogs;
     if (dialogs.message(ArchiveConfirmation, Buttons::OkCancel, Icon::None,
                         QStringLiteral("For your information . . .")) != Answer::Ok)

@@ -184,4 +184,16 @@ ReceivablesPurgeOutcome PurgeSettledReceivables(Station& station)
     return outcome;
 }
 
+ReceivablesPurgeRun RunReceivablesPurge(Station& station)
+{
+    ReceivablesPurgeRun run;
+    try {
+        run.outcome = PurgeSettledReceivables(station);
+    } catch (const FileError& error) {
+        run.failure = error;
+        run.failedPath = error.fileName().isEmpty() ? station.paths.ARFilePath : error.fileName();
+    }
+    return run;
+}
+
 } // namespace wf

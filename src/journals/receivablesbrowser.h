@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/errors.h"
 #include "files/receivables.h"
 #include "files/salesjournal.h"
 #include "journals/receivables.h"
@@ -98,5 +99,15 @@ struct ReceivablesPurgeOutcome {
 // happens when ARFile does not exist; an empty one is backed up only. A failure
 // (thrown FileError) leaves ARFile as it was.
 ReceivablesPurgeOutcome PurgeSettledReceivables(Station& station);
+
+// A purge as the browser's button and the nightly run make it: what it did, or the
+// error that stopped it (ARFile then as it was) with the file it concerns (ARFile when
+// the error names none).
+struct ReceivablesPurgeRun {
+    ReceivablesPurgeOutcome outcome;
+    std::optional<FileError> failure;
+    QString failedPath;
+};
+ReceivablesPurgeRun RunReceivablesPurge(Station& station);
 
 } // namespace wf

@@ -11,7 +11,6 @@
 #include "core/station.h"
 #include "core/writeintent.h"
 #include "parts/partsordering.h"
-#include "platform/dialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -248,18 +247,7 @@ void FinishInterruptedPartsPurge(Station& station)
 PartsPurgeOutcome RunPartsPurge(Station& station, bool archivingInProgress)
 {
     PartsPurgeOutcome outcome;
-    DialogHost& dialogs = *station.env.dialogs;
-    const auto report = [&](const QString& text) {
-        if (archivingInProgress)
-            outcome.messages.append(text);
-        else
-            dialogs.tell(text, Icon::Exclamation);
-    };
-    if (!archivingInProgress &&
-        dialogs.message(PartsPurgeWarningText, Buttons::OkCancel, Icon::None, PartsPurgeWarningTitle) != Answer::Ok) {
-        outcome.cancelled = true;
-        return outcome;
-    }
+    const auto report = [&](const QString& text) { outcome.messages.append(text); };
 
     Catalogue& files = station.catalogue;
     const DataFilePaths& paths = station.paths;

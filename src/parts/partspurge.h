@@ -39,25 +39,25 @@ struct PartsPurgePlan {
 PartsPurgePlan PlanPartsPurge(QByteArrayView requestFile, QByteArrayView boxFile, qint64 requestArchiveLength,
                               qint64 boxArchiveLength, qint64 boxLogCount);
 
-// The confirmation asked before a purge the user started (its two trailing blanks kept).
+// The confirmation the request window asks before a purge the user started (its two
+// trailing blanks kept).
 extern const QString PartsPurgeWarningTitle;
 extern const QString PartsPurgeWarningText;
 
 struct PartsPurgeOutcome {
     bool done = false;
-    bool cancelled = false;
     qint64 requestCount = 0;  // the requests PrtsRqst holds afterwards
     qint64 archived = 0;
     qint64 dropped = 0;
-    // The messages of a nightly run (the marking's corruption notes, a failure), handed
-    // back instead of shown; a run the user started shows them itself.
+    // What the run has to tell (the marking's corruption notes, a failure), in order,
+    // for its caller to show or to note.
     QStringList messages;
 };
 
-// The purge. Run by the user (`archivingInProgress` false) it asks first and ends the
-// program when its files cannot be opened, as the catalogue's openers do; run for the
-// nightly archive it asks nothing, opens its files without ending the program and hands
-// every message back.
+// The purge. It asks nothing and shows nothing: the request window asks its warning
+// first. Run by the user (`archivingInProgress` false) it ends the program when its
+// files cannot be opened, as the catalogue's openers do; run for the nightly archive it
+// opens them without ending the program and hands the failure back.
 //
 // From the completion marking to the replacement it holds the exclusive write sections
 // of PrtsRqst, PrtsPrcs and the archive files, so no other station's write falls between

@@ -207,4 +207,33 @@ QString NoticeNotPlacedText(const NoticeSheetText& notice)
     return text;
 }
 
+QList<std::pair<int, QString>> NoticeSheetBoxes(const NoticeSheetText& notice)
+{
+    return {{0, notice.customerName},    {1, notice.customerAddress}, {5, notice.locationName},
+            {6, notice.locationAddress}, {7, notice.locationCity},    {13, notice.description}};
+}
+
+ScheduleArchiveRun RunScheduleArchive(Station& station, const std::function<void()>& afterAppend)
+{
+    ScheduleArchiveRun run;
+    try {
+        run.outcome = ArchiveScheduleList(station, afterAppend);
+    } catch (const FileError& error) {
+        run.failure = error;
+        return run;
+    }
+    const QDate today = station.env.clock->today();
+    if (run.outcome.unreported > 0)
+        run.notices.append(UnreportedNoticeText(run.outcome.unreported, run.outcome.unreportedListing, today));
+    if (run.outcome.unusable > 0)
+        run.notices.append(DataRepairNoticeText(run.outcome.unusable));
+    return run;
+}
+
+QString ScheduleArchiveFailureText(const FileError& error)
+{
+    return error.description() +
+           (error.fileName().isEmpty() ? QString() : QStringLiteral(" '") + error.fileName() + QLatin1Char('\''));
+}
+
 } // namespace wf

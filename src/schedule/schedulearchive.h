@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/errors.h"
 #include "files/schdlist.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace wf {
 
@@ -76,6 +80,21 @@ NoticeSheetText DataRepairNoticeText(qint64 count);
 // What tells that a notice could not be put on a call sheet, with the notice's whole
 // text: its boxes that hold text, one a line, then its more-info text.
 QString NoticeNotPlacedText(const NoticeSheetText& notice);
+// The call sheet boxes a notice fills (by box number) with their texts.
+QList<std::pair<int, QString>> NoticeSheetBoxes(const NoticeSheetText& notice);
+
+// One archiving as the list window's button and the nightly run make it: what the run
+// did, or the error that stopped it (the list and the archive then as they were), and
+// the notices it leaves to put on call sheets, in order: the waiting copies dropped
+// unreported, then the unusable lines.
+struct ScheduleArchiveRun {
+    ScheduleArchiveOutcome outcome;
+    std::optional<FileError> failure;
+    QList<NoticeSheetText> notices;
+};
+ScheduleArchiveRun RunScheduleArchive(Station& station, const std::function<void()>& afterAppend = {});
+// An error of the run as its messages name it: its description, then the file in quotes.
+QString ScheduleArchiveFailureText(const FileError& error);
 
 // The most characters the unreported notice's more-info text keeps.
 constexpr int UnreportedNoticeMoreInfoLimit = 1692;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
@@ -27,6 +28,10 @@ struct MainTimerJobs {
     std::function<void()> RunAutoArchive;
     // Archives the schedule list (with its own confirmation) and writes SchdArcd.Log.
     std::function<void()> ArchiveScheduleList;
+    // Brings the parts windows in step after the nightly run purged the parts files
+    // (PrtsRqst now holding `requestCount` requests); what they would tell is added to
+    // the notes.
+    std::function<void(qint64 requestCount, QStringList& notes)> PartsFilesPurged;
     std::function<void()> WriteWebReports;
 };
 

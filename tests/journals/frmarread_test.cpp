@@ -13,6 +13,7 @@
 #include "journals/ui/frmfunds.h"
 #include "journals/ui/journalsinstall.h"
 #include "platform/keyboardstate.h"
+#include "program/ui/autoarchivelink.h"
 #include "program/ui/frmmdimenu.h"
 #include "program/ui/maintimers.h"
 #include "startup/managerpassword.h"
@@ -609,42 +610,49 @@ TEST_F(ReceivablesBrowserPurge, NoLeavesAllThreeFilesUntouched)
     EXPECT_EQ(t.readFile(s.paths.ArTmpPath), records[1]);
 }
 
-TEST_F(ReceivablesBrowserPurge, TheUnattendedPurgeAsksAndShowsNothingAndSkipsPendingEdits)
+// The nightly run's step purges without the browser, closes one left open and leaves
+// one with edits open, its purge noted as left for the next run.
+TEST_F(ReceivablesBrowserPurge, TheNightlyStepClosesAnOpenBrowserAndLeavesAnEditedOneAndTheFile)
 {
     MainTimers& timers = InstallMainTimers(*main, s, TimerDrive::Ticks);
-    timers.ArchivingInProgress = true;
-    PurgeReceivablesUnattended(*main, s);
+    const AutoArchiveEntries nightly = AutoArchiveEntriesOf(*main, s);
+    nightly.purgeReceivables();
     EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();
     EXPECT_EQ(arFile(), records[0] + records[2] + records[4]);
-    EXPECT_EQ(t.readFile(s.paths.ArBakPath), JoinedRecords(records));
+    EXPECT_EQ(form(), nullptr) << "no browser is made for the purge";
+
+    t.writeFile(s.paths.ARFilePath, JoinedRecords(records));
+    f3();
+    nightly.purgeReceivables();
+    EXPECT_EQ(arFile(), records[0] + records[2] + records[4]);
     EXPECT_EQ(form(), nullptr);
+    EXPECT_TRUE(timers.ScheduleArchiveNote.isEmpty()) << timers.ScheduleArchiveNote.toStdString();
 
     // A browser left open with edits: nothing is asked, the purge waits, the run notes it.
     t.writeFile(s.paths.ARFilePath, JoinedRecords(records));
-    timers.ArchivingInProgress = false;
     frmAR_Read& w = f3();
     type(w.txtNm, QStringLiteral("EDITED"));
-    timers.ArchivingInProgress = true;
-    PurgeReceivablesUnattended(*main, s);
+    nightly.purgeReceivables();
     EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();
     EXPECT_EQ(arFile(), JoinedRecords(records));
-    EXPECT_TRUE(timers.ScheduleArchiveNote.contains(QStringLiteral("frmAR_Read.cmdPurge")));
+    EXPECT_EQ(timers.ScheduleArchiveNote,
+              QStringLiteral("Within frmAR_Read.cmdPurge:  the A/R File was not purged, as edits were pending in its "
+                             "window.\r\n"));
     EXPECT_EQ(form(), &w);
     EXPECT_TRUE(w.EditsPending);
     w.EditsPending = false;
+}
 
-    // Another station holding ARFile: the purge fails unseen, noted with the file's name.
-    timers.ScheduleArchiveNote.clear();
-    TestStation other(t);
-    {
-        ExclusiveWriteSection held(other.station(), other.station().paths.ARFilePath);
-        PurgeReceivablesUnattended(*main, s);
-    }
-    EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();
+// A click on Purge Chaff is the clerk's even while a run elsewhere has the archiving
+// flag set: the question comes first and No purges nothing.
+TEST_F(ReceivablesBrowserPurge, PurgeChaffAsksEvenWhileTheArchivingFlagIsSet)
+{
+    InstallMainTimers(*main, s, TimerDrive::Ticks).ArchivingInProgress = true;
+    frmAR_Read& w = f3();
+    t.dialogs.answer(Answer::No, ArPurgeAsked);
+    click(w.cmdPurge);
+    EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(arFile(), JoinedRecords(records));
-    EXPECT_TRUE(timers.ScheduleArchiveNote.startsWith(QStringLiteral("Within frmAR_Read.cmdPurge:  70")));
-    EXPECT_TRUE(timers.ScheduleArchiveNote.contains(s.paths.ARFilePath));
-    timers.ArchivingInProgress = false;
 }
 
 TEST_F(ReceivablesBrowserPurge, APurgeByAnotherStationBetweenShowingAndSavingWritesNothing)

@@ -8,6 +8,7 @@
 #include "files/jobrecord.h"
 #include "files/partsrequest.h"
 #include "parts/partsordering_fixture.h"
+#include "parts/partsunattended.h"
 #include "platform/dialogs.h"
 #include "platform/keyboardstate.h"
 #include "program/ui/frmmdimenu.h"
@@ -462,11 +463,17 @@ TEST_F(PartsOrderingForm, TheRebuildAfterAPurgeShowsNoAdviceAndTheNightlyOneStop
     ASSERT_EQ(t.dialogs.pending(), 0);
     for (const bool nightly : {true, false}) {
         SCOPED_TRACE(nightly);
-        if (!nightly)
+        if (nightly) {
+            const QString note = PurgePartsUnattended(s, false, [this](qint64 requestCount, QStringList& notes) {
+                BringPartsWindowsInStep(*main, requestCount, &notes);
+            });
+            EXPECT_TRUE(note.isEmpty()) << note.toStdString();
+        } else {
             t.dialogs.answer(Answer::Ok, PartsPurgeWarningText);
-        const PartsPurgeOutcome outcome = PurgePartsFiles(*main, s, nightly);
-        EXPECT_TRUE(outcome.done);
-        EXPECT_TRUE(outcome.messages.isEmpty());
+            const PartsPurgeOutcome outcome = PurgePartsFiles(*main, s);
+            EXPECT_TRUE(outcome.done);
+            EXPECT_TRUE(outcome.messages.isEmpty());
+        }
         EXPECT_EQ(t.dialogs.pending(), 0);
         EXPECT_EQ(w.ViewMode, partsview::AllItems);
         EXPECT_FALSE(w.PurgePending);

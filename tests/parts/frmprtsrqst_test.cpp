@@ -9,7 +9,10 @@
 #include "files/partsrequest.h"
 #include "platform/dialogs.h"
 #include "platform/keyboardstate.h"
+#include "parts/partsordering.h"
+#include "program/ui/autoarchivelink.h"
 #include "program/ui/frmmdimenu.h"
+#include "program/ui/maintimers.h"
 #include "shell/ui/textbox.h"
 #include "startup/managerpassword.h"
 #include "support/recording_form_requests.h"
@@ -565,6 +568,72 @@ TEST_F(PartsRequestForm, RunPurgeArchiveAsksThenShowsTheEntriesLeft)
     EXPECT_EQ(ArchivedPartsRequestCount(s.catalogue), 1);
     s.catalogue.ClosePartsAuxiliaryFiles();
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// What the purge finds on its way is told after the warning, as the purge hands it back.
+TEST_F(PartsRequestForm, RunPurgeArchiveTellsWhatThePurgeFound)
+{
+    PartsRequestRecord broken = requestOf(34953, 1, 1, "knob");
+    broken.LineLinks[0] = 77;  // past the end of PrtsPrcs
+    file({broken});
+    frmPrtsRqst& w = altF8();
+    t.dialogs.answer(Answer::Ok, QStringLiteral("ALL FAMILY MEMBERS"));
+    t.dialogs.answer(Answer::Ok, PartsCorruptionText(1));
+    click(w.cmdPurge);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().last().icon, Icon::Exclamation);
+    EXPECT_EQ(ReadPartsRequest(s, 1).LineLinks[0], 0);
+}
+
+// A click on Run Purge/Archive is the clerk's even while a run elsewhere has the
+// archiving flag set: the warning comes first and Cancel purges nothing.
+TEST_F(PartsRequestForm, RunPurgeArchiveAsksEvenWhileTheArchivingFlagIsSet)
+{
+    PartsRequestRecord deleted = requestOf(34953, 1, 1, "drive belt");
+    deleted.Mark = -1;
+    file({deleted});
+    InstallMainTimers(*main, s, TimerDrive::Ticks).ArchivingInProgress = true;
+    frmPrtsRqst& w = altF8();
+    t.dialogs.answer(Answer::Cancel, QStringLiteral("ALL FAMILY MEMBERS"));
+    click(w.cmdPurge);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(PartsRequestCount(s), 1);
+}
+
+// The nightly step purges without the window, closes a request window left open and
+// leaves one holding an entry being edited, the purge noted as left for the next run.
+TEST_F(PartsRequestForm, TheNightlyStepClosesAnOpenWindowAndLeavesAnEditedOneAndTheFiles)
+{
+    PartsRequestRecord deleted = requestOf(34953, 1, 1, "drive belt");
+    deleted.Mark = -1;
+    MainTimers& timers = InstallMainTimers(*main, s, TimerDrive::Ticks);
+    const AutoArchiveEntries nightly = AutoArchiveEntriesOf(*main, s);
+    for (const bool windowOpen : {false, true}) {
+        SCOPED_TRACE(windowOpen);
+        const qint64 before = PartsRequestCount(s);
+        file({deleted, requestOf(40001, 1, 1, "pump")});
+        if (windowOpen)
+            altF8();
+        nightly.purgeParts();
+        EXPECT_EQ(PartsRequestCount(s), before + 1);
+        EXPECT_EQ(form(), nullptr);
+        EXPECT_TRUE(timers.ScheduleArchiveNote.isEmpty()) << timers.ScheduleArchiveNote.toStdString();
+    }
+
+    file({deleted});
+    const qint64 before = PartsRequestCount(s);
+    frmPrtsRqst& w = altF8();
+    w.txtNotes->setFocus();
+    QTest::keyClicks(w.txtNotes, QStringLiteral(" call first"));
+    ASSERT_TRUE(w.EntryChanged);
+    nightly.purgeParts();
+    EXPECT_EQ(PartsRequestCount(s), before);
+    EXPECT_EQ(form(), &w);
+    EXPECT_EQ(timers.ScheduleArchiveNote,
+              QStringLiteral("Within frmPrtsRqst.cmdPurge:  the PartsProcess files were not purged, as edits were "
+                             "pending in its window.\r\n"));
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();
+    w.EntryChanged = false;
 }
 
 } // namespace

@@ -277,21 +277,20 @@ TEST_F(PartsPurgeTest, FamiliesAreArchivedKeptOrDroppedByTheirMarksAndBoxes)
     EXPECT_EQ(current(), files);
 }
 
-TEST_F(PartsPurgeTest, TheUsersPurgeAsksFirstAndCancelChangesNothing)
+// The request window asks its warning before it starts the purge; the purge itself asks
+// nothing and hands what it has to tell back, for the user's run as for the nightly one.
+TEST_F(PartsPurgeTest, TheUsersPurgeAsksNothingAndHandsItsMessagesBack)
 {
     fileRequest(s, requestOf(32001, 1, 1, "Belt"), {completeBox(32001, "BT-1")});
-    const Files files = current();
-    t.dialogs.answer(Answer::Cancel, QStringLiteral("marked for deletion"));
-    EXPECT_TRUE(RunPartsPurge(s, false).cancelled);
-    EXPECT_EQ(current(), files);
-    EXPECT_EQ(t.dialogs.transcript().last().title, PartsPurgeWarningTitle);
-    EXPECT_TRUE(t.dialogs.transcript().last().text.endsWith(QStringLiteral("'Dormant'.  ")));
-
-    t.dialogs.answer(Answer::Ok, QStringLiteral("marked for deletion"));
+    PartsRequestRecord broken = requestOf(32002, 1, 1, "Knob");
+    broken.LineLinks[0] = 77;  // past the end of PrtsPrcs
+    AppendPartsRequest(s, broken);
     const PartsPurgeOutcome outcome = RunPartsPurge(s, false);
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();
     EXPECT_TRUE(outcome.done);
     EXPECT_EQ(outcome.archived, 1);
-    EXPECT_EQ(PartsRequestCount(s), 0);
+    EXPECT_EQ(outcome.messages, QStringList{PartsCorruptionText(2)});
+    EXPECT_EQ(PartsRequestCount(s), 1);
 }
 
 TEST_F(PartsPurgeTest, TheNightlyRunHandsTheMarkingsCorruptionNotesBack)

@@ -8,6 +8,7 @@
 #include "schedule/schedule_test_fixture.h"
 #include "schedule/schedulearchive.h"
 #include "schedule/ui/frmschdlist.h"
+#include "program/ui/autoarchivelink.h"
 #include "program/ui/frmmdimenu.h"
 #include "program/ui/maintimers.h"
 #include "support/test_station.h"
@@ -263,7 +264,8 @@ TEST_F(ArchiveDeletionTest, BothNoticesInOneRunTheFirstSavedAsANewSheetWhenTheSe
 // A notice that finds no free call sheet (the clerk's sheet in use holds more than its
 // slot takes, so its save is refused and the edit stays) is told with its whole text.
 // In the nightly run it first waits for the edit to be saved, and goes into the run's
-// note when it still cannot be placed.
+// note when it still cannot be placed, without a try of the refused save, whose box
+// nobody would answer.
 TEST_F(ArchiveDeletionTest, ANoticeThatFindsNoFreeSheetIsToldAndInTheNightlyRunWaitsThenNoted)
 {
     const Line daySix = withStatus(job(1002, "4/9 THU 9-12", "JB"), 'W');
@@ -296,14 +298,15 @@ TEST_F(ArchiveDeletionTest, ANoticeThatFindsNoFreeSheetIsToldAndInTheNightlyRunW
     QApplication::processEvents();
 
     // Unattended: the run waits for the edit to be saved, then puts the notice into the
-    // run's note, not in a message (the refused save says its own).
+    // run's note; nothing is shown.
     MainTimers& timers = InstallMainTimers(*sheets.main, station(), TimerDrive::Ticks);
     timers.ArchivingInProgress = true;
+    const AutoArchiveEntries nightly = AutoArchiveEntriesOf(*sheets.main, station());
     writeSchedule({daySix});
-    ts.dialogs.answer(Answer::Ok, refusedSave);
+    const qsizetype shown = ts.dialogs.transcript().size();
     const qint64 before = ts.ticks.elapsedTicks();
-    ArchiveScheduleListUnattended(*sheets.main, station());
-    EXPECT_EQ(ts.dialogs.pending(), 0);
+    nightly.archiveScheduleList();
+    EXPECT_EQ(ts.dialogs.transcript().size(), shown) << ts.dialogs.lastText().toStdString();
     EXPECT_GE(ts.ticks.elapsedTicks() - before, 300) << "300 ticks of waiting for the edit";
     EXPECT_TRUE(timers.ScheduleArchiveNote.startsWith(QStringLiteral("Within frmSchdList.cmdPurge:  This notice")))
         << qPrintable(timers.ScheduleArchiveNote);
@@ -321,9 +324,9 @@ TEST_F(ArchiveDeletionTest, ANoticeThatFindsNoFreeSheetIsToldAndInTheNightlyRunW
         sheets.w(2).strMoreInfo = QStringLiteral("short");
         saved = sheets.set->saveEdits();
     };
-    ArchiveScheduleListUnattended(*sheets.main, station());
+    nightly.archiveScheduleList();
     ts.ticks.onTick = {};
-    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(ts.dialogs.transcript().size(), shown) << ts.dialogs.lastText().toStdString();
     EXPECT_TRUE(timers.ScheduleArchiveNote.isEmpty()) << qPrintable(timers.ScheduleArchiveNote);
     EXPECT_EQ(TrimBlanks(test::readSlot(station(), 2).CustomerName), QStringLiteral("CLERK"));
     EXPECT_EQ(activeSheet().txtBox[0]->text(), QStringLiteral("Notice re Unreported Dispatch(s): 1 item(s)"));
@@ -374,27 +377,41 @@ TEST_F(ArchiveDeletionTest, AFailureBeforeTheNewListLeavesTheArchiveAndTheListAs
     EXPECT_EQ(archive(), oldArchive);
     EXPECT_EQ(schedule(), records(lines));
     EXPECT_FALSE(QFile::exists(station().paths.SchdArcdLogPath)) << "a failed run is not stamped as archived";
+}
 
-    // Unattended, the error goes into the note, nothing is asked and nothing changes.
-    MainTimers& timers = InstallMainTimers(*sheets.main, station(), TimerDrive::Ticks);
-    timers.ArchivingInProgress = true;
-    form()->Unload();
-    QApplication::processEvents();
-    SchdListFormOf(*sheets.main, station()).archiveAppended = diskFull;
-    ArchiveScheduleListUnattended(*sheets.main, station());
-    EXPECT_TRUE(timers.ScheduleArchiveNote.startsWith(QStringLiteral("Within frmSchdList.cmdPurge:  61   ")))
-        << qPrintable(timers.ScheduleArchiveNote);
-    EXPECT_TRUE(timers.ScheduleArchiveNote.endsWith(QStringLiteral("\r\n")));
-    EXPECT_EQ(archive(), oldArchive);
-    EXPECT_EQ(schedule(), records(lines));
-    EXPECT_EQ(form(), nullptr) << "the nightly step unloads the window";
-
-    timers.ScheduleArchiveNote.clear();
-    ArchiveScheduleListUnattended(*sheets.main, station());
-    EXPECT_TRUE(timers.ScheduleArchiveNote.isEmpty());
-    EXPECT_EQ(archive(), oldArchive + records(lines));
-    EXPECT_EQ(schedule(), records({withStatus(lines.first(), 'W')}));
+// The nightly step archives without the window and closes the list window a clerk left
+// open.
+TEST_F(ArchiveDeletionTest, TheNightlyStepArchivesWithoutAskingAndClosesAnOpenList)
+{
+    InstallMainTimers(*sheets.main, station(), TimerDrive::Ticks).ArchivingInProgress = true;
+    const AutoArchiveEntries nightly = AutoArchiveEntriesOf(*sheets.main, station());
+    for (const bool listOpen : {false, true}) {
+        SCOPED_TRACE(listOpen);
+        writeSchedule({job(1001, "4/14 TUE 8-11")});
+        writeBytes(station().paths.SchdListArcPath, {});
+        if (listOpen)
+            open();
+        nightly.archiveScheduleList();
+        EXPECT_EQ(archive(), records({job(1001, "4/14 TUE 8-11")}));
+        EXPECT_EQ(form(), nullptr);
+        EXPECT_TRUE(MainTimersOf(station())->ScheduleArchiveNote.isEmpty());
+    }
     EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty()) << ts.dialogs.lastText().toStdString();
+}
+
+// A click on the button is the clerk's even while a run elsewhere has the archiving flag
+// set: the question comes first and Cancel archives nothing.
+TEST_F(ArchiveDeletionTest, TheButtonAsksEvenWhileTheArchivingFlagIsSet)
+{
+    InstallMainTimers(*sheets.main, station(), TimerDrive::Ticks).ArchivingInProgress = true;
+    const QList<Line> lines = {job(1001, "4/14 TUE 8-11")};
+    writeSchedule(lines);
+    open();
+    archiveThroughTheButton(false);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(schedule(), records(lines));
+    EXPECT_FALSE(QFile::exists(station().paths.SchdListArcPath));
 }
 
 TEST_F(ArchiveDeletionTest, TheRemindersYesArchivesThroughTheWindowAndUnloadsIt)

@@ -20,7 +20,6 @@
 #include "shell/globalkeys.h"
 #include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
-#include "shell/ui/maintimercontrol.h"
 #include "shell/ui/showfixedchild.h"
 
 #include <QApplication>
@@ -716,41 +715,23 @@ void frmAR_Read::cmdBdDt_Click()
 
 void frmAR_Read::cmdPurge_Click()
 {
-    MainTimerControl* timers = MainTimersOf(station_);
-    const bool unattended = timers && timers->ArchivingInProgress;
+    // The button is always the clerk's (the nightly run purges without the window), so
+    // it asks and shows even while a run elsewhere has the archiving flag set.
     if (!fileExists(station_.paths.ARFilePath))
         return;
-    if (EditsPending) {
-        if (unattended) {
-            // Nobody is there to answer the save check at night: the purge waits for the
-            // next run rather than asking or dropping the edits.
-            timers->ScheduleArchiveNote += QStringLiteral(
-                "Within frmAR_Read.cmdPurge:  the A/R File was not purged, as edits were pending in its window.\r\n");
-            return;
-        }
-        if (SaveEdits(false) == SaveOutcome::Stay)
-            return;
-    }
-    if (!unattended && station_.env.dialogs->message(ArPurgeQuestion, Buttons::YesNo) != Answer::Yes)
+    if (EditsPending && SaveEdits(false) == SaveOutcome::Stay)
         return;
-    try {
-        const ReceivablesPurgeOutcome outcome = PurgeSettledReceivables(station_);
-        if (outcome.ran)
-            ArRecordCount = qint16(std::min<qint64>(outcome.kept, std::numeric_limits<qint16>::max()));
-    } catch (const FileError& error) {
-        const QString path = error.fileName().isEmpty() ? station_.paths.ARFilePath : error.fileName();
-        if (unattended)
-            timers->ScheduleArchiveNote += QStringLiteral("Within frmAR_Read.cmdPurge:  ") +
-                                           QString::number(error.number()) + QStringLiteral("   ") +
-                                           error.description() + QStringLiteral(" '") + path +
-                                           QStringLiteral("'\r\n");
-        else
-            TellRecordWriteFailure(station_, path, error);
+    if (station_.env.dialogs->message(ArPurgeQuestion, Buttons::YesNo) != Answer::Yes)
+        return;
+    const ReceivablesPurgeRun run = RunReceivablesPurge(station_);
+    if (run.failure) {
+        TellRecordWriteFailure(station_, run.failedPath, *run.failure);
         return;
     }
+    if (run.outcome.ran)
+        ArRecordCount = qint16(std::min<qint64>(run.outcome.kept, std::numeric_limits<qint16>::max()));
     QApplication::processEvents();
-    if (!unattended)
-        cmdBttm_Click();
+    cmdBttm_Click();
 }
 
 // -- Leaving.
@@ -829,14 +810,6 @@ frmAR_Read& ShowReceivablesBrowser(MainWindow& main, Station& station)
     if (!window.EditsPending && main.activeForm() == &window)
         window.cmdBttm->setFocus();
     return window;
-}
-
-void PurgeReceivablesUnattended(MainWindow& main, Station& station)
-{
-    frmAR_Read& browser = ReceivablesBrowserOf(main, station);
-    browser.cmdPurge_Click();
-    if (!browser.EditsPending)
-        browser.Unload();
 }
 
 } // namespace wf

@@ -20,7 +20,7 @@ class Station;
 // in fifteen boxes, paged, found by invoice or by the beginning of the billing name,
 // corrected (with its sales-journal entries), written off as a bad debt, and the purge
 // of settled receivables. Other windows look receivables up through LookUpInvoice; the
-// nightly auto-archive runs the purge through PurgeReceivablesUnattended.
+// nightly auto-archive purges without the window (journals/receivablesunattended.h).
 class frmAR_Read : public Form {
     Q_OBJECT
 public:
@@ -145,10 +145,5 @@ private:
 frmAR_Read& ReceivablesBrowserOf(MainWindow& main, Station& station);
 // F3, the "AcntsRcvbl" button and mnuRdAcntsRcvbl: the browser shown and active.
 frmAR_Read& ShowReceivablesBrowser(MainWindow& main, Station& station);
-// The nightly auto-archive's "A/R File" step: the purge pressed on the browser with
-// the station's ArchivingInProgress set, asking and showing nothing; the browser is
-// closed afterwards. Edits pending in a browser left open skip the purge, noted for the
-// run's report.
-void PurgeReceivablesUnattended(MainWindow& main, Station& station);
 
 } // namespace wf

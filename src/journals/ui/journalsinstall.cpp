@@ -23,6 +23,8 @@ void InstallJournals(MainWindow& main, Station& station)
         const auto open = [&main, &station] { ShowReceivablesBrowser(main, station); };
         main.globalKeys().registerFunctionKey(vk::F3, 0, open);
         main.setMenuAction(QStringLiteral("mnuRdAcntsRcvbl"), open);
+        main.addUnsavedEditsQuestionOf<frmAR_Read>(QStringLiteral("frmAR_Read"),
+                                                   [](const frmAR_Read& browser) { return browser.EditsPending; });
     }
     // The dunning options: Ctrl-F3 (the toolbar's "A/R Dnng" button gives the same key)
     // and the menu item mnuMakeDnng.

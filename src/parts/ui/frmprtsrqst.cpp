@@ -18,7 +18,6 @@
 #include "platform/sound.h"
 #include "platform/ui/keys.h"
 #include "shell/globalkeys.h"
-#include "shell/ui/maintimercontrol.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/textbox.h"
 #include "startup/hvcabbreviations.h"
@@ -770,29 +769,36 @@ void frmPrtsRqst::cmdPurge_Click()
     // The shown entry's edits are settled first: the purge renumbers the requests.
     if (EntryChanged && (!OkayToMoveOn() || (EntryChanged && !SaveEntry())))
         return;
-    const MainTimerControl* timers = MainTimersOf(station_);
-    PurgePartsFiles(main_, station_, timers && timers->ArchivingInProgress);
+    PurgePartsFiles(main_, station_);
 }
 
-PartsPurgeOutcome PurgePartsFiles(MainWindow& main, Station& station, bool archivingInProgress)
+PartsPurgeOutcome PurgePartsFiles(MainWindow& main, Station& station)
 {
-    const PartsPurgeOutcome outcome = RunPartsPurge(station, archivingInProgress);
-    if (!outcome.done)
-        return outcome;
+    // Always the clerk's (the nightly run purges without the window), so it asks and
+    // shows even while a run elsewhere has the archiving flag set.
+    DialogHost& dialogs = *station.env.dialogs;
+    if (dialogs.message(PartsPurgeWarningText, Buttons::OkCancel, Icon::None, PartsPurgeWarningTitle) != Answer::Ok)
+        return {};
+    const PartsPurgeOutcome outcome = RunPartsPurge(station, false);
+    for (const QString& message : outcome.messages)
+        dialogs.tell(message, Icon::Exclamation);
+    if (outcome.done)
+        BringPartsWindowsInStep(main, outcome.requestCount, nullptr);
+    return outcome;
+}
+
+void BringPartsWindowsInStep(MainWindow& main, qint64 requestCount, QStringList* nightlyNotes)
+{
     if (frmPrtsRqst* window = loadedPartsRequestForm(main)) {
-        window->RequestCount = outcome.requestCount;
-        window->ShownRecord = std::min(window->ShownRecord, outcome.requestCount);
-        if (!archivingInProgress)
+        window->RequestCount = requestCount;
+        window->ShownRecord = std::min(window->ShownRecord, requestCount);
+        if (!nightlyNotes)
             window->ShowEntry(window->ShownRecord);
     }
     if (auto* ordering = qobject_cast<frmPrtsPrcs*>(Form::findLoaded(QStringLiteral("frmPrtsPrcs")));
-        ordering && ordering->isVisible() && ordering->FileMode == QLatin1String("Current")) {
+        ordering && ordering->isVisible() && ordering->FileMode == QLatin1String("Current"))
         // The nightly run stops on no message: what the rebuild finds goes to its report.
-        PartsPurgeOutcome rebuilt = outcome;
-        ordering->RebuildAfterPurge(archivingInProgress ? &rebuilt.messages : nullptr);
-        return rebuilt;
-    }
-    return outcome;
+        ordering->RebuildAfterPurge(nightlyNotes);
 }
 
 frmPrtsRqst& PartsRequestFormOf(MainWindow& main, Station& station)
@@ -821,6 +827,12 @@ void InstallPartsRequests(MainWindow& main, Station& station)
     const auto open = [&main, &station] { PartsRequestFormOf(main, station).ShowForKey(); };
     main.globalKeys().registerFunctionKey(vk::F8, AltMask, open);
     main.setMenuAction(QStringLiteral("mnuPrtsRqsts"), open);
+    // An entry being edited keeps the timed runs that rewrite the parts files waiting.
+    main.addUnsavedEditsQuestionOf<frmPrtsRqst>(QStringLiteral("frmPrtsRqst"),
+                                                [](const frmPrtsRqst& window) { return window.EntryChanged; });
+    main.timerJobs.PartsFilesPurged = [&main](qint64 requestCount, QStringList& notes) {
+        BringPartsWindowsInStep(main, requestCount, &notes);
+    };
     // The parts ordering window on the current file (F8) or the archive (Ctrl-F8), only
     // when it is not showing already; the toolbar's "PartOrders" and "PartArchv" give
     // the same keys.

@@ -121,12 +121,15 @@ private:
 // The parts request window of the main window, made on first use.
 frmPrtsRqst& PartsRequestFormOf(MainWindow& main, Station& station);
 
-// The purge with the windows it concerns: afterwards the request window (when loaded)
-// counts the requests left, its shown entry no further than the last and shown again
-// unless archiving is in progress, and a showing parts ordering window builds its list
-// again. What the nightly auto-archive calls with `archivingInProgress` true, and the
-// request window's "Run Purge/Archive" with the station's flag.
-PartsPurgeOutcome PurgePartsFiles(MainWindow& main, Station& station, bool archivingInProgress);
+// The request window's "Run Purge/Archive": the warning asked, the purge, what it has
+// to tell shown, and the windows it concerns brought in step.
+PartsPurgeOutcome PurgePartsFiles(MainWindow& main, Station& station);
+// The windows over the parts files after a purge: the request window (when loaded)
+// counts the requests left, its shown entry no further than the last and shown again,
+// and a showing parts ordering window builds its list again. With `nightlyNotes` (the
+// nightly run, which nobody watches) the entry is not shown again and what the
+// rebuild would tell goes into the notes.
+void BringPartsWindowsInStep(MainWindow& main, qint64 requestCount, QStringList* nightlyNotes);
 
 // Job mode: a new window on a new request for the job (a window already open is left
 // first as Exit/Execute leaves it).

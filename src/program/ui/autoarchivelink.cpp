@@ -5,14 +5,17 @@
 #include "inventory/ui/frmstocklist.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "jobs/ui/frmwipreview.h"
-#include "journals/ui/frmarread.h"
+#include "journals/receivablesunattended.h"
 #include "journals/ui/frmslsread.h"
+#include "parts/partsunattended.h"
 #include "parts/ui/frmprtsprcs.h"
-#include "parts/ui/frmprtsrqst.h"
 #include "program/ui/maintimers.h"
-#include "schedule/ui/frmschdlist.h"
+#include "schedule/scheduleunattended.h"
 #include "schedule/ui/frmzonescheduler.h"
+#include "shell/ui/callsheetpages.h"
+#include "shell/ui/clerkactivity.h"
 #include "shell/ui/cstmrdbswindows.h"
+#include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
 #include "startup/ui/autoarchiverun.h"
 #include "startup/ui/frmsettings.h"
@@ -23,44 +26,47 @@ namespace wf {
 
 namespace {
 
-// The loaded form of that class on this main window, or nullptr.
-template <typename F>
-F* loadedOn(MainWindow& main)
-{
-    for (Form* form : Form::loadedForms())
-        if (auto* found = qobject_cast<F*>(form); found && !found->isUnloaded() && found->window() == &main)
-            return found;
-    return nullptr;
-}
-
 QString* noteOf(Station& station)
 {
     MainTimerControl* timers = MainTimersOf(station);
     return timers ? &timers->ScheduleArchiveNote : nullptr;
 }
 
-void addNote(Station& station, const QString& line)
+void addNote(Station& station, const QString& lines)
 {
     if (QString* note = noteOf(station))
-        *note += line + QStringLiteral("\r\n");
+        *note += lines;
 }
 
-// The parts step: the purge as the nightly run makes it, its messages noted for the
-// report. An entry being edited in the request window is never dropped: the purge then
-// waits for the next run.
-void purgeParts(MainWindow& main, Station& station)
+// Unloads the window of that name loaded on this main window, if there is one.
+void unloadOn(MainWindow& main, const QString& windowName)
 {
-    const QString within = QStringLiteral("Within frmPrtsRqst.cmdPurge:  ");
-    if (frmPrtsRqst* window = loadedOn<frmPrtsRqst>(main); window && window->EntryChanged) {
-        addNote(station, within + QStringLiteral("the PartsProcess files were not purged, as edits were pending in "
-                                                 "its window."));
-        return;
+    for (Form* form : Form::loadedForms())
+        if (!form->isUnloaded() && form->window() == &main &&
+            form->objectName().compare(windowName, Qt::CaseInsensitive) == 0) {
+            form->Unload();
+            return;
+        }
+}
+
+// A schedule notice on a free call sheet. Nobody is at the screen: the run waits a while
+// for an edit in the call sheets to be saved, as timed runs wait for the clerk (the
+// notice placed just before, still unsaved in its sheet, is saved by the move to the
+// next free sheet). An edit still unsaved then keeps the page and the notice goes to the
+// report: the move would try the edit's save, and a refused save asks for an OK.
+bool placeScheduleNotice(MainWindow& main, Station& station, const NoticeSheetText& notice, bool afterPlacedNotice)
+{
+    const auto sheetEdited = [&main] {
+        const CallsheetPages* pages = main.callsheetPages();
+        return pages && pages->hasUnsavedEdits();
+    };
+    if (!afterPlacedNotice) {
+        for (int second = 0; second < ClerkPauseSeconds && sheetEdited(); ++second)
+            station.wait.WaitTicks(10);
+        if (sheetEdited())
+            return false;
     }
-    const PartsPurgeOutcome outcome = PurgePartsFiles(main, station, true);
-    for (const QString& message : outcome.messages)
-        addNote(station, within + message);
-    if (frmPrtsRqst* window = loadedOn<frmPrtsRqst>(main))
-        window->Unload();
+    return main.formRequests().writeCallsheetNotice(station, NoticeSheetBoxes(notice), notice.moreInfo);
 }
 
 // The jobs step: the archive pressed on the JobsCurrent window (its shown job saved
@@ -71,36 +77,30 @@ void archiveJobs(MainWindow& main, Station& station)
     window.cmdArchive_Click();
     if (window.Loaded.RcrdChngd) {
         addNote(station, QStringLiteral("Within frmWipReview.cmdArchive:  the shown job's edits could not be saved; "
-                                        "its window was left open."));
+                                        "its window was left open.\r\n"));
         return;
     }
     window.Unload();
-}
-
-// Adds the question "does this window hold edits not yet saved?" of a window of
-// that class loaded on this main window.
-template <typename F>
-void addQuestionOf(MainWindow& main, std::function<bool(const F&)> edited)
-{
-    main.addUnsavedEditsQuestion([&main, edited = std::move(edited)] {
-        const F* window = loadedOn<F>(main);
-        return window && edited(*window);
-    });
 }
 
 // The windows besides the call sheets that keep what is typed until it is saved: while
 // one of them holds edits the nightly run waits, so it never archives under them.
 void AddUnsavedEditsQuestions(MainWindow& main, Station& station)
 {
-    addQuestionOf<frmWipReview>(main, [](const frmWipReview& w) { return w.Loaded.RcrdChngd; });
-    addQuestionOf<frmUnitInfo>(main, [](const frmUnitInfo& w) { return w.entryChanged(); });
-    addQuestionOf<frmAR_Read>(main, [](const frmAR_Read& w) { return w.EditsPending; });
-    addQuestionOf<frmSlsRead>(main, [](const frmSlsRead& w) { return w.EntryEdited; });
-    addQuestionOf<frmPrtsRqst>(main, [](const frmPrtsRqst& w) { return w.EntryChanged; });
-    addQuestionOf<frmPrtsPrcs>(main, [](const frmPrtsPrcs& w) { return w.EditChanged; });
-    addQuestionOf<frmStockList>(main, [](const frmStockList& w) { return w.EntryChanged; });
-    addQuestionOf<frmSchdList>(main, [](const frmSchdList& w) { return w.LineEdited; });
-    addQuestionOf<frmZoneScheduler>(main, [](const frmZoneScheduler& w) { return w.PlannerChanged; });
+    // The schedule list, the receivables browser and the parts request window add their
+    // own (their parts' installations).
+    main.addUnsavedEditsQuestionOf<frmWipReview>(QStringLiteral("frmWipReview"),
+                                                 [](const frmWipReview& w) { return w.Loaded.RcrdChngd; });
+    main.addUnsavedEditsQuestionOf<frmUnitInfo>(QStringLiteral("frmUnitInfo"),
+                                                [](const frmUnitInfo& w) { return w.entryChanged(); });
+    main.addUnsavedEditsQuestionOf<frmSlsRead>(QStringLiteral("frmSlsRead"),
+                                               [](const frmSlsRead& w) { return w.EntryEdited; });
+    main.addUnsavedEditsQuestionOf<frmPrtsPrcs>(QStringLiteral("frmPrtsPrcs"),
+                                                [](const frmPrtsPrcs& w) { return w.EditChanged; });
+    main.addUnsavedEditsQuestionOf<frmStockList>(QStringLiteral("frmStockList"),
+                                                 [](const frmStockList& w) { return w.EntryChanged; });
+    main.addUnsavedEditsQuestionOf<frmZoneScheduler>(QStringLiteral("frmZoneScheduler"),
+                                                     [](const frmZoneScheduler& w) { return w.PlannerChanged; });
     // The settings form enables each section's save button at the first change in it.
     main.addUnsavedEditsQuestion([&station] {
         const frmSettings* settings = LoadedSettingsForm(station);
@@ -111,13 +111,33 @@ void AddUnsavedEditsQuestions(MainWindow& main, Station& station)
 
 } // namespace
 
-void InstallAutoArchiveRun(MainWindow& main, Station& station)
+AutoArchiveEntries AutoArchiveEntriesOf(MainWindow& main, Station& station)
 {
-    AddUnsavedEditsQuestions(main, station);
     AutoArchiveEntries entries;
-    entries.archiveScheduleList = [&main, &station] { ArchiveScheduleListUnattended(main, station); };
-    entries.purgeReceivables = [&main, &station] { PurgeReceivablesUnattended(main, station); };
-    entries.purgeParts = [&main, &station] { purgeParts(main, station); };
+    // The steps' work is the subsystems' own; here each is given what it needs of the
+    // windows, and a window the step's file was open in is closed after it.
+    entries.archiveScheduleList = [&main, &station] {
+        addNote(station, ArchiveScheduleListUnattended(station, [&main, &station](const NoticeSheetText& notice,
+                                                                                  bool afterPlacedNotice) {
+                    return placeScheduleNotice(main, station, notice, afterPlacedNotice);
+                }));
+        unloadOn(main, QStringLiteral("frmSchdList"));
+    };
+    entries.purgeReceivables = [&main, &station] {
+        // A browser left with edits stays open, the purge left for the next run.
+        const bool edited = main.UnsavedEditsIn(QStringLiteral("frmAR_Read"));
+        addNote(station, PurgeReceivablesUnattended(station, edited));
+        if (!edited)
+            unloadOn(main, QStringLiteral("frmAR_Read"));
+    };
+    entries.purgeParts = [&main, &station] {
+        // An entry being edited in the request window is never dropped: the purge then
+        // waits for the next run.
+        const bool edited = main.UnsavedEditsIn(QStringLiteral("frmPrtsRqst"));
+        addNote(station, PurgePartsUnattended(station, edited, main.timerJobs.PartsFilesPurged));
+        if (!edited)
+            unloadOn(main, QStringLiteral("frmPrtsRqst"));
+    };
     entries.archiveJobs = [&main, &station] { archiveJobs(main, station); };
     entries.copyToStations = [&main, &station](QString& successes, QString& failures, QString& note) {
         // The copy's banner holds on a key as the run's own banners do, and says so.
@@ -130,7 +150,13 @@ void InstallAutoArchiveRun(MainWindow& main, Station& station)
         auto* timers = dynamic_cast<MainTimers*>(MainTimersOf(station));
         return timers && timers->realNow ? timers->realNow() : QDateTime::currentDateTime();
     };
-    InstallAutoArchive(main, station, std::move(entries));
+    return entries;
+}
+
+void InstallAutoArchiveRun(MainWindow& main, Station& station)
+{
+    AddUnsavedEditsQuestions(main, station);
+    InstallAutoArchive(main, station, AutoArchiveEntriesOf(main, station));
 }
 
 } // namespace wf

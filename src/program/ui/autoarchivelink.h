@@ -1,13 +1,20 @@
 #pragma once
 
+#include "startup/ui/autoarchiverun.h"
+
 namespace wf {
 
 class MainWindow;
 class Station;
 
+// The unattended entries the nightly auto-archive drives on this main window: the
+// schedule list's, the receivables', the parts requests' (each its subsystem's own,
+// given the call sheets and the windows they need), the jobs' and the copy of the
+// customer database to the stations.
+AutoArchiveEntries AutoArchiveEntriesOf(MainWindow& main, Station& station);
+
 // Gives the nightly auto-archive (the minute's hook and the "Invoke Auto-Archive" item)
-// the unattended entries of the schedule list, the receivables, the parts requests, the
-// jobs and the copy of the customer database to the stations.
+// those entries, and the main window the questions of the windows that keep edits.
 void InstallAutoArchiveRun(MainWindow& main, Station& station);
 
 } // namespace wf

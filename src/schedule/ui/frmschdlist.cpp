@@ -28,10 +28,8 @@
 #include "files/timeframes.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/callsheetpages.h"
-#include "shell/ui/clerkactivity.h"
 #include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
-#include "shell/ui/maintimercontrol.h"
 #include "startup/settings.h"
 #include "files/stafftables.h"
 #include "files/zonelist.h"
@@ -1096,78 +1094,37 @@ void frmSchdList::RecordEditedLine(int offset)
 
 void frmSchdList::cmdPurge_Click()
 {
+    // The button is always the clerk's (the nightly run archives without the window), so
+    // it asks and shows even while a run elsewhere has the archiving flag set.
     DialogHost& dialogs = *station_.env.dialogs;
-    MainTimerControl* timers = MainTimersOf(station_);
-    const bool unattended = timers && timers->ArchivingInProgress;
-    if (!unattended && dialogs.message(ArchiveConfirmation, Buttons::OkCancel, Icon::None,
-                                       QStringLiteral("For your information . . .")) != Answer::Ok)
+    if (dialogs.message(ArchiveConfirmation, Buttons::OkCancel, Icon::None,
+                        QStringLiteral("For your information . . .")) != Answer::Ok)
         return;
-    ScheduleArchiveOutcome outcome;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        outcome = ArchiveScheduleList(station_, archiveAppended);
-        QApplication::restoreOverrideCursor();
-    } catch (const FileError& error) {
-        QApplication::restoreOverrideCursor();
-        const QString description =
-            error.description() +
-            (error.fileName().isEmpty() ? QString() : QStringLiteral(" '") + error.fileName() + QLatin1Char('\''));
-        if (unattended) {
-            timers->ScheduleArchiveNote += QStringLiteral("Within frmSchdList.cmdPurge:  ") +
-                                           QString::number(error.number()) + QStringLiteral("   ") + description +
-                                           QStringLiteral("\r\n");
-        } else {
-            dialogs.message(QStringLiteral("Encountered error # ") + QString::number(error.number()) +
-                                QStringLiteral(" (") + description +
-                                QStringLiteral(") while in the cmdPurge procedure of the ScheduleList form.  Some of "
-                                               "your work may not be properly saved."),
-                            Buttons::Ok);
-        }
+    const ScheduleArchiveRun run = RunScheduleArchive(station_, archiveAppended);
+    QApplication::restoreOverrideCursor();
+    if (run.failure) {
+        dialogs.message(QStringLiteral("Encountered error # ") + QString::number(run.failure->number()) +
+                            QStringLiteral(" (") + ScheduleArchiveFailureText(*run.failure) +
+                            QStringLiteral(") while in the cmdPurge procedure of the ScheduleList form.  Some of "
+                                           "your work may not be properly saved."),
+                        Buttons::Ok);
         return;
     }
-    if (!unattended)
-        reloadAndShow();
-    const QDate today = station_.env.clock->today();
-    bool placed = false;
-    if (outcome.unreported > 0)
-        placed = MakeNoticeSheet(UnreportedNoticeText(outcome.unreported, outcome.unreportedListing, today), false);
-    if (outcome.unusable > 0)
-        MakeNoticeSheet(DataRepairNoticeText(outcome.unusable), placed);
+    reloadAndShow();
+    for (const NoticeSheetText& notice : run.notices)
+        MakeNoticeSheet(notice);
 }
 
-bool frmSchdList::MakeNoticeSheet(const NoticeSheetText& notice, bool afterPlacedNotice)
+void frmSchdList::MakeNoticeSheet(const NoticeSheetText& notice)
 {
     if (isVisible())
         Hide();
     auto* main = qobject_cast<MainWindow*>(window());
-    MainTimerControl* timers = MainTimersOf(station_);
-    const bool unattended = timers && timers->ArchivingInProgress;
-    // With nobody at the screen, the run waits a while for an edit in the call sheets to
-    // be saved, as timed runs wait for the clerk; the notice placed just before, still
-    // unsaved in its sheet, is saved by the move to the next free sheet.
-    if (unattended && main && !afterPlacedNotice)
-        for (int second = 0; second < ClerkPauseSeconds; ++second) {
-            const CallsheetPages* pages = main->callsheetPages();
-            if (!pages || !pages->hasUnsavedEdits())
-                break;
-            station_.wait.WaitTicks(10);
-        }
-    if (main && main->formRequests().writeCallsheetNotice(station_,
-                                                          {{0, notice.customerName},
-                                                           {1, notice.customerAddress},
-                                                           {5, notice.locationName},
-                                                           {6, notice.locationAddress},
-                                                           {7, notice.locationCity},
-                                                           {13, notice.description}},
-                                                          notice.moreInfo))
-        return true;
+    if (main && main->formRequests().writeCallsheetNotice(station_, NoticeSheetBoxes(notice), notice.moreInfo))
+        return;
     // The lines it lists are gone from the list: its text must reach somebody.
-    const QString text = NoticeNotPlacedText(notice);
-    if (unattended)
-        timers->ScheduleArchiveNote += QStringLiteral("Within frmSchdList.cmdPurge:  ") + text + QStringLiteral("\r\n");
-    else
-        station_.env.dialogs->tell(text, Icon::Exclamation);
-    return false;
+    station_.env.dialogs->tell(NoticeNotPlacedText(notice), Icon::Exclamation);
 }
 
 HistoryEntryResult frmSchdList::addJobHistory(qint32 invoice, const QString& text, int newStatus,
@@ -1300,6 +1257,9 @@ void InstallSchdList(MainWindow& main, Station& station)
     main.setMenuAction(QStringLiteral("mnuSchdList"), open);
     // The archive search opens from the same menu and brings its picks here.
     InstallSchdSrch(main, station);
+    // A line typed and not yet recorded keeps the timed runs that rewrite the list waiting.
+    main.addUnsavedEditsQuestionOf<frmSchdList>(QStringLiteral("frmSchdList"),
+                                                [](const frmSchdList& list) { return list.LineEdited; });
     // The reminder's Yes: the window shown with its archive button in focus, the
     // button pressed (it asks its own confirmation), the window unloaded.
     main.timerJobs.ArchiveScheduleList = [&main, &station] {
@@ -1310,13 +1270,6 @@ void InstallSchdList(MainWindow& main, Station& station)
         list.cmdPurge_Click();
         list.Unload();
     };
-}
-
-void ArchiveScheduleListUnattended(MainWindow& main, Station& station)
-{
-    frmSchdList& list = SchdListFormOf(main, station);
-    list.cmdPurge_Click();
-    list.Unload();
 }
 
 } // namespace wf

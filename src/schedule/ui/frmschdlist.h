@@ -90,9 +90,9 @@ public:
     void cmdSort_Click();
 
     // ---- Archiving and deletion ----
-    // The archive button: past lines into the archive, waiting copies kept, the
-    // notices of unreported and of unusable lines; without a question and with its
-    // errors collected in the station's ScheduleArchiveNote during the nightly run.
+    // The archive button: after its question, past lines into the archive, waiting
+    // copies kept, the notices of unreported and of unusable lines (the nightly run
+    // archives through ArchiveScheduleListUnattended, without the window).
     void cmdPurge_Click();
     // Marks the selected line (CurrentLine, LineOnPage) deleted, asking the reason,
     // and offers the job's history line and, for a terminated job, its -0- sale.
@@ -188,10 +188,8 @@ private:
     ScheduleLine& lineAt(int n);
     bool anyListShowing() const;
     void tellWriteFailure(const QString& what);
-    // Puts the notice on a free call sheet; when none can be had, tells its text (in the
-    // nightly run: adds it to the run's note). `afterPlacedNotice`: the notice before it
-    // in this run is on its sheet, unsaved. False when it was not placed.
-    bool MakeNoticeSheet(const NoticeSheetText& notice, bool afterPlacedNotice);
+    // Puts the notice on a free call sheet; when none can be had, tells its text.
+    void MakeNoticeSheet(const NoticeSheetText& notice);
     // A history entry for the job through the main window, which saves the jobs
     // window's unsaved edits first and shows the job again after.
     HistoryEntryResult addJobHistory(qint32 invoice, const QString& text, int newStatus, const QString& appointment);
@@ -214,9 +212,5 @@ frmSchdList& SchdListFormOf(MainWindow& main, Station& station);
 // F6, the toolbar's button and the menu item open it; the main window's archiving
 // reminder archives through it.
 void InstallSchdList(MainWindow& main, Station& station);
-// The schedule step of the nightly auto-archive: loads the window, archives (the
-// caller has set the station's ArchivingInProgress, so nothing is asked and errors go
-// to its ScheduleArchiveNote) and unloads it.
-void ArchiveScheduleListUnattended(MainWindow& main, Station& station);
 
 } // namespace wf

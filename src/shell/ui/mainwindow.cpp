@@ -15,8 +15,17 @@ bool MainWindow::UnsavedEditsPending() const
 {
     if (const CallsheetPages* pages = callsheetPages(); pages && pages->hasUnsavedEdits())
         return true;
-    for (const std::function<bool()>& question : unsavedEditsQuestions_)
-        if (question && question())
+    for (const UnsavedEditsQuestion& question : unsavedEditsQuestions_)
+        if (question.ask && question.ask())
+            return true;
+    return false;
+}
+
+bool MainWindow::UnsavedEditsIn(const QString& windowName) const
+{
+    for (const UnsavedEditsQuestion& question : unsavedEditsQuestions_)
+        if (!windowName.isEmpty() && question.windowName.compare(windowName, Qt::CaseInsensitive) == 0 &&
+            question.ask && question.ask())
             return true;
     return false;
 }

@@ -125,16 +125,37 @@ public:
     virtual FormRequests& formRequests() = 0;
 
     // Whether a window holds edits not yet saved: the call sheet in use, or a window
-    // whose question was added here (the program adds those of the windows that keep
+    // whose question was added here (each part adds those of its windows that keep
     // edits until they are saved). Timed work that rewrites the files waits meanwhile.
     bool UnsavedEditsPending() const;
-    void addUnsavedEditsQuestion(std::function<bool()> question)
+    // `windowName` is the window's object name, which UnsavedEditsIn asks by.
+    void addUnsavedEditsQuestion(std::function<bool()> question, const QString& windowName = QString())
     {
-        unsavedEditsQuestions_.push_back(std::move(question));
+        unsavedEditsQuestions_.push_back({std::move(question), windowName});
     }
+    // The question of a window of class F loaded on this main window, under its name.
+    template <typename F>
+    void addUnsavedEditsQuestionOf(const QString& windowName, std::function<bool(const F&)> edited)
+    {
+        addUnsavedEditsQuestion(
+            [this, edited = std::move(edited)] {
+                for (Form* form : Form::loadedForms())
+                    if (auto* found = qobject_cast<F*>(form); found && !found->isUnloaded() && found->window() == this)
+                        return edited(*found);
+                return false;
+            },
+            windowName);
+    }
+    // What the questions added under that window name answer (false without one): the
+    // nightly run's step on the window's file asks before it rewrites the file.
+    bool UnsavedEditsIn(const QString& windowName) const;
 
 private:
-    std::vector<std::function<bool()>> unsavedEditsQuestions_;
+    struct UnsavedEditsQuestion {
+        std::function<bool()> ask;
+        QString windowName;
+    };
+    std::vector<UnsavedEditsQuestion> unsavedEditsQuestions_;
 };
 
 // Lets pending window events run (timer ticks and other forms' events included).

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "schedule/schedulearchive.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace wf {
+
+class Station;
+
+// Puts a notice of the schedule archiving on a free call sheet and says whether it
+// could. `afterPlacedNotice`: the notice before it in this run is on its sheet, unsaved.
+using NoticeSheetPlacer = std::function<bool(const NoticeSheetText& notice, bool afterPlacedNotice)>;
+
+// The schedule list's step of the nightly auto-archive, with nobody at the screen: the
+// archiving asks nothing and shows nothing. What the run's report is to say comes
+// back, each line ending in CR LF: the error that stopped the archiving, or each notice
+// no call sheet took, with its whole text (the lines it lists are gone from the list).
+QString ArchiveScheduleListUnattended(Station& station, const NoticeSheetPlacer& placeNotice,
+                                      const std::function<void()>& afterAppend = {});
+
+} // namespace wf

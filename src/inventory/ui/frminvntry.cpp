@@ -406,6 +406,16 @@ void frmInvntry::Form_KeyDown(int& KeyCode, int Shift)
         return;
     }
     if (shown(cmdYes) && shown(cmdNo) && (Shift & ~AltMask) == 0) {
+        // Enter presses the answer button that has the focus, as in a message box.
+        if (KeyCode == vk::Return && (cmdYes->hasFocus() || cmdNo->hasFocus())) {
+            const bool yes = cmdYes->hasFocus();
+            KeyCode = 0;
+            if (yes)
+                cmdYes_Click();
+            else
+                cmdNo_Click();
+            return;
+        }
         if (KeyCode == vk::keyA + ('Y' - 'A')) {
             KeyCode = 0;
             cmdYes_Click();

@@ -168,7 +168,10 @@ void frmInvntry::buildMenu()
         auto* o = new QRadioButton(caption, parent);
         o->setObjectName(QString::fromLatin1(name));
         o->setEnabled(enabled);
-        placeTwips(o, 90, 210 + row * 240, 3200, 240);
+        // The sub-frames share the height left below the events frame: their options stand
+        // closer, so a fourth one shows whole.
+        const double pitch = parent == fraEvents ? 240 : 210;
+        placeTwips(o, 90, 210 + row * pitch, 3200, pitch);
         on(o).click = [this, o] { optionClicked(o); };
         options_ << o;
         return o;

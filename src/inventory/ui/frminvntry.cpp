@@ -32,8 +32,8 @@
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/showfixedchild.h"
 
-#include <QFileInfo>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

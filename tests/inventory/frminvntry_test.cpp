@@ -356,6 +356,70 @@ TEST_F(InventoryWindow, TransfersThroughTheKeysMoveTheUnitsTheyGathered)
     }
 }
 
+// A Yes/No question takes Enter on the button that has the focus, Yes as it is asked or
+// No after a Tab, as a message box does.
+TEST_F(InventoryWindow, EnterAnswersTheFocusedYesOrNoButton)
+{
+    struct Case {
+        const char* name;
+        bool receipt;  // the receipt's "NoMoreItems", else a disbursement's "TransferComplete"
+        bool tabToNo;
+        const char* next;  // the question after the answer
+    };
+    const Case cases[] = {
+        {"receipt, Yes", true, false, "GetShippingCost"},
+        {"receipt, No", true, true, "GetStockDesc"},
+        {"transfer, Yes", false, false, "TransferComplete"},
+        {"transfer, No", false, true, "GetTrnsfrQty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(s.paths.IListPath, QList<InventoryListRecord>{Unit("OF", "WP100", 10), Unit("OF", "WP100", 12)});
+        WriteRecords(s.paths.IJrnlPath, {});
+        frmInvntry& w = f10();
+        if (c.receipt) {
+            key(Qt::Key_R);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ABC"));
+            QApplication::processEvents();
+            ASSERT_EQ(qryTp(), QStringLiteral("GetStockDesc"));
+            enter(QStringLiteral("WP100"));
+            enter(QStringLiteral("2"));
+            enter(QStringLiteral("12.50"));
+            enter(QString());
+            ASSERT_EQ(qryTp(), QStringLiteral("NoMoreItems"));
+        } else {
+            key(Qt::Key_T);
+            key(Qt::Key_D);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("JS"));
+            QApplication::processEvents();
+            enter(QStringLiteral("WP100"));
+            enter(QStringLiteral("2"));
+            enter(QString());
+            ASSERT_EQ(qryTp(), QStringLiteral("TransferComplete"));
+        }
+        EXPECT_EQ(w.lblEnter->text(), c.receipt ? QStringLiteral("Are your entries complete for this shipping invoice?")
+                                                : QStringLiteral("Are these all the items being transferred for now?"));
+        ASSERT_EQ(QApplication::focusWidget(), w.cmdYes);
+        if (c.tabToNo) {
+            key(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), w.cmdNo);
+        }
+        key(Qt::Key_Return);
+        EXPECT_EQ(qryTp(), QString::fromLatin1(c.next));
+        if (!c.receipt) {
+            // Yes recorded the disbursement and reset the window; No kept the units gathered.
+            const QList<InventoryListRecord> stock = units();
+            EXPECT_EQ(stock.at(0).Location, c.tabToNo ? QStringLiteral("OF") : QStringLiteral("JS"));
+            EXPECT_EQ(movements().size(), c.tabToNo ? 0 : 2);
+            EXPECT_EQ(w.optTransfer->isChecked(), c.tabToNo);
+        }
+        w.ResetInvntry();
+        key(Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(form(), nullptr);
+    }
+}
+
 TEST_F(InventoryWindow, AUsageAndItsCancellationThroughTheKeys)
 {
     WriteFile(s.paths.IListPath, QList<InventoryListRecord>{Unit("OF", "WP100", 10), Unit("JS", "WP100", 12)});

@@ -8,6 +8,7 @@
 #include "program/ui/frmmdimenu.h"
 #include "startup/managerpassword.h"
 #include "support/recording_form_requests.h"
+#include "support/tab_walk.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,6 +168,29 @@ TEST_F(CatalogueWindow, AddOpensTheRowAfterTheLastItem)
         key(Qt::Key_Escape);
         EXPECT_EQ(form(), nullptr) << c.items;
     }
+}
+
+// Tab goes through the edit row's boxes left to right, and through the supplementary
+// panel's boxes in their numbers' order.
+TEST_F(CatalogueWindow, TabFollowsTheEditRowAndThePanelsBoxes)
+{
+    items(2);
+    WriteRecords(s.paths.TrucksPath, {"Refrigeration, Laundry, Dryer \r\n"});
+    frmStockList& w = ctrlF10();
+    clickLine(w, 1, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), w.findChild<QWidget*>(QStringLiteral("txtMfgNmbr")));
+    EXPECT_EQ(TabWalk(&w, 9), QStringList({"txtIndNmbr", "txtJsNmbr", "txtMk", "txtTp", "txtDesc", "txtPrcNrm",
+                                           "txtPrcDsc", "txtQtyTrk", "txtQtyRes"}));
+    t.dialogs.answerOption(1);
+    key(Qt::Key_Escape);
+    clickBand(w, 2);
+    ASSERT_TRUE(w.supplementalShown());
+    w.txtSpplmntl[0]->setFocus();
+    QStringList boxes;
+    for (int i = 1; i <= 13; ++i)
+        boxes << QStringLiteral("txtSpplmntl_%1").arg(i);
+    EXPECT_EQ(TabWalk(&w, 13), boxes);
+    EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
 TEST_F(CatalogueWindow, PagesTurnWithinTheCatalogueAndTheRowMovesAcrossThem)

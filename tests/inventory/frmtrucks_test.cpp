@@ -5,6 +5,7 @@
 #include "inventory/minimums.h"
 #include "platform/dialogs.h"
 #include "platform/keyboardstate.h"
+#include "support/tab_walk.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -109,6 +110,40 @@ TEST_F(TrucksForm, ListingsAreCheckedAndTheFileIsWrittenAsTheInventoryReadsIt)
 // A Type 3 name left while Type 2 is emptied keeps its place in the file (its box
 // disabled), a comma cannot be typed into a name, and a type box takes the focus
 // with the caret after its text.
+// Tab goes from the type boxes to the truck list; once Type 1 holds a name the truck list
+// comes first, the form opening on its entry line.
+TEST_F(TrucksForm, TheTruckListComesFirstInTheTabOrderOnceTypesAreNamed)
+{
+    struct Case {
+        const char* name;
+        QByteArray file;  // none: no Trucks file
+        const char* first;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"no file", QByteArray(), "txtType_1", {"cboTrucks_Text", "cboTrucks_List"}},
+        {"types named", "Refrigeration, Laundry \r\n99 Ford Van, 1, GR\r\n", "cboTrucks_Text",
+         {"txtType_1", "txtType_2", "txtType_3", "cboTrucks_List"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(s.paths.TrucksPath);
+        if (!c.file.isEmpty())
+            writeTrucks(c.file);
+        frmTrucks& f = describeTrucks();
+        f.setFocus();
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.first));
+        EXPECT_EQ(TabWalk(&f, 10), c.after);
+        f.Unload();
+        QApplication::processEvents();
+        main->activateWindow();
+        key(Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(TrucksForm, TypeNamesKeepTheirPlacesAndHoldNoComma)
 {
     writeTrucks("Reefer, Laundry, Dryer \r\n");

@@ -7,6 +7,7 @@
 #include "platform/keyboardstate.h"
 #include "core/text.h"
 #include "shell/printer_answers.h"
+#include "support/tab_walk.h"
 
 #include <QDir>
 #include <functional>
@@ -132,6 +133,21 @@ TEST_F(PartsOrderingKeys, F8ListsAClickOpensALineAndEscThreeTimesRecordsReturnsA
     EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("(ARCHIVED FILE)")));
     EXPECT_TRUE(window()->OptionLineTop[3] > 0);
     EXPECT_EQ(window()->OptionLineTop[4], 0);
+}
+
+// Tab goes through the edit row's boxes left to right, the upper row then the lower.
+TEST_F(PartsOrderingKeys, TabFollowsTheEditRowsBoxes)
+{
+    boxedRequests(34953, 1);
+    frmPrtsPrcs& w = listed();
+    click(w, 0, 2000);
+    ASSERT_TRUE(w.editRowShowing());
+    ASSERT_EQ(QApplication::focusWidget(), w.txtRef);
+    EXPECT_EQ(test::TabWalk(&w, 30),
+              QStringList({"txtAppl", "txtMk", "txtMdl", "txtSrl", "txtRqst", "txtVndr", "txtWhm", "txtMthd",
+                           "txtInqDt", "txtCnfrmd", "txtExpctd", "txtRcvd", "txtCst", "txtSld", "txtCstmr", "txtDesc",
+                           "txtInst", "txtPrtNmbr", "txtAvlblty", "txtWhlsl", "txtRtl", "txtNts"}));
+    EXPECT_EQ(t.dialogs.transcript().size(), 0);
 }
 
 TEST_F(PartsOrderingKeys, TheOptionLinesAreClickAreasBetweenSixAndElevenThousand)

@@ -17,6 +17,7 @@
 #include "startup/managerpassword.h"
 #include "support/recording_form_requests.h"
 #include "support/recording_sound.h"
+#include "support/tab_walk.h"
 #include "parts/partsrequest_fixture.h"
 #include "support/test_station.h"
 
@@ -196,6 +197,26 @@ TEST_F(PartsRequestForm, AltF8ShowsTheFirstRequestWithTheControlsOfTheTable)
     QApplication::processEvents();
     ASSERT_NE(form(), nullptr);
     EXPECT_EQ(form()->caption(), QStringLiteral("Parts Request (1 of 3 items)"));
+}
+
+// Tab goes through the boxes in the order of the window's table: from the secondary
+// number to the description and the notes, where the typing is, before the status box.
+TEST_F(PartsRequestForm, TabFollowsTheBoxesOfTheTable)
+{
+    file({requestOf(34953, 1, 1, "drive belt")});
+    frmPrtsRqst& w = altF8();
+    w.txtInv->setFocus();
+    EXPECT_EQ(test::TabWalk(&w, 30),
+              QStringList({"txtItm", "txtRqDt", "txtTech", "txtCstmr", "txtAppl", "txtMake", "txtMod", "txtSer",
+                           "txtDesc", "txtNotes", "txtDTA", "optCrrnt", "cmdShwWip", "cmdShwActns", "cmdPurge",
+                           "cmdCreate", "cmdExit"}));
+    // What is typed after the Tab from the secondary number goes into the description.
+    w.txtSer->setFocus();
+    key(w, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" and pulley"));
+    EXPECT_EQ(w.txtDesc->text(), QStringLiteral("drive belt and pulley"));
+    EXPECT_EQ(w.txtDTA->text(), QStringLiteral("Tentative"));
+    EXPECT_EQ(t.dialogs.transcript().size(), 0);
 }
 
 TEST_F(PartsRequestForm, ANewRequestForAnInvoiceAtTwoOfTwoSavesAsThreeOfThreeAndRenumbersItsInvoice)

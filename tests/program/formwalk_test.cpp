@@ -17,8 +17,11 @@
 #include "core/passwordgate.h"
 #include "core/passwordverifier.h"
 #include "core/ui/frmpassword.h"
+#include "inventory/ui/frmtrucks.h"
 #include "jobs/ui/frminvprint.h"
 #include "jobs/ui/frmunitinfo.h"
+#include "parts/lookupmarkers.h"
+#include "parts/ui/frmaboutgl.h"
 #include "program/ui/maintimers.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/frmnarrate.h"
@@ -258,6 +261,7 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
     CallsheetWindowSet& windows = program->callsheets();
     Station& station = *program->station;
     frmMDIMenu& main = *program->window;
+    LookupHideFlags lookupFlags;
     const std::vector<std::pair<QString, std::function<Form*()>>> others = {
         {QStringLiteral("frmMoreInfo"), [&]() -> Form* { return new frmMoreInfo(windows, ReadInvoiceNotesBox(station)); }},
         {QStringLiteral("frmHibernate"), [&]() -> Form* { return new frmHibernate(windows); }},
@@ -282,6 +286,8 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
         {QStringLiteral("frmNarrate"), [&]() -> Form* { return new frmNarrate(main, station); }},
         {QStringLiteral("frmPassword"), []() -> Form* { return new frmPassword(); }},
         {QStringLiteral("frmPrcnt"), []() -> Form* { return new frmPrcnt(); }},
+        {QStringLiteral("frmTrucks"), [&]() -> Form* { return new frmTrucks(main, station); }},
+        {QStringLiteral("frmAboutGL"), [&]() -> Form* { return new frmAboutGL(station, lookupFlags); }},
     };
     for (const auto& [name, make] : others) {
         if (measured.count(name))
@@ -308,7 +314,8 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
     }
     // The walk reached the forms of every way in: the start-up's, a menu's, a key's and
     // a form's own.
-    for (const char* name : {"frmCallSheet_1", "frmMap", "frmAbout", "frmSettings", "frmZoneScheduler", "frmSetPrinter"})
+    for (const char* name :
+         {"frmCallSheet_1", "frmMap", "frmAbout", "frmSettings", "frmZoneScheduler", "frmSetPrinter", "frmInvntry"})
         EXPECT_TRUE(measured.count(QString::fromLatin1(name))) << name << " was not measured";
     for (const test::CaptionMisfit& m : misfits)
         ADD_FAILURE() << test::DescribeMisfit(m).toStdString();

@@ -144,6 +144,20 @@ void checkList(QListWidget* list, const QString& form, QList<CaptionMisfit>& out
     }
 }
 
+// A button whose caption its parent shows only in part, as an option below the bottom of
+// its frame: the caption's line, centred in the button, must lie within the parent.
+void checkInsideParent(QAbstractButton* button, const QString& form, QList<CaptionMisfit>& out)
+{
+    const QWidget* parent = button->parentWidget();
+    if (!parent || button->text().trimmed().isEmpty())
+        return;
+    const QFontMetrics fm(button->font());
+    const int top = button->y() + (button->height() - fm.height()) / 2;
+    const int shown = std::min(top + fm.height(), parent->height()) - std::max(top, 0);
+    if (shown < fm.height())
+        out.append({form, controlName(button), button->text(), fm.height(), std::max(0, shown), true});
+}
+
 } // namespace
 
 QList<CaptionMisfit> CaptionMisfits(QWidget* window, const QString& formName)
@@ -156,8 +170,10 @@ QList<CaptionMisfit> CaptionMisfits(QWidget* window, const QString& formName)
             if (label->pixmap().isNull() && !label->movie())
                 checkLabel(label, formName, out);
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            if (qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+            if (qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
                 checkButton(button, formName, out);
+                checkInsideParent(button, formName, out);
+            }
         } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
             checkFrame(frame, formName, out);
         } else if (auto* list = qobject_cast<QListWidget*>(w)) {

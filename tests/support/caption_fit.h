@@ -19,7 +19,8 @@ struct CaptionMisfit {
 };
 
 // Every text of the window's labels, push buttons, check boxes, option buttons, frames
-// and pick lists that does not fit its control. Controls of no size (not laid out) are left
+// and pick lists that does not fit its control, and every button caption that its parent
+// shows only in part. Controls of no size (not laid out) are left
 // out, as are labels showing pictures or rich text.
 QList<CaptionMisfit> CaptionMisfits(QWidget* window, const QString& formName);
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QGroupBox;
@@ -172,6 +173,10 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
+    // Whether a control is shown (itself, whatever its window).
+    static bool shown(const QWidget* w);
+    // A whole number within the bounds, as an entry's text; nothing otherwise.
+    static std::optional<int> wholeNumber(const QString& text, int low, int high);
     struct Option;
     void buildMenu();
     void optionClicked(QRadioButton* option);

@@ -40,6 +40,13 @@ public:
     static constexpr int LineHeight = 585;
     static constexpr int RowHeight = 195;
     static constexpr int LinesPerPage = 18;
+    // The column groups' colours (Windows colour numbers), on the headings and the boxes
+    // as on the lines of the page: the request's, the inquiry's, the supplier's
+    // information and the order's status.
+    static constexpr qint64 Green = 0x008000;   // 0, 128, 0
+    static constexpr qint64 Olive = 0x008080;   // 128, 128, 0
+    static constexpr qint64 Teal = 0x808000;    // 0, 128, 128
+    static constexpr qint64 Purple = 0x800080;  // 128, 0, 128
 
     // The edit boxes, left to right, upper row then lower row.
     enum Box {

@@ -143,10 +143,6 @@ void frmPrtsRqst::buildControls()
         const QLineEdit* box = findChild<QLineEdit*>(QString::fromLatin1(name));
         placeTwips(label, 180, pixelsToTwips(box->y()) + 45, 960, 210);
     }
-    txtDTA = lineBox("txtDTA", "Rqst Status", 3645, 3330, 1275, 0);
-    txtDTA->setReadOnly(true);
-    on(txtDTA).keyDown = [this](int& KeyCode, int Shift) { txtDTA_KeyDown(KeyCode, Shift); };
-    on(txtDTA).keyPress = [](int& KeyAscii) { KeyAscii = 0; };
 
     const auto multiBox = [this](TextBox*& member, const char* name, const char* label, int top, int height,
                                  int maxLength) {
@@ -174,6 +170,12 @@ void frmPrtsRqst::buildControls()
     };
     multiBox(txtDesc, "txtDesc", "Part Description:", 2880, 735, 190);
     multiBox(txtNotes, "txtNotes", "Notes", 3870, 1290, 716);
+    // Made after the notes: Tab goes from the secondary number through the description and
+    // the notes to the status box, the order of the window's table.
+    txtDTA = lineBox("txtDTA", "Rqst Status", 3645, 3330, 1275, 0);
+    txtDTA->setReadOnly(true);
+    on(txtDTA).keyDown = [this](int& KeyCode, int Shift) { txtDTA_KeyDown(KeyCode, Shift); };
+    on(txtDTA).keyPress = [](int& KeyAscii) { KeyAscii = 0; };
 
     fraMark = new QGroupBox(QStringLiteral("Marked for:"), this);
     fraMark->setObjectName(QStringLiteral("fraMark"));

@@ -19,6 +19,7 @@
 #include "core/ui/frmpassword.h"
 #include "jobs/ui/frminvprint.h"
 #include "jobs/ui/frmunitinfo.h"
+#include "journals/ui/frmarinput.h"
 #include "program/ui/maintimers.h"
 #include "shell/globalkeys.h"
 #include "shell/ui/frmnarrate.h"
@@ -212,7 +213,8 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
     QList<test::CaptionMisfit> misfits;
     std::set<QString> measured;
     // Texts a form shows only once an option is chosen: its find instructions, the
-    // rates window's wage box and ratio frame.
+    // rates window's wage box and ratio frame, the reports window's date, initials and
+    // department prompts, the sales journal's page and search boxes.
     const std::map<QString, QStringList> optionStates = {
         {QStringLiteral("frmWipReview"),
          {QStringLiteral("optFndInv"), QStringLiteral("optFndNm"), QStringLiteral("optFndAddrs"),
@@ -221,6 +223,12 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
          {QStringLiteral("optFndNm"), QStringLiteral("optFndAddrs"), QStringLiteral("optFndTel"),
           QStringLiteral("optFndPO"), QStringLiteral("optFindInvcNmbr")}},
         {QStringLiteral("frmEarnings"), {QStringLiteral("optHourly"), QStringLiteral("optCmmPlus")}},
+        {QStringLiteral("frmReports"),
+         {QStringLiteral("optSlsSmmry"), QStringLiteral("optScreen"), QStringLiteral("optCmmsns"),
+          QStringLiteral("optScreen")}},
+        {QStringLiteral("frmSlsRead"),
+         {QStringLiteral("optRcrdNmbr"), QStringLiteral("optSpcfdDt"), QStringLiteral("optNmSrch"),
+          QStringLiteral("optTtlSrch")}},
     };
     const auto measure = [&](Form* form) {
         if (!form || !measured.insert(form->objectName()).second)
@@ -276,6 +284,7 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
              return new frmUnitInfo(main, station, caller);
          }},
         {QStringLiteral("frmSetPrinter"), [&]() -> Form* { return new frmSetPrinter(station); }},
+        {QStringLiteral("frmARInput"), [&]() -> Form* { return new frmARInput(main, station); }},
         {QStringLiteral("frmCopyUpdates"), [&]() -> Form* { return new frmCopyUpdates(station, program->timers); }},
         {QStringLiteral("frmSetPassword"), [&]() -> Form* { return new frmSetPassword(station); }},
         {QStringLiteral("frmDatePicker"), [&]() -> Form* { return new frmDatePicker(station); }},

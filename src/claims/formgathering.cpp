@@ -16,6 +16,7 @@
 #include "files/qcefile.h"
 #include "files/salesjournal.h"
 #include "files/stafftables.h"
+#include "files/streets.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
 
@@ -274,6 +275,9 @@ FinishedFormValues GatherFinishedFormValues(Station& station, JobPrintSource job
     guarded(station, v, 6, [&] {
         v.CustomerAddress = GetTextBeforeBracketOrGap(v.CustomerAddress);
         v.LocationAddress = GetTextBeforeBracketOrGap(v.LocationAddress);
+        // The zone tag is the street insertion's own marker: forms and claim files go out without it.
+        v.CustomerCity = CityLineWithoutZoneTag(v.CustomerCity);
+        v.LocationCity = CityLineWithoutZoneTag(v.LocationCity);
         v.ExtraNotes.remove(LineBreak);
     });
 

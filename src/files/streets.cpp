@@ -435,9 +435,26 @@ StreetCityAndGrid FindStreetCityAndGrid(StreetFiles& files, const QString& stree
     found.GridText = QLatin1Char('[') + match->gridText() + QLatin1Char(']');
     if (zoneOfZip) {
         if (const std::optional<QString> zone = zoneOfZip(match->Zip))
-            found.ZoneSuffix = QStringLiteral(" [Z") + TrimBlanks(*zone) + QLatin1Char(']');
+            found.ZoneSuffix = ZoneTag(*zone);
     }
     return found;
+}
+
+QString ZoneTag(const QString& zone)
+{
+    return QStringLiteral(" [Z") + TrimBlanks(zone) + QLatin1Char(']');
+}
+
+QString CityLineWithoutZoneTag(const QString& cityLine)
+{
+    const QString line = RTrimBlanks(cityLine);
+    if (!line.endsWith(QLatin1Char(']')))
+        return cityLine;
+    const qsizetype open = line.lastIndexOf(QLatin1Char('['));
+    if (open < 0 || line.mid(open + 1, 1).compare(QLatin1String("Z"), Qt::CaseInsensitive) != 0 ||
+        (open > 0 && line.at(open - 1) != QLatin1Char(' ')))
+        return cityLine;
+    return RTrimBlanks(line.left(open));
 }
 
 QString GetCityInitials(StreetFiles& files, const QString& cityLine)

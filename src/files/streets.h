@@ -149,8 +149,16 @@ ZoneOfZip ZonesOf(const ZoneTable& zones);
 struct StreetCityAndGrid {
     QString CityName;    // the trimmed city name; empty when the initials are not listed
     QString GridText;    // "[" + the joined grid parts + "]"
-    QString ZoneSuffix;  // " [Z" + zone + "]" when the street's zip lies in a zone
+    QString ZoneSuffix;  // ZoneTag of the zone when the street's zip lies in a zone
 };
+
+// The zone tag the street insertion puts after a city line's zip: " [Z" + zone + "]".
+QString ZoneTag(const QString& zone);
+// The city line without the zone tag at its end ("RIVERTON, ST 12345 [Z3]" gives
+// "RIVERTON, ST 12345"): the tag is this program's own marker, so what leaves the
+// program as an address (mailing lists, bills, claim forms and files) goes without it.
+// A line without a tag is given back as it is.
+QString CityLineWithoutZoneTag(const QString& cityLine);
 
 // The key the street list is kept in order by (the one the sort-in files streets
 // under): the name itself when its first non-blank character is a digit or a letter,

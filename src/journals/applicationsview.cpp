@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <limits>
+#include <span>
 
 namespace wf {
 
@@ -47,28 +48,55 @@ QString EdaAccountHead()
                           "AppldFrmChk    ActlCrdtd    To/From-EDA   RnngBal");
 }
 
+namespace {
+
+// The print columns of a line's fields, from the date on: the journal's, and an account's
+// (whose last two are the amount to or from the account and the running balance).
+constexpr int JournalColumns[] = {1, 12, 28, 40, 53, 64, 80, 92, 104};
+constexpr int AccountColumns[] = {1, 12, 24, 36, 50, 60, 76, 88, 100, 112};
+
+std::span<const int> columnsOf(bool account)
+{
+    return account ? std::span<const int>(AccountColumns) : std::span<const int>(JournalColumns);
+}
+
+} // namespace
+
+QList<std::pair<int, QString>> ApplicationsHeadColumns(bool account)
+{
+    const QStringList headings =
+        (account ? EdaAccountHead() : ApplicationsJournalHead()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const std::span<const int> columns = columnsOf(account);
+    QList<std::pair<int, QString>> head;
+    for (qsizetype i = 0; i < headings.size() && i < qsizetype(columns.size()); ++i)
+        head << std::pair{columns[i], headings[i]};
+    return head;
+}
+
 QString ApplicationsJournalDashes() { return QString(170, QLatin1Char('-')); }
 QString EdaAccountDashes() { return QString(180, QLatin1Char('-')); }
 
 QList<std::pair<int, QString>> ApplicationLine(const ApplicationRecord& r, bool account)
 {
     const QString check = r.ChkNmbr == 0 ? QString() : QString::number(r.ChkNmbr);
-    QList<std::pair<int, QString>> line{
-        {1, FormatDate(r.AppDate, QStringLiteral("mm/dd/yy"))},
-        {12, r.PayerName.leftJustified(ApplicationRecord::PayerWidth, QLatin1Char(' '), true)},
-    };
+    QStringList texts{FormatDate(r.AppDate, QStringLiteral("mm/dd/yy")),
+                      r.PayerName.leftJustified(ApplicationRecord::PayerWidth, QLatin1Char(' '), true),
+                      check,
+                      money(r.ChkAmnt),
+                      FormatNumber(r.InvNmbr, QStringLiteral("00000")),
+                      money(r.BalDue),
+                      money(r.AppldFrmChk),
+                      money(r.ActlCrdtd)};
     if (!account) {
-        line << std::pair{28, check} << std::pair{40, money(r.ChkAmnt)}
-             << std::pair{53, FormatNumber(r.InvNmbr, QStringLiteral("00000"))} << std::pair{64, money(r.BalDue)}
-             << std::pair{80, money(r.AppldFrmChk)} << std::pair{92, money(r.ActlCrdtd)}
-             << std::pair{104, money(r.ToFromEDA)};
+        texts << money(r.ToFromEDA);
     } else {
         const double toEda = double(r.AppldFrmChk) - double(r.ActlCrdtd);
-        line << std::pair{24, check} << std::pair{36, money(r.ChkAmnt)}
-             << std::pair{50, FormatNumber(r.InvNmbr, QStringLiteral("00000"))} << std::pair{60, money(r.BalDue)}
-             << std::pair{76, money(r.AppldFrmChk)} << std::pair{88, money(r.ActlCrdtd)}
-             << std::pair{100, FormatNumber(toEda, QStringLiteral("Currency"))} << std::pair{112, money(r.RnngBal())};
+        texts << FormatNumber(toEda, QStringLiteral("Currency")) << money(r.RnngBal());
     }
+    const std::span<const int> columns = columnsOf(account);
+    QList<std::pair<int, QString>> line;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        line << std::pair{columns[i], texts[i]};
     return line;
 }
 

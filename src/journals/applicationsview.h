@@ -30,6 +30,10 @@ QString ApplicationsJournalHead();
 QString EdaAccountHead();
 QString ApplicationsJournalDashes();
 QString EdaAccountDashes();
+// The head's headings as (print column, heading) pairs, each at the column of the field
+// it names: the font's blanks are narrower than its columns, so the head printed as one
+// text would put its later headings over the values of earlier fields.
+QList<std::pair<int, QString>> ApplicationsHeadColumns(bool account);
 
 // A record's line as (print column, text) pairs from column 1: the journal's layout,
 // or an account's (with the amount to or from the account and the running balance).

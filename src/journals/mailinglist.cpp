@@ -15,6 +15,7 @@
 #include "files/cstmrdbs.h"
 #include "files/cstmrdbsindex.h"
 #include "files/jobarchive.h"
+#include "files/streets.h"
 #include "jobs/jobexports.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
@@ -230,7 +231,9 @@ MailingListLine mailingListLine(const ArchivedJobRecord& job, char role, Creatio
     const bool customer = role == 'C' || role == 'c';
     const QString name = ConvertToFirstLast(customer ? job.CustomerName : job.LocationName);
     const QString address = GetTextBeforeBracketOrGap(customer ? job.CustomerAddress : job.LocationAddress);
-    const QString city = GetTextBeforeTripleBlank(customer ? job.CustomerCity : job.LocationCity);
+    // Without the zone tag: a city line the street insertion tagged still ends in its zip.
+    const QString city =
+        CityLineWithoutZoneTag(GetTextBeforeTripleBlank(customer ? job.CustomerCity : job.LocationCity));
     MailingListLine line;
     line.acceptable = TrimBlanks(name).size() > 5 && CountWords(address) > 1 && CountWords(city) > 2 &&
                       IsZipCode(GetLastWord(city));

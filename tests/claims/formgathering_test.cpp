@@ -270,6 +270,28 @@ TEST_F(Gathering, TheClaimFormsOwnRules)
     EXPECT_EQ(v.CompletionDate, QString());
 }
 
+// The zone tag the street insertion puts after a city line's zip stays in the program:
+// the boxes, and the claim files made of them, take the city lines without it.
+TEST_F(Gathering, TheCityLinesGoWithoutTheStreetInsertionsZoneTag)
+{
+    ArchivedJobRecord job = archivedJob();
+    job.CustomerCity = QStringLiteral("MAPLETON, ST 12345 [Z2]");
+    job.LocationName = QStringLiteral("SMITH, J");
+    job.LocationAddress = QStringLiteral("9 ELM [3 C2]");
+    job.LocationCity = QStringLiteral("ELMTON, ST 12346 [Z11]");
+    const FinishedFormValues generic = gather(job, FinishedFormType::Generic, QStringLiteral("10002"));
+    EXPECT_EQ(generic.CustomerCity, QStringLiteral("MAPLETON, ST 12345"));
+    EXPECT_EQ(generic.LocationCity, QStringLiteral("ELMTON, ST 12346"));
+    EXPECT_EQ(PlainBoxValue(generic, QStringLiteral("CstmrCty")), QStringLiteral("MAPLETON, ST 12345"));
+    // No service location: the claim form's location block is the customer's, untagged too.
+    job.LocationName.clear();
+    job.LocationAddress.clear();
+    job.LocationCity.clear();
+    const FinishedFormValues narda = gather(job, FinishedFormType::Narda, QStringLiteral("10002"));
+    EXPECT_EQ(narda.LocationCity, QStringLiteral("MAPLETON, ST 12345"));
+    EXPECT_EQ(PlainBoxValue(narda, QStringLiteral("LctnCty")), QStringLiteral("MAPLETON, ST 12345"));
+}
+
 TEST_F(Gathering, AClientsOwnBlockStandsInTheClaimFormsCompanyBlockOnlyWhenItAsks)
 {
     QuickEntryRecord client;

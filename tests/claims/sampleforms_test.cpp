@@ -10,7 +10,6 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "files/jobrecord.h"
-#include "jobs/uislink.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
@@ -138,8 +137,9 @@ TEST(SampleFinishedForms, AnInvoiceNumberAndEnterFillTheClaimFormWithItsJob)
     const JobRecord& job = sample.job;
     frmPrintClaims* w = sample.w;
     const qsizetype told = sample.told;
-    // The job's make box holds the link to unit 1 of the unit database.
-    EXPECT_EQ(RTrimBlanks(job.Make), MakeUisLink(1));
+    // The job is linked to unit 1 of the unit database, and its make box holds the
+    // unit's make, as job creation turned the call sheet's link into it.
+    EXPECT_EQ(RTrimBlanks(job.Make), QStringLiteral("NORDALE"));
 
     EXPECT_EQ(program.dialogs.transcript().size(), told) << program.dialogs.lastText().toStdString();
     EXPECT_EQ(w->caption(), QStringLiteral("Editing freshly gathered data . . ."));
@@ -148,6 +148,10 @@ TEST(SampleFinishedForms, AnInvoiceNumberAndEnterFillTheClaimFormWithItsJob)
     const QList<std::pair<QString, QString>> expected = {
         {QStringLiteral("InvNmbr"), FormatInvoiceNumber(job.InvoiceNumber)},
         {QStringLiteral("CstmrNm"), GetTextBeforeDoubleBlank(job.CustomerName)},
+        {QStringLiteral("ItmMk"), QStringLiteral("NORDALE")},
+        // No service location was entered: the customer stands there, last name and
+        // initial, in the box the claim files read the consumer's name from.
+        {QStringLiteral("LctnNm"), QStringLiteral("HOLLINGSWORTH T.")},
         {QStringLiteral("TchThr1"), QStringLiteral("LO")},
         {QStringLiteral("StrtTm1"), QStringLiteral("12:05")},
         {QStringLiteral("EndTm2"), QStringLiteral("14:15")},
@@ -224,6 +228,9 @@ TEST(SampleFinishedForms, TransmitWritesTheGatheredJobsClaim)
     }
     // The job's note in one piece, its work notes in two, its two visits and its two parts.
     EXPECT_EQ(types.join(' '), QByteArray("01 02 03 04 04 05 05 06 06"));
+    // The consumer's last name and initial, the name written without its comma.
+    EXPECT_EQ(lines[1].mid(18, 15), QByteArray("HOLLINGSWORTH  "));
+    EXPECT_EQ(lines[1].mid(34, 15), QByteArray("T.             "));
     EXPECT_EQ(lines[5].mid(18, 10), QByteArray("1205P1240P"));
     EXPECT_EQ(lines[6].mid(18, 10), QByteArray("1330P1415P"));
     EXPECT_EQ(lines[7].mid(27, 14), QByteArray("DE-3305       "));
@@ -236,7 +243,8 @@ TEST(SampleFinishedForms, TransmitWritesTheGatheredJobsOneLineClaims)
         int length;
         int keyAt, keyWidth; // where box 44 stands
         int makeAt, makeWidth; // box 1 as typed
-    } rows[] = {{2, 2396, 5, 16, 85, 24}, {3, 3351, 98, 15, 219, 20}};
+        int firstAt, firstWidth, lastAt, lastWidth; // the consumer's first and last name
+    } rows[] = {{2, 2396, 5, 16, 85, 24, 129, 20, 149, 20}, {3, 3351, 98, 15, 219, 20, 113, 20, 133, 15}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.answer);
         SampleClaimForm sample;
@@ -253,7 +261,11 @@ TEST(SampleFinishedForms, TransmitWritesTheGatheredJobsOneLineClaims)
         EXPECT_EQ(bytes.mid(row.keyAt - 1, row.keyWidth), toCp1252(PadToLength(w->txtBox[44]->text(), row.keyWidth)));
         // The gathered job fills the make.
         EXPECT_FALSE(TrimBlanks(w->txtBox[1]->text()).isEmpty());
-        EXPECT_EQ(bytes.mid(row.makeAt - 1, row.makeWidth), toCp1252(PadToLength(w->txtBox[1]->text(), row.makeWidth)));
+        EXPECT_EQ(bytes.mid(row.makeAt - 1, row.makeWidth), toCp1252(PadToLength(QStringLiteral("NORDALE"), row.makeWidth)));
+        // The consumer by last name and initial, the last name without a comma.
+        EXPECT_EQ(bytes.mid(row.firstAt - 1, row.firstWidth), toCp1252(PadToLength(QStringLiteral("T."), row.firstWidth)));
+        EXPECT_EQ(bytes.mid(row.lastAt - 1, row.lastWidth),
+                  toCp1252(PadToLength(QStringLiteral("HOLLINGSWORTH"), row.lastWidth)));
     }
 }
 

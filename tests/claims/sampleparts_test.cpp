@@ -1,6 +1,6 @@
 // The sample job with parts fills the claim form's parts-used table: the fuse its
-// technician used from his stock, then the two igniters received on its request as
-// one row (the third, on back order, is not listed).
+// technician used from his stock, then the igniter received on its request, counted
+// once (the one asked of a second supplier, on back order, is not listed).
 
 #include "support/sample_program.h"
 
@@ -53,7 +53,7 @@ TEST(SamplePartsTable, TheSampleJobWithPartsFillsTheClaimFormsTable)
     const QStringList fuse = rowOf(0);
     EXPECT_EQ(fuse.mid(0, 3), (QStringList{"1", "DE-3305", "Thermal Fuse"}));
     EXPECT_FALSE(fuse[3].isEmpty());
-    EXPECT_EQ(rowOf(1), (QStringList{"2", "LA-IG440", "OVEN IGNITER", "41.00", "82.00", "", "55012"}));
+    EXPECT_EQ(rowOf(1), (QStringList{"1", "LA-IG440", "OVEN IGNITER", "41.00", "41.00", "", "55012"}));
     EXPECT_EQ(rowOf(2), (QStringList{"", "", "", "", "", "", ""}));
 
     // Kept as a picture when WF_CLAIMS_SHOT names a folder (run on a display): the

@@ -161,6 +161,31 @@ TEST_F(StreetLookup, TheZoneOfTheStreetsZipIsTheFirstEntryOfTheZoneList)
     EXPECT_EQ(FindStreetCityAndGrid(files, "ELM ST", "00110", ZonesOf(none)).ZoneSuffix, "");
 }
 
+// The zone tag comes off the end of a city line it was put on, and nothing else does:
+// not a grid's brackets, not a bracket in the middle of the line.
+TEST(ZoneTags, TheCityLineLosesOnlyTheZoneTagAtItsEnd)
+{
+    const struct {
+        const char* line;
+        const char* without;
+    } cases[] = {
+        {"BRAMBLEDEN, WF 00110 [Z1]", "BRAMBLEDEN, WF 00110"},
+        {"BRAMBLEDEN, WF 00110 [Z12]     ", "BRAMBLEDEN, WF 00110"},
+        {"Quillmere, Wf 00120 [z2]", "Quillmere, Wf 00120"},
+        {"BRAMBLEDEN [Z1]", "BRAMBLEDEN"},
+        {"BRAMBLEDEN, WF 00110", "BRAMBLEDEN, WF 00110"},
+        {"BRAMBLEDEN, WF 00110   ", "BRAMBLEDEN, WF 00110   "},
+        {"BRAMBLEDEN, WF 00110 [101E1]", "BRAMBLEDEN, WF 00110 [101E1]"},
+        {"BRAMBLEDEN [Z1], WF 00110", "BRAMBLEDEN [Z1], WF 00110"},
+        {"BRAMBLEDEN, WF 00110[Z1]", "BRAMBLEDEN, WF 00110[Z1]"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CityLineWithoutZoneTag(QString::fromLatin1(c.line)), QString::fromLatin1(c.without)) << c.line;
+    EXPECT_EQ(CityLineWithoutZoneTag(QStringLiteral("QUILLMERE, WF 00120") + ZoneTag(QStringLiteral(" 2 "))),
+              QStringLiteral("QUILLMERE, WF 00120"));
+}
+
 // A street list whose every read fails, as when the server drops under a lookup.
 class FailingList : public RecordSource {
 public:

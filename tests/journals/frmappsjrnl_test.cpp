@@ -134,6 +134,19 @@ protected:
         }
         return found;
     }
+    // The head's headings as the window draws them, each at its own column.
+    static QString headRow(bool account)
+    {
+        QStringList headings;
+        for (const auto& [column, heading] : ApplicationsHeadColumns(account))
+            headings << heading;
+        return headings.join(QLatin1Char('|'));
+    }
+    // A rule of dashes, at least as many as the head asks.
+    static bool isRule(const QString& row, int least)
+    {
+        return row.size() >= least && row.count(QLatin1Char('-')) == row.size();
+    }
     static QList<qint32> range(qint32 from, qint32 to, qint32 base = 20000)
     {
         QList<qint32> r;
@@ -156,8 +169,8 @@ TEST_F(AppsJournalWindow, AltF9AndTheMenuItemOpenTheJournalAtItsLastPage)
     EXPECT_EQ(w.caption(), QStringLiteral("Journal of Applications from Payment to Invoice (Page 2 of 2)"));
     const QStringList drawn = rows();
     ASSERT_EQ(drawn.size(), 3);
-    EXPECT_EQ(drawn[0], ApplicationsJournalHead());
-    EXPECT_EQ(drawn[1], QString(170, QLatin1Char('-')));
+    EXPECT_EQ(drawn[0], headRow(false));
+    EXPECT_TRUE(isRule(drawn[1], 170)) << drawn[1].toStdString();
     EXPECT_EQ(drawn[2], QStringLiteral("12/14/26|Okafor  |$10.00|20041|$10.00|$10.00|$10.00|$0.00"));
     key(Qt::Key_Escape);
     EXPECT_EQ(form(), nullptr);
@@ -199,6 +212,63 @@ TEST_F(AppsJournalWindow, AJournalLineStandsAtItsColumns)
     for (int i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(texts[i].second, expected[i].second);
         EXPECT_NEAR(texts[i].first, (expected[i].first - 1) * column, 0.5) << expected[i].second.toStdString();
+    }
+}
+
+// Each heading stands at the column of its own field, so the values stand under their
+// headings (To/From-EDA over the amount put into or drawn from the account, not over the
+// amount credited), and the rule runs under the whole line, its last value included.
+TEST_F(AppsJournalWindow, TheValuesStandUnderTheirOwnHeadingsAboveTheRule)
+{
+    ApplicationRecord r = application(1, QStringLiteral("Okafor"), 456789012, 12500.5f, 20102);
+    r.BalDue = 10040;
+    r.AppldFrmChk = 10060;
+    r.ActlCrdtd = 10040;
+    r.ToFromEDA = -10020.25f;
+    const QString path = QDir(s.folders.NetDataFolder).filePath(QStringLiteral("Okafor.eda"));
+    t.writeFile(path, r.toRecord());
+    frmAppsJrnl& w = open(r.toRecord());
+    for (const bool account : {false, true}) {
+        SCOPED_TRACE(account ? "an account" : "the journal");
+        if (account) {
+            t.dialogs.answerFile(DialogKind::OpenFile, path);
+            key(Qt::Key_D);
+            ASSERT_TRUE(w.cmdShowEda->isHidden());
+        }
+        // The texts of the head, the rule and the record, from the last clearing on.
+        QList<DrawnItem> texts;
+        for (const DrawnItem& item : canvas.document().items) {
+            if (item.kind == DrawnItem::Box && item.filled && item.x == 0 && item.y == 0)
+                texts.clear();
+            else if (item.kind == DrawnItem::Text && !item.text.isEmpty())
+                texts << item;
+        }
+        QList<DrawnItem> head, rule, values;
+        for (const DrawnItem& item : texts)
+            (item.y == 0 ? head : item.y == frmAppsJrnl::LineHeight ? rule : values) << item;
+        const QList<std::pair<int, QString>> line = ApplicationLine(r, account);
+        ASSERT_EQ(values.size(), line.size());
+        ASSERT_EQ(head.size(), line.size());
+        ASSERT_EQ(rule.size(), 1);
+        canvas.setFont(rule[0].font);
+        const double ruleEnd = rule[0].x + canvas.textWidth(rule[0].text);
+        const QStringList headings = (account ? EdaAccountHead() : ApplicationsJournalHead())
+                                         .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (int i = 0; i < line.size(); ++i) {
+            SCOPED_TRACE(headings[i].toStdString());
+            EXPECT_EQ(head[i].text, headings[i]);
+            EXPECT_EQ(values[i].text, line[i].second);
+            EXPECT_NEAR(head[i].x, values[i].x, 0.5);
+            canvas.setFont(values[i].font);
+            EXPECT_LE(values[i].x + canvas.textWidth(values[i].text), ruleEnd);
+            // Each value, and each heading, ends before the next heading starts.
+            if (i + 1 < line.size()) {
+                EXPECT_LT(values[i].x + canvas.textWidth(values[i].text), head[i + 1].x);
+                canvas.setFont(head[i].font);
+                EXPECT_LT(head[i].x + canvas.textWidth(head[i].text), head[i + 1].x);
+            }
+        }
+        EXPECT_EQ(values.last().text, QStringLiteral("($10,020.25)"));
     }
 }
 
@@ -246,8 +316,10 @@ TEST_F(AppsJournalWindow, AnAccountIsShownFromTheFileBox)
     EXPECT_EQ(t.dialogs.transcript().last().title, QStringLiteral("Select an 'EDA' file for display"));
     EXPECT_EQ(t.dialogs.transcript().last().filter, QStringLiteral("Errors&Dscrpncs (*.eda)"));
     EXPECT_EQ(w.caption(), QStringLiteral("Errors and Discrepancies, %1, (Page 1 of 1)").arg(path));
-    EXPECT_EQ(rows(), (QStringList{EdaAccountHead(), QString(180, QLatin1Char('-')),
-                                   QStringLiteral("12/02/26|Okafor  |$37.25|00000|$0.00|$7.25|$0.00|$7.25|$7.25"),
+    ASSERT_EQ(rows().size(), 4);
+    EXPECT_EQ(rows()[0], headRow(true));
+    EXPECT_TRUE(isRule(rows()[1], 180)) << rows()[1].toStdString();
+    EXPECT_EQ(rows().mid(2), (QStringList{QStringLiteral("12/02/26|Okafor  |$37.25|00000|$0.00|$7.25|$0.00|$7.25|$7.25"),
                                    QStringLiteral("12/03/26|Okafor  |4417|$37.25|20101|$40.00|$30.00|$40.00|"
                                                   "($10.00)|($2.75)")}));
     EXPECT_TRUE(w.cmdShowEda->isHidden());

@@ -185,6 +185,8 @@ TEST_F(ARInputDialog, EachShowingFillsTheBoxesFromTheJobAndTheClient)
     const JobRecord person = job(QStringLiteral("LEVESQUE, MARIE  (SISTER PAYS)"),
                                  QStringLiteral("1402 W ALDER ST [103D5]"),
                                  QStringLiteral("PINWARREN, OR 97401   NEAR THE MILL"));
+    const JobRecord tagged = job(QStringLiteral("OKONJO, RUTH"), QStringLiteral("8 W ALDER ST [103D5]"),
+                                 QStringLiteral("PINWARREN, OR 97401 [Z2]"));
     const JobRecord client = job(QStringLiteral("Homestead Warranty Group #P4471"),
                                  QStringLiteral("PO BOX 880 [101A1]"), QStringLiteral("SALEM, OR 97301"));
     const struct Case {
@@ -201,6 +203,10 @@ TEST_F(ARInputDialog, EachShowingFillsTheBoxesFromTheJobAndTheClient)
         {"a person's archived job, something paid", person, QStringLiteral("LEVESQUE"), QStringLiteral("12.5"), true,
          QStringLiteral("Levesque, Marie"), QStringLiteral("1402 W Alder St"), QStringLiteral("Pinwarren, Or 97401"),
          QString(), QStringLiteral("12.5"), DunningText,
+         saluteBox},
+        {"a person whose city line holds the street insertion's zone tag: the bill goes without it", tagged,
+         QStringLiteral("OKONJO"), QStringLiteral("0"), false, QStringLiteral("Okonjo, Ruth"),
+         QStringLiteral("8 W Alder St"), QStringLiteral("Pinwarren, Or 97401"), QString(), QString(), DunningText,
          saluteBox},
         {"a client with a P.O., nothing paid", client, QStringLiteral("HWG-LINDQVIST"), QStringLiteral("0"), false,
          QStringLiteral("HWG-Lindqvist [P4471]"), QStringLiteral("Po Box 880"), QStringLiteral("Salem, Or 97301"),
@@ -270,6 +276,8 @@ TEST_F(ARInputDialog, OkayChecksInOrderAndAsksThePasswordForMoreThanWasFound)
     LoadManagerPassword(s);
     const JobRecord person = job(QStringLiteral("LEVESQUE, MARIE"), QStringLiteral("1402 W ALDER ST"),
                                  QStringLiteral("PINWARREN, OR 97401"));
+    const JobRecord tagged = job(QStringLiteral("OKONJO, RUTH"), QStringLiteral("8 W ALDER ST [103D5]"),
+                                 QStringLiteral("PINWARREN, OR 97401 [Z2]"));
     const JobRecord client = job(QStringLiteral("Homestead Warranty Group #P4471"), QStringLiteral("PO BOX 880"),
                                  QStringLiteral("SALEM, OR 97301"));
     enum Password { NotAsked, Given, Refused };

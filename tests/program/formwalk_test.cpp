@@ -20,6 +20,7 @@
 #include "inventory/ui/frmtrucks.h"
 #include "jobs/ui/frminvprint.h"
 #include "jobs/ui/frmunitinfo.h"
+#include "journals/ui/frmarinput.h"
 #include "parts/lookupmarkers.h"
 #include "parts/ui/frmaboutgl.h"
 #include "program/ui/maintimers.h"
@@ -215,7 +216,8 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
     QList<test::CaptionMisfit> misfits;
     std::set<QString> measured;
     // Texts a form shows only once an option is chosen: its find instructions, the
-    // rates window's wage box and ratio frame.
+    // rates window's wage box and ratio frame, the reports window's date, initials and
+    // department prompts, the sales journal's page and search boxes.
     const std::map<QString, QStringList> optionStates = {
         {QStringLiteral("frmWipReview"),
          {QStringLiteral("optFndInv"), QStringLiteral("optFndNm"), QStringLiteral("optFndAddrs"),
@@ -224,6 +226,12 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
          {QStringLiteral("optFndNm"), QStringLiteral("optFndAddrs"), QStringLiteral("optFndTel"),
           QStringLiteral("optFndPO"), QStringLiteral("optFindInvcNmbr")}},
         {QStringLiteral("frmEarnings"), {QStringLiteral("optHourly"), QStringLiteral("optCmmPlus")}},
+        {QStringLiteral("frmReports"),
+         {QStringLiteral("optSlsSmmry"), QStringLiteral("optScreen"), QStringLiteral("optCmmsns"),
+          QStringLiteral("optScreen")}},
+        {QStringLiteral("frmSlsRead"),
+         {QStringLiteral("optRcrdNmbr"), QStringLiteral("optSpcfdDt"), QStringLiteral("optNmSrch"),
+          QStringLiteral("optTtlSrch")}},
     };
     const auto measure = [&](Form* form) {
         if (!form || !measured.insert(form->objectName()).second)
@@ -280,6 +288,7 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
              return new frmUnitInfo(main, station, caller);
          }},
         {QStringLiteral("frmSetPrinter"), [&]() -> Form* { return new frmSetPrinter(station); }},
+        {QStringLiteral("frmARInput"), [&]() -> Form* { return new frmARInput(main, station); }},
         {QStringLiteral("frmCopyUpdates"), [&]() -> Form* { return new frmCopyUpdates(station, program->timers); }},
         {QStringLiteral("frmSetPassword"), [&]() -> Form* { return new frmSetPassword(station); }},
         {QStringLiteral("frmDatePicker"), [&]() -> Form* { return new frmDatePicker(station); }},

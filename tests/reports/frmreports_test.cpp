@@ -353,6 +353,26 @@ TEST_F(ReportsWindow, TheWagesLetterChoosesTheWagesAndOffersTheDestinations)
     EXPECT_TRUE(shown(w->frameDsply));
 }
 
+// Tab goes through the window's boxes in the order they are listed: the report's dates,
+// then the department list, then Produce Report and Exit.
+TEST_F(ReportsWindow, TabGoesFromTheDatesToTheDepartmentListThenToTheButtons)
+{
+    open(true);
+    frmReports* w = toDates(QStringLiteral("4/1/26"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(shown(w->lstDept));
+    ASSERT_TRUE(shown(w->txtEndDt));
+    ASSERT_TRUE(shown(w->cmdExecute));
+    w->txtStrtDt->setFocus();
+    QStringList reached;
+    for (int n = 0; n < 4; ++n) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        reached << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    EXPECT_EQ(reached, (QStringList{"txtEndDt", "lstDept", "cmdExecute", "cmdExit"}));
+}
+
 TEST_F(ReportsWindow, TheDepartmentListMovesOnArrowsAndChoosesOnEnter)
 {
     write(s.paths.DeptListPath, {QByteArray("APPLNCS Appliances").leftJustified(24, ' '),

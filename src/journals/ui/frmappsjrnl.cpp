@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace wf {
 
 namespace {
@@ -168,9 +170,8 @@ void frmAppsJrnl::printRow(int row, const QString& text)
     });
 }
 
-void frmAppsJrnl::printRecord(int row, const ApplicationRecord& record, bool account)
+void frmAppsJrnl::printColumns(int row, const QList<std::pair<int, QString>>& line)
 {
-    const QList<std::pair<int, QString>> line = ApplicationLine(record, account);
     forCanvases([&](Canvas& c) {
         c.setFont(lineFont_);
         c.setForeColor(0);
@@ -181,10 +182,23 @@ void frmAppsJrnl::printRecord(int row, const ApplicationRecord& record, bool acc
     });
 }
 
+void frmAppsJrnl::printRecord(int row, const ApplicationRecord& record, bool account)
+{
+    printColumns(row, ApplicationLine(record, account));
+}
+
 void frmAppsJrnl::printHead(bool account)
 {
-    printRow(0, account ? EdaAccountHead() : ApplicationsJournalHead());
-    printRow(1, account ? EdaAccountDashes() : ApplicationsJournalDashes());
+    printColumns(0, ApplicationsHeadColumns(account));
+    // The dashes are narrower than the columns: the rule is drawn on until it runs under
+    // the whole line, however few dashes the head's own count would have been.
+    QString rule = account ? EdaAccountDashes() : ApplicationsJournalDashes();
+    canvas_->setFont(lineFont_);
+    const double lineWidth = canvas_->textWidth(QStringLiteral("0")) * LineColumns;
+    const double dash = canvas_->textWidth(QStringLiteral("-"));
+    if (dash > 0 && rule.size() * dash < lineWidth)
+        rule = QString(qsizetype(std::ceil(lineWidth / dash)), QLatin1Char('-'));
+    printRow(1, rule);
 }
 
 void frmAppsJrnl::paintEvent(QPaintEvent* event)

@@ -83,6 +83,7 @@ private:
     void forCanvases(const std::function<void(Canvas&)>& draw);
     void clearDrawing();
     void printRow(int row, const QString& text);
+    void printColumns(int row, const QList<std::pair<int, QString>>& line);
     void printRecord(int row, const ApplicationRecord& record, bool account);
     void printHead(bool account);
     void runSearchPage();

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "customers/grid.h"
 #include "files/ponumber.h"
+#include "files/streets.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -161,7 +162,8 @@ void frmARInput::Form_Activate()
     txtCstmrNm->setText(ProperCase(GetTextBeforeDoubleBlank(customerName)));
     const bool gridded = !TryExtractGridReference(customerAddress).value_or(QString()).isEmpty();
     txtCstmrAddrs->setText(ProperCase(gridded ? RemoveLastWord(customerAddress) : customerAddress));
-    txtCstmrCty->setText(ProperCase(GetTextBeforeTripleBlank(jobText(2))));
+    // A bill goes out without the zone tag the street insertion keeps in the job's city line.
+    txtCstmrCty->setText(ProperCase(CityLineWithoutZoneTag(GetTextBeforeTripleBlank(jobText(2)))));
     const double found = foundPaid();
     txtPaid->setText(found == 0 ? QString() : QString::number(found));
 

@@ -200,6 +200,11 @@ frmReports::frmReports(Station& station, QWidget* parent)
     lstDept->setObjectName(QStringLiteral("lstDept"));
     placeTwips(lstDept, 11580, 840, 2520, 6540);
     lstDept->hide();
+    // The department list stands in the keyboard order after the boxes typed for the
+    // report and before the buttons that produce it or leave.
+    setTabOrder(txtCmTch, lstDept);
+    setTabOrder(lstDept, cmdExecute);
+    setTabOrder(cmdExecute, cmdExit);
 
     // Options whose reports are not built yet stay disabled (their letters with them).
     for (QRadioButton* later : {optPerformance, optQOS, optCompletionAnalysis, optTime,

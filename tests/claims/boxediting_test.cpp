@@ -571,7 +571,7 @@ frmPrintClaims& BoxEditing::typedClaim()
     return w;
 }
 
-TEST_F(BoxEditing, TheSampleClaimFormRoundsTheTaxOfAFractionalRateOnceOnTheSum)
+TEST_F(BoxEditing, TheSampleClaimFormTaxesThePartsAtAFractionalRateToTheCent)
 {
     const frmPrintClaims& w = typedClaim();
     const TaggedBoxIndexes& i = w.TaggedBoxIndex;

@@ -8,6 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/ending.h"
 #include "shell/ui/textbox.h"
+#include "support/pictures.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -81,6 +82,7 @@ protected:
         EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();
         return w;
     }
+    frmPrintClaims& typedClaim();
 };
 
 // Box 0 untagged, then the summed run and the total.
@@ -550,13 +552,10 @@ TEST_F(BoxEditing, TheCloseBoxAndTheProgramsEndSaveTheEditsAsExitDoesAndAFailedS
     EXPECT_TRUE(saved(QStringLiteral("Inv12346.Gen")).startsWith("TextBoxes-Plain 28\r\nkept on screen\r\n"));
 }
 
-// The claim form with typed amounts and their totals, kept as a picture when
-// WF_CLAIMS_SHOT names a folder (run on a display).
-TEST_F(BoxEditing, PictureOfTheClaimFormWithItsTotals)
+// The sample claim form with two parts, handling, a service call, labor and a visit's
+// times typed, at a parts tax rate of 7.75%.
+frmPrintClaims& BoxEditing::typedClaim()
 {
-    const QString folder = qEnvironmentVariable("WF_CLAIMS_SHOT");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "WF_CLAIMS_SHOT not set";
     s.net.PartsTaxRate = 0.0775;
     frmPrintClaims& w = sampleForm("NARDA.FRM", s.paths.NardaFrmPath, 2);
     w.txtInvTrgt->setText(QStringLiteral("34951"));
@@ -569,10 +568,27 @@ TEST_F(BoxEditing, PictureOfTheClaimFormWithItsTotals)
     type(w.txtBox[w.TaggedBoxIndex.LaborSold], QStringLiteral("1,045.00"));
     type(w.txtBox[w.TaggedBoxIndex.StrtTm1], QStringLiteral("11:30"));
     type(w.txtBox[w.TaggedBoxIndex.StrtTm1 + 1], QStringLiteral("1:15"));
-    EXPECT_EQ(text(w.txtBox[w.TaggedBoxIndex.TotalSale]), QStringLiteral("1,312.58"));
+    return w;
+}
+
+TEST_F(BoxEditing, TheSampleClaimFormTaxesThePartsAtAFractionalRateToTheCent)
+{
+    const frmPrintClaims& w = typedClaim();
+    const TaggedBoxIndexes& i = w.TaggedBoxIndex;
+    EXPECT_EQ(text(w.txtBox[i.PartsSold]), QStringLiteral("137.40"));
+    // 7.75% of the parts' 124.90 (handling untaxed) and 5% of the labor's 1,110.00.
+    EXPECT_EQ(text(w.txtBox[i.TaxOnSale]), QStringLiteral("65.18"));
+    EXPECT_EQ(text(w.txtBox[i.TotalSale]), QStringLiteral("1,312.58"));
+    EXPECT_EQ(text(w.txtBox[i.StrtTm1 + 2]), QStringLiteral("01:45"));
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();
+}
+
+// The claim form with those amounts and their totals.
+WF_PICTURE(BoxEditing, Totals)
+{
+    typedClaim();
     QTest::qWait(200);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmprintclaims-totals.png")));
+    test::savePicture(*main, QStringLiteral("frmprintclaims-totals.png"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // example maps by name, and round again; a viewer pressing Escape on the bar ends it
 // at the next stop test with the own map, its file and the technician list back.
 
+#include "support/pictures.h"
 #include "support/sample_program.h"
 #include "narration_watch.h"
 
@@ -352,14 +353,9 @@ TEST_F(MapShowOnTheSample, AFailureInsideTheExampleRunPutsTheOwnMapBack)
     expectPutBack();
 }
 
-// Under Xvfb with WF_MAPSHOW_SHOT set to a folder: the own map under the narration
-// bar, and the first example map while it is panned.
-TEST_F(MapShowOnTheSample, Screenshot)
+// The own map under the narration bar, and the first example map while it is panned.
+WF_PICTURE(MapShowOnTheSample, Maps)
 {
-    const QString shots = qEnvironmentVariable("WF_MAPSHOW_SHOT");
-    if (shots.isEmpty())
-        GTEST_SKIP() << "WF_MAPSHOW_SHOT not set";
-    ASSERT_TRUE(QDir().mkpath(shots));
     const QString underBar =
         QStringLiteral("It was made for a service company in Brambleden, the county seat of Alder County.");
     int exampleTicks = 0;
@@ -367,12 +363,12 @@ TEST_F(MapShowOnTheSample, Screenshot)
     onEachTick = [&] {
         const auto save = [&](const char* name) {
             QTest::qWait(300);
-            const QString path = shots + u'/' + QLatin1String(name);
-            if (p->window->grab().save(path))
-                saved << path;
+            test::savePicture(*p->window, QLatin1String(name));
+            saved << QLatin1String(name);
         };
         auto* bar = qobject_cast<frmNarrate*>(Form::findLoaded(QStringLiteral("frmNarrate")));
-        if (bar && bar->isVisible() && bar->narration() == underBar && !saved.contains(shots + "/mapshow-own.png"))
+        if (bar && bar->isVisible() && bar->narration() == underBar
+            && !saved.contains(QStringLiteral("mapshow-own.png")))
             save("mapshow-own.png");
         if (frmMap* m = map(); m && m->isVisible() && !p->station->map.MapClientName.isEmpty()
                                && ++exampleTicks == 30)

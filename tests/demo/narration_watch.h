@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/pictures.h"
 #include "support/sample_program.h"
 
 #include "demo/tourframe.h"
@@ -111,28 +112,30 @@ inline std::vector<PassedStep> RunScenesAlone(SampleProgram& p, NarrationWatch& 
     return tour.passedOverIn(1);
 }
 
-// Pictures of the main window for the tour's screenshots: each name taken once, the
-// first time its condition holds, into `folder`.
-class TourPictures {
+// The moments of a tour its watch looks for: each name noted the first time its
+// condition holds and, when pictures are taken, a picture of the main window by that name.
+class TourMoments {
 public:
-    TourPictures(SampleProgram& p, QString folder) : p_(p), folder_(std::move(folder)) { QDir().mkpath(folder_); }
+    TourMoments(SampleProgram& p, bool takePictures) : p_(p), takePictures_(takePictures) {}
 
-    void take(const QString& name, bool when)
+    void look(const QString& name, bool when)
     {
-        if (!when || taken_.contains(name))
+        if (!when || seen_.contains(name))
             return;
-        taken_[name] = true;
-        QTest::qWait(150);
-        EXPECT_TRUE(p_.window->grab().save(folder_ + u'/' + name + QStringLiteral(".png"))) << name.toStdString();
+        seen_ << name;
+        if (takePictures_) {
+            QTest::qWait(150);
+            savePicture(*p_.window, name + QStringLiteral(".png"));
+        }
     }
 
-    // How many pictures were taken.
-    std::size_t count() const { return taken_.size(); }
+    // The names in the order their moments came.
+    const QStringList& seen() const { return seen_; }
 
 private:
     SampleProgram& p_;
-    QString folder_;
-    std::map<QString, bool> taken_;
+    bool takePictures_;
+    QStringList seen_;
 };
 
 } // namespace wf::test

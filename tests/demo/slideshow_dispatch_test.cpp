@@ -174,6 +174,26 @@ protected:
             ADD_FAILURE() << "passed over: " << step.step.toStdString() << ": " << step.error.toStdString();
     }
 
+    // The street list under the bar, the map with her flag and its time entry, and the job
+    // creation window, the last three with the bar out of the way.
+    void lookForMoments(test::TourMoments& moments) const
+    {
+        auto* bar = Form::findLoaded(QStringLiteral("frmNarrate"));
+        const bool barUp = bar && bar->isVisible();
+        frmMap* m = map();
+        const bool mapUp = m && m->isVisible();
+        moments.look(QStringLiteral("street-list-under-the-bar"),
+                     barUp && narration.lastShown == AfterBlink && window->lstStreets->isVisible());
+        moments.look(QStringLiteral("map-with-the-flag"),
+                     mapUp && !barUp && narration.captions.contains(FirstMapCaption));
+        moments.look(QStringLiteral("map-time-entry"), mapUp && !barUp && m->cboTimeEnter->isVisible());
+        Form* creation = Form::findLoaded(QStringLiteral("frmInvPrint"));
+        moments.look(QStringLiteral("job-creation"), creation && creation->isVisible() && !barUp);
+    }
+    static inline const QStringList Moments{QStringLiteral("street-list-under-the-bar"),
+                                            QStringLiteral("map-with-the-flag"), QStringLiteral("map-time-entry"),
+                                            QStringLiteral("job-creation")};
+
     QTemporaryDir temp;
     QString folder;
     const QDate day{2026, 12, 14};
@@ -196,7 +216,9 @@ TEST_F(DispatchScenes, TheAddressTheMapAndJobCreationRunOnTheRealWindowsAndLeave
     QString offeredInvoice;
     QStringList questions;
     bool flagShown = false;
+    test::TourMoments moments(*p, false);
     const auto watch = [&] {
+        lookForMoments(moments);
         if (addressWhenListBlinks.isEmpty() && narration.lastShown == Blinking && !window->lstStreets->isVisible())
             addressWhenListBlinks = address();
         if (frmMap* m = map(); m && m->isVisible()) {
@@ -215,6 +237,7 @@ TEST_F(DispatchScenes, TheAddressTheMapAndJobCreationRunOnTheRealWindowsAndLeave
     };
     expectNonePassedOver(run(demo->DispatchSceneSteps(), {}, watch));
     EXPECT_EQ(p->dialogs.pending(), 0);
+    EXPECT_EQ(moments.seen(), Moments);
 
     // The address, typed as keys, opened the list with its first four letters.
     EXPECT_EQ(addressWhenListBlinks, QStringLiteral("10250 LAKE"));
@@ -430,28 +453,13 @@ TEST_F(DispatchScenes, EscapeAtTheQuestionsRecordsNothingAndTheJobSaleSelectionO
 }
 
 // The street list under the bar, the map with her flag and the time entry, and the job
-// creation window, kept as pictures when WF_DEMO_SHOT names a folder (run on a display).
-TEST_F(DispatchScenes, PicturesOfTheStreetListTheMapAndJobCreation)
+// creation window.
+WF_PICTURE(DispatchScenes, Moments)
 {
-    const QString shots = qEnvironmentVariable("WF_DEMO_SHOT");
-    if (shots.isEmpty())
-        GTEST_SKIP() << "WF_DEMO_SHOT not set";
     start();
-    test::TourPictures pictures(*p, shots);
-    const auto take = [&pictures](const QString& name, bool when) { pictures.take(name, when); };
-    const auto watch = [&] {
-        auto* bar = Form::findLoaded(QStringLiteral("frmNarrate"));
-        const bool barUp = bar && bar->isVisible();
-        frmMap* m = map();
-        const bool mapUp = m && m->isVisible();
-        take(QStringLiteral("street-list-under-the-bar"), barUp && narration.lastShown == AfterBlink && window->lstStreets->isVisible());
-        take(QStringLiteral("map-with-the-flag"), mapUp && !barUp && narration.captions.contains(FirstMapCaption));
-        take(QStringLiteral("map-time-entry"), mapUp && !barUp && m->cboTimeEnter->isVisible());
-        Form* creation = Form::findLoaded(QStringLiteral("frmInvPrint"));
-        take(QStringLiteral("job-creation"), creation && creation->isVisible() && !barUp);
-    };
-    expectNonePassedOver(run(demo->DispatchSceneSteps(), {}, watch));
-    EXPECT_EQ(pictures.count(), 4u);
+    test::TourMoments moments(*p, true);
+    expectNonePassedOver(run(demo->DispatchSceneSteps(), {}, [&] { lookForMoments(moments); }));
+    EXPECT_EQ(moments.seen(), Moments);
 }
 
 } // namespace

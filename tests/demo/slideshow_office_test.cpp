@@ -144,6 +144,19 @@ protected:
             ADD_FAILURE() << "passed over: " << step.step.toStdString() << ": " << step.error.toStdString();
     }
 
+    // The parts ordering window under the bar at its first caption, and the survey under
+    // the bar at the leafing caption and on its sixth page with the bar out of the way.
+    void lookForMoments(test::TourMoments& moments) const
+    {
+        auto* bar = Form::findLoaded(QStringLiteral("frmNarrate"));
+        const bool barUp = bar && bar->isVisible();
+        moments.look(QStringLiteral("parts-process-under-the-bar"),
+                     barUp && narration.lastShown == PartsFirst && showing<Form>(QStringLiteral("frmPrtsPrcs")));
+        auto* survey = showing<frmJobSource>(QStringLiteral("frmJobSource"));
+        moments.look(QStringLiteral("survey-under-the-bar"), barUp && survey && narration.lastShown == Leafing);
+        moments.look(QStringLiteral("survey-page-6"), !barUp && survey && survey->CurrentPage == 6);
+    }
+
     // Cuts a file to its first `records` records of `length` bytes.
     static void cut(const QString& path, qint64 records, qint64 length)
     {
@@ -179,7 +192,9 @@ TEST_F(OfficeScenes, TheWhirlwindTourShowsTheFormsInTurnAndClosesEachOnTheRealWi
     bool partsSeen = false;
     QString titleAfterParts;
     QString lineThen;
+    test::TourMoments moments(*p, false);
     const auto watch = [&] {
+        lookForMoments(moments);
         if (partsSeen && titleAfterParts.isEmpty() && !showing<Form>(QStringLiteral("frmPrtsPrcs"))
             && p->window->windowTitle() != QStringLiteral("ChangingToFromFullForm")) {
             titleAfterParts = p->window->windowTitle();
@@ -218,6 +233,7 @@ TEST_F(OfficeScenes, TheWhirlwindTourShowsTheFormsInTurnAndClosesEachOnTheRealWi
     EXPECT_EQ(requestShown, 1);
     EXPECT_EQ(partsMode, QStringLiteral("Current"));
     EXPECT_TRUE(partsInFullForm);
+    EXPECT_EQ(moments.seen(), QStringList{QStringLiteral("parts-process-under-the-bar")});
     // None stays loaded, full-form mode is left and the caption line written again.
     for (const QString& name : OfficeForms)
         EXPECT_EQ(SampleProgram::loaded(name), nullptr) << name.toStdString();
@@ -346,7 +362,9 @@ TEST_F(OfficeScenes, TheSurveyTurnsFromPageOneToSixOnlyWhereTheJobsCreatedCounts
         ASSERT_EQ(QFile::exists(p->station->paths.JbsCrtdQPath), counts);
         narration.clear();
         QList<int> pages;
+        test::TourMoments moments(*p, false);
         const auto watch = [&] {
+            lookForMoments(moments);
             if (auto* survey = showing<frmJobSource>(QStringLiteral("frmJobSource")))
                 if (pages.isEmpty() || pages.last() != survey->CurrentPage)
                     pages << survey->CurrentPage;
@@ -355,6 +373,10 @@ TEST_F(OfficeScenes, TheSurveyTurnsFromPageOneToSixOnlyWhereTheJobsCreatedCounts
         EXPECT_EQ(p->dialogs.pending(), 0);
         EXPECT_EQ(SampleProgram::loaded(QStringLiteral("frmJobSource")), nullptr);
         EXPECT_EQ(pages, counts ? (QList<int>{1, 2, 3, 4, 5, 6}) : QList<int>{0});
+        // Without the counts the survey is shown without leafing, and only at its start.
+        EXPECT_EQ(moments.seen(),
+                  counts ? (QStringList{QStringLiteral("survey-under-the-bar"), QStringLiteral("survey-page-6")})
+                         : QStringList());
         const qsizetype explained = narration.captions.indexOf(LastExplained);
         ASSERT_GE(explained, 0);
         EXPECT_EQ(narration.captions.mid(explained + 1),
@@ -442,30 +464,17 @@ TEST_F(OfficeScenes, TheClosingBlanksTheSheetInUseAndALateEscapeTakesEffectInThe
     expectFilesAsBefore();
 }
 
-// The parts ordering window and the survey under the bar, kept as pictures when
-// WF_DEMO_SHOT names a folder (run on a display).
-TEST_F(OfficeScenes, PicturesOfThePartsOrderingAndTheSurveyUnderTheBar)
+// The parts ordering window and the survey under the bar, and the survey's sixth page.
+WF_PICTURE(OfficeScenes, Moments)
 {
-    const QString shots = qEnvironmentVariable("WF_DEMO_SHOT");
-    if (shots.isEmpty())
-        GTEST_SKIP() << "WF_DEMO_SHOT not set";
     start();
-    test::TourPictures pictures(*p, shots);
-    const auto take = [&pictures](const QString& name, bool when) { pictures.take(name, when); };
-    const auto watch = [&] {
-        auto* bar = Form::findLoaded(QStringLiteral("frmNarrate"));
-        const bool barUp = bar && bar->isVisible();
-        take(QStringLiteral("parts-process-under-the-bar"),
-             barUp && narration.lastShown == PartsFirst && showing<Form>(QStringLiteral("frmPrtsPrcs")));
-        auto* survey = showing<frmJobSource>(QStringLiteral("frmJobSource"));
-        take(QStringLiteral("survey-under-the-bar"), barUp && survey && narration.lastShown == Leafing);
-        take(QStringLiteral("survey-page-6"), !barUp && survey && survey->CurrentPage == 6);
-    };
+    test::TourMoments moments(*p, true);
     std::vector<TourStep> steps = demo->WhirlwindSceneSteps();
     std::vector<TourStep> survey = demo->sceneSurvey();
     steps.insert(steps.end(), survey.begin(), survey.end());
-    expectNonePassedOver(run(std::move(steps), {}, watch));
-    EXPECT_EQ(pictures.count(), 3u);
+    expectNonePassedOver(run(std::move(steps), {}, [&] { lookForMoments(moments); }));
+    EXPECT_EQ(moments.seen(), (QStringList{QStringLiteral("parts-process-under-the-bar"),
+                                           QStringLiteral("survey-under-the-bar"), QStringLiteral("survey-page-6")}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // one in use, the dialer, the notes editor with its stamp line and the overdue alarm;
 // and what a viewer's Escape at a given caption leaves behind.
 
+#include "support/pictures.h"
 #include "support/recording_sound.h"
 #include "support/sample_program.h"
 #include "narration_watch.h"
@@ -542,23 +543,19 @@ TEST_F(HibernationScenes, TheFlipFlopExchangesTheNumbersAndTheirExtensions)
     }
 }
 
-// Pictures of the scenes, into the folder WF_TOUR_SHOT names: the communications
-// window under the bar, the call sheet holding the message, the notes editor with its
-// stamp line, the Hibernate dialog under the bar, the woken sheet with both numbers.
-TEST_F(CallsheetScenes, Screenshot)
+// The communications window under the bar, the call sheet holding the message, the
+// notes editor with its stamp line, the Hibernate dialog under the bar, the woken sheet
+// with both numbers.
+WF_PICTURE(CallsheetScenes, Scenes)
 {
-    const QString shots = qEnvironmentVariable("WF_TOUR_SHOT");
-    if (shots.isEmpty())
-        GTEST_SKIP() << "WF_TOUR_SHOT not set";
-    QDir().mkpath(shots);
     p->window->resize(1024, 768);
     const std::pair<QString, const char*> pictures[] = {
         {MessageIn, "communications-window"}, {ReadyForProcessing, "message-in-its-call-sheet"},
         {StampShown, "notes-editor-stamp"}, {SelectPeriod, "hibernate-dialog"},
         {PassedOn, "woken-sheet-both-numbers"}};
     for (const auto& [caption, name] : pictures) {
-        const QString path = shots + u'/' + QString::fromLatin1(name) + QStringLiteral(".png");
-        at[caption] = [this, path] { EXPECT_TRUE(p->window->grab().save(path)) << path.toStdString(); };
+        const QString file = QString::fromLatin1(name) + QStringLiteral(".png");
+        at[caption] = [this, file] { test::savePicture(*p->window, file); };
     }
     watch(AltS);
     runTour();

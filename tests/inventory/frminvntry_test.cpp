@@ -12,6 +12,7 @@
 #include "inventory/restockprints.h"
 #include "platform/ui/printing.h"
 #include "shell/printer_answers.h"
+#include "support/pictures.h"
 #include "support/recording_form_requests.h"
 
 #include <QAction>
@@ -1336,14 +1337,12 @@ TEST_F(InventoryCorrections, ATrucksUnitsMoveToAnotherTechnicianOfTheRoster)
     EXPECT_FALSE(w.fraTransfer->isVisible());
 }
 
-// Under Xvfb with WF_INVENTORY_SHOT set to a folder: a picture of a needs page being
-// ordered from, and the order and the restock list of that page as PDF files; pictures of
-// the journal, the quantities and the office-count correction list.
-TEST_F(InventoryWindow, Screenshot)
+// A needs page being ordered from, and the order and the restock list of that page as PDF
+// files; the journal, the quantities with their count sheet as a PDF file, and the
+// office-count correction list.
+WF_PICTURE(InventoryWindow, Pages)
 {
-    const QString folder = qEnvironmentVariable("WF_INVENTORY_SHOT");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "WF_INVENTORY_SHOT not set";
+    const QString folder = test::pictureFolder();
     QList<StockListRecord> items;
     QList<std::pair<const char*, qint16>> keys;
     static const char* const parts[] = {"WP100", "WP105", "WP210", "WP300", "WP315", "WP420", "WP500"};
@@ -1364,8 +1363,7 @@ TEST_F(InventoryWindow, Screenshot)
     enter(QStringLiteral("0"));
     enter(QStringLiteral("6"));
     QTest::qWait(200);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frminvntry-needs.png")));
+    test::savePicture(*main, QStringLiteral("frminvntry-needs.png"));
     // A journal page and a quantities page, and the count sheet of the quantities.
     WriteFile(s.paths.IJrnlPath, QList<InventoryJournalRecord>{Movement("WP100", "ABC", "OF", 5, 62.5f),
                                                                 Movement("WP300", "OF", "JS", 1, 1234.5f),
@@ -1375,13 +1373,13 @@ TEST_F(InventoryWindow, Screenshot)
     key(Qt::Key_U);
     key(Qt::Key_A);
     QTest::qWait(200);
-    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frminvntry-journal.png")));
+    test::savePicture(*main, QStringLiteral("frminvntry-journal.png"));
     key(Qt::Key_Escape);
     key(Qt::Key_I);
     key(Qt::Key_L);
     QTest::keyClicks(w.cboFndItm, QStringLiteral("OF"));
     QTest::qWait(200);
-    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frminvntry-quantities.png")));
+    test::savePicture(*main, QStringLiteral("frminvntry-quantities.png"));
     {
         PrinterCanvas sheet(QStringLiteral("PDF"), QStringLiteral("Inventory list"),
                             folder + QStringLiteral("/count-sheet.pdf"));
@@ -1405,7 +1403,7 @@ TEST_F(InventoryWindow, Screenshot)
     key(Qt::Key_L);
     enter(QStringLiteral("3"));
     QTest::qWait(200);
-    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frminvntry-corrections.png")));
+    test::savePicture(*main, QStringLiteral("frminvntry-corrections.png"));
     w.ResetInvntry();
 }
 

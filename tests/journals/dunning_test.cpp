@@ -9,6 +9,7 @@
 #include "customers/grid.h"
 #include "journals/dunning_fixture.h"
 #include "platform/ui/printing.h"
+#include "support/pictures.h"
 #include "support/recording_canvas.h"
 #include "support/test_station.h"
 
@@ -315,12 +316,12 @@ TEST(DunningNoticeTest, AMalformedPurchaseOrderIsToldAndLeftEmpty)
     EXPECT_NE(canvas.document().findText(QStringLiteral("40001")), nullptr);
 }
 
-TEST(DunningNoticeTest, PdfPicture)
+// A notice of thirty items printed as PDF files, a sheet to a file.
+using DunningNotice = ::testing::Test;
+WF_PICTURE(DunningNotice, Pdf)
 {
-    const QString folder = qEnvironmentVariable("WF_DUNNING_SHOT");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "WF_DUNNING_SHOT not set";
-    QDir().mkpath(folder);
+    const QString folder = test::pictureFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
     std::vector<std::unique_ptr<PrinterCanvas>> jobs;
     const auto start = [&jobs, &folder]() -> Canvas& {
         if (!jobs.empty())

@@ -10,6 +10,7 @@
 #include "journals/applicationsview.h"
 #include "journals/ui/journalsinstall.h"
 #include "program/ui/frmmdimenu.h"
+#include "support/pictures.h"
 #include "support/recording_canvas.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"
@@ -425,20 +426,17 @@ TEST_F(AppsJournalWindow, ExitStopsASearchThenClosesTheWindow)
     EXPECT_EQ(form(), nullptr);
 }
 
-// A picture of the window on a journal given by its path (a sample copy's AppsJrnl).
-TEST_F(AppsJournalWindow, Screenshot)
+// The window on the journal WF_APPS_JOURNAL names (a sample copy's AppsJrnl).
+WF_PICTURE(AppsJournalWindow, SampleJournal)
 {
-    const QString folder = qEnvironmentVariable("WF_APPS_SHOT");
     const QString journal = qEnvironmentVariable("WF_APPS_JOURNAL");
-    if (folder.isEmpty() || journal.isEmpty())
-        GTEST_SKIP() << "WF_APPS_SHOT and WF_APPS_JOURNAL not set";
+    ASSERT_FALSE(journal.isEmpty()) << "WF_APPS_JOURNAL names no journal";
     QFile file(journal);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << journal.toStdString();
     open(file.readAll());
     form()->drawingEcho = nullptr;
     QTest::qWait(300);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmappsjrnl.png")));
+    test::savePicture(*main, QStringLiteral("frmappsjrnl.png"));
 }
 
 } // namespace

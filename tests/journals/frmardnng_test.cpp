@@ -13,6 +13,7 @@
 #include "journals/ui/journalsinstall.h"
 #include "program/ui/frmmdimenu.h"
 #include "shell/ui/frmsetprinter.h"
+#include "support/pictures.h"
 #include "support/recording_canvas.h"
 #include "support/test_station.h"
 
@@ -257,11 +258,9 @@ TEST_F(DunningWindow, TheNoticePrintsTheCutoffAsTheNumberEntered)
     }
 }
 
-TEST_F(DunningWindow, Screenshot)
+// The standard notices' list with a row clicked.
+WF_PICTURE(DunningWindow, Standard)
 {
-    const QString folder = qEnvironmentVariable("WF_DUNNING_SHOT");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "WF_DUNNING_SHOT not set";
     QByteArray file;
     for (int i = 0; i < 18; ++i)
         file += test::DunningReceivable("101526", 20100 + i, 50.0f + 7.25f * float(i), 0,
@@ -272,8 +271,7 @@ TEST_F(DunningWindow, Screenshot)
     key(w, Qt::Key_S);
     clickRow(w, 2);
     QTest::qWait(200);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmardnng-standard.png")));
+    test::savePicture(*main, QStringLiteral("frmardnng-standard.png"));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "shell/ui/textbox.h"
 #include "startup/managerpassword.h"
 #include "program/ui/frmmdimenu.h"
+#include "support/pictures.h"
 #include "support/recording_sound.h"
 #include "support/sample_program.h"
 #include "support/test_station.h"
@@ -972,11 +973,9 @@ TEST_F(FundsDialogues, ARefundIsSavedOnYesOrThroughTheEscQuestionsSaveAndOtherwi
     EXPECT_EQ(stored(), expected);
 }
 
-TEST_F(FundsDialogues, ScreenshotOfASearch)
+// A search for an invoice's entries.
+WF_PICTURE(FundsDialogues, Search)
 {
-    const QString folder = qEnvironmentVariable("WF_FUNDS_SHOT");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "WF_FUNDS_SHOT not set";
     journal({entry("K", 12345, "Harper", 125, 100), entry("R", 12345, "Harper", -20), entry("C", 500, "12345 Club", 5),
              entry("K", 600, "Lane", 40, 12345), entry("D", 12345, "3", 165), entry("B", 12345, "Harper", 60)});
     frmFunds& w = open();
@@ -984,8 +983,7 @@ TEST_F(FundsDialogues, ScreenshotOfASearch)
     startSearch("A");
     search(QStringLiteral("12345"));
     QTest::qWait(200);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmfunds-search.png")));
+    test::savePicture(*main, QStringLiteral("frmfunds-search.png"));
 }
 
 // -- Deposits.
@@ -1221,11 +1219,9 @@ TEST_F(FundsDeposit, CandidatesOnPagesOneAndThreeLeaveThreeOnShowAndAbortPrintsN
     EXPECT_EQ(w.items().at(80).ItemMark, QStringLiteral("12/16/26"));
 }
 
-TEST_F(FundsWindow, Screenshot)
+// A page with the row open and a check number being typed.
+WF_PICTURE(FundsWindow, EditRow)
 {
-    const QString folder = qEnvironmentVariable("WF_FUNDS_SHOT");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "WF_FUNDS_SHOT not set";
     QList<FundsJournalEntry> entries;
     for (int i = 0; i < 12; ++i)
         entries << FundsEntry(i % 3 == 0 ? "K" : i % 3 == 1 ? "C" : "B", 2100 + i, 35 + 12.5 * i, 0, i);
@@ -1237,8 +1233,7 @@ TEST_F(FundsWindow, Screenshot)
     w.txtKnd->selectAll();
     type(QStringLiteral("4417"));
     QTest::qWait(200);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmfunds-editrow.png")));
+    test::savePicture(*main, QStringLiteral("frmfunds-editrow.png"));
 }
 
 TEST_F(FundsWindow, BothMenuItemsOpenTheWindow)

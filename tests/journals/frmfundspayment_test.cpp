@@ -18,6 +18,7 @@
 #include "journals/ui/frmslsenter.h"
 #include "journals/ui/journalsinstall.h"
 #include "program/ui/frmmdimenu.h"
+#include "support/pictures.h"
 #include "support/recording_canvas.h"
 #include "support/recording_form_requests.h"
 #include "support/recording_sound.h"
@@ -522,11 +523,10 @@ TEST_F(ReceivingPayment, AWaitingDialogueEndsWithoutWriting)
     EXPECT_EQ(files(), before);
 }
 
-TEST_F(ReceivingPayment, Screenshot)
+// A check applied to one invoice in full and to another with a surplus, on the window's
+// own list.
+WF_PICTURE(ReceivingPayment, Payment)
 {
-    const QString folder = qEnvironmentVariable("WF_FUNDS_SHOT");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "WF_FUNDS_SHOT not set";
     receivables({billed(20101, 100, 0), billed(20102, 50, 10)});
     then([this] {
         form()->setDrawingCanvas(nullptr);
@@ -542,10 +542,12 @@ TEST_F(ReceivingPayment, Screenshot)
     t.dialogs.answer(Answer::Yes, QStringLiteral("Is this the correct receivable?"))
         .answer(Answer::No, QStringLiteral("oustanding balance of $40.00"));
     typed(QStringLiteral("20102"));
-    then([this, folder] {
-        QTest::qWait(200);
-        QDir().mkpath(folder);
-        EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmfunds-payment.png")));
+    t.dialogs.answer(Answer::Yes, QStringLiteral("the surplus of $20.00 will need applied"))
+        .answer(Answer::Yes, QStringLiteral("making this entry in the SalesJournal"));
+    typed(QStringLiteral("60"));
+    // No wait here: the dialogue's remaining steps are answered within receive()'s own waits.
+    then([this] {
+        test::savePicture(*main, QStringLiteral("frmfunds-payment.png"));
         press(Qt::Key_Escape);
     });
     abortAtReady();

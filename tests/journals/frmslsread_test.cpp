@@ -10,6 +10,7 @@
 #include "journals/ui/journalsinstall.h"
 #include "program/ui/frmmdimenu.h"
 #include "shell/ui/frmsetprinter.h"
+#include "support/pictures.h"
 #include "support/recording_canvas.h"
 #include "support/test_station.h"
 
@@ -992,12 +993,9 @@ TEST_F(SalesEditRow, AnotherStationsCorrectionOrABusyJournalKeepsTheRowOpen)
     EXPECT_EQ(journalNow().mid(3 * 44), five().mid(3 * 44));
 }
 
-// Under Xvfb with WF_SALES_SHOT set to a folder: a picture of a page with the row open.
-TEST_F(SalesEditRow, Screenshot)
+// A page with the row open.
+WF_PICTURE(SalesEditRow, EditRow)
 {
-    const QString folder = qEnvironmentVariable("WF_SALES_SHOT");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "WF_SALES_SHOT not set";
     const auto name = [](int n) {
         static const char* names[] = {"JONES", "SMITH", "Dalton", "ROBERTS", "Nguyen", "PARKER"};
         return QString::fromLatin1(names[n % 6]);
@@ -1006,8 +1004,7 @@ TEST_F(SalesEditRow, Screenshot)
     pressLine(12, 3700);
     retype(w.txtMrch, QStringLiteral("110"));
     QTest::qWait(200);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmslsread-editrow.png")));
+    test::savePicture(*main, QStringLiteral("frmslsread-editrow.png"));
 }
 
 } // namespace

@@ -259,8 +259,7 @@ TEST_F(MailingListRun, CancelAtTheFileBoxDoesNothingAndAtFoundLeavesTheListEmpty
 
 TEST_F(MailingListRun, AFailedWriteIsToldWithTheFileNameAndBothFilesAreClosed)
 {
-    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
-        GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral("/dev/full"))) << "the failed write is made on /dev/full";
     files.write({job("HARPER, JOAN", "12 ELM ST", "805-555-0101", day(2025, 1, 5))});
     t.dialogs.answerFile(DialogKind::SaveFile, QStringLiteral("/dev/full"));
     t.dialogs.answer(Answer::Ok, QStringLiteral("Found -1-"));

@@ -306,8 +306,7 @@ TEST_F(TechDispatch, PagingWithoutAPagerIdWritesNothingAndWithOneWritesFourLines
 
 TEST_F(TechDispatch, APageFileThatCannotBeWrittenIsToldAndNothingIsCheckedOff)
 {
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        GTEST_SKIP() << "no device that refuses writes";
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/dev/full"))) << "the page file that cannot be written is /dev/full";
     writeDay({line(1001, "RM"), line(1002, "RM")});
     writeJobs({1001, 1002});
     openMap();

@@ -7,6 +7,7 @@
 #include "parts/partspurge.h"
 #include "parts/partsrequest_fixture.h"
 #include "program/ui/frmmdimenu.h"
+#include "support/pictures.h"
 #include "support/recording_canvas.h"
 #include "support/test_station.h"
 
@@ -307,11 +308,9 @@ TEST_F(PartsArchiveView, APageRunningBelowTheWindowIsDrawnWholeAndScrolls)
     EXPECT_EQ(echo->document().findText(QStringLiteral("70015"))->y, 800 + 14 * 17 * 195);
 }
 
-TEST_F(PartsArchiveView, Screenshot)
+// The archive's first and third pages.
+WF_PICTURE(PartsArchiveView, Pages)
 {
-    const QString folder = qEnvironmentVariable("WF_PARTS_SHOT");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "WF_PARTS_SHOT not set";
     const char* parts[] = {"drive belt for the drum", "door seal", "drain pump", "timer knob"};
     for (int i = 1; i <= 31; ++i) {
         PartsRequestRecord request = requestOf(34900 + i, 1, 1, parts[i % 4]);
@@ -329,12 +328,11 @@ TEST_F(PartsArchiveView, Screenshot)
     archive();
     frmPrtsPrcs& w = openArchive();
     w.archiveEcho = nullptr;
-    QDir().mkpath(folder);
     for (const int page : {1, 3}) {
         w.CurrentPage = page;
         w.ShowArchivePage();
         QTest::qWait(200);
-        EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/archive-page%1.png").arg(page)));
+        test::savePicture(*main, QStringLiteral("archive-page%1.png").arg(page));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/keyboardstate.h"
 #include "core/text.h"
 #include "shell/printer_answers.h"
+#include "support/pictures.h"
 #include "support/tab_walk.h"
 
 #include <QDir>
@@ -591,16 +592,12 @@ TEST_F(PartsOrderingKeys, ShowActionsListsTheShownRequestsBoxesInTheOrderingWind
     EXPECT_EQ(w->Lines[0].LineRequest, 2);
 }
 
-// Under Xvfb with WF_PARTS_SHOT set to a folder: the options menu F8 shows.
-TEST_F(PartsOrderingKeys, Screenshot)
+// The options menu F8 shows.
+WF_PICTURE(PartsOrderingKeys, Options)
 {
-    const QString folder = qEnvironmentVariable("WF_PARTS_SHOT");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "WF_PARTS_SHOT not set";
     f8();
     QTest::qWait(200);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmprtsprcs-options.png")));
+    test::savePicture(*main, QStringLiteral("frmprtsprcs-options.png"));
 }
 
 } // namespace

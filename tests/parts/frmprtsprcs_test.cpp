@@ -13,6 +13,7 @@
 #include "platform/keyboardstate.h"
 #include "program/ui/frmmdimenu.h"
 #include "startup/managerpassword.h"
+#include "support/pictures.h"
 #include "support/recording_canvas.h"
 #include "support/recording_form_requests.h"
 #include "support/recording_sound.h"
@@ -523,12 +524,9 @@ TEST_F(PartsOrderingForm, TheHeadingsCarryTheirColoursAndTips)
     EXPECT_EQ(w.txtNts->width(), twipsToPixels(4605));
 }
 
-// Under Xvfb with WF_PARTS_SHOT set to a folder: a picture of a page with an open row.
-TEST_F(PartsOrderingForm, Screenshot)
+// A page with an open row.
+WF_PICTURE(PartsOrderingForm, EditRow)
 {
-    const QString folder = qEnvironmentVariable("WF_PARTS_SHOT");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "WF_PARTS_SHOT not set";
     for (int n = 0; n < 6; ++n) {
         PartsRequestRecord request = requestOf(34950 + n, 1, 1, n % 2 ? "door seal" : "drive belt for the drum");
         PartsProcessRecord box = boxOf(34950 + n, n % 3 ? "P&A Only" : "Ship if I/S");
@@ -543,8 +541,7 @@ TEST_F(PartsOrderingForm, Screenshot)
     w.OpenEditRow(4);
     type(w.txtVndr, QStringLiteral("ACME"));
     QTest::qWait(200);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmprtsprcs.png")));
+    test::savePicture(*main, QStringLiteral("frmprtsprcs.png"));
 }
 
 } // namespace

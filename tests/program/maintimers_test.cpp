@@ -182,8 +182,7 @@ TEST_F(MainTimersTest, MinimizedTheCaptionReadsTheProgramNameAndTheSilenceStillC
     main->values.alarmCounts.OverdueCallsheetCount = 1;
     main->showMinimized();
     QApplication::processEvents();
-    if (!main->isMinimized())
-        GTEST_SKIP() << "this platform does not minimize windows";
+    ASSERT_TRUE(main->isMinimized());
     seconds(2);
     EXPECT_EQ(caption(), QStringLiteral("Wrenfield"));
     EXPECT_EQ(main->globalKeys().AlarmSilenceSeconds, 3);

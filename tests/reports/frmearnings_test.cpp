@@ -11,6 +11,7 @@
 #include "platform/ui/keys.h"
 #include "files/earningsrates.h"
 #include "program/ui/frmmdimenu.h"
+#include "support/pictures.h"
 #include "support/test_station.h"
 
 #include <QAction>
@@ -451,19 +452,14 @@ TEST_F(EarningsWindow, AnUnreadableLineIsToldAndItsPersonStartsEmpty)
     EXPECT_EQ(row(w, 4)[Rate::WageRate], "500");
 }
 
-// A picture of the window with a commissioned technician shown, when
-// WF_EARNINGS_SHOT names a folder (under a real display).
-TEST_F(EarningsWindow, Screenshot)
+// The window with a commissioned technician shown.
+WF_PICTURE(EarningsWindow, Commissioned)
 {
-    const QString folder = qEnvironmentVariable("WF_EARNINGS_SHOT");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "WF_EARNINGS_SHOT not set";
     rates("Cal Moon, Hourly, 18.50, CmmPlus, .10, .10, .20, .25, Y\r\n");
     frmEarnings& w = open();
     pick(w, 4);
     QTest::qWait(200);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/frmearnings.png")));
+    test::savePicture(*main, QStringLiteral("frmearnings.png"));
 }
 
 } // namespace

@@ -60,6 +60,16 @@ void RemoveFileSetJournal(const QString& folder, const QString& setName)
     QFile::remove(FileSetJournalPath(folder, setName));
 }
 
+QList<QPair<QString, QString>> PendingFileSetRenames(const QString& folder, const QString& setName)
+{
+    bool found = false;
+    QList<QPair<QString, QString>> pending;
+    for (const auto& rename : readJournal(FileSetJournalPath(folder, setName), found))
+        if (QFile::exists(rename.first))
+            pending.append(rename);
+    return pending;
+}
+
 bool CompleteFileSetRenames(const QString& folder, const QString& setName)
 {
     bool found = false;

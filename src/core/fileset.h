@@ -34,6 +34,10 @@ void WriteFileSetJournal(const QString& folder, const QList<QPair<QString, QStri
 // Removes the list once every rename is done.
 void RemoveFileSetJournal(const QString& folder, const QString& setName = QString());
 
+// The renames a list left in the folder still has to do (those whose temporary is
+// still there), in its order; none when there is no list.
+QList<QPair<QString, QString>> PendingFileSetRenames(const QString& folder, const QString& setName = QString());
+
 // Finishes the renames of a list left in the folder: each temporary still there is
 // renamed over its target (the target's write intent settled first), then the list
 // is removed. For a caller that holds the set's files (or knows nothing else runs);

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
+#include "core/fileset.h"
 #include "core/station.h"
 #include "files/cstmrdbs.h"
 #include "platform/dialogs.h"
@@ -102,19 +103,32 @@ void copyToEveryStation(Station& station, const QStringList& snapshot, QString& 
 
 } // namespace
 
-QList<CstmrDbaseFileRead> ReadCstmrDbaseSet(Station& station)
+QList<CstmrDbaseFileRead> ReadCstmrDbaseFiles(Station& station, const QStringList& paths)
 {
-    const DataFilePaths& p = station.paths;
     std::vector<ExclusiveWriteSection> held;
+    QStringList live;
+    for (const QString& path : paths) {
+        live.append(resolveCaseInsensitive(path));
+        held.emplace_back(station, live.constLast());
+    }
+    // A copy into this folder stopped between its renames left some files new and some
+    // old: read so, the entries of one set would go out, or be merged, with the indexes
+    // of another.
+    if (!live.isEmpty())
+        CompleteFileSetRenames(folderOfPath(live.constFirst()));
     QList<CstmrDbaseFileRead> files;
-    for (const QString& path : {p.CstmrDbsPath, p.CmbNmNdxPath, p.CmbAdNdxPath, p.CmbTlNdxPath, p.InvNdxPath}) {
-        const QString live = resolveCaseInsensitive(path);
-        held.emplace_back(station, live);
-        const QFileInfo info(live);
-        files.append({live, info.isFile() ? readWholeFile(live) : QByteArray(),
+    for (const QString& path : live) {
+        const QFileInfo info(path);
+        files.append({path, info.isFile() ? readWholeFile(path) : QByteArray(),
                       info.isFile() ? info.lastModified() : QDateTime()});
     }
     return files;
+}
+
+QList<CstmrDbaseFileRead> ReadCstmrDbaseSet(Station& station)
+{
+    const DataFilePaths& p = station.paths;
+    return ReadCstmrDbaseFiles(station, {p.CstmrDbsPath, p.CmbNmNdxPath, p.CmbAdNdxPath, p.CmbTlNdxPath, p.InvNdxPath});
 }
 
 void EndCstmrDbaseCopy(Station& station, const CstmrDbaseCopyWindows& windows)

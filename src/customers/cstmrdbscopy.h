@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace wf {
 
@@ -17,10 +18,14 @@ struct CstmrDbaseFileRead {
     QByteArray bytes;
     QDateTime modified;
 };
-// This station's five files read as one set, in the order CstmrDbs, CmbNmNdx,
-// CmbAdNdx, CmbTlNdx, InvNdx: each file's write section is held until all five are
-// read, so another station's copy into this folder lands wholly before or wholly
-// after. A missing file reads empty. Throws FileError (70 when a file stays busy).
+// The five files of a customer database at these paths, in the order CstmrDbs,
+// CmbNmNdx, CmbAdNdx, CmbTlNdx, InvNdx, read as one set: every file's write section is
+// taken before any is read and held until all five are, so another station's copy into
+// the folder lands wholly before or wholly after, and a copy that stopped between its
+// renames is finished first. A missing file reads empty, without a modification time.
+// Throws FileError (70 when a file stays busy).
+QList<CstmrDbaseFileRead> ReadCstmrDbaseFiles(Station& station, const QStringList& paths);
+// This station's own five files read so.
 QList<CstmrDbaseFileRead> ReadCstmrDbaseSet(Station& station);
 
 // What ends every copy of customer-database files, however it ended: the archiving

@@ -6,6 +6,7 @@
 #include "core/filenames.h"
 #include "core/format.h"
 #include "core/station.h"
+#include "customers/cstmrdbscopy.h"
 #include "files/cstmrdbs.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -314,15 +315,19 @@ void FetchCstmrDbaseSet(Station& station, const QString& sourceFolder,
     std::vector<Fetched> fetched;
     {
         // The source's station, or a third station copying to it, replaces the set
-        // under these locks: holding all five while reading gives one whole set.
-        std::vector<ExclusiveWriteSection> held;
+        // under the files' locks: all five held while they are read (and a copy there
+        // stopped between its renames finished first) give one whole set.
+        QStringList sources;
         for (const QString& name : fetchedCstmrDbaseNames()) {
             point = 9;
-            const QString source = findInFolder(withTrailingSlash(sourceFolder), name);
-            if (!isFileAt(source))
-                throw FileError(err::FileNotFound, source);
-            held.emplace_back(station, source);
-            fetched.push_back({source, readWholeFile(source), QFileInfo(source).lastModified()});
+            sources.append(findInFolder(withTrailingSlash(sourceFolder), name));
+            if (!isFileAt(sources.constLast()))
+                throw FileError(err::FileNotFound, sources.constLast());
+        }
+        for (const CstmrDbaseFileRead& file : ReadCstmrDbaseFiles(station, sources)) {
+            if (!file.modified.isValid())
+                throw FileError(err::FileNotFound, file.path);
+            fetched.push_back({file.path, file.bytes, file.modified});
         }
     }
     const qint64 entries = fetched[0].bytes.size() / CustomerDbaseEntry::Length;

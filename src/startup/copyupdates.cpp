@@ -228,17 +228,19 @@ void CopySet(Station& station, const QList<CopyItem>& items, const std::function
     QStringList temporaries;
     const QString setFolder = QFileInfo(items.first().target).absolutePath();
     try {
+        for (const CopyItem& item : items) {
+            auto section = ExclusiveWriteSection::tryTake(station, item.target);
+            if (!section)
+                throw FileError(err::PermissionDenied, item.target);
+            held.push_back(std::move(*section));
+        }
+        // A copy of this set that stopped between its renames is finished first, so its
+        // temporaries are never taken for this one's; only with every file held, so that
+        // no other writer of the set is writing a temporary the list names meanwhile.
+        CompleteFileSetRenames(setFolder);
         for (int i = 0; i < items.size(); ++i) {
             if (beforeEach)
                 beforeEach(i);
-            auto section = ExclusiveWriteSection::tryTake(station, items[i].target);
-            if (!section)
-                throw FileError(err::PermissionDenied, items[i].target);
-            held.push_back(std::move(*section));
-            // A copy of this set that stopped between its renames is finished first,
-            // so its temporaries are never taken for this one's.
-            if (i == 0)
-                CompleteFileSetRenames(setFolder);
             temporaries.append(writeTemporary(items[i]));
         }
         // Each file's write intent is finished and its done mark on the disk before

@@ -54,12 +54,13 @@ struct StampComparison {
 };
 StampComparison CompareStamps(const Station& station, CopyMode mode, const StationDrive& drive);
 
-// Copies the items as one set: each is written as a temporary file in its target
-// folder, flushed and given its source's modification time; only when every one
-// arrived are they renamed over the old files. A failure removes the temporaries
-// and leaves the old set whole; it throws FileError (70 when a target is held
-// open by its station or cannot be written). `beforeEach` (tests) runs before
-// each item is written, with the item's place in the list.
+// Copies the items as one set: every target's write section is taken and a copy of
+// the set that stopped between its renames finished; then each item is written as a
+// temporary file in its target folder, flushed and given its source's modification
+// time; only when every one arrived are they renamed over the old files. A failure
+// removes the temporaries and leaves the old set whole; it throws FileError (70 when
+// a target is held open by its station or cannot be written). `beforeEach` (tests)
+// runs before each item is written, with the item's place in the list.
 void CopySet(Station& station, const QList<CopyItem>& items,
              const std::function<void(int)>& beforeEach = {});
 

@@ -1,8 +1,11 @@
 #include "customers/cstmrdbsbuild.h"
 
 #include "core/errors.h"
+#include "core/filelock.h"
+#include "core/fileset.h"
 #include "files/cstmrdbsindex.h"
 #include "cstmrdbs_fixture.h"
+#include "startup/copyupdates_fixture.h"
 #include "support/qt_printers.h"
 
 #include <QFileInfo>
@@ -155,6 +158,27 @@ protected:
             EXPECT_EQ(FindIndexOrderFault(station.catalogue, number), 0) << number;
     }
     QString stampPath() const { return ts.netDataFolder() + QStringLiteral("/DtLstIndxd"); }
+    // The job files after an archive run that moved slot 1 into the archive and left
+    // two new current jobs; one advisory was deleted.
+    void writeJobsAfterArchiveRun()
+    {
+        jobs.write({CstmrDbaseFiles::archived(99999, "SMITH, JOHN Q", "12 ELM ST", "555-0101", "SMITH, JOHN Q",
+                                              "12 ELM ST [4C]"),
+                    CstmrDbaseFiles::archived(100000, "HOMEGUARD", "1 CORP WAY", "", "JONES, AMY", "9 OAK [5B]"),
+                    CstmrDbaseFiles::archived(100001, "", "", "", "", "[3C] LOT"),
+                    CstmrDbaseFiles::archived(100002, "SMITH, JOHN R", "4 PINE", "555-0303", "ARCHLOC",
+                                              "5 FIR [1A]")},
+                   {CstmrDbaseFiles::current(100003, "ADAMS, KAY", "2 ELM", "", "NOCOMMA", "8 ASH [9Z]"),
+                    CstmrDbaseFiles::current(100004, "", "", "", "PARK, LEE", "3 RD [1B]")},
+                   {CstmrDbaseFiles::advisory("", "1 MAIN", "555-0909")});
+    }
+    // Each customer index is the one a full build makes over the entries there.
+    void expectIndexesOfTheEntries()
+    {
+        const QList<QByteArray> files = jobs.five();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(files[i], BuildCustomerIndex(files[3], std::array{42, 43, 44}[size_t(i)])) << i;
+    }
 
     TestStation ts;
     Station& station = ts.station();
@@ -231,16 +255,7 @@ TEST_F(CstmrDbaseBuild, UpdateMergesTheNewlyArchivedJobsAndRewritesTheRest)
     QFile::remove(stampPath());
     ts.clock.advanceMilliseconds(3600 * 1000);
 
-    // The archive run moved slot 1 into the archive and left two new current jobs;
-    // one advisory was deleted.
-    jobs.write({CstmrDbaseFiles::archived(99999, "SMITH, JOHN Q", "12 ELM ST", "555-0101", "SMITH, JOHN Q",
-                                          "12 ELM ST [4C]"),
-                CstmrDbaseFiles::archived(100000, "HOMEGUARD", "1 CORP WAY", "", "JONES, AMY", "9 OAK [5B]"),
-                CstmrDbaseFiles::archived(100001, "", "", "", "", "[3C] LOT"),
-                CstmrDbaseFiles::archived(100002, "SMITH, JOHN R", "4 PINE", "555-0303", "ARCHLOC", "5 FIR [1A]")},
-               {CstmrDbaseFiles::current(100003, "ADAMS, KAY", "2 ELM", "", "NOCOMMA", "8 ASH [9Z]"),
-                CstmrDbaseFiles::current(100004, "", "", "", "PARK, LEE", "3 RD [1B]")},
-               {CstmrDbaseFiles::advisory("", "1 MAIN", "555-0909")});
+    writeJobsAfterArchiveRun();
     QStringList informed;
     bool failed = false;
     UpdateCustomerDbaseAfterArchive(station, failed, [&](const QString& line) { informed << line; });
@@ -254,8 +269,7 @@ TEST_F(CstmrDbaseBuild, UpdateMergesTheNewlyArchivedJobsAndRewritesTheRest)
                                                               entry("", "1 MAIN", "555-0909", 1, 'X', 'B')}));
     // Q + n records in each index, the new SMITH after the old ones of its key.
     EXPECT_EQ(indexPointers(files[0]), (QList<qint32>{6, 5, 3, 7, 1, 2, 4, 8}));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(files[i], BuildCustomerIndex(files[3], std::array{42, 43, 44}[size_t(i)])) << i;
+    expectIndexesOfTheEntries();
     EXPECT_EQ(invoiceRecords(files[4]), (QList<InvoiceIndex>{{100000, -2}, {100001, -3}, {100002, -4}, {100003, 1},
                                                              {100004, 2}, {99999, -1}}));
     expectIndexesInOrder();
@@ -266,6 +280,31 @@ TEST_F(CstmrDbaseBuild, UpdateMergesTheNewlyArchivedJobsAndRewritesTheRest)
     EXPECT_TRUE(ts.progress.captions.contains("Writing to new InvoiceIndex from 4 records in JobsArchived file"));
     EXPECT_TRUE(ts.progress.captions.contains("Writing to new InvoiceIndex from 2 records in WipCurrent"));
     EXPECT_TRUE(station.catalogue.isOpen(cstmrdbs::CmbNmNdx));
+}
+
+// Another station's copy into this folder stopped after two of its renames, the
+// entries and the name index new, the rest old: the update merges into the set that
+// copy leaves once finished, never the copy's entries with the old indexes.
+TEST_F(CstmrDbaseBuild, UpdateMergesIntoTheSetACopyLeftBetweenItsRenames)
+{
+    build();
+    const QList<QByteArray> older = jobs.five();
+    writeJobsAfterArchiveRun();
+    build();
+    const QList<QByteArray> copied = jobs.five();
+    const DataFilePaths& p = station.paths;
+    const QStringList paths = {p.CmbNmNdxPath, p.CmbAdNdxPath, p.CmbTlNdxPath, p.CstmrDbsPath, p.InvNdxPath};
+    for (int i = 0; i < paths.size(); ++i)
+        writeFileAtomically(paths[i], older[i]);
+    leaveCopyStoppedBetweenRenames(QFileInfo(p.CstmrDbsPath).absolutePath(), CstmrDbsNames,
+                                   {copied[3], copied[0], copied[1], copied[2], copied[4]}, 2);
+
+    bool failed = false;
+    UpdateCustomerDbaseAfterArchive(station, failed);
+    ASSERT_FALSE(failed) << ts.dialogs.lastText().toStdString();
+    EXPECT_EQ(jobs.five()[3].left(5 * 48), copied[3].left(5 * 48));
+    expectIndexesOfTheEntries();
+    EXPECT_FALSE(QFileInfo::exists(FileSetJournalPath(QFileInfo(p.CstmrDbsPath).absolutePath())));
 }
 
 TEST_F(CstmrDbaseBuild, UpdateWithNothingNewTouchesNoFile)

@@ -1,6 +1,7 @@
 #include "customers/cstmrdbscopy.h"
 
 #include "core/catalogue.h"
+#include "core/fileset.h"
 #include "files/cstmrdbs.h"
 #include "startup/copyupdates_fixture.h"
 #include "support/qt_printers.h"
@@ -64,6 +65,22 @@ TEST_F(CstmrDbaseCopy, ReachesBothStationsAndReportsThem)
                                    "archiving 1 notice 1", "archiving 0 notice 1", "banner removed"}));
     EXPECT_FALSE(QFile::exists(a.station().paths.ArchvngNtcPath));
     EXPECT_TRUE(a.station().catalogue.isOpen(cstmrdbs::CstmrDbs));
+}
+
+// Another station's copy into this station's folder stopped after two of its
+// renames: the set goes out as that copy leaves it once finished, never the new
+// entries with the old indexes.
+TEST_F(CstmrDbaseCopy, ASetACopyLeftBetweenItsRenamesGoesOutWhole)
+{
+    const QList<QByteArray> newer = setContents("newer");
+    leaveCopyStoppedBetweenRenames(a.cstmrDbaseFolder(), CstmrDbsNames, newer, 2);
+    copy(false);
+    EXPECT_EQ(errorLog, "");
+    for (TestStation* station : {&a, &b, &c})
+        for (int i = 0; i < CstmrDbsNames.size(); ++i)
+            EXPECT_EQ(station->readFile(station->cstmrDbaseFolder() + "/" + CstmrDbsNames[i]), newer[i])
+                << station->root().toStdString() << " " << CstmrDbsNames[i].toStdString();
+    EXPECT_FALSE(QFile::exists(FileSetJournalPath(a.cstmrDbaseFolder())));
 }
 
 TEST_F(CstmrDbaseCopy, UnreachableTargetsAreListedAsFailures)

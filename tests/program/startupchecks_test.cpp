@@ -1,9 +1,11 @@
 #include "program/startupchecks.h"
 
 #include "core/catalogue.h"
+#include "core/fileset.h"
 #include "core/station.h"
 #include "files/cstmrdbs.h"
 #include "startup/copyupdates.h"
+#include "startup/copyupdates_fixture.h"
 #include "startup/updater.h"
 #include "program/ui/frmstartup.h"
 #include "program/ui/frmmdimenu.h"
@@ -445,6 +447,26 @@ TEST_F(IndexFreshness, TheStartUpWindowNarratesTheFetchOnTheMainWindowAndRemoves
     EXPECT_EQ(a.readFile(localPath(3)), b.readFile(b.cstmrDbaseFolder() + QStringLiteral("/CmbTlNdx")));
     EXPECT_FALSE(QFile::exists(a.station().paths.ArchvngNtcPath));
     delete form;
+}
+
+// A copy into the source's folder stopped after two of its renames: the fetch takes
+// the set that copy leaves once finished, never its new entries with the old indexes.
+TEST_F(IndexFreshness, AFetchTakesTheSetACopyLeftBetweenItsRenamesAtTheSourceWhole)
+{
+    writeSet(a, 2, 'a', 91);
+    writeSet(b, 3, 'b', 4);
+    QList<QByteArray> newer;
+    for (int i = 0; i < SetNames.size(); ++i)
+        newer.append(QByteArray(i == 0 ? 48 * 4 : (i == 4 ? 16 * 6 : 16 * 4), 'n'));
+    test::leaveCopyStoppedBetweenRenames(b.cstmrDbaseFolder(), SetNames, newer, 2, stamp.addSecs(-60 * 4));
+    a.station().catalogue.OpenCstmrDbaseFiles();
+    a.dialogs.answer(Answer::Yes, QStringLiteral("However, 'G:' appears to have good ones.  Okay to copy these?"));
+    CheckOnCstmrDbaseIndexes(a.station(), windows());
+    EXPECT_EQ(a.dialogs.pending(), 0);
+    EXPECT_EQ(a.dialogs.transcript().size(), 1);
+    for (int i = 0; i < SetNames.size(); ++i)
+        EXPECT_EQ(a.readFile(localPath(i)), newer[i]) << SetNames[i].toStdString();
+    EXPECT_FALSE(QFile::exists(FileSetJournalPath(b.cstmrDbaseFolder())));
 }
 
 struct BrokenSetCase {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/fileset.h"
 #include "core/station.h"
 #include "startup/copyupdates.h"
 #include "support/test_station.h"
 
 #include <QFile>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,42 @@ inline void stamp(const QString& path, const QDateTime& when)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+// The contents of the five files of one version: "<version> <name>" each.
+inline QList<QByteArray> setContents(const QByteArray& version)
+{
+    QList<QByteArray> contents;
+    for (const QString& name : CstmrDbsNames)
+        contents.append(version + " " + name.toLatin1());
+    return contents;
+}
+
+// What a copy of a set into `folder` leaves when its station is stopped after the
+// first `renamed` of its renames: the list of renames, the first files of `names`
+// replaced by their `contents`, the others still old with their temporaries beside
+// them. Every new file is given `modified` when it is valid. Gives the renames.
+inline QList<QPair<QString, QString>> leaveCopyStoppedBetweenRenames(const QString& folder, const QStringList& names,
+                                                                     const QList<QByteArray>& contents, int renamed,
+                                                                     const QDateTime& modified = {})
+{
+    QList<QPair<QString, QString>> renames;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString temporary = folder + "/." + names[i] + ".copy";
+        QFile file(temporary);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(file.write(contents[i]), contents[i].size());
+        file.close();
+        if (modified.isValid())
+            stamp(temporary, modified);
+        renames.append({temporary, folder + "/" + names[i]});
+    }
+    WriteFileSetJournal(folder, renames);
+    for (int i = 0; i < renamed; ++i)
+        EXPECT_EQ(std::rename(QFile::encodeName(renames[i].first).constData(),
+                              QFile::encodeName(renames[i].second).constData()),
+                  0);
+    return renames;
 }
 
 // This station ("C:", its own root) and two other stations whose local roots are

@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
-
 #include <gtest/gtest.h>
 
 namespace wf::test {
@@ -95,15 +93,7 @@ TEST_F(CopyUpdatesTest, AFailureAfterTwoFilesLeavesTheOldSet)
 TEST_F(CopyUpdatesTest, AStopBetweenTheRenamesIsFinishedByTheNextOpenOfTheSet)
 {
     const QString folder = b.cstmrDbaseFolder();
-    QList<QPair<QString, QString>> renames;
-    for (const QString& name : CstmrDbsNames) {
-        const QString temporary = folder + "/." + name + ".copy";
-        b.writeFile(temporary, "new " + name.toLatin1());
-        renames.append({temporary, folder + "/" + name});
-    }
-    WriteFileSetJournal(folder, renames);
-    for (int i = 0; i < 2; ++i)
-        ASSERT_EQ(std::rename(QFile::encodeName(renames[i].first).constData(), QFile::encodeName(renames[i].second).constData()), 0);
+    leaveCopyStoppedBetweenRenames(folder, CstmrDbsNames, setContents("new"), 2);
 
     const QString held = folder + "/CmbTlNdx";
     {
@@ -120,6 +110,29 @@ TEST_F(CopyUpdatesTest, AStopBetweenTheRenamesIsFinishedByTheNextOpenOfTheSet)
     EXPECT_FALSE(QFile::exists(FileSetJournalPath(folder)));
     for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden))
         EXPECT_FALSE(entry.endsWith(".copy")) << entry.toStdString();
+}
+
+// A copy into a folder where another copy stopped between its renames finishes that
+// one only while it holds every file of the set: a station holding one file could
+// otherwise rename over a file another station holds, or the temporary it is writing.
+TEST_F(CopyUpdatesTest, AStoppedCopyIsFinishedOnlyByACopyHoldingEveryFile)
+{
+    const QString folder = b.cstmrDbaseFolder();
+    leaveCopyStoppedBetweenRenames(folder, CstmrDbsNames, setContents("new"), 2);
+    // In the order the builders put the files in place, CstmrDbs fourth.
+    const QList<CopyItem> all = CopyItems(a.station(), CopyMode::CstmrDbase, drive("G:"));
+    const QList<CopyItem> items = {all[1], all[2], all[3], all[0], all[4]};
+    {
+        ExclusiveWriteSection reading(b.station(), folder + "/CstmrDbs");
+        EXPECT_THROW(CopySet(a.station(), items), FileError);
+        EXPECT_EQ(b.readFile(folder + "/CmbAdNdx"), "old CmbAdNdx");
+        EXPECT_EQ(b.readFile(folder + "/CmbTlNdx"), "old CmbTlNdx");
+        EXPECT_TRUE(QFile::exists(FileSetJournalPath(folder)));
+    }
+    CopySet(a.station(), items);
+    for (const QString& name : CstmrDbsNames)
+        EXPECT_EQ(b.readFile(folder + "/" + name), "new " + name.toLatin1()) << name.toStdString();
+    EXPECT_FALSE(QFile::exists(FileSetJournalPath(folder)));
 }
 
 TEST_F(CopyUpdatesTest, AFileTheStationHoldsOpenIsPermissionDenied)

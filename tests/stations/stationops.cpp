@@ -2611,6 +2611,10 @@ const std::vector<RaceGroup>& RaceGroups()
         // while the others save call sheets, create jobs and schedule.
         {"Archvng.Ntc", {"auto-archive", "new call sheet", "call sheet edit", "job creation", "schedule line add",
                          "schedule line edit", "receivable append", "parts request"}},
+        // The customer database's builds, updates, copies and fetches, each replacing a
+        // station's five files as one set, beside the advisories that make each set differ
+        // from the one before and the local settings saves that make the stations targets.
+        {"CstmrDbs", {"customer database update", "customer database copy", "advisory add", "local settings save"}},
     };
     return groups;
 }

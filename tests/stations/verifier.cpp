@@ -1045,12 +1045,20 @@ void checkNetSettings(const QString& path, const Acknowledged& acks, VerifyRepor
 // A station's customer database is one whole set: each customer index holds one
 // record for every entry of CstmrDbs, its key the first 12 characters of that entry's
 // field, in the index order; InvNdx is in the order of its invoice numbers' digits.
+// A copy stopped between its renames is finished by whatever next opens, reads or
+// copies the set: each file is read as that finishing leaves it, and the list is left
+// for the next round's stations, which meet it as a station meets a copy that stopped.
 void checkCstmrDbase(const DataFilePaths& paths, int station, VerifyReport& report)
 {
+    const QList<QPair<QString, QString>> pending = PendingFileSetRenames(folderOfPath(paths.CstmrDbsPath));
     bool anyExists = false;
-    const auto read = [&anyExists](const QString& path) {
+    const auto read = [&anyExists, &pending](const QString& path) {
+        QString finished = path;
+        for (const auto& [temporary, target] : pending)
+            if (QFileInfo(target).fileName().compare(QFileInfo(path).fileName(), Qt::CaseInsensitive) == 0)
+                finished = temporary;
         bool exists = false;
-        QByteArray bytes = readAll(path, &exists);
+        QByteArray bytes = readAll(finished, &exists);
         anyExists = anyExists || exists;
         return bytes;
     };
@@ -2446,9 +2454,6 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
                          [](const QByteArray& r) { return fromCp1252(r.mid(11)); }, acks.jobSources, report);
     for (int i = 0; i < stationCount; ++i) {
         StationProcess station(work, i, 1);
-        // A copy stopped between its renames is finished by the station's next open of
-        // the set, before anything reads it: the check sees the set as that open leaves it.
-        CompleteFileSetRenames(folderOfPath(station.station().paths.CstmrDbsPath));
         checkCstmrDbase(station.station().paths, i, report);
         QString stored;
         checkReplacedFile(station.station().paths.LclSttngPath, 10,

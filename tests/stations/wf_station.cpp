@@ -2,6 +2,7 @@
 //
 //   wf_station load  <work> [--stations N] [--ops M] [--seed S] [--broken] [--expect-faults]
 //   wf_station crash <work> [--stations N] [--kills K] [--seed S] [--broken] [--expect-faults]
+//   wf_station cstmrdbs <work> [--stations N] [--kills K] [--seed S]
 //   wf_station run   <work> <station> <seed> <round> <ops> [--broken] [--race G]
 //                                          (one station; what load and crash start)
 //   wf_station verify <work> <stations>
@@ -11,26 +12,40 @@
 // at a random moment, verifying the folder after every round of kills; every second
 // round is a race round, in which the stations run only the writers of one shared file
 // and the operations that rename or replace it (RaceGroups), so kills land in a writer
-// while another station replaces the very file. Both print a
-// summary line and end with 0 when the verifier found nothing (with --expect-faults:
-// only when it found something, which is how the broken write paths are shown to be
-// caught).
+// while another station replaces the very file. cstmrdbs is the crash run aimed at
+// the customer database: every round runs only the writers of the stations' sets of
+// five files (the CstmrDbs race group), and the moment a set's list of renames appears
+// in a station's folder every other station is killed, the one renaming among them,
+// while the folder's own station goes on a while with the set as the kill left it.
+// Each prints a summary line and ends with 0 when the verifier found nothing (with
+// --expect-faults: only when it found something, which is how the broken write paths
+// are shown to be caught).
 
 #include "stations/spawn.h"
 #include "stations/stationops.h"
 #include "stations/verifier.h"
 
+#include "core/fileset.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -153,29 +168,104 @@ int runLoad(const Options& o)
     return failedStations > 0 && !o.expectFaults ? 1 : verdict;
 }
 
-int runCrash(const Options& o)
+// What a crash run's kills aim at.
+enum class Aim { Anywhere, CstmrDbsSets };
+
+int raceGroupNamed(const char* file)
+{
+    for (size_t i = 0; i < RaceGroups().size(); ++i)
+        if (std::strcmp(RaceGroups()[i].file, file) == 0)
+            return int(i);
+    throw std::runtime_error(std::string("no race group ") + file);
+}
+
+// Tells when a list of renames appears in a station's customer-database folder: its
+// writer is then between the list and its last rename, or has just done them.
+class SetJournalWatch {
+public:
+    SetJournalWatch(const WorkFolder& work, int stations)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ < 0)
+            throw std::runtime_error("cannot watch the customer database folders");
+        for (int i = 0; i < stations; ++i) {
+            const QString folder = work.stationRoot(i) + QStringLiteral("/local/CstmrDbs");
+            const int wd = ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CREATE);
+            if (wd < 0)
+                throw std::runtime_error("cannot watch " + folder.toStdString());
+            stationOf_[wd] = i;
+            journal_ = QFileInfo(wf::FileSetJournalPath(folder)).fileName().toUtf8();
+        }
+    }
+    SetJournalWatch(const SetJournalWatch&) = delete;
+    SetJournalWatch& operator=(const SetJournalWatch&) = delete;
+    ~SetJournalWatch() { ::close(fd_); }
+
+    // Waits up to `microseconds` for a list to appear; the station whose folder it
+    // appeared in, or -1.
+    int wait(int microseconds)
+    {
+        const struct timespec timeout{0, long(microseconds) * 1000};
+        struct pollfd p{fd_, POLLIN, 0};
+        if (::ppoll(&p, 1, &timeout, nullptr) <= 0)
+            return -1;
+        return drain();
+    }
+    // Reads every event waiting; the station of the last list among them, or -1.
+    int drain()
+    {
+        int station = -1;
+        alignas(struct inotify_event) char buffer[16384];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
+                if (event->len > 0 && journal_ == event->name)
+                    station = stationOf_[event->wd];
+                at += ssize_t(sizeof(struct inotify_event) + event->len);
+            }
+        return station;
+    }
+
+private:
+    int fd_;
+    std::map<int, int> stationOf_;
+    QByteArray journal_;
+};
+
+int runCrash(const Options& o, Aim aim = Aim::Anywhere)
 {
     if (!freshWorkFolder(o.work))
         return 2;
     const WorkFolder work{o.work};
     SetUpWorkFolder(work, o.stations, SetupSizes{});
     std::mt19937_64 random(o.seed);
+    const bool aimed = aim == Aim::CstmrDbsSets;
+    const int setsGroup = raceGroupNamed("CstmrDbs");
+    std::unique_ptr<SetJournalWatch> watch = aimed ? std::make_unique<SetJournalWatch>(work, o.stations) : nullptr;
     int kills = 0;
+    int aimedKills = 0;
     int round = 0;
     VerifyReport total;
     while (kills < o.kills) {
         const int now = std::min(o.stations, o.kills - kills);
         std::vector<pid_t> pids;
         std::vector<int> killAt;
-        const int race = round % 2 == 1 ? (round / 2) % int(RaceGroups().size()) : -1;
+        const int race = aimed ? setsGroup : round % 2 == 1 ? (round / 2) % int(RaceGroups().size()) : -1;
+        if (watch)
+            watch->drain();
         for (int i = 0; i < now; ++i) {
             pids.push_back(
                 startStation(o, i, o.seed * 1000003 + std::uint64_t(round * 31 + i), round, 1000000, race));
-            // After start-up (some tens of milliseconds), anywhere in the stations' work.
-            killAt.push_back(40 + int(random() % 700));
+            // After start-up (some tens of milliseconds), anywhere in the stations' work;
+            // an aimed round lasts until a list appears, or a few copies later.
+            killAt.push_back(40 + int(random() % (aimed ? 3000 : 700)));
         }
         const auto started = std::chrono::steady_clock::now();
         std::vector<bool> killed(size_t(now), false);
+        // An aimed round strikes at a list only after a while, when the stations' updates
+        // and advisories have made their sets differ and a mixed set shows.
+        const int armAt = aimed ? 40 + int(random() % 1500) : 0;
+        bool struck = false;
         for (int left = now; left > 0;) {
             const int elapsed = int(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - started)
@@ -186,7 +276,25 @@ int runCrash(const Options& o)
                     killed[size_t(i)] = true;
                     --left;
                 }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (!watch) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                continue;
+            }
+            const int folder = watch->wait(200);
+            if (folder < 0 || folder >= now || struck || killed[size_t(folder)] || elapsed < armAt)
+                continue;
+            // The list's writer is one of the others, or the folder's own station putting
+            // its own set in place: every other station dies now, and the folder's own
+            // station reads and sends on its set as the kill left it before its own kill.
+            struck = true;
+            for (int i = 0; i < now; ++i)
+                if (i != folder && !killed[size_t(i)]) {
+                    ::kill(pids[size_t(i)], SIGKILL);
+                    killed[size_t(i)] = true;
+                    --left;
+                    ++aimedKills;
+                }
+            killAt[size_t(folder)] = elapsed + 100 + int(random() % 500);
         }
         for (pid_t pid : pids) {
             int status = 0;
@@ -212,8 +320,9 @@ int runCrash(const Options& o)
         if (o.expectFaults && !total.clean())
             break;
     }
-    std::printf("%d kills: %d torn, %d lost (%d duplicated, %d unreadable, %s acknowledged over %d rounds)\n", kills,
-                total.torn, total.lost, total.duplicated, total.unreadable,
+    const QString aimedText = aimed ? QStringLiteral(", %1 at a set's renames").arg(aimedKills) : QString();
+    std::printf("%d kills%s: %d torn, %d lost (%d duplicated, %d unreadable, %s acknowledged over %d rounds)\n", kills,
+                qPrintable(aimedText), total.torn, total.lost, total.duplicated, total.unreadable,
                 qPrintable(withThousands(total.acknowledged)), round);
     total.problems.clear();
     return printVerdict(o, total);
@@ -233,7 +342,7 @@ int runOneStation(const QStringList& args)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: wf_station load|crash <work folder> [--stations N] [--ops M] [--kills K] [--seed S] "
+    std::fprintf(stderr, "usage: wf_station load|crash|cstmrdbs <work folder> [--stations N] [--ops M] [--kills K] [--seed S] "
                          "[--broken] [--expect-faults]\n       wf_station verify <work folder> <stations>\n");
     return 2;
 }
@@ -262,6 +371,8 @@ int main(int argc, char** argv)
             return runLoad(options);
         if (command == QLatin1String("crash"))
             return runCrash(options);
+        if (command == QLatin1String("cstmrdbs"))
+            return runCrash(options, Aim::CstmrDbsSets);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "wf_station %s: %s\n", qPrintable(command), error.what());
         return 3;

@@ -85,7 +85,7 @@ TEST(AutoArchiveOnTheSample, TheClerksWindowComesBackInFrontAfterTheRun)
     p.window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(p.window.get()));
     p.station->showSettingsFormNoWait();
-    QWidget* clerks = SampleProgram::loaded(QStringLiteral("frmSettings"));
+    Form* clerks = SampleProgram::loaded(QStringLiteral("frmSettings"));
     ASSERT_NE(clerks, nullptr);
     clerks->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(clerks));
@@ -105,6 +105,8 @@ TEST(AutoArchiveOnTheSample, TheClerksWindowComesBackInFrontAfterTheRun)
     EXPECT_FALSE(QFile::exists(p.station->paths.ArchvngNtcPath)) << "the run is over";
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == clerks; }, 1000))
         << "the clerk's window is behind the main window";
+    clerks->Unload();
+    SampleProgram::settle();
 }
 
 // Another station holds the schedule list throughout: the schedule step notes its

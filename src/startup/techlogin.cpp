@@ -66,6 +66,28 @@ QString TechCodePrompt(const QString& firstName)
     return QStringLiteral("Please enter your personal code, ") + firstName + QStringLiteral(", then press Enter");
 }
 
+QString TechInitialsRefusal(const TechList& techs, const QString& typed)
+{
+    const QString text = TrimBlanks(typed);
+    if (text.isEmpty() || (text.size() == 2 && GetTechIndex(techs, text) >= 1))
+        return QString();
+    QStringList listed;
+    bool begins = false;
+    for (int i = 1; i <= techs.TechCount && i <= TechList::MaxTechs; ++i) {
+        const QString initials = TrimBlanks(techs.TechInitials[i]).toUpper();
+        if (initials.isEmpty() || initials == QLatin1String("OF"))
+            continue;
+        listed << initials;
+        begins = begins || (text.size() == 1 && initials.startsWith(text, Qt::CaseInsensitive));
+    }
+    if (begins)
+        return QString();
+    QString told = QStringLiteral("\"") + text + QStringLiteral("\" is not a technician's initials.  Please enter your tech code: your two initials");
+    if (!listed.isEmpty())
+        told += QStringLiteral(" (") + listed.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return told + QStringLiteral(".  Your personal code is asked for next.");
+}
+
 QString TechLoginMessage(TechLogin result, const QString& initials, int secondsLeft)
 {
     switch (result) {

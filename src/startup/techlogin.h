@@ -34,6 +34,11 @@ int TechLoginLockSecondsLeft(const Station& station);
 
 // The messages of the log-in.
 QString TechCodePrompt(const QString& firstName);
+// What the log-in tells of the typed text while it waits for a technician's initials:
+// nothing while the text can still become a listed technician's two initials; for
+// anything else (a personal code typed first, a name, initials of nobody listed) what
+// the prompt takes, with the listed initials.
+QString TechInitialsRefusal(const TechList& techs, const QString& typed);
 QString TechLoginMessage(TechLogin result, const QString& initials, int secondsLeft);
 
 // The settings form's setting of a code: the manager password first (refused while

@@ -298,6 +298,40 @@ TEST_F(TechWindow, WrongCodesAreRefusedAndThreeInARowLockTheLogInForAMinute)
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
+// What can never become a listed technician's initials is told at once with what the
+// prompt takes (the personal code typed first, say); the box keeps it and asks for no
+// code, and the first letter of some technician's initials is waited on in silence.
+TEST_F(TechWindow, WhatIsNotATechniciansInitialsIsToldWithWhatThePromptTakes)
+{
+    enterTechMode();
+    keyAtLogo();
+    frmTechReport* w = tech();
+    const struct {
+        const char* typed;
+        const char* told;  // the text the message names, or nothing
+    } cases[] = {{"j", nullptr}, {"a", nullptr}, {"4701", "4701"}, {"Jim", "Jim"}, {"ZZ", "ZZ"}, {"OF", "OF"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->txtEnter->setText(QString());
+        type(QString::fromLatin1(c.typed));
+        EXPECT_FALSE(w->txtCode->isVisible());
+        EXPECT_TRUE(w->LoggedTech.isEmpty());
+        EXPECT_EQ(w->txtEnter->text().toUpper(), QString::fromLatin1(c.typed).toUpper()) << "the box keeps it";
+        if (!c.told) {
+            EXPECT_EQ(message(), QStringLiteral("Please enter your tech code"));
+            continue;
+        }
+        EXPECT_TRUE(message().contains(QStringLiteral("\"%1\" is not a technician's initials").arg(QString::fromLatin1(c.told)),
+                                       Qt::CaseInsensitive))
+            << message().toStdString();
+        EXPECT_TRUE(message().contains(QStringLiteral("your two initials (JS, AB)"))) << message().toStdString();
+    }
+    w->txtEnter->setText(QString());
+    type(QStringLiteral("JS"));
+    EXPECT_EQ(message(), TechCodePrompt(QStringLiteral("Jim")));
+    EXPECT_TRUE(w->txtCode->hasFocus());
+}
+
 // F3 after a log-in: the printer asked for the technician's restock list; cancelled
 // nothing prints and the timer stays off, chosen the inventory window, loaded unseen,
 // prints the needs of his truck there.

@@ -17,6 +17,7 @@
 #include "core/passwordgate.h"
 #include "core/passwordverifier.h"
 #include "core/ui/frmpassword.h"
+#include "core/ui/placement.h"
 #include "inventory/ui/frmtrucks.h"
 #include "jobs/ui/frminvprint.h"
 #include "jobs/ui/frmunitinfo.h"
@@ -28,6 +29,7 @@
 #include "shell/ui/frmnarrate.h"
 #include "shell/ui/frmsetprinter.h"
 #include "startup/ui/frmcopyupdates.h"
+#include "startup/techlogin.h"
 #include "startup/ui/frmsetpassword.h"
 #include "support/caption_fit.h"
 
@@ -46,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 namespace wf {
@@ -326,6 +329,55 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
     for (const char* name :
          {"frmCallSheet_1", "frmMap", "frmAbout", "frmSettings", "frmZoneScheduler", "frmSetPrinter", "frmInvntry"})
         EXPECT_TRUE(measured.count(QString::fromLatin1(name))) << name << " was not measured";
+    for (const test::CaptionMisfit& m : misfits)
+        ADD_FAILURE() << test::DescribeMisfit(m).toStdString();
+}
+
+// Dialogs whose caller gives a longer caption or prompt than their design holds: the
+// label printer's choice and a technician's log-in code. Each widens to show it whole,
+// in its title bar as in its label.
+TEST_F(FormWalk, LongerCaptionsAndPromptsOfTheCallersReadWhole)
+{
+    QList<test::CaptionMisfit> misfits;
+    const auto measureWhenShown = [&](const QString& name, const std::function<void()>& open) {
+        SCOPED_TRACE(name.toStdString());
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* form = SampleProgram::loaded(name);
+            if (!form || !form->isVisible()) {
+                ADD_FAILURE() << name.toStdString() << " is not showing";
+                return;
+            }
+            seen = true;
+            misfits += test::CaptionMisfits(form, name);
+            EXPECT_GE(form->width(), CaptionWidthNeeded(*form))
+                << "the title bar cuts \"" << form->windowTitle().toStdString() << "\"";
+            QTest::keyClick(form->focusWidget() ? form->focusWidget() : form, Qt::Key_Escape);
+        });
+        open();
+        EXPECT_TRUE(seen);
+    };
+
+    measureWhenShown(QStringLiteral("frmSetPrinter"), [&] {
+        frmSetPrinter printer(*program->station);
+        printer.GetPrinter(QStringLiteral("PrintPartLabels"), QStringLiteral("Be sure the printer has Avery # 4013 labels loaded"),
+                           true, false);
+    });
+
+    // The code prompt as the settings form asks it for the sample's first technician.
+    std::optional<DialogRequest> codePrompt;
+    program->dialogs.setFallback([&](const DialogRequest& request) -> DialogReply {
+        if (request.kind == DialogKind::Custom && request.text.startsWith(QStringLiteral("New log-in code for")))
+            codePrompt = request;
+        else if (request.kind == DialogKind::Custom)
+            return DialogReply{0, ManagerPassword, true};
+        return DialogReply{int(Answer::Ok), QString(), false};
+    });
+    AskTechCodeToSet(*program->station, QStringLiteral("Rick Moreno"));
+    ASSERT_TRUE(codePrompt.has_value()) << "no code was asked for";
+    EXPECT_EQ(codePrompt->text, QStringLiteral("New log-in code for Rick Moreno (at least four digits)"));
+    measureWhenShown(QStringLiteral("frmPassword"), [&] { AskPasswordForm(*codePrompt); });
+
     for (const test::CaptionMisfit& m : misfits)
         ADD_FAILURE() << test::DescribeMisfit(m).toStdString();
 }

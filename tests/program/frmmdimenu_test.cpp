@@ -2,6 +2,7 @@
 #include "shell/ui/callsheetpages.h"
 #include "program/ui/frmmdilogo.h"
 #include "program/ui/frmmdimenu.h"
+#include "program/ui/windowlayout.h"
 #include "support/qt_printers.h"
 #include "support/recording_canvas.h"
 #include "support/test_station.h"
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -385,14 +387,20 @@ TEST_F(MainWindowTest, ClosingWhileTheDispatchMapShowsStepsBackInTheMap)
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(MainWindowTest, MaximizingKeepsTheNormalSizeWithTheFrameOffScreen)
+TEST_F(MainWindowTest, MaximizingKeepsTheNormalSizeWithTheTitleBarOnTheScreen)
 {
     window->showMaximized();
+    const QRect available = window->screen()->availableGeometry();
+    const QMargins borders(window->geometry().left() - window->frameGeometry().left(),
+                           window->geometry().top() - window->frameGeometry().top(),
+                           window->frameGeometry().right() - window->geometry().right(),
+                           window->frameGeometry().bottom() - window->geometry().bottom());
     // The window system settles positions after the event that set them.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->pos() == QPoint(-6, -4); }, 2000))
-        << window->pos().x() << "," << window->pos().y();
-    EXPECT_FALSE(window->isMaximized());
-    EXPECT_EQ(window->size(), QSize(1024, 768));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMaximized() && window->frameGeometry().top() == available.top(); },
+                                2000))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y();
+    EXPECT_EQ(window->frameGeometry().size(), MainWindowFrame(available, borders).size());
+    EXPECT_GE(window->width(), 1024);
 }
 
 TEST_F(MainWindowTest, MinimizingHidesTheSeparateFormsAndTheNextTickBringsThemBack)

@@ -82,10 +82,42 @@ TEST(StartupWindowPlace, BordersFallOutsideA1024PixelScreenOrAgainstTheRightOfAW
     }
 }
 
-// On a 1024-pixel and on a wider screen the main window takes the start-up place and
-// the call sheet windows stand in two columns of two, 50 twips apart, inside it. The
-// 1024-pixel place is looked at before the window is shown, since the test platform
-// pulls a shown window back onto its screen; the wider one after, with the borders.
+// The main window's frame on a free area, for the borders of several window systems:
+// the title bar at the free area's top, the free width spanned where the inside keeps
+// the design's 1024 pixels, else the design width from the left edge with the borders
+// outside the screen; the start-up window's height throughout.
+TEST(MainWindowFrame, TheTitleBarIsOnTheScreenAndTheWindowSpansTheFreeWidth)
+{
+    const QMargins none, thin(1, 21, 1, 1), wide(4, 23, 4, 4);
+    const struct {
+        const char* what;
+        QRect available;
+        QMargins borders;
+        QRect frame;
+    } cases[] = {
+        {"1024 x 768, no borders", {0, 0, 1024, 768}, none, {0, 0, 1024, 776}},
+        {"1024 x 768, thin borders", {0, 0, 1024, 768}, thin, {-1, 0, 1026, 776}},
+        {"1024 x 768, wide borders", {0, 0, 1024, 768}, wide, {-4, 0, 1032, 776}},
+        {"800 x 600", {0, 0, 800, 600}, thin, {-1, 0, 1026, 776}},
+        {"1280 x 1024, thin borders", {0, 0, 1280, 1024}, thin, {0, 0, 1280, 776}},
+        {"1280 x 1024, wide borders", {0, 0, 1280, 1024}, wide, {0, 0, 1280, 776}},
+        {"1026 wide, thin borders", {0, 0, 1026, 768}, thin, {0, 0, 1026, 776}},
+        {"1027 wide, wide borders", {0, 0, 1027, 768}, wide, {-4, 0, 1032, 776}},
+        {"a panel above and left", {48, 30, 1872, 1050}, thin, {48, 30, 1872, 776}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect frame = MainWindowFrame(c.available, c.borders);
+        EXPECT_EQ(frame, c.frame);
+        EXPECT_EQ(frame.top(), c.available.top()) << "the title bar is on the screen";
+        EXPECT_GE(frame.marginsRemoved(c.borders).width(), 1024) << "the inside keeps the design width";
+        EXPECT_LE(frame.left(), c.available.left()) << "no strip at the left";
+    }
+}
+
+// Start-up lays the main window out before it is shown, when the window system has
+// not framed it yet; once shown and framed, its frame is placed again with the borders.
+// The call sheet windows stand in two columns of two, 50 twips apart, inside it.
 TEST_F(WindowLayoutTest, MainWindowAndCallsheetWindowsTakeTheirPlacesOnEitherScreen)
 {
     const auto expectCallsheetPlaces = [this] {
@@ -105,17 +137,34 @@ TEST_F(WindowLayoutTest, MainWindowAndCallsheetWindowsTakeTheirPlacesOnEitherScr
         }
     };
 
-    ArrangeMainWindows(*main, *set, QSize(1024, 738));
-    EXPECT_EQ(main->frameGeometry(), pixelsOf(-90, -60, 15540, 11640));
+    const QRect narrow(0, 0, 1024, 738);
+    ArrangeMainWindows(*main, *set, narrow);
+    EXPECT_EQ(main->frameGeometry(), QRect(0, 0, 1024, 776)) << "not framed yet";
     expectCallsheetPlaces();
 
     showMain();
-    ArrangeMainWindows(*main, *set, QSize(1280, 994));
-    EXPECT_EQ(main->frameGeometry(), pixelsOf(3675, 0, 15540, 11640));
+    const QMargins borders(main->geometry().left() - main->frameGeometry().left(),
+                           main->geometry().top() - main->frameGeometry().top(),
+                           main->frameGeometry().right() - main->geometry().right(),
+                           main->frameGeometry().bottom() - main->geometry().bottom());
+    ASSERT_GT(borders.top(), 0) << "the test platform frames its windows";
+    // The test platform pulls a frame that would start left of the screen back onto it.
+    const QRect framed = MainWindowFrame(narrow, borders);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->frameGeometry().size() == framed.size(); }, 2000))
+        << "framed, the borders come outside the design width " << main->frameGeometry().width();
+    EXPECT_EQ(main->frameGeometry().top(), 0);
+    EXPECT_EQ(main->width(), 1024);
+
+    const QRect wide(0, 0, 1280, 994);
+    ArrangeMainWindows(*main, *set, wide);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->frameGeometry() == QRect(0, 0, 1280, 776); }, 2000));
+    EXPECT_EQ(main->geometry().top(), borders.top()) << "the inside below the title bar";
     expectCallsheetPlaces();
 }
 
-TEST_F(WindowLayoutTest, TheMainWindowFollowsTheStartupWindowWhenThereIsOne)
+// The start-up window stands against the right edge of a wide screen; the main window
+// that follows it spans the screen instead, leaving no strip at the left.
+TEST_F(WindowLayoutTest, OnAWideScreenTheMainWindowSpansItWhereTheStartupWindowStoodAtTheRight)
 {
     QWidget startup(nullptr, Qt::FramelessWindowHint);
     PlaceStartupWindow(startup, 1280);
@@ -124,15 +173,16 @@ TEST_F(WindowLayoutTest, TheMainWindowFollowsTheStartupWindowWhenThereIsOne)
     ASSERT_EQ(startup.frameGeometry(), pixelsOf(3675, 0, 15540, 11640));
 
     showMain();
-    ArrangeMainWindows(*main, *set, QSize(1024, 738), &startup);
-    EXPECT_EQ(main->frameGeometry(), startup.frameGeometry());
+    ArrangeMainWindows(*main, *set, QRect(0, 0, 1280, 994));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->frameGeometry() == QRect(0, 0, 1280, 776); }, 2000))
+        << main->frameGeometry().x() << "," << main->frameGeometry().y() << " " << main->frameGeometry().width();
 }
 
 TEST_F(WindowLayoutTest, DeskListsOfferTheOtherDesksOnceAndKeepTheirWindows)
 {
-    ArrangeMainWindows(*main, *set, QSize(1024, 738));
+    ArrangeMainWindows(*main, *set, QRect(0, 0, 1024, 738));
     frmCallSheet* first[5] = {nullptr, set->window(1), set->window(2), set->window(3), set->window(4)};
-    ArrangeMainWindows(*main, *set, QSize(1024, 738));
+    ArrangeMainWindows(*main, *set, QRect(0, 0, 1024, 738));
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(set->window(k), first[k]) << "a window that exists is not made again";
@@ -148,7 +198,7 @@ TEST_F(WindowLayoutTest, DeskListsOfferTheOtherDesksOnceAndKeepTheirWindows)
 TEST_F(WindowLayoutTest, WithTwoDesksTheDeskListsStayAsTheyAre)
 {
     ts.station().stations.StationCount = 2;
-    ArrangeMainWindows(*main, *set, QSize(1024, 738));
+    ArrangeMainWindows(*main, *set, QRect(0, 0, 1024, 738));
     for (int k = 1; k <= 4; ++k)
         set->window(k)->lstSlctDsk->addItem(QStringLiteral("kept"));
     const int height = set->window(1)->lstSlctDsk->height();

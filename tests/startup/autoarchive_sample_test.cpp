@@ -12,7 +12,9 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,44 @@ TEST(AutoArchiveOnTheSample, TheMenuRunArchivesEveryFileUnattendedAndReports)
     EXPECT_TRUE(p.timers->ScheduleArchiveNote.isEmpty());
     for (const char* name : {"frmSchdList", "frmAR_Read", "frmPrtsRqst", "frmWipReview", "frmNarrate"})
         EXPECT_EQ(SampleProgram::loaded(QLatin1String(name)), nullptr) << name;
+}
+
+// The nightly run starts while the clerk works in a window of its own (the settings
+// form); the run's windows and its report stand over the main window, which takes the
+// activation as each box closes. Once the run is over the clerk's window is in front
+// and active again.
+TEST(AutoArchiveOnTheSample, TheClerksWindowComesBackInFrontAfterTheRun)
+{
+    QTemporaryDir temp;
+    const QString folder = temp.path() + QStringLiteral("/sample");
+    ASSERT_TRUE(test::MakeSampleCopy(folder, Monday));
+    SampleProgram p(folder, QDateTime(Monday, QTime(0, 30)));
+    ASSERT_TRUE(p.start());
+    p.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.window.get()));
+    p.station->showSettingsFormNoWait();
+    Form* clerks = SampleProgram::loaded(QStringLiteral("frmSettings"));
+    ASSERT_NE(clerks, nullptr);
+    clerks->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(clerks));
+
+    p.dialogs.clear();
+    QStringList told;
+    p.dialogs.setFallback([&](const DialogRequest& request) {
+        told << request.title;
+        p.window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(p.window.get()));
+        return DialogReply{int(Answer::Ok), QString(), true};
+    });
+    p.window->timerJobs.RunAutoArchive();
+    SampleProgram::settle();
+
+    EXPECT_TRUE(told.contains(AutoArchiveReportTitle)) << told.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(QFile::exists(p.station->paths.ArchvngNtcPath)) << "the run is over";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == clerks; }, 1000))
+        << "the clerk's window is behind the main window";
+    clerks->Unload();
+    SampleProgram::settle();
 }
 
 // Another station holds the schedule list throughout: the schedule step notes its

@@ -115,6 +115,31 @@ TEST(SetPasswordForm, TheFirstPasswordIsSetThenChangedWithTheHistoryShown)
     EXPECT_EQ(ReadPasswordHistory(s).PasswordChangeCount, 2);
 }
 
+// The start chord's letter never reaches the box: given first, and given again while
+// the box holds the focus and some typing, it leaves the box empty, so the password
+// then typed twice is the one saved.
+TEST(SetPasswordForm, TheStartChordLeavesNoLetterInTheBox)
+{
+    TestStation t;
+    Station& s = t.station();
+    LoadManagerPassword(s);
+    throughTheWayIn(t, [](frmSetPassword& form) {
+        chord(form);
+        EXPECT_EQ(form.txtEnter->text(), QString());
+        QTest::keyClicks(form.txtEnter, QStringLiteral("Wr"));
+        // The chord typed in the box, where the password is being typed.
+        QTest::keyClick(form.txtEnter, Qt::Key_K, Qt::ShiftModifier);
+        EXPECT_EQ(form.SetPasswordStep, QStringLiteral("GetNewPassword"));
+        EXPECT_EQ(form.txtEnter->text(), QString()) << "begun again, the box is empty";
+        enter(form, QStringLiteral("Wren"));
+        enter(form, QStringLiteral("Wren"));
+        EXPECT_TRUE(form.lblWarning->text().startsWith(QStringLiteral("Your new password has been saved.")))
+            << form.lblWarning->text().toStdString();
+        leave(form);
+    });
+    EXPECT_TRUE(MatchesManagerPassword(s, QStringLiteral("wren")));
+}
+
 TEST(SetPasswordForm, ASecondWrongExistingPasswordLocksTheKeysForAMinute)
 {
     TestStation t;

@@ -1,5 +1,6 @@
 #include "startup/ui/frmsettings.h"
 
+#include "core/passwordverifier.h"
 #include "core/station.h"
 #include "files/jobrecord.h"
 #include "files/stafftables.h"
@@ -497,6 +498,53 @@ TEST_F(SettingsFormTest, CtrlF1AndTheSettingsItemShowTheForm)
     EXPECT_TRUE(form->isVisible());
     escape();
     EXPECT_TRUE(closed());
+}
+
+// Setting a technician's code tells and asks over the main window; once each message is
+// answered (the window system then hands the activation to the main window, as here),
+// the settings form is the active window again: with no manager password, with no
+// technician chosen, and once the code has been set.
+TEST_F(SettingsFormTest, AfterTheTechnicianCodeMessagesTheFormIsInFrontAgain)
+{
+    frmMDIMenu main(t.env, t.installFolder());
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    open();
+    QStringList told;
+    t.dialogs.setFallback([&](const DialogRequest& request) -> DialogReply {
+        told << request.text;
+        main.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+        if (request.kind == DialogKind::Custom)
+            return DialogReply{0, request.text.startsWith(QStringLiteral("Enter your manager")) ? QStringLiteral("Kettle")
+                                                                                                 : QStringLiteral("4821"),
+                               true};
+        return DialogReply{int(Answer::Ok), QString(), true};
+    });
+    const struct {
+        const char* what;
+        bool password;
+        int technician;  // the row chosen in the technicians' list, -1 for none
+        const char* lastTold;
+    } cases[] = {
+        {"no manager password", false, 0, "You need a password to use this feature"},
+        {"no technician chosen", true, -1, "Please first click on the technician"},
+        {"the code set", true, 0, "The log-in code of Bob Baker has been set."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.ManagerPassword = c.password ? MakeManagerPasswordVerifier(QStringLiteral("Kettle"), 1000)
+                                       : ManagerPasswordVerifier::unset();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.data()));
+        form->cboTechNms->list->setCurrentRow(c.technician);
+        told.clear();
+        form->cmdTechCode->click();
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_TRUE(told.last().startsWith(QString::fromLatin1(c.lastTold))) << told.last().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.data(); }, 1000))
+            << "the settings form is behind the main window";
+    }
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include "platform/canvas.h"
 #include "platform/ui/qtdialogs.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 
+#include <algorithm>
 #include <memory>
 
 namespace wf {
@@ -93,6 +95,14 @@ DialogReply AskPasswordForm(const DialogRequest& request)
         form->setCaption(request.title);
     if (!request.text.isEmpty())
         form->Label1->setText(request.text);
+    // A longer prompt or caption widens the form, so that both read whole.
+    const int aside = form->width() - form->Label1->width();
+    const QFontMetrics fm(form->Label1->font());
+    const int label = fm.horizontalAdvance(form->Label1->text()) + fm.averageCharWidth() + aside;
+    if (WidenToFit(*form, std::max(label, CaptionWidthNeeded(*form)))) {
+        form->Label1->setGeometry(aside / 2, form->Label1->y(), form->width() - aside, form->Label1->height());
+        CenterForm(*form, nullptr, 0);
+    }
     form->txtEnter->setFocus();
     form->ShowModal();
     DialogReply reply;

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
@@ -89,6 +90,29 @@ bool IsFormShowing(DialogHost& dialogs, const QObject* value)
         return false;
     }
     return Form::loadedForms().contains(const_cast<Form*>(form)) && form->isVisible();
+}
+
+int CaptionWidthNeeded(const QWidget& window)
+{
+    QFont title = window.font();
+    title.setBold(true);
+    const QFontMetrics fm(title);
+    // The window menu's icon at the left and three buttons at the right, each about
+    // a title bar high, and a little room either side of the caption.
+    const int buttons = 4 * (fm.height() + 6);
+    return fm.horizontalAdvance(window.windowTitle()) + buttons + 2 * fm.averageCharWidth();
+}
+
+bool WidenToFit(QWidget& window, int width)
+{
+    const int growth = width - window.width();
+    if (growth <= 0)
+        return false;
+    for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isWindow())
+            child->move(child->x() + growth / 2, child->y());
+    window.resize(width, window.height());
+    return true;
 }
 
 bool IsFormShowing(const QString& formName)

@@ -24,6 +24,13 @@ void CenterForm(Form& form, const Form* owner, int topOffset);
 // The same with any window as owner, the main window (object name "frmMDIMenu") included.
 void CenterForm(Form& form, const QWidget& owner, int topOffset);
 
+// The width a window's title bar needs to show its caption whole: the caption as title
+// bars draw it (the window's font, bold) beside the window system's icon and buttons.
+int CaptionWidthNeeded(const QWidget& window);
+// Makes a window of fixed design at least that many pixels wide, its controls moved
+// along so they stay centred; true when it was widened.
+bool WidenToFit(QWidget& window, int width);
+
 // True when value is a loaded form that is visible. A form no longer among the loaded
 // forms gives false; a value that is not a form is reported with "Not a form!" and gives false.
 bool IsFormShowing(DialogHost& dialogs, const QObject* value);

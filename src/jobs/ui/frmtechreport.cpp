@@ -412,6 +412,12 @@ void frmTechReport::txtEnter_Change()
     if (!InMode(techmode::GetTechID) || codeStep_)
         return;
     const QString typed = TrimBlanks(txtEnter->text());
+    // What can never become a technician's initials (a personal code typed first) is
+    // told at once, with what the prompt takes.
+    if (const QString refusal = TechInitialsRefusal(station_.techs, typed); !refusal.isEmpty()) {
+        showMessage(refusal);
+        return;
+    }
     if (typed.size() != 2 || GetTechIndex(station_.techs, typed) < 1)
         return;
     // The initials name the technician; his personal code, asked next, logs him in.

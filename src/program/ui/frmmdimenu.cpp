@@ -18,6 +18,7 @@
 #include "program/ui/frmmdilogo.h"
 #include "shell/ui/globalkeys_ui.h"
 #include "program/ui/maintimers.h"
+#include "program/ui/windowlayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
@@ -679,8 +681,9 @@ void frmMDIMenu::refuseWindowState(Qt::WindowState state)
         setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
         refusingState_ = false;
         if (state == Qt::WindowMaximized) {
-            // Kept at normal size with the frame just outside the screen.
-            move(twipsToPixels(-90), twipsToPixels(-60));
+            // Kept at normal size in its own place, its title bar on the screen.
+            if (const QScreen* on = screen())
+                PlaceMainWindow(*this, on->availableGeometry());
             return;
         }
         restoreFormsPending_ = false;

@@ -301,7 +301,7 @@ void frmStartUp::DoSetup()
         slideShow_ = &InstallSlideShow(main_, station_, *values_.callsheets);
     });
     add("2.5", [this] {
-        ArrangeMainWindows(main_, *values_.callsheets, screen_.workArea(), this);
+        ArrangeMainWindows(main_, *values_.callsheets, QRect(screen_.workAreaCorner, screen_.workArea()));
         FillDeskLists(*values_.callsheets);
     });
     add("2.5", [this] { ReadInvoiceLayout(station_, values_.invoiceLayout); });

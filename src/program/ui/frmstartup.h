@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -32,6 +33,8 @@ class frmMDIMenu;
 struct StartupScreen {
     QSize screen;
     std::function<QSize()> workArea;
+    // Where the work area begins (a panel at the screen's top or left moves it).
+    QPoint workAreaCorner;
     QDateTime programFolderChanged;
     std::function<QDateTime()> realNow;
     // The folder the running program file is in; empty when it is not known.

@@ -161,6 +161,7 @@ int runProgram(int argc, char** argv)
     const QScreen* primary = QGuiApplication::primaryScreen();
     screen.screen = primary ? primary->size() : QSize(1024, 768);
     screen.workArea = [primary] { return primary ? primary->availableSize() : QSize(1024, 768); };
+    screen.workAreaCorner = primary ? primary->availableGeometry().topLeft() : QPoint();
     screen.programFolderChanged = QFileInfo(QApplication::applicationDirPath()).lastModified();
     screen.realNow = [] { return QDateTime::currentDateTime(); };
     screen.programFolder = QApplication::applicationDirPath();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -25,18 +27,29 @@ constexpr double StartupWindowWidth = 15540;
 constexpr double StartupWindowHeight = 11520 + 120;
 WindowPlace StartupWindowPlace(int screenWidthPixels);
 
-// A top-level window's outer place and size, and setting them.
-WindowPlace FramePlace(const QWidget& window);
+// Sets a top-level window's outer place and size.
 void SetFramePlace(QWidget& window, const WindowPlace& place);
 
 // Sizes and places the start-up window for a screen of that width.
 void PlaceStartupWindow(QWidget& startupWindow, int screenWidthPixels);
 
-// Start-up's layout of the main window: it takes the start-up window's place and size
-// (or, without a start-up window, the place one would have on this screen); the four
+// The main window's outer place (pixels) on a screen whose free area is `available`,
+// for a window system that puts `borders` around the window. Its top is the free
+// area's top, so the title bar, where the clock and the station's notices are shown,
+// is on the screen. Where the free area leaves the inside at least the design's
+// 1024 pixels, the window spans the free width; on a narrower screen the inside is
+// the design width from the screen's left edge, the borders falling outside it. The
+// height is the start-up window's.
+QRect MainWindowFrame(const QRect& available, const QMargins& borders);
+
+// Start-up's layout of the main window: it takes its place on the screen's free area
+// (MainWindowFrame, put right again once the window system has framed it); the four
 // call sheet windows are made when missing and laid out in two columns of two; their
 // desk lists are filled from the station list.
-void ArrangeMainWindows(frmMDIMenu& main, CallsheetWindowSet& callsheets, QSize availableScreen,
-                        QWidget* startupWindow = nullptr);
+void ArrangeMainWindows(frmMDIMenu& main, CallsheetWindowSet& callsheets, const QRect& availableScreen);
+
+// Places the main window on the free area, and again each time the window system's
+// borders around it change (they are known only once it is shown and framed).
+void PlaceMainWindow(QWidget& main, const QRect& availableScreen);
 
 } // namespace wf

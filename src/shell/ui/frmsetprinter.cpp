@@ -160,8 +160,12 @@ frmSetPrinter::frmSetPrinter(Station& station, QWidget* parent)
 QString frmSetPrinter::GetPrinter(const QString& CallStrng, const QString& TitlePrompt, bool OfferToFile,
                                   bool DisableQuantity)
 {
-    if (!TitlePrompt.isEmpty())
+    if (!TitlePrompt.isEmpty()) {
         setCaption(TitlePrompt);
+        // A caller's longer caption widens the dialog, so that its title bar shows it whole.
+        if (WidenToFit(*this, CaptionWidthNeeded(*this)))
+            CenterForm(*this, nullptr, 0);
+    }
     if (DisableQuantity) {
         txtQuantity->setText(QString::number(print_.currentCopies()));
         lockCopies(true);

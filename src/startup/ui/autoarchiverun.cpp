@@ -4,12 +4,14 @@
 #include "platform/environment.h"
 #include "platform/ui/form.h"
 #include "shell/ui/callsheetpages.h"
+#include "shell/ui/clerkactivity.h"
 #include "shell/ui/frmnarrate.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/maintimercontrol.h"
 #include "shell/ui/menuhelp.h"
 #include "startup/autoarchive.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QScopeGuard>
@@ -95,7 +97,17 @@ void InstallAutoArchive(MainWindow& main, Station& station, AutoArchiveEntries e
     const auto run = [&main, &station, installed] {
         installed->running = true;
         const auto done = qScopeGuard([installed] { installed->running = false; });
-        RunAutoArchive(main, station, installed->entries);
+        // The run's banner, windows and report stand over the clerk's window: once they
+        // are gone it comes back in front with the box he was in, drawn afresh.
+        const QPointer<QWidget> clerks = QApplication::activeWindow();
+        {
+            FocusReturn back(main);
+            RunAutoArchive(main, station, installed->entries);
+        }
+        if (clerks && clerks->isVisible()) {
+            clerks->raise();
+            clerks->update();
+        }
     };
     main.timerJobs.RunAutoArchive = [installed, run] {
         if (!installed->running)

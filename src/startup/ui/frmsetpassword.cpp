@@ -84,7 +84,10 @@ frmSetPassword::frmSetPassword(Station& station, QWidget* parent)
     setKeyPreview(true);
     formEvents().keyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
     formEvents().keyPress = [this](int& KeyAscii) {
-        if (KeyAscii == vk::Return || KeyAscii == vk::Escape || KeysLocked)
+        // The start chord's letter is the chord's, never a character of the password.
+        const bool chord = chordTyped_;
+        chordTyped_ = false;
+        if (KeyAscii == vk::Return || KeyAscii == vk::Escape || KeysLocked || chord)
             KeyAscii = 0;
     };
 
@@ -126,7 +129,8 @@ void frmSetPassword::Form_KeyDown(int& KeyCode, int Shift)
         }
         return;
     }
-    if (KeyCode == StartChordKey && Shift == ShiftMask) {
+    chordTyped_ = KeyCode == StartChordKey && Shift == ShiftMask;
+    if (chordTyped_) {
         KeyCode = 0;
         StartSequence();
     }

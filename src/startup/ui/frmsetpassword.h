@@ -53,6 +53,7 @@ private:
     QString firstEntry_;
     int fillColour_ = 15;
     bool closing_ = false;
+    bool chordTyped_ = false;
 };
 
 // The way in from the About box: asks whether the user is the owner/manager and on

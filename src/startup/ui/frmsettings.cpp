@@ -957,7 +957,14 @@ bool frmSettings::cmdSaveNetValues_Click()
 void frmSettings::cmdTechCode_Click()
 {
     QListWidgetItem* chosen = cboTechNms->list->currentItem();
+    QPointer<frmSettings> self(this);
     AskTechCodeToSet(station_, chosen ? chosen->text() : QString());
+    // Its messages stand over the main window, which takes the activation when they
+    // close: the form comes back in front of it.
+    if (self && isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void frmSettings::cmdCancel_Click()

@@ -167,6 +167,16 @@ TEST_F(WipReviewForm, F7AndTheMenuItemShowTheNewestJobAndTheBoxesHoldItsFields)
     EXPECT_EQ(qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview"))), w);
 }
 
+TEST_F(WipReviewForm, TheArchiveButtonsCaptionHasTheStylesRoomAroundIt)
+{
+    writeBayJobs();
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cmdArchive->text(), QStringLiteral("run archi&Ve routine, whole file"));
+    EXPECT_LE(w->cmdArchive->sizeHint().width(), w->cmdArchive->width())
+        << "the caption runs to the button's edges";
+}
+
 TEST_F(WipReviewForm, AnEmptyFileDisablesTheControlsAreaAndShowsNoJob)
 {
     writeJobs({});

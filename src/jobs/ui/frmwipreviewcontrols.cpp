@@ -414,6 +414,12 @@ void frmWipReview::buildControlsArea()
 
     cmdArchive = new QPushButton(QStringLiteral("run archi&Ve routine, whole file"), pctControls);
     cmdArchive->setObjectName(QStringLiteral("cmdArchive"));
+    // The window's 9.75-point face fills the button to its edges; at 8.25 points the
+    // caption has room.
+    QFont archiveFont(mapFontFamily(QStringLiteral("MS Sans Serif")));
+    archiveFont.setPointSizeF(8.25);
+    archiveFont.setBold(true);
+    cmdArchive->setFont(archiveFont);
     placeTwips(cmdArchive, 5040, 1035, 2475, 255);
     connect(cmdArchive, &QPushButton::clicked, this, [this] { cmdArchive_Click(); });
     cmdExit = new QPushButton(QStringLiteral("Exit"), pctControls);

@@ -34,6 +34,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -1362,6 +1364,12 @@ TEST_F(WipReviewForm, TheOptionPrefillsFromTheJobsUnitAndADefiniteRequestWritesA
     }());
     frmWipReview* w = pressF7();
     ASSERT_NE(w, nullptr);
+    // Another window of the main window, which the window area could take as the next
+    // when the request window goes.
+    auto* sheet = new Form;
+    main->mdiArea()->addSubWindow(sheet);
+    sheet->Show();
+    main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
     ASSERT_EQ(w->Loaded.Job.InvoiceNumber, 10002);
     ASSERT_NE(w->Loaded.UisNmbr, 0);
     ASSERT_TRUE(w->optPartOrder->isEnabled());
@@ -1415,6 +1423,13 @@ TEST_F(WipReviewForm, TheOptionPrefillsFromTheJobsUnitAndADefiniteRequestWritesA
     EXPECT_TRUE(w->txtHistory->text().endsWith(QLatin1Char('\n') + line)) << qPrintable(w->txtHistory->text());
     EXPECT_TRUE(stored(2).History.contains(line)) << qPrintable(stored(2).History);
     EXPECT_FALSE(w->Loaded.RcrdChngd);
+    // The jobs window is in front again, with the keyboard.
+    auto* jobs = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(jobs, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), jobs);
+    EXPECT_EQ(main->mdiArea()->subWindowList(QMdiArea::StackingOrder).constLast(), jobs);
+    EXPECT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
     EXPECT_EQ(t.dialogs.transcript().size(), 0);
 }
 

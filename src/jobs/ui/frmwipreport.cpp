@@ -307,6 +307,10 @@ void frmWipReport::setUpKind(const QString& kind)
         cmdYes->setFocus();
     } else if (kind == querykind::FindItem) {
         setReportHeight(FindItemHeight);
+        // Grown, the window reaches down over the jobs window standing under it, which
+        // must not hide the find list.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->raise();
         cboFndItm->show();
         cmdExit->show();
         for (QWidget* w : std::initializer_list<QWidget*>{cmdYes, cmdNo, cmdEnter, txtEnter, opt1, opt2, opt3})

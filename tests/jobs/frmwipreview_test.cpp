@@ -27,6 +27,7 @@
 #include "schedule/ui/frmschdlist.h"
 #include "program/ui/frmmdimenu.h"
 #include "startup/managerpassword.h"
+#include "support/tab_chain.h"
 #include "support/customer_dbase.h"
 #include "support/recording_form_requests.h"
 #include "support/recording_sound.h"
@@ -177,6 +178,25 @@ TEST_F(WipReviewForm, TheArchiveButtonsCaptionHasTheStylesRoomAroundIt)
     EXPECT_EQ(w->cmdArchive->text(), QStringLiteral("run archi&Ve routine, whole file"));
     EXPECT_LE(w->cmdArchive->sizeHint().width(), w->cmdArchive->width())
         << "the caption runs to the button's edges";
+}
+
+// Tab follows the tab positions: the job's boxes (the extensions are out of use), the
+// notes button, the statuses with Completed before Other, the history, the controls
+// area and its actions, the buttons, the last two statuses and the find options.
+TEST_F(WipReviewForm, TabGoesThroughTheControlsByTheirTabPositions)
+{
+    writeBayJobs();
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    const QStringList expected = QStringLiteral(
+        "txtCstmrNm txtCstmrAddrs txtCstmrCty txtCstmrTel1 txtCstmrTel2 txtLctnNm txtLctnAddrs txtLctnCty "
+        "txtLctnTel1 txtLctnTel2 txtApplTp txtApplMk txtAppmnt txtDscrptn cmdMoreInfo chkSchdl chkSchdld "
+        "chkDsptchd chkWtngTch chkWtngPrts chkAuthoPndng chkCmpltd chkOthr txtHistory pctControls optScheduling "
+        "optFundsReceipt optPartOrder optUisConnection cmdArchive cmdExit optAppnd optPrint chkDelete chkRcrdd "
+        "optFndInv optFndNm optFndAddrs optFindTel optFndPO").split(QLatin1Char(' '));
+    QStringList chain = test::TabChain(w->txtCstmrNm);
+    chain.removeAll(QStringLiteral("frmWipReview"));
+    EXPECT_EQ(chain, expected);
 }
 
 TEST_F(WipReviewForm, AnEmptyFileDisablesTheControlsAreaAndShowsNoJob)

@@ -155,6 +155,22 @@ void frmWipReview::buildControls()
     label("Label4", "Item Make(s)", 2040, 2955, 2055, 225, Qt::black);
     label("Label6", "Date and Time", 4085, 2955, 2055, 225, Qt::black);
     label("Label5", "Problem to be solved, and/or Description of Customer's Request", 0, 3600, 6135, 255, Qt::black);
+
+    // Tab goes through the controls by their tab positions: the job's boxes, the notes,
+    // the statuses, the history, then the controls area with its actions, buttons and
+    // search, the last two statuses and the find options.
+    QWidget* const order[] = {txtCstmrNm,     txtCstmrAddrs,  txtCstmrCty,      txtCstmrTel1,  txtTelSffx[3],
+                              txtCstmrTel2,   txtTelSffx[4],  txtLctnNm,        txtLctnAddrs,  txtLctnCty,
+                              txtLctnTel1,    txtTelSffx[8],  txtLctnTel2,      txtTelSffx[9], txtApplTp,
+                              txtApplMk,      txtAppmnt,      txtDscrptn,       cmdMoreInfo,   chkSchdl,
+                              chkSchdld,      chkDsptchd,     chkWtngTch,       chkWtngPrts,   chkAuthoPndng,
+                              chkCmpltd,      chkOthr,        txtHistory,       pctControls,   optScheduling,
+                              optFundsReceipt, optPartOrder,  optUisConnection, cmdArchive,    cmdExit,
+                              cmdSrch,        txtEnter,       lstDbase,         optAppnd,      optPrint,
+                              chkDelete,      chkRcrdd,       lstSlctUIS,       optFndInv,     optFndNm,
+                              optFndAddrs,    optFindTel,     optFndPO};
+    for (size_t k = 1; k < std::size(order); ++k)
+        QWidget::setTabOrder(order[k - 1], order[k]);
 }
 
 void frmWipReview::buildJobBoxes()

@@ -13,6 +13,7 @@
 #include "files/departments.h"
 #include "files/jobrecord.h"
 #include "files/ponumber.h"
+#include "files/stafftables.h"
 #include "jobs/uislink.h"
 #include "jobs/unitdb.h"
 #include "platform/cp1252.h"
@@ -332,6 +333,18 @@ QString JobCreatedLine(Station& station, const NewJob& job)
             line += QLatin1Char(' ') + tech;
     }
     return line;
+}
+
+QString TechOfJobCreatedLine(const TechList& techs, const QString& history)
+{
+    const QString first = history.section(QLatin1Char('\n'), 0, 0).trimmed();
+    const QString scheduled = QStringLiteral(", Schdld for ");
+    const qsizetype at = first.indexOf(scheduled);
+    if (at < 0)
+        return QString();
+    const QString tail = TrimBlanks(first.mid(at + scheduled.size()));
+    const QString initials = GetLastWord(tail);
+    return initials != tail && IsTechInitials(techs, initials) ? initials : QString();
 }
 
 namespace {

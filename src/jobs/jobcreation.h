@@ -13,6 +13,7 @@ namespace wf {
 
 class FileError;
 class Station;
+struct TechList;
 
 // The files job creation writes besides WipFile, SchdList and DeptAsnd.
 namespace jobcreation {
@@ -89,6 +90,10 @@ JobRecordResult CreateJobRecord(Station& station, NewJob& job);
 
 // The first history line of a new job.
 QString JobCreatedLine(Station& station, const NewJob& job);
+// The technician's initials that close a job's first history line after its appointment
+// (", Schdld for " with the appointment and the initials); empty when the line names no
+// appointment or the word after it is no listed technician's.
+QString TechOfJobCreatedLine(const TechList& techs, const QString& history);
 
 // Records the job's department (the first eight characters of the department box)
 // in DeptAsnd, in ascending invoice order, in place of any records of the same number

@@ -191,7 +191,10 @@ JobPrintData GatherJobPrintData(Station& station, const JobPrintSource& source, 
         data.LocationTel1Ext.clear();
         data.LocationTel2Ext.clear();
         unit = UnitInfoDatabase(station).FindUnitForJob(invoice, false);
-        data.TechName.clear();
+        // A new copy of the invoice names the technician the first print named, which job
+        // creation wrote at the end of the job's first history line.
+        const QString tech = TechOfJobCreatedLine(station.techs, data.History);
+        data.TechName = tech.isEmpty() ? QString() : GetTechName(station.techs, tech);
         if (departmentalize)
             data.Department = departmentOfJob(station, invoice);
     }

@@ -364,8 +364,10 @@ QString MarkGlyph(const QString& mark)
         return QString();
     if (mark.at(0) == QChar(DispatchedMark))
         return QString(QChar(0x221A));
+    // The Liberation fonts have no double arrow, and two arrows run into the name the
+    // mark stands before.
     if (mark.at(0) == QChar(ArrivedMark))
-        return QString(QChar(0x2193)) + QChar(0x2193);
+        return QString(QChar(0x2193));
     return QString();
 }
 

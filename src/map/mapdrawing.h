@@ -108,7 +108,7 @@ QString MpDsplyNm(const QString& name);
 // whole text when there is none).
 QString MpDsplyTm(const QString& appointment);
 // The glyph the technicians' lists show for a dispatched or arrived mark in the
-// Liberation fonts (a check mark, a double arrow down); empty for any other mark.
+// Liberation fonts (a check mark, an arrow down); empty for any other mark.
 QString MarkGlyph(const QString& mark);
 
 // The drawing entries 1..MapEntryQty at full size, at the surface's origin.

@@ -7,10 +7,13 @@
 #include "core/asking.h"
 #include "support/recording_sound.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -577,6 +580,58 @@ TEST_F(ArchiveBrowserTest, EscapeClosesTheBrowserOpenedFromTheMainWindow)
         EXPECT_EQ(OpenArchiveBrowser(*here.set), nullptr);
         EXPECT_EQ(here.set->page.ActiveCallsheet, 1);
     }
+}
+
+// Closing the browser leaves the main window's windows as the clerk left them: from a
+// call sheet, that call sheet in front and a window that stood behind the call sheets
+// still behind them all; from another window, that window in front again, whole.
+TEST_F(ArchiveBrowserTest, ClosingTheBrowserBringsBackTheWindowTheClerkWasInWithNothingOverIt)
+{
+    install(archivedSheets(3));
+    auto* other = new Form;
+    other->setObjectName(QStringLiteral("frmOther"));
+    QMdiSubWindow* otherWindow = here.main->mdiArea()->addSubWindow(other);
+    other->setTwipsGeometry(600, 600, 9000, 6000);
+    other->Show();
+    QMdiArea* area = here.main->mdiArea();
+    const auto subOf = [](QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); };
+    const auto stackPlace = [area](QMdiSubWindow* sub) {
+        return area->subWindowList(QMdiArea::StackingOrder).indexOf(sub);
+    };
+    for (const bool fromCallsheet : {true, false}) {
+        SCOPED_TRACE(fromCallsheet ? "from call sheet 1" : "from another window");
+        if (fromCallsheet) {
+            // The other window behind all four call sheets, the first in use.
+            here.use(1);
+            for (const int n : {2, 3, 4, 1})
+                subOf(here.set->window(n))->raise();
+            ASSERT_EQ(area->activeSubWindow(), subOf(here.set->window(1)));
+            here.press(Qt::Key_F2, Qt::ControlModifier);
+        } else {
+            area->setActiveSubWindow(otherWindow);
+            other->setFocus();
+            here.main->menuItem(QStringLiteral("mnuRdArc"))->trigger();
+        }
+        QApplication::processEvents();
+        frmArchvBrwse* bar = OpenArchiveBrowser(*here.set);
+        ASSERT_NE(bar, nullptr);
+        key(*bar, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(OpenArchiveBrowser(*here.set), nullptr);
+        QMdiSubWindow* front = fromCallsheet ? subOf(here.set->window(1)) : otherWindow;
+        EXPECT_EQ(area->activeSubWindow(), front);
+        EXPECT_TRUE(front->isVisible());
+        EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).constLast(), front) << "the window is not on top";
+        if (fromCallsheet)
+            for (int n = 1; n <= 4; ++n)
+                EXPECT_LT(stackPlace(otherWindow), stackPlace(subOf(here.set->window(n))))
+                    << "the other window stands over call sheet " << n;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub->isVisible())
+                EXPECT_TRUE(sub->widget() && !sub->widget()->objectName().startsWith(QLatin1String("frmArchiveSheet")))
+                    << "a pane's frame is left";
+    }
+    EXPECT_EQ(ts.dialogs.pending(), 0);
 }
 
 // A click into a pane gives the main window the focus (the window manager activates the

@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -950,6 +951,33 @@ TEST_F(InvPrintWindow, TheDepartmentBoxCutsLongNamesAndDeletesTheSelectedOne)
         QTest::keyClick(f.cmdPrint, Qt::Key_Escape);
     });
     EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+// The department list stands open under its box while the user types, and a click on a
+// name puts it into the box.
+TEST_F(InvPrintWindow, TheDepartmentListStaysOpenUnderItsBox)
+{
+    auto listRecord = [](const char* name) { return QByteArray(name) + QByteArray(24 - int(qstrlen(name)), ' '); };
+    station().net.Departmentalize = true;
+    writeInvPrintFile(station().paths.DeptListPath, listRecord("ONE") + listRecord("TWO") + listRecord("THREE"));
+    install({typedCall()});
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        ASSERT_NE(f.cboDeptList, nullptr);
+        EXPECT_TRUE(f.cboDeptList->isVisible());
+        EXPECT_GE(f.cboDeptList->y(), f.cboDept->y() + f.cboDept->height());
+        EXPECT_GE(f.cboDeptList->height(), 3 * f.cboDeptList->sizeHintForRow(0)) << "the names do not all show";
+        ASSERT_EQ(f.cboDeptList->model()->rowCount(), 3);
+        f.cboDept->setFocus();
+        QTest::keyClicks(f.cboDept, QStringLiteral("T"));
+        EXPECT_TRUE(f.cboDeptList->isVisible()) << "typing closes the list";
+        EXPECT_TRUE(f.cboDept->hasFocus());
+        const QRect second = f.cboDeptList->visualRect(f.cboDeptList->model()->index(1, 0));
+        QTest::mouseClick(f.cboDeptList->viewport(), Qt::LeftButton, {}, second.center());
+        EXPECT_EQ(f.cboDept->currentText(), QString::fromLatin1(listRecord("TWO")));
+        EXPECT_TRUE(f.cboDeptList->isVisible());
+        QTest::keyClick(f.cmdPrint, Qt::Key_Escape);
+    });
 }
 
 // A typed number another job holds is refused with nothing written, so the next

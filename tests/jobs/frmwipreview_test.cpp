@@ -27,6 +27,7 @@
 #include "schedule/ui/frmschdlist.h"
 #include "program/ui/frmmdimenu.h"
 #include "startup/managerpassword.h"
+#include "support/tab_chain.h"
 #include "support/customer_dbase.h"
 #include "support/recording_form_requests.h"
 #include "support/recording_sound.h"
@@ -34,6 +35,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -165,6 +168,35 @@ TEST_F(WipReviewForm, F7AndTheMenuItemShowTheNewestJobAndTheBoxesHoldItsFields)
     main->menuItem(QStringLiteral("mnuWIPRvw"))->trigger();
     EXPECT_EQ(w->Loaded.RcrdNmbr, 2);
     EXPECT_EQ(qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview"))), w);
+}
+
+TEST_F(WipReviewForm, TheArchiveButtonsCaptionHasTheStylesRoomAroundIt)
+{
+    writeBayJobs();
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cmdArchive->text(), QStringLiteral("run archi&Ve routine, whole file"));
+    EXPECT_LE(w->cmdArchive->sizeHint().width(), w->cmdArchive->width())
+        << "the caption runs to the button's edges";
+}
+
+// Tab follows the tab positions: the job's boxes (the extensions are out of use), the
+// notes button, the statuses with Completed before Other, the history, the controls
+// area and its actions, the buttons, the last two statuses and the find options.
+TEST_F(WipReviewForm, TabGoesThroughTheControlsByTheirTabPositions)
+{
+    writeBayJobs();
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    const QStringList expected = QStringLiteral(
+        "txtCstmrNm txtCstmrAddrs txtCstmrCty txtCstmrTel1 txtCstmrTel2 txtLctnNm txtLctnAddrs txtLctnCty "
+        "txtLctnTel1 txtLctnTel2 txtApplTp txtApplMk txtAppmnt txtDscrptn cmdMoreInfo chkSchdl chkSchdld "
+        "chkDsptchd chkWtngTch chkWtngPrts chkAuthoPndng chkCmpltd chkOthr txtHistory pctControls optScheduling "
+        "optFundsReceipt optPartOrder optUisConnection cmdArchive cmdExit optAppnd optPrint chkDelete chkRcrdd "
+        "optFndInv optFndNm optFndAddrs optFindTel optFndPO").split(QLatin1Char(' '));
+    QStringList chain = test::TabChain(w->txtCstmrNm);
+    chain.removeAll(QStringLiteral("frmWipReview"));
+    EXPECT_EQ(chain, expected);
 }
 
 TEST_F(WipReviewForm, AnEmptyFileDisablesTheControlsAreaAndShowsNoJob)
@@ -1352,6 +1384,12 @@ TEST_F(WipReviewForm, TheOptionPrefillsFromTheJobsUnitAndADefiniteRequestWritesA
     }());
     frmWipReview* w = pressF7();
     ASSERT_NE(w, nullptr);
+    // Another window of the main window, which the window area could take as the next
+    // when the request window goes.
+    auto* sheet = new Form;
+    main->mdiArea()->addSubWindow(sheet);
+    sheet->Show();
+    main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
     ASSERT_EQ(w->Loaded.Job.InvoiceNumber, 10002);
     ASSERT_NE(w->Loaded.UisNmbr, 0);
     ASSERT_TRUE(w->optPartOrder->isEnabled());
@@ -1405,6 +1443,13 @@ TEST_F(WipReviewForm, TheOptionPrefillsFromTheJobsUnitAndADefiniteRequestWritesA
     EXPECT_TRUE(w->txtHistory->text().endsWith(QLatin1Char('\n') + line)) << qPrintable(w->txtHistory->text());
     EXPECT_TRUE(stored(2).History.contains(line)) << qPrintable(stored(2).History);
     EXPECT_FALSE(w->Loaded.RcrdChngd);
+    // The jobs window is in front again, with the keyboard.
+    auto* jobs = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(jobs, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), jobs);
+    EXPECT_EQ(main->mdiArea()->subWindowList(QMdiArea::StackingOrder).constLast(), jobs);
+    EXPECT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
     EXPECT_EQ(t.dialogs.transcript().size(), 0);
 }
 

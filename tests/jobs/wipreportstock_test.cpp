@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -293,6 +295,13 @@ TEST_F(WipReportStock, TheListStandsOpenUnderTheTextAndAClickOnALineChoosesIt)
                                     entry("GASKET GLUE", "Gasket glue tube", "S", 2) + entry("ZZ", "end", "N", 1));
     frmWipReport* w = walkToFindList();
     ASSERT_NE(w, nullptr);
+    // The grown window reaches down over the jobs window under it, and stands over it.
+    frmWipReview* jobs = review();
+    ASSERT_TRUE(jobs && jobs->isVisible());
+    const auto subOf = [](QWidget* form) { return qobject_cast<QMdiSubWindow*>(form->parentWidget()); };
+    ASSERT_TRUE(subOf(w)->geometry().intersects(subOf(jobs)->geometry()));
+    const QList<QMdiSubWindow*> stack = main->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_GT(stack.indexOf(subOf(w)), stack.indexOf(subOf(jobs))) << "the find list lies behind the jobs window";
     type(QStringLiteral("gasket"));
     ASSERT_TRUE(w->cboFndItmList->isVisible());
     ASSERT_EQ(w->cboFndItmList->model()->rowCount(), 2);

@@ -81,9 +81,11 @@ TEST_F(MapFileTest, TheSampleAreaReadsIntoTheGeometryItDescribes)
     EXPECT_EQ(g.DblPages, std::vector<qint16>{107});
     EXPECT_EQ(g.LetterPlaces.size(), 6u);
     EXPECT_EQ(g.NumberPlaces.size(), 7u);
-    EXPECT_EQ(g.TchLstX[4], 29 * 400);
-    EXPECT_EQ(g.TchLstY[4], 17 * 320);
-    EXPECT_EQ(g.TchLstX[5], 1 * 400);
+    EXPECT_EQ(g.TchLstX[3], 25 * 400);
+    EXPECT_EQ(g.TchLstY[3], 17 * 320);
+    EXPECT_EQ(g.TchLstX[4], 1 * 400);
+    EXPECT_EQ(g.TchLstY[4], 25 * 320);
+    EXPECT_EQ(g.TchLstX[5], 9 * 400);
     EXPECT_EQ(g.TchLstY[5], 25 * 320);
     EXPECT_EQ(g.HQX, 4000);
     EXPECT_EQ(g.HQY, 2880);

@@ -22,6 +22,8 @@
 #include "jobs/ui/frminvprint.h"
 #include "jobs/ui/frmunitinfo.h"
 #include "journals/ui/frmarinput.h"
+#include "map/maproutes.h"
+#include "map/ui/frmmap.h"
 #include "parts/lookupmarkers.h"
 #include "parts/ui/frmaboutgl.h"
 #include "program/ui/maintimers.h"
@@ -32,9 +34,11 @@
 #include "startup/techlogin.h"
 #include "startup/ui/frmsetpassword.h"
 #include "support/caption_fit.h"
+#include "support/recording_canvas.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -323,6 +327,29 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
         SampleProgram::settle();
         EXPECT_GT(sheet->lstTimes->count(), 0) << "no time frames listed";
         misfits += test::CaptionMisfits(sheet, sheet->objectName() + QStringLiteral("/times"));
+    }
+    // The map's month calendar, opened with C, and the technicians' lists the map draws
+    // for the sample's day: no text runs into the text after it on its line.
+    if (auto* map = qobject_cast<frmMap*>(SampleProgram::loaded(QStringLiteral("frmMap")))) {
+        QWidget* box = program->callsheets().window(1)->txtBox[0];
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(box, Qt::Key_F5);
+        SampleProgram::settle();
+        QTest::keyClick(map, Qt::Key_C);
+        SampleProgram::settle();
+        EXPECT_TRUE(map->ctrDatePicker->isVisible()) << "C opens no calendar";
+        misfits += test::CaptionMisfits(map, QStringLiteral("frmMap/calendar"));
+        QTest::keyClick(map, Qt::Key_Escape);
+        SampleProgram::settle();
+        test::RecordingCanvas canvas;
+        MapSurface surface(canvas);
+        MapGeometry geometry = map->geometry();
+        DayRoster roster = map->roster();
+        DrawTechJobList(surface, geometry, roster, map->routeColours(), TechListOptions{true, false, false});
+        EXPECT_GT(roster.LnQty, 0) << "the sample's day lists no job";
+        misfits += test::DrawnTextMisfits(canvas.document(), QStringLiteral("frmMap/technician lists"));
+        program->window->ReturnToCallsheets();
+        SampleProgram::settle();
     }
     // The walk reached the forms of every way in: the start-up's, a menu's, a key's and
     // a form's own.

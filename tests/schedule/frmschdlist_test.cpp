@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -188,6 +190,35 @@ TEST_F(SchdListFormTest, AnEmptyListShowsOnePageAndAClickOnItsFirstLineOpensANew
     clickLine(3);
     EXPECT_FALSE(f().editing());
     EXPECT_EQ(ts.dialogs.transcript().size(), 0);
+}
+
+// Where the header's names stand, in twips from the window's left edge, measured with
+// the label's own font.
+double headerTextAt(const QLabel& header, const QString& upTo)
+{
+    const QString text = header.text();
+    const int at = int(text.lastIndexOf(upTo));
+    return (header.x() + header.contentsRect().left() +
+            QFontMetricsF(header.font()).horizontalAdvance(text.left(at))) * TwipsPerPixel;
+}
+
+TEST_F(SchdListFormTest, TheHeaderEndsWithZnOverTheZoneColumnInsideTheWindow)
+{
+    QFile zones(ts.station().paths.ZoneListTxtPath);
+    ASSERT_TRUE(zones.open(QIODevice::WriteOnly));
+    zones.write("00120\t1\r\n");
+    zones.close();
+    open();
+    const QLabel& header = *f().lblHeader;
+    ASSERT_TRUE(header.text().endsWith(QStringLiteral("JbCnt    Zn")));
+    const double zn = headerTextAt(header, QStringLiteral("Zn"));
+    const double znEnd = zn + QFontMetricsF(header.font()).horizontalAdvance(QStringLiteral("Zn")) * TwipsPerPixel;
+    EXPECT_GE(zn, ScheduleColumnLeft[frmSchdList::Zn]);
+    EXPECT_LE(znEnd, f().width() * TwipsPerPixel) << "Zn runs past the window's right edge";
+    // The job count's name stands over its own column, ahead of the zone's.
+    const double jbCnt = headerTextAt(header, QStringLiteral("JbCnt"));
+    EXPECT_GE(jbCnt, ScheduleColumnLeft[frmSchdList::Grd] + 600);
+    EXPECT_LT(jbCnt, ScheduleColumnLeft[frmSchdList::Zn]);
 }
 
 TEST_F(SchdListFormTest, AltNPressesNewItemRatherThanOpeningTheMainWindowsFileMenu)

@@ -76,6 +76,32 @@ TEST_F(JobPrintDataTest, AnArchivedJobGivesItsTextsAndNoExtensionsOrTechnician)
     EXPECT_EQ(d.ClientServiceCallAmount, QString()) << "no quick entry matches: the amounts stay empty";
 }
 
+TEST_F(JobPrintDataTest, AReprintNamesTheTechnicianTheJobWasCreatedForAsTheFirstPrintDid)
+{
+    const struct {
+        const char* what;
+        const char* history;
+        const char* techName;
+    } cases[] = {
+        {"scheduled for a technician", "4/3/26 9:05 AL: Job created by AL, Schdld for 16 THU 9-12 BT", "Bo Tinker"},
+        {"initials in another case", "4/3/26 9:05 AL: Job created by AL, Schdld for 16 THU 9-12 bt\r\n4/6/26 10:00 AL: x",
+         "Bo Tinker"},
+        {"scheduled without a technician", "4/3/26 9:05 AL: Job created by AL, Schdld for 16 THU 9-12", ""},
+        {"an unlisted technician", "4/3/26 9:05 AL: Job created by AL, Schdld for 16 THU 9-12 ZZ", ""},
+        {"not scheduled", "4/3/26 9:05 AL: Job created by AL", ""},
+        {"a later line only", "4/3/26 9:05 AL: Job created by AL\r\n4/6/26 10:00 AL: Dsptchd to BT", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JobRecord current = currentJob();
+        current.History = QString::fromLatin1(c.history);
+        EXPECT_EQ(gather(current).TechName, QString::fromLatin1(c.techName));
+        ArchivedJobRecord archived = archivedJob();
+        archived.History = QString::fromLatin1(c.history);
+        EXPECT_EQ(gather(archived).TechName, QString::fromLatin1(c.techName));
+    }
+}
+
 TEST_F(JobPrintDataTest, ANewJobTakesTheWindowAndTheCallSheetBoxes)
 {
     s.net.Departmentalize = true;

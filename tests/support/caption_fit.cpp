@@ -1,10 +1,14 @@
 #include "support/caption_fit.h"
 
 #include "core/ui/wrappingoption.h"
+#include "support/recording_canvas.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -12,9 +16,12 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace wf::test {
 
@@ -37,7 +44,15 @@ QString controlName(const QWidget* w)
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
-void checkLabel(QLabel* label, const QString& form, QList<CaptionMisfit>& out)
+// The part of the control that lies inside its window's edges, in the control's
+// coordinates.
+QRect insideWindow(const QWidget* control, const QWidget* window)
+{
+    const QPoint corner = control->mapTo(window, QPoint(0, 0));
+    return (window->rect() & control->rect().translated(corner)).translated(-corner);
+}
+
+void checkLabel(QLabel* label, const QWidget* window, const QString& form, QList<CaptionMisfit>& out)
 {
     const QString text = label->text();
     if (text.trimmed().isEmpty() || label->textFormat() == Qt::RichText ||
@@ -50,6 +65,9 @@ void checkLabel(QLabel* label, const QString& form, QList<CaptionMisfit>& out)
         indent = label->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
     if (indent > 0)
         room.setWidth(room.width() - indent);
+    // A label that runs past its window's edge shows only what lies inside it.
+    if (const QRect inside = insideWindow(label, window); !inside.isEmpty())
+        room.setRight(std::min(room.right(), inside.right()));
     int flags = Qt::TextExpandTabs | (label->buddy() ? Qt::TextShowMnemonic : 0);
     if (label->wordWrap()) {
         const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), flags | Qt::TextWordWrap, text);
@@ -158,6 +176,31 @@ void checkInsideParent(QAbstractButton* button, const QString& form, QList<Capti
         out.append({form, controlName(button), button->text(), fm.height(), std::max(0, shown), true});
 }
 
+// The day names over a month calendar's columns: the first row of its day grid while
+// the calendar shows them, each in its column as the grid's cells show their texts.
+void checkCalendar(QCalendarWidget* calendar, const QString& form, QList<CaptionMisfit>& out)
+{
+    // A calendar lays its columns out once it shows.
+    if (!calendar->isVisible() || calendar->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader)
+        return;
+    auto* grid = calendar->findChild<QTableView*>();
+    if (!grid || !grid->model())
+        return;
+    // Each cell's text stands in by the focus frame's margin and a pixel on each side,
+    // and is cut short when its exact width passes what is left.
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    const int first = calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+    for (int column = first; column < grid->model()->columnCount(); ++column) {
+        const QModelIndex cell = grid->model()->index(0, column);
+        const QString text = cell.data(Qt::DisplayRole).toString();
+        const QVariant font = cell.data(Qt::FontRole);
+        const double need = QFontMetricsF(font.isValid() ? font.value<QFont>() : grid->font()).horizontalAdvance(text);
+        const int room = grid->columnWidth(column) - margin;
+        if (!text.isEmpty() && need > room)
+            out.append({form, controlName(calendar), text, int(std::ceil(need)), room, false});
+    }
+}
+
 } // namespace
 
 QList<CaptionMisfit> CaptionMisfits(QWidget* window, const QString& formName)
@@ -168,7 +211,7 @@ QList<CaptionMisfit> CaptionMisfits(QWidget* window, const QString& formName)
             continue;
         if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->pixmap().isNull() && !label->movie())
-                checkLabel(label, formName, out);
+                checkLabel(label, window, formName, out);
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             if (qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
                 checkButton(button, formName, out);
@@ -178,6 +221,33 @@ QList<CaptionMisfit> CaptionMisfits(QWidget* window, const QString& formName)
             checkFrame(frame, formName, out);
         } else if (auto* list = qobject_cast<QListWidget*>(w)) {
             checkList(list, formName, out);
+        } else if (auto* calendar = qobject_cast<QCalendarWidget*>(w)) {
+            checkCalendar(calendar, formName, out);
+        }
+    }
+    return out;
+}
+
+QList<CaptionMisfit> DrawnTextMisfits(const RecordedDocument& drawing, const QString& formName)
+{
+    std::map<std::pair<int, double>, QList<DrawnItem>> lines;
+    for (const DrawnItem& item : drawing.texts())
+        if (!item.text.trimmed().isEmpty())
+            lines[{item.page, item.y}].append(item);
+    QList<CaptionMisfit> out;
+    for (auto& [place, items] : lines) {
+        std::sort(items.begin(), items.end(), [](const DrawnItem& a, const DrawnItem& b) { return a.x < b.x; });
+        for (qsizetype k = 0; k + 1 < items.size(); ++k) {
+            const DrawnItem& text = items[k];
+            const DrawnItem& next = items[k + 1];
+            QString shown = text.text;
+            while (shown.endsWith(QLatin1Char(' ')))
+                shown.chop(1);
+            // The drawing's fonts are sized in twips.
+            const double needed = QFontMetricsF(twipsFont(text.font)).horizontalAdvance(shown);
+            if (text.x + needed > next.x)
+                out.append({formName, QStringLiteral("drawn text before \"%1\"").arg(next.text.trimmed()), shown,
+                            int(std::ceil(needed / TwipsPerPixel)), int((next.x - text.x) / TwipsPerPixel), false});
         }
     }
     return out;

@@ -137,6 +137,11 @@ void frmArchvBrwse::load()
     loaded_ = true;
     CallsheetWindowSet& windows = windowSet();
     SaveActvFrmNmbr = windows.page.ActiveCallsheet;
+    if (QMdiArea* area = windows.main().mdiArea()) {
+        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+            stacking_.append(sub);
+        cameFrom_ = area->activeSubWindow();
+    }
     PlaceArchiveSheets();
     ShowArchivePage();
 }
@@ -347,7 +352,7 @@ void frmArchvBrwse::cmdExit_Click()
     if (SearchRunning)
         SearchCancelRequested = true;
     else if (!caption().startsWith(QLatin1String("Searching"))) {
-        CloseBrowser();
+        CloseBrowser(false);
         return;
     }
     setCaption(ArchivePageCaption(memory_.ArchivePageFirstSheet, memory_.ArchivedCallsheetCount));
@@ -376,11 +381,11 @@ void frmArchvBrwse::runDeferred()
     action();
 }
 
-void frmArchvBrwse::CloseBrowser()
+void frmArchvBrwse::CloseBrowser(bool toCallsheet)
 {
     if (SearchRunning) {
         SearchCancelRequested = true;
-        deferred_ = [this] { CloseBrowser(); };
+        deferred_ = [this, toCallsheet] { CloseBrowser(toCallsheet); };
         closing_ = true;
         return;
     }
@@ -388,10 +393,34 @@ void frmArchvBrwse::CloseBrowser()
     CallsheetWindowSet& windows = windowSet();
     const qint16 saved = SaveActvFrmNmbr;
     windows.page.ActiveCallsheet = saved;
+    const QList<QPointer<QMdiSubWindow>> stacking = stacking_;
+    const QPointer<QMdiSubWindow> cameFrom = cameFrom_;
     for (int i = 1; i <= CallsheetPageState::WindowCount; ++i)
         if (frmArchiveSheet* pane = ArchiveSheetPanes[i])
             pane->Unload();
     Unload();
+    // The window area hands the activation on as the panes go, which raises a window
+    // that stood behind the call sheets over them: the windows stand again as they were,
+    // those opened meanwhile over them.
+    QList<QMdiSubWindow*> order;
+    for (const QPointer<QMdiSubWindow>& sub : stacking)
+        if (sub)
+            order.append(sub);
+    for (QMdiSubWindow* sub : windows.main().mdiArea()->subWindowList(QMdiArea::StackingOrder))
+        if (!order.contains(sub))
+            order.append(sub);
+    for (QMdiSubWindow* sub : order)
+        if (sub->isVisible() && sub->widget() && sub->widget()->isVisible())
+            sub->raise();
+    // A clerk who opened the browser from another window than a call sheet (the jobs
+    // window, say) is taken back there rather than to a call sheet.
+    Form* other = cameFrom && cameFrom->isVisible() ? qobject_cast<Form*>(cameFrom->widget()) : nullptr;
+    if (!toCallsheet && other && !qobject_cast<frmCallSheet*>(other)) {
+        windows.main().mdiArea()->setActiveSubWindow(cameFrom);
+        QWidget* focus = other->focusWidget();
+        (focus && other->isAncestorOf(focus) ? focus : other)->setFocus();
+        return;
+    }
     // The window area may hand the activation on to another call sheet window as the
     // panes go; the saved window is the one in use all the same.
     if (!windows.callsheetIsActiveForm() || windows.page.ActiveCallsheet != saved) {

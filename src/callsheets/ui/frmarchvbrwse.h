@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 
+class QMdiSubWindow;
 class QPushButton;
 
 namespace wf {
@@ -75,8 +76,11 @@ public:
     void ShowLastArchivePage();
     void Search();
     void cmdExit_Click();
-    // Puts the call sheet window saved back in use and unloads the panes and the bar.
-    void CloseBrowser();
+    // Puts the call sheet window saved back in use and unloads the panes and the bar;
+    // the windows under the panes stand as they stood when the browser opened, and
+    // `toCallsheet` false (Exit) brings back in front another window the clerk opened
+    // the browser from.
+    void CloseBrowser(bool toCallsheet = true);
     // Runs the action now; while a search runs, calls the search off first and runs
     // the action once the search has stopped, so that nothing runs inside it.
     void whenIdle(std::function<void()> action);
@@ -102,6 +106,10 @@ private:
     bool KeyHandledByBar = false;
     bool closing_ = false;
     std::function<void()> deferred_;
+    // The main window's windows as the browser found them, bottom to top, and the one
+    // in use then.
+    QList<QPointer<QMdiSubWindow>> stacking_;
+    QPointer<QMdiSubWindow> cameFrom_;
 };
 
 // Opens the archive browser of these call sheet windows (or brings it forward).

@@ -17,6 +17,7 @@
 #include "files/jobrecord.h"
 #include "jobs/jobsearch.h"
 #include "jobs/ui/frmwipreview.h"
+#include "jobs/ui/opencombolist.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -198,9 +199,10 @@ void frmInvPrint::buildControls()
     cboDept->setObjectName(QStringLiteral("cboDept"));
     cboDept->setEditable(true);
     placeTwips(cboDept, 3420, 500, 2600, 300);
+    cboDeptList = OpenComboList(cboDept, "cboDeptList", 2200);
     auto* hint = new QLabel(QStringLiteral("Press Enter after typing to insert a new name permanently into the list"), this);
     hint->setWordWrap(true);
-    placeTwips(hint, 3420, 880, 2600, 640);
+    placeTwips(hint, 3420, 3060, 2600, 640);
 
     cmdPrint = new QPushButton(QStringLiteral("OK"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));

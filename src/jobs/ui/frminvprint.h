@@ -10,6 +10,7 @@
 #include <memory>
 
 class QComboBox;
+class QListView;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -55,6 +56,7 @@ public:
     QListWidget* lstTechs = nullptr;
     QLabel* lblDept = nullptr;
     QComboBox* cboDept = nullptr;
+    QListView* cboDeptList = nullptr;  // the department list, always open under cboDept
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdCancel = nullptr;
 

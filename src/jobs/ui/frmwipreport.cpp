@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "jobs/jobsearch.h"
 #include "jobs/ui/frmwipreview.h"
+#include "jobs/ui/opencombolist.h"
 #include "jobs/ui/wipreportsteps.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -137,27 +138,8 @@ void frmWipReport::buildControls()
     QFont fixedPitch(mapFontFamily(QStringLiteral("Courier New")));
     cboFndItm->setFont(fixedPitch);
     placeTwips(cboFndItm, 180, 720, 4650, FindTextHeight);
-    // The list stands open under the text, as the old simple combo box: it shows the
-    // combo's own lines, follows its current line, shows and hides with it, and a
-    // click on a line chooses it as a choice in the combo does. It never takes the
-    // focus, so typing stays in the text.
-    cboFndItmList = new QListView(this);
-    cboFndItmList->setObjectName(QStringLiteral("cboFndItmList"));
-    cboFndItmList->setModel(cboFndItm->model());
-    cboFndItmList->setFont(fixedPitch);
-    cboFndItmList->setFocusPolicy(Qt::NoFocus);
-    cboFndItmList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    placeTwips(cboFndItmList, 180, 720 + FindTextHeight, 4650, 3555 - FindTextHeight);
-    cboFndItm->installEventFilter(this);
-    connect(cboFndItm, &QComboBox::currentIndexChanged, this, [this](int row) {
-        cboFndItmList->setCurrentIndex(cboFndItm->model()->index(row, 0));
-    });
-    connect(cboFndItmList, &QListView::clicked, this, [this](const QModelIndex& index) {
-        cboFndItm->setCurrentIndex(index.row());
-        emit cboFndItm->activated(index.row());
-    });
+    cboFndItmList = OpenComboList(cboFndItm, "cboFndItmList", 3555 - FindTextHeight);
     cboFndItm->hide();
-    cboFndItmList->hide();
 
     lblQty = new QLabel(QStringLiteral("Quantity"), this);
     lblQty->setObjectName(QStringLiteral("lblQty"));
@@ -213,13 +195,6 @@ void frmWipReport::logOut(bool on)
 {
     if (main_.ZeriDudideMode() && SetLogOutTimer)
         SetLogOutTimer(on);
-}
-
-bool frmWipReport::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == cboFndItm && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
-        cboFndItmList->setVisible(event->type() == QEvent::Show);
-    return Form::eventFilter(watched, event);
 }
 
 void frmWipReport::setReportHeight(int twips)
@@ -332,6 +307,10 @@ void frmWipReport::setUpKind(const QString& kind)
         cmdYes->setFocus();
     } else if (kind == querykind::FindItem) {
         setReportHeight(FindItemHeight);
+        // Grown, the window reaches down over the jobs window standing under it, which
+        // must not hide the find list.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->raise();
         cboFndItm->show();
         cmdExit->show();
         for (QWidget* w : std::initializer_list<QWidget*>{cmdYes, cmdNo, cmdEnter, txtEnter, opt1, opt2, opt3})

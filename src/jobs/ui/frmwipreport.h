@@ -117,7 +117,6 @@ public:
     bool stockFindListWired_ = false;
     bool stockFindListFilling_ = false;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_Activate() override;
     void Form_Deactivate() override;
     // The window's height in twips (its frame included).

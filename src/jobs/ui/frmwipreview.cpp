@@ -906,6 +906,17 @@ void frmWipReview::optPartOrder_Click()
         return true;
     };
     main_.formRequests().showPartsRequestForJob(station_, request);
+    // The window area hands the activation to whichever window it takes as the next
+    // when the request window goes; the clerk comes back here, in front.
+    if (Form* requestWindow = Form::findLoaded(QStringLiteral("frmPrtsRqst")))
+        connect(requestWindow, &Form::unloaded, this, [this] {
+            if (isUnloaded() || !isVisible())
+                return;
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                main_.mdiArea()->setActiveSubWindow(sub);
+            QWidget* focus = focusWidget();
+            (focus && isAncestorOf(focus) ? focus : static_cast<QWidget*>(pctControls))->setFocus();
+        });
 }
 
 void frmWipReview::optFundsReceipt_Click()

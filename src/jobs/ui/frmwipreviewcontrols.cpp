@@ -155,6 +155,22 @@ void frmWipReview::buildControls()
     label("Label4", "Item Make(s)", 2040, 2955, 2055, 225, Qt::black);
     label("Label6", "Date and Time", 4085, 2955, 2055, 225, Qt::black);
     label("Label5", "Problem to be solved, and/or Description of Customer's Request", 0, 3600, 6135, 255, Qt::black);
+
+    // Tab goes through the controls by their tab positions: the job's boxes, the notes,
+    // the statuses, the history, then the controls area with its actions, buttons and
+    // search, the last two statuses and the find options.
+    QWidget* const order[] = {txtCstmrNm,     txtCstmrAddrs,  txtCstmrCty,      txtCstmrTel1,  txtTelSffx[3],
+                              txtCstmrTel2,   txtTelSffx[4],  txtLctnNm,        txtLctnAddrs,  txtLctnCty,
+                              txtLctnTel1,    txtTelSffx[8],  txtLctnTel2,      txtTelSffx[9], txtApplTp,
+                              txtApplMk,      txtAppmnt,      txtDscrptn,       cmdMoreInfo,   chkSchdl,
+                              chkSchdld,      chkDsptchd,     chkWtngTch,       chkWtngPrts,   chkAuthoPndng,
+                              chkCmpltd,      chkOthr,        txtHistory,       pctControls,   optScheduling,
+                              optFundsReceipt, optPartOrder,  optUisConnection, cmdArchive,    cmdExit,
+                              cmdSrch,        txtEnter,       lstDbase,         optAppnd,      optPrint,
+                              chkDelete,      chkRcrdd,       lstSlctUIS,       optFndInv,     optFndNm,
+                              optFndAddrs,    optFindTel,     optFndPO};
+    for (size_t k = 1; k < std::size(order); ++k)
+        QWidget::setTabOrder(order[k - 1], order[k]);
 }
 
 void frmWipReview::buildJobBoxes()
@@ -414,6 +430,12 @@ void frmWipReview::buildControlsArea()
 
     cmdArchive = new QPushButton(QStringLiteral("run archi&Ve routine, whole file"), pctControls);
     cmdArchive->setObjectName(QStringLiteral("cmdArchive"));
+    // The window's 9.75-point face fills the button to its edges; at 8.25 points the
+    // caption has room.
+    QFont archiveFont(mapFontFamily(QStringLiteral("MS Sans Serif")));
+    archiveFont.setPointSizeF(8.25);
+    archiveFont.setBold(true);
+    cmdArchive->setFont(archiveFont);
     placeTwips(cmdArchive, 5040, 1035, 2475, 255);
     connect(cmdArchive, &QPushButton::clicked, this, [this] { cmdArchive_Click(); });
     cmdExit = new QPushButton(QStringLiteral("Exit"), pctControls);

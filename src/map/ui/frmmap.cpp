@@ -101,6 +101,12 @@ frmMap::frmMap(Station& station, QWidget* parent)
 
     ctrDatePicker = new QCalendarWidget(this);
     ctrDatePicker->setObjectName(QStringLiteral("ctrDatePicker"));
+    // The month calendar as the date picker shows it: US day names from Sunday, no week
+    // numbers, so that the columns have room for "Wed".
+    ctrDatePicker->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    ctrDatePicker->setFirstDayOfWeek(Qt::Sunday);
+    ctrDatePicker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    ctrDatePicker->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     placeTwips(ctrDatePicker, 720, 4230, 3330, 2820);
     ctrDatePicker->hide();
     connect(ctrDatePicker, &QCalendarWidget::clicked, this, &frmMap::ctrDatePicker_DateClick);

@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -207,8 +208,17 @@ void frmSchdList::buildControls()
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
     placeTwips(lblHeader, 0, HeaderTop, FormWidth + 600, 210);
     // The header names the list's columns in the list's own face, which the bold face
-    // of the form's labels would run past the window's edge.
-    lblHeader->setFont(QFont(mapFontFamily(QStringLiteral("MS Sans Serif")), 8, QFont::Normal));
+    // of the form's labels would run past the window's edge. Its letters are set closer
+    // or wider so that its last name, "Zn", stands over the zone column, as it did in
+    // the face the header was written for.
+    QFont headerFont(mapFontFamily(QStringLiteral("MS Sans Serif")), 8, QFont::Normal);
+    const QString lead = HeaderText.chopped(2);
+    const double leadWidth = QFontMetricsF(headerFont).horizontalAdvance(lead);
+    const double zoneText = (ScheduleColumnLeft[Zn] + 30) / double(TwipsPerPixel);
+    headerFont.setLetterSpacing(QFont::AbsoluteSpacing, (zoneText - leadWidth) / lead.size());
+    lblHeader->setFont(headerFont);
+    lblHeader->setIndent(0);
+    lblHeader->setMargin(0);
 
     panel_ = new QWidget(this);
     panel_->setObjectName(QStringLiteral("Panel"));

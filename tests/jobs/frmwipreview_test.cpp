@@ -27,7 +27,7 @@
 #include "schedule/ui/frmschdlist.h"
 #include "program/ui/frmmdimenu.h"
 #include "startup/managerpassword.h"
-#include "support/tab_chain.h"
+#include "support/tab_walk.h"
 #include "support/customer_dbase.h"
 #include "support/recording_form_requests.h"
 #include "support/recording_sound.h"

@@ -111,19 +111,25 @@ QByteArray wholeRecords(const Catalogue& files, int number)
     return bytes;
 }
 
-// Both files read whole through the catalogue (a waiting write intent applied first).
-StockCatalogueFiles readCatalogueFiles(Catalogue& files)
+void tellFailure(Station& station, const FileError& error)
+{
+    station.env.dialogs->tell(SortFailedMessage(error, station.paths.StckListPath), Icon::Exclamation,
+                              QString::fromLatin1(SortFailedTitle));
+}
+
+} // namespace
+
+StockCatalogueFiles ReadStockCatalogueFiles(Catalogue& files)
 {
     StockListFilesOpen open(files);
     return {wholeRecords(files, stockfiles::StckList), wholeRecords(files, stockfiles::StckAux)};
 }
 
-// Replaces StckList and StckAux as one set; the caller holds both write sections and
-// has none of the stock list files open. The temporaries are renamed only once the
-// list of renames is on the disk, so a kill between the two renames is finished by
-// the next OpenStockListFiles. A failure before the first rename leaves both files
-// as they were; a failure of the second puts the first back from `old`.
-void replaceCatalogueFiles(Station& station, const StockCatalogueFiles& now, const StockCatalogueFiles& old)
+// The temporaries are renamed only once the list of renames is on the disk, so a kill
+// between the two renames is finished by the next OpenStockListFiles. A failure before
+// the first rename leaves both files as they were; a failure of the second puts the
+// first back from `old`.
+void ReplaceStockCatalogueFiles(Station& station, const StockCatalogueFiles& now, const StockCatalogueFiles& old)
 {
     const QString listPath = resolveCaseInsensitive(station.paths.StckListPath);
     const QString auxPath = resolveCaseInsensitive(station.paths.StckAuxPath);
@@ -158,21 +164,13 @@ void replaceCatalogueFiles(Station& station, const StockCatalogueFiles& now, con
         try {
             writeFileAtomically(listPath, old.list);
         } catch (const FileError&) {
-            // The local copy still holds the catalogue as it was.
+            // Nothing more can be put back here; the sort and the deletion keep a local copy.
         }
         QFile::remove(auxTemporary);
         throw;
     }
     RemoveFileSetJournal(folder, setName);
 }
-
-void tellFailure(Station& station, const FileError& error)
-{
-    station.env.dialogs->tell(SortFailedMessage(error, station.paths.StckListPath), Icon::Exclamation,
-                              QString::fromLatin1(SortFailedTitle));
-}
-
-} // namespace
 
 QString NumberTakenMessage(const QString& number)
 {
@@ -470,7 +468,7 @@ StockDeletion DeleteStockCatalogueItem(Station& station, qint64 record, const St
     try {
         ExclusiveWriteSection listSection(station, station.paths.StckListPath);
         ExclusiveWriteSection auxSection(station, station.paths.StckAuxPath);
-        const StockCatalogueFiles old = readCatalogueFiles(files);
+        const StockCatalogueFiles old = ReadStockCatalogueFiles(files);
         const qint64 count = old.list.size() / ListLength;
         if (record < 1 || record > count || itemAt(old.list, record - 1).toRecord() != asShown.toRecord()) {
             station.env.dialogs->tell(QString::fromLatin1(ItemChangedMeanwhileMessage));
@@ -478,7 +476,7 @@ StockDeletion DeleteStockCatalogueItem(Station& station, qint64 record, const St
         }
         writeFileAtomically(StockListBackupPath(station), old.list);
         writeFileAtomically(StockAuxBackupPath(station), old.aux);
-        replaceCatalogueFiles(station, WithoutStockItem(old.list, old.aux, record), old);
+        ReplaceStockCatalogueFiles(station, WithoutStockItem(old.list, old.aux, record), old);
         return StockDeletion::Deleted;
     } catch (const FileError& error) {
         TellRecordWriteFailure(station, error.fileName(), error);
@@ -511,7 +509,7 @@ StockSortOutcome SortAndIndexStockList(Station& station, qint64 itemCount)
     try {
         ExclusiveWriteSection listSection(station, station.paths.StckListPath);
         ExclusiveWriteSection auxSection(station, station.paths.StckAuxPath);
-        const StockCatalogueFiles old = readCatalogueFiles(files);
+        const StockCatalogueFiles old = ReadStockCatalogueFiles(files);
         if (old.list.size() / ListLength > MostStockItems)
             throw FileError(err::Overflow, station.paths.StckIndxPath);
         writeFileAtomically(station.paths.StckListTmpPath, old.list);
@@ -519,7 +517,7 @@ StockSortOutcome SortAndIndexStockList(Station& station, qint64 itemCount)
         caption(QStringLiteral("Main List"));
         const StockCatalogueFiles sorted = SortStockCatalogue(old.list, old.aux, itemCount, gauge);
         caption(QStringLiteral("Now re-writing the sorted file"));
-        replaceCatalogueFiles(station, sorted, old);
+        ReplaceStockCatalogueFiles(station, sorted, old);
         caption(QStringLiteral("Will now create a new index"));
         const StockIndexBuild index = BuildStockIndex(sorted.list, gauge);
         ExclusiveWriteSection indexSection(station, station.paths.StckIndxPath);

@@ -11,6 +11,7 @@
 
 namespace wf {
 
+class Catalogue;
 class FileError;
 class ProgressGauge;
 class Station;
@@ -96,6 +97,16 @@ qint64 ItemListingNumber(QByteArrayView list, qint64 except, const QString& numb
 // The catalogue and supplement without record `record` (the records after it one
 // lower, each supplement staying with its item).
 StockCatalogueFiles WithoutStockItem(QByteArrayView list, QByteArrayView aux, qint64 record);
+
+// Both files' whole records, read through the catalogue (a waiting write intent and
+// a set left halfway replaced finished first). Throws FileError.
+StockCatalogueFiles ReadStockCatalogueFiles(Catalogue& files);
+
+// Replaces StckList and StckAux with `now` as the set StockListSetName, so that no
+// kill leaves the two out of step; `old` is what they hold now. The caller holds both
+// files' write sections and has none of the stock list files open. Throws FileError;
+// a failed replacement leaves both files as they were.
+void ReplaceStockCatalogueFiles(Station& station, const StockCatalogueFiles& now, const StockCatalogueFiles& old);
 
 // ---- Station operations ----
 

@@ -37,6 +37,21 @@ Currency costOf(const QString& text)
 QString notesOfRecord(QString notes) { return notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 QString notesOfBox(QString notes) { return notes.replace(QStringLiteral("\n"), QStringLiteral("\r\n")); }
 
+// The catalogue with item `record` and its supplement replaced; a supplement file
+// that ends before the item's record is filled up to it with zero bytes, as a write
+// past its end leaves them.
+StockCatalogueFiles withRecords(const StockCatalogueFiles& old, qint64 record, const StockListRecord& item,
+                                const StockAuxRecord& aux)
+{
+    StockCatalogueFiles now = old;
+    now.list.replace((record - 1) * StockListRecord::Length, StockListRecord::Length, item.toRecord());
+    const qint64 at = (record - 1) * StockAuxRecord::Length;
+    if (now.aux.size() < at + StockAuxRecord::Length)
+        now.aux.resize(at + StockAuxRecord::Length, '\0');
+    now.aux.replace(at, StockAuxRecord::Length, aux.toRecord());
+    return now;
+}
+
 } // namespace
 
 SupplementLoaded ReadSupplement(Station& station, qint64 record)
@@ -88,13 +103,14 @@ SupplementSave RecordSupplement(Station& station, qint64 record, const QString& 
 {
     Catalogue& files = station.catalogue;
     {
-        // From the read of the item to the writes of both records no other station
+        // From the read of the item to the replacement of both files no other station
         // sorts, deletes or records the catalogue.
         ExclusiveWriteSection listSection(station, station.paths.StckListPath);
         ExclusiveWriteSection auxSection(station, station.paths.StckAuxPath);
-        StockListFilesOpen open(files);
-        if (record >= 1 && record <= files.recordCount(stockfiles::StckList)) {
-            StockListRecord item = ReadStockListRecord(files, record);
+        const StockCatalogueFiles old = ReadStockCatalogueFiles(files);
+        if (record >= 1 && record <= old.list.size() / StockListRecord::Length) {
+            StockListRecord item = StockListRecord::fromRecord(
+                old.list.mid((record - 1) * StockListRecord::Length, StockListRecord::Length));
             if (sameControllingNumber(ControllingPartNumber(item), controllingAsLoaded)) {
                 std::array<QString*, SupplementTruckBoxes> minimums = {&item.TruckType1Min, &item.TruckType2Min,
                                                                        &item.TruckType3Min};
@@ -119,8 +135,10 @@ SupplementSave RecordSupplement(Station& station, qint64 record, const QString& 
                     aux.OtherPartNumbers[size_t(i)] = TrimBlanks(o[size_t(5 + i)]);
                 aux.Notes = notesOfBox(TrimBlanks(o[10]));
 
-                files.putRecord(stockfiles::StckList, record, item.toRecord());
-                files.putRecord(stockfiles::StckAux, record, aux.toRecord());
+                // The item's marks and its supplement are replaced as one set: a station
+                // stopped between two writes in place would leave an "O" over another
+                // save's supplement, or over none.
+                ReplaceStockCatalogueFiles(station, withRecords(old, record, item, aux), old);
                 return SupplementSave::Written;
             }
         }

@@ -52,7 +52,9 @@ int FirstRefusedTruckBox(const SupplementEntries& entries);
 // the item shown (another station's sort or deletion moves items), gets the marks ("T"
 // from an enabled, filled Type 1 box alone; "O" when any of boxes 3 to 13 is filled)
 // and the minimums of the enabled boxes; its supplement is written whole, blank fields
-// over any old text. ChangedMeanwhile is told. Throws FileError.
+// over any old text. The two files are replaced as one set (ReplaceStockCatalogueFiles),
+// so a kill or a failed write leaves the item and its supplement both as they were or
+// both saved. ChangedMeanwhile is told. Throws FileError.
 enum class SupplementSave { Written, ChangedMeanwhile };
 SupplementSave RecordSupplement(Station& station, qint64 record, const QString& controllingAsLoaded,
                                 const SupplementEntries& entries);

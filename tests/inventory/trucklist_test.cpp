@@ -1,11 +1,17 @@
 #include "inventory/trucklist.h"
 
+#include "core/errors.h"
 #include "inventory/minimums.h"
 #include "inventory/stocksupplement.h"
 #include "inventory_fixture.h"
 #include "platform/dialogs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace wf {
 namespace truck_list_test {
@@ -97,6 +103,55 @@ TEST_F(TruckListTest, ASupplementForAnItemMovedMeanwhileIsNotWritten)
     EXPECT_EQ(ReadBytes(s.paths.StckListPath), before);
     EXPECT_EQ(RecordSupplement(s, 2, QStringLiteral("p2"), entries), SupplementSave::Written);
     EXPECT_EQ(RecordOf<StockListRecord>(ReadBytes(s.paths.StckListPath), 2).TruckMark, QStringLiteral("T"));
+}
+
+// The item's marks and its supplement are saved together or not at all: a supplement
+// that cannot be written (here the file may not grow past its one record) leaves the
+// item's record as it was too, and nothing of the save behind in the folder. Saved,
+// the supplement goes to its item's number, the records between left as a write past
+// the end leaves them.
+TEST_F(TruckListTest, TheItemsMarksAndItsSupplementAreSavedTogetherOrNotAtAll)
+{
+    WriteFile(s.paths.StckListPath,
+              QList<StockListRecord>{StockItem("P1", "One"), StockItem("P2", "Two"), StockItem("P3", "Three")});
+    StockAuxRecord first;
+    first.BestVendor = QStringLiteral("Kept");
+    WriteFile(s.paths.StckAuxPath, QList<StockAuxRecord>{first});
+    const QByteArray list = ReadBytes(s.paths.StckListPath);
+    const QByteArray aux = ReadBytes(s.paths.StckAuxPath);
+    // A replacement's temporaries and its list of renames.
+    const auto leftovers = [folder = QFileInfo(s.paths.StckListPath).absoluteDir()] {
+        return folder.entryList({QStringLiteral("*.new"), QStringLiteral("*.set")}, QDir::Files | QDir::Hidden);
+    };
+    SupplementEntries entries;
+    entries.truckMinimums[0] = QStringLiteral("2");
+    entries.others[2] = QStringLiteral("Vendor");
+
+    struct rlimit kept;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit oneRecord = kept;
+    oneRecord.rlim_cur = StockAuxRecord::Length;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &oneRecord), 0);
+    EXPECT_THROW(RecordSupplement(s, 3, QStringLiteral("P3"), entries), FileError);
+    ::setrlimit(RLIMIT_FSIZE, &kept);
+    std::signal(SIGXFSZ, ignored);
+    EXPECT_EQ(ReadBytes(s.paths.StckListPath), list);
+    EXPECT_EQ(ReadBytes(s.paths.StckAuxPath), aux);
+    EXPECT_EQ(leftovers(), QStringList());
+
+    ASSERT_EQ(RecordSupplement(s, 3, QStringLiteral("P3"), entries), SupplementSave::Written);
+    const StockListRecord item = RecordOf<StockListRecord>(ReadBytes(s.paths.StckListPath), 3);
+    EXPECT_EQ(item.TruckMark, QStringLiteral("T"));
+    EXPECT_EQ(item.OtherMark, QStringLiteral("O"));
+    EXPECT_EQ(item.TruckType1Min.trimmed(), QStringLiteral("2"));
+    const QByteArray saved = ReadBytes(s.paths.StckAuxPath);
+    ASSERT_EQ(saved.size(), 3 * StockAuxRecord::Length);
+    EXPECT_EQ(saved.first(StockAuxRecord::Length), aux);
+    EXPECT_EQ(saved.sliced(StockAuxRecord::Length, StockAuxRecord::Length), QByteArray(StockAuxRecord::Length, '\0'));
+    EXPECT_EQ(RecordOf<StockAuxRecord>(saved, 3).BestVendor.trimmed(), QStringLiteral("Vendor"));
+    EXPECT_EQ(ReadSupplement(s, 3).aux.BestVendor.trimmed(), QStringLiteral("Vendor"));
+    EXPECT_EQ(leftovers(), QStringList());
 }
 
 } // namespace truck_list_test

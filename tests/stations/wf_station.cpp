@@ -3,6 +3,7 @@
 //   wf_station load  <work> [--stations N] [--ops M] [--seed S] [--broken] [--expect-faults]
 //   wf_station crash <work> [--stations N] [--kills K] [--seed S] [--broken] [--expect-faults]
 //   wf_station cstmrdbs <work> [--stations N] [--kills K] [--seed S]
+//   wf_station stcklist <work> [--stations N] [--kills K] [--seed S]
 //   wf_station run   <work> <station> <seed> <round> <ops> [--broken] [--race G]
 //                                          (one station; what load and crash start)
 //   wf_station verify <work> <stations>
@@ -17,6 +18,10 @@
 // five files (the CstmrDbs race group), and the moment a set's list of renames appears
 // in a station's folder every other station is killed, the one renaming among them,
 // while the folder's own station goes on a while with the set as the kill left it.
+// stcklist is the crash run aimed at the stock catalogue: every round runs only its
+// writers (the StckList race group), and the moment StckList's write intent is written
+// or the list of renames of StckList with StckAux appears in the net data, every
+// station is killed, so kills land between the writes of an item and its supplement.
 // Each prints a summary line and ends with 0 when the verifier found nothing (with
 // --expect-faults: only when it found something, which is how the broken write paths
 // are shown to be caught).
@@ -38,6 +43,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -169,7 +175,7 @@ int runLoad(const Options& o)
 }
 
 // What a crash run's kills aim at.
-enum class Aim { Anywhere, CstmrDbsSets };
+enum class Aim { Anywhere, CstmrDbsSets, StockCatalogue };
 
 int raceGroupNamed(const char* file)
 {
@@ -179,30 +185,40 @@ int raceGroupNamed(const char* file)
     throw std::runtime_error(std::string("no race group ") + file);
 }
 
-// Tells when a list of renames appears in a station's customer-database folder: its
-// writer is then between the list and its last rename, or has just done them.
-class SetJournalWatch {
+// Tells when one of the watched files is written or appears: in a station's
+// customer-database folder its list of renames (its writer is then between the list
+// and its last rename, or has just done them); in the net data StckList's write
+// intent or the list of renames of StckList with StckAux.
+class FileWatch {
 public:
-    SetJournalWatch(const WorkFolder& work, int stations)
+    // Stands for the net data, which every station shares.
+    static constexpr int Shared = -2;
+
+    FileWatch(const WorkFolder& work, int stations, Aim aim)
         : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         if (fd_ < 0)
-            throw std::runtime_error("cannot watch the customer database folders");
+            throw std::runtime_error("cannot watch the stations' folders");
+        if (aim == Aim::StockCatalogue) {
+            add(work.netData(), Shared, IN_MODIFY | IN_MOVED_TO | IN_CREATE);
+            names_ = {QByteArrayLiteral("StckList.wal"),
+                      QFileInfo(wf::FileSetJournalPath(work.netData(), QLatin1String(wf::StockListSetName)))
+                          .fileName()
+                          .toUtf8()};
+            return;
+        }
         for (int i = 0; i < stations; ++i) {
             const QString folder = work.stationRoot(i) + QStringLiteral("/local/CstmrDbs");
-            const int wd = ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CREATE);
-            if (wd < 0)
-                throw std::runtime_error("cannot watch " + folder.toStdString());
-            stationOf_[wd] = i;
-            journal_ = QFileInfo(wf::FileSetJournalPath(folder)).fileName().toUtf8();
+            add(folder, i, IN_MOVED_TO | IN_CREATE);
+            names_ = {QFileInfo(wf::FileSetJournalPath(folder)).fileName().toUtf8()};
         }
     }
-    SetJournalWatch(const SetJournalWatch&) = delete;
-    SetJournalWatch& operator=(const SetJournalWatch&) = delete;
-    ~SetJournalWatch() { ::close(fd_); }
+    FileWatch(const FileWatch&) = delete;
+    FileWatch& operator=(const FileWatch&) = delete;
+    ~FileWatch() { ::close(fd_); }
 
-    // Waits up to `microseconds` for a list to appear; the station whose folder it
-    // appeared in, or -1.
+    // Waits up to `microseconds` for a watched file; the station whose folder it is
+    // in (Shared for the net data), or -1.
     int wait(int microseconds)
     {
         const struct timespec timeout{0, long(microseconds) * 1000};
@@ -211,7 +227,7 @@ public:
             return -1;
         return drain();
     }
-    // Reads every event waiting; the station of the last list among them, or -1.
+    // Reads every event waiting; the folder of the last watched file among them, or -1.
     int drain()
     {
         int station = -1;
@@ -219,7 +235,7 @@ public:
         for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
             for (ssize_t at = 0; at < n;) {
                 const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
-                if (event->len > 0 && journal_ == event->name)
+                if (event->len > 0 && std::find(names_.begin(), names_.end(), QByteArray(event->name)) != names_.end())
                     station = stationOf_[event->wd];
                 at += ssize_t(sizeof(struct inotify_event) + event->len);
             }
@@ -227,9 +243,17 @@ public:
     }
 
 private:
+    void add(const QString& folder, int station, std::uint32_t mask)
+    {
+        const int wd = ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), mask);
+        if (wd < 0)
+            throw std::runtime_error("cannot watch " + folder.toStdString());
+        stationOf_[wd] = station;
+    }
+
     int fd_;
     std::map<int, int> stationOf_;
-    QByteArray journal_;
+    std::vector<QByteArray> names_;
 };
 
 int runCrash(const Options& o, Aim aim = Aim::Anywhere)
@@ -239,9 +263,9 @@ int runCrash(const Options& o, Aim aim = Aim::Anywhere)
     const WorkFolder work{o.work};
     SetUpWorkFolder(work, o.stations, SetupSizes{});
     std::mt19937_64 random(o.seed);
-    const bool aimed = aim == Aim::CstmrDbsSets;
-    const int setsGroup = raceGroupNamed("CstmrDbs");
-    std::unique_ptr<SetJournalWatch> watch = aimed ? std::make_unique<SetJournalWatch>(work, o.stations) : nullptr;
+    const bool aimed = aim != Aim::Anywhere;
+    const int aimedGroup = raceGroupNamed(aim == Aim::StockCatalogue ? "StckList" : "CstmrDbs");
+    std::unique_ptr<FileWatch> watch = aimed ? std::make_unique<FileWatch>(work, o.stations, aim) : nullptr;
     int kills = 0;
     int aimedKills = 0;
     int round = 0;
@@ -250,7 +274,7 @@ int runCrash(const Options& o, Aim aim = Aim::Anywhere)
         const int now = std::min(o.stations, o.kills - kills);
         std::vector<pid_t> pids;
         std::vector<int> killAt;
-        const int race = aimed ? setsGroup : round % 2 == 1 ? (round / 2) % int(RaceGroups().size()) : -1;
+        const int race = aimed ? aimedGroup : round % 2 == 1 ? (round / 2) % int(RaceGroups().size()) : -1;
         if (watch)
             watch->drain();
         for (int i = 0; i < now; ++i) {
@@ -281,11 +305,13 @@ int runCrash(const Options& o, Aim aim = Aim::Anywhere)
                 continue;
             }
             const int folder = watch->wait(200);
-            if (folder < 0 || folder >= now || struck || killed[size_t(folder)] || elapsed < armAt)
+            if (folder == -1 || folder >= now || struck || elapsed < armAt ||
+                (folder >= 0 && killed[size_t(folder)]))
                 continue;
             // The list's writer is one of the others, or the folder's own station putting
             // its own set in place: every other station dies now, and the folder's own
             // station reads and sends on its set as the kill left it before its own kill.
+            // In the shared net data any station may be the writer: every one dies.
             struck = true;
             for (int i = 0; i < now; ++i)
                 if (i != folder && !killed[size_t(i)]) {
@@ -294,7 +320,8 @@ int runCrash(const Options& o, Aim aim = Aim::Anywhere)
                     --left;
                     ++aimedKills;
                 }
-            killAt[size_t(folder)] = elapsed + 100 + int(random() % 500);
+            if (folder >= 0)
+                killAt[size_t(folder)] = elapsed + 100 + int(random() % 500);
         }
         for (pid_t pid : pids) {
             int status = 0;
@@ -320,7 +347,10 @@ int runCrash(const Options& o, Aim aim = Aim::Anywhere)
         if (o.expectFaults && !total.clean())
             break;
     }
-    const QString aimedText = aimed ? QStringLiteral(", %1 at a set's renames").arg(aimedKills) : QString();
+    const QString aimedText = !aimed ? QString()
+                              : aim == Aim::StockCatalogue
+                                  ? QStringLiteral(", %1 at the catalogue's writes").arg(aimedKills)
+                                  : QStringLiteral(", %1 at a set's renames").arg(aimedKills);
     std::printf("%d kills%s: %d torn, %d lost (%d duplicated, %d unreadable, %s acknowledged over %d rounds)\n", kills,
                 qPrintable(aimedText), total.torn, total.lost, total.duplicated, total.unreadable,
                 qPrintable(withThousands(total.acknowledged)), round);
@@ -342,7 +372,7 @@ int runOneStation(const QStringList& args)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: wf_station load|crash|cstmrdbs <work folder> [--stations N] [--ops M] [--kills K] [--seed S] "
+    std::fprintf(stderr, "usage: wf_station load|crash|cstmrdbs|stcklist <work folder> [--stations N] [--ops M] [--kills K] [--seed S] "
                          "[--broken] [--expect-faults]\n       wf_station verify <work folder> <stations>\n");
     return 2;
 }
@@ -373,6 +403,8 @@ int main(int argc, char** argv)
             return runCrash(options);
         if (command == QLatin1String("cstmrdbs"))
             return runCrash(options, Aim::CstmrDbsSets);
+        if (command == QLatin1String("stcklist"))
+            return runCrash(options, Aim::StockCatalogue);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "wf_station %s: %s\n", qPrintable(command), error.what());
         return 3;

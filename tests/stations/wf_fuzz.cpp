@@ -3283,10 +3283,19 @@ constexpr qsizetype ShortSeedBytes = 2048;
 // sound reader in the sanitizer build on a busy machine.
 constexpr qint64 InputBudgetMs = 15000;
 
-// Runs one reader on inputs `from` to `from + count - 1` of `inputs` damaged inputs
-// (those before are made, so each input is the same whatever part is read, but not
-// read); returns the number of inputs that threw what the reader does not promise
-// (each such is a crash of the program) or took longer than the budget.
+// The generator of one input's damage: from the seed and the input's number alone, so
+// that a part of the inputs is made without making every input before it.
+std::uint64_t inputSeed(std::uint64_t seed, int input)
+{
+    std::uint64_t z = seed + 0x9e3779b97f4a7c15ULL * (std::uint64_t(input) + 1);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+// Runs one reader on inputs `from` to `from + count - 1` of `inputs` damaged inputs;
+// returns the number of inputs that threw what the reader does not promise (each such
+// is a crash of the program) or took longer than the budget.
 int runReader(const Reader& reader, int inputs, std::uint64_t seed, int from, int count)
 {
     FuzzStation station;
@@ -3297,7 +3306,6 @@ int runReader(const Reader& reader, int inputs, std::uint64_t seed, int from, in
         if (sound.size() <= ShortSeedBytes)
             for (qsizetype at = 0; at < sound.size(); ++at)
                 cuts.append(sound.left(at));
-    Mutator mutator(seed);
     int crashes = 0;
     currentReader = reader.name;
     ::signal(SIGALRM, onAlarm);
@@ -3308,12 +3316,14 @@ int runReader(const Reader& reader, int inputs, std::uint64_t seed, int from, in
     int slowestInput = -1;
     for (int i = 0; i < inputs; ++i) {
         const bool cut = i >= seeds.size() && i % 2 == 1 && nextCut < cuts.size();
-        const QByteArray input = i < seeds.size() ? seeds[i]
-                                 : cut          ? cuts[nextCut++]
-                                                : mutator.damage(seeds[i % seeds.size()]);
-        const Placement placement = i < seeds.size() || cut ? Placement::Bytes : mutator.placement();
+        const qsizetype cutAt = cut ? nextCut++ : -1;
         if (i < from || i - from >= count)
             continue;
+        Mutator mutator(inputSeed(seed, i));
+        const QByteArray input = i < seeds.size() ? seeds[i]
+                                 : cut          ? cuts[cutAt]
+                                                : mutator.damage(seeds[i % seeds.size()]);
+        const Placement placement = i < seeds.size() || cut ? Placement::Bytes : mutator.placement();
         nextPlacement = placement;
         currentInput = i;
         ::alarm(30);

@@ -1414,12 +1414,14 @@ const std::vector<Reader>& readers()
          [](FuzzStation& f, const QByteArray& bytes) {
              writeBytes(f.s.paths.AppsJrnlPath, bytes);
              const qint64 count = ApplicationsJournalCount(f.s);
+             // Held open over every page, as the search holds it: a journal lengthened to
+             // thousands of pages is read in one open, not one open a record.
+             ApplicationsJournalOpen open(f.s.catalogue);
              for (qint32 page = 1; page <= ApplicationsPageCount(count); ++page) {
                  const auto [first, last] = ApplicationsPageRecordsOf(page, count);
                  for (qint64 n = first; n <= last; ++n)
                      ApplicationLine(ReadApplicationRecord(f.s, n), false);
              }
-             ApplicationsJournalOpen open(f.s.catalogue);
              for (const char* target : {"Oka", "4417", "37.25", ".5", "20101", "-", "0", "\xe9", "A long target"}) {
                  qint64 start = count;
                  for (int pages = 0; start > 0 && pages < 3; ++pages) {

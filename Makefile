@@ -43,8 +43,9 @@ asan: asan-build
 	    ctest --output-on-failure -j $(JOBS)
 
 # The full load, crash, torn-record and fuzz runs (sizes: STATIONS, STATION_OPS, KILLS,
-# FUZZ_INPUTS, TORN_ROUNDS,
-# SEED) and one summary line. Further stress programs join through EXTRA_STRESS.
+# FUZZ_INPUTS, TORN_ROUNDS) and one summary line with the wall time. The seed is taken
+# from the commit and printed first; SEED gives one. Further stress programs join
+# through EXTRA_STRESS.
 STRESS_WORK ?= $(BUILD)/stress
 EXTRA_STRESS ?=
 

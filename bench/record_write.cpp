@@ -4,8 +4,12 @@
 // boundary. Beside each save through the write intent (intent written and synced,
 // record written and synced) it prints, in the same run and taken in turns with it,
 // the same bytes written at the same place under the file's exclusive lock with one
-// pwrite and one fsync, and the old single unsynced write; the guarded save's target
-// is at most twice the locked write and fsync.
+// pwrite and one fsync, the old single unsynced write, and what the disk alone asks:
+// the same bytes written and synced once, against written and synced to two files
+// one after the other, as a save through an intent must (no lock, no intent header,
+// no checksum). The guarded save over the locked write can come no nearer than the
+// disk's two synced writes over one; the target is at most 1.1 times that, for both
+// records, and the ratio of the two is each record's last figure.
 
 #include "benchstation.h"
 #include "files/callsheetfile.h"
@@ -26,6 +30,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -33,9 +38,11 @@
 
 namespace {
 
-constexpr double Target = 2.0;
+constexpr double Target = 1.1;
 
 struct Way {
+    // The ways of one record, in this order.
+    enum { Locked, Guarded, Unguarded, DiskOnce, DiskTwice };
     Way(std::string what, std::function<void(int)> save, bool unguarded = false)
         : what(std::move(what))
         , save(std::move(save))
@@ -49,24 +56,30 @@ struct Way {
     double median() const { return times[times.size() / 2]; }
 };
 
-// Runs every way `runs` times, one after the other in each run, so that a busy
-// moment of the disk falls on all of them alike; prints each way's median and slowest
-// in microseconds.
+// Runs every way `runs` times, one after the other in each run and in another order
+// each run, so that a busy moment of the disk, and a journal commit that one way's
+// fsync makes for the writes of the way before it, fall on all of them alike; prints
+// each way's median and slowest in microseconds.
 void measure(int runs, std::vector<Way>& ways)
 {
+    std::mt19937 shuffle(7);
+    std::vector<Way*> order;
+    for (Way& way : ways)
+        order.push_back(&way);
     for (int i = 0; i < runs; ++i) {
-        for (Way& way : ways) {
-            wf::setUnguardedRecordWritesForTesting(way.unguarded);
+        std::shuffle(order.begin(), order.end(), shuffle);
+        for (Way* way : order) {
+            wf::setUnguardedRecordWritesForTesting(way->unguarded);
             QElapsedTimer timer;
             timer.start();
-            way.save(i);
-            way.times.push_back(timer.nsecsElapsed() / 1000.0);
+            way->save(i);
+            way->times.push_back(timer.nsecsElapsed() / 1000.0);
         }
     }
     wf::setUnguardedRecordWritesForTesting(false);
     for (Way& way : ways) {
         std::sort(way.times.begin(), way.times.end());
-        std::printf("%-58s median %9.1f us   slowest %9.1f us\n", way.what.c_str(), way.median(), way.times.back());
+        std::printf("%-70s median %9.1f us   slowest %9.1f us\n", way.what.c_str(), way.median(), way.times.back());
     }
 }
 
@@ -101,12 +114,70 @@ void lockedWriteAndSync(wf::Station& station, int fd, const QString& path, qint6
     station.locks.release(path, wf::LockMode::Exclusive);
 }
 
+// The bytes written and synced alone, once to a file of their own and once to each
+// of two files in turn, at the record's place.
+struct DiskAlone {
+    DiskAlone(const QTemporaryDir& folder, const char* name, qint64 offset, QByteArray bytes)
+        : offset(offset)
+        , bytes(std::move(bytes))
+        , dataFd(::open(QFile::encodeName(folder.filePath(QLatin1String(name) + QStringLiteral("-data"))).constData(),
+                        O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+        , intentFd(::open(
+              QFile::encodeName(folder.filePath(QLatin1String(name) + QStringLiteral("-intent"))).constData(),
+              O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        if (dataFd < 0 || intentFd < 0) {
+            std::perror("open");
+            std::exit(1);
+        }
+        write(dataFd, offset, true);
+        write(intentFd, 16, true);
+    }
+    ~DiskAlone()
+    {
+        ::close(dataFd);
+        ::close(intentFd);
+    }
+    void write(int fd, qint64 at, bool metadata) const
+    {
+        wf::writeAllAt(fd, bytes.constData(), bytes.size(), at, QStringLiteral("floor"));
+        if ((metadata ? ::fsync(fd) : ::fdatasync(fd)) != 0) {
+            std::perror("sync");
+            std::exit(1);
+        }
+    }
+    void once() const { write(dataFd, offset, true); }
+    void twice() const
+    {
+        write(intentFd, 16, false);
+        write(dataFd, offset, false);
+    }
+    qint64 offset;
+    QByteArray bytes;
+    int dataFd;
+    int intentFd;
+};
+
+// Measures one record's ways and prints its ratios; whether its target is met.
+bool measureRecord(int runs, const std::string& record, std::vector<Way> ways, const DiskAlone& disk)
+{
+    ways.emplace_back(record + ", the disk alone: one pwrite + fsync", [&](int) { disk.once(); });
+    ways.emplace_back(record + ", the disk alone: two files, pwrite + fdatasync each", [&](int) { disk.twice(); });
+    measure(runs, ways);
+    const double guarded = ways[Way::Guarded].median() / ways[Way::Locked].median();
+    const double floor = ways[Way::DiskTwice].median() / ways[Way::DiskOnce].median();
+    std::printf("  guarded save / locked pwrite + fsync: %.2fx\n", guarded);
+    std::printf("  the disk's floor, two synced writes / one: %.2fx\n", floor);
+    std::printf("  guarded save's ratio / the disk's floor: %.2fx (target at most %.1fx)\n", guarded / floor, Target);
+    return guarded / floor <= Target;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    constexpr int Runs = 200;
+    constexpr int Runs = 800;
     wf::bench::BenchStation bench;
     QTemporaryDir given(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/record_write-XXXXXX")
                                  : QString());
@@ -134,7 +205,7 @@ int main(int argc, char** argv)
         return 1;
 
     const qint64 slotOffset = wf::CallsheetSlotPosition(2) - 1;
-    std::vector<Way> sheets = {
+    const std::vector<Way> sheets = {
         {"call sheet slot 2, locked pwrite + fsync",
          [&](int i) {
              lockedWriteAndSync(station, sheetFd, station.paths.CllShtFlPath, slotOffset,
@@ -153,7 +224,7 @@ int main(int argc, char** argv)
          true},
     };
     const qint64 recordOffset = qint64(43 - 1) * wf::SchdListEntry::Length;
-    std::vector<Way> schedules = {
+    const std::vector<Way> schedules = {
         {"schedule record 43, locked pwrite + fsync",
          [&](int i) {
              lockedWriteAndSync(station, scheduleFd, station.paths.SchdListPath, recordOffset, entry(i).toRecord());
@@ -164,47 +235,12 @@ int main(int argc, char** argv)
          [&](int i) { wf::WriteScheduleRecord(station.catalogue, wf::schdlist::SchdList, 43, entry(i)); },
          true},
     };
-    bool met = true;
-    for (std::vector<Way>* ways : {&sheets, &schedules}) {
-        measure(Runs, *ways);
-        const double ratio = (*ways)[1].median() / (*ways)[0].median();
-        met = met && ratio <= Target;
-        std::printf("  guarded save / locked pwrite + fsync: %.2fx (target at most %.1fx)\n", ratio, Target);
-    }
-    // What the disk alone asks: the same bytes as the call sheet, written and synced
-    // once against written and synced to two files one after the other, as a save
-    // through an intent must; no lock, no intent header, no checksum. The guarded
-    // save can come no nearer the locked write than this.
-    const QByteArray floorBytes = wf::EncodeCallsheetRecord(sheet(0));
-    const int dataFd = ::open(QFile::encodeName(folder.filePath(QStringLiteral("floor-data"))).constData(),
-                              O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    const int intentFd = ::open(QFile::encodeName(folder.filePath(QStringLiteral("floor-intent"))).constData(),
-                                O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (dataFd < 0 || intentFd < 0)
-        return 1;
-    const auto syncedWrite = [&](int fd, qint64 offset, bool metadata) {
-        wf::writeAllAt(fd, floorBytes.constData(), floorBytes.size(), offset, QStringLiteral("floor"));
-        if ((metadata ? ::fsync(fd) : ::fdatasync(fd)) != 0) {
-            std::perror("sync");
-            std::exit(1);
-        }
-    };
-    syncedWrite(dataFd, slotOffset, true);
-    syncedWrite(intentFd, 16, true);
-    std::vector<Way> floor = {
-        {"the disk alone: pwrite + fsync", [&](int) { syncedWrite(dataFd, slotOffset, true); }},
-        {"the disk alone: pwrite + fdatasync to two files in turn",
-         [&](int) {
-             syncedWrite(intentFd, 16, false);
-             syncedWrite(dataFd, slotOffset, false);
-         }},
-    };
-    measure(Runs, floor);
-    std::printf("  the disk's floor, two synced writes / one: %.2fx\n", floor[1].median() / floor[0].median());
-    ::close(dataFd);
-    ::close(intentFd);
+    const DiskAlone sheetDisk(folder, "floor-sheet", slotOffset, wf::EncodeCallsheetRecord(sheet(0)));
+    const DiskAlone scheduleDisk(folder, "floor-schedule", recordOffset, entry(0).toRecord());
+    const bool sheetMet = measureRecord(Runs, "call sheet slot 2", sheets, sheetDisk);
+    const bool scheduleMet = measureRecord(Runs, "schedule record 43", schedules, scheduleDisk);
     ::close(sheetFd);
     ::close(scheduleFd);
-    std::printf(met ? "target met\n" : "target NOT met\n");
+    std::printf(sheetMet && scheduleMet ? "target met\n" : "target NOT met\n");
     return bench.dialogs.shown == 0 ? 0 : 1;
 }

@@ -653,7 +653,7 @@ void Catalogue::writeRecordBytes(const OpenFile& file, qint64 offset, const QByt
     const ExclusiveHoldForWrite hold(station_.locks, file.path);
     if (hold.refused())
         throw FileError(hold.refused(), file.path);
-    writeThroughIntent(file.fd, file.path, offset, bytes);
+    writeThroughIntent(file.intent, file.fd, file.path, offset, bytes);
 }
 
 void Catalogue::setLength(int number, qint64 length)

@@ -3,6 +3,7 @@
 #include "core/filelock.h"
 #include "core/folders.h"
 #include "core/readview.h"
+#include "core/writeintent.h"
 
 #include <QByteArray>
 #include <QString>
@@ -210,6 +211,8 @@ private:
         qint64 textPos = 0;
         bool shared = false;   // another station may read or write it (net data or lockable)
         bool guarded = false;  // shared, and its writes may cross a page: written through an intent
+        // The intent file, kept open from the first write through it until the file is closed.
+        mutable HeldWriteIntent intent;
     };
     // Opens one number; returns 0 or the error number.
     int openOne(int number, const QString& path, Access access, int recordLength, bool lockable, bool locked);

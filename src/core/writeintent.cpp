@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,7 +117,7 @@ public:
     }
     ~IntentFile()
     {
-        if (fd_ >= 0)
+        if (fd_ >= 0 && owned_)
             ::close(fd_);
     }
     IntentFile(const IntentFile&) = delete;
@@ -142,6 +143,25 @@ public:
             throw FileError(err::PathFileAccessError, path_, QStringLiteral("not a regular file"));
         size_ = st.st_size;
         return true;
+    }
+    // Takes up a descriptor kept open from an earlier save, without closing it after;
+    // false when the file it is open on has no name left (removed, or another file
+    // renamed over it).
+    bool resume(int fd)
+    {
+        struct stat st;
+        if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0)
+            return false;
+        fd_ = fd;
+        owned_ = false;
+        size_ = st.st_size;
+        return true;
+    }
+    // The open descriptor, from now on the caller's to close.
+    int keepOpen()
+    {
+        owned_ = false;
+        return fd_;
     }
     qint64 size() const { return size_; }
 
@@ -196,6 +216,7 @@ private:
     QString path_;
     QByteArray name_;
     int fd_ = -1;
+    bool owned_ = true;
     qint64 size_ = 0;
 };
 
@@ -293,12 +314,45 @@ void settleWriteIntent(const QString& dataPath, int dataFd)
     syncData(intent.fd(), intent.path());
 }
 
+HeldWriteIntent::HeldWriteIntent(HeldWriteIntent&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1))
+{
+}
+
+HeldWriteIntent& HeldWriteIntent::operator=(HeldWriteIntent&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+void HeldWriteIntent::close()
+{
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
+}
+
 void writeThroughIntent(int dataFd, const QString& dataPath, qint64 offset, const QByteArray& bytes)
 {
+    HeldWriteIntent once;
+    writeThroughIntent(once, dataFd, dataPath, offset, bytes);
+}
+
+void writeThroughIntent(HeldWriteIntent& held, int dataFd, const QString& dataPath, qint64 offset,
+                        const QByteArray& bytes)
+{
     IntentFile intent(dataPath);
-    const bool existed = intent.open(O_RDWR);
-    if (!existed)
-        intent.open(O_RDWR | O_CREAT);
+    bool existed = true;
+    if (!intent.resume(held.fd_)) {
+        held.close();
+        existed = intent.open(O_RDWR);
+        if (!existed)
+            intent.open(O_RDWR | O_CREAT);
+        // Kept open for the next saves, whatever becomes of this one.
+        held.fd_ = intent.keepOpen();
+    }
     Header before;
     bool hasHeader = intent.readHeader(&before);
     // An intent still waiting (a station stopped after writing it) is finished first,

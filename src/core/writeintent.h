@@ -70,10 +70,36 @@ IntentRecovery recoverWriteIntent(const QString& dataPath, int dataFd = -1);
 // The caller holds the file's exclusive lock. Throws FileError as the recovery does.
 void settleWriteIntent(const QString& dataPath, int dataFd = -1);
 
+// A data file's intent file kept open beside the open data file, so that a save
+// costs its writes and syncs and opens nothing: opened by the first save through it,
+// closed with it. An intent file removed or replaced at its path meanwhile (its
+// open file has no name left) is given up and the one at the path opened, which
+// is the one a recovery reads.
+class HeldWriteIntent {
+public:
+    HeldWriteIntent() = default;
+    ~HeldWriteIntent() { close(); }
+    HeldWriteIntent(HeldWriteIntent&& other) noexcept;
+    HeldWriteIntent& operator=(HeldWriteIntent&& other) noexcept;
+    HeldWriteIntent(const HeldWriteIntent&) = delete;
+    HeldWriteIntent& operator=(const HeldWriteIntent&) = delete;
+
+    void close();
+
+private:
+    friend void writeThroughIntent(HeldWriteIntent& held, int dataFd, const QString& dataPath, qint64 offset,
+                                   const QByteArray& bytes);
+    int fd_ = -1;
+};
+
 // Writes `bytes` at byte `offset` (0-based) of the open data file all or nothing:
 // intent written and synced, bytes written and synced, intent marked done. The
 // caller holds the file's exclusive lock; an earlier intent still waiting is finished first.
 // Throws FileError; when the intent could not be written the data file is untouched.
+// The intent file is the one `held` keeps open (opened here when it holds none).
+void writeThroughIntent(HeldWriteIntent& held, int dataFd, const QString& dataPath, qint64 offset,
+                        const QByteArray& bytes);
+// The same with the intent file opened for this one write and closed after it.
 void writeThroughIntent(int dataFd, const QString& dataPath, qint64 offset, const QByteArray& bytes);
 
 // The write path before intents existed (one unsynced write), kept only so the

@@ -205,6 +205,71 @@ TEST_F(WriteIntentTest, OneIntentFileServesEverySaveAndEachSaveIsMarkedDoneInPla
                                       Record43 * RecordLength, RecordLength, newRecord));
 }
 
+// How many of this process's descriptors are open on the file at `path`.
+int descriptorsOn(const QString& path)
+{
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& entry : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        if (!wanted.isEmpty() && QFile::symLinkTarget(fds.filePath(entry)) == wanted)
+            ++count;
+    return count;
+}
+
+// A save opens no intent file: the one the first save opened stays open beside the
+// data file until it is closed. Each save still takes the intent file as it stands at
+// its path: an intent another station left meanwhile is finished first, and an intent
+// file removed or replaced is given up for the one now at the path, which is the one
+// the next station's recovery reads.
+TEST_F(WriteIntentTest, TheIntentFileStaysOpenWithItsDataFileAndEachSaveFindsItAsItStands)
+{
+    const QString intentPath = writeIntentPath(path);
+    const QString aside = intentPath + QStringLiteral(".aside");
+    const QByteArray second(RecordLength, 's');
+    struct Meanwhile {
+        const char* what;
+        std::function<void()> happen;
+        QByteArray expected;  // the data file after the second save
+    };
+    const Meanwhile cases[] = {
+        {"nothing", [] {}, withNewRecord43(before).replace(RecordLength, RecordLength, second)},
+        {"another station left an intent",
+         [&] { leaveIntentForRecord43(path, QByteArray(RecordLength, 'a')); },
+         QByteArray(before)
+             .replace((Record43 - 1) * RecordLength, RecordLength, QByteArray(RecordLength, 'a'))
+             .replace(RecordLength, RecordLength, second)},
+        {"the intent file removed", [&] { ASSERT_TRUE(QFile::remove(intentPath)); },
+         withNewRecord43(before).replace(RecordLength, RecordLength, second)},
+        {"another file renamed over the intent file",
+         [&] {
+             ASSERT_TRUE(QFile::copy(intentPath, aside));
+             ASSERT_EQ(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(intentPath).constData()), 0);
+         },
+         withNewRecord43(before).replace(RecordLength, RecordLength, second)},
+    };
+    for (const Meanwhile& c : cases) {
+        SCOPED_TRACE(c.what);
+        one.writeFile(QDir(one.root()).relativeFilePath(path), before);
+        station.catalogue.OpenScheduleListFile(true);
+        station.catalogue.putRecord(32, Record43, newRecord);
+        EXPECT_EQ(descriptorsOn(intentPath), 1);
+        c.happen();
+        station.catalogue.putRecord(32, 2, second);
+        EXPECT_EQ(descriptorsOn(intentPath), 1);
+
+        // The second save's intent stands in the file at the path, marked done.
+        const QByteArray intent = one.readFile(intentPath);
+        ASSERT_GE(intent.size(), writeintent::HeaderLength);
+        EXPECT_EQ(fieldOf(intent, 40), RecordLength) << "the second save's offset";
+        EXPECT_EQ(fieldOf(intent, 8), fieldOf(intent, 16)) << "marked done";
+        station.catalogue.CloseScheduleListFile();
+        EXPECT_EQ(descriptorsOn(intentPath), 0);
+        EXPECT_FALSE(writeIntentPending(path));
+        EXPECT_EQ(one.readFile(path), c.expected);
+    }
+}
+
 // An intent made for one file and found beside another at the same path (the first
 // renamed away or replaced without its intent being settled) is dropped unapplied.
 TEST_F(WriteIntentTest, AnIntentIsNeverAppliedToAnotherFileAtItsPath)

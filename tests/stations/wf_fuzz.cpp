@@ -1,7 +1,10 @@
 // Every reader of a stored or outside file, run on generated damage.
 //
-//   wf_fuzz [--inputs N] [--seed S] [--jobs J]      every reader, each in a process of its own
+//   wf_fuzz [--inputs N] [--seed S] [--jobs J]      every reader, in processes of their own of
+//                                                   at most 1,000 inputs, J at a time (by
+//                                                   default one per core)
 //   wf_fuzz --reader NAME [--inputs N] [--seed S]   one reader in this process
+//           [--input I | --from I --count C]        only input I, or C inputs from I on
 //   wf_fuzz --list
 //
 // Each reader starts from sound files (the sample installation's, or made by the
@@ -12,9 +15,11 @@
 // file's place a directory, a FIFO, a dangling link or a sparse file gigabytes long.
 // Run under AddressSanitizer and UndefinedBehaviorSanitizer,
 // a read out of bounds or an undefined operation ends the reader's process; a reader
-// that takes longer than its alarm is a hang; an exception the reader does not promise
-// is a crash of the program. Any of them is counted, the process's output says which
-// input, and `--reader NAME --seed S` repeats it.
+// that takes longer than its alarm is a hang, one input that takes longer than its
+// budget a fault; an exception the reader does not promise is a crash of the program.
+// Any of them is counted, the process's output says which input, and
+// `--reader NAME --seed S --input I` repeats it. Each part's output gives its time and
+// slowest input, the end the slowest readers.
 
 #include "callsheets/callsheetarchiverun.h"
 #include "callsheets/callsheetarchivesearch.h"
@@ -165,11 +170,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1407,12 +1414,14 @@ const std::vector<Reader>& readers()
          [](FuzzStation& f, const QByteArray& bytes) {
              writeBytes(f.s.paths.AppsJrnlPath, bytes);
              const qint64 count = ApplicationsJournalCount(f.s);
+             // Held open over every page, as the search holds it: a journal lengthened to
+             // thousands of pages is read in one open, not one open a record.
+             ApplicationsJournalOpen open(f.s.catalogue);
              for (qint32 page = 1; page <= ApplicationsPageCount(count); ++page) {
                  const auto [first, last] = ApplicationsPageRecordsOf(page, count);
                  for (qint64 n = first; n <= last; ++n)
                      ApplicationLine(ReadApplicationRecord(f.s, n), false);
              }
-             ApplicationsJournalOpen open(f.s.catalogue);
              for (const char* target : {"Oka", "4417", "37.25", ".5", "20101", "-", "0", "\xe9", "A long target"}) {
                  qint64 start = count;
                  for (int pages = 0; start > 0 && pages < 3; ++pages) {
@@ -2178,10 +2187,16 @@ const std::vector<Reader>& readers()
              writeBytes(path, bytes);
              const TimeLogRead log = ReadTimeLog(path);
              const QString message = UnreadableTimeLogMessage(path, log);
-             for (const TimeLogEntry& entry : log.entries)
-                 if (entry.lineNumber < 1 ||
-                     (!entry.readable && !message.contains(QStringLiteral(", line %1:").arg(entry.lineNumber))))
+             // The message names the lines in their order: each one is looked for past
+             // the one before, so a log of many thousand bad lines is checked in one pass.
+             qsizetype named = 0;
+             for (const TimeLogEntry& entry : log.entries) {
+                 if (entry.lineNumber < 1)
                      std::abort();
+                 if (!entry.readable &&
+                     (named = message.indexOf(QStringLiteral(", line %1:").arg(entry.lineNumber), named)) < 0)
+                     std::abort();
+             }
              // The wages report over the whole log: lines, or a message and none, and a
              // shortened range only to a day inside it.
              const QDate from(2026, 12, 1), to(2026, 12, 31);
@@ -3261,13 +3276,29 @@ void onAlarm(int)
     ::_exit(4);
 }
 
-// Runs one reader on `inputs` damaged inputs; returns the number of inputs that threw
-// what the reader does not promise (each such is a crash of the program).
 // A sound file this short is also read cut at every byte (every other input, as
 // long as the inputs last).
 constexpr qsizetype ShortSeedBytes = 2048;
+// What one input may take: a reader far slower on one damaged input than on the
+// others walks what the damage made (a chain, a count taken at its word) where a
+// clerk would wait before seeing it. Well below the alarm, well above any input of a
+// sound reader in the sanitizer build on a busy machine.
+constexpr qint64 InputBudgetMs = 15000;
 
-int runReader(const Reader& reader, int inputs, std::uint64_t seed, int onlyInput)
+// The generator of one input's damage: from the seed and the input's number alone, so
+// that a part of the inputs is made without making every input before it.
+std::uint64_t inputSeed(std::uint64_t seed, int input)
+{
+    std::uint64_t z = seed + 0x9e3779b97f4a7c15ULL * (std::uint64_t(input) + 1);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+// Runs one reader on inputs `from` to `from + count - 1` of `inputs` damaged inputs;
+// returns the number of inputs that threw what the reader does not promise (each such
+// is a crash of the program) or took longer than the budget.
+int runReader(const Reader& reader, int inputs, std::uint64_t seed, int from, int count)
 {
     FuzzStation station;
     const QList<QByteArray> seeds = reader.seeds(station);
@@ -3277,22 +3308,29 @@ int runReader(const Reader& reader, int inputs, std::uint64_t seed, int onlyInpu
         if (sound.size() <= ShortSeedBytes)
             for (qsizetype at = 0; at < sound.size(); ++at)
                 cuts.append(sound.left(at));
-    Mutator mutator(seed);
     int crashes = 0;
     currentReader = reader.name;
     ::signal(SIGALRM, onAlarm);
     qsizetype nextCut = 0;
+    QElapsedTimer whole;
+    whole.start();
+    qint64 slowest = -1;
+    int slowestInput = -1;
     for (int i = 0; i < inputs; ++i) {
         const bool cut = i >= seeds.size() && i % 2 == 1 && nextCut < cuts.size();
+        const qsizetype cutAt = cut ? nextCut++ : -1;
+        if (i < from || i - from >= count)
+            continue;
+        Mutator mutator(inputSeed(seed, i));
         const QByteArray input = i < seeds.size() ? seeds[i]
-                                 : cut          ? cuts[nextCut++]
+                                 : cut          ? cuts[cutAt]
                                                 : mutator.damage(seeds[i % seeds.size()]);
         const Placement placement = i < seeds.size() || cut ? Placement::Bytes : mutator.placement();
-        if (onlyInput >= 0 && i != onlyInput)
-            continue;
         nextPlacement = placement;
         currentInput = i;
         ::alarm(30);
+        QElapsedTimer one;
+        one.start();
         try {
             reader.read(station, input);
         } catch (const FileError&) {
@@ -3305,7 +3343,17 @@ int runReader(const Reader& reader, int inputs, std::uint64_t seed, int onlyInpu
         ::alarm(0);
         nextPlacement = Placement::Bytes;
         station.reset();
+        const qint64 took = one.elapsed();
+        if (took > slowest)
+            slowest = took, slowestInput = i;
+        if (took > InputBudgetMs) {
+            ++crashes;
+            std::fprintf(stderr, "SLOW: reader '%s', input %d took %.1f s, over the %lld s an input may take\n",
+                         reader.name, i, took / 1000.0, InputBudgetMs / 1000);
+        }
     }
+    std::printf("reader '%s', inputs %d to %d: %.1f s, the slowest input %d in %.2f s\n", reader.name, from,
+                std::min(inputs, from + count) - 1, whole.elapsed() / 1000.0, slowestInput, slowest / 1000.0);
     return crashes;
 }
 
@@ -3321,37 +3369,72 @@ bool readerNamesAreUnique()
     return true;
 }
 
+// The cores this process may run on, as nproc counts them: the readers' processes
+// by default.
+int coreCount()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    return ::sched_getaffinity(0, sizeof cores, &cores) == 0 ? std::max(1, CPU_COUNT(&cores)) : 1;
+}
+
+// A reader's inputs are read in parts of at most this many, each in a process of its
+// own, so that the slowest readers are shared among the jobs instead of running on
+// alone after the others have ended.
+constexpr int InputsPerProcess = 1000;
+
 int runAll(int inputs, std::uint64_t seed, int jobs)
 {
     const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
     const std::vector<Reader>& table = readers();
-    std::map<pid_t, size_t> running;
+    struct Part {
+        size_t reader;
+        int from;
+    };
+    std::vector<Part> parts;
+    for (size_t r = 0; r < table.size(); ++r)
+        for (int from = 0; from == 0 || from < inputs; from += InputsPerProcess)
+            parts.push_back({r, from});
+    std::map<pid_t, std::pair<size_t, qint64>> running;  // the part and when it started
+    std::vector<qint64> took(table.size(), 0);           // each reader's milliseconds, all its parts
+    QElapsedTimer clock;
+    clock.start();
     int crashes = 0;
     size_t next = 0;
     auto reap = [&] {
         int status = 0;
         const pid_t pid = ::wait(&status);
-        const size_t which = running.at(pid);
+        const auto [which, started] = running.at(pid);
         running.erase(pid);
+        took[parts[which].reader] += clock.elapsed() - started;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             ++crashes;
-            std::printf("  %s: FAILED (%s %d)\n", table[which].name, WIFEXITED(status) ? "exit" : "signal",
-                        WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
+            std::printf("  %s, inputs from %d: FAILED (%s %d)\n", table[parts[which].reader].name, parts[which].from,
+                        WIFEXITED(status) ? "exit" : "signal", WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
         }
     };
-    while (next < table.size() || !running.empty()) {
-        if (next < table.size() && int(running.size()) < jobs) {
-            const pid_t pid = stations::spawnProgram({self, "--reader", table[next].name, "--inputs",
-                                                      QByteArray::number(inputs), "--seed",
-                                                      QByteArray::number(quint64(seed))});
-            running[pid] = next++;
+    while (next < parts.size() || !running.empty()) {
+        if (next < parts.size() && int(running.size()) < jobs) {
+            const Part& part = parts[next];
+            const pid_t pid = stations::spawnProgram(
+                {self, "--reader", table[part.reader].name, "--inputs", QByteArray::number(inputs), "--seed",
+                 QByteArray::number(quint64(seed)), "--from", QByteArray::number(part.from), "--count",
+                 QByteArray::number(InputsPerProcess)});
+            running[pid] = {next++, clock.elapsed()};
             continue;
         }
         reap();
     }
-    std::printf("fuzz: %s inputs per reader, %d readers, %d crashes\n",
+    std::vector<size_t> slowest(table.size());
+    for (size_t r = 0; r < table.size(); ++r)
+        slowest[r] = r;
+    std::sort(slowest.begin(), slowest.end(), [&](size_t a, size_t b) { return took[a] > took[b]; });
+    std::printf("the slowest readers:");
+    for (size_t i = 0; i < slowest.size() && i < 5; ++i)
+        std::printf("%s '%s' %.0f s", i ? "," : "", table[slowest[i]].name, took[slowest[i]] / 1000.0);
+    std::printf("\nfuzz: %s inputs per reader, %d readers on %d jobs, %d crashes\n",
                 qPrintable(QLocale(QLocale::English, QLocale::UnitedStates).toString(inputs)), int(table.size()),
-                crashes);
+                jobs, crashes);
     return crashes == 0 ? 0 : 1;
 }
 
@@ -3366,8 +3449,9 @@ int main(int argc, char** argv)
         args.append(QString::fromLocal8Bit(argv[i]));
     int inputs = 2000;
     std::uint64_t seed = 1;
-    int jobs = 3;
-    int onlyInput = -1;
+    int jobs = coreCount();
+    int from = 0;
+    int count = -1;
     QString only;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -3381,13 +3465,18 @@ int main(int argc, char** argv)
         else if (a == QLatin1String("--reader"))
             only = value, ++i;
         else if (a == QLatin1String("--input"))
-            onlyInput = value.toInt(), ++i;
+            from = value.toInt(), count = 1, ++i;
+        else if (a == QLatin1String("--from"))
+            from = value.toInt(), ++i;
+        else if (a == QLatin1String("--count"))
+            count = value.toInt(), ++i;
         else if (a == QLatin1String("--list")) {
             for (const Reader& r : readers())
                 std::printf("%s\n", r.name);
             return 0;
         } else {
-            std::fprintf(stderr, "usage: wf_fuzz [--inputs N] [--seed S] [--jobs J] [--reader NAME [--input I]] [--list]\n");
+            std::fprintf(stderr, "usage: wf_fuzz [--inputs N] [--seed S] [--jobs J] [--reader NAME [--input I | --from I --count C]] "
+                                 "[--list]\n");
             return 2;
         }
     }
@@ -3405,7 +3494,7 @@ int main(int argc, char** argv)
             } else {
                 app = std::make_unique<QCoreApplication>(argc, argv);
             }
-            return runReader(r, inputs, seed, onlyInput) == 0 ? 0 : 1;
+            return runReader(r, inputs, seed, from, count < 0 ? inputs : count) == 0 ? 0 : 1;
         }
     std::fprintf(stderr, "no reader '%s'\n", qPrintable(only));
     return 2;

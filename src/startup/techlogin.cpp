@@ -82,7 +82,8 @@ QString TechInitialsRefusal(const TechList& techs, const QString& typed)
     }
     if (begins)
         return QString();
-    QString told = QStringLiteral("\"") + text + QStringLiteral("\" is not a technician's initials.  Please enter your tech code: your two initials");
+    // What was typed is not repeated: it may be the technician's personal code.
+    QString told = QStringLiteral("What was typed is not a technician's initials.  Please enter your tech code: your two initials");
     if (!listed.isEmpty())
         told += QStringLiteral(" (") + listed.join(QStringLiteral(", ")) + QLatin1Char(')');
     return told + QStringLiteral(".  Your personal code is asked for next.");

@@ -299,8 +299,9 @@ TEST_F(TechWindow, WrongCodesAreRefusedAndThreeInARowLockTheLogInForAMinute)
 }
 
 // What can never become a listed technician's initials is told at once with what the
-// prompt takes (the personal code typed first, say); the box keeps it and asks for no
-// code, and the first letter of some technician's initials is waited on in silence.
+// prompt takes (the personal code typed first, say), never repeating what was typed; the
+// box keeps it and asks for no code, and the first letter of some technician's initials
+// is waited on in silence.
 TEST_F(TechWindow, WhatIsNotATechniciansInitialsIsToldWithWhatThePromptTakes)
 {
     enterTechMode();
@@ -308,8 +309,8 @@ TEST_F(TechWindow, WhatIsNotATechniciansInitialsIsToldWithWhatThePromptTakes)
     frmTechReport* w = tech();
     const struct {
         const char* typed;
-        const char* told;  // the text the message names, or nothing
-    } cases[] = {{"j", nullptr}, {"a", nullptr}, {"4701", "4701"}, {"Jim", "Jim"}, {"ZZ", "ZZ"}, {"OF", "OF"}};
+        bool told;
+    } cases[] = {{"j", false}, {"a", false}, {"4701", true}, {"Jim", true}, {"ZZ", true}, {"OF", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         w->txtEnter->setText(QString());
@@ -321,9 +322,9 @@ TEST_F(TechWindow, WhatIsNotATechniciansInitialsIsToldWithWhatThePromptTakes)
             EXPECT_EQ(message(), QStringLiteral("Please enter your tech code"));
             continue;
         }
-        EXPECT_TRUE(message().contains(QStringLiteral("\"%1\" is not a technician's initials").arg(QString::fromLatin1(c.told)),
-                                       Qt::CaseInsensitive))
+        EXPECT_TRUE(message().startsWith(QStringLiteral("What was typed is not a technician's initials")))
             << message().toStdString();
+        EXPECT_FALSE(message().contains(QString::fromLatin1(c.typed), Qt::CaseInsensitive)) << message().toStdString();
         EXPECT_TRUE(message().contains(QStringLiteral("your two initials (JS, AB)"))) << message().toStdString();
     }
     w->txtEnter->setText(QString());

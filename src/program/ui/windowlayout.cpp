@@ -99,6 +99,8 @@ QRect MainWindowFrame(const QRect& available, const QMargins& borders)
 {
     const int sides = borders.left() + borders.right();
     const int height = twipsToPixels(StartupWindowHeight);
+    // Spanning the free width rather than standing at its right edge leaves no bare strip
+    // beside the window where nothing of the program shows.
     if (available.width() - sides >= DesignWidthPixels)
         return QRect(available.left(), available.top(), available.width(), height);
     return QRect(available.left() - borders.left(), available.top(), DesignWidthPixels + sides, height);

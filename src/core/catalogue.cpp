@@ -140,14 +140,20 @@ bool isSharedFile(const Station& station, const QString& path, bool lockable)
 // it so already (a locked open or a write section).
 class ExclusiveHoldForWrite {
 public:
-    ExclusiveHoldForWrite(LockTable& locks, const QString& path)
+    // `key`, when given, is the open file's lock key: asked by it, a save that already
+    // holds the file resolves no path; an empty one is filled once the lock is held.
+    ExclusiveHoldForWrite(LockTable& locks, const QString& path, QString* key = nullptr)
         : locks_(locks)
         , path_(path)
     {
+        if (key && !key->isEmpty() && locks_.holdsKey(*key, LockMode::Exclusive))
+            return;
         if (!locks_.holds(path_, LockMode::Exclusive)) {
             refused_ = locks_.acquire(path_, LockMode::Exclusive);
             taken_ = refused_ == 0;
         }
+        if (key && key->isEmpty() && refused_ == 0)
+            *key = LockTable::keyOf(path_);
     }
     ~ExclusiveHoldForWrite()
     {
@@ -650,7 +656,7 @@ void Catalogue::writeRecordBytes(const OpenFile& file, qint64 offset, const QByt
     }
     // The intent is written, applied and marked done under the file's exclusive lock,
     // so no two stations' intents meet; a write not made under it takes it here.
-    const ExclusiveHoldForWrite hold(station_.locks, file.path);
+    const ExclusiveHoldForWrite hold(station_.locks, file.path, &file.lockKey);
     if (hold.refused())
         throw FileError(hold.refused(), file.path);
     writeThroughIntent(file.intent, file.fd, file.path, offset, bytes);

@@ -213,6 +213,8 @@ private:
         bool guarded = false;  // shared, and its writes may cross a page: written through an intent
         // The intent file, kept open from the first write through it until the file is closed.
         mutable HeldWriteIntent intent;
+        // The key of the file's locks, resolved at its first write through the intent.
+        mutable QString lockKey;
     };
     // Opens one number; returns 0 or the error number.
     int openOne(int number, const QString& path, Access access, int recordLength, bool lockable, bool locked);

@@ -115,7 +115,12 @@ void LockTable::release(const QString& dataPath, LockMode mode)
 
 bool LockTable::holds(const QString& dataPath, LockMode mode) const
 {
-    const auto it = entries_.find(keyOf(dataPath));
+    return holdsKey(keyOf(dataPath), mode);
+}
+
+bool LockTable::holdsKey(const QString& key, LockMode mode) const
+{
+    const auto it = entries_.find(key);
     if (it == entries_.end())
         return false;
     return mode == LockMode::Exclusive ? it->second.exclusive > 0

@@ -39,6 +39,10 @@ public:
     void release(const QString& dataPath, LockMode mode);
     // Whether this station holds the file in that mode (or, for Shared, at all).
     bool holds(const QString& dataPath, LockMode mode) const;
+    // The same asked by the file's key (keyOf), which resolves no path on the disk.
+    bool holdsKey(const QString& key, LockMode mode) const;
+    // The key a file's holds are kept under: its lock sidecar's canonical path.
+    static QString keyOf(const QString& dataPath);
 
 private:
     struct Entry {
@@ -47,7 +51,6 @@ private:
         int exclusive = 0;
         short applied = -1;  // the lock type on the description now (-1: none yet)
     };
-    static QString keyOf(const QString& dataPath);
     static int apply(Entry& entry);
     void dropIfUnused(const QString& key);
     std::map<QString, Entry> entries_;

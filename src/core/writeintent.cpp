@@ -32,12 +32,16 @@ using writeintent::HeaderLength;
 //   40  where the bytes go (0-based offset)
 //   48  how many bytes
 //   56  the data file's length before the write
-//   64  the bytes, then the SHA-256 of bytes 16 to the end of the bytes.
+//   64  the bytes, then the BLAKE2b-256 of bytes 16 to the end of the bytes.
 // An intent is waiting while its sequence number is not the done one. A new intent
 // is written from byte 16 on, so the done mark of the one before stays until this
 // one is marked; a file shorter than the header, or without the magic, was cut
-// while its first intent was written and holds none.
-const QByteArray Magic = QByteArrayLiteral("WFINTNT2");
+// while its first intent was written and holds none. A file of the first form,
+// "WFINTNT2", is the same with a SHA-256, which costs a save three times the hash's
+// time: an intent left in one is still finished, and the next save writes the file
+// anew in this form.
+const QByteArray Magic = QByteArrayLiteral("WFINTNT3");
+const QByteArray FirstMagic = QByteArrayLiteral("WFINTNT2");
 constexpr qint64 DoneAt = 8;
 constexpr qint64 BodyAt = 16;
 constexpr qint64 LargestCount = qint64(1) << 30;
@@ -71,6 +75,7 @@ struct Header {
     qint64 offset = 0;
     qint64 count = 0;
     qint64 sizeBefore = 0;
+    bool firstForm = false;  // "WFINTNT2", checked with a SHA-256
     bool waiting() const { return sequence != done; }
 };
 
@@ -84,9 +89,9 @@ void putField(QByteArray& bytes, qint64 at, qint64 value)
     qToLittleEndian<qint64>(value, bytes.data() + at);
 }
 
-QByteArray checksum(const QByteArray& body)
+QByteArray checksum(QByteArrayView body, bool firstForm = false)
 {
-    return QCryptographicHash::hash(body, QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(body, firstForm ? QCryptographicHash::Sha256 : QCryptographicHash::Blake2b_256);
 }
 
 void syncData(int fd, const QString& path)
@@ -169,7 +174,10 @@ public:
     bool readHeader(Header* header) const
     {
         QByteArray bytes(qsizetype(HeaderLength), '\0');
-        if (readAllAt(fd_, bytes.data(), HeaderLength, 0, path_) != HeaderLength || !bytes.startsWith(Magic))
+        if (readAllAt(fd_, bytes.data(), HeaderLength, 0, path_) != HeaderLength)
+            return false;
+        header->firstForm = bytes.startsWith(FirstMagic);
+        if (!header->firstForm && !bytes.startsWith(Magic))
             return false;
         header->done = quint64(field(bytes, DoneAt));
         header->sequence = quint64(field(bytes, 16));
@@ -193,7 +201,7 @@ public:
         if (readAllAt(fd_, all.data(), all.size(), BodyAt, path_) != all.size())
             return false;
         const qsizetype bodyLength = all.size() - qsizetype(ChecksumLength);
-        if (checksum(all.left(bodyLength)) != all.mid(bodyLength))
+        if (checksum(QByteArrayView(all).first(bodyLength), header.firstForm) != QByteArrayView(all).sliced(bodyLength))
             return false;
         *bytes = all.mid(qsizetype(HeaderLength - BodyAt), qsizetype(header.count));
         return true;
@@ -369,6 +377,7 @@ void writeThroughIntent(HeldWriteIntent& held, int dataFd, const QString& dataPa
         ++sequence;  // past the largest number, never the done one
 
     QByteArray record(qsizetype(HeaderLength - BodyAt), '\0');
+    record.reserve(qsizetype(HeaderLength - BodyAt + bytes.size() + ChecksumLength));
     putField(record, 0, qint64(sequence));
     putField(record, 8, qint64(data.inode));
     putField(record, 16, data.born);
@@ -378,9 +387,10 @@ void writeThroughIntent(HeldWriteIntent& held, int dataFd, const QString& dataPa
     record += bytes;
     record += checksum(record);
     qint64 at = BodyAt;
-    if (!hasHeader) {
-        // A new intent file (or one cut while its first intent was written) gets its
-        // magic and a done mark of the sequence before.
+    if (!hasHeader || before.firstForm) {
+        // A new intent file (or one cut while its first intent was written, or one of
+        // the first form, its intent finished above) gets its magic and a done mark
+        // of the sequence before.
         QByteArray start = Magic + QByteArray(8, '\0');
         putField(start, DoneAt, qint64(sequence - 1));
         record.prepend(start);

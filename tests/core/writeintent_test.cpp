@@ -8,8 +8,10 @@
 #include "core/station.h"
 #include "startup/copyupdates.h"
 #include "support/test_station.h"
+#include "support/intent_forms.h"
 #include "support/write_intents.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -167,8 +169,19 @@ TEST_F(WriteIntentTest, AWriteThatCannotHoldTheFileExclusivelyIsRefusedAndWrites
     }
     other.catalogue.CloseScheduleListFile();
     station.catalogue.putRecord(32, Record43, newRecord);
-    station.catalogue.CloseScheduleListFile();
     EXPECT_FALSE(writeIntentPending(path));
+    EXPECT_EQ(one.readFile(path), withNewRecord43(before));
+
+    // A file saved once through its open number is still taken exclusively by the next save.
+    other.catalogue.OpenScheduleListFile(false);
+    try {
+        station.catalogue.putRecord(32, Record43, QByteArray(RecordLength, 'x'));
+        ADD_FAILURE() << "the second write went ahead while another station had the file open";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.number(), err::PermissionDenied);
+    }
+    other.catalogue.CloseScheduleListFile();
+    station.catalogue.CloseScheduleListFile();
     EXPECT_EQ(one.readFile(path), withNewRecord43(before));
 }
 
@@ -196,13 +209,49 @@ TEST_F(WriteIntentTest, OneIntentFileServesEverySaveAndEachSaveIsMarkedDoneInPla
     EXPECT_FALSE(writeIntentPending(path));
     const QByteArray intent = one.readFile(intentPath);
     ASSERT_GE(intent.size(), writeintent::HeaderLength);
-    EXPECT_EQ(intent.left(8), QByteArray("WFINTNT2"));
+    EXPECT_EQ(intent.left(8), QByteArray("WFINTNT3"));
     EXPECT_EQ(fieldOf(intent, 16), 4) << "the fourth save's sequence number";
     EXPECT_EQ(fieldOf(intent, 8), 4) << "marked done";
     EXPECT_EQ(fieldOf(intent, 40), qint64(Record43) * RecordLength);
     EXPECT_EQ(one.readFile(path), withNewRecord43(before).replace((Record43 - 1) * RecordLength, RecordLength,
                                                                    QByteArray(RecordLength, '3')).replace(
                                       Record43 * RecordLength, RecordLength, newRecord));
+}
+
+TEST_F(WriteIntentTest, AnIntentLeftInTheFirstFormIsFinishedAndTheNextSaveWritesTheNewForm)
+{
+    struct Case {
+        const char* what;
+        QCryptographicHash::Algorithm hash;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"checked with its SHA-256", QCryptographicHash::Sha256, true},
+        {"a checksum of the new form under the old magic", QCryptographicHash::Blake2b_256, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        one.writeFile(QDir(one.root()).relativeFilePath(path), before);
+        leaveIntentForRecord43(path, newRecord);
+        const QString intentPath = writeIntentPath(path);
+        one.writeFile(QDir(one.root()).relativeFilePath(intentPath), test::firstFormIntentFile(one.readFile(intentPath), c.hash));
+        ASSERT_TRUE(writeIntentPending(path));
+
+        station.catalogue.OpenScheduleListFile(true);
+        EXPECT_FALSE(writeIntentPending(path));
+        EXPECT_EQ(station.catalogue.getRecord(32, Record43), c.applied ? newRecord : before.mid(0, RecordLength));
+        const QByteArray next(RecordLength, 'x');
+        station.catalogue.putRecord(32, Record43 + 1, next);
+        station.catalogue.CloseScheduleListFile();
+
+        const QByteArray intent = one.readFile(intentPath);
+        ASSERT_GE(intent.size(), writeintent::HeaderLength);
+        EXPECT_EQ(intent.left(8), QByteArray("WFINTNT3"));
+        EXPECT_EQ(fieldOf(intent, 8), fieldOf(intent, 16)) << "marked done";
+        EXPECT_FALSE(writeIntentPending(path));
+        QByteArray expected = c.applied ? withNewRecord43(before) : before;
+        EXPECT_EQ(one.readFile(path), expected.replace(Record43 * RecordLength, RecordLength, next));
+    }
 }
 
 // How many of this process's descriptors are open on the file at `path`.

@@ -104,6 +104,7 @@
 #include "program/maintimers.h"
 #include "jobs/partlabels.h"
 #include "program/startupchecks.h"
+#include "support/intent_forms.h"
 #include "startup/updater.h"
 #include "startup/archivingnotice.h"
 #include "startup/autoarchive.h"
@@ -674,7 +675,8 @@ QByteArray intentRecord()
 
 // The intent files of the schedule list: one marked done after a whole save of
 // record 2, one left waiting by a station killed between syncing it and writing the
-// data (the data descriptor refuses the write).
+// data (the data descriptor refuses the write), and that one as the file's first
+// form wrote it.
 QList<QByteArray> writeIntentFiles(FuzzStation& f)
 {
     const QString path = f.s.paths.SchdListPath;
@@ -690,7 +692,8 @@ QList<QByteArray> writeIntentFiles(FuzzStation& f)
     } catch (const FileError&) {
     }
     ::close(readOnly);
-    return {done, f.t.readFile(writeIntentPath(path))};
+    const QByteArray waiting = f.t.readFile(writeIntentPath(path));
+    return {done, waiting, test::firstFormIntentFile(waiting)};
 }
 
 // Sales of two invoices, one billed, one with amounts that are no numbers.

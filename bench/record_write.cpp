@@ -5,9 +5,9 @@
 // record written and synced) it prints, in the same run and taken in turns with it,
 // the same bytes written at the same place under the file's exclusive lock with one
 // pwrite and one fsync, the old single unsynced write, and what the disk alone asks:
-// the same bytes written and synced once, against written and synced to two files
-// one after the other, as a save through an intent must (no lock, no intent header,
-// no checksum). The guarded save over the locked write can come no nearer than the
+// the same bytes written and synced once at the record's place, against written and
+// synced to a second file and then at the record's place, as a save through an
+// intent must (no lock, no intent header, no checksum). The guarded save over the locked write can come no nearer than the
 // disk's two synced writes over one; the target is at most 1.1 times that, for both
 // records, and the ratio of the two is each record's last figure.
 
@@ -114,14 +114,15 @@ void lockedWriteAndSync(wf::Station& station, int fd, const QString& path, qint6
     station.locks.release(path, wf::LockMode::Exclusive);
 }
 
-// The bytes written and synced alone, once to a file of their own and once to each
-// of two files in turn, at the record's place.
+// The bytes written and synced alone at the record's place in its own file (through
+// a descriptor of the bench's, as the locked write does), once there, and once to a
+// second file and then there: the same disk places as the save, so that what one
+// file's blocks or times cost more than another's falls on both sides alike.
 struct DiskAlone {
-    DiskAlone(const QTemporaryDir& folder, const char* name, qint64 offset, QByteArray bytes)
+    DiskAlone(const QTemporaryDir& folder, const char* name, int dataFd, qint64 offset, QByteArray bytes)
         : offset(offset)
         , bytes(std::move(bytes))
-        , dataFd(::open(QFile::encodeName(folder.filePath(QLatin1String(name) + QStringLiteral("-data"))).constData(),
-                        O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+        , dataFd(dataFd)
         , intentFd(::open(
               QFile::encodeName(folder.filePath(QLatin1String(name) + QStringLiteral("-intent"))).constData(),
               O_RDWR | O_CREAT | O_CLOEXEC, 0644))
@@ -133,11 +134,7 @@ struct DiskAlone {
         write(dataFd, offset, true);
         write(intentFd, 16, true);
     }
-    ~DiskAlone()
-    {
-        ::close(dataFd);
-        ::close(intentFd);
-    }
+    ~DiskAlone() { ::close(intentFd); }
     void write(int fd, qint64 at, bool metadata) const
     {
         wf::writeAllAt(fd, bytes.constData(), bytes.size(), at, QStringLiteral("floor"));
@@ -235,8 +232,8 @@ int main(int argc, char** argv)
          [&](int i) { wf::WriteScheduleRecord(station.catalogue, wf::schdlist::SchdList, 43, entry(i)); },
          true},
     };
-    const DiskAlone sheetDisk(folder, "floor-sheet", slotOffset, wf::EncodeCallsheetRecord(sheet(0)));
-    const DiskAlone scheduleDisk(folder, "floor-schedule", recordOffset, entry(0).toRecord());
+    const DiskAlone sheetDisk(folder, "floor-sheet", sheetFd, slotOffset, wf::EncodeCallsheetRecord(sheet(0)));
+    const DiskAlone scheduleDisk(folder, "floor-schedule", scheduleFd, recordOffset, entry(0).toRecord());
     const bool sheetMet = measureRecord(Runs, "call sheet slot 2", sheets, sheetDisk);
     const bool scheduleMet = measureRecord(Runs, "schedule record 43", schedules, scheduleDisk);
     ::close(sheetFd);

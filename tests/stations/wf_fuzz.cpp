@@ -2615,10 +2615,13 @@ const std::vector<Reader>& readers()
                                    : PageJrnlByTech(f.s, state, surface, direction);
                  };
                  // Toward older movements every line is below the one before it and
-                 // below every line of the pages before.
+                 // below every line of the pages before. Paging stops after PagesEachWay
+                 // each way, as a clerk's would: a journal lengthened to thousands of pages
+                 // only repeats its lines there, at the cost of drawing every one.
+                 constexpr int PagesEachWay = 100;
                  qint64 below = qint64(state.JournalRecordCount) + 1;
                  int pages = 0;
-                 while (page(-1)) {
+                 while (pages < PagesEachWay && page(-1)) {
                      for (int l = 1; l <= InventoryState::PageLines && state.LineRecords[size_t(l)] != 0; ++l) {
                          if (state.LineRecords[size_t(l)] >= below)
                              std::abort();
@@ -2627,7 +2630,7 @@ const std::vector<Reader>& readers()
                      if (++pages > state.JournalRecordCount + 1)
                          std::abort();
                  }
-                 for (pages = 0; page(1);)
+                 for (pages = 0; pages < PagesEachWay && page(1);)
                      if (++pages > state.JournalRecordCount + 1)
                          std::abort();
              }

@@ -391,7 +391,10 @@ private:
             const qsizetype from = at(b);
             const qsizetype end = b.indexOf('\n', from);
             const QByteArray line = b.mid(from, end < 0 ? 40 : end - from + 1);
-            const int times = 1 + below(below(60) == 0 ? 20000 : 50);
+            int times = 1 + below(below(60) == 0 ? 20000 : 50);
+            // No more repeats than reach past the cut: a "line" of a binary file can be
+            // the rest of the file, and twenty thousand of those ran to gigabytes.
+            times = int(std::min<qint64>(times, (1 << 20) / std::max<qsizetype>(line.size(), 1) + 1));
             b.insert(from, line.repeated(times));
             if (b.size() > (1 << 20))
                 b.truncate(1 << 20);

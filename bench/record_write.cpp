@@ -7,9 +7,10 @@
 // pwrite and one fsync, the old single unsynced write, and what the disk alone asks:
 // the same bytes written and synced once at the record's place, against written and
 // synced to a second file and then at the record's place, as a save through an
-// intent must (no lock, no intent header, no checksum). The guarded save over the locked write can come no nearer than the
-// disk's two synced writes over one; the target is at most 1.1 times that, for both
-// records, and the ratio of the two is each record's last figure.
+// intent must (no lock, no intent header, no checksum). The guarded save over the
+// locked write can come no nearer than the disk's two synced writes over one; the
+// target is at most 1.1 times that, for both records, and the ratio of the two is
+// each record's last figure.
 
 #include "benchstation.h"
 #include "files/callsheetfile.h"

@@ -512,6 +512,26 @@ TEST_F(TechWindow, OfficeFunctionKeysReachTheDispatcherButNotInTechnicianMode)
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
+TEST_F(TechWindow, TheAnimationPaceMeasurementEndsWhenTheWindowIsClosedMeanwhile)
+{
+    // The measurement runs the event loop for five ticks; a busy station can run the window's
+    // close and deletion in those passes, and the measurement must end with the window.
+    enterTechMode();
+    keyAtLogo();
+    QPointer<frmTechReport> w(tech());
+    ASSERT_NE(w, nullptr);
+    QTimer::singleShot(0, main.get(), [w] {
+        if (w)
+            w->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    const qint64 before = t.ticks.elapsedTicks();
+    w->Timer1_Timer();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_LT(t.ticks.elapsedTicks() - before, 5);
+    EXPECT_FALSE(t.ticks.isEnabled());
+}
+
 TEST_F(TechWindow, F12OpensTheLookupWhichListsAddressMatchesWhenNoNameMatches)
 {
     writeJobs({techJob(1234, QStringLiteral("Harper, Ann")), techJob(1240, QStringLiteral("Wells, Roy"))});

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -216,10 +217,13 @@ void frmTechReport::Timer1_Timer()
     TickSource* ticks = station_.wait.ticks();
     if (!ticks)
         return;
+    // The window can be closed and deleted by an event run meanwhile: the count lives on the
+    // tick source, and the loop ends with the window, or it would wait for ticks forever.
+    QPointer<frmTechReport> self(this);
     int counted = 0;
-    const QMetaObject::Connection counting = QObject::connect(ticks, &TickSource::tick, this, [&counted] { ++counted; });
+    const QMetaObject::Connection counting = QObject::connect(ticks, &TickSource::tick, ticks, [&counted] { ++counted; });
     int passes = 0;
-    while (counted < 5) {
+    while (counted < 5 && self) {
         // A wait run by an event meanwhile leaves the ticks off when it ends.
         if (!ticks->isEnabled())
             ticks->setEnabled(true);
@@ -228,7 +232,8 @@ void frmTechReport::Timer1_Timer()
     }
     QObject::disconnect(counting);
     ticks->setEnabled(false);
-    LoopsPerHalfSecond = passes;
+    if (self)
+        LoopsPerHalfSecond = passes;
 }
 
 // ---- The animations ----------------------------------------------------------------------

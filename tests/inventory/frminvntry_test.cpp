@@ -1103,11 +1103,21 @@ TEST_F(InventoryCorrections, TheWholeListTakesCountsLineByLineAndRecordsTheDiffe
     EXPECT_EQ(sound.beeps, beepsBefore + 2);
     EXPECT_EQ(w.state().CurrentPage, 1);
     // What is no count is refused where it was typed.
-    for (const char* typed : {"abc", "2.5", "40000"}) {
-        t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, you must input either nothing, or else a quantity"));
-        enter(QString::fromLatin1(typed));
-        EXPECT_EQ(t.dialogs.pending(), 0) << typed;
-        EXPECT_EQ(w.state().CursorLine, 1) << typed;
+    const struct {
+        const char* typed;
+        const char* told;
+    } refused[] = {
+        {"abc", "Sorry, you must input either nothing, or else a quantity"},
+        {"2.5", "Sorry, you must input either nothing, or else a quantity"},
+        {"40000", "Sorry, you must input either nothing, or else a quantity"},
+        {"-1", "You must enter a quantity of 0 or more."},
+    };
+    for (const auto& r : refused) {
+        t.dialogs.answer(Answer::Ok, QString::fromLatin1(r.told));
+        enter(QString::fromLatin1(r.typed));
+        EXPECT_EQ(t.dialogs.pending(), 0) << r.typed;
+        EXPECT_EQ(w.state().CursorLine, 1) << r.typed;
+        EXPECT_EQ(w.state().NeedsOrderQuantity, (QList<qint16>{5, 0})) << r.typed;
         w.txtEnter->clear();
     }
     enter(QStringLiteral("3"));
@@ -1229,8 +1239,8 @@ TEST_F(InventoryCorrections, BySelectedItemEachDifferenceIsAskedAndRecorded)
     };
     const Case cases[] = {
         {"an equal count", "WP100", "5", [](ScriptedDialogHost&) {}, before, {}},
-        {"a negative count removes every office unit", "WP100", "-1",
-         [](ScriptedDialogHost& d) { d.answer(Answer::Yes, QStringLiteral("Okay to remove 6 Drain pump(s) from your inventory?")); },
+        {"a count of none removes every office unit", "WP100", "0",
+         [](ScriptedDialogHost& d) { d.answer(Answer::Yes, QStringLiteral("Okay to remove 5 Drain pump(s) from your inventory?")); },
          allGone, {Movement("WP100", "OF", "SC", 5, 22.5f, today)}},
         {"a removal answered No", "WP100", "4",
          [](ScriptedDialogHost& d) { d.answer(Answer::No, QStringLiteral("Okay to remove 1 Drain pump(s)")); }, before, {}},
@@ -1298,13 +1308,27 @@ TEST_F(InventoryCorrections, BySelectedItemTheQuantityIsAWholeNumberAndEscapeAsk
     WriteFile(s.paths.IListPath, stock() << Unit("OF", "WP105", 3));
     frmInvntry& w = correct(Qt::Key_S);
     enter(QStringLiteral("WP100"));
-    for (const char* typed : {"abc", "2.5", "40000", "-32768"}) {
-        t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, you must input a quantity"));
-        enter(QString::fromLatin1(typed));
-        EXPECT_EQ(t.dialogs.pending(), 0) << typed;
-        EXPECT_TRUE(w.txtEnter->isVisible()) << typed;
+    const struct {
+        const char* typed;
+        const char* told;
+        const char* title;
+    } refused[] = {
+        {"abc", "Sorry, you must input a quantity", "Wrenfield"},
+        {"2.5", "Sorry, you must input a quantity", "Wrenfield"},
+        {"40000", "Sorry, you must input a quantity", "Wrenfield"},
+        {"-1", "You must enter a quantity of 0 or more.", "-----SORRY-----"},
+        {"-32768", "You must enter a quantity of 0 or more.", "-----SORRY-----"},
+    };
+    for (const auto& r : refused) {
+        t.dialogs.answer(Answer::Ok, QString::fromLatin1(r.told));
+        enter(QString::fromLatin1(r.typed));
+        EXPECT_EQ(t.dialogs.pending(), 0) << r.typed;
+        EXPECT_EQ(t.dialogs.transcript().last().title, QString::fromLatin1(r.title)) << r.typed;
+        EXPECT_TRUE(w.txtEnter->isVisible()) << r.typed;
+        EXPECT_EQ(qryTp(), QStringLiteral("GetStockNmbr")) << r.typed;
         w.txtEnter->clear();
     }
+    EXPECT_TRUE(ReadBytes(s.paths.IJrnlPath).isEmpty());
     key(Qt::Key_Escape);
     EXPECT_TRUE(w.cboFndItm->isVisible());
     EXPECT_TRUE(w.optAdjstSlctd->isChecked());

@@ -221,6 +221,8 @@ private:
     void askCorrectionCount();
     bool askSortAfterAddition();
     void correctionEntered(const QString& text);
+    // A count the corrections refuse: below zero, or else the entry's own message.
+    void tellCountRefused(const QString& typed, const QString& message);
     void endCorrection();
     void beep();
     void tellSorry(const QString& text);

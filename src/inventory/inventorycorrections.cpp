@@ -58,10 +58,18 @@ bool BuildCorrectionList(Station& station, InventoryState& state)
 std::optional<qint16> CorrectedCount(const QString& text, qint64 indicated)
 {
     const std::optional<double> value = ConvertToNumber(text);
-    if (!value || !std::isfinite(*value) || *value != std::floor(*value) || *value < -MostCount - 1 ||
-        *value > MostCount || std::fabs(*value - double(indicated)) > double(MostCount))
+    // A count below zero is refused: it would ask to remove more units than the office
+    // holds and journal a removal of none.
+    if (!value || !std::isfinite(*value) || *value != std::floor(*value) || *value < 0 || *value > MostCount ||
+        std::fabs(*value - double(indicated)) > double(MostCount))
         return std::nullopt;
     return qint16(*value);
+}
+
+bool IsCountBelowZero(const QString& text)
+{
+    const std::optional<double> value = ConvertToNumber(text);
+    return value && std::isfinite(*value) && *value == std::floor(*value) && *value < 0;
 }
 
 std::optional<double> CostOfAddedUnits(Station& station, const QString& partNumber)

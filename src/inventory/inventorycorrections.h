@@ -26,10 +26,14 @@ class Station;
 // left off. A count above 32767 is held as 32767 in both columns. Throws FileError.
 bool BuildCorrectionList(Station& station, InventoryState& state);
 
-// A count typed for an item indicated at `indicated`: a whole number that the journal's
-// 16-bit quantity holds, whose difference from the indicated count it holds too;
-// nothing for any other text.
+// A count typed for an item indicated at `indicated`: a whole number of 0 or more that
+// the journal's 16-bit quantity holds, whose difference from the indicated count it
+// holds too; nothing for any other text.
 std::optional<qint16> CorrectedCount(const QString& text, qint64 indicated);
+// Whether the text is a whole number below zero, which CorrectedCount refuses and the
+// clerk is told of with CountBelowZeroMessage (a title of InventorySorryTitle).
+bool IsCountBelowZero(const QString& text);
+inline const char* const CountBelowZeroMessage = "You must enter a quantity of 0 or more.";
 
 // The cost of units about to be added: GetLastItemCost, the user's answer when it had
 // to ask (a figure of 0 or more, separators allowed). Nothing when none was given.

@@ -129,6 +129,36 @@ protected:
         return all;
     }
 
+    // Picks WP100 in the journal review by part and, once the walk of its first page
+    // has drawn a line, does `meanwhile`; gives the lines drawn by then.
+    int walkFirstJournalPageDoing(frmInvntry& w, const std::function<void()>& meanwhile)
+    {
+        key(Qt::Key_U);
+        key(Qt::Key_P);
+        QTest::keyClicks(w.cboFndItm, QStringLiteral("WP100"));
+        QApplication::processEvents();
+        const auto drawnLines = [&w] {
+            int lines = 0;
+            for (int l = 1; l <= InventoryState::PageLines; ++l)
+                lines += w.state().LineRecords[size_t(l)] != 0;
+            return lines;
+        };
+        int linesMeanwhile = -1;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (drawnLines() == 0)
+                return;
+            watch.stop();
+            linesMeanwhile = drawnLines();
+            meanwhile();
+        });
+        watch.start();
+        key(Qt::Key_Return);
+        watch.stop();
+        return linesMeanwhile;
+    }
+
     std::unique_ptr<frmMDIMenu> main;
     RecordingFormRequests* recorder = nullptr;
 };
@@ -840,37 +870,66 @@ TEST_F(InventoryWindow, AKeyPressedWhileAJournalPageIsWalkedIsTakenAfterThePage)
         moves << Movement("WP100", "OF", "AB", 1, float(r));
     WriteFile(s.paths.IJrnlPath, moves);
     frmInvntry& w = f10();
-    key(Qt::Key_U);
-    key(Qt::Key_P);
-    QTest::keyClicks(w.cboFndItm, QStringLiteral("WP100"));
-    QApplication::processEvents();
-
-    const auto drawnLines = [&w] {
-        int lines = 0;
-        for (int l = 1; l <= InventoryState::PageLines; ++l)
-            lines += w.state().LineRecords[size_t(l)] != 0;
-        return lines;
-    };
     // Once the pick's walk has drawn its first line, PgDn is pressed.
-    int linesAtTheKey = -1;
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (drawnLines() == 0)
-            return;
-        watch.stop();
-        linesAtTheKey = drawnLines();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
-    });
-    watch.start();
-    key(Qt::Key_Return);
-    watch.stop();
+    const int linesAtTheKey =
+        walkFirstJournalPageDoing(w, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown); });
     EXPECT_GE(linesAtTheKey, 1);
     EXPECT_LT(linesAtTheKey, InventoryState::PageLines) << "events ran while the page was walked";
     // The newest page (60 down to 39) was completed, then PgDn showed the next older one.
     EXPECT_EQ(w.state().LineRecords[1], 38);
     EXPECT_EQ(w.state().LineRecords[size_t(InventoryState::PageLines)], 17);
     EXPECT_EQ(w.state().JournalPageLow, 17);
+}
+
+// A click on Exit or on an option while a page is walked waits, as a key does, until the
+// page is complete: the page is not drawn over what the click led to.
+TEST_F(InventoryWindow, AClickWhileAJournalPageIsWalkedIsTakenAfterThePage)
+{
+    QList<InventoryJournalRecord> moves;
+    for (int r = 1; r <= 60; ++r)
+        moves << Movement("WP100", "OF", "AB", 1, float(r));
+    WriteFile(s.paths.IJrnlPath, moves);
+    const struct {
+        const char* name;
+        std::function<QAbstractButton*(frmInvntry&)> button;
+        const char* caption;  // the window's caption afterwards
+        const char* qryTp;    // the question afterwards
+        bool listShown;       // the find-item list afterwards
+    } cases[] = {
+        {"Exit", [](frmInvntry& w) { return w.cmdExit; }, "Inventory Control and Maintenance", "ShowIJrnlByPart",
+         false},
+        {"the receipt's option", [](frmInvntry& w) { return w.optReceive; }, "Checking in Received Parts",
+         "GetSupplier", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmInvntry& w = f10();
+        // Once the pick's walk has drawn its first line, the button is clicked.
+        const int linesAtTheClick = walkFirstJournalPageDoing(w, [&] {
+            QAbstractButton* button = c.button(w);
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        });
+        QApplication::processEvents();
+        EXPECT_GE(linesAtTheClick, 1);
+        EXPECT_LT(linesAtTheClick, InventoryState::PageLines) << "events ran while the page was walked";
+        // The page was completed, then the click took the window to the menu or the
+        // receipt: nothing of the page is left on it.
+        EXPECT_EQ(w.caption(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(qryTp(), QString::fromLatin1(c.qryTp));
+        EXPECT_EQ(w.cboFndItm->isVisible(), c.listShown);
+        const QImage drawing = w.persistentImage();
+        QImage white(drawing.size(), drawing.format());
+        white.fill(Qt::white);
+        EXPECT_EQ(drawing, white) << "a journal line is drawn over the menu";
+        // The review has ended: the page keys do not page the journal.
+        key(Qt::Key_PageDown);
+        key(Qt::Key_PageUp);
+        EXPECT_EQ(w.persistentImage(), drawing);
+        EXPECT_EQ(w.caption(), QString::fromLatin1(c.caption));
+        key(Qt::Key_Escape);
+        key(Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The quantities review through the keys: the location asked, the counts shown, and
@@ -1044,11 +1103,21 @@ TEST_F(InventoryCorrections, TheWholeListTakesCountsLineByLineAndRecordsTheDiffe
     EXPECT_EQ(sound.beeps, beepsBefore + 2);
     EXPECT_EQ(w.state().CurrentPage, 1);
     // What is no count is refused where it was typed.
-    for (const char* typed : {"abc", "2.5", "40000"}) {
-        t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, you must input either nothing, or else a quantity"));
-        enter(QString::fromLatin1(typed));
-        EXPECT_EQ(t.dialogs.pending(), 0) << typed;
-        EXPECT_EQ(w.state().CursorLine, 1) << typed;
+    const struct {
+        const char* typed;
+        const char* told;
+    } refused[] = {
+        {"abc", "Sorry, you must input either nothing, or else a quantity"},
+        {"2.5", "Sorry, you must input either nothing, or else a quantity"},
+        {"40000", "Sorry, you must input either nothing, or else a quantity"},
+        {"-1", "You must enter a quantity of 0 or more."},
+    };
+    for (const auto& r : refused) {
+        t.dialogs.answer(Answer::Ok, QString::fromLatin1(r.told));
+        enter(QString::fromLatin1(r.typed));
+        EXPECT_EQ(t.dialogs.pending(), 0) << r.typed;
+        EXPECT_EQ(w.state().CursorLine, 1) << r.typed;
+        EXPECT_EQ(w.state().NeedsOrderQuantity, (QList<qint16>{5, 0})) << r.typed;
         w.txtEnter->clear();
     }
     enter(QStringLiteral("3"));
@@ -1170,8 +1239,8 @@ TEST_F(InventoryCorrections, BySelectedItemEachDifferenceIsAskedAndRecorded)
     };
     const Case cases[] = {
         {"an equal count", "WP100", "5", [](ScriptedDialogHost&) {}, before, {}},
-        {"a negative count removes every office unit", "WP100", "-1",
-         [](ScriptedDialogHost& d) { d.answer(Answer::Yes, QStringLiteral("Okay to remove 6 Drain pump(s) from your inventory?")); },
+        {"a count of none removes every office unit", "WP100", "0",
+         [](ScriptedDialogHost& d) { d.answer(Answer::Yes, QStringLiteral("Okay to remove 5 Drain pump(s) from your inventory?")); },
          allGone, {Movement("WP100", "OF", "SC", 5, 22.5f, today)}},
         {"a removal answered No", "WP100", "4",
          [](ScriptedDialogHost& d) { d.answer(Answer::No, QStringLiteral("Okay to remove 1 Drain pump(s)")); }, before, {}},
@@ -1239,13 +1308,27 @@ TEST_F(InventoryCorrections, BySelectedItemTheQuantityIsAWholeNumberAndEscapeAsk
     WriteFile(s.paths.IListPath, stock() << Unit("OF", "WP105", 3));
     frmInvntry& w = correct(Qt::Key_S);
     enter(QStringLiteral("WP100"));
-    for (const char* typed : {"abc", "2.5", "40000", "-32768"}) {
-        t.dialogs.answer(Answer::Ok, QStringLiteral("Sorry, you must input a quantity"));
-        enter(QString::fromLatin1(typed));
-        EXPECT_EQ(t.dialogs.pending(), 0) << typed;
-        EXPECT_TRUE(w.txtEnter->isVisible()) << typed;
+    const struct {
+        const char* typed;
+        const char* told;
+        const char* title;
+    } refused[] = {
+        {"abc", "Sorry, you must input a quantity", "Wrenfield"},
+        {"2.5", "Sorry, you must input a quantity", "Wrenfield"},
+        {"40000", "Sorry, you must input a quantity", "Wrenfield"},
+        {"-1", "You must enter a quantity of 0 or more.", "-----SORRY-----"},
+        {"-32768", "You must enter a quantity of 0 or more.", "-----SORRY-----"},
+    };
+    for (const auto& r : refused) {
+        t.dialogs.answer(Answer::Ok, QString::fromLatin1(r.told));
+        enter(QString::fromLatin1(r.typed));
+        EXPECT_EQ(t.dialogs.pending(), 0) << r.typed;
+        EXPECT_EQ(t.dialogs.transcript().last().title, QString::fromLatin1(r.title)) << r.typed;
+        EXPECT_TRUE(w.txtEnter->isVisible()) << r.typed;
+        EXPECT_EQ(qryTp(), QStringLiteral("GetStockNmbr")) << r.typed;
         w.txtEnter->clear();
     }
+    EXPECT_TRUE(ReadBytes(s.paths.IJrnlPath).isEmpty());
     key(Qt::Key_Escape);
     EXPECT_TRUE(w.cboFndItm->isVisible());
     EXPECT_TRUE(w.optAdjstSlctd->isChecked());

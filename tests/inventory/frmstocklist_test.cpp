@@ -4,6 +4,7 @@
 #include "core/filelock.h"
 #include "core/fileset.h"
 #include "inventory/ui/frminvntry.h"
+#include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "program/ui/frmmdimenu.h"
 #include "startup/managerpassword.h"
@@ -16,9 +17,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 
 namespace wf {
@@ -112,6 +115,97 @@ bool inkBetween(const QImage& image, int topTwips, int bottomTwips)
             if (qGray(image.pixel(x, y)) < 128)
                 return true;
     return false;
+}
+
+// Where a text is drawn on a picture, in pixels from its left: the place where the
+// text, drawn alone in the font, matches the picture's ink best. Ink is what differs
+// from the picture's background (the colour of its top left pixel); `top` and `height`
+// give the band the text is drawn in.
+int drawnAt(const QImage& picture, int top, int height, const QString& text, const QFont& font)
+{
+    const QFontMetrics fm(font);
+    QImage alone(fm.horizontalAdvance(text), height, QImage::Format_RGB32);
+    alone.fill(Qt::black);
+    {
+        QPainter painter(&alone);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(alone.rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+    const int background = qGray(picture.pixel(0, top));
+    const auto ink = [&](int x, int y) { return std::abs(qGray(picture.pixel(x, y)) - background); };
+    int best = -1;
+    long bestDifference = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int x = 0; x + alone.width() <= picture.width(); ++x) {
+            long difference = 0;
+            for (int y = 0; y < height; ++y) {
+                const int py = top + y + dy;
+                if (py < 0 || py >= picture.height())
+                    continue;
+                for (int ax = 0; ax < alone.width(); ++ax)
+                    difference += std::abs(ink(x + ax, py) - qGray(alone.pixel(ax, y)));
+            }
+            if (best < 0 || difference < bestDifference) {
+                best = x;
+                bestDifference = difference;
+            }
+        }
+    return best;
+}
+
+// The heading bar's headings stand over their columns: each heading within the column
+// of the boxes below it, over the values printed there.
+TEST_F(CatalogueWindow, EachHeadingStandsOverTheValuesOfItsColumn)
+{
+    StockListRecord item = StockItem("WP100", "DRAIN PUMP", "R12", "J55");
+    item.Mk = QStringLiteral("KM");
+    item.Tp = QStringLiteral("DW");
+    item.Retail = QStringLiteral("147.25");
+    item.Dscnt = QStringLiteral("39.00");
+    item.Trk = QStringLiteral("66");
+    item.Sto = QStringLiteral("88");
+    WriteFile(s.paths.StckListPath, QList<StockListRecord>{item});
+    frmStockList& w = ctrlF10();
+    const QImage bar = w.lblBoxes->grab().toImage();
+    const QImage page = w.persistentImage();
+    // The values of line 1 as drawn: the runs of ink on its band, a run ending where
+    // more than a few blank pixels follow (the blank within a description is narrower).
+    QList<std::pair<int, int>> values;
+    for (int x = 0, blank = 0; x < page.width(); ++x) {
+        bool ink = false;
+        for (int y = twipsToPixels(195); y < twipsToPixels(390); ++y)
+            ink = ink || qGray(page.pixel(x, y)) < 128;
+        if (ink && (values.isEmpty() || blank > 6))
+            values.append({x, x});
+        if (ink) {
+            values.last().second = x;
+            blank = 0;
+        } else {
+            ++blank;
+        }
+    }
+    ASSERT_EQ(values.size(), frmStockList::BoxCount);
+    const struct {
+        const char* heading;
+        int left, right;     // the column, in twips
+    } columns[] = {
+        {"OEM Part #", 0, 1215},   {"Ind Part #", 1215, 2565},  {"Othr Part #", 2565, 3465}, {"Mk", 3465, 3915},
+        {"Tp", 3915, 4365},        {"Description", 4365, 7650}, {"Retail $", 7650, 8460},    {"Dscnt $", 8460, 9270},
+        {"Trk", 9270, 9630},       {"Sto", 9630, 10005},
+    };
+    for (int i = 0; i < frmStockList::BoxCount; ++i) {
+        const auto& c = columns[i];
+        SCOPED_TRACE(c.heading);
+        const QString heading = QString::fromLatin1(c.heading);
+        const int x = drawnAt(bar, 0, bar.height(), heading, w.lblBoxes->font());
+        const int width = QFontMetrics(w.lblBoxes->font()).horizontalAdvance(heading);
+        EXPECT_GE(x, twipsToPixels(c.left) - 1);
+        EXPECT_LE(x + width, twipsToPixels(c.right) + 1);
+        // The value is printed in the same column, under its heading.
+        EXPECT_GE(values.at(i).first, twipsToPixels(c.left) - 1);
+        EXPECT_LE(values.at(i).second, twipsToPixels(c.right) + 1);
+    }
 }
 
 // An empty catalogue says so on the first line, below the column headings; one that

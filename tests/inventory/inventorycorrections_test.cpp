@@ -130,7 +130,7 @@ TEST_F(InventoryCorrectionList, AnAdditionWithoutACostIsToldAndTheOtherLinesReco
     EXPECT_EQ(ReadBytes(s.paths.IListPath).size(), 2 * InventoryListRecord::Length);
 }
 
-TEST(InventoryCorrectionChecks, ACountIsAWholeNumberWhoseDifferenceTheJournalHolds)
+TEST(InventoryCorrectionChecks, ACountIsAWholeNumberOfNoneOrMoreWhoseDifferenceTheJournalHolds)
 {
     struct Case {
         const char* text;
@@ -138,12 +138,17 @@ TEST(InventoryCorrectionChecks, ACountIsAWholeNumberWhoseDifferenceTheJournalHol
         std::optional<qint16> count;
     };
     const Case cases[] = {
-        {"3", 5, 3},          {"-2", 0, -2},          {"3.0", 0, 3},           {"2.5", 0, std::nullopt},
-        {"abc", 0, std::nullopt}, {"", 0, std::nullopt}, {"32767", 0, 32767},  {"32768", 0, std::nullopt},
-        {"-32768", 0, std::nullopt}, {"-32768", -1, -32768}, {"32767", -1, std::nullopt}, {"1e3", 0, 1000},
+        {"3", 5, 3},          {"-2", 0, std::nullopt}, {"-1", 5, std::nullopt}, {"0", 5, 0},
+        {"3.0", 0, 3},        {"2.5", 0, std::nullopt}, {"abc", 0, std::nullopt}, {"", 0, std::nullopt},
+        {"32767", 0, 32767},  {"32768", 0, std::nullopt}, {"32767", -1, std::nullopt}, {"1e3", 0, 1000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CorrectedCount(QString::fromLatin1(c.text), c.indicated), c.count) << c.text << " " << c.indicated;
+    // Of the refused texts, those below zero have a message of their own.
+    for (const char* text : {"-1", "-2", "-32768", "-1e3"})
+        EXPECT_TRUE(IsCountBelowZero(QString::fromLatin1(text))) << text;
+    for (const char* text : {"0", "3", "-2.5", "abc", ""})
+        EXPECT_FALSE(IsCountBelowZero(QString::fromLatin1(text))) << text;
 }
 
 TEST(InventoryCorrectionChecks, ALocationIsTheWholeAnswerInAnyCase)

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/keyboardstate.h"
 #include "parts/partsordering.h"
+#include "parts/partspurge.h"
 #include "program/ui/autoarchivelink.h"
 #include "program/ui/frmmdimenu.h"
 #include "program/ui/maintimers.h"
@@ -567,13 +568,23 @@ TEST_F(PartsRequestForm, RunPurgeArchiveAsksThenShowsTheEntriesLeft)
     archived.Mark = 1;
     PartsRequestRecord deleted = requestOf(34953, 2, 3, "pump");
     deleted.Mark = -1;
-    file({archived, deleted, requestOf(40001, 1, 1, "motor")});
+    PartsRequestRecord kept = requestOf(40001, 1, 1, "motor");
+    kept.LineLinks[0] = qint32(AppendPartsProcess(s, test::boxOf(40001, "Ship if I/S")));
+    file({archived, deleted, kept});
     frmPrtsRqst& w = altF8();
     key(w, Qt::Key_PageDown, Qt::ControlModifier);
     ASSERT_EQ(w.ShownRecord, 3);
 
+    // Cancel on the warning leaves both files as they were, byte for byte.
+    const QByteArray boxes = t.readFile(s.paths.PrtsPrcsPath);
+    const QByteArray requests = stored();
     t.dialogs.answer(Answer::Cancel, QStringLiteral("ALL FAMILY MEMBERS"));
     click(w.cmdPurge);
+    EXPECT_EQ(t.dialogs.transcript().last().title, PartsPurgeWarningTitle);
+    EXPECT_TRUE(t.dialogs.transcript().last().text.endsWith(QStringLiteral("'Dormant'.  ")))
+        << "the warning ends in its two blanks";
+    EXPECT_EQ(stored(), requests);
+    EXPECT_EQ(t.readFile(s.paths.PrtsPrcsPath), boxes);
     EXPECT_EQ(PartsRequestCount(s), 3);
     EXPECT_EQ(w.ShownRecord, 3);
 

@@ -1,11 +1,13 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qtdialogs.h"
+#include "support/caption_fit.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +92,57 @@ TEST(ScriptedDialogs, FallbackAnswersWhatWasNotScripted)
 // An input box asked for at a place over a window stands with its top-left corner that
 // many twips right of and below the window's corner: the MDI child's frame for a form
 // inside the main window. The scripted host keeps the place it was asked for.
+// A question whose text is wider than the screen is wrapped to the screen's width: the
+// box's frame stands on the screen and its whole text and its buttons show.
+TEST(QtDialogs, AQuestionWiderThanTheScreenIsWrappedToIt)
+{
+    const QString question = QStringLiteral(
+        "PartsRequests are usually created via the PostActionReporting process, as part of the WorkInProgress system.  "
+        "Be certain you wish to circumvent that process before proceeding.  If you are certain, indicate the "
+        "applicable invoice number (if there is none, you may enter all nines).");
+    QWidget top;
+    top.setGeometry(40, 40, 600, 400);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    const QRect room = top.screen()->availableGeometry();
+    SCOPED_TRACE(QStringLiteral("screen %1 x %2").arg(room.width()).arg(room.height()).toStdString());
+    // On one line the text is wider than the screen.
+    ASSERT_GT(QFontMetrics(QApplication::font("QLabel")).horizontalAdvance(question), room.width());
+
+    for (const bool placed : {false, true}) {
+        SCOPED_TRACE(placed ? "placed" : "centred");
+        QtDialogHost host;
+        QRect frame;
+        QList<wf::test::CaptionMisfit> misfits;
+        bool buttonsShown = false;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<QInputDialog*>(widget); box && box->isVisible()) {
+                        frame = box->frameGeometry();
+                        misfits = wf::test::CaptionMisfits(box, QStringLiteral("QInputDialog"));
+                        buttonsShown = true;
+                        for (QPushButton* button : box->findChildren<QPushButton*>())
+                            buttonsShown = buttonsShown && button->isVisible() &&
+                                           box->rect().contains(QRect(button->mapTo(box, QPoint(0, 0)), button->size()));
+                        box->reject();
+                    }
+            });
+        });
+        if (placed) {
+            host.inputBox(question, QString(), QString(), &top, QPoint(1500, 300));
+        } else {
+            host.setDefaultParent(&top);
+            host.inputBox(question);
+        }
+        ASSERT_TRUE(frame.isValid());
+        EXPECT_TRUE(room.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        for (const wf::test::CaptionMisfit& misfit : misfits)
+            ADD_FAILURE() << wf::test::DescribeMisfit(misfit).toStdString();
+        EXPECT_TRUE(buttonsShown);
+    }
+}
+
 TEST(QtDialogs, APlacedInputBoxStandsAtItsTwipsFromTheOwnersCorner)
 {
     QWidget top;

@@ -183,6 +183,14 @@ void frmInvntry::walkJournal(const std::function<void()>& walk)
         afterWalk_.takeFirst()();
 }
 
+void frmInvntry::takeOrHold(const std::function<void()>& action)
+{
+    if (journalWalking_)
+        afterWalk_.append(action);
+    else
+        action();
+}
+
 void frmInvntry::showInstruction(const QString& text)
 {
     lblInstrct->setText(text);
@@ -197,8 +205,9 @@ void frmInvntry::mousePressEvent(QMouseEvent* event)
                        : event->button() == Qt::RightButton ? 2
                        : event->button() == Qt::MiddleButton ? 4
                                                              : 0;
-    Form_MouseDown(button, shiftState(event->modifiers()), pixelsToTwips(event->position().x()),
-                   pixelsToTwips(event->position().y()));
+    const int shift = shiftState(event->modifiers());
+    const double x = pixelsToTwips(event->position().x()), y = pixelsToTwips(event->position().y());
+    takeOrHold([this, button, shift, x, y] { Form_MouseDown(button, shift, x, y); });
 }
 
 void frmInvntry::paintEvent(QPaintEvent*)
@@ -428,7 +437,9 @@ void frmInvntry::Form_KeyDown(int& KeyCode, int Shift)
         }
     }
     const bool byPart = state_.QryTp == QLatin1String("ShowIJrnlByPart");
-    if ((byPart || state_.QryTp == QLatin1String("ShowIJrnlByTech")) &&
+    // The reset that ends a review leaves QryTp as it was: the page keys page the journal
+    // only while the review's list shows, not over the menu.
+    if ((byPart || state_.QryTp == QLatin1String("ShowIJrnlByTech")) && shown(cboFndItm) &&
         (KeyCode == vk::Prior || KeyCode == vk::Next)) {
         const int direction = KeyCode == vk::Next ? -1 : 1;
         KeyCode = 0;

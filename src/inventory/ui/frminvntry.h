@@ -221,13 +221,18 @@ private:
     void askCorrectionCount();
     bool askSortAfterAddition();
     void correctionEntered(const QString& text);
+    // A count the corrections refuse: below zero, or else the entry's own message.
+    void tellCountRefused(const QString& typed, const QString& message);
     void endCorrection();
     void beep();
     void tellSorry(const QString& text);
     void tellFailure(const FileError& error, const char* procedure);
-    // Walks a page of a journal review. The walk lets events run between its lines; a key
-    // or a pick that comes meanwhile waits until the page is complete and is then taken.
+    // Walks a page of a journal review. The walk lets events run between its lines; a key,
+    // a pick or a click that comes meanwhile waits until the page is complete and is then
+    // taken.
     void walkJournal(const std::function<void()>& walk);
+    // The action at once, or after the page being walked.
+    void takeOrHold(const std::function<void()>& action);
     bool journalWalking_ = false;
     QList<std::function<void()>> afterWalk_;
 

@@ -125,12 +125,13 @@ frmInvntry::frmInvntry(MainWindow& main, Station& station, QWidget* parent)
         cboFndItmList->setCurrentItem(item);
         cboFndItm_Click();
     });
-    on(cmdYes).click = [this] { cmdYes_Click(); };
-    on(cmdNo).click = [this] { cmdNo_Click(); };
-    on(cmdBackup).click = [this] { cmdBackup_Click(); };
-    on(cmdExit).click = [this] { cmdExit_Click(); };
-    on(cmdSort).click = [this] { cmdSort_Click(); };
-    on(cmdPrint).click = [this] { cmdPrint_Click(); };
+    // A click while a journal page is drawn waits for the page, as the keys do.
+    on(cmdYes).click = [this] { takeOrHold([this] { cmdYes_Click(); }); };
+    on(cmdNo).click = [this] { takeOrHold([this] { cmdNo_Click(); }); };
+    on(cmdBackup).click = [this] { takeOrHold([this] { cmdBackup_Click(); }); };
+    on(cmdExit).click = [this] { takeOrHold([this] { cmdExit_Click(); }); };
+    on(cmdSort).click = [this] { takeOrHold([this] { cmdSort_Click(); }); };
+    on(cmdPrint).click = [this] { takeOrHold([this] { cmdPrint_Click(); }); };
 
     const auto editBox = [this](const char* name, double l, double w, int length) {
         auto* box = new QLineEdit(this);
@@ -172,7 +173,7 @@ void frmInvntry::buildMenu()
         // closer, so a fourth one shows whole.
         const double pitch = parent == fraEvents ? 240 : 210;
         placeTwips(o, 90, 210 + row * pitch, 3200, pitch);
-        on(o).click = [this, o] { optionClicked(o); };
+        on(o).click = [this, o] { takeOrHold([this, o] { optionClicked(o); }); };
         options_ << o;
         return o;
     };

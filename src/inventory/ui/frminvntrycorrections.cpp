@@ -235,7 +235,7 @@ void frmInvntry::correctionEntered(const QString& text)
         if (correction_ != CorrectionStep::OfficeQuantity)
             return;
         if (!CorrectedCount(typed, indicatedOffice_)) {
-            station_.env.dialogs->tell(QuantityNeededMessage);
+            tellCountRefused(typed, QuantityNeededMessage);
             return;
         }
         correctionReply(typed);
@@ -250,10 +250,18 @@ void frmInvntry::correctionEntered(const QString& text)
     const int entry = CursorOntoList(state_, *this);
     const qint32 indicated = EntryAt(state_.NeedsOnHand, EntryAt(state_.SortRecordNumbers, entry));
     if (!CorrectedCount(typed, indicated)) {
-        station_.env.dialogs->tell(NothingOrQuantityMessage);
+        tellCountRefused(typed, NothingOrQuantityMessage);
         return;
     }
     correctionReply(typed);
+}
+
+void frmInvntry::tellCountRefused(const QString& typed, const QString& message)
+{
+    if (IsCountBelowZero(typed))
+        tellSorry(QString::fromLatin1(CountBelowZeroMessage));
+    else
+        station_.env.dialogs->tell(message);
 }
 
 void frmInvntry::correctionReply(const QString& reply)

@@ -68,6 +68,8 @@ const QString RowReadFailure = QStringLiteral(
     "' file.  Evidently the file has been corrupted.  We recommend either copying over the existing such file with a "
     "backup, or else just destroy the existing and re-start from scratch.");
 
+constexpr int HeadingsWidth = 10410;  // lblBoxes
+
 // The edit row's boxes: name, field width, left, width, right-aligned.
 struct BoxDesign {
     const char* name;
@@ -81,6 +83,34 @@ constexpr BoxDesign Boxes[frmStockList::BoxCount] = {
     {"txtMk", 2, 3465, 465, false},       {"txtTp", 2, 3915, 465, false},        {"txtDesc", 28, 4365, 3300, false},
     {"txtPrcNrm", 7, 7650, 825, true},    {"txtPrcDsc", 7, 8460, 825, true},     {"txtQtyTrk", 2, 9270, 375, true},
     {"txtQtyRes", 2, 9630, 375, true},
+};
+
+// The heading bar: each heading of the text (its pieces between the bars) is drawn in
+// the middle of the column of the boxes below it, and each bar on the edge between two
+// columns, so that the headings stand over the values whatever the font's letter widths.
+class ColumnHeadings : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setFont(font());
+        const QStringList headings = text().split(QLatin1Char('|'));
+        for (int i = 0; i < int(headings.size()); ++i) {
+            const int left = twipsToPixels(columnLeft(i)), right = twipsToPixels(columnLeft(i + 1));
+            painter.drawText(QRect(left, 0, right - left, height()), Qt::AlignCenter, headings.at(i).trimmed());
+            if (i > 0)
+                painter.drawText(QRect(left - height(), 0, 2 * height(), height()), Qt::AlignCenter,
+                                 QStringLiteral("|"));
+        }
+    }
+
+private:
+    // The left edge of heading i: a box's, then the green band's, then the bar's end.
+    static int columnLeft(int i);
 };
 
 // The heading bar's tool tips, by the box whose left edge the pointer has not passed.
@@ -100,6 +130,13 @@ const char* const ColumnTips[] = {
     "(allows specification of much additional info, including different quantities for other than standard truck "
     "types)",
 };
+
+int ColumnHeadings::columnLeft(int i)
+{
+    if (i < frmStockList::BoxCount)
+        return Boxes[i].left;
+    return i == frmStockList::BoxCount ? frmStockList::BandLeft : HeadingsWidth;
+}
 
 QFont catalogueFont(double points, bool bold = true)
 {
@@ -152,11 +189,11 @@ frmStockList::frmStockList(MainWindow& main, Station& station, QWidget* parent)
     field->setStyleSheet(QStringLiteral("background-color: #008000;"));
     placeTwips(field, 10440, 0, FormWidth - 10440, FormHeight);
 
-    lblBoxes = new QLabel(Headings, this);
+    lblBoxes = new ColumnHeadings(Headings, this);
     lblBoxes->setObjectName(QStringLiteral("lblBoxes"));
     lblBoxes->setStyleSheet(QStringLiteral("color: white; background-color: grey;"));
     lblBoxes->setFont(catalogueFont(7.5, false));
-    placeTwips(lblBoxes, 0, 0, 10410, 195);
+    placeTwips(lblBoxes, 0, 0, HeadingsWidth, 195);
     lblBoxes->setMouseTracking(true);
     on(lblBoxes).mouseMove = [this](int, int, double X, double) { lblBoxes_MouseMove(X); };
 

@@ -3,7 +3,9 @@
 #include "platform/ui/keys.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -47,6 +49,24 @@ QMessageBox::Icon iconOf(Icon icon)
     case Icon::None: break;
     }
     return QMessageBox::NoIcon;
+}
+
+// A question box is never wider than the screen's room for windows: a text that would
+// make it so is wrapped, so that the whole text and the buttons show.
+void fitToScreen(QDialog& dialog, const QWidget* parent)
+{
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    auto* text = dialog.findChild<QLabel*>();
+    if (!screen || !text)
+        return;
+    // The box's frame is the one the owner's window wears.
+    const QWidget* top = parent ? parent->window() : nullptr;
+    const int frame = top && top->isVisible() ? std::max(0, top->frameGeometry().width() - top->width()) : 0;
+    const int room = screen->availableGeometry().width() - frame;
+    if (dialog.sizeHint().width() <= room)
+        return;
+    text->setWordWrap(true);
+    dialog.setMaximumWidth(room);
 }
 
 } // namespace
@@ -110,10 +130,12 @@ DialogReply QtDialogHost::showMessage(const DialogRequest& request) const
 
 DialogReply QtDialogHost::showInput(const DialogRequest& request) const
 {
-    QInputDialog dialog(parentFor(request));
+    QWidget* parent = parentFor(request);
+    QInputDialog dialog(parent);
     dialog.setWindowTitle(request.title.isEmpty() ? defaultDialogTitle() : request.title);
     dialog.setLabelText(request.text);
     dialog.setTextValue(request.preset);
+    fitToScreen(dialog, parent);
     // A placed box counts from the owner window's outer corner: a form inside the main
     // window is framed by its MDI child.
     if (auto* owner = qobject_cast<QWidget*>(request.owner); owner && request.offsetTwips) {

@@ -786,16 +786,36 @@ void frmWipArcRvw::SearchArchive(ArchiveScanKind kind, const QString& target, qi
 
 void frmWipArcRvw::cmdMakeIndex_Click()
 {
+    // The wait pointer stands from the question's Yes until the files are made; the
+    // copy to the other stations and its report come after, under the normal pointer
+    // and with the focus back here.
     QPointer<frmWipArcRvw> self(this);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    MakeNewCstmrDbaseIndex(station_, MainWindowCopyLinks(main_, station_));
-    QApplication::restoreOverrideCursor();
-    if (!self || !isVisible())
-        return;
-    if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        main_.mdiArea()->setActiveSubWindow(sub);
-    activateWindow();
-    setFocus();
+    bool waiting = false;
+    MakeIndexSteps steps;
+    steps.building = [&waiting] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        waiting = true;
+    };
+    steps.built = [this, self, &waiting] {
+        if (waiting)
+            QApplication::restoreOverrideCursor();
+        waiting = false;
+        if (!self || !isVisible())
+            return;
+        if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            main_.mdiArea()->setActiveSubWindow(sub);
+        activateWindow();
+        setFocus();
+    };
+    struct Restore {
+        bool& waiting;
+        ~Restore()
+        {
+            if (waiting)
+                QApplication::restoreOverrideCursor();
+        }
+    } restore{waiting};
+    MakeNewCstmrDbaseIndex(station_, MainWindowCopyLinks(main_, station_), {}, steps);
 }
 
 // ---- More info, printing, dialling, the unit and the problem customer -------------------

@@ -281,7 +281,7 @@ TEST_F(ArchiveWindow, TheJobsCurrentWindowShowsArchivedJobsThroughTheWindow)
     archiveNumbered(3);
     frmWipReview& review = WipReviewFormOf(*main, s);
     ASSERT_TRUE(review.showArchivedJob);
-    review.showArchivedJob(review, 2);
+    review.showArchivedJob(review, 2, true);
     auto* w = qobject_cast<frmWipArcRvw*>(Form::findLoaded(QStringLiteral("frmWipArcRvw")));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->ShowingRequest);
@@ -291,7 +291,7 @@ TEST_F(ArchiveWindow, TheJobsCurrentWindowShowsArchivedJobsThroughTheWindow)
     // Asked for by the parts request window, the job is centred, not put over the
     // jobs window.
     frmPrtsRqst& parts = PartsRequestFormOf(*main, s);
-    review.showArchivedJob(parts, 3);
+    review.showArchivedJob(parts, 3, true);
     EXPECT_EQ(w->RcrdDspld, 3);
     EXPECT_NEAR(w->Left(), (Form::DesignWidth - w->Width()) / 2, 30);
     EXPECT_GT(w->Top(), 0);

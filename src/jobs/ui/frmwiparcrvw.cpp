@@ -1265,7 +1265,8 @@ void frmWipArcRvw::cmdExit_Click()
 
 void frmWipArcRvw::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    // The close box acts as Exit would, down to its last stage.
+    // The close box acts as Exit would, down to its last stage: discarding the edits
+    // would lose what the clerk typed without a word.
     if (UnloadMode != 0)
         return;
     if (cmdSrch->text() == StopSearchCaption)

@@ -980,9 +980,10 @@ TEST_F(InvPrintWindow, TheDepartmentListStaysOpenUnderItsBox)
     });
 }
 
-// A typed number another job holds is refused with nothing written, so the next
-// number typed gets the only schedule entry.
-TEST_F(InvPrintWindow, ATypedNumberOfAnExistingJobIsRefusedWithNothingWritten)
+// A typed number another job holds is refused before the three warnings, named in its
+// five digits, with nothing written, so the next number typed gets the only schedule
+// entry.
+TEST_F(InvPrintWindow, ATypedNumberOfAnExistingJobIsRefusedBeforeTheWarningsWithNothingWritten)
 {
     writeOtherJob(41);
     install({typedCall()});
@@ -991,21 +992,29 @@ TEST_F(InvPrintWindow, ATypedNumberOfAnExistingJobIsRefusedWithNothingWritten)
         f.txtInvNmbr->setFocus();
         f.txtInvNmbr->selectAll();
         QTest::keyClicks(f.txtInvNmbr, number);
-        ts.dialogs.answer(Answer::Yes, QStringLiteral("highly irregular"));
-        ts.dialogs.answer(Answer::Yes, QStringLiteral("Do you want to create a new JobRecord"));
-        ts.dialogs.answer(Answer::Yes, QStringLiteral("NEW JOBRECORD CREATED"));
     };
     altJ([&](frmInvPrint& f) {
         QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
         f.txtTech->setFocus();
         QTest::keyClicks(f.txtTech, QStringLiteral("CD"));
-        typeNumber(f, QStringLiteral("41"));
-        ts.dialogs.answer(Answer::Ok, QStringLiteral("Invoice # 41 already belongs to another job"));
-        QTest::keyClick(f.txtInvNmbr, Qt::Key_Return);
-        EXPECT_TRUE(f.isVisible());
-        EXPECT_TRUE(f.cmdPrint->isEnabled());
-        EXPECT_FALSE(QFileInfo::exists(station().paths.SchdListPath));
+        for (const char* inUse : {"41", "00041"}) {
+            SCOPED_TRACE(inUse);
+            typeNumber(f, QString::fromLatin1(inUse));
+            const qsizetype shownBefore = ts.dialogs.transcript().size();
+            ts.dialogs.answer(Answer::Ok, QStringLiteral("Invoice # 00041 already belongs to another job"));
+            QTest::keyClick(f.txtInvNmbr, Qt::Key_Return);
+            EXPECT_EQ(ts.dialogs.pending(), 0);
+            // The refusal alone: no warning came before it.
+            EXPECT_EQ(ts.dialogs.transcript().size(), shownBefore + 1)
+                << ts.dialogs.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_TRUE(f.cmdPrint->isEnabled());
+            EXPECT_FALSE(QFileInfo::exists(station().paths.SchdListPath));
+        }
         typeNumber(f, QStringLiteral("37"));
+        ts.dialogs.answer(Answer::Yes, QStringLiteral("highly irregular"));
+        ts.dialogs.answer(Answer::Yes, QStringLiteral("Do you want to create a new JobRecord"));
+        ts.dialogs.answer(Answer::Yes, QStringLiteral("NEW JOBRECORD CREATED"));
         QTest::keyClick(f.txtInvNmbr, Qt::Key_Return);
     });
     const QList<SchdListEntry> lines = schedule();

@@ -868,6 +868,23 @@ void frmInvPrint::cmdPrint_Click()
     bool records = true;
     const double shown = ConvertToNumber(TrimBlanks(txtInvNmbr->text())).value_or(0);
     const bool typed = shown != double(NextInvNmbr);
+    // A typed number another job holds is refused before the three warnings, which
+    // would otherwise all be answered only to be refused at the end.
+    if (typed && shown > 0) {
+        NewJob asTyped;
+        asTyped.InvNmbr = txtInvNmbr->text();
+        bool inUse = false;
+        try {
+            inUse = TypedInvoiceNumberInUse(station, asTyped.invoiceNumber());
+        } catch (const FileError&) {
+            // The job's creation looks again and tells what failed.
+        }
+        if (inUse) {
+            dialogs.tell(InvoiceNumberInUseText(asTyped.invoiceNumber()), Icon::Exclamation);
+            refuse();
+            return;
+        }
+    }
     if (typed) {
         if (dialogs.message(QStringLiteral("It is highly irregular to create a work order/invoice with any InvoiceNumber "
                                            "other than the next in line (if you simply need a reprint of an existing "

@@ -152,22 +152,27 @@ void frmInvPrint::buildControls()
         invPrintSetMarker(marker, false);
         on(marker).mouseDown = [this, i](int, int, double, double) { lblDefault_Click(i); };
     }
+    // The number and date stand right of the technician list's reach (two columns, 1020
+    // twips, centred on the technician box), their captions against them, so that the
+    // list open above the technician box covers neither.
     Label2 = new QLabel(QStringLiteral("Invoice #"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    placeTwips(Label2, 300, 1860, 900, 240);
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(Label2, 1200, 1860, 1100, 240);
     txtInvNmbr = new QLineEdit(this);
     txtInvNmbr->setObjectName(QStringLiteral("txtInvNmbr"));
     txtInvNmbr->setMaxLength(6);
     txtInvNmbr->setAlignment(Qt::AlignCenter);
-    placeTwips(txtInvNmbr, 1200, 1830, 1000, 300);
+    placeTwips(txtInvNmbr, 2340, 1830, 900, 300);
     Label3 = new QLabel(QStringLiteral("Date"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    placeTwips(Label3, 300, 2220, 900, 240);
+    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(Label3, 1200, 2220, 1100, 240);
     txtInvDt = new QLineEdit(this);
     txtInvDt->setObjectName(QStringLiteral("txtInvDt"));
     txtInvDt->setMaxLength(8);
     txtInvDt->setAlignment(Qt::AlignCenter);
-    placeTwips(txtInvDt, 1200, 2190, 1000, 300);
+    placeTwips(txtInvDt, 2340, 2190, 900, 300);
 
     Frame1 = new QGroupBox(QStringLiteral("Assigned Tech"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -568,12 +568,18 @@ QString makeIndexQuestion()
 
 } // namespace
 
-bool MakeNewCstmrDbaseIndex(Station& station, const CstmrDbaseCopyWindows& windows, const InstallHook& beforeInstall)
+bool MakeNewCstmrDbaseIndex(Station& station, const CstmrDbaseCopyWindows& windows, const InstallHook& beforeInstall,
+                            const MakeIndexSteps& steps)
 {
     DialogHost& dialogs = *station.env.dialogs;
     if (dialogs.message(makeIndexQuestion(), Buttons::YesNoCancel, Icon::None,
                         QStringLiteral("-----WARNING-----")) != Answer::Yes)
         return false;
+    const auto step = [](const std::function<void()>& call) {
+        if (call)
+            call();
+    };
+    step(steps.building);
 
     ProgressGauge* gauge = station.env.progress;
     try {
@@ -617,6 +623,7 @@ bool MakeNewCstmrDbaseIndex(Station& station, const CstmrDbaseCopyWindows& windo
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
+        step(steps.built);
         dialogs.tell(QStringLiteral("Encountered a '") + failureDescription(std::current_exception()) +
                          QStringLiteral("' while making the new CstmrDbase indexes.  Your previous CstmrDbase "
                                         "files have been left as they were."),
@@ -625,6 +632,7 @@ bool MakeNewCstmrDbaseIndex(Station& station, const CstmrDbaseCopyWindows& windo
             station.catalogue.OpenCstmrDbaseFiles();
         return false;
     }
+    step(steps.built);
 
     if (station.stations.StationCount > 1) {
         QString successes;

@@ -71,6 +71,15 @@ QByteArray MergeIntoCustomerIndex(const QByteArray& oldIndex, const QByteArray& 
 // What a test injects: runs before each of the five files is put in place.
 using InstallHook = std::function<void(int)>;
 
+// What the window that starts the full build shows round it: `building` once the
+// question is answered Yes (the wait pointer), `built` when the five files are in place
+// or their making failed, before the failure's message and before the copy to the
+// other stations (the normal pointer back and the focus given back to the window).
+struct MakeIndexSteps {
+    std::function<void()> building;
+    std::function<void()> built;
+};
+
 // "Make New Index" of the JobsArchived window: after the "-----WARNING-----"
 // question, makes the five files from the archived jobs (counted now), the slots of
 // JobsCurrent and the advisories, under temporary names, and puts all five in place
@@ -79,7 +88,7 @@ using InstallHook = std::function<void(int)>;
 // report. True when the new files are in place. The customer-database files are open
 // again at the end in every case.
 bool MakeNewCstmrDbaseIndex(Station& station, const CstmrDbaseCopyWindows& windows = {},
-                            const InstallHook& beforeInstall = {});
+                            const InstallHook& beforeInstall = {}, const MakeIndexSteps& steps = {});
 
 // The update after an archive run: keeps the entries of the jobs archived before,
 // adds those of the jobs archived since, rewrites the entries of the current jobs

@@ -112,23 +112,60 @@ bool finishInterruptedJobRun(Catalogue& files, const DataFilePaths& paths)
     return true;
 }
 
-// Gives the archive and its log back the lengths they had before the run, and then
-// drops the run's journal; the error the run met is the one told, so these calls' own
-// are not (a journal left behind is finished by the next run).
-void takeBackJobArchive(Catalogue& files, const DataFilePaths& paths, qint64 archiveLength, qint64 logLength)
+// Gives the log and the archive back the lengths they had before the run, and then drops
+// the run's journal. The error the run met is the one told, so these calls' own are not;
+// the answer is the paths of the files that still hold part of what the run appended
+// (empty when all was taken back), whose journal then stays for the next run to finish.
+// The log is cut first and the archive only after it: log entries left pointing past an
+// archive already cut would not fit the journal, and the next run would refuse it.
+QStringList takeBackJobArchive(Catalogue& files, const DataFilePaths& paths, qint64 archiveLength,
+                               qint64 logLength, const JobArchiveRunHooks& hooks)
 {
+    struct Part {
+        int number;
+        const QString& path;
+        qint64 length;
+    };
+    const Part parts[] = {{wipfile::WipFileLog, paths.WipFileLogPath, logLength},
+                          {wipfile::WipFileArc, paths.WipFileArcPath, archiveLength}};
+    bool cutting = true;
     try {
         if (!files.isOpen(wipfile::WipFileArc))
             files.OpenJobsCurrentAuxiliaryFiles();
-        files.setLength(wipfile::WipFileArc, archiveLength);
-        files.setLength(wipfile::WipFileLog, logLength);
-        RemoveArchiveRunJournal(jobRunJournalPath(paths));
     } catch (const FileError&) {
+        cutting = false;
+    }
+    QStringList left;
+    for (const Part& part : parts) {
+        bool longer = true;
+        try {
+            longer = files.lengthOf(part.number) > part.length;
+            if (longer && cutting) {
+                if (hooks.beforeCut)
+                    hooks.beforeCut(part.path);
+                files.setLength(part.number, part.length);
+                longer = false;
+            }
+        } catch (const FileError&) {
+        }
+        if (longer) {
+            left.append(part.path);
+            cutting = false;
+        }
+    }
+    if (left.isEmpty()) {
+        try {
+            RemoveArchiveRunJournal(jobRunJournalPath(paths));
+        } catch (const FileError&) {
+            // Everything was taken back: the next run finds nothing to cut and only
+            // removes the journal.
+        }
     }
     try {
         files.CloseJobsCurrentAuxiliaryFiles();
     } catch (const FileError&) {
     }
+    return left;
 }
 
 void closeJobFilesQuietly(Catalogue& files)
@@ -266,6 +303,8 @@ JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, con
             entry.int32(qint32(archiveLength + 1 + offsets[k]));
             files.putRecord(wipfile::WipFileLog, firstNumber + qint64(k), entry.data());
         }
+        if (hooks.afterAppend)
+            hooks.afterAppend();
         files.CloseJobsCurrentAuxiliaryFiles();
         writeFileAtomically(paths.WipFileTmpPath, kept);
 
@@ -277,19 +316,20 @@ JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, con
         } catch (const FileError& error) {
             // The archive is taken back, so the working copy must not be copied over
             // WipFile by hand: the jobs it leaves out would be nowhere.
-            takeBackJobArchive(files, paths, archiveLength, logLength);
+            const QStringList left = takeBackJobArchive(files, paths, archiveLength, logLength, hooks);
             QFile::remove(paths.WipFileTmpPath);
-            dialogs.tell(ArchiveReplaceFailureText(error.description(), paths.WipFileTmpPath, paths.WipFilePath));
+            dialogs.tell(ArchiveReplaceFailureText(error.description(), paths.WipFileTmpPath, paths.WipFilePath, left));
             return outcome;
         }
     } catch (const FileError& error) {
+        QStringList left;
         if (archiveLength >= 0)
-            takeBackJobArchive(files, paths, archiveLength, logLength);
+            left = takeBackJobArchive(files, paths, archiveLength, logLength, hooks);
         else
             closeJobFilesQuietly(files);
         // The backup copy was made: the message names the file that failed here.
         dialogs.tell(ArchiveStepFailureText(error.description(),
-                                            error.fileName().isEmpty() ? paths.WipFileArcPath : error.fileName()),
+                                            error.fileName().isEmpty() ? paths.WipFileArcPath : error.fileName(), left),
                      Icon::Exclamation);
         return outcome;
     }
@@ -360,11 +400,21 @@ QString ArchiveBackupFailureText(const QString& error, const QString& wipFile, c
                           "archived.");
 }
 
-QString ArchiveStepFailureText(const QString& error, const QString& file)
+QString ArchiveNotTakenBackText(const QStringList& left)
 {
-    return QStringLiteral("Encountered a '") + error + QStringLiteral("' with the file '") + file +
-           QStringLiteral("' while archiving the job records.  Whatever had been added to the JobsArchived file "
-                          "and its log has been taken back, so none of your JobRecords have been archived.");
+    return QStringLiteral("What had been added to '") + left.join(QStringLiteral("' and '")) +
+           QStringLiteral("' could not be taken back; the next archive run takes it back before it archives "
+                          "anything, so none of your JobRecords will be archived twice.");
+}
+
+QString ArchiveStepFailureText(const QString& error, const QString& file, const QStringList& notTakenBack)
+{
+    const QString failed = QStringLiteral("Encountered a '") + error + QStringLiteral("' with the file '") + file +
+                           QStringLiteral("' while archiving the job records.  ");
+    if (!notTakenBack.isEmpty())
+        return failed + ArchiveNotTakenBackText(notTakenBack);
+    return failed + QStringLiteral("Whatever had been added to the JobsArchived file and its log has been taken "
+                                   "back, so none of your JobRecords have been archived.");
 }
 
 QString ArchiveTempDeleteFailureText(const QString& error, const QString& temp)
@@ -375,12 +425,16 @@ QString ArchiveTempDeleteFailureText(const QString& error, const QString& temp)
                           "archived.");
 }
 
-QString ArchiveReplaceFailureText(const QString& error, const QString& temp, const QString& wipFile)
+QString ArchiveReplaceFailureText(const QString& error, const QString& temp, const QString& wipFile,
+                                  const QStringList& notTakenBack)
 {
-    return QStringLiteral("Encountered a '") + error + QStringLiteral("' while attempting to copy '") + temp +
-           QStringLiteral("' to '") + wipFile +
-           QStringLiteral("' (evidently, another machine must have opened one of these files during the process).  "
-                          "For that reason, your JobRecords have not been archived.");
+    QString text = QStringLiteral("Encountered a '") + error + QStringLiteral("' while attempting to copy '") + temp +
+                   QStringLiteral("' to '") + wipFile +
+                   QStringLiteral("' (evidently, another machine must have opened one of these files during the "
+                                  "process).  For that reason, your JobRecords have not been archived.");
+    if (!notTakenBack.isEmpty())
+        text += QStringLiteral("  ") + ArchiveNotTakenBackText(notTakenBack);
+    return text;
 }
 
 } // namespace wf

@@ -3,6 +3,7 @@
 #include "files/jobrecord.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -35,6 +36,11 @@ struct JobArchiveRunHooks {
     std::function<void(const QString&)> inform;
     // Called after the archive and its log are written and before WipFile is replaced.
     std::function<void()> beforeReplace;
+    // Called after the jobs are appended to the archive and its log, before the working
+    // copy is written.
+    std::function<void()> afterAppend;
+    // Called before a failed run cuts a file back, with its path.
+    std::function<void(const QString&)> beforeCut;
 };
 
 struct JobArchiveRunOutcome {
@@ -53,7 +59,8 @@ struct JobArchiveRunOutcome {
 // section is held from its read to its replacement, so a job another station makes
 // meanwhile waits and lands in the new file. The lengths of WipFile.Arc and WipFile.Log
 // are noted at the start and both are cut back when anything fails before the new file
-// is in place, so a rerun never archives a job twice. A failure is told (messages A, B
+// is in place (a cut that fails is left to the next run, which makes it first), so a
+// rerun never archives a job twice. A failure is told (messages A, B
 // and C, or the file that failed while the archive was written) and leaves the run
 // incomplete.
 JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, const JobArchiveRunHooks& hooks = {});
@@ -70,9 +77,14 @@ QString ArchiveCautionText(int stationCount);
 QString ArchiveWarningText();
 QString ArchiveBackupFailureText(const QString& error, const QString& wipFile, const QString& backup);
 // A failure while the archive, its log or the working copy are written: the file that
-// failed, and that the archive was taken back.
-QString ArchiveStepFailureText(const QString& error, const QString& file);
+// failed, and that the archive was taken back or, when `notTakenBack` names files that
+// still hold part of the run's additions, that the next run takes those back.
+QString ArchiveStepFailureText(const QString& error, const QString& file, const QStringList& notTakenBack = {});
+// The files that still hold part of a failed run's additions, and that the next run
+// takes those back.
+QString ArchiveNotTakenBackText(const QStringList& notTakenBack);
 QString ArchiveTempDeleteFailureText(const QString& error, const QString& temp);
-QString ArchiveReplaceFailureText(const QString& error, const QString& temp, const QString& wipFile);
+QString ArchiveReplaceFailureText(const QString& error, const QString& temp, const QString& wipFile,
+                                  const QStringList& notTakenBack = {});
 
 } // namespace wf

@@ -130,13 +130,6 @@ QString message5440Text()
         "your report will provide the clues to help them hunt down the cause.  Thank you.");
 }
 
-QString numberInUseText(qint32 number)
-{
-    return QStringLiteral("Invoice # %1 already belongs to another job, so this job has not been created.  "
-                          "Please give it another number.")
-        .arg(number);
-}
-
 const QString UisTail = QStringLiteral(
     "  For this reason, no UIS-Link has been created for this new job.  If you want such a link, be sure to "
     "create it separately, from the item's JobRecord.");
@@ -347,15 +340,20 @@ QString TechOfJobCreatedLine(const TechList& techs, const QString& history)
     return initials != tail && IsTechInitials(techs, initials) ? initials : QString();
 }
 
-namespace {
+QString InvoiceNumberInUseText(qint32 number)
+{
+    return QStringLiteral("Invoice # %1 already belongs to another job, so this job has not been created.  "
+                          "Please give it another number.")
+        .arg(FormatInvoiceNumber(number));
+}
 
-// Whether a job in progress or archived holds a typed number, looked at under WipFile's
-// section. Throws FileError.
-bool typedNumberInUse(Station& station, qint32 number)
+bool TypedInvoiceNumberInUse(Station& station, qint32 number)
 {
     const ExclusiveWriteSection jobs(station, station.paths.WipFilePath);
     return withJobSlots(station, [&](qint64 count, qint32 last) { return invoiceInUse(station, number, count, last); });
 }
+
+namespace {
 
 // A number box without a number above 0 is told and the job gets a fresh number.
 void giveNumberWhenMissing(Station& station, NewJob& job)
@@ -413,7 +411,7 @@ JobRecordResult CreateJobRecord(Station& station, NewJob& job)
         result = writeJobRecordHeld(station, job, jobs);
     }
     if (result == JobRecordResult::NumberInUse)
-        station.env.dialogs->tell(numberInUseText(job.invoiceNumber()), Icon::Exclamation);
+        station.env.dialogs->tell(InvoiceNumberInUseText(job.invoiceNumber()), Icon::Exclamation);
     return result;
 }
 
@@ -545,8 +543,8 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
             job.InvNmbr = QString::number(PullInvoiceNumber(station));
         } else if (job.invoiceNumber() > 0) {
             step = Step::JobRecord;
-            if (typedNumberInUse(station, job.invoiceNumber())) {
-                station.env.dialogs->tell(numberInUseText(job.invoiceNumber()), Icon::Exclamation);
+            if (TypedInvoiceNumberInUse(station, job.invoiceNumber())) {
+                station.env.dialogs->tell(InvoiceNumberInUseText(job.invoiceNumber()), Icon::Exclamation);
                 return outcome;
             }
         }
@@ -563,7 +561,7 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
         jobs.emplace(station, station.paths.WipFilePath);
         if (writeJobRecordHeld(station, job, *jobs) != JobRecordResult::Written) {
             jobs.reset();
-            station.env.dialogs->tell(numberInUseText(job.invoiceNumber()), Icon::Exclamation);
+            station.env.dialogs->tell(InvoiceNumberInUseText(job.invoiceNumber()), Icon::Exclamation);
             takeBack();
             if (outcome.scheduleEntry || outcome.unitLink)
                 tellPartlyWritten(station, step, QStringLiteral("its number is taken"), outcome);

@@ -79,6 +79,12 @@ enum class JobRecordResult {
     Written,      // the job is in slot NewRcrdNmbr
     NumberInUse,  // another job holds the number: nothing written, the user told
 };
+// Whether a job in progress or archived holds a typed number, looked at under WipFile's
+// section. Throws FileError.
+bool TypedInvoiceNumberInUse(Station& station, qint32 number);
+// The refusal of a typed number another job holds, the number in its five digits.
+QString InvoiceNumberInUseText(qint32 number);
+
 // The new job's record with its first history line, written under WipFile's
 // exclusive write section, the number checked there to be no job's in progress or
 // archived, at the

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 
 namespace wf {
@@ -324,6 +325,53 @@ TEST_F(InvPrintWindow, TheTechnicianListHasTwoColumnsAboveSevenAndEscOnlyClosesI
         QTest::keyClick(f.txtTech, Qt::Key_Escape);
     });
     EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
+}
+
+// The technician list, open above its box, leaves the "Invoice #" and "Date" captions
+// and their boxes in sight, in one column and in two, however tall it grows.
+TEST_F(InvPrintWindow, TheOpenTechnicianListCoversNeitherTheNumberNorTheDate)
+{
+    station().techs.TechCount = 3;
+    for (int i = 1; i <= 16; ++i)
+        station().techs.TechInitials[size_t(i)] = QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0'));
+    install({typedCall()});
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        for (const int count : {3, 7, 8, 16}) {
+            SCOPED_TRACE(count);
+            station().techs.TechCount = count;
+            f.txtInvDt->setFocus();
+            f.txtTech->setFocus();
+            QApplication::processEvents();
+            ASSERT_TRUE(f.lstTechs->isVisible());
+            ASSERT_EQ(f.lstTechs->count(), count);
+            const QRect list = f.lstTechs->geometry();
+            for (QLabel* caption : {f.Label2, f.Label3}) {
+                const QRect text = QApplication::style()
+                                       ->itemTextRect(caption->fontMetrics(), caption->contentsRect(),
+                                                      int(caption->alignment()), true, caption->text())
+                                       .translated(caption->pos());
+                EXPECT_FALSE(list.intersects(text)) << caption->text().toStdString() << " at " << text.x() << ","
+                                                    << text.y() << " " << text.width() << "x" << text.height()
+                                                    << ", the list at " << list.x() << "," << list.y() << " "
+                                                    << list.width() << "x" << list.height();
+            }
+            for (QLineEdit* box : {f.txtInvNmbr, f.txtInvDt})
+                EXPECT_FALSE(list.intersects(box->geometry())) << box->objectName().toStdString();
+            // Still just above the technician box, centred on it.
+            const QRect tech(f.txtTech->mapTo(&f, QPoint(0, 0)), f.txtTech->size());
+            EXPECT_NEAR(list.bottom() + 1, tech.top(), 1);
+            EXPECT_NEAR(list.center().x(), tech.center().x(), 1);
+        }
+        // The boxes, placed for that, still show the longest number and date whole.
+        const int margins = 2 * (f.txtInvNmbr->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2);
+        for (const auto& [box, text] : {std::pair{f.txtInvNmbr, QStringLiteral("888888")},
+                                        std::pair{f.txtInvDt, QStringLiteral("12/28/26")}})
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(text) + margins, box->width())
+                << box->objectName().toStdString();
+        QTest::keyClick(f.txtTech, Qt::Key_Escape);
+        QTest::keyClick(f.txtTech, Qt::Key_Escape);
+    });
 }
 
 TEST_F(InvPrintWindow, ADuplicateCallsheetOrJobIsCaught)
@@ -980,9 +1028,10 @@ TEST_F(InvPrintWindow, TheDepartmentListStaysOpenUnderItsBox)
     });
 }
 
-// A typed number another job holds is refused with nothing written, so the next
-// number typed gets the only schedule entry.
-TEST_F(InvPrintWindow, ATypedNumberOfAnExistingJobIsRefusedWithNothingWritten)
+// A typed number another job holds is refused before the three warnings, named in its
+// five digits, with nothing written, so the next number typed gets the only schedule
+// entry.
+TEST_F(InvPrintWindow, ATypedNumberOfAnExistingJobIsRefusedBeforeTheWarningsWithNothingWritten)
 {
     writeOtherJob(41);
     install({typedCall()});
@@ -991,21 +1040,29 @@ TEST_F(InvPrintWindow, ATypedNumberOfAnExistingJobIsRefusedWithNothingWritten)
         f.txtInvNmbr->setFocus();
         f.txtInvNmbr->selectAll();
         QTest::keyClicks(f.txtInvNmbr, number);
-        ts.dialogs.answer(Answer::Yes, QStringLiteral("highly irregular"));
-        ts.dialogs.answer(Answer::Yes, QStringLiteral("Do you want to create a new JobRecord"));
-        ts.dialogs.answer(Answer::Yes, QStringLiteral("NEW JOBRECORD CREATED"));
     };
     altJ([&](frmInvPrint& f) {
         QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
         f.txtTech->setFocus();
         QTest::keyClicks(f.txtTech, QStringLiteral("CD"));
-        typeNumber(f, QStringLiteral("41"));
-        ts.dialogs.answer(Answer::Ok, QStringLiteral("Invoice # 41 already belongs to another job"));
-        QTest::keyClick(f.txtInvNmbr, Qt::Key_Return);
-        EXPECT_TRUE(f.isVisible());
-        EXPECT_TRUE(f.cmdPrint->isEnabled());
-        EXPECT_FALSE(QFileInfo::exists(station().paths.SchdListPath));
+        for (const char* inUse : {"41", "00041"}) {
+            SCOPED_TRACE(inUse);
+            typeNumber(f, QString::fromLatin1(inUse));
+            const qsizetype shownBefore = ts.dialogs.transcript().size();
+            ts.dialogs.answer(Answer::Ok, QStringLiteral("Invoice # 00041 already belongs to another job"));
+            QTest::keyClick(f.txtInvNmbr, Qt::Key_Return);
+            EXPECT_EQ(ts.dialogs.pending(), 0);
+            // The refusal alone: no warning came before it.
+            EXPECT_EQ(ts.dialogs.transcript().size(), shownBefore + 1)
+                << ts.dialogs.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_TRUE(f.cmdPrint->isEnabled());
+            EXPECT_FALSE(QFileInfo::exists(station().paths.SchdListPath));
+        }
         typeNumber(f, QStringLiteral("37"));
+        ts.dialogs.answer(Answer::Yes, QStringLiteral("highly irregular"));
+        ts.dialogs.answer(Answer::Yes, QStringLiteral("Do you want to create a new JobRecord"));
+        ts.dialogs.answer(Answer::Yes, QStringLiteral("NEW JOBRECORD CREATED"));
         QTest::keyClick(f.txtInvNmbr, Qt::Key_Return);
     });
     const QList<SchdListEntry> lines = schedule();

@@ -281,7 +281,7 @@ TEST_F(ArchiveWindow, TheJobsCurrentWindowShowsArchivedJobsThroughTheWindow)
     archiveNumbered(3);
     frmWipReview& review = WipReviewFormOf(*main, s);
     ASSERT_TRUE(review.showArchivedJob);
-    review.showArchivedJob(review, 2);
+    review.showArchivedJob(review, 2, true);
     auto* w = qobject_cast<frmWipArcRvw*>(Form::findLoaded(QStringLiteral("frmWipArcRvw")));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->ShowingRequest);
@@ -291,7 +291,7 @@ TEST_F(ArchiveWindow, TheJobsCurrentWindowShowsArchivedJobsThroughTheWindow)
     // Asked for by the parts request window, the job is centred, not put over the
     // jobs window.
     frmPrtsRqst& parts = PartsRequestFormOf(*main, s);
-    review.showArchivedJob(parts, 3);
+    review.showArchivedJob(parts, 3, true);
     EXPECT_EQ(w->RcrdDspld, 3);
     EXPECT_NEAR(w->Left(), (Form::DesignWidth - w->Width()) / 2, 30);
     EXPECT_GT(w->Top(), 0);
@@ -860,29 +860,62 @@ TEST_F(ArchiveWindow, ARightReleaseOnOriginatedChangesTheInvoiceNumberOnly)
         EXPECT_TRUE(asked.owner == w && asked.offsetTwips == QPoint(5400, 350)) << qPrintable(asked.text);
 }
 
-// Make New Index builds under the wait pointer and gives the focus back to the window.
-TEST_F(ArchiveWindow, MakeNewIndexBuildsUnderTheWaitPointerAndGivesTheFocusBack)
+// Make New Index asks its question under the normal pointer, builds under the wait
+// pointer, and has the normal pointer back and the focus in the window before the copy
+// to the other stations and its report.
+TEST_F(ArchiveWindow, MakeNewIndexBuildsUnderTheWaitPointerAndGivesTheFocusBackBeforeTheCopy)
 {
     archiveNumbered(3);
     frmWipArcRvw* w = pressCtrlF7();
     ASSERT_NE(w, nullptr);
+    s.stations.StationCount = 2;
+    const auto pointerNow = [] {
+        return QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1;
+    };
     struct PointerWatch : test::RecordingProgressGauge {
+        std::function<int()> pointerNow;
         QList<int> pointers;
         void show(const QString& caption) override
         {
             RecordingProgressGauge::show(caption);
-            pointers << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+            pointers << pointerNow();
         }
     } watch;
+    watch.pointerNow = pointerNow;
+    // Notes the pointer and whether the window has the focus at each dialog shown.
+    struct DialogWatch : DialogHost {
+        DialogHost* inner = nullptr;
+        std::function<int()> pointerNow;
+        frmWipArcRvw* window = nullptr;
+        QList<int> pointers;
+        QList<bool> focused;
+        DialogReply ask(const DialogRequest& request) override
+        {
+            pointers << pointerNow();
+            QWidget* focus = QApplication::focusWidget();
+            focused << (focus == window || window->isAncestorOf(focus));
+            return inner->ask(request);
+        }
+    } dialogs;
+    dialogs.inner = t.env.dialogs;
+    dialogs.pointerNow = pointerNow;
+    dialogs.window = w;
     t.env.progress = &watch;
+    t.env.dialogs = &dialogs;
     t.dialogs.answer(Answer::Yes, QStringLiteral("This procedure will make a new CustomerDbase List"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Completed work on this station"));
     w->cmdMakeIndex->setFocus();
     QTest::mouseClick(w->cmdMakeIndex, Qt::LeftButton);
     t.env.progress = &t.progress;
-    EXPECT_EQ(t.dialogs.pending(), 0);
+    t.env.dialogs = dialogs.inner;
+    EXPECT_EQ(t.dialogs.pending(), 0) << t.dialogs.lastText().toStdString();
     ASSERT_FALSE(watch.pointers.isEmpty());
     for (const int pointer : watch.pointers)
         EXPECT_EQ(pointer, int(Qt::WaitCursor));
+    // The question, then the copy's report.
+    ASSERT_EQ(dialogs.pointers.size(), 2);
+    EXPECT_EQ(dialogs.pointers, (QList<int>{-1, -1}));
+    EXPECT_TRUE(dialogs.focused[1]);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(w->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == w);
     EXPECT_TRUE(QFile::exists(s.paths.CstmrDbsPath));

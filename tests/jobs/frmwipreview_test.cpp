@@ -6,6 +6,7 @@
 #include "core/filelock.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "customers/cstmrdbsbuild.h"
 #include "core/numbers.h"
 #include "core/records.h"
 #include "files/cstmrdbs.h"
@@ -651,6 +652,46 @@ TEST_F(WipReviewForm, TheJobsArchivedFormBesideTheWindowIsTakenOverLeftToF1AndSt
     EXPECT_NEAR(w->Top(), 3900, 15);
     EXPECT_EQ(w->Loaded.RcrdNmbr, 2);
     EXPECT_EQ(t.dialogs.transcript().size(), 0);
+}
+
+// A match-list line shows its archived job in the JobsArchived form and leaves the focus
+// in the list; the invoice look-up of an archived job gives the focus to that form.
+TEST_F(WipReviewForm, AnArchivedMatchLineLeavesTheFocusInTheListTheInvoiceLookUpGivesIt)
+{
+    writeBayJobs();
+    s.catalogue.OpenJobsCurrentAuxiliaryFiles();
+    AppendToArchive(s.catalogue, reviewJob(19001, QStringLiteral("Harbor Mgmt")));
+    s.catalogue.CloseJobsCurrentAuxiliaryFiles();
+    test::writeCustomerDatabase(s, {dbaseEntry(QStringLiteral("HARBOR MGMT"), QStringLiteral("555-1212"), 1, 'A')});
+    UpdateInvNmbrIndex(s);
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Loaded.InvNmbr, 10003);
+    w->pctControls->setFocus();
+    press(w->pctControls, Qt::Key_F1);
+    ASSERT_TRUE(w->lstDbase->isVisible());
+    ASSERT_EQ(w->lstDbase->count(), 1);
+    ASSERT_EQ(w->DbaseMatches.CstmrDbaseMatchKinds[0], 'A');
+    w->lstDbase->setFocus();
+    QTest::mouseClick(w->lstDbase->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      w->lstDbase->visualItemRect(w->lstDbase->item(0)).center());
+    auto* shown = qobject_cast<frmWipArcRvw*>(Form::findLoaded(QStringLiteral("frmWipArcRvw")));
+    ASSERT_TRUE(shown && shown->isVisible());
+    EXPECT_EQ(shown->DspldInvNmbr, 19001);
+    EXPECT_EQ(QApplication::focusWidget(), w->lstDbase);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), w->parentWidget());
+
+    shown->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::mouseClick(w->optFndInv, Qt::LeftButton);
+    QTest::keyClicks(w->txtEnter, QStringLiteral("19001"));
+    press(w->txtEnter, Qt::Key_Return);
+    shown = qobject_cast<frmWipArcRvw*>(Form::findLoaded(QStringLiteral("frmWipArcRvw")));
+    ASSERT_TRUE(shown && shown->isVisible());
+    EXPECT_EQ(shown->DspldInvNmbr, 19001);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == shown || shown->isAncestorOf(focus));
+    EXPECT_EQ(t.dialogs.transcript().size(), 0) << t.dialogs.lastText().toStdString();
 }
 
 // A refused save keeps the edits on screen (here in backup view, which refuses every

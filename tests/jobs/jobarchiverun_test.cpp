@@ -248,6 +248,56 @@ TEST_F(JobArchiveRun, AFailureWhileTheArchiveIsWrittenNamesThatFileAndArchivesNo
     EXPECT_EQ(wipNumbers(), (QList<qint32>{61}));
 }
 
+// A failed run whose take-back fails in its turn (the disk refusing the cut of the log or
+// of the archive) says which files still hold what it added, never that all was taken
+// back; the journal stays, and the next run cuts those files back first and archives each
+// job once. Both failures after the appends: while the working copy is written, and
+// while WipFile is replaced.
+TEST_F(JobArchiveRun, ATakeBackThatFailsSaysWhatStaysAndTheNextRunFinishesIt)
+{
+    const QByteArray wip = slotBytes(60, 8) + slotBytes(61, 3) + slotBytes(62, 8);
+    const QString arcPath = station.paths.WipFileArcPath;
+    const QString logPath = station.paths.WipFileLogPath;
+    struct Case {
+        bool whileReplacing;
+        QString refusedCut;
+        QString stays;
+    };
+    const Case cases[] = {
+        {false, logPath, QStringLiteral("'") + logPath + QStringLiteral("' and '") + arcPath + QStringLiteral("'")},
+        {false, arcPath, QStringLiteral("'") + arcPath + QStringLiteral("'")},
+        {true, logPath, QStringLiteral("'") + logPath + QStringLiteral("' and '") + arcPath + QStringLiteral("'")},
+        {true, arcPath, QStringLiteral("'") + arcPath + QStringLiteral("'")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.whileReplacing << " " << c.refusedCut.toStdString());
+        const QByteArray arc = startWith(wip);
+        JobArchiveRunHooks hooks;
+        const auto fail = [this] { throw FileError(err::DiskFull, station.paths.WipFileTmpPath); };
+        (c.whileReplacing ? hooks.beforeReplace : hooks.afterAppend) = fail;
+        hooks.beforeCut = [&c](const QString& path) {
+            if (path == c.refusedCut)
+                throw FileError(err::DeviceIoError, path);
+        };
+        EXPECT_FALSE(run(hooks).completed);
+        const QString told = test.dialogs.lastText();
+        EXPECT_TRUE(told.contains(QStringLiteral("What had been added to ") + c.stays +
+                                  QStringLiteral(" could not be taken back; the next archive run takes it back")))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("has been taken back"))) << told.toStdString();
+        EXPECT_GT(readFile(arcPath).size(), arc.size());
+        EXPECT_EQ(readFile(logPath).size() > 4, c.refusedCut == logPath);
+        EXPECT_EQ(readFile(station.paths.WipFilePath), wip);
+        EXPECT_TRUE(QFile::exists(arcPath + ".run"));
+
+        ASSERT_TRUE(run().completed);
+        EXPECT_EQ(readFile(arcPath), arc + archivedBytes(60) + archivedBytes(62));
+        EXPECT_EQ(readFile(logPath), le32(1) + le32(arc.size() + 1) + le32(2 * arc.size() + 1));
+        EXPECT_EQ(wipNumbers(), (QList<qint32>{61}));
+        EXPECT_FALSE(QFile::exists(arcPath + ".run"));
+    }
+}
+
 // A run stopped between its appends and the replacement (a kill) leaves a journal: the
 // next run, or the finishing on its own, takes back what it appended, so every job is
 // archived once, even when WipFile was replaced meanwhile; a journal left after the

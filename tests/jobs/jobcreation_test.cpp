@@ -167,7 +167,7 @@ TEST_F(JobCreation, NumbersArchivedJobsHoldAreNeitherHandedOutNorTaken)
     for (const char* typed : {"1235", "1240"}) {
         NewJob job = sheetJob(QStringLiteral("Archived"));
         job.InvNmbr = QString::fromLatin1(typed);
-        first.dialogs.answer(Answer::Ok, QStringLiteral("Invoice # %1 already belongs to another job").arg(typed));
+        first.dialogs.answer(Answer::Ok, QStringLiteral("Invoice # 0%1 already belongs to another job").arg(typed));
         EXPECT_EQ(CreateJobRecord(here, job), JobRecordResult::NumberInUse) << typed;
         EXPECT_EQ(first.readFile(here.paths.WipFilePath), before);
     }
@@ -328,7 +328,7 @@ TEST_F(JobCreation, ANumberAnotherJobHoldsIsRefusedAndNothingWritten)
     const QByteArray before = first.readFile(here.paths.WipFilePath);
     NewJob job = sheetJob(QStringLiteral("Twice"));
     job.InvNmbr = QStringLiteral("1001");
-    first.dialogs.answer(Answer::Ok, QStringLiteral("Invoice # 1001 already belongs to another job"));
+    first.dialogs.answer(Answer::Ok, QStringLiteral("Invoice # 01001 already belongs to another job"));
     EXPECT_EQ(CreateJobRecord(here, job), JobRecordResult::NumberInUse);
     EXPECT_EQ(first.readFile(here.paths.WipFilePath), before);
 }
@@ -537,7 +537,7 @@ TEST_F(JobCreation, ATypedNumberOfAnExistingJobWritesNothingOfTheJob)
     job.Boxes[11] = QStringLiteral("[UIS # 12]");
     job.Dept = QStringLiteral("PARTS");
     bool marked = false;
-    first.dialogs.answer(Answer::Ok, QStringLiteral("Invoice # 1001 already belongs to another job"));
+    first.dialogs.answer(Answer::Ok, QStringLiteral("Invoice # 01001 already belongs to another job"));
     JobCreationOutcome outcome = CreateNewJobRecords(here, job, false, true, [&] { return marked = true; });
     EXPECT_FALSE(outcome.jobRecord);
     EXPECT_FALSE(outcome.scheduleEntry);
@@ -614,7 +614,7 @@ TEST_F(JobCreation, ANumberTakenMeanwhileTakesBackTheScheduleEntryAndTheUnitLink
         EXPECT_EQ(jobsOfUnit12(here), QList<qint32>{});
         const QStringList told = first.dialogs.texts();
         ASSERT_FALSE(told.isEmpty());
-        EXPECT_TRUE(told.first().contains(QLatin1String("Invoice # 1005 already belongs to another job")));
+        EXPECT_TRUE(told.first().contains(QLatin1String("Invoice # 01005 already belongs to another job")));
         if (c.stillWritten) {
             EXPECT_TRUE(told.last().contains(QLatin1String(c.stillWritten))) << told.last().toStdString();
             EXPECT_EQ(first.readFile(here.paths.SchdListPath).size(), 2 * SchdListEntry::Length);

@@ -152,22 +152,27 @@ void frmInvPrint::buildControls()
         invPrintSetMarker(marker, false);
         on(marker).mouseDown = [this, i](int, int, double, double) { lblDefault_Click(i); };
     }
+    // The number and date stand right of the technician list's reach (two columns, 1020
+    // twips, centred on the technician box), their captions against them, so that the
+    // list open above the technician box covers neither.
     Label2 = new QLabel(QStringLiteral("Invoice #"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    placeTwips(Label2, 300, 1860, 900, 240);
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(Label2, 1200, 1860, 1100, 240);
     txtInvNmbr = new QLineEdit(this);
     txtInvNmbr->setObjectName(QStringLiteral("txtInvNmbr"));
     txtInvNmbr->setMaxLength(6);
     txtInvNmbr->setAlignment(Qt::AlignCenter);
-    placeTwips(txtInvNmbr, 1200, 1830, 1000, 300);
+    placeTwips(txtInvNmbr, 2340, 1830, 900, 300);
     Label3 = new QLabel(QStringLiteral("Date"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    placeTwips(Label3, 300, 2220, 900, 240);
+    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(Label3, 1200, 2220, 1100, 240);
     txtInvDt = new QLineEdit(this);
     txtInvDt->setObjectName(QStringLiteral("txtInvDt"));
     txtInvDt->setMaxLength(8);
     txtInvDt->setAlignment(Qt::AlignCenter);
-    placeTwips(txtInvDt, 1200, 2190, 1000, 300);
+    placeTwips(txtInvDt, 2340, 2190, 900, 300);
 
     Frame1 = new QGroupBox(QStringLiteral("Assigned Tech"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -868,6 +873,23 @@ void frmInvPrint::cmdPrint_Click()
     bool records = true;
     const double shown = ConvertToNumber(TrimBlanks(txtInvNmbr->text())).value_or(0);
     const bool typed = shown != double(NextInvNmbr);
+    // A typed number another job holds is refused before the three warnings, which
+    // would otherwise all be answered only to be refused at the end.
+    if (typed && shown > 0) {
+        NewJob asTyped;
+        asTyped.InvNmbr = txtInvNmbr->text();
+        bool inUse = false;
+        try {
+            inUse = TypedInvoiceNumberInUse(station, asTyped.invoiceNumber());
+        } catch (const FileError&) {
+            // The job's creation looks again and tells what failed.
+        }
+        if (inUse) {
+            dialogs.tell(InvoiceNumberInUseText(asTyped.invoiceNumber()), Icon::Exclamation);
+            refuse();
+            return;
+        }
+    }
     if (typed) {
         if (dialogs.message(QStringLiteral("It is highly irregular to create a work order/invoice with any InvoiceNumber "
                                            "other than the next in line (if you simply need a reprint of an existing "

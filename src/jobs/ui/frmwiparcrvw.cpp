@@ -786,16 +786,36 @@ void frmWipArcRvw::SearchArchive(ArchiveScanKind kind, const QString& target, qi
 
 void frmWipArcRvw::cmdMakeIndex_Click()
 {
+    // The wait pointer stands from the question's Yes until the files are made; the
+    // copy to the other stations and its report come after, under the normal pointer
+    // and with the focus back here.
     QPointer<frmWipArcRvw> self(this);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    MakeNewCstmrDbaseIndex(station_, MainWindowCopyLinks(main_, station_));
-    QApplication::restoreOverrideCursor();
-    if (!self || !isVisible())
-        return;
-    if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        main_.mdiArea()->setActiveSubWindow(sub);
-    activateWindow();
-    setFocus();
+    bool waiting = false;
+    MakeIndexSteps steps;
+    steps.building = [&waiting] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        waiting = true;
+    };
+    steps.built = [this, self, &waiting] {
+        if (waiting)
+            QApplication::restoreOverrideCursor();
+        waiting = false;
+        if (!self || !isVisible())
+            return;
+        if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            main_.mdiArea()->setActiveSubWindow(sub);
+        activateWindow();
+        setFocus();
+    };
+    struct Restore {
+        bool& waiting;
+        ~Restore()
+        {
+            if (waiting)
+                QApplication::restoreOverrideCursor();
+        }
+    } restore{waiting};
+    MakeNewCstmrDbaseIndex(station_, MainWindowCopyLinks(main_, station_), {}, steps);
 }
 
 // ---- More info, printing, dialling, the unit and the problem customer -------------------
@@ -1245,7 +1265,8 @@ void frmWipArcRvw::cmdExit_Click()
 
 void frmWipArcRvw::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    // The close box acts as Exit would, down to its last stage.
+    // The close box acts as Exit would, down to its last stage: discarding the edits
+    // would lose what the clerk typed without a word.
     if (UnloadMode != 0)
         return;
     if (cmdSrch->text() == StopSearchCaption)

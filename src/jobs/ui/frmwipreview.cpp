@@ -1149,8 +1149,8 @@ frmWipReview& WipReviewFormOf(MainWindow& main, Station& station)
     review->setTop(frmWipReview::LoadTop);
     review->setLeft((Form::DesignWidth - frmWipReview::FormWidth) / 2.0);
     review->Hide();
-    review->showArchivedJob = [&main, &station](Form& caller, qint32 archivedNumber) {
-        WipArcReviewFormOf(main, station).ShowRequestedItem(&caller, QStringLiteral("A"), archivedNumber, true);
+    review->showArchivedJob = [&main, &station](Form& caller, qint32 archivedNumber, bool takeFocus) {
+        WipArcReviewFormOf(main, station).ShowRequestedItem(&caller, QStringLiteral("A"), archivedNumber, takeFocus);
     };
     return *review;
 }
@@ -1167,7 +1167,7 @@ bool ShowJobByInvoice(MainWindow& main, Station& station, qint32 jobNumber, Form
     frmWipReview& review = WipReviewFormOf(main, station);
     if (found.Pointer < 0) {
         if (review.showArchivedJob)
-            review.showArchivedJob(caller ? *caller : static_cast<Form&>(review), -found.Pointer);
+            review.showArchivedJob(caller ? *caller : static_cast<Form&>(review), -found.Pointer, true);
         else
             Sound::Beep();
         return true;

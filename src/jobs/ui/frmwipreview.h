@@ -69,8 +69,9 @@ public:
     // again (pending edits saved first), or the newest job when none is shown.
     void ShowForKey();
     // An archived job (-pointer) is shown by the JobsArchived form, placed for the
-    // calling form; until one is installed an archived job is only a beep.
-    std::function<void(Form& caller, qint32 archivedNumber)> showArchivedJob;
+    // calling form, taking the focus or leaving it where it is (the match list keeps
+    // it); until one is installed an archived job is only a beep.
+    std::function<void(Form& caller, qint32 archivedNumber, bool takeFocus)> showArchivedJob;
 
     // The archive run of the whole file, with its two questions unless the nightly
     // auto-archive presses the button (ArchivingInProgress).

@@ -248,7 +248,7 @@ void frmWipReview::FindJobByInvoice(qint32 number)
     }
     if (found.Pointer < 0) {
         if (showArchivedJob)
-            showArchivedJob(*this, -found.Pointer);
+            showArchivedJob(*this, -found.Pointer, true);
         else
             Sound::Beep();
         return;
@@ -381,7 +381,7 @@ void frmWipReview::lstDbase_Click()
         return;
     }
     if (showArchivedJob)
-        showArchivedJob(*this, record);
+        showArchivedJob(*this, record, false);
     else
         Sound::Beep();
 }

@@ -233,8 +233,10 @@ TEST(SampleFinishedForms, TransmitWritesTheGatheredJobsClaim)
     // The consumer's last name and initial, the name written without its comma.
     EXPECT_EQ(lines[1].mid(18, 15), QByteArray("HOLLINGSWORTH  "));
     EXPECT_EQ(lines[1].mid(34, 15), QByteArray("T.             "));
-    EXPECT_EQ(lines[5].mid(18, 10), QByteArray("1205P1240P"));
-    EXPECT_EQ(lines[6].mid(18, 10), QByteArray("1330P1415P"));
+    // Both visits were on 12/10 (their date boxes say so), the call taken on 12/07:
+    // each visit record carries the visit's day.
+    EXPECT_EQ(lines[5].mid(18, 16), QByteArray("1205P1240P121026"));
+    EXPECT_EQ(lines[6].mid(18, 16), QByteArray("1330P1415P121026"));
     EXPECT_EQ(lines[7].mid(27, 14), QByteArray("DE-3305       "));
 }
 

@@ -106,11 +106,13 @@ ClaimWriting WriteMaytagClaim(ClaimFormBoxes boxes, const ProgramClock& clock)
         }
     }
 
-    // The visits' dates are those of the header, told once.
+    // The visits' dates are those of the header, told once. With a second visit the
+    // first is dated by box 10 too, not by box 9's day of the call.
+    const bool secondVisit = !TrimBlanks(box(17)).isEmpty();
     const struct {
         int start, end;
         const QString& date;
-    } visits[] = {{14, 15, header.Date9}, {17, 18, header.Date10}};
+    } visits[] = {{14, 15, secondVisit ? header.Date10 : header.Date9}, {17, 18, header.Date10}};
     for (const auto& v : visits) {
         if (TrimBlanks(box(v.start)).isEmpty())
             continue;

@@ -48,6 +48,16 @@ bool IsCompleteCityLine(const QString& cityStateZip)
            IsZipCode(GetLastWord(cityStateZip).left(5));
 }
 
+QString BillingCityLine(const QString& jobCityLine)
+{
+    // Blanks as proper case leaves them: trimmed, one between words.
+    const QString line = CollapseBlanks(jobCityLine);
+    const qsizetype comma = line.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return ProperCase(line);
+    return ProperCase(line.left(comma + 1)) + line.mid(comma + 1);
+}
+
 PaidToDateCheck CheckPaidToDate(double typed, double found, double total)
 {
     if (typed > found)

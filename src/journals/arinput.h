@@ -36,6 +36,12 @@ bool IsGridReferenceInMailingAddress(const QString& address);
 // least three words, the last beginning with a zip code.
 bool IsCompleteCityLine(const QString& cityStateZip);
 
+// A job's city line as a bill carries it: the city before the first comma in proper
+// case, the state's letters and the zip after it as they stand ("Brambleden, WF
+// 00110"; proper case would give a dunning letter "Wf"). A line without a comma is in
+// proper case throughout.
+QString BillingCityLine(const QString& jobCityLine);
+
 // How a typed paid-to-date stands against the receipts found for the invoice and the
 // total of the sale.
 enum class PaidToDateCheck {

@@ -1,6 +1,7 @@
 #include "reports/commissions.h"
 
 #include "core/format.h"
+#include "core/numbers.h"
 #include "core/printerror.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -152,8 +153,13 @@ SaleCommissions ComputeCommissions(SalesTabulation& t, const CommissionTerms& te
         c.sCall = c.sCallBase * c.sCallRate;
         c.labor = double(t.SaleLabor) * c.laborRate;
     }
+    // A pay slip's lines and its total agree: each commission counts at the cents its
+    // line shows, so the total is the sum of the printed lines.
+    const auto printed = [](double commission) {
+        return ConvertToNumber(CommissionAmountText(commission)).value_or(0);
+    };
     if (PayCodeTotals* group = groupOf(t, t.SalePayCode))
-        group->Commission += c.merch + c.parts + c.sCall + c.labor;
+        group->Commission += printed(c.merch) + printed(c.parts) + printed(c.sCall) + printed(c.labor);
     return c;
 }
 

@@ -72,8 +72,9 @@ inline QStringList FilledClaimLines()
     for (int at = 0; at < 120; at += 50)
         lines << claimRecord({{16, key}, {2, "03"}, {50, FilledFirstText.mid(at, 50)}, {132, ""}});
     lines << claimRecord({{16, key}, {2, "04"}, {50, "Replaced pump."}, {132, ""}});
+    // Two visits: the first is dated as the second, on the day of box 10.
     lines << claimRecord({{16, key}, {2, "05"}, {2, "08"}, {2, "30"}, {1, "A"}, {2, "04"}, {2, "15"}, {1, "P"},
-                          {6, "041426"}, {166, ""}});
+                          {6, "041626"}, {166, ""}});
     lines << claimRecord({{16, key}, {2, "05"}, {2, "09"}, {2, "00"}, {1, "A"}, {2, "11"}, {2, "30"}, {1, "A"},
                           {6, "041626"}, {166, ""}});
     for (int r = 0; r < 7; ++r)

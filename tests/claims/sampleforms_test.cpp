@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "files/claimrecords.h"
 #include "files/jobrecord.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 
 #include <memory>
+#include <numeric>
 
 #include <gtest/gtest.h>
 
@@ -231,8 +233,10 @@ TEST(SampleFinishedForms, TransmitWritesTheGatheredJobsClaim)
     // The consumer's last name and initial, the name written without its comma.
     EXPECT_EQ(lines[1].mid(18, 15), QByteArray("HOLLINGSWORTH  "));
     EXPECT_EQ(lines[1].mid(34, 15), QByteArray("T.             "));
-    EXPECT_EQ(lines[5].mid(18, 10), QByteArray("1205P1240P"));
-    EXPECT_EQ(lines[6].mid(18, 10), QByteArray("1330P1415P"));
+    // Both visits were on 12/10 (their date boxes say so), the call taken on 12/07:
+    // each visit record carries the visit's day.
+    EXPECT_EQ(lines[5].mid(18, 16), QByteArray("1205P1240P121026"));
+    EXPECT_EQ(lines[6].mid(18, 16), QByteArray("1330P1415P121026"));
     EXPECT_EQ(lines[7].mid(27, 14), QByteArray("DE-3305       "));
 }
 
@@ -267,6 +271,42 @@ TEST(SampleFinishedForms, TransmitWritesTheGatheredJobsOneLineClaims)
         EXPECT_EQ(bytes.mid(row.lastAt - 1, row.lastWidth),
                   toCp1252(PadToLength(QStringLiteral("HOLLINGSWORTH"), row.lastWidth)));
     }
+}
+
+// The claim form's handling cancels the parts the job used: no parts are billed, so
+// none are taxed, and the total is what the summed boxes hold; the claim sent says
+// what the form shows.
+TEST(SampleFinishedForms, HandlingThatCancelsThePartsLeavesThemUntaxedOnTheFormAndInItsClaim)
+{
+    SampleClaimForm sample;
+    ASSERT_NO_FATAL_FAILURE(sample.open());
+    frmPrintClaims* w = sample.w;
+    const auto tagged = [w](const char* tag) {
+        for (QLineEdit* box : w->txtBox)
+            if (box && EqualsNoCase(frmPrintClaims::Tag(box), QLatin1String(tag)))
+                return box->text();
+        ADD_FAILURE() << "no box tagged " << tag;
+        return QString();
+    };
+    const double partsTotal = ParseNumberWithCommas(tagged("TtldParts"));
+    ASSERT_GT(partsTotal, 0);
+    ASSERT_EQ(ParseNumberWithCommas(tagged("Handling")), -partsTotal);
+    EXPECT_EQ(tagged("PartsSold"), QStringLiteral("0.00"));
+    EXPECT_EQ(tagged("SCallSold"), QStringLiteral("0.00"));
+    EXPECT_EQ(tagged("LaborSold"), QStringLiteral("0.00"));
+    EXPECT_EQ(tagged("TaxOnSale"), QString());
+    EXPECT_EQ(tagged("TotalSale"), QString());
+    EXPECT_FALSE(w->LayoutChanged) << "the gathered form counts as unedited";
+
+    QStringList told;
+    QFile file(sample.transmit(2, told));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << told.join(QLatin1Char('\n')).toStdString();
+    const QByteArray line = file.readAll();
+    ASSERT_EQ(line.size(), servicebenchclaim::LineLength + 2);
+    // The parts, the labour, the tax twice and the total, eight digits each.
+    const auto& widths = servicebenchclaim::FieldWidths;
+    const int amountsAt = std::accumulate(widths.begin(), widths.begin() + 40, 0);
+    EXPECT_EQ(line.mid(amountsAt, 40), QByteArray(40, '0'));
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QFile>
 
 namespace wf {
@@ -53,6 +55,18 @@ TEST(ArInputRules, CompletionDateAttentionMarkGridReferenceCityLineAndPaidToDate
     EXPECT_FALSE(IsCompleteCityLine(QStringLiteral("Pinwarren, 97401")));
     EXPECT_FALSE(IsCompleteCityLine(QStringLiteral("Pinwarren, OR 974")));
     EXPECT_FALSE(IsCompleteCityLine(QStringLiteral(", Pinwarren OR 97401")));
+
+    // The city in proper case, the state's letters and the zip as they stand.
+    const std::pair<const char*, const char*> cities[] = {
+        {"BRAMBLEDEN, WF 00110", "Brambleden, WF 00110"},
+        {"  SAINT   JOHNS,  OR  97203 ", "Saint Johns, OR 97203"},
+        {"PINWARREN,OR 97401", "Pinwarren,OR 97401"},
+        {"pinwarren, or 97401", "Pinwarren, or 97401"},
+        {"PINWARREN OR 97401", "Pinwarren Or 97401"},
+        {"", ""},
+    };
+    for (const auto& [job, bill] : cities)
+        EXPECT_EQ(BillingCityLine(QString::fromLatin1(job)), QString::fromLatin1(bill)) << job;
 
     // Found 40.00 of 100.00: 40 and 30 pass, 60 and 100 ask the password; with
     // nothing more found than typed, a paid amount not below the total is refused.

@@ -187,6 +187,10 @@ TEST_F(ARInputDialog, EachShowingFillsTheBoxesFromTheJobAndTheClient)
                                  QStringLiteral("PINWARREN, OR 97401   NEAR THE MILL"));
     const JobRecord tagged = job(QStringLiteral("OKONJO, RUTH"), QStringLiteral("8 W ALDER ST [103D5]"),
                                  QStringLiteral("PINWARREN, OR 97401 [Z2]"));
+    const JobRecord twoWords = job(QStringLiteral("BRANDT, OTTO"), QStringLiteral("3 MILL RD"),
+                                   QStringLiteral("SAINT JOHNS, OR 97203"));
+    const JobRecord noComma = job(QStringLiteral("BRANDT, OTTO"), QStringLiteral("3 MILL RD"),
+                                  QStringLiteral("SAINT JOHNS OR 97203"));
     const JobRecord client = job(QStringLiteral("Homestead Warranty Group #P4471"),
                                  QStringLiteral("PO BOX 880 [101A1]"), QStringLiteral("SALEM, OR 97301"));
     const struct Case {
@@ -198,22 +202,30 @@ TEST_F(ARInputDialog, EachShowingFillsTheBoxesFromTheJobAndTheClient)
         Pick focus;
     } cases[] = {
         {"a person", person, QStringLiteral("LEVESQUE"), QStringLiteral("0"), false,
-         QStringLiteral("Levesque, Marie"), QStringLiteral("1402 W Alder St"), QStringLiteral("Pinwarren, Or 97401"),
+         QStringLiteral("Levesque, Marie"), QStringLiteral("1402 W Alder St"), QStringLiteral("Pinwarren, OR 97401"),
          QString(), QString(), DunningText, saluteBox},
         {"a person's archived job, something paid", person, QStringLiteral("LEVESQUE"), QStringLiteral("12.5"), true,
-         QStringLiteral("Levesque, Marie"), QStringLiteral("1402 W Alder St"), QStringLiteral("Pinwarren, Or 97401"),
+         QStringLiteral("Levesque, Marie"), QStringLiteral("1402 W Alder St"), QStringLiteral("Pinwarren, OR 97401"),
          QString(), QStringLiteral("12.5"), DunningText,
          saluteBox},
         {"a person whose city line holds the street insertion's zone tag: the bill goes without it", tagged,
          QStringLiteral("OKONJO"), QStringLiteral("0"), false, QStringLiteral("Okonjo, Ruth"),
-         QStringLiteral("8 W Alder St"), QStringLiteral("Pinwarren, Or 97401"), QString(), QString(), DunningText,
+         QStringLiteral("8 W Alder St"), QStringLiteral("Pinwarren, OR 97401"), QString(), QString(), DunningText,
          saluteBox},
+        // The state's letters after the comma are an abbreviation and keep their capitals.
+        {"a city of two words", twoWords, QStringLiteral("BRANDT"), QStringLiteral("0"), false,
+         QStringLiteral("Brandt, Otto"), QStringLiteral("3 Mill Rd"), QStringLiteral("Saint Johns, OR 97203"), QString(),
+         QString(), DunningText, saluteBox},
+        // Without a comma nothing tells the state from the city: all of it in proper case.
+        {"a city line without its comma", noComma, QStringLiteral("BRANDT"), QStringLiteral("0"), false,
+         QStringLiteral("Brandt, Otto"), QStringLiteral("3 Mill Rd"), QStringLiteral("Saint Johns Or 97203"), QString(),
+         QString(), DunningText, saluteBox},
         {"a client with a P.O., nothing paid", client, QStringLiteral("HWG-LINDQVIST"), QStringLiteral("0"), false,
-         QStringLiteral("HWG-Lindqvist [P4471]"), QStringLiteral("Po Box 880"), QStringLiteral("Salem, Or 97301"),
+         QStringLiteral("HWG-Lindqvist [P4471]"), QStringLiteral("Po Box 880"), QStringLiteral("Salem, OR 97301"),
          QStringLiteral("Accounting"), QString(), HvcText,
          paidBox},
         {"a client with a P.O., 40 paid", client, QStringLiteral("hwg-lindqvist"), QStringLiteral("40"), false,
-         QStringLiteral("hwg-Lindqvist [P4471]"), QStringLiteral("Po Box 880"), QStringLiteral("Salem, Or 97301"),
+         QStringLiteral("hwg-Lindqvist [P4471]"), QStringLiteral("Po Box 880"), QStringLiteral("Salem, OR 97301"),
          QStringLiteral("Accounting"), QStringLiteral("40"), HvcText,
          okay},
     };
@@ -412,13 +424,13 @@ TEST_F(ARInputDialog, ThreeBilledLinesRecordInTypedOrderAsTheLayoutHasThem)
     ASSERT_TRUE(form->RecordEntries());
     const QByteArray expected =
         stored(QStringLiteral("121426"), 20417, 100, 0, QStringLiteral("Levesque, Marie"),
-               QStringLiteral("1402 W Alder St"), QStringLiteral("X, Or 97401"), QStringLiteral("Accounts Payable"),
+               QStringLiteral("1402 W Alder St"), QStringLiteral("X, OR 97401"), QStringLiteral("Accounts Payable"),
                "N", QStringLiteral("RM"), 0, 18.40f, 59, 22.60f) +
         stored(QStringLiteral("121426"), 20417, 100, 25, QStringLiteral("Bork Refrigeration"),
-               QStringLiteral("9 Mill Rd"), QStringLiteral("Salem, Or 97301"), QStringLiteral("Accounts Payable"), "Y",
+               QStringLiteral("9 Mill Rd"), QStringLiteral("Salem, OR 97301"), QStringLiteral("Accounts Payable"), "Y",
                QStringLiteral("RM"), 0, 18.40f, 59, 22.60f) +
         stored(QStringLiteral("121426"), 20417, 100, 0, QStringLiteral("HWG-Lindqvist-abernat [P4471-2"),
-               QStringLiteral("Po Box 880"), QStringLiteral("Salem, Or 97301"), QStringLiteral("Accounting"), "Y",
+               QStringLiteral("Po Box 880"), QStringLiteral("Salem, OR 97301"), QStringLiteral("Accounting"), "Y",
                QStringLiteral("RM"), 0, 18.40f, 59, 22.60f);
     EXPECT_EQ(t.readFile(s.paths.ARFilePath), expected);
     // Saving again writes nothing twice.

@@ -11,11 +11,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -94,6 +99,30 @@ TEST_F(MakeMailWindow, AltF3OpensItOnPageOneAndItsButtonTurnsThePages)
     QTest::keyClick(&w, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_EQ(form(), nullptr);
+}
+
+// The explanation is display only, but a clerk reads it: its text is drawn in the
+// window's text colour, as dark against its background as any caption of the window.
+TEST_F(MakeMailWindow, TheExplanationReadsInTheWindowsTextColour)
+{
+    frmMakeMail& w = altF3();
+    const auto lightness = [](QRgb rgb) { return qGray(rgb); };
+    const QPalette window = w.palette();
+    const int captionContrast =
+        std::abs(lightness(window.color(QPalette::Active, QPalette::WindowText).rgb()) -
+                 lightness(window.color(QPalette::Active, QPalette::Window).rgb()));
+    ASSERT_GT(captionContrast, 128);
+    for (QLabel* label : {w.lblExplain, w.lblExplain2}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_FALSE(label->isEnabled());
+        const QImage drawn = label->grab().toImage();
+        const int background = lightness(drawn.pixel(drawn.width() - 1, drawn.height() - 1));
+        int strongest = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                strongest = std::max(strongest, std::abs(lightness(drawn.pixel(x, y)) - background));
+        EXPECT_GE(strongest, captionContrast * 9 / 10);
+    }
 }
 
 TEST_F(MakeMailWindow, TheMenuItemAndTheSalesViewButtonWithCtrlOpenIt)

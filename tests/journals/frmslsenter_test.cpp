@@ -14,6 +14,7 @@
 #include "journals/ui/journalsinstall.h"
 #include "platform/keyboardstate.h"
 #include "program/ui/frmmdimenu.h"
+#include "support/caption_fit.h"
 #include "support/recording_canvas.h"
 #include "support/recording_form_requests.h"
 #include "support/recording_sound.h"
@@ -163,6 +164,24 @@ TEST_F(SalesEntryWindow, AShortJournalShowsBlankPositionsAndNumbersTheFirstNewLi
     EXPECT_EQ(w.caption(), QStringLiteral("1 item(s) entered and awaiting recordation"));
     EXPECT_TRUE(w.cmdRecord->isEnabled());
     EXPECT_TRUE(w.txtEnterLn->text().isEmpty());
+}
+
+// Amounts of a million and more, in every column and beside small ones: each still
+// ends where its column ends, and none runs into the text before it.
+TEST_F(SalesEntryWindow, AMillionInAnyColumnKeepsClearOfTheColumnBeforeIt)
+{
+    open(JoinedRecords({
+        HandSalesEntry("121526", "AB", "Jones", 20001, 1000000, 1000000, 1000000, 1000000, 4250000, 1),
+        HandSalesEntry("121526", "AB", "Jones", 20002, 5, 1000000, 2, 1000000, 2000007, 2),
+        HandSalesEntry("121526", "AB", "Jones", 20003, 1000000, 3, 1000000, 4, 2100007, 1),
+    }));
+    int millions = 0;
+    for (const DrawnItem& item : canvas.document().texts())
+        if (item.text.startsWith(QStringLiteral("1,000,000.00")) || item.text.startsWith(QStringLiteral("2,000,007.00")))
+            ++millions;
+    ASSERT_EQ(millions, 9) << "every large amount is drawn whole";
+    for (const test::CaptionMisfit& m : test::DrawnTextMisfits(canvas.document(), QStringLiteral("frmSlsEnter")))
+        ADD_FAILURE() << test::DescribeMisfit(m).toStdString();
 }
 
 // Up at the first pending position and Down past the last beep; stepping back puts the

@@ -103,7 +103,7 @@ TEST_F(SalesLineBillingDialog, ABilledLineStandsOnlyAfterOkay)
     // Escape leaves the dialog: the line is refused and nothing gathered.
     dialogSide.inDialog = [](frmARInput& f) {
         EXPECT_EQ(f.txtCstmrNm->text(), QStringLiteral("Levesque, Marie"));
-        EXPECT_EQ(f.txtCstmrCty->text(), QStringLiteral("Pinwarren, Or 97401"));
+        EXPECT_EQ(f.txtCstmrCty->text(), QStringLiteral("Pinwarren, OR 97401"));
         EXPECT_EQ(f.lblPaid->text(), QStringLiteral("20"));
         press(f, Qt::Key_Escape);
     };

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace wf {
 namespace {
@@ -122,6 +123,44 @@ TEST(Commissions, ComputedForEachSaleAndAddedToItsPayCodeGroup)
         EXPECT_NEAR(t.PaidAtCompletion.Commission, c.payCode == 1 ? sum : 0, 1e-4);
         EXPECT_NEAR(t.BilledAtCompletion.Commission, c.payCode == 2 ? sum : 0, 1e-4);
         EXPECT_NEAR(t.FinalPayments.Commission, c.payCode == 3 ? sum : 0, 1e-4);
+    }
+}
+
+// A pay slip's lines and its total agree: each commission counts at the cents its line
+// shows, so sales whose unrounded commissions add up to other cents than their lines
+// still total the lines.
+TEST(Commissions, EachCommissionCountsAtItsPrintedCents)
+{
+    struct Case {
+        const char* what;
+        std::vector<float> parts;  // one sale each, parts commission at the rate below
+        double rate;
+        const char* lines;  // the lines' own sum
+        const char* unrounded;  // what the unrounded values would have totalled
+    };
+    const Case cases[] = {
+        {"halves of a cent rounding up", {0.25f, 0.25f}, 0.5, "0.26", "0.25"},
+        {"thirds of a cent rounding down", {3.34f, 3.34f, 3.34f}, 0.1, "0.99", "1.00"},
+        {"a refund line", {-0.25f, -0.25f}, 0.5, "-0.26", "-0.25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SalesTabulation t;
+        ClearSalesTabulation(t);
+        double unrounded = 0;
+        for (const float parts : c.parts) {
+            SalesJournalEntry e;
+            e.DateRecorded = "040226";
+            e.Technician = "RM";
+            e.CustomerName = "SMITH";
+            e.PartsSold = parts;
+            e.TotalSale = parts;
+            e.PayCode = 1;
+            TabulateSale(t, e);
+            unrounded += ComputeCommissions(t, terms(0, c.rate, 0, 0, "N")).parts;
+        }
+        EXPECT_EQ(CommissionAmountText(unrounded), QString::fromLatin1(c.unrounded));
+        EXPECT_EQ(CommissionAmountText(t.PaidAtCompletion.Commission), QString::fromLatin1(c.lines));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/station.h"
 #include "program/ui/frmmdimenu.h"
 #include "reports/salesjournalbytes.h"
+#include "support/caption_fit.h"
 #include "support/recording_canvas.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -475,6 +477,85 @@ TEST_F(ReportsWindow, ExtendReportPictureLengthensALongPictureAndLeavesAShortOne
     EXPECT_EQ(w->scrReport->singleStep(), 675);
     EXPECT_EQ(w->scrReport->pageStep(), 9675 - frmReports::PictureHeight);
     EXPECT_NEAR(w->pctReport->height() * 15, 9675, 15);
+}
+
+// The panel's controls shown at once never lie over one another, and their texts fit,
+// in every state that shows most of them: the destinations with the performance
+// analyses beside them, the wages' date and initials prompts together, and the
+// technicians' revenue waiting for its dates.
+TEST_F(ReportsWindow, ThePanelsControlsShownTogetherLieApartAndTheirTextsFit)
+{
+    open(true);
+    frmReports* w = pressF11();
+    ASSERT_NE(w, nullptr);
+    const auto check = [&](const char* state) {
+        SCOPED_TRACE(state);
+        QApplication::processEvents();
+        QList<QWidget*> controls;
+        for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!c->isHidden() && c != w->Shape1 && c != static_cast<QWidget*>(w->surfaceArea) && c != w->pctReport && c != w->scrReport)
+                controls << c;
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            for (qsizetype j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                    << controls[i]->objectName().toStdString() << " and " << controls[j]->objectName().toStdString();
+        for (const test::CaptionMisfit& m : test::CaptionMisfits(w, QString::fromLatin1(state)))
+            ADD_FAILURE() << test::DescribeMisfit(m).toStdString();
+    };
+
+    key(w, Qt::Key_S);
+    key(w, Qt::Key_M);
+    type(w->txtStrtDt, QStringLiteral("4/1/26"));
+    w->optPerformance->click();
+    ASSERT_TRUE(shown(w->frmOther) && shown(w->frameDsply) && shown(w->cmdExecute));
+    check("the sales summary's dates with the performance analyses");
+
+    key(w, Qt::Key_Escape);
+    key(w, Qt::Key_Escape);
+    key(w, Qt::Key_W);
+    key(w, Qt::Key_M);
+    type(w->txtStrtDt, QStringLiteral("4/1/26"));
+    erase(w->txtStrtDt);
+    type(w->txtCmTch, QStringLiteral("QQ"));
+    w->optPerformance->click();
+    ASSERT_TRUE(shown(w->lblStrtDt) && shown(w->lblCmTch) && shown(w->txtCmTch) && shown(w->frmOther));
+    check("the wages' date and initials prompts");
+
+    key(w, Qt::Key_Escape);
+    key(w, Qt::Key_Escape);
+    w->optPerformance->click();
+    w->optRevenue->click();
+    ASSERT_TRUE(shown(w->lblStrtDt) && shown(w->txtStrtDt) && w->WaitingForProduce);
+    check("the technicians' revenue waiting for its dates");
+    key(w, Qt::Key_Escape);
+}
+
+// Alt and a letter choose as the letter alone does: with the destinations shown, Alt+P
+// and Alt+M are the printer and the monitor, whatever else underlines those letters.
+TEST_F(ReportsWindow, AltLettersChooseTheOptionTheWindowsLetterChooses)
+{
+    open();
+    frmReports* w = pressF11();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    w->cmdExit->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+    QTest::qWait(250);
+    EXPECT_TRUE(w->optPerformance->isChecked());
+    EXPECT_TRUE(shown(w->frmOther));
+
+    w->optCmmsns->click();
+    ASSERT_TRUE(shown(w->frameDsply));
+    w->optPerformance->click();
+    ASSERT_TRUE(shown(w->frmOther));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+    QTest::qWait(250);
+    EXPECT_TRUE(w->optPrinter->isChecked());
+    EXPECT_TRUE(w->optPerformance->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    QTest::qWait(250);
+    EXPECT_TRUE(w->optScreen->isChecked());
+    EXPECT_FALSE(w->optCompletionAnalysis->isChecked());
 }
 
 } // namespace

@@ -464,6 +464,8 @@ TEST_F(JobSourceWindow, PPrintsSevenDocumentsInPageOrder)
     for (int page = 1; page <= JobSourcePageCount; ++page) {
         SCOPED_TRACE(page);
         EXPECT_TRUE(docs[page - 1]->ended);
+        // Named after the report and its page, not the window's instructions.
+        EXPECT_EQ(docs[page - 1]->documentName, QStringLiteral("Job Source Survey Results, Page %1").arg(page));
         const QString title = ComputeJobSourcePage(page, w->tallies(), kept).title;
         EXPECT_TRUE(title.startsWith(textsOn(*docs[page - 1]).first()));
     }

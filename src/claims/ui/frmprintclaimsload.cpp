@@ -243,6 +243,12 @@ bool frmPrintClaims::GetVariablesAndLoadToForm(const QString& source, JobPrintSo
         lblMaytagExtras[i]->setVisible(values.ShowMaytagExtras);
     }
     fillBoxes(values);
+    // The gathered tax and total give way to the form's own box rules, so that the
+    // form and its claims agree: handling that cancels the parts leaves them untaxed,
+    // and the total is what the summed boxes hold. Amounts taken from the sales
+    // journal stay as they were recorded.
+    if (!values.RecordedTotalsWarning && Sums.SumRangeFirst <= Sums.SumRangeLast)
+        totalBlock(-1);
 
     LoadingForm = false;
     LayoutChanged = false;

@@ -163,7 +163,7 @@ void frmARInput::Form_Activate()
     const bool gridded = !TryExtractGridReference(customerAddress).value_or(QString()).isEmpty();
     txtCstmrAddrs->setText(ProperCase(gridded ? RemoveLastWord(customerAddress) : customerAddress));
     // A bill goes out without the zone tag the street insertion keeps in the job's city line.
-    txtCstmrCty->setText(ProperCase(CityLineWithoutZoneTag(GetTextBeforeTripleBlank(jobText(2)))));
+    txtCstmrCty->setText(BillingCityLine(CityLineWithoutZoneTag(GetTextBeforeTripleBlank(jobText(2)))));
     const double found = foundPaid();
     txtPaid->setText(found == 0 ? QString() : QString::number(found));
 

@@ -9,6 +9,7 @@
 #include "shell/ui/mainwindow.h"
 
 #include <QLabel>
+#include <QPalette>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -67,6 +68,10 @@ QLabel* explanation(QWidget* parent, const char* name, double top, double height
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
     label->setEnabled(false);
+    // Display only, yet read: drawn in the window's text colour, not the greyed one.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, palette.color(QPalette::Active, QPalette::WindowText));
+    label->setPalette(palette);
     placeTwips(label, 270, top, 8790, height);
     return label;
 }

@@ -29,6 +29,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <optional>
+
 namespace wf {
 
 namespace {
@@ -52,6 +54,9 @@ QFont entryFont(double points)
     font.setPointSizeF(points);
     return font;
 }
+
+// The smallest size an amount too wide for its column is narrowed to.
+constexpr double MinimumNarrowedSize = 4;
 
 // A number right-aligned to end in a character column.
 std::pair<int, QString> endingIn(int column, const QString& text)
@@ -277,11 +282,26 @@ void frmSlsEnter::drawLine(double y, const SalesSessionLine& line, bool above)
     for (Canvas* canvas : {static_cast<Canvas*>(canvas_.get()), drawingEcho}) {
         if (!canvas)
             continue;
-        canvas->setFont(lineFont_);
         canvas->setForeColor(0);
+        std::optional<double> before;  // where the text before ends
         for (const auto& [column, text] : columns) {
+            canvas->setFont(lineFont_);
             canvas->setCurrentY(y);
-            canvas->printAtColumn(column, text, false);
+            canvas->tab(column);
+            const double right = canvas->currentX() + canvas->textWidth(text);
+            const double from = before ? *before + canvas->textWidth(QStringLiteral(" ")) : 0;
+            // An amount too wide for the room its column leaves (a million and more) is
+            // drawn in a narrower size, still ending where it would have ended.
+            if (canvas->currentX() < from && right > from) {
+                CanvasFont narrowed = lineFont_;
+                while (narrowed.size > MinimumNarrowedSize && canvas->textWidth(text) > right - from) {
+                    narrowed.size -= 0.25;
+                    canvas->setFont(narrowed);
+                }
+                canvas->setCurrentX(right - canvas->textWidth(text));
+            }
+            canvas->print(text, false);
+            before = canvas->currentX();
         }
     }
 }

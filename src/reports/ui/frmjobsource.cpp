@@ -25,6 +25,9 @@ namespace {
 const QString Caption = QStringLiteral(
     "Source of Business Info (Use PgUp and PgDn keys to view each page, Alt-P to print results)");
 const QString PrintingContext = QStringLiteral("PrintJobSurveyResults");
+// Each page is a print document of its own, named after the report and the page (the
+// window's caption is its instructions).
+const QString DocumentName = QStringLiteral("Job Source Survey Results, Page %1");
 const QString WindowFont = QStringLiteral("MS Sans Serif");
 constexpr double WindowFontSize = 9.75;
 
@@ -139,7 +142,7 @@ void frmJobSource::PrntAllPgs()
     // The pages go out in order, so each one's kept values are those of the page
     // before it; the window keeps showing its page.
     for (int number = 1; number <= JobSourcePageCount; ++number) {
-        std::unique_ptr<Canvas> printer = StartChosenPrinterDocument(station_, Caption);
+        std::unique_ptr<Canvas> printer = StartChosenPrinterDocument(station_, DocumentName.arg(number));
         if (!printer)
             return;
         printer->setFontName(WindowFont);

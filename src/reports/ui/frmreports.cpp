@@ -26,7 +26,9 @@
 #include "shell/ui/mainwindow.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,6 +40,8 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace wf {
 
@@ -68,6 +72,27 @@ bool shown(const QWidget* widget)
 {
     return !widget->isHidden();
 }
+
+// Calls back whenever the watched control is shown or hidden.
+class VisibilityWatch : public QObject {
+public:
+    VisibilityWatch(QObject* parent, std::function<void()> changed)
+        : QObject(parent)
+        , changed_(std::move(changed))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            changed_();
+        return false;
+    }
+
+private:
+    std::function<void()> changed_;
+};
 
 QDate dayOfStoredDate(double stored)
 {
@@ -124,36 +149,46 @@ frmReports::frmReports(Station& station, QWidget* parent)
     scrReport->hide();
     connect(scrReport, &QScrollBar::valueChanged, this, [this](int value) { pictureView_->move(0, -twipsToPixels(value)); });
 
+    // The panel stacks its frames, prompts and buttons one under another: the
+    // performance analyses may show beside the destinations, and the dates' and the
+    // initials' prompts together, so none of them shares a place with another.
     const auto option = [this](QWidget* frame, const char* name, const QString& caption, double top) {
         auto* button = new QRadioButton(caption, frame);
         button->setObjectName(QLatin1String(name));
-        placeTwips(button, 120, top, 2200, 255);
+        placeTwips(button, 60, top, 2310, 255);
         return button;
     };
     frameType = new QGroupBox(QStringLiteral("Type of Report"), this);
     frameType->setObjectName(QStringLiteral("frameType"));
-    placeTwips(frameType, 9000, 120, 2340, 1800);
+    placeTwips(frameType, 8940, 120, 2400, 1680);
     optSlsSmmry = option(frameType, "optSlsSmmry", QStringLiteral("&Sales Summary"), 240);
-    optCmmsns = option(frameType, "optCmmsns", QStringLiteral("&Commissions Earned"), 540);
-    optWages = option(frameType, "optWages", QStringLiteral("Employee &Wages"), 840);
-    optAR = option(frameType, "optAR", QStringLiteral("&Accounts Receivable"), 1140);
-    optPerformance = option(frameType, "optPerformance", QStringLiteral("&Performance Analysis"), 1440);
+    optCmmsns = option(frameType, "optCmmsns", QStringLiteral("&Commissions Earned"), 510);
+    optWages = option(frameType, "optWages", QStringLiteral("Employee &Wages"), 780);
+    optAR = option(frameType, "optAR", QStringLiteral("&Accounts Receivable"), 1050);
+    optPerformance = option(frameType, "optPerformance", QStringLiteral("&Performance Analysis"), 1320);
 
     frmOther = new QGroupBox(QStringLiteral("Performance Analysis"), this);
     frmOther->setObjectName(QStringLiteral("frmOther"));
-    placeTwips(frmOther, 9000, 2040, 2340, 1500);
+    placeTwips(frmOther, 8940, 1860, 2400, 1380);
     optQOS = option(frmOther, "optQOS", QStringLiteral("&Quality of Service"), 240);
-    optCompletionAnalysis = option(frmOther, "optCompletionAnalysis", QStringLiteral("Percent of Co&mpletion"), 540);
-    optTime = option(frmOther, "optTime", QStringLiteral("Techs &TimeOnJob"), 840);
-    optRevenue = option(frmOther, "optRevenue", QStringLiteral("Techs &Revenue"), 1140);
+    optCompletionAnalysis = option(frmOther, "optCompletionAnalysis", QStringLiteral("Percent of Co&mpletion"), 510);
+    optTime = option(frmOther, "optTime", QStringLiteral("Techs &TimeOnJob"), 780);
+    optRevenue = option(frmOther, "optRevenue", QStringLiteral("Techs &Revenue"), 1050);
     frmOther->hide();
 
     frameDsply = new QGroupBox(QStringLiteral("To be printed on"), this);
     frameDsply->setObjectName(QStringLiteral("frameDsply"));
-    placeTwips(frameDsply, 9000, 2040, 2340, 900);
+    placeTwips(frameDsply, 8940, 3300, 2400, 780);
     optScreen = option(frameDsply, "optScreen", QStringLiteral("&Monitor"), 240);
-    optPrinter = option(frameDsply, "optPrinter", QStringLiteral("&Printer"), 540);
+    optPrinter = option(frameDsply, "optPrinter", QStringLiteral("&Printer"), 510);
     frameDsply->hide();
+    // While the destinations show, Alt+P and Alt+M are the printer's and the monitor's,
+    // as the window's letters P and M are then: the report types underlining the same
+    // letters give up their access keys meanwhile.
+    frameDsply->installEventFilter(new VisibilityWatch(frameDsply, [this] {
+        for (QRadioButton* o : {optPerformance, optCompletionAnalysis})
+            o->setShortcut(shown(frameDsply) ? QKeySequence() : QKeySequence::mnemonic(o->text()));
+    }));
 
     const auto label = [this](const char* name, const QString& caption, double top, double height) {
         auto* l = new QLabel(caption, this);
@@ -175,17 +210,17 @@ frmReports::frmReports(Station& station, QWidget* parent)
         return b;
     };
     lblStrtDt = label("lblStrtDt", QStringLiteral("Please enter the earliest date you wish to include in this report."),
-                      3060, 660);
-    txtStrtDt = box("txtStrtDt", 9000, 3780, 1100);
-    lblEndDt = label("lblEndDt", QStringLiteral("to"), 3840, 255);
-    placeTwips(lblEndDt, 10180, 3840, 240, 255);
-    txtEndDt = box("txtEndDt", 10440, 3780, 1100);
-    lblCmTch = label("lblCmTch", QStringLiteral("Enter initials for the person on whom you wish to report "), 4260,
+                      4140, 660);
+    txtStrtDt = box("txtStrtDt", 9000, 4860, 1100);
+    lblEndDt = label("lblEndDt", QStringLiteral("to"), 4920, 255);
+    placeTwips(lblEndDt, 10180, 4920, 240, 255);
+    txtEndDt = box("txtEndDt", 10440, 4860, 1100);
+    lblCmTch = label("lblCmTch", QStringLiteral("Enter initials for the person on whom you wish to report "), 5280,
                      660);
-    txtCmTch = box("txtCmTch", 9000, 4980, 600);
+    txtCmTch = box("txtCmTch", 9000, 6000, 600);
     cmdExecute = new QPushButton(QStringLiteral("Produce Report"), this);
     cmdExecute->setObjectName(QStringLiteral("cmdExecute"));
-    placeTwips(cmdExecute, 9000, 5520, 2340, 420);
+    placeTwips(cmdExecute, 9000, 6420, 2340, 420);
     cmdExecute->hide();
     cmdExit = new QPushButton(QStringLiteral("Exit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));

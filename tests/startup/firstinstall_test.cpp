@@ -1,6 +1,7 @@
 #include "startup/firstinstall.h"
 
 #include "core/station.h"
+#include "files/stafftables.h"
 #include "startup/ui/firstinstall_ui.h"
 #include "startup/ui/frmsettings.h"
 #include "program/ui/frmstartup.h"
@@ -11,6 +12,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +36,29 @@ const QString Greeting = QStringLiteral("Since this is a new installation");
 const QString GreenSection = QStringLiteral("First, please enter settings into the Green section");
 const QString PurpleSection = QStringLiteral("Now, you need to enter settings into the PURPLE section");
 const QString Congratulations = QStringLiteral("You've successfully established both local and net-wide settings");
+
+// The fresh settings form that the question about a station name missing from the list
+// opens: the name typed into the list of station names with Enter, the network values
+// saved.
+void addNameInTheFreshForm(QTimer& watch, bool& freshShown, Station& s, const SettingsFormGuide& guide,
+                           const QString& name)
+{
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&freshShown, &s, &guide, name] {
+        frmSettings* shown = LoadedSettingsForm(s);
+        if (freshShown || !shown || shown == guide.form() || !shown->isVisible())
+            return;
+        freshShown = true;
+        QLineEdit* entry = shown->cboOffcNms->edit;
+        entry->setFocus();
+        QTest::keyClicks(entry, name);
+        QTest::keyClick(entry, Qt::Key_Return);
+        ASSERT_TRUE(shown->cmdSaveNetValues->isEnabled());
+        QPushButton* save = shown->cmdSaveNetValues;
+        QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(8, save->height() / 2));
+    });
+    watch.start();
+}
 
 // A station as a new copy of the program starts it: nothing read yet, the install
 // folder holding only the shipped files, the start-up window standing behind.
@@ -72,15 +98,15 @@ struct FirstInstallTest : ::testing::Test {
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
     }
     // The green section: the server drive chosen by key, the name typed, Save clicked.
-    void fillGreenSection()
+    void fillGreenSection(const QString& name = QStringLiteral("John Smith"))
     {
-        person.push_back([](frmSettings& form) {
+        person.push_back([name](frmSettings& form) {
             EXPECT_EQ(form.focusWidget(), form.cboStationNm);
             form.selSrvrDrv->setFocus();
             QTest::keyClick(form.selSrvrDrv, Qt::Key_Down);
             EXPECT_EQ(form.selSrvrDrv->currentText(), QStringLiteral("f: [server]"));
             form.cboStationNm->setFocus();
-            QTest::keyClicks(form.cboStationNm, QStringLiteral("John Smith"));
+            QTest::keyClicks(form.cboStationNm, name);
             ASSERT_TRUE(form.cmdSaveLclValues->isEnabled());
             click(form.cmdSaveLclValues);
         });
@@ -141,6 +167,42 @@ TEST_F(FirstInstallTest, AServerWithNetworkSettingsSkipsThePurpleSection)
     EXPECT_EQ(t.readFile(t.netDataFolder() + "/NetSttng"), NetFile);
     EXPECT_FALSE(s.CreatingNetSettings);
     EXPECT_FALSE(guide.settingsFormShowing());
+}
+
+// A further station set up on a server whose settings do not list it yet: the settings
+// found there are taken, the question about the name leads to a fresh form where the
+// name is added and saved, and that ends the guided settings.
+TEST_F(FirstInstallTest, ANewStationMissingFromTheServersListAddsItselfOnceAndIsCongratulated)
+{
+    t.writeFile(QStringLiteral("server/Wf/Netdata/NetSttng"), NetFile);
+    fillGreenSection(QStringLiteral("Kim Lowe"));
+    bool freshShown = false;
+    QTimer watch;
+    addNameInTheFreshForm(watch, freshShown, s, guide, QStringLiteral("Kim Lowe"));
+    t.dialogs.answer(Answer::Ok, Greeting)
+        .answer(Answer::Ok, GreenSection)
+        .answer(Answer::Ok, QStringLiteral("A net-wide settings file has been located"))
+        .answer(Answer::Ok, QStringLiteral("is not found in the List of StationNames"))
+        .answer(Answer::Ok, Congratulations);
+
+    const std::optional<QDateTime> installed = check();
+
+    EXPECT_TRUE(freshShown) << "no fresh settings form was shown";
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    const QString shown = t.dialogs.texts().join(QLatin1Char('|'));
+    EXPECT_FALSE(shown.contains(QStringLiteral("you must then click on the button that says 'Save Local Values'")));
+    EXPECT_FALSE(shown.contains(PurpleSection));
+    EXPECT_EQ(t.dialogs.texts().filter(QStringLiteral("is not found in the List")).size(), 1);
+    ASSERT_FALSE(t.dialogs.transcript().isEmpty());
+    EXPECT_EQ(t.dialogs.transcript().last().title, QString::fromLatin1(CongratulationsTitle));
+    EXPECT_TRUE(installed.has_value());
+    EXPECT_EQ(InstallationStateOf(t.installFolder()), InstallationState::Marked);
+    EXPECT_TRUE(t.readFile(t.netDataFolder() + "/NetSttng").startsWith("John Smith, Ann Lee, Kim Lowe\r\n"));
+    EXPECT_EQ(s.local.StationName, QStringLiteral("Kim Lowe"));
+    EXPECT_EQ(GetStationName(s.stations, s.stations.StationInitials), QStringLiteral("Kim Lowe"));
+    EXPECT_FALSE(s.CreatingNetSettings);
+    EXPECT_FALSE(guide.settingsFormShowing());
+    EXPECT_EQ(LoadedSettingsForm(s), nullptr);
 }
 
 TEST_F(FirstInstallTest, AMissingRootIsAnImproperInstallation)

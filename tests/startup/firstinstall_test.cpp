@@ -6,7 +6,9 @@
 #include "startup/ui/frmsettings.h"
 #include "program/ui/frmstartup.h"
 #include "program/ui/frmmdimenu.h"
+#include "startup/settings.h"
 #include "support/qt_printers.h"
+#include "support/sample_program.h"
 #include "support/test_station.h"
 
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -36,6 +39,17 @@ const QString Greeting = QStringLiteral("Since this is a new installation");
 const QString GreenSection = QStringLiteral("First, please enter settings into the Green section");
 const QString PurpleSection = QStringLiteral("Now, you need to enter settings into the PURPLE section");
 const QString Congratulations = QStringLiteral("You've successfully established both local and net-wide settings");
+
+// The messages of a new station on a server whose settings do not list it yet, each
+// answered with OK: the settings are found, the name is missing, and the end.
+void answerAsAStationJoiningTheServer(test::ScriptedDialogHost& dialogs)
+{
+    dialogs.answer(Answer::Ok, Greeting)
+        .answer(Answer::Ok, GreenSection)
+        .answer(Answer::Ok, QStringLiteral("A net-wide settings file has been located"))
+        .answer(Answer::Ok, QStringLiteral("is not found in the List of StationNames"))
+        .answer(Answer::Ok, Congratulations);
+}
 
 // The fresh settings form that the question about a station name missing from the list
 // opens: the name typed into the list of station names with Enter, the network values
@@ -179,11 +193,7 @@ TEST_F(FirstInstallTest, ANewStationMissingFromTheServersListAddsItselfOnceAndIs
     bool freshShown = false;
     QTimer watch;
     addNameInTheFreshForm(watch, freshShown, s, guide, QStringLiteral("Kim Lowe"));
-    t.dialogs.answer(Answer::Ok, Greeting)
-        .answer(Answer::Ok, GreenSection)
-        .answer(Answer::Ok, QStringLiteral("A net-wide settings file has been located"))
-        .answer(Answer::Ok, QStringLiteral("is not found in the List of StationNames"))
-        .answer(Answer::Ok, Congratulations);
+    answerAsAStationJoiningTheServer(t.dialogs);
 
     const std::optional<QDateTime> installed = check();
 
@@ -203,6 +213,74 @@ TEST_F(FirstInstallTest, ANewStationMissingFromTheServersListAddsItselfOnceAndIs
     EXPECT_FALSE(s.CreatingNetSettings);
     EXPECT_FALSE(guide.settingsFormShowing());
     EXPECT_EQ(LoadedSettingsForm(s), nullptr);
+}
+
+// A second station of the sample office set up as the README tells: an install folder
+// holding only the program's shipped files, its server drive S: the sample copy's
+// server. Pat Dale's station then finds the new station in the same station list.
+TEST(SecondStationOfTheSample, IsSetUpOnTheSameServerAndJoinsItsStationList)
+{
+    TestStation t;
+    QTemporaryDir temp;
+    const QString copy = temp.path() + QStringLiteral("/wf");
+    ASSERT_TRUE(test::MakeSampleCopy(copy, QDate(2026, 12, 14)));
+    const QString second = temp.path() + QStringLiteral("/station2");
+    ASSERT_TRUE(QDir().mkpath(second));
+    for (const QFileInfo& file : QDir(copy).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(file.absoluteFilePath(), second + QLatin1Char('/') + file.fileName()));
+    StationConfig config;
+    config.installFolder = second;
+    config.driveMounts.insert(QStringLiteral("S:"), copy + QStringLiteral("/server"));
+    Station s{t.env, config};
+    installSettingsForm(s);
+    QWidget startupWindow;
+    startupWindow.resize(1024, 768);
+    SettingsFormGuide guide{s, startupWindow};
+    bool greenFilled = false;
+    QTimer person;
+    person.setInterval(0);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        frmSettings* form = guide.form();
+        if (greenFilled || !form || !form->isVisible() || s.wait.WaitDone || t.ticks.isEnabled())
+            return;
+        greenFilled = true;
+        form->selSrvrDrv->setFocus();
+        QTest::keyClick(form->selSrvrDrv, Qt::Key_Down);
+        EXPECT_EQ(form->selSrvrDrv->currentText(), QStringLiteral("s: [server]"));
+        form->cboStationNm->setFocus();
+        QTest::keyClicks(form->cboStationNm, QStringLiteral("Kim Lowe"));
+        QTest::mouseClick(form->cmdSaveLclValues, Qt::LeftButton);
+    });
+    person.start();
+    bool freshShown = false;
+    QTimer watch;
+    addNameInTheFreshForm(watch, freshShown, s, guide, QStringLiteral("Kim Lowe"));
+    answerAsAStationJoiningTheServer(t.dialogs);
+
+    EXPECT_TRUE(CheckIfNewInstallation(s, second, guide).has_value());
+
+    EXPECT_TRUE(freshShown) << "no fresh settings form was shown";
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(s.paths.NetSttngPath, copy + QStringLiteral("/server/Wf/Netdata/NetSttng"));
+    EXPECT_EQ(s.stations.StationInitials, QStringLiteral("KL"));
+    QFile net(s.paths.NetSttngPath);
+    ASSERT_TRUE(net.open(QIODevice::ReadOnly));
+    EXPECT_EQ(net.readLine(), QByteArray("Pat Dale, Kim Lowe\r\n"));
+    net.close();
+    delete LoadedSettingsForm(s);
+
+    // The sample's own station, on the same server folder, lists both desks.
+    TestStation other;
+    StationConfig own;
+    own.installFolder = copy;
+    own.driveMounts.insert(QStringLiteral("S:"), copy + QStringLiteral("/server"));
+    Station pat{other.env, own};
+    ASSERT_TRUE(GetLocalValues(pat));
+    GetNetValues(pat);
+    EXPECT_EQ(pat.paths.NetSttngPath, s.paths.NetSttngPath);
+    EXPECT_EQ(pat.stations.StationCount, 2);
+    EXPECT_EQ(pat.stations.StationInitials, QStringLiteral("PD"));
+    EXPECT_EQ(GetStationName(pat.stations, QStringLiteral("KL")), QStringLiteral("Kim Lowe"));
 }
 
 TEST_F(FirstInstallTest, AMissingRootIsAnImproperInstallation)

@@ -710,7 +710,8 @@ TEST_F(CustomerInsertion, ASheetOfAnotherDeskTakesNoInsertion)
 
 // The sample's customer database, made by scripts/make-sample-customers, is searchable
 // and names the jobs of the JobsCurrent file that scripts/make-sample-schedule writes
-// into a copy of the sample (here for a fixed day).
+// into a copy of the sample (here for a fixed day) and of the job archive that
+// scripts/make-sample-journals writes there.
 TEST(SampleCustomers, IndexesAreInOrderAndEveryLineNamesItsJob)
 {
     TestStation ts;
@@ -721,8 +722,13 @@ TEST(SampleCustomers, IndexesAreInOrderAndEveryLineNamesItsJob)
     ASSERT_EQ(QProcess::execute(sample + QStringLiteral("/../scripts/make-sample-schedule"),
                                 {copy, QStringLiteral("2026-12-16")}),
               0);
+    ASSERT_EQ(QProcess::execute(sample + QStringLiteral("/../scripts/make-sample-journals"),
+                                {copy, QStringLiteral("2026-12-16")}),
+              0);
     const std::pair<QString, QString> copies[] = {
         {copy + QStringLiteral("/server/Wf/Netdata/WipFile"), station.paths.WipFilePath},
+        {copy + QStringLiteral("/server/Wf/Netdata/WipFile.Arc"), station.paths.WipFileArcPath},
+        {copy + QStringLiteral("/server/Wf/Netdata/WipFile.Log"), station.paths.WipFileLogPath},
         {sample + QStringLiteral("/CstmrDbs/CstmrDbs"), station.paths.CstmrDbsPath},
         {sample + QStringLiteral("/CstmrDbs/CmbNmNdx"), station.paths.CmbNmNdxPath},
         {sample + QStringLiteral("/CstmrDbs/CmbAdNdx"), station.paths.CmbAdNdxPath},
@@ -739,10 +745,14 @@ TEST(SampleCustomers, IndexesAreInOrderAndEveryLineNamesItsJob)
         EXPECT_EQ(FindIndexOrderFault(files, index), 0) << index;
     QStringList lines;
     CustomerMatchMemory memory;
+    // Holloway, Hollis and Hollingsworth: each the job in progress and three archived jobs.
     FillCustomerMatchList(lines, memory, files, cstmrdbs::CmbNmNdx, QStringLiteral("holl"));
-    EXPECT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.size(), 12);
     FillCustomerMatchList(lines, memory, files, cstmrdbs::CmbNmNdx, QString());
     ASSERT_FALSE(lines.isEmpty());
+    // More entries than the list shows: it ends in the line that says so.
+    EXPECT_EQ(lines.last(), TooManyMatchesLine());
+    lines.removeLast();
     for (int i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(lines[i].toStdString());
         MatchedJob job;

@@ -170,8 +170,12 @@ TEST(OfficeDay, TheWholeDayThroughTheWindowsAndAfterARestart)
     clickInto(sheet->txtBox[0]);
     type(p, QStringLiteral("okonkwo"));
     ASSERT_TRUE(sheet->lstDbase->isVisible());
-    ASSERT_EQ(sheet->lstDbase->count(), 1);
+    // Her three archived jobs and, last, the one in progress, which is taken.
+    ASSERT_EQ(sheet->lstDbase->count(), 4);
     press(p, Qt::Key_F1);
+    for (int i = 0; i < 3; ++i)
+        press(p, Qt::Key_Down);
+    EXPECT_EQ(sheet->lstDbase->currentRow(), 3);
     press(p, Qt::Key_Return);
     EXPECT_EQ(boxText(sheet->txtBox[0]), QStringLiteral("OKONKWO, GRACE"));
     EXPECT_EQ(boxText(sheet->txtBox[1]), QStringLiteral("5 LARCH RD [106D4]"));

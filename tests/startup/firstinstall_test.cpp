@@ -1,17 +1,23 @@
 #include "startup/firstinstall.h"
 
 #include "core/station.h"
+#include "files/stafftables.h"
 #include "startup/ui/firstinstall_ui.h"
 #include "startup/ui/frmsettings.h"
 #include "program/ui/frmstartup.h"
 #include "program/ui/frmmdimenu.h"
+#include "startup/settings.h"
 #include "support/qt_printers.h"
+#include "support/sample_program.h"
 #include "support/test_station.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -33,6 +39,40 @@ const QString Greeting = QStringLiteral("Since this is a new installation");
 const QString GreenSection = QStringLiteral("First, please enter settings into the Green section");
 const QString PurpleSection = QStringLiteral("Now, you need to enter settings into the PURPLE section");
 const QString Congratulations = QStringLiteral("You've successfully established both local and net-wide settings");
+
+// The messages of a new station on a server whose settings do not list it yet, each
+// answered with OK: the settings are found, the name is missing, and the end.
+void answerAsAStationJoiningTheServer(test::ScriptedDialogHost& dialogs)
+{
+    dialogs.answer(Answer::Ok, Greeting)
+        .answer(Answer::Ok, GreenSection)
+        .answer(Answer::Ok, QStringLiteral("A net-wide settings file has been located"))
+        .answer(Answer::Ok, QStringLiteral("is not found in the List of StationNames"))
+        .answer(Answer::Ok, Congratulations);
+}
+
+// The fresh settings form that the question about a station name missing from the list
+// opens: the name typed into the list of station names with Enter, the network values
+// saved.
+void addNameInTheFreshForm(QTimer& watch, bool& freshShown, Station& s, const SettingsFormGuide& guide,
+                           const QString& name)
+{
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&freshShown, &s, &guide, name] {
+        frmSettings* shown = LoadedSettingsForm(s);
+        if (freshShown || !shown || shown == guide.form() || !shown->isVisible())
+            return;
+        freshShown = true;
+        QLineEdit* entry = shown->cboOffcNms->edit;
+        entry->setFocus();
+        QTest::keyClicks(entry, name);
+        QTest::keyClick(entry, Qt::Key_Return);
+        ASSERT_TRUE(shown->cmdSaveNetValues->isEnabled());
+        QPushButton* save = shown->cmdSaveNetValues;
+        QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(8, save->height() / 2));
+    });
+    watch.start();
+}
 
 // A station as a new copy of the program starts it: nothing read yet, the install
 // folder holding only the shipped files, the start-up window standing behind.
@@ -72,15 +112,15 @@ struct FirstInstallTest : ::testing::Test {
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
     }
     // The green section: the server drive chosen by key, the name typed, Save clicked.
-    void fillGreenSection()
+    void fillGreenSection(const QString& name = QStringLiteral("John Smith"))
     {
-        person.push_back([](frmSettings& form) {
+        person.push_back([name](frmSettings& form) {
             EXPECT_EQ(form.focusWidget(), form.cboStationNm);
             form.selSrvrDrv->setFocus();
             QTest::keyClick(form.selSrvrDrv, Qt::Key_Down);
             EXPECT_EQ(form.selSrvrDrv->currentText(), QStringLiteral("f: [server]"));
             form.cboStationNm->setFocus();
-            QTest::keyClicks(form.cboStationNm, QStringLiteral("John Smith"));
+            QTest::keyClicks(form.cboStationNm, name);
             ASSERT_TRUE(form.cmdSaveLclValues->isEnabled());
             click(form.cmdSaveLclValues);
         });
@@ -141,6 +181,106 @@ TEST_F(FirstInstallTest, AServerWithNetworkSettingsSkipsThePurpleSection)
     EXPECT_EQ(t.readFile(t.netDataFolder() + "/NetSttng"), NetFile);
     EXPECT_FALSE(s.CreatingNetSettings);
     EXPECT_FALSE(guide.settingsFormShowing());
+}
+
+// A further station set up on a server whose settings do not list it yet: the settings
+// found there are taken, the question about the name leads to a fresh form where the
+// name is added and saved, and that ends the guided settings.
+TEST_F(FirstInstallTest, ANewStationMissingFromTheServersListAddsItselfOnceAndIsCongratulated)
+{
+    t.writeFile(QStringLiteral("server/Wf/Netdata/NetSttng"), NetFile);
+    fillGreenSection(QStringLiteral("Kim Lowe"));
+    bool freshShown = false;
+    QTimer watch;
+    addNameInTheFreshForm(watch, freshShown, s, guide, QStringLiteral("Kim Lowe"));
+    answerAsAStationJoiningTheServer(t.dialogs);
+
+    const std::optional<QDateTime> installed = check();
+
+    EXPECT_TRUE(freshShown) << "no fresh settings form was shown";
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    const QString shown = t.dialogs.texts().join(QLatin1Char('|'));
+    EXPECT_FALSE(shown.contains(QStringLiteral("you must then click on the button that says 'Save Local Values'")));
+    EXPECT_FALSE(shown.contains(PurpleSection));
+    EXPECT_EQ(t.dialogs.texts().filter(QStringLiteral("is not found in the List")).size(), 1);
+    ASSERT_FALSE(t.dialogs.transcript().isEmpty());
+    EXPECT_EQ(t.dialogs.transcript().last().title, QString::fromLatin1(CongratulationsTitle));
+    EXPECT_TRUE(installed.has_value());
+    EXPECT_EQ(InstallationStateOf(t.installFolder()), InstallationState::Marked);
+    EXPECT_TRUE(t.readFile(t.netDataFolder() + "/NetSttng").startsWith("John Smith, Ann Lee, Kim Lowe\r\n"));
+    EXPECT_EQ(s.local.StationName, QStringLiteral("Kim Lowe"));
+    EXPECT_EQ(GetStationName(s.stations, s.stations.StationInitials), QStringLiteral("Kim Lowe"));
+    EXPECT_FALSE(s.CreatingNetSettings);
+    EXPECT_FALSE(guide.settingsFormShowing());
+    EXPECT_EQ(LoadedSettingsForm(s), nullptr);
+}
+
+// A second station of the sample office set up as the README tells: an install folder
+// holding only the program's shipped files, its server drive S: the sample copy's
+// server. Pat Dale's station then finds the new station in the same station list.
+TEST(SecondStationOfTheSample, IsSetUpOnTheSameServerAndJoinsItsStationList)
+{
+    TestStation t;
+    QTemporaryDir temp;
+    const QString copy = temp.path() + QStringLiteral("/wf");
+    ASSERT_TRUE(test::MakeSampleCopy(copy, QDate(2026, 12, 14)));
+    const QString second = temp.path() + QStringLiteral("/station2");
+    ASSERT_TRUE(QDir().mkpath(second));
+    for (const QFileInfo& file : QDir(copy).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(file.absoluteFilePath(), second + QLatin1Char('/') + file.fileName()));
+    StationConfig config;
+    config.installFolder = second;
+    config.driveMounts.insert(QStringLiteral("S:"), copy + QStringLiteral("/server"));
+    Station s{t.env, config};
+    installSettingsForm(s);
+    QWidget startupWindow;
+    startupWindow.resize(1024, 768);
+    SettingsFormGuide guide{s, startupWindow};
+    bool greenFilled = false;
+    QTimer person;
+    person.setInterval(0);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        frmSettings* form = guide.form();
+        if (greenFilled || !form || !form->isVisible() || s.wait.WaitDone || t.ticks.isEnabled())
+            return;
+        greenFilled = true;
+        form->selSrvrDrv->setFocus();
+        QTest::keyClick(form->selSrvrDrv, Qt::Key_Down);
+        EXPECT_EQ(form->selSrvrDrv->currentText(), QStringLiteral("s: [server]"));
+        form->cboStationNm->setFocus();
+        QTest::keyClicks(form->cboStationNm, QStringLiteral("Kim Lowe"));
+        QTest::mouseClick(form->cmdSaveLclValues, Qt::LeftButton);
+    });
+    person.start();
+    bool freshShown = false;
+    QTimer watch;
+    addNameInTheFreshForm(watch, freshShown, s, guide, QStringLiteral("Kim Lowe"));
+    answerAsAStationJoiningTheServer(t.dialogs);
+
+    EXPECT_TRUE(CheckIfNewInstallation(s, second, guide).has_value());
+
+    EXPECT_TRUE(freshShown) << "no fresh settings form was shown";
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(s.paths.NetSttngPath, copy + QStringLiteral("/server/Wf/Netdata/NetSttng"));
+    EXPECT_EQ(s.stations.StationInitials, QStringLiteral("KL"));
+    QFile net(s.paths.NetSttngPath);
+    ASSERT_TRUE(net.open(QIODevice::ReadOnly));
+    EXPECT_EQ(net.readLine(), QByteArray("Pat Dale, Kim Lowe\r\n"));
+    net.close();
+    delete LoadedSettingsForm(s);
+
+    // The sample's own station, on the same server folder, lists both desks.
+    TestStation other;
+    StationConfig own;
+    own.installFolder = copy;
+    own.driveMounts.insert(QStringLiteral("S:"), copy + QStringLiteral("/server"));
+    Station pat{other.env, own};
+    ASSERT_TRUE(GetLocalValues(pat));
+    GetNetValues(pat);
+    EXPECT_EQ(pat.paths.NetSttngPath, s.paths.NetSttngPath);
+    EXPECT_EQ(pat.stations.StationCount, 2);
+    EXPECT_EQ(pat.stations.StationInitials, QStringLiteral("PD"));
+    EXPECT_EQ(GetStationName(pat.stations, QStringLiteral("KL")), QStringLiteral("Kim Lowe"));
 }
 
 TEST_F(FirstInstallTest, AMissingRootIsAnImproperInstallation)

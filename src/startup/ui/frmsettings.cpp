@@ -884,12 +884,12 @@ bool frmSettings::cmdSaveLclValues_Click()
                 station_.env.dialogs->tell(QStringLiteral("A net-wide settings file has been located on your newly "
                                                           "designated FileServer, and will now be loaded."));
                 NetValuesSaved = true;
-                LoadNetValuesToForm();
-                GetNetValues(station_);
-                // The new server's settings stand, even when the form was replaced
-                // while they were read.
+                // Off before they are read: a fresh form opened there for a station
+                // missing from their list must not keep asking for the local values.
                 const bool installing = station_.CreatingNetSettings;
                 station_.CreatingNetSettings = false;
+                LoadNetValuesToForm();
+                GetNetValues(station_);
                 if (replaced())
                     return false;
                 FillDeskListsOfCallsheets();

@@ -364,11 +364,15 @@ QString MarkGlyph(const QString& mark)
         return QString();
     if (mark.at(0) == QChar(DispatchedMark))
         return QString(QChar(0x221A));
-    // The Liberation fonts have no double arrow, and two arrows run into the name the
-    // mark stands before.
     if (mark.at(0) == QChar(ArrivedMark))
-        return QString(QChar(0x2193));
+        return QString(QChar(0x21D3));
     return QString();
+}
+
+QString MarkFontFor(const QString& mark, const QString& listFont)
+{
+    // The Liberation faces the list is written in have no double arrow.
+    return MarkGlyph(mark).isEmpty() ? listFont : QStringLiteral("DejaVu Sans");
 }
 
 void DrawMapInstructions(MapSurface& surface, const MapGeometry& geometry, bool showRangeLines)

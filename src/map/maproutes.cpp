@@ -96,8 +96,11 @@ void drawColumn(MapSurface& surface, MapGeometry& geometry, DayRoster& roster, c
         }
         const double y = top + LineSpacing * (jobs + others);
         const QString mark = ListMarkText(entry.RstrMark);
-        if (!mark.isEmpty())
+        if (!mark.isEmpty()) {
+            surface.setFont(MarkFontFor(entry.RstrMark, ListFont), ListFontSize);
             printAt(surface, x + MarkX, y, mark);
+            surface.setFont(ListFont, ListFontSize);
+        }
         const int n = ++roster.LnQty;
         roster.LnX[size_t(n)] = qint32(std::lround(x));
         roster.LnY[size_t(n)] = qint32(std::lround(y));

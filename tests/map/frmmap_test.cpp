@@ -5,6 +5,7 @@
 #include "platform/canvas.h"
 #include "platform/ui/printing.h"
 #include "program/ui/frmmdimenu.h"
+#include "program/ui/maintimers.h"
 #include "startup/settings.h"
 #include "files/stafftables.h"
 #include "startup/ui/frmsettings.h"
@@ -186,8 +187,10 @@ const QByteArray DeskTechsNetFile = "John Smith, Ann Lee\r\nBob Baker 2, Tom Ree
                            "555-123-4567\r\n555-123-9999\r\n0012345678\r\n .08 \r\n .0775 \r\n 1 \r\n555\r\n 0 \r\n"
                            " 1 \r\n 0 \r\n 3 \r\n 1 \r\n 0 \r\nTrue\r\n 2 \r\n";
 
-TEST_F(MapWindowTest, SavingTheSettingsReloadsTheTechnicianColours)
+// The station at desk 2 with the two technicians of DeskTechsNetFile.
+void LoadDeskTwoStation(TestStation& t)
 {
+    Station& s = t.station();
     for (const char* name : {"install/TEST.map", "install/TEST.str", "install/TEST.cty"})
         t.writeFile(QString::fromLatin1(name), "x");
     t.writeFile(QStringLiteral("local/LclData/LclSttng"), DeskTwoLocalFile);
@@ -195,6 +198,11 @@ TEST_F(MapWindowTest, SavingTheSettingsReloadsTheTechnicianColours)
     ASSERT_TRUE(GetLocalValues(s));
     GetNetValues(s);
     ASSERT_EQ(s.local.StationDeskNumber, 2);
+}
+
+TEST_F(MapWindowTest, SavingTheSettingsReloadsTheTechnicianColours)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadDeskTwoStation(t));
     installSettingsForm(s);
     // As the program wires it: the settings form's saves reach the loaded map.
     ReloadMapTechValuesOnSettingsSave(s);
@@ -242,6 +250,48 @@ TEST_F(MapWindowTest, SavingTheSettingsReloadsTheTechnicianColours)
     EXPECT_EQ(t.dialogs.pending(), 0);
     delete form.data();
     delete map;
+}
+
+TEST_F(MapWindowTest, ATechnicianAddedAtAnotherStationIsOnTheLoadedMapAfterTheNextTick)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadDeskTwoStation(t));
+    // As the program wires it.
+    ReloadMapTechValuesOnSettingsSave(s);
+    frmMDIMenu main(t.env, t.installFolder());
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    MainTimers& timers = InstallMainTimers(main, s, TimerDrive::Ticks);
+    timers.setEnabled(MainTimers::Timer1, true);
+    frmMap map(s);
+    map.setMainWindow(&main);
+    map.LoadTechValues();
+    ASSERT_EQ(map.geometry().TchQty, 2);
+    t.ticks.advance(10);
+
+    // Another station's settings form saves the list with a third technician; nothing
+    // else of the file changes.
+    QByteArray saved = DeskTechsNetFile;
+    saved.replace("Bob Baker 2, Tom Reed 3", "Bob Baker 2, Tom Reed 3, Tom Hale 2");
+    t.writeFile(QStringLiteral("server/Wf/Netdata/NetSttng"), saved);
+    t.ticks.advance(10);
+    ASSERT_EQ(s.techs.TechCount, 3);
+    EXPECT_EQ(map.geometry().TchQty, 3);
+    EXPECT_EQ(map.roster().TchNm[3], QStringLiteral("Tom Hale"));
+    EXPECT_EQ(map.roster().TchIntls[3], QStringLiteral("TH"));
+    EXPECT_EQ(map.roster().TchColor[3], GetTechColor(s.techs, QStringLiteral("TH")));
+    ASSERT_EQ(map.lstTechs->count(), 4);
+    EXPECT_EQ(map.lstTechs->item(3)->text(), QStringLiteral("Tom Hale"));
+
+    // A re-read that leaves the technicians as they were keeps the map's columns,
+    // the columns of technicians the day named beyond the list among them.
+    map.geometry().TchQty = 4;
+    saved.replace("12 Main St", "112 Main St");
+    t.writeFile(QStringLiteral("server/Wf/Netdata/NetSttng"), saved);
+    t.ticks.advance(10);
+    EXPECT_EQ(s.net.NetSttngSize, saved.size());
+    EXPECT_EQ(map.geometry().TchQty, 4);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    timers.EnableMainTimers(false);
 }
 
 TEST_F(MapWindowTest, RoutesWriteTheMainCaptionAndTheTimeEntryOpensAtTheLocation)

@@ -369,10 +369,13 @@ QString MarkGlyph(const QString& mark)
     return QString();
 }
 
-QString MarkFontFor(const QString& mark, const QString& listFont)
+MarkFace MarkFaceFor(const QString& mark, const QString& listFont, double listSize)
 {
-    // The Liberation faces the list is written in have no double arrow.
-    return MarkGlyph(mark).isEmpty() ? listFont : QStringLiteral("DejaVu Sans");
+    // The Liberation faces the list is written in have no double arrow; DejaVu Sans
+    // has it, a little wider than the list's size leaves room for before the name.
+    if (MarkGlyph(mark).isEmpty())
+        return {listFont, listSize};
+    return {QStringLiteral("DejaVu Sans"), 6.75};
 }
 
 void DrawMapInstructions(MapSurface& surface, const MapGeometry& geometry, bool showRangeLines)

@@ -110,9 +110,14 @@ QString MpDsplyTm(const QString& appointment);
 // The glyph the technicians' lists show for a dispatched or arrived mark (a check
 // mark, a double arrow down); empty for any other mark.
 QString MarkGlyph(const QString& mark);
-// The face a list's mark place is written in for a mark: one that has the glyphs of
-// MarkGlyph, else the list's own.
-QString MarkFontFor(const QString& mark, const QString& listFont);
+// The face and size a list's mark place is written in for a mark: the glyphs of
+// MarkGlyph in a face that has them, small enough to end before the name; any other
+// mark in the list's own.
+struct MarkFace {
+    QString name;
+    double size = 0;
+};
+MarkFace MarkFaceFor(const QString& mark, const QString& listFont, double listSize);
 
 // The drawing entries 1..MapEntryQty at full size, at the surface's origin.
 void DrawMapInstructions(MapSurface& surface, const MapGeometry& geometry, bool showRangeLines);

@@ -97,7 +97,8 @@ void drawColumn(MapSurface& surface, MapGeometry& geometry, DayRoster& roster, c
         const double y = top + LineSpacing * (jobs + others);
         const QString mark = ListMarkText(entry.RstrMark);
         if (!mark.isEmpty()) {
-            surface.setFont(MarkFontFor(entry.RstrMark, ListFont), ListFontSize);
+            const MarkFace face = MarkFaceFor(entry.RstrMark, ListFont, ListFontSize);
+            surface.setFont(face.name, face.size);
             printAt(surface, x + MarkX, y, mark);
             surface.setFont(ListFont, ListFontSize);
         }

@@ -13,6 +13,7 @@
 
 #include <QFile>
 
+#include <QFontMetricsF>
 #include <QRawFont>
 
 #include <gtest/gtest.h>
@@ -165,6 +166,11 @@ TEST(TechJobLists, HeadersLinesAndPlacesFollowTheRoster)
     EXPECT_EQ(d.textAt(9000 - 120, 3600)->text, QString(QChar(0x221A)));
     EXPECT_TRUE(FaceHasGlyphs(*d.textAt(9000 - 120, 3600))) << d.textAt(9000 - 120, 3600)->font.name.toStdString();
     EXPECT_EQ(d.textAt(9000, 3200)->font.name, QStringLiteral("MS Sans Serif"));
+    // Each mark ends before the name beside it.
+    for (const double y : {3200.0, 3600.0}) {
+        const DrawnItem* mark = d.textAt(9000 - 120, y);
+        EXPECT_LE(QFontMetricsF(twipsFont(mark->font)).horizontalAdvance(mark->text), 120) << y;
+    }
     // A long telephone at + 960 behind a blank.
     EXPECT_EQ(d.textAt(9000 + 960, 3200)->text, QStringLiteral(" 555-123-4567"));
 

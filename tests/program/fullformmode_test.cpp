@@ -125,6 +125,80 @@ struct FullFormModeTest : ::testing::Test {
     }
 };
 
+// Another station on the same server renames the sheet window 1 shows, as its save
+// does; the file's time moves on as a later write's would.
+void OtherStationRenamesSheet(SampleProgram& p, int n, const QString& name)
+{
+    test::ScriptedDialogHost dialogs;
+    ProgramClock clock;
+    clock.setFixed(p.clock.now());
+    ManualTickSource ticks{&clock};
+    TestProgramEnd ending;
+    test::RecordingProgressGauge progress;
+    Environment env{&dialogs, &clock, &ticks, &ending, &p.printing, &progress};
+    StationConfig config;
+    config.installFolder = p.installFolder;
+    config.driveMounts.insert(QStringLiteral("S:"), p.serverFolder);
+    Station other(env, config);
+    ASSERT_TRUE(GetLocalValues(other));
+    other.catalogue.OpenCallsheetFile(true);
+    CallsheetReadResult read = ReadCallsheetRecord(other, n);
+    ASSERT_TRUE(read.whole()) << read.failure.toStdString();
+    read.record.CustomerName = name;
+    ASSERT_TRUE(WriteCllshtInfo(other, n, read.record));
+    other.catalogue.CloseCallsheetFile();
+    const QString path = other.paths.CllShtFlPath;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QFileInfo(path).lastModified().addSecs(2), QFileDevice::FileModificationTime));
+}
+
+TEST_F(FullFormModeTest, SwitchingProgramsLeavesTheMenusToolbarCaptionAndRefreshWithTheMapLoadedOrClosed)
+{
+    ASSERT_TRUE(map()) << "the map is loaded at start-up";
+    ASSERT_FALSE(map()->isVisible());
+    seconds(1);
+    ASSERT_TRUE(menusAndToolbarShow());
+
+    // The map loaded but never shown.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        switchAwayAndBack();
+        EXPECT_TRUE(menusAndToolbarShow());
+        EXPECT_TRUE(ownCaption());
+        EXPECT_FALSE(map()->isVisible());
+    }
+
+    // Shown, the map has the whole window, also after a switch away and back.
+    press(Qt::Key_F5);
+    ASSERT_TRUE(map()->isVisible());
+    EXPECT_FALSE(menusAndToolbarShow());
+    switchAwayAndBack();
+    EXPECT_FALSE(menusAndToolbarShow());
+    EXPECT_TRUE(p->window->windowTitle().contains(QLatin1String(" Jobs, Scheduled for ")))
+        << p->window->windowTitle().toStdString();
+
+    // Closed again.
+    for (int i = 0; i < 4 && map()->isVisible(); ++i)
+        press(Qt::Key_Escape);
+    ASSERT_FALSE(map()->isVisible());
+    seconds(1);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        switchAwayAndBack();
+        EXPECT_TRUE(menusAndToolbarShow());
+        EXPECT_TRUE(ownCaption());
+    }
+
+    // The call sheets still take another station's save within the second.
+    const int sheet = p->callsheets().page.PageFirstSheet;
+    ASSERT_NO_FATAL_FAILURE(OtherStationRenamesSheet(*p, sheet, QStringLiteral("SAVED AT STATION TWO")));
+    switchAwayAndBack();
+    EXPECT_EQ(p->callsheets().window(1)->txtBox[0]->text(), QStringLiteral("SAVED AT STATION TWO"));
+    EXPECT_TRUE(menusAndToolbarShow());
+    EXPECT_EQ(p->dialogs.pending(), 0);
+}
+
 TEST_F(FullFormModeTest, AfterTheMapTheWindowsStandAsBefore)
 {
     press(Qt::Key_F7);

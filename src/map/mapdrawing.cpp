@@ -375,7 +375,7 @@ MarkFace MarkFaceFor(const QString& mark, const QString& listFont, double listSi
     // has it, a little wider than the list's size leaves room for before the name.
     if (MarkGlyph(mark).isEmpty())
         return {listFont, listSize};
-    return {QStringLiteral("DejaVu Sans"), 6.75};
+    return {QStringLiteral("DejaVu Sans"), 7};
 }
 
 void DrawMapInstructions(MapSurface& surface, const MapGeometry& geometry, bool showRangeLines)

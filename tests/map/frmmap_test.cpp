@@ -9,6 +9,7 @@
 #include "startup/settings.h"
 #include "files/stafftables.h"
 #include "startup/ui/frmsettings.h"
+#include "support/pictures.h"
 #include "support/test_station.h"
 
 #include <QComboBox>
@@ -69,17 +70,10 @@ struct MapWindowTest : ::testing::Test {
     }
 };
 
-TEST_F(MapWindowTest, TheSampleAreaRendersItsStreetsRingsAndMarkers)
+// Five jobs of the three sample technicians on the sample map, one of them arrived,
+// one dispatched and one reported.
+void AddSampleJobs(frmMap& map, const Station& s)
 {
-    writeTo(s.paths.MapFilePath, sampleBytes("SAMPLE.map"));
-    ASSERT_TRUE(FillTechList(s.techs, QStringLiteral("Rick Moreno, Lena Ortiz, Sam Webb 1 Pager3")));
-    s.local.ShowRangeLines = true;
-    s.local.ShowMiniMap = true;
-    frmMap map(s);
-    map.SetRGBcolors();
-    ASSERT_TRUE(map.LoadMapInstrctns());
-    EXPECT_EQ(map.lstTechs->count(), 4);
-
     DayRoster& roster = map.roster();
     struct Job {
         const char* name;
@@ -113,6 +107,20 @@ TEST_F(MapWindowTest, TheSampleAreaRendersItsStreetsRingsAndMarkers)
         e.RstrY = point->y;
         e.RstrColor = GetTechColor(s.techs, e.RstrTech);
     }
+}
+
+TEST_F(MapWindowTest, TheSampleAreaRendersItsStreetsRingsAndMarkers)
+{
+    writeTo(s.paths.MapFilePath, sampleBytes("SAMPLE.map"));
+    ASSERT_TRUE(FillTechList(s.techs, QStringLiteral("Rick Moreno, Lena Ortiz, Sam Webb 1 Pager3")));
+    s.local.ShowRangeLines = true;
+    s.local.ShowMiniMap = true;
+    frmMap map(s);
+    map.SetRGBcolors();
+    ASSERT_TRUE(map.LoadMapInstrctns());
+    EXPECT_EQ(map.lstTechs->count(), 4);
+
+    ASSERT_NO_FATAL_FAILURE(AddSampleJobs(map, s));
     map.ViewHrz = 0;
     map.ViewVrt = 0;
     map.SetViewOrigin();
@@ -139,6 +147,7 @@ TEST_F(MapWindowTest, TheSampleAreaRendersItsStreetsRingsAndMarkers)
         return qAbs(a.red() - b.red()) <= 12 && qAbs(a.green() - b.green()) <= 12 && qAbs(a.blue() - b.blue()) <= 12;
     };
     const MapGeometry& g = map.geometry();
+    const DayRoster& roster = map.roster();
     const double ring = 3 * g.CellW;
     EXPECT_TRUE(near(at(g.HQX + 2 * ring, g.HQY), QColor(224, 240, 224)));  // the second range ring
     EXPECT_TRUE(near(at(g.HQX, g.HQY - 60), QColor(128, 0, 0)));           // the red circle of the shop
@@ -337,6 +346,24 @@ TEST_F(MapWindowTest, AJobThatIsNotFoundIsSaid)
     map.OpenJobForInvoice(QStringLiteral("abc"));
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_FALSE(map.KeepViewOnActivate);
+}
+
+// The sample area at its home view with the technicians' lists, their dispatched
+// and arrived marks among them.
+WF_PICTURE(MapWindowTest, TechnicianListsWithMarks)
+{
+    writeTo(s.paths.MapFilePath, sampleBytes("SAMPLE.map"));
+    ASSERT_TRUE(FillTechList(s.techs, QStringLiteral("Rick Moreno, Lena Ortiz, Sam Webb 1 Pager3")));
+    frmMap map(s);
+    map.SetRGBcolors();
+    ASSERT_TRUE(map.LoadMapInstrctns());
+    ASSERT_NO_FATAL_FAILURE(AddSampleJobs(map, s));
+    map.ViewHrz = map.geometry().HomeHrz;
+    map.ViewVrt = map.geometry().HomeVrt;
+    map.SetViewOrigin();
+    map.show();
+    map.DrawRoutes();
+    test::savePicture(map, QStringLiteral("frmmap-marks.png"));
 }
 
 } // namespace

@@ -102,7 +102,8 @@ void DrawListLineMark(MapSurface& surface, const DayRoster& roster, const RouteR
     if (line < 1 || line > roster.LnQty)
         return;
     const RosterEntry& entry = roster.entries[size_t(roster.LnRstr[size_t(line)])];
-    surface.setFont(QStringLiteral("MS Sans Serif"), 8.25);
+    const MarkFace face = MarkFaceFor(entry.RstrMark, QStringLiteral("MS Sans Serif"), 8.25);
+    surface.setFont(face.name, face.size);
     surface.setForeColor(PaletteColor(entry.RstrColor));
     const QString shown = ListMarkText(entry.RstrMark);
     // A cleared mark is covered by blanks on the list's ground.

@@ -364,11 +364,18 @@ QString MarkGlyph(const QString& mark)
         return QString();
     if (mark.at(0) == QChar(DispatchedMark))
         return QString(QChar(0x221A));
-    // The Liberation fonts have no double arrow, and two arrows run into the name the
-    // mark stands before.
     if (mark.at(0) == QChar(ArrivedMark))
-        return QString(QChar(0x2193));
+        return QString(QChar(0x21D3));
     return QString();
+}
+
+MarkFace MarkFaceFor(const QString& mark, const QString& listFont, double listSize)
+{
+    // The Liberation faces the list is written in have no double arrow; DejaVu Sans
+    // has it, a little wider than the list's size leaves room for before the name.
+    if (MarkGlyph(mark).isEmpty())
+        return {listFont, listSize};
+    return {QStringLiteral("DejaVu Sans"), 7};
 }
 
 void DrawMapInstructions(MapSurface& surface, const MapGeometry& geometry, bool showRangeLines)

@@ -107,9 +107,17 @@ QString MpDsplyNm(const QString& name);
 // The time-frame part of an appointment text: what follows its second blank (the
 // whole text when there is none).
 QString MpDsplyTm(const QString& appointment);
-// The glyph the technicians' lists show for a dispatched or arrived mark in the
-// Liberation fonts (a check mark, an arrow down); empty for any other mark.
+// The glyph the technicians' lists show for a dispatched or arrived mark (a check
+// mark, a double arrow down); empty for any other mark.
 QString MarkGlyph(const QString& mark);
+// The face and size a list's mark place is written in for a mark: the glyphs of
+// MarkGlyph in a face that has them, small enough to end before the name; any other
+// mark in the list's own.
+struct MarkFace {
+    QString name;
+    double size = 0;
+};
+MarkFace MarkFaceFor(const QString& mark, const QString& listFont, double listSize);
 
 // The drawing entries 1..MapEntryQty at full size, at the surface's origin.
 void DrawMapInstructions(MapSurface& surface, const MapGeometry& geometry, bool showRangeLines);

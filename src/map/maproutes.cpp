@@ -96,8 +96,12 @@ void drawColumn(MapSurface& surface, MapGeometry& geometry, DayRoster& roster, c
         }
         const double y = top + LineSpacing * (jobs + others);
         const QString mark = ListMarkText(entry.RstrMark);
-        if (!mark.isEmpty())
+        if (!mark.isEmpty()) {
+            const MarkFace face = MarkFaceFor(entry.RstrMark, ListFont, ListFontSize);
+            surface.setFont(face.name, face.size);
             printAt(surface, x + MarkX, y, mark);
+            surface.setFont(ListFont, ListFontSize);
+        }
         const int n = ++roster.LnQty;
         roster.LnX[size_t(n)] = qint32(std::lround(x));
         roster.LnY[size_t(n)] = qint32(std::lround(y));

@@ -397,7 +397,16 @@ bool RereadNetValuesWhenChanged(Station& station)
         return false;
     station.net.NetSttngStamp = info.lastModified();
     station.net.NetSttngSize = info.size();
+    const TechList before = station.techs;
     GetNetValues(station);
+    // The windows showing the technicians take another station's change of them as
+    // they take this station's own save.
+    const TechList& after = station.techs;
+    const bool techniciansChanged = before.TechCount != after.TechCount || before.TechNames != after.TechNames
+                                    || before.TechInitials != after.TechInitials
+                                    || before.TechDeskNumbers != after.TechDeskNumbers;
+    if (techniciansChanged && station.technicianValuesSaved)
+        station.technicianValuesSaved();
     return true;
 }
 

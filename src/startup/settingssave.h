@@ -96,8 +96,9 @@ NetSaveResult SaveNetValues(Station& station, const NetFormValues& form, QObject
 
 // Run by the main window's one-second timer: when NetSttng's modification time or
 // size differs from what this station last saw, records the new stamp and reads
-// the network settings again. Returns true when it re-read them. A missing file
-// skips the tick.
+// the network settings again, and when the technicians changed has the windows
+// showing them reload them (Station::technicianValuesSaved). Returns true when it
+// re-read them. A missing file skips the tick.
 bool RereadNetValuesWhenChanged(Station& station);
 // Records NetSttng's present time and size as seen by this station.
 void StampNetSettings(Station& station);

@@ -5,9 +5,11 @@
 #include "platform/canvas.h"
 #include "platform/ui/printing.h"
 #include "program/ui/frmmdimenu.h"
+#include "program/ui/maintimers.h"
 #include "startup/settings.h"
 #include "files/stafftables.h"
 #include "startup/ui/frmsettings.h"
+#include "support/pictures.h"
 #include "support/test_station.h"
 
 #include <QComboBox>
@@ -68,17 +70,10 @@ struct MapWindowTest : ::testing::Test {
     }
 };
 
-TEST_F(MapWindowTest, TheSampleAreaRendersItsStreetsRingsAndMarkers)
+// Five jobs of the three sample technicians on the sample map, one of them arrived,
+// one dispatched and one reported.
+void AddSampleJobs(frmMap& map, const Station& s)
 {
-    writeTo(s.paths.MapFilePath, sampleBytes("SAMPLE.map"));
-    ASSERT_TRUE(FillTechList(s.techs, QStringLiteral("Rick Moreno, Lena Ortiz, Sam Webb 1 Pager3")));
-    s.local.ShowRangeLines = true;
-    s.local.ShowMiniMap = true;
-    frmMap map(s);
-    map.SetRGBcolors();
-    ASSERT_TRUE(map.LoadMapInstrctns());
-    EXPECT_EQ(map.lstTechs->count(), 4);
-
     DayRoster& roster = map.roster();
     struct Job {
         const char* name;
@@ -112,6 +107,20 @@ TEST_F(MapWindowTest, TheSampleAreaRendersItsStreetsRingsAndMarkers)
         e.RstrY = point->y;
         e.RstrColor = GetTechColor(s.techs, e.RstrTech);
     }
+}
+
+TEST_F(MapWindowTest, TheSampleAreaRendersItsStreetsRingsAndMarkers)
+{
+    writeTo(s.paths.MapFilePath, sampleBytes("SAMPLE.map"));
+    ASSERT_TRUE(FillTechList(s.techs, QStringLiteral("Rick Moreno, Lena Ortiz, Sam Webb 1 Pager3")));
+    s.local.ShowRangeLines = true;
+    s.local.ShowMiniMap = true;
+    frmMap map(s);
+    map.SetRGBcolors();
+    ASSERT_TRUE(map.LoadMapInstrctns());
+    EXPECT_EQ(map.lstTechs->count(), 4);
+
+    ASSERT_NO_FATAL_FAILURE(AddSampleJobs(map, s));
     map.ViewHrz = 0;
     map.ViewVrt = 0;
     map.SetViewOrigin();
@@ -138,6 +147,7 @@ TEST_F(MapWindowTest, TheSampleAreaRendersItsStreetsRingsAndMarkers)
         return qAbs(a.red() - b.red()) <= 12 && qAbs(a.green() - b.green()) <= 12 && qAbs(a.blue() - b.blue()) <= 12;
     };
     const MapGeometry& g = map.geometry();
+    const DayRoster& roster = map.roster();
     const double ring = 3 * g.CellW;
     EXPECT_TRUE(near(at(g.HQX + 2 * ring, g.HQY), QColor(224, 240, 224)));  // the second range ring
     EXPECT_TRUE(near(at(g.HQX, g.HQY - 60), QColor(128, 0, 0)));           // the red circle of the shop
@@ -186,8 +196,10 @@ const QByteArray DeskTechsNetFile = "John Smith, Ann Lee\r\nBob Baker 2, Tom Ree
                            "555-123-4567\r\n555-123-9999\r\n0012345678\r\n .08 \r\n .0775 \r\n 1 \r\n555\r\n 0 \r\n"
                            " 1 \r\n 0 \r\n 3 \r\n 1 \r\n 0 \r\nTrue\r\n 2 \r\n";
 
-TEST_F(MapWindowTest, SavingTheSettingsReloadsTheTechnicianColours)
+// The station at desk 2 with the two technicians of DeskTechsNetFile.
+void LoadDeskTwoStation(TestStation& t)
 {
+    Station& s = t.station();
     for (const char* name : {"install/TEST.map", "install/TEST.str", "install/TEST.cty"})
         t.writeFile(QString::fromLatin1(name), "x");
     t.writeFile(QStringLiteral("local/LclData/LclSttng"), DeskTwoLocalFile);
@@ -195,6 +207,11 @@ TEST_F(MapWindowTest, SavingTheSettingsReloadsTheTechnicianColours)
     ASSERT_TRUE(GetLocalValues(s));
     GetNetValues(s);
     ASSERT_EQ(s.local.StationDeskNumber, 2);
+}
+
+TEST_F(MapWindowTest, SavingTheSettingsReloadsTheTechnicianColours)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadDeskTwoStation(t));
     installSettingsForm(s);
     // As the program wires it: the settings form's saves reach the loaded map.
     ReloadMapTechValuesOnSettingsSave(s);
@@ -244,6 +261,48 @@ TEST_F(MapWindowTest, SavingTheSettingsReloadsTheTechnicianColours)
     delete map;
 }
 
+TEST_F(MapWindowTest, ATechnicianAddedAtAnotherStationIsOnTheLoadedMapAfterTheNextTick)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadDeskTwoStation(t));
+    // As the program wires it.
+    ReloadMapTechValuesOnSettingsSave(s);
+    frmMDIMenu main(t.env, t.installFolder());
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    MainTimers& timers = InstallMainTimers(main, s, TimerDrive::Ticks);
+    timers.setEnabled(MainTimers::Timer1, true);
+    frmMap map(s);
+    map.setMainWindow(&main);
+    map.LoadTechValues();
+    ASSERT_EQ(map.geometry().TchQty, 2);
+    t.ticks.advance(10);
+
+    // Another station's settings form saves the list with a third technician; nothing
+    // else of the file changes.
+    QByteArray saved = DeskTechsNetFile;
+    saved.replace("Bob Baker 2, Tom Reed 3", "Bob Baker 2, Tom Reed 3, Tom Hale 2");
+    t.writeFile(QStringLiteral("server/Wf/Netdata/NetSttng"), saved);
+    t.ticks.advance(10);
+    ASSERT_EQ(s.techs.TechCount, 3);
+    EXPECT_EQ(map.geometry().TchQty, 3);
+    EXPECT_EQ(map.roster().TchNm[3], QStringLiteral("Tom Hale"));
+    EXPECT_EQ(map.roster().TchIntls[3], QStringLiteral("TH"));
+    EXPECT_EQ(map.roster().TchColor[3], GetTechColor(s.techs, QStringLiteral("TH")));
+    ASSERT_EQ(map.lstTechs->count(), 4);
+    EXPECT_EQ(map.lstTechs->item(3)->text(), QStringLiteral("Tom Hale"));
+
+    // A re-read that leaves the technicians as they were keeps the map's columns,
+    // the columns of technicians the day named beyond the list among them.
+    map.geometry().TchQty = 4;
+    saved.replace("12 Main St", "112 Main St");
+    t.writeFile(QStringLiteral("server/Wf/Netdata/NetSttng"), saved);
+    t.ticks.advance(10);
+    EXPECT_EQ(s.net.NetSttngSize, saved.size());
+    EXPECT_EQ(map.geometry().TchQty, 4);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    timers.EnableMainTimers(false);
+}
+
 TEST_F(MapWindowTest, RoutesWriteTheMainCaptionAndTheTimeEntryOpensAtTheLocation)
 {
     writeTo(s.paths.MapFilePath, sampleBytes("SAMPLE.map"));
@@ -287,6 +346,24 @@ TEST_F(MapWindowTest, AJobThatIsNotFoundIsSaid)
     map.OpenJobForInvoice(QStringLiteral("abc"));
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_FALSE(map.KeepViewOnActivate);
+}
+
+// The sample area at its home view with the technicians' lists, their dispatched
+// and arrived marks among them.
+WF_PICTURE(MapWindowTest, TechnicianListsWithMarks)
+{
+    writeTo(s.paths.MapFilePath, sampleBytes("SAMPLE.map"));
+    ASSERT_TRUE(FillTechList(s.techs, QStringLiteral("Rick Moreno, Lena Ortiz, Sam Webb 1 Pager3")));
+    frmMap map(s);
+    map.SetRGBcolors();
+    ASSERT_TRUE(map.LoadMapInstrctns());
+    ASSERT_NO_FATAL_FAILURE(AddSampleJobs(map, s));
+    map.ViewHrz = map.geometry().HomeHrz;
+    map.ViewVrt = map.geometry().HomeVrt;
+    map.SetViewOrigin();
+    map.show();
+    map.DrawRoutes();
+    test::savePicture(map, QStringLiteral("frmmap-marks.png"));
 }
 
 } // namespace

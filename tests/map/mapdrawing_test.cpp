@@ -332,7 +332,7 @@ TEST(MapTexts, MarkerCaptionsAndTimes)
     for (const auto& [in, out] : times)
         EXPECT_EQ(MpDsplyTm(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
     EXPECT_EQ(MarkGlyph(QString(QChar(DispatchedMark))), QString(QChar(0x221A)));
-    EXPECT_EQ(MarkGlyph(QString(QChar(ArrivedMark))), QString(QChar(0x2193)));
+    EXPECT_EQ(MarkGlyph(QString(QChar(ArrivedMark))), QString(QChar(0x21D3)));
     EXPECT_TRUE(MarkGlyph(QStringLiteral("X")).isEmpty());
 }
 

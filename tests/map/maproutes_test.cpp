@@ -13,6 +13,9 @@
 
 #include <QFile>
 
+#include <QFontMetricsF>
+#include <QRawFont>
+
 #include <gtest/gtest.h>
 
 using namespace wf;
@@ -105,6 +108,16 @@ struct Drawing {
     }
 };
 
+// Whether the face a text was drawn in has every glyph of it.
+bool FaceHasGlyphs(const DrawnItem& item)
+{
+    const QRawFont face = QRawFont::fromFont(twipsFont(item.font));
+    for (const QChar glyph : item.text)
+        if (glyph != QLatin1Char(' ') && !face.supportsCharacter(glyph))
+            return false;
+    return true;
+}
+
 TEST(TechJobLists, HeadersLinesAndPlacesFollowTheRoster)
 {
     MapGeometry g = routeGeometry();
@@ -112,6 +125,7 @@ TEST(TechJobLists, HeadersLinesAndPlacesFollowTheRoster)
     setColumns(roster);
     RosterEntry& first = addEntry(roster, "Harper", "JB", true, 4000, 3000);
     first.RstrJbCnt = 1;
+    first.RstrMark = QString(QChar(ArrivedMark));
     RosterEntry& second = addEntry(roster, "Ives", "jb", true, 5000, 3000);
     second.RstrJbCnt = 3;
     second.RstrTel = QStringLiteral("555-0100");
@@ -119,6 +133,7 @@ TEST(TechJobLists, HeadersLinesAndPlacesFollowTheRoster)
     second.RstrMark = QStringLiteral("x");
     RosterEntry& third = addEntry(roster, "Jansen", "JB", true, 5000, 4000);
     third.RstrJbCnt = 1;
+    third.RstrMark = QString(QChar(DispatchedMark));
     addEntry(roster, "Lunch break", "OF", false);
     Drawing d;
     DrawTechJobList(d.surface, g, roster, SetRGBcolors(), {});
@@ -144,6 +159,18 @@ TEST(TechJobLists, HeadersLinesAndPlacesFollowTheRoster)
     EXPECT_EQ(d.textAt(9000 - 120, 3400)->text, QStringLiteral("+"));
     EXPECT_EQ(d.textAt(9000 + 2470, 3400)->text, QStringLiteral("8-11 [***]"));
     EXPECT_EQ(d.textAt(9000 + 2470, 3200)->text, QStringLiteral("8-11"));
+    // The arrived mark is a double arrow down, the dispatched one a check mark, each in
+    // a face that has it; the names keep the list's face.
+    EXPECT_EQ(d.textAt(9000 - 120, 3200)->text, QString(QChar(0x21D3)));
+    EXPECT_TRUE(FaceHasGlyphs(*d.textAt(9000 - 120, 3200))) << d.textAt(9000 - 120, 3200)->font.name.toStdString();
+    EXPECT_EQ(d.textAt(9000 - 120, 3600)->text, QString(QChar(0x221A)));
+    EXPECT_TRUE(FaceHasGlyphs(*d.textAt(9000 - 120, 3600))) << d.textAt(9000 - 120, 3600)->font.name.toStdString();
+    EXPECT_EQ(d.textAt(9000, 3200)->font.name, QStringLiteral("MS Sans Serif"));
+    // Each mark ends before the name beside it.
+    for (const double y : {3200.0, 3600.0}) {
+        const DrawnItem* mark = d.textAt(9000 - 120, y);
+        EXPECT_LE(QFontMetricsF(twipsFont(mark->font)).horizontalAdvance(mark->text), 120) << y;
+    }
     // A long telephone at + 960 behind a blank.
     EXPECT_EQ(d.textAt(9000 + 960, 3200)->text, QStringLiteral(" 555-123-4567"));
 
@@ -405,9 +432,9 @@ TEST_F(DispatchMarkTest, TheTransitionsHoldThroughTheQuestions)
         {MarkToggle::Dispatched, char(0xD6), 2, ' ', "   "},
         {MarkToggle::Dispatched, ' ', 0, char(0xD6), "\u221A"},
         {MarkToggle::Dispatched, char(0xDF), 0, char(0xD6), "\u221A"},
-        {MarkToggle::Arrived, 'X', 1, char(0xDF), "\u2193"},
+        {MarkToggle::Arrived, 'X', 1, char(0xDF), "\u21D3"},
         {MarkToggle::Arrived, char(0xDF), 3, ' ', "   "},
-        {MarkToggle::Arrived, char(0xD6), 0, char(0xDF), "\u2193"},
+        {MarkToggle::Arrived, char(0xD6), 0, char(0xDF), "\u21D3"},
         {MarkToggle::Reported, 'X', 5, ' ', "   "},
         {MarkToggle::Reported, ' ', 4, 'X', "+"},
         {MarkToggle::Reported, char(0xD6), 4, 'X', "+"},
@@ -438,6 +465,8 @@ TEST_F(DispatchMarkTest, TheTransitionsHoldThroughTheQuestions)
             if (item.kind == DrawnItem::Text && item.x == 9000 - 120 && item.y == 3200) {
                 markDrawn = item.text == QString::fromUtf8(c.shown);
                 EXPECT_EQ(item.colour, QColor(128, 0, 0));
+                // The face it is written in has the mark's glyph.
+                EXPECT_TRUE(FaceHasGlyphs(item)) << item.font.name.toStdString();
             }
         }
         EXPECT_TRUE(markDrawn);

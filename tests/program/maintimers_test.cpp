@@ -10,6 +10,7 @@
 #include "shell/ui/callsheetpages.h"
 #include "program/ui/frmmdimenu.h"
 #include "shell/ui/frmnarrate.h"
+#include "shell/ui/textbox.h"
 #include "jobs/ui/frmwipreview.h"
 #include "startup/ui/frmsettings.h"
 #include "support/qt_printers.h"

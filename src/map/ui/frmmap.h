@@ -18,6 +18,7 @@ class QCalendarWidget;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMdiSubWindow;
 class QTimer;
 
 namespace wf {
@@ -275,6 +276,9 @@ private:
     bool timeBoxKeyDown_ = false;
     std::array<double, 24> density_{};
     int activations_ = 0;
+    // The child window that was active when the map was shown: it is active again
+    // when the map closes, so the windows stand as they stood before.
+    QPointer<QMdiSubWindow> activeBeforeShown_;
     // What a re-assignment question changed on a marker's entry, given back when the
     // technician list closes without a choice.
     struct PendingReassignment {

@@ -171,14 +171,23 @@ void frmMap::DoExit()
     } else if (lstTechs->isVisible()) {
         closeTechList();
     } else {
+        // The window that was active before the map was shown stands in front again:
+        // it takes the activation before the map goes, so that the focus does not
+        // pass on to whichever window comes next and bring that one forward.
+        QMdiSubWindow* earlier = activeBeforeShown_;
+        activeBeforeShown_ = nullptr;
+        const bool backToEarlier =
+            main_ && earlier && earlier != parentWidget() && earlier->isVisible() && !earlier->isMinimized();
+        if (backToEarlier)
+            main_->mdiArea()->setActiveSubWindow(earlier);
         Hide();
         if (QWidget* frame = parentWidget(); frame && qobject_cast<QMdiSubWindow*>(frame))
             frame->hide();
         roster_.RqstdLocationShown = false;
         if (main_) {
-            // The keys go back to the window under the map.
+            // Otherwise the keys go back to the window under the map.
             QWidget* focus = QApplication::focusWidget();
-            if (!focus || focus == this || isAncestorOf(focus)) {
+            if (!backToEarlier && (!focus || focus == this || isAncestorOf(focus))) {
                 if (Form* sheet = main_->activeCallsheetWindow())
                     sheet->setFocus();
                 else
@@ -515,6 +524,8 @@ void frmMap::showOnMain()
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     const int before = activations_;
     if (frame && main_) {
+        if (!isVisible())
+            activeBeforeShown_ = main_->mdiArea()->activeSubWindow();
         frame->show();
         Show();
         frame->raise();

@@ -568,12 +568,36 @@ void frmMDIMenu::MDIForm_Activate()
         callsheets_->checkCallsheetAlarms();
 }
 
+QMdiSubWindow* frmMDIMenu::lastShownChild(const QMdiSubWindow* excluded) const
+{
+    for (qsizetype i = activationHistory_.size() - 1; i >= 0; --i) {
+        QMdiSubWindow* candidate = activationHistory_[i];
+        if (candidate && candidate != excluded && candidate->isVisible() && !candidate->isMinimized())
+            return candidate;
+    }
+    return nullptr;
+}
+
 void frmMDIMenu::subWindowActivated(QMdiSubWindow* window)
 {
     // A child's Activate and Deactivate follow the active child of the MDI area,
     // so a message box over the window changes neither.
     if (window == activeChild_)
         return;
+    // The window area gives the activation back to the child it activated last when
+    // the program becomes the active application again, also to one that has been
+    // hidden since (the dispatch map after it closed, or loaded at start-up and never
+    // shown). A hidden child is not activated: the activation goes to the child that
+    // shows and was active last.
+    if (window && window->isHidden()) {
+        if (QPointer<QMdiSubWindow> shown = lastShownChild(window))
+            QTimer::singleShot(0, this, [this, shown] {
+                QMdiSubWindow* now = mdi_->activeSubWindow();
+                if (shown && shown->isVisible() && (!now || now->isHidden()))
+                    mdi_->setActiveSubWindow(shown);
+            });
+        return;
+    }
     if (activeChild_)
         if (auto* previous = qobject_cast<Form*>(activeChild_->widget()))
             previous->Form_Deactivate();
@@ -606,12 +630,7 @@ bool frmMDIMenu::eventFilter(QObject* watched, QEvent* event)
     };
     if (event->type() == QEvent::Hide && watched == mdi_->activeSubWindow() && isVisible() && closing(watched)) {
         auto* hidden = static_cast<QMdiSubWindow*>(watched);
-        QPointer<QMdiSubWindow> earlier;
-        for (qsizetype i = activationHistory_.size() - 1; i >= 0 && !earlier; --i) {
-            QMdiSubWindow* candidate = activationHistory_[i];
-            if (candidate && candidate != hidden && candidate->isVisible() && !candidate->isMinimized())
-                earlier = candidate;
-        }
+        QPointer<QMdiSubWindow> earlier = lastShownChild(hidden);
         if (earlier) {
             if (QWidget* focus = QApplication::focusWidget(); focus && hidden->isAncestorOf(focus))
                 focus->clearFocus();

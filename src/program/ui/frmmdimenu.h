@@ -151,6 +151,8 @@ private:
     void hideSeparateForms();
     void refuseWindowState(Qt::WindowState state);
     void subWindowActivated(QMdiSubWindow* window);
+    // The child activated last that shows and is not `excluded`, or nullptr.
+    QMdiSubWindow* lastShownChild(const QMdiSubWindow* excluded) const;
     void setTopMenusEnabled(bool on);
     void setTopMenusVisible(bool on);
 

@@ -89,7 +89,8 @@ public:
     std::function<bool()> isSettingsFormShowing;
     std::function<void()> showSettingsForm;
     std::function<void()> showSettingsFormNoWait;
-    // What the settings form calls after it saved the local or network values, so that
+    // What the settings form calls after it saved the local or network values, and the
+    // re-read of another station's network values when its technicians changed, so that
     // the windows showing the technicians take them again; the program sets it to the
     // dispatch map's (ReloadMapTechValuesOnSettingsSave, map/ui/frmmap.h).
     std::function<void()> technicianValuesSaved;

@@ -178,13 +178,15 @@ TEST_F(CallsheetSaveTest, BlankWindowsWriteNothing)
 }
 
 // Whatever reached the boxes of a sheet that is not editable at this desk stays out
-// of the file; its notes, its status and its desk are still saved, and so is a sheet
+// of the file; its notes, its status and its desk are still saved (with the boxes as
+// they were loaded, which the window shows again), and so is a sheet
 // typed in while it was editable and then given another status.
 TEST_F(CallsheetSaveTest, TextsChangedInASheetThatIsNotEditableAreNeverWritten)
 {
     QList<CallsheetRecord> sheets = test::namedSheets(3);
     sheets[1].Status = QStringLiteral("2");
     sheets[2].ActiveDesk = 2;
+    sheets[2].Appointment = QStringLiteral("4/20 AM");
     test::writeCallsheetFile(ts, sheets);
     cs.install();
     ASSERT_EQ(cs.set->page.PageFirstSheet, 1);
@@ -195,14 +197,21 @@ TEST_F(CallsheetSaveTest, TextsChangedInASheetThatIsNotEditableAreNeverWritten)
     for (const auto& c : changes) {
         SCOPED_TRACE(testing::Message() << c.window << "/" << c.box);
         cs.use(c.window);
-        const QByteArray before = ts.readFile(station().paths.CllShtFlPath);
+        const int slot = c.window;
+        const CallsheetRecord before = test::readSlot(station(), slot);
         if (c.box < 0)
             cs.w(c.window).txtTelSffx[3]->setText(QStringLiteral("77"));
         else
             cs.w(c.window).txtBox[c.box]->setText(QStringLiteral("STRAY"));
         ASSERT_TRUE(cs.set->page.CallsheetEdited);
         EXPECT_TRUE(WriteFormToFile(*cs.set));
-        EXPECT_TRUE(ts.readFile(station().paths.CllShtFlPath) == before);
+        // The save writes the sheet as loaded; only its wake-up moment, unset, is now.
+        CallsheetRecord after = test::readSlot(station(), slot);
+        EXPECT_DOUBLE_EQ(after.WakeUpDate, toStoredDate(now()));
+        after.WakeUpDate = before.WakeUpDate;
+        EXPECT_TRUE(after == before);
+        EXPECT_NE(c.box < 0 ? cs.w(c.window).txtTelSffx[3]->text() : cs.w(c.window).txtBox[c.box]->text(),
+                  c.box < 0 ? QStringLiteral("77") : QStringLiteral("STRAY"));
         EXPECT_FALSE(cs.set->page.CallsheetEdited);
         cs.set->LoadCallsheetPage(false);
     }
@@ -214,10 +223,21 @@ TEST_F(CallsheetSaveTest, TextsChangedInASheetThatIsNotEditableAreNeverWritten)
     ASSERT_TRUE(WriteFormToFile(*cs.set));
     EXPECT_EQ(test::readSlot(station(), 2).MoreInfo, QStringLiteral("CALLED BACK, NO ANSWER"));
 
-    // Another desk's sheet marked done; this desk's typed in, then marked done.
+    // Another desk's sheet marked done, after an appointment reached its box 12 from
+    // outside the window: the status and the notes are written, the boxes as loaded.
     cs.use(3);
+    const CallsheetRecord loaded = test::readSlot(station(), 3);
+    cs.w(3).txtBox[12]->setText(QStringLiteral("4/21 PM"));
+    cs.w(3).strMoreInfo = QStringLiteral("TECH BOOKED BY MAP");
     cs.w(3).SelectOptionByKey(6);
-    EXPECT_EQ(test::readSlot(station(), 3).Status, QStringLiteral("5"));
+    const CallsheetRecord marked = test::readSlot(station(), 3);
+    EXPECT_EQ(marked.Status, QStringLiteral("5"));
+    EXPECT_EQ(marked.ActiveDesk, 2);
+    EXPECT_EQ(marked.MoreInfo, QStringLiteral("TECH BOOKED BY MAP"));
+    EXPECT_EQ(marked.Appointment, loaded.Appointment);
+    EXPECT_EQ(marked.CustomerName, loaded.CustomerName);
+    EXPECT_EQ(cs.w(3).txtBox[12]->text().trimmed(), loaded.Appointment);
+    EXPECT_FALSE(cs.set->page.CallsheetEdited);
     cs.use(1);
     cs.type(1, 1, QStringLiteral("12 ELM ST"));
     cs.w(1).SelectOptionByKey(6);

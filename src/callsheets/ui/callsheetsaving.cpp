@@ -117,6 +117,16 @@ bool textsChangedInSheetNotEditable(const CallsheetWindowSet& windows, const frm
     return false;
 }
 
+// Puts the texts of the last load or save back in the boxes and extensions.
+void restoreTakenTexts(CallsheetWindowSet& windows, frmCallSheet& w)
+{
+    const auto& taken = windows.page.CallsheetCache[w.number()];
+    for (int i = 0; i < CallsheetWindowContent::BoxCount; ++i)
+        w.txtBox[i]->setText(taken[i]);
+    for (int i = 0; i < 4; ++i)
+        w.txtTelSffx[ExtensionBoxes[i]]->setText(taken[CallsheetPageState::FirstExtensionItem + i]);
+}
+
 void showAdvisories(CallsheetWindowSet& windows)
 {
     Station& station = windows.station();
@@ -173,11 +183,10 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
     CallsheetPageState& page = windows.page;
 
     // Whatever reached the boxes of a sheet that is not editable here is never written
-    // over the file's sheet (its notes, status and desk are): nothing is left to save.
-    if (textsChangedInSheetNotEditable(windows, *w)) {
-        page.CallsheetEdited = false;
-        return true;
-    }
+    // over the file's sheet; its notes, status and desk are, with the boxes as loaded,
+    // which the window shows again.
+    if (textsChangedInSheetNotEditable(windows, *w))
+        restoreTakenTexts(windows, *w);
 
     if (IsCallsheetContentBlank(ContentOfCallsheetWindow(windows, k))) {
         if (windows.GetCallsheetNumberOfWindow(k) == 0)

@@ -694,6 +694,16 @@ protected:
         }
         t.writeFile(s.paths.WipFilePath, bytes);
     }
+    // The JobsCurrent window (F7) on the last of the jobs, or nullptr.
+    frmWipReview* openJobsWindow()
+    {
+        InstallWipReview(*main, s);
+        main->activateWindow();
+        key(Qt::Key_F7);
+        auto* review = qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview")));
+        EXPECT_TRUE(review && review->Loaded.Job.InvoiceNumber == 10003);
+        return review && review->Loaded.Job.InvoiceNumber == 10003 ? review : nullptr;
+    }
     QString history(int slot) const
     {
         return JobRecord::fromRecord(t.readFile(s.paths.WipFilePath).mid((slot - 1) * JobRecord::Length, JobRecord::Length))
@@ -850,12 +860,8 @@ TEST_F(FundsDialogues, ADivertAppendsItsPairAndNotesTheMoveInBothJobs)
     journal({entry("K", 10001, "Harper", 125, 100)});
     const QByteArray before = stored();
     // The JobsCurrent window open on job 10003 shows the line the second move writes there.
-    InstallWipReview(*main, s);
-    main->activateWindow();
-    key(Qt::Key_F7);
-    auto* review = qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview")));
+    frmWipReview* review = openJobsWindow();
     ASSERT_NE(review, nullptr);
-    ASSERT_EQ(review->Loaded.Job.InvoiceNumber, 10003);
     frmFunds& w = open();
 
     // An invoice typed wrong and an amount that is no money are asked for again.
@@ -925,6 +931,57 @@ TEST_F(FundsDialogues, ADivertAppendsItsPairAndNotesTheMoveInBothJobs)
     EXPECT_EQ(stored(), before + pair + back);
     EXPECT_EQ(t.readFile(s.paths.WipFilePath), jobsBefore);
     EXPECT_FALSE(w.optDivert->isChecked());
+}
+
+// The jobs window's own save refused (its history grown past the room for it): the
+// divert's line still reaches the job, and the window keeps the typed description and
+// history on screen, unsaved, rather than loading the job over them.
+TEST_F(FundsDialogues, ADivertsLineLeavesTheJobWindowsRefusedEditsOnScreen)
+{
+    setPassword();
+    jobs();
+    journal({entry("K", 10001, "Harper", 125, 100)});
+    frmWipReview* review = openJobsWindow();
+    ASSERT_NE(review, nullptr);
+    review->txtDscrptn->setFocus();
+    QTest::keyClicks(review->txtDscrptn, QStringLiteral("NOISY PUMP"));
+    const QString longHistory =
+        review->txtHistory->text() + QLatin1Char('\n') + QString(JobRecord::HistoryWidth, QLatin1Char('h'));
+    review->txtHistory->setText(longHistory);
+    const QString typedHistory = review->txtHistory->text();
+    ASSERT_TRUE(review->Loaded.RcrdChngd);
+    const QString typedDescription = review->txtDscrptn->text();
+    // Leaving the jobs window tries its save first.
+    const QString refusal = QStringLiteral("Nothing has been saved; please shorten the history and save again.");
+    t.dialogs.answer(Answer::Ok, refusal);
+    open();
+    EXPECT_EQ(t.dialogs.pending(), 0);
+
+    answerPassword(true);
+    t.dialogs.answerText(QStringLiteral("10001"), QStringLiteral("move an application from"))
+        .answerText(QStringLiteral("5"), QStringLiteral("How much do you wish to move?"))
+        .answerText(QStringLiteral("10003"), QStringLiteral("Enter the invoice # you wish to move this amount to."))
+        .answer(Answer::Yes, QStringLiteral("Is this your intent?"))
+        .answer(Answer::Ok, refusal)
+        .answer(Answer::Ok, refusal);
+    // Each of the two lines (the source's, then this job's) tries the window's save.
+    keys("D");
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    const QString stamp = QStringLiteral("\r\n12/16/26 14:07 %1: ").arg(s.stations.StationInitials);
+    EXPECT_TRUE(history(3).endsWith(stamp + QStringLiteral("Rcv'd $5.00 in trnsfr from Inv # 10001")))
+        << history(3).toStdString();
+    EXPECT_EQ(review->txtDscrptn->text(), typedDescription);
+    EXPECT_EQ(review->txtHistory->text(), typedHistory);
+    EXPECT_TRUE(review->Loaded.RcrdChngd);
+
+    // The history shortened again, the window's save joins its edits with the line.
+    review->txtHistory->setText(QStringLiteral("4/13/26 9:00 OF: Job created"));
+    EXPECT_EQ(review->RecordChanges(), LoadedJob::SaveResult::Merged);
+    EXPECT_TRUE(history(3).endsWith(stamp + QStringLiteral("Rcv'd $5.00 in trnsfr from Inv # 10001")))
+        << history(3).toStdString();
+    EXPECT_EQ(JobRecord::fromRecord(t.readFile(s.paths.WipFilePath).mid(2 * JobRecord::Length, JobRecord::Length))
+                  .Description.trimmed(),
+              typedDescription);
 }
 
 TEST_F(FundsDialogues, ARefundIsSavedOnYesOrThroughTheEscQuestionsSaveAndOtherwiseNot)

@@ -247,6 +247,38 @@ TEST_F(CallsheetSaveTest, TextsChangedInASheetThatIsNotEditableAreNeverWritten)
     EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
 }
 
+// A window that showed a sleeping sheet (its wake-up option and moment) or an alert sheet
+// (its moment) and then takes a new sheet stores the new one with no wake-up of its own:
+// option "0" and the moment of its save.
+TEST_F(CallsheetSaveTest, ANewSheetTakesNoWakeUpOfTheSheetItsWindowShowedBefore)
+{
+    QList<CallsheetRecord> sheets = test::namedSheets(8);
+    sheets[4].Status = QStringLiteral("2");
+    sheets[4].HibernateOption = QStringLiteral("4");
+    sheets[4].WakeUpDate = toStoredDate(QDateTime(now().date(), QTime(16, 0)));
+    sheets[5].WakeUpDate = toStoredDate(QDateTime(now().date(), QTime(14, 25, 8)));
+    test::writeCallsheetFile(ts, sheets);
+    cs.install();
+    cs.set->page.PageFirstSheet = 5;
+    cs.set->LoadCallsheetPage(false);
+    ASSERT_EQ(cs.w(1).caption(), CallsheetCaption(5));
+    cs.use(4);
+    cs.press(Qt::Key_PageDown);
+    ASSERT_EQ(cs.set->page.PageFirstSheet, 9);
+    ts.clock.advanceMilliseconds(60 * 1000);
+    for (const int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        cs.use(k);
+        cs.type(k, 0, QStringLiteral("NEW CALLER %1").arg(k));
+        ASSERT_TRUE(WriteFormToFile(*cs.set));
+        const CallsheetRecord stored = test::readSlot(station(), 8 + k);
+        EXPECT_EQ(stored.CustomerName, QStringLiteral("NEW CALLER %1").arg(k));
+        EXPECT_EQ(stored.Status, QStringLiteral("1"));
+        EXPECT_EQ(stored.HibernateOption, QStringLiteral("0"));
+        EXPECT_DOUBLE_EQ(stored.WakeUpDate, toStoredDate(now()));
+    }
+}
+
 TEST_F(CallsheetSaveTest, TheDemonstrationSavesNothing)
 {
     test::writeCallsheetFile(ts, {});

@@ -4,6 +4,8 @@
 // Esc leads out, the search, the divert of an application and the documented refund.
 
 #include "journals/ui/frmfunds.h"
+#include "callsheets/callsheet_fixture.h"
+#include "callsheets/ui/callsheetwindows.h"
 
 #include "core/format.h"
 #include "core/station.h"
@@ -14,6 +16,7 @@
 #include "customers/ui/frmblacklist.h"
 #include "files/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
+#include "parts/ui/frmprtsrqst.h"
 #include "platform/ui/keys.h"
 #include "shell/ui/frmsetprinter.h"
 #include "shell/ui/textbox.h"
@@ -30,6 +33,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -694,6 +699,18 @@ protected:
         }
         t.writeFile(s.paths.WipFilePath, bytes);
     }
+    // Alt-D reaches the funds window in front, whose divert asks the password first
+    // (refused here), and leaves the call sheet file as it was.
+    void altDStartsTheDivert(QMdiSubWindow* funds, const QByteArray& callsheets)
+    {
+        answerPassword(false);
+        key(Qt::Key_D, Qt::AltModifier);
+        // The access key presses its button as a click does, a moment later.
+        QTest::qWait(200);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_TRUE(t.readFile(s.paths.CllShtFlPath) == callsheets);
+        EXPECT_EQ(main->mdiArea()->activeSubWindow(), funds);
+    }
     // The JobsCurrent window (F7) on the last of the jobs, or nullptr.
     frmWipReview* openJobsWindow()
     {
@@ -1028,6 +1045,65 @@ TEST_F(FundsDialogues, ARefundIsSavedOnYesOrThroughTheEscQuestionsSaveAndOtherwi
     keys("R");
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(stored(), expected);
+}
+
+// The call sheets stand behind the funds window: once a refund's dialogues and its
+// edit row are gone, the next key (Alt-D, the divert) is still the funds window's and
+// never sets a call sheet's status.
+TEST_F(FundsDialogues, AfterARefundTheKeyboardStaysWithTheFundsWindowOverTheCallSheets)
+{
+    setPassword();
+    jobs();
+    journal({entry("K", 10001, "Harper", 125, 100)});
+    test::writeCallsheetFile(t, test::namedSheets(5));
+    CallsheetWindowSet& sheets = InstallCallsheetWindows(*main, s);
+    QApplication::processEvents();
+    ASSERT_EQ(sheets.window(1)->caption(), CallsheetCaption(5));
+    frmFunds& w = open();
+    auto* funds = qobject_cast<QMdiSubWindow*>(w.parentWidget());
+    ASSERT_NE(funds, nullptr);
+    const QByteArray callsheets = t.readFile(s.paths.CllShtFlPath);
+
+    t.dialogs.setShownAsWindows(true);
+    t.dialogs.answerText(QStringLiteral("10001"), QStringLiteral("this refund pertains to"))
+        .answerText(QStringLiteral("5"), QStringLiteral("Enter the amount refunded"))
+        .answer(Answer::Yes, QStringLiteral("Confirm if this is your intended entry."));
+    keys("R");
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    for (int i = 0; i < 100 && QApplication::activeWindow() != main.get(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(QApplication::activeWindow(), main.get());
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), funds);
+    EXPECT_TRUE(w.isAncestorOf(QApplication::focusWidget()));
+
+    altDStartsTheDivert(funds, callsheets);
+}
+
+// The parts request window opened over the funds window (Alt-F8) and left with Esc: the
+// keyboard goes back to the funds window, not to a call sheet behind it.
+TEST_F(FundsDialogues, AfterThePartsRequestWindowTheKeyboardIsBackWithTheFundsWindow)
+{
+    setPassword();
+    test::writeCallsheetFile(t, test::namedSheets(5));
+    InstallCallsheetWindows(*main, s);
+    InstallPartsRequests(*main, s);
+    QApplication::processEvents();
+    frmFunds& w = open();
+    auto* funds = qobject_cast<QMdiSubWindow*>(w.parentWidget());
+    ASSERT_NE(funds, nullptr);
+    const QByteArray callsheets = t.readFile(s.paths.CllShtFlPath);
+
+    key(Qt::Key_F8, Qt::AltModifier);
+    auto* parts = qobject_cast<frmPrtsRqst*>(Form::findLoaded(QStringLiteral("frmPrtsRqst")));
+    ASSERT_NE(parts, nullptr);
+    ASSERT_TRUE(parts->isAncestorOf(QApplication::focusWidget()));
+    key(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(Form::findLoaded(QStringLiteral("frmPrtsRqst")), nullptr);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), funds);
+    EXPECT_TRUE(w.isAncestorOf(QApplication::focusWidget()));
+
+    altDStartsTheDivert(funds, callsheets);
 }
 
 // A search for an invoice's entries.

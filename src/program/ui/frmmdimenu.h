@@ -151,6 +151,9 @@ private:
     void hideSeparateForms();
     void refuseWindowState(Qt::WindowState state);
     void subWindowActivated(QMdiSubWindow* window);
+    // The child most lately active that still shows, `gone` aside; nullptr when none.
+    QMdiSubWindow* latestShownChild(const QMdiSubWindow* gone) const;
+    void keepKeyboardInChildInUse();
     void setTopMenusEnabled(bool on);
     void setTopMenusVisible(bool on);
 

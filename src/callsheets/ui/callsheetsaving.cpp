@@ -120,11 +120,16 @@ bool textsChangedInSheetNotEditable(const CallsheetWindowSet& windows, const frm
 // Puts the texts of the last load or save back in the boxes and extensions.
 void restoreTakenTexts(CallsheetWindowSet& windows, frmCallSheet& w)
 {
-    const auto& taken = windows.page.CallsheetCache[w.number()];
+    CallsheetPageState& page = windows.page;
+    const auto& taken = page.CallsheetCache[w.number()];
+    // The program's own change: no search or edit follows it.
+    const bool loading = page.CallsheetsLoading;
+    page.CallsheetsLoading = true;
     for (int i = 0; i < CallsheetWindowContent::BoxCount; ++i)
         w.txtBox[i]->setText(taken[i]);
     for (int i = 0; i < 4; ++i)
         w.txtTelSffx[ExtensionBoxes[i]]->setText(taken[CallsheetPageState::FirstExtensionItem + i]);
+    page.CallsheetsLoading = loading;
 }
 
 void showAdvisories(CallsheetWindowSet& windows)

@@ -51,8 +51,9 @@ void unloadOn(MainWindow& main, const QString& windowName)
 }
 
 // Stands in for the station's dialogs while it lives: what would be shown is kept for
-// the run's report, nobody being at the screen to answer it. A question takes the answer
-// that changes nothing (Cancel, No, Abort), as the run decides nothing for the clerk.
+// the run's report, nobody being at the screen to answer it. A question takes its
+// default answer, as Enter on the box gives it (the repeated read errors of a sheet
+// are passed over rather than ending the program, as a timed run must).
 class DialogsForTheReport : public DialogHost {
 public:
     explicit DialogsForTheReport(Station& station)
@@ -70,24 +71,25 @@ public:
         told.append(request.text);
         DialogReply reply;
         if (request.kind == DialogKind::Message || request.kind == DialogKind::SizedMessage)
-            reply.button = int(leavingAsItIs(request.buttons));
+            reply.button = int(defaultAnswer(request.buttons, request.defaultButton));
         return reply;
     }
 
     QStringList told;
 
 private:
-    static Answer leavingAsItIs(Buttons buttons)
+    static Answer defaultAnswer(Buttons buttons, int defaultButton)
     {
+        QList<Answer> answers;
         switch (buttons) {
-        case Buttons::Ok: return Answer::Ok;
-        case Buttons::AbortRetryIgnore: return Answer::Abort;
-        case Buttons::YesNo: return Answer::No;
-        case Buttons::OkCancel:
-        case Buttons::YesNoCancel:
-        case Buttons::RetryCancel: break;
+        case Buttons::Ok: answers = {Answer::Ok}; break;
+        case Buttons::OkCancel: answers = {Answer::Ok, Answer::Cancel}; break;
+        case Buttons::AbortRetryIgnore: answers = {Answer::Abort, Answer::Retry, Answer::Ignore}; break;
+        case Buttons::YesNoCancel: answers = {Answer::Yes, Answer::No, Answer::Cancel}; break;
+        case Buttons::YesNo: answers = {Answer::Yes, Answer::No}; break;
+        case Buttons::RetryCancel: answers = {Answer::Retry, Answer::Cancel}; break;
         }
-        return Answer::Cancel;
+        return defaultButton >= 0 && defaultButton < answers.size() ? answers[defaultButton] : answers.first();
     }
 
     Station& station_;

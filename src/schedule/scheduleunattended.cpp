@@ -19,7 +19,10 @@ QString ArchiveScheduleListUnattended(Station& station, const NoticeSheetPlacer&
     QString note;
     bool placed = false;
     for (const NoticeSheetText& notice : run.notices) {
-        placed = placeNotice && placeNotice(notice, placed);
+        QStringList told;
+        placed = placeNotice && placeNotice(notice, placed, told);
+        for (const QString& text : told)
+            note += Within + text + CrLf;
         if (!placed)
             note += Within + NoticeNotPlacedText(notice) + CrLf;
     }

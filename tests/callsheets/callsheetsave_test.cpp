@@ -178,13 +178,15 @@ TEST_F(CallsheetSaveTest, BlankWindowsWriteNothing)
 }
 
 // Whatever reached the boxes of a sheet that is not editable at this desk stays out
-// of the file; its notes, its status and its desk are still saved, and so is a sheet
+// of the file; its notes, its status and its desk are still saved (with the boxes as
+// they were loaded, which the window shows again), and so is a sheet
 // typed in while it was editable and then given another status.
 TEST_F(CallsheetSaveTest, TextsChangedInASheetThatIsNotEditableAreNeverWritten)
 {
     QList<CallsheetRecord> sheets = test::namedSheets(3);
     sheets[1].Status = QStringLiteral("2");
     sheets[2].ActiveDesk = 2;
+    sheets[2].Appointment = QStringLiteral("4/20 AM");
     test::writeCallsheetFile(ts, sheets);
     cs.install();
     ASSERT_EQ(cs.set->page.PageFirstSheet, 1);
@@ -195,14 +197,21 @@ TEST_F(CallsheetSaveTest, TextsChangedInASheetThatIsNotEditableAreNeverWritten)
     for (const auto& c : changes) {
         SCOPED_TRACE(testing::Message() << c.window << "/" << c.box);
         cs.use(c.window);
-        const QByteArray before = ts.readFile(station().paths.CllShtFlPath);
+        const int slot = c.window;
+        const CallsheetRecord before = test::readSlot(station(), slot);
         if (c.box < 0)
             cs.w(c.window).txtTelSffx[3]->setText(QStringLiteral("77"));
         else
             cs.w(c.window).txtBox[c.box]->setText(QStringLiteral("STRAY"));
         ASSERT_TRUE(cs.set->page.CallsheetEdited);
         EXPECT_TRUE(WriteFormToFile(*cs.set));
-        EXPECT_TRUE(ts.readFile(station().paths.CllShtFlPath) == before);
+        // The save writes the sheet as loaded; only its wake-up moment, unset, is now.
+        CallsheetRecord after = test::readSlot(station(), slot);
+        EXPECT_DOUBLE_EQ(after.WakeUpDate, toStoredDate(now()));
+        after.WakeUpDate = before.WakeUpDate;
+        EXPECT_TRUE(after == before);
+        EXPECT_NE(c.box < 0 ? cs.w(c.window).txtTelSffx[3]->text() : cs.w(c.window).txtBox[c.box]->text(),
+                  c.box < 0 ? QStringLiteral("77") : QStringLiteral("STRAY"));
         EXPECT_FALSE(cs.set->page.CallsheetEdited);
         cs.set->LoadCallsheetPage(false);
     }
@@ -214,10 +223,21 @@ TEST_F(CallsheetSaveTest, TextsChangedInASheetThatIsNotEditableAreNeverWritten)
     ASSERT_TRUE(WriteFormToFile(*cs.set));
     EXPECT_EQ(test::readSlot(station(), 2).MoreInfo, QStringLiteral("CALLED BACK, NO ANSWER"));
 
-    // Another desk's sheet marked done; this desk's typed in, then marked done.
+    // Another desk's sheet marked done, after an appointment reached its box 12 from
+    // outside the window: the status and the notes are written, the boxes as loaded.
     cs.use(3);
+    const CallsheetRecord loaded = test::readSlot(station(), 3);
+    cs.w(3).txtBox[12]->setText(QStringLiteral("4/21 PM"));
+    cs.w(3).strMoreInfo = QStringLiteral("TECH BOOKED BY MAP");
     cs.w(3).SelectOptionByKey(6);
-    EXPECT_EQ(test::readSlot(station(), 3).Status, QStringLiteral("5"));
+    const CallsheetRecord marked = test::readSlot(station(), 3);
+    EXPECT_EQ(marked.Status, QStringLiteral("5"));
+    EXPECT_EQ(marked.ActiveDesk, 2);
+    EXPECT_EQ(marked.MoreInfo, QStringLiteral("TECH BOOKED BY MAP"));
+    EXPECT_EQ(marked.Appointment, loaded.Appointment);
+    EXPECT_EQ(marked.CustomerName, loaded.CustomerName);
+    EXPECT_EQ(cs.w(3).txtBox[12]->text().trimmed(), loaded.Appointment);
+    EXPECT_FALSE(cs.set->page.CallsheetEdited);
     cs.use(1);
     cs.type(1, 1, QStringLiteral("12 ELM ST"));
     cs.w(1).SelectOptionByKey(6);
@@ -225,6 +245,38 @@ TEST_F(CallsheetSaveTest, TextsChangedInASheetThatIsNotEditableAreNeverWritten)
     EXPECT_EQ(done.CustomerAddress, QStringLiteral("12 ELM ST"));
     EXPECT_EQ(done.Status, QStringLiteral("5"));
     EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
+}
+
+// A window that showed a sleeping sheet (its wake-up option and moment) or an alert sheet
+// (its moment) and then takes a new sheet stores the new one with no wake-up of its own:
+// option "0" and the moment of its save.
+TEST_F(CallsheetSaveTest, ANewSheetTakesNoWakeUpOfTheSheetItsWindowShowedBefore)
+{
+    QList<CallsheetRecord> sheets = test::namedSheets(8);
+    sheets[4].Status = QStringLiteral("2");
+    sheets[4].HibernateOption = QStringLiteral("4");
+    sheets[4].WakeUpDate = toStoredDate(QDateTime(now().date(), QTime(16, 0)));
+    sheets[5].WakeUpDate = toStoredDate(QDateTime(now().date(), QTime(14, 25, 8)));
+    test::writeCallsheetFile(ts, sheets);
+    cs.install();
+    cs.set->page.PageFirstSheet = 5;
+    cs.set->LoadCallsheetPage(false);
+    ASSERT_EQ(cs.w(1).caption(), CallsheetCaption(5));
+    cs.use(4);
+    cs.press(Qt::Key_PageDown);
+    ASSERT_EQ(cs.set->page.PageFirstSheet, 9);
+    ts.clock.advanceMilliseconds(60 * 1000);
+    for (const int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        cs.use(k);
+        cs.type(k, 0, QStringLiteral("NEW CALLER %1").arg(k));
+        ASSERT_TRUE(WriteFormToFile(*cs.set));
+        const CallsheetRecord stored = test::readSlot(station(), 8 + k);
+        EXPECT_EQ(stored.CustomerName, QStringLiteral("NEW CALLER %1").arg(k));
+        EXPECT_EQ(stored.Status, QStringLiteral("1"));
+        EXPECT_EQ(stored.HibernateOption, QStringLiteral("0"));
+        EXPECT_DOUBLE_EQ(stored.WakeUpDate, toStoredDate(now()));
+    }
 }
 
 TEST_F(CallsheetSaveTest, TheDemonstrationSavesNothing)

@@ -4,6 +4,8 @@
 // Esc leads out, the search, the divert of an application and the documented refund.
 
 #include "journals/ui/frmfunds.h"
+#include "callsheets/callsheet_fixture.h"
+#include "callsheets/ui/callsheetwindows.h"
 
 #include "core/format.h"
 #include "core/station.h"
@@ -14,6 +16,7 @@
 #include "customers/ui/frmblacklist.h"
 #include "files/jobrecord.h"
 #include "jobs/ui/frmwipreview.h"
+#include "parts/ui/frmprtsrqst.h"
 #include "platform/ui/keys.h"
 #include "shell/ui/frmsetprinter.h"
 #include "shell/ui/textbox.h"
@@ -30,6 +33,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -694,6 +699,28 @@ protected:
         }
         t.writeFile(s.paths.WipFilePath, bytes);
     }
+    // Alt-D reaches the funds window in front, whose divert asks the password first
+    // (refused here), and leaves the call sheet file as it was.
+    void altDStartsTheDivert(QMdiSubWindow* funds, const QByteArray& callsheets)
+    {
+        answerPassword(false);
+        key(Qt::Key_D, Qt::AltModifier);
+        // The access key presses its button as a click does, a moment later.
+        QTest::qWait(200);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_TRUE(t.readFile(s.paths.CllShtFlPath) == callsheets);
+        EXPECT_EQ(main->mdiArea()->activeSubWindow(), funds);
+    }
+    // The JobsCurrent window (F7) on the last of the jobs, or nullptr.
+    frmWipReview* openJobsWindow()
+    {
+        InstallWipReview(*main, s);
+        main->activateWindow();
+        key(Qt::Key_F7);
+        auto* review = qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview")));
+        EXPECT_TRUE(review && review->Loaded.Job.InvoiceNumber == 10003);
+        return review && review->Loaded.Job.InvoiceNumber == 10003 ? review : nullptr;
+    }
     QString history(int slot) const
     {
         return JobRecord::fromRecord(t.readFile(s.paths.WipFilePath).mid((slot - 1) * JobRecord::Length, JobRecord::Length))
@@ -850,12 +877,8 @@ TEST_F(FundsDialogues, ADivertAppendsItsPairAndNotesTheMoveInBothJobs)
     journal({entry("K", 10001, "Harper", 125, 100)});
     const QByteArray before = stored();
     // The JobsCurrent window open on job 10003 shows the line the second move writes there.
-    InstallWipReview(*main, s);
-    main->activateWindow();
-    key(Qt::Key_F7);
-    auto* review = qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview")));
+    frmWipReview* review = openJobsWindow();
     ASSERT_NE(review, nullptr);
-    ASSERT_EQ(review->Loaded.Job.InvoiceNumber, 10003);
     frmFunds& w = open();
 
     // An invoice typed wrong and an amount that is no money are asked for again.
@@ -927,6 +950,57 @@ TEST_F(FundsDialogues, ADivertAppendsItsPairAndNotesTheMoveInBothJobs)
     EXPECT_FALSE(w.optDivert->isChecked());
 }
 
+// The jobs window's own save refused (its history grown past the room for it): the
+// divert's line still reaches the job, and the window keeps the typed description and
+// history on screen, unsaved, rather than loading the job over them.
+TEST_F(FundsDialogues, ADivertsLineLeavesTheJobWindowsRefusedEditsOnScreen)
+{
+    setPassword();
+    jobs();
+    journal({entry("K", 10001, "Harper", 125, 100)});
+    frmWipReview* review = openJobsWindow();
+    ASSERT_NE(review, nullptr);
+    review->txtDscrptn->setFocus();
+    QTest::keyClicks(review->txtDscrptn, QStringLiteral("NOISY PUMP"));
+    const QString longHistory =
+        review->txtHistory->text() + QLatin1Char('\n') + QString(JobRecord::HistoryWidth, QLatin1Char('h'));
+    review->txtHistory->setText(longHistory);
+    const QString typedHistory = review->txtHistory->text();
+    ASSERT_TRUE(review->Loaded.RcrdChngd);
+    const QString typedDescription = review->txtDscrptn->text();
+    // Leaving the jobs window tries its save first.
+    const QString refusal = QStringLiteral("Nothing has been saved; please shorten the history and save again.");
+    t.dialogs.answer(Answer::Ok, refusal);
+    open();
+    EXPECT_EQ(t.dialogs.pending(), 0);
+
+    answerPassword(true);
+    t.dialogs.answerText(QStringLiteral("10001"), QStringLiteral("move an application from"))
+        .answerText(QStringLiteral("5"), QStringLiteral("How much do you wish to move?"))
+        .answerText(QStringLiteral("10003"), QStringLiteral("Enter the invoice # you wish to move this amount to."))
+        .answer(Answer::Yes, QStringLiteral("Is this your intent?"))
+        .answer(Answer::Ok, refusal)
+        .answer(Answer::Ok, refusal);
+    // Each of the two lines (the source's, then this job's) tries the window's save.
+    keys("D");
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    const QString stamp = QStringLiteral("\r\n12/16/26 14:07 %1: ").arg(s.stations.StationInitials);
+    EXPECT_TRUE(history(3).endsWith(stamp + QStringLiteral("Rcv'd $5.00 in trnsfr from Inv # 10001")))
+        << history(3).toStdString();
+    EXPECT_EQ(review->txtDscrptn->text(), typedDescription);
+    EXPECT_EQ(review->txtHistory->text(), typedHistory);
+    EXPECT_TRUE(review->Loaded.RcrdChngd);
+
+    // The history shortened again, the window's save joins its edits with the line.
+    review->txtHistory->setText(QStringLiteral("4/13/26 9:00 OF: Job created"));
+    EXPECT_EQ(review->RecordChanges(), LoadedJob::SaveResult::Merged);
+    EXPECT_TRUE(history(3).endsWith(stamp + QStringLiteral("Rcv'd $5.00 in trnsfr from Inv # 10001")))
+        << history(3).toStdString();
+    EXPECT_EQ(JobRecord::fromRecord(t.readFile(s.paths.WipFilePath).mid(2 * JobRecord::Length, JobRecord::Length))
+                  .Description.trimmed(),
+              typedDescription);
+}
+
 TEST_F(FundsDialogues, ARefundIsSavedOnYesOrThroughTheEscQuestionsSaveAndOtherwiseNot)
 {
     jobs();
@@ -971,6 +1045,65 @@ TEST_F(FundsDialogues, ARefundIsSavedOnYesOrThroughTheEscQuestionsSaveAndOtherwi
     keys("R");
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(stored(), expected);
+}
+
+// The call sheets stand behind the funds window: once a refund's dialogues and its
+// edit row are gone, the next key (Alt-D, the divert) is still the funds window's and
+// never sets a call sheet's status.
+TEST_F(FundsDialogues, AfterARefundTheKeyboardStaysWithTheFundsWindowOverTheCallSheets)
+{
+    setPassword();
+    jobs();
+    journal({entry("K", 10001, "Harper", 125, 100)});
+    test::writeCallsheetFile(t, test::namedSheets(5));
+    CallsheetWindowSet& sheets = InstallCallsheetWindows(*main, s);
+    QApplication::processEvents();
+    ASSERT_EQ(sheets.window(1)->caption(), CallsheetCaption(5));
+    frmFunds& w = open();
+    auto* funds = qobject_cast<QMdiSubWindow*>(w.parentWidget());
+    ASSERT_NE(funds, nullptr);
+    const QByteArray callsheets = t.readFile(s.paths.CllShtFlPath);
+
+    t.dialogs.setShownAsWindows(true);
+    t.dialogs.answerText(QStringLiteral("10001"), QStringLiteral("this refund pertains to"))
+        .answerText(QStringLiteral("5"), QStringLiteral("Enter the amount refunded"))
+        .answer(Answer::Yes, QStringLiteral("Confirm if this is your intended entry."));
+    keys("R");
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    for (int i = 0; i < 100 && QApplication::activeWindow() != main.get(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(QApplication::activeWindow(), main.get());
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), funds);
+    EXPECT_TRUE(w.isAncestorOf(QApplication::focusWidget()));
+
+    altDStartsTheDivert(funds, callsheets);
+}
+
+// The parts request window opened over the funds window (Alt-F8) and left with Esc: the
+// keyboard goes back to the funds window, not to a call sheet behind it.
+TEST_F(FundsDialogues, AfterThePartsRequestWindowTheKeyboardIsBackWithTheFundsWindow)
+{
+    setPassword();
+    test::writeCallsheetFile(t, test::namedSheets(5));
+    InstallCallsheetWindows(*main, s);
+    InstallPartsRequests(*main, s);
+    QApplication::processEvents();
+    frmFunds& w = open();
+    auto* funds = qobject_cast<QMdiSubWindow*>(w.parentWidget());
+    ASSERT_NE(funds, nullptr);
+    const QByteArray callsheets = t.readFile(s.paths.CllShtFlPath);
+
+    key(Qt::Key_F8, Qt::AltModifier);
+    auto* parts = qobject_cast<frmPrtsRqst*>(Form::findLoaded(QStringLiteral("frmPrtsRqst")));
+    ASSERT_NE(parts, nullptr);
+    ASSERT_TRUE(parts->isAncestorOf(QApplication::focusWidget()));
+    key(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(Form::findLoaded(QStringLiteral("frmPrtsRqst")), nullptr);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), funds);
+    EXPECT_TRUE(w.isAncestorOf(QApplication::focusWidget()));
+
+    altDStartsTheDivert(funds, callsheets);
 }
 
 // A search for an invoice's entries.

@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 namespace wf {
 namespace {
 
@@ -259,6 +262,43 @@ TEST_F(ArchiveDeletionTest, BothNoticesInOneRunTheFirstSavedAsANewSheetWhenTheSe
               QStringLiteral("Notice re Unreported Dispatch(s): 1 item(s)"));
     EXPECT_EQ(activeSheet().txtBox[0]->text(), QStringLiteral("Notice re SCHEDULE-LIST DATA REPAIR"));
     EXPECT_EQ(sheets.set->page.PageFirstSheet, 5);
+}
+
+// At night the first notice's sheet, saved as the second notice starts, may fail to be
+// written (the disk full): what the save would have told goes into the run's report
+// with the second notice, and no box waits for an answer.
+TEST_F(ArchiveDeletionTest, AtNightAFailedSaveOfTheFirstNoticeGoesIntoTheReport)
+{
+    test::writeCallsheetFile(ts, test::namedSheets(3));
+    sheets.set->LoadCallsheetPage(false);
+    writeSchedule({withStatus(job(1002, "4/8 WED 9-12"), 'W'), job(1003, "GARBAGE")});
+    MainTimers& timers = InstallMainTimers(*sheets.main, station(), TimerDrive::Ticks);
+    timers.ArchivingInProgress = true;
+    const AutoArchiveEntries nightly = AutoArchiveEntriesOf(*sheets.main, station());
+    const QByteArray callsheetsBefore = ts.readFile(station().paths.CllShtFlPath);
+    // No file may grow past the call sheet file's three slots: the schedule's files stay
+    // far below, a fourth call sheet cannot be added.
+    struct rlimit kept;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
+    const auto ignored = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = kept;
+    full.rlim_cur = rlim_t(callsheetsBefore.size());
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    nightly.archiveScheduleList();
+    ::setrlimit(RLIMIT_FSIZE, &kept);
+    ::signal(SIGXFSZ, ignored);
+
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty()) << ts.dialogs.lastText().toStdString();
+    EXPECT_EQ(schedule(), QByteArray());
+    const QString& note = timers.ScheduleArchiveNote;
+    EXPECT_TRUE(note.startsWith(QStringLiteral("Within frmSchdList.cmdPurge:  Encountered a 'Path/File access error' while attempting "
+                                                     "to record your callsheet.  Presently, it is not recorded."))) << qPrintable(note);
+    EXPECT_TRUE(note.contains(QStringLiteral("Notice re SCHEDULE-LIST DATA REPAIR"))) << qPrintable(note);
+    // The first notice stays on its sheet, unsaved, for the clerk to save.
+    EXPECT_EQ(activeSheet().txtBox[0]->text(), QStringLiteral("Notice re Unreported Dispatch(s): 1 item(s)"));
+    EXPECT_TRUE(sheets.set->page.CallsheetEdited);
+    EXPECT_TRUE(ts.readFile(station().paths.CllShtFlPath) == callsheetsBefore);
 }
 
 // A notice that finds no free call sheet (the clerk's sheet in use holds more than its

@@ -69,14 +69,20 @@ TEST_F(ScheduleUnattended, TheNoticesGoToTheSheetsInOrderAndThoseNoneTakesIntoTh
         {"no sheet for the second", true, false, true, Within + NoticeNotPlacedText(repair) + "\r\n"},
         {"no sheet for either", false, false, false,
          Within + NoticeNotPlacedText(unreported) + "\r\n" + Within + NoticeNotPlacedText(repair) + "\r\n"},
+        // What the sheets told on the way comes before the notice it kept out.
+        {"the first's save failed", true, false, true,
+         Within + "Write failed.\r\n" + Within + NoticeNotPlacedText(repair) + "\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeSchedule({waiting(1002, "4/9 THU 9-12"), job(1003, "GARBAGE"), job(1004, "4/16 THU 8-11")});
         QList<std::pair<QString, bool>> asked;
         const QString note =
-            ArchiveScheduleListUnattended(s, [&](const NoticeSheetText& notice, bool afterPlacedNotice) {
+            ArchiveScheduleListUnattended(s, [&](const NoticeSheetText& notice, bool afterPlacedNotice,
+                                                 QStringList& told) {
                 asked.append({notice.customerName, afterPlacedNotice});
+                if (asked.size() == 2 && c.note.contains(QStringLiteral("Write failed.")))
+                    told << QStringLiteral("Write failed.");
                 return asked.size() == 1 ? c.firstPlaced : c.secondPlaced;
             });
         EXPECT_EQ(note, c.note);
@@ -100,7 +106,7 @@ TEST_F(ScheduleUnattended, AFailureIsReportedAndLeavesTheFilesForTheNextRun)
     writeSchedule(lines);
     t.writeFile(s.paths.SchdListArcPath, oldArchive);
     int placed = 0;
-    const NoticeSheetPlacer place = [&placed](const NoticeSheetText&, bool) {
+    const NoticeSheetPlacer place = [&placed](const NoticeSheetText&, bool, QStringList&) {
         ++placed;
         return true;
     };

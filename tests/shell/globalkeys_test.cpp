@@ -1,4 +1,5 @@
 #include "files/callsheetfile.h"
+#include "callsheets/callsheetarchiverun.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "core/station.h"
@@ -16,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -339,6 +341,27 @@ TEST_F(ToolbarTest, AModifierReleasedInAWindowOpenedMeanwhileBringsThePlainCapti
         QTest::keyRelease(other->edit, key);
         EXPECT_EQ(captions(), layer(KeyLayer::Base));
     }
+}
+
+// Alt-A asks its question in a box of its own; the Alt key let go while the box stood
+// over the window never reached the program. With the window back in front and no key
+// held, the toolbar shows its plain captions.
+TEST_F(ToolbarTest, TheAltCaptionsGoOnceTheWindowIsBackAfterAQuestionWithNoKeyHeld)
+{
+    callsheetBox()->setFocus();
+    QApplication::processEvents();
+    QTest::keyPress(callsheetBox(), Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_EQ(captions(), layer(KeyLayer::Alt));
+    ts.dialogs.setShownAsWindows(true);
+    ts.dialogs.whileNextShown([this] { QTest::keyRelease(main->windowHandle(), Qt::Key_Alt); });
+    ts.dialogs.answer(Answer::Cancel, ArchiveConfirmText);
+    QTest::keyPress(callsheetBox(), Qt::Key_A, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    for (int i = 0; i < 100 && QApplication::activeWindow() != main.get(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(QApplication::activeWindow(), main.get());
+    EXPECT_EQ(captions(), layer(KeyLayer::Base));
 }
 
 TEST_F(ToolbarTest, ClicksFollowTheToolbarsOwnTable)

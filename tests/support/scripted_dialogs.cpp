@@ -1,6 +1,13 @@
 #include "support/scripted_dialogs.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
 
 namespace wf::test {
 
@@ -42,8 +49,51 @@ ScriptedDialogHost& ScriptedDialogHost::answerFile(DialogKind kind, const QStrin
     return expect(kind, QString(), DialogReply{0, path, !path.isEmpty()});
 }
 
+namespace {
+
+// A stand-in for a box on the screen: it takes the activation while it stands, and as it
+// goes hands it back to the window that had it.
+class BoxOnScreen {
+public:
+    explicit BoxOnScreen(bool shown)
+    {
+        if (!shown)
+            return;
+        // Boxes one after another: the window the last one handed the activation back to
+        // may not have it yet.
+        static QPointer<QWidget> handedBackTo;
+        before_ = QApplication::activeWindow() ? QApplication::activeWindow() : handedBackTo.data();
+        handedBackTo = before_;
+        box_ = std::make_unique<QWidget>(nullptr, Qt::Dialog);
+        // As a box the user must answer, it blocks the other windows while it stands.
+        box_->setWindowModality(Qt::ApplicationModal);
+        box_->resize(200, 80);
+        box_->show();
+        box_->activateWindow();
+        for (int i = 0; i < 100 && QApplication::activeWindow() != box_.get(); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ~BoxOnScreen()
+    {
+        if (!box_)
+            return;
+        box_->hide();
+        if (before_)
+            before_->activateWindow();
+    }
+
+private:
+    std::unique_ptr<QWidget> box_;
+    QPointer<QWidget> before_;
+};
+
+} // namespace
+
 DialogReply ScriptedDialogHost::ask(const DialogRequest& request)
 {
+    const BoxOnScreen box(shownAsWindows_);
+    if (shownAsWindows_ && meanwhile_)
+        std::exchange(meanwhile_, {})();
     transcript_.append(request);
     const std::string shown = dialogKindName(request.kind).toStdString() + " \"" + request.text.toStdString() + "\"";
     if (expected_.empty()) {

@@ -32,6 +32,15 @@ public:
     // A file box answered with a path (empty: cancelled).
     ScriptedDialogHost& answerFile(DialogKind kind, const QString& path);
 
+    // While on, each dialog stands on the screen as a window of its own until it is
+    // answered, with the activation, as a real box does; as it goes the window that was
+    // active asks for the activation back, which it gets once events run again. The
+    // code that asked the box carries on without the activation meanwhile.
+    void setShownAsWindows(bool on) { shownAsWindows_ = on; }
+    // Runs once while the next dialog stands as a window (what the user does meanwhile,
+    // such as letting go of a key over the window the box blocks).
+    void whileNextShown(std::function<void()> meanwhile) { meanwhile_ = std::move(meanwhile); }
+
     // Answers what was not scripted instead of failing (for tests about something else).
     void setFallback(std::function<DialogReply(const DialogRequest&)> fallback) { fallback_ = std::move(fallback); }
 
@@ -55,6 +64,8 @@ private:
     std::deque<Expectation> expected_;
     QList<DialogRequest> transcript_;
     std::function<DialogReply(const DialogRequest&)> fallback_;
+    bool shownAsWindows_ = false;
+    std::function<void()> meanwhile_;
 };
 
 } // namespace wf::test

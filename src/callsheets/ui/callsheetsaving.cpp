@@ -117,6 +117,21 @@ bool textsChangedInSheetNotEditable(const CallsheetWindowSet& windows, const frm
     return false;
 }
 
+// Puts the texts of the last load or save back in the boxes and extensions.
+void restoreTakenTexts(CallsheetWindowSet& windows, frmCallSheet& w)
+{
+    CallsheetPageState& page = windows.page;
+    const auto& taken = page.CallsheetCache[w.number()];
+    // The program's own change: no search or edit follows it.
+    const bool loading = page.CallsheetsLoading;
+    page.CallsheetsLoading = true;
+    for (int i = 0; i < CallsheetWindowContent::BoxCount; ++i)
+        w.txtBox[i]->setText(taken[i]);
+    for (int i = 0; i < 4; ++i)
+        w.txtTelSffx[ExtensionBoxes[i]]->setText(taken[CallsheetPageState::FirstExtensionItem + i]);
+    page.CallsheetsLoading = loading;
+}
+
 void showAdvisories(CallsheetWindowSet& windows)
 {
     Station& station = windows.station();
@@ -173,11 +188,10 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
     CallsheetPageState& page = windows.page;
 
     // Whatever reached the boxes of a sheet that is not editable here is never written
-    // over the file's sheet (its notes, status and desk are): nothing is left to save.
-    if (textsChangedInSheetNotEditable(windows, *w)) {
-        page.CallsheetEdited = false;
-        return true;
-    }
+    // over the file's sheet; its notes, status and desk are, with the boxes as loaded,
+    // which the window shows again.
+    if (textsChangedInSheetNotEditable(windows, *w))
+        restoreTakenTexts(windows, *w);
 
     if (IsCallsheetContentBlank(ContentOfCallsheetWindow(windows, k))) {
         if (windows.GetCallsheetNumberOfWindow(k) == 0)

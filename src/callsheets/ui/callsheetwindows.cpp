@@ -310,6 +310,9 @@ CallsheetRecord CallsheetWindowSet::showUnassigned(frmCallSheet& w)
         if (box)
             box->clear();
     w.strMoreInfo.clear();
+    // The sheet typed in next is a new one: it takes no wake-up of the sheet shown before.
+    w.HibOpt = QStringLiteral("0");
+    w.HibTime = 0;
     CallsheetRecord shown;
     shown.ActiveDesk = StationNumber();
     shown.Status = StatusCodeOfOption(FirstStatusOption);

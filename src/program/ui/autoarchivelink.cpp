@@ -1,6 +1,7 @@
 #include "program/ui/autoarchivelink.h"
 
 #include "core/station.h"
+#include "platform/dialogs.h"
 #include "customers/cstmrdbscopy.h"
 #include "inventory/ui/frmstocklist.h"
 #include "jobs/ui/frmunitinfo.h"
@@ -49,12 +50,60 @@ void unloadOn(MainWindow& main, const QString& windowName)
         }
 }
 
+// Stands in for the station's dialogs while it lives: what would be shown is kept for
+// the run's report, nobody being at the screen to answer it. A question takes its
+// default answer, as Enter on the box gives it (the repeated read errors of a sheet
+// are passed over rather than ending the program, as a timed run must).
+class DialogsForTheReport : public DialogHost {
+public:
+    explicit DialogsForTheReport(Station& station)
+        : station_(station)
+        , shown_(station.env.dialogs)
+    {
+        station_.env.dialogs = this;
+    }
+    DialogsForTheReport(const DialogsForTheReport&) = delete;
+    DialogsForTheReport& operator=(const DialogsForTheReport&) = delete;
+    ~DialogsForTheReport() override { station_.env.dialogs = shown_; }
+
+    DialogReply ask(const DialogRequest& request) override
+    {
+        told.append(request.text);
+        DialogReply reply;
+        if (request.kind == DialogKind::Message || request.kind == DialogKind::SizedMessage)
+            reply.button = int(defaultAnswer(request.buttons, request.defaultButton));
+        return reply;
+    }
+
+    QStringList told;
+
+private:
+    static Answer defaultAnswer(Buttons buttons, int defaultButton)
+    {
+        QList<Answer> answers;
+        switch (buttons) {
+        case Buttons::Ok: answers = {Answer::Ok}; break;
+        case Buttons::OkCancel: answers = {Answer::Ok, Answer::Cancel}; break;
+        case Buttons::AbortRetryIgnore: answers = {Answer::Abort, Answer::Retry, Answer::Ignore}; break;
+        case Buttons::YesNoCancel: answers = {Answer::Yes, Answer::No, Answer::Cancel}; break;
+        case Buttons::YesNo: answers = {Answer::Yes, Answer::No}; break;
+        case Buttons::RetryCancel: answers = {Answer::Retry, Answer::Cancel}; break;
+        }
+        return defaultButton >= 0 && defaultButton < answers.size() ? answers[defaultButton] : answers.first();
+    }
+
+    Station& station_;
+    DialogHost* shown_;
+};
+
 // A schedule notice on a free call sheet. Nobody is at the screen: the run waits a while
 // for an edit in the call sheets to be saved, as timed runs wait for the clerk (the
 // notice placed just before, still unsaved in its sheet, is saved by the move to the
 // next free sheet). An edit still unsaved then keeps the page and the notice goes to the
-// report: the move would try the edit's save, and a refused save asks for an OK.
-bool placeScheduleNotice(MainWindow& main, Station& station, const NoticeSheetText& notice, bool afterPlacedNotice)
+// report: the move would try the edit's save, and a refused save asks for an OK. What
+// the move and the notice's save tell goes to the report instead of a box.
+bool placeScheduleNotice(MainWindow& main, Station& station, const NoticeSheetText& notice, bool afterPlacedNotice,
+                         QStringList& told)
 {
     const auto sheetEdited = [&main] {
         const CallsheetPages* pages = main.callsheetPages();
@@ -66,7 +115,10 @@ bool placeScheduleNotice(MainWindow& main, Station& station, const NoticeSheetTe
         if (sheetEdited())
             return false;
     }
-    return main.formRequests().writeCallsheetNotice(station, NoticeSheetBoxes(notice), notice.moreInfo);
+    DialogsForTheReport report(station);
+    const bool placed = main.formRequests().writeCallsheetNotice(station, NoticeSheetBoxes(notice), notice.moreInfo);
+    told += report.told;
+    return placed;
 }
 
 // The jobs step: the archive pressed on the JobsCurrent window (its shown job saved
@@ -117,10 +169,11 @@ AutoArchiveEntries AutoArchiveEntriesOf(MainWindow& main, Station& station)
     // The steps' work is the subsystems' own; here each is given what it needs of the
     // windows, and a window the step's file was open in is closed after it.
     entries.archiveScheduleList = [&main, &station] {
-        addNote(station, ArchiveScheduleListUnattended(station, [&main, &station](const NoticeSheetText& notice,
-                                                                                  bool afterPlacedNotice) {
-                    return placeScheduleNotice(main, station, notice, afterPlacedNotice);
-                }));
+        addNote(station, ArchiveScheduleListUnattended(
+                             station, [&main, &station](const NoticeSheetText& notice, bool afterPlacedNotice,
+                                                        QStringList& told) {
+                                 return placeScheduleNotice(main, station, notice, afterPlacedNotice, told);
+                             }));
         unloadOn(main, QStringLiteral("frmSchdList"));
     };
     entries.purgeReceivables = [&main, &station] {

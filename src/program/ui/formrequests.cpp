@@ -221,11 +221,13 @@ HistoryEntryResult ProgramFormRequests::addJobHistoryLine(Station& station, qint
     auto* open = qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview")));
     const QPointer<frmWipReview> review(open && !open->isUnloaded() ? open : nullptr);
     // The window's pending edits go into the file before the slot is read; its boxes
-    // show the job again once the line is in.
+    // show the job again once the line is in. Edits still unsaved then (their save was
+    // refused) stay on screen: the window's next save joins them with the line, as it
+    // joins another station's save.
     if (review && review->Loaded.RcrdChngd)
         review->RecordChanges();
     return AddJobHistoryEntry(station, jobNumber, text, newStatus, sameLine, appointment, [review, jobNumber] {
-        if (review && review->Loaded.InvNmbr == jobNumber)
+        if (review && review->Loaded.InvNmbr == jobNumber && !review->Loaded.RcrdChngd)
             review->LoadRecord(true);
     });
 }

@@ -556,9 +556,40 @@ void frmMDIMenu::runMenuItem(const QString& name)
 
 bool frmMDIMenu::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
+        keepKeyboardInChildInUse();
         MDIForm_Activate();
+    }
     return QMainWindow::event(event);
+}
+
+void frmMDIMenu::keepKeyboardInChildInUse()
+{
+    // The window comes back in front as a box over it goes. A control that had the
+    // keyboard and went meanwhile (an edit row hidden, a closed window's box) would pass
+    // it to the first control of the whole window, a call sheet's, which then stands in
+    // front of the window the clerk was in. The child in use keeps it instead.
+    QWidget* kept = focusWidget();
+    if (kept && kept->isVisible() && kept->isEnabled())
+        return;
+    QMdiSubWindow* child = mdi_->currentSubWindow();
+    if (!child || !child->isVisible() || child->isMinimized())
+        child = lastShownChild(child);
+    QWidget* form = child ? child->widget() : nullptr;
+    if (!form)
+        return;
+    QWidget* target = form->focusWidget();
+    if (!target || !form->isAncestorOf(target) || !target->isVisible() || !target->isEnabled()) {
+        target = form;
+        for (QWidget* next = form->nextInFocusChain(); next != form && form->isAncestorOf(next);
+             next = next->nextInFocusChain())
+            if (next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+                target = next;
+                break;
+            }
+    }
+    mdi_->setActiveSubWindow(child);
+    target->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void frmMDIMenu::MDIForm_Activate()
@@ -618,19 +649,19 @@ void frmMDIMenu::subWindowActivated(QMdiSubWindow* window)
 
 bool frmMDIMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    // The active child closing hands the activation back to the child that was
+    // The active child closing or hidden (a window hidden before its unload, as the
+    // parts request window leaves) hands the activation back to the child that was
     // active before it (the map under a report, the jobs window under the schedule
     // list). Left alone, the focus would move on to the next box of whichever child
     // comes next in the window area and bring that one forward. The focus leaves the
     // closing child at once; the earlier child takes it once the closing is over,
     // unless the code that closed the child has made another one active.
     const auto closing = [](QObject* window) {
-        const auto* form = qobject_cast<Form*>(static_cast<QMdiSubWindow*>(window)->widget());
-        return form && form->isUnloaded();
+        return qobject_cast<Form*>(static_cast<QMdiSubWindow*>(window)->widget()) != nullptr;
     };
     if (event->type() == QEvent::Hide && watched == mdi_->activeSubWindow() && isVisible() && closing(watched)) {
         auto* hidden = static_cast<QMdiSubWindow*>(watched);
-        QPointer<QMdiSubWindow> earlier = lastShownChild(hidden);
+        const QPointer<QMdiSubWindow> earlier = lastShownChild(hidden);
         if (earlier) {
             if (QWidget* focus = QApplication::focusWidget(); focus && hidden->isAncestorOf(focus))
                 focus->clearFocus();

@@ -153,6 +153,7 @@ private:
     void subWindowActivated(QMdiSubWindow* window);
     // The child activated last that shows and is not `excluded`, or nullptr.
     QMdiSubWindow* lastShownChild(const QMdiSubWindow* excluded) const;
+    void keepKeyboardInChildInUse();
     void setTopMenusEnabled(bool on);
     void setTopMenusVisible(bool on);
 

@@ -7,6 +7,7 @@
 #include "shell/ui/mainwindow.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -98,6 +99,7 @@ FKeyToolbar::FKeyToolbar(MainWindow& main, GlobalKeys& keys)
 {
     for (int n = 1; n <= ToolbarButtonCount; ++n)
         main_.cmdF[n]->installEventFilter(this);
+    main_.installEventFilter(this);
     // A modifier released in any window, also one that opened or closed while it was
     // held, brings the plain captions back once no modifier is held any more.
     qApp->installEventFilter(new ModifierReleaseWatch(this, [this] {
@@ -182,6 +184,12 @@ void FKeyToolbar::cmdF_MouseUp(int Index, int Button, int Shift, double X, doubl
 
 bool FKeyToolbar::eventFilter(QObject* watched, QEvent* event)
 {
+    // A modifier let go while a box stood over the window (Alt-A's question) never
+    // reaches the program: back in front with none held, the window shows the plain
+    // captions.
+    if (watched == &main_ && event->type() == QEvent::WindowActivate &&
+        !(QGuiApplication::queryKeyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        RestoreFKeyCaptions();
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
         const int index = main_.cmdF.indexOf(watched);
         if (index >= 1) {

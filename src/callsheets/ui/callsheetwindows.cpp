@@ -206,9 +206,19 @@ void CallsheetWindowSet::giveFocus(int number)
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && main_.mdiArea()->activeSubWindow() != sub)
         main_.mdiArea()->setActiveSubWindow(sub);
     QWidget* focus = w->focusWidget();
-    if (!focus || !w->isAncestorOf(focus))
-        focus = w;
-    focus->setFocus();
+    if (focus && w->isAncestorOf(focus)) {
+        focus->setFocus();
+        return;
+    }
+    // A child window that another one's activation passed over has let go of the box
+    // it had, and the window itself takes no keys: they go to its first box then, or,
+    // on a sheet that is not editable, to its more-info button.
+    if (!w->txtBox[0]->isVisible() || !w->txtBox[0]->isEnabled()) {
+        w->setFocus();
+        return;
+    }
+    w->txtBox[0]->setFocus();
+    w->FocusMoreInfoWhenNotEditable();
 }
 
 void CallsheetWindowSet::LoadCallsheetPage(bool FileIsOpen)

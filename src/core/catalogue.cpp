@@ -341,18 +341,23 @@ int Catalogue::recoverAtOpen(const OpenFile& file, bool lockable)
 // are opened, when a station stopped between the renames of a copy.
 void finishInterruptedSets(Station& station, const OpenRule& rule)
 {
-    if (rule.group == OpenGroup::PartsCatalog || rule.group == OpenGroup::StockList) {
-        // The purge's two rewritten files, and the stock catalogue with its supplement
-        // that its sort and deletion replace, each named in their own list in the net
-        // data. A list left by a run killed between its renames is finished before either
+    if (rule.group == OpenGroup::PartsCatalog || rule.group == OpenGroup::StockList ||
+        rule.group == OpenGroup::JobsCurrent || rule.group == OpenGroup::Department) {
+        // The purge's two rewritten files, the stock catalogue with its supplement that
+        // its sort and deletion replace, and the job file with the department
+        // assignments that a job number change replaces, each named in their own list
+        // in the net data. A list left by a run killed between its renames is finished before either
         // file is opened: a write into the old file would be lost to the rename still to
         // come. While another station holds one of the files the open waits as its
         // retries do, and is then refused as busy (FileError 70) rather than opening the
         // old file.
         const bool parts = rule.group == OpenGroup::PartsCatalog;
-        const QString& first = parts ? station.paths.PrtsRqstPath : station.paths.StckListPath;
+        const bool stock = rule.group == OpenGroup::StockList;
+        const QString& first = parts   ? station.paths.PrtsRqstPath
+                               : stock ? station.paths.StckListPath
+                                       : station.paths.WipFilePath;
         const QString folder = folderOfPath(first);
-        const QString name = QLatin1String(parts ? PartsCatalogSetName : StockListSetName);
+        const QString name = QLatin1String(parts ? PartsCatalogSetName : stock ? StockListSetName : JobNumberSetName);
         for (int attempt = 1;; ++attempt) {
             FinishInterruptedFileSet(station, folder, name);
             if (!QFile::exists(FileSetJournalPath(folder, name)))
@@ -373,6 +378,10 @@ void finishInterruptedSets(Station& station, const OpenRule& rule)
     for (const QString& folder : folders) {
         try {
             FinishInterruptedFileSet(station, folder);
+            // A street sort-in stopped between putting its new list in place and
+            // emptying its work file.
+            if (rule.group == OpenGroup::StreetList)
+                FinishInterruptedFileSet(station, folder, QLatin1String(StreetSortInSetName));
         } catch (const FileError&) {
             // The open that follows tells what is wrong with the files.
         }

@@ -7,7 +7,10 @@
 #include "core/writeintent.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <optional>
@@ -53,6 +56,55 @@ void WriteFileSetJournal(const QString& folder, const QList<QPair<QString, QStri
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw FileError(err::DeviceIoError, path, file.errorString());
+}
+
+QString FileSetTemporaryPath(const FileSetReplacement& file)
+{
+    if (!file.temporary.isEmpty())
+        return file.temporary;
+    const QFileInfo live(resolveCaseInsensitive(file.path));
+    return live.absolutePath() + QStringLiteral("/.") + live.fileName() + QStringLiteral(".new");
+}
+
+void ReplaceFileSet(const QString& folder, const QString& setName, const QList<FileSetReplacement>& files)
+{
+    QList<QPair<QString, QString>> renames;
+    for (const FileSetReplacement& file : files)
+        renames.append({FileSetTemporaryPath(file), resolveCaseInsensitive(file.path)});
+    const auto removeTemporaries = [&renames](qsizetype from) {
+        for (qsizetype i = from; i < renames.size(); ++i)
+            QFile::remove(renames[i].first);
+    };
+    try {
+        for (qsizetype i = 0; i < files.size(); ++i)
+            writeFileAtomically(renames[i].first, files[i].content);
+        for (const auto& rename : renames)
+            settleWriteIntent(rename.second);
+        WriteFileSetJournal(folder, renames, setName);
+    } catch (const FileError&) {
+        removeTemporaries(0);
+        throw;
+    }
+    for (qsizetype i = 0; i < renames.size(); ++i) {
+        const auto& [temporary, target] = renames[i];
+        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+            const FileError error(errorNumberFromErrno(errno), target);
+            RemoveFileSetJournal(folder, setName);
+            removeTemporaries(i);
+            // The files already renamed go back, so the set stays the old one whole.
+            for (qsizetype done = 0; done < i; ++done) {
+                try {
+                    writeFileAtomically(renames[done].second, files[done].old);
+                } catch (const FileError&) {
+                    // Nothing more can be put back here; the failure below is told.
+                }
+            }
+            throw error;
+        }
+        if (fileSetRenamedHook)
+            fileSetRenamedHook(target);
+    }
+    RemoveFileSetJournal(folder, setName);
 }
 
 void RemoveFileSetJournal(const QString& folder, const QString& setName)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
+
+#include <functional>
 
 namespace wf {
 
@@ -25,6 +28,40 @@ inline constexpr const char* PartsCatalogSetName = "PartsCatalog";
 // The set the stock catalogue's sort and deletion replace, StckList with StckAux in
 // the net-data folder, which the catalogue finishes before it opens them.
 inline constexpr const char* StockListSetName = "StockList";
+
+// The set a street sort-in replaces, this station's street list with the sort-in's
+// work file in the net data (emptied), named in the street list's folder; the
+// catalogue finishes it before it opens the street list.
+inline constexpr const char* StreetSortInSetName = "StreetSortIn";
+// The set a job number change replaces, DeptAsnd with WipFile in the net-data folder,
+// which the catalogue finishes before it opens either.
+inline constexpr const char* JobNumberSetName = "JobNumber";
+
+// One file of a set replaced whole: the file, its new content, and the content it is
+// put back to should a later rename of the set fail. `temporary` names the temporary
+// the content is written to (beside the file); empty: "." + the file's name + ".new".
+struct FileSetReplacement {
+    QString path;
+    QByteArray content;
+    QByteArray old;
+    QString temporary;
+};
+
+// The temporary a replacement's content is written to.
+QString FileSetTemporaryPath(const FileSetReplacement& file);
+
+// Replaces the files of a set whole, as one: each new content is written and synced
+// as its temporary, each file's write intent settled, the list of renames written in
+// `folder`, then the renames done in order and the list removed. A station stopped
+// between the list and its removal leaves the list, and whoever next opens the files
+// finishes it, so no reader meets some files of the set new and others old. A failure
+// before the first rename leaves every file as it was; a failure of a later rename
+// puts the files renamed before it back to their old content. Throws FileError.
+void ReplaceFileSet(const QString& folder, const QString& setName, const QList<FileSetReplacement>& files);
+
+// Called after each rename of ReplaceFileSet with the file just replaced; a test stops
+// the replacement there by throwing what it does not catch, as a kill stops it.
+inline std::function<void(const QString& replaced)> fileSetRenamedHook;
 
 // Writes the list (temporary, target) of one set, by temporary file and rename.
 // Throws FileError when it cannot be written.

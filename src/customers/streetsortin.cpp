@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
+#include "core/fileset.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/writeintent.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QUuid>
 #include <QtEndian>
 
 #include <cerrno>
@@ -228,6 +230,51 @@ QByteArray takeAdditions(Station& station, const QString& workPath)
     return fileExists(workPath) ? wholeRecords(readWholeFile(workPath)) : QByteArray();
 }
 
+// The folder of this station's street list, where its sort-in's set is named.
+QString listFolder(const Station& station)
+{
+    return folderOfPath(resolveCaseInsensitive(station.paths.StreetFilePath));
+}
+
+// The name pattern of the temporaries that empty the work file, one a sort-in.
+QString emptyingPattern()
+{
+    return QStringLiteral(".AddStrts.Srt.*.new");
+}
+
+// The new list put in place and the work file emptied as one set: a station stopped
+// between the two renames leaves the set's list of renames, which the next opening of
+// its street list (or its next sort-in) finishes, so its streets never stand both in
+// its new list and in the work file. The emptied work file is removed after.
+void replaceListAndEmptyWorkFile(Station& station, const QString& workPath, const QByteArray& list,
+                                 const QByteArray& merged)
+{
+    const QString live = resolveCaseInsensitive(workPath);
+    const QString emptying = folderOfPath(live) + emptyingPattern().replace(
+                                                      QLatin1Char('*'), QUuid::createUuid().toString(QUuid::Id128));
+    QList<FileSetReplacement> set = {{station.paths.StreetFilePath, merged, list, {}}};
+    if (fileExists(live))
+        set.append({live, QByteArray(), readWholeFile(live), emptying});
+    const ExclusiveWriteSection section(station, station.paths.StreetFilePath);
+    ReplaceFileSet(listFolder(station), QLatin1String(StreetSortInSetName), set);
+}
+
+// A set of this station's left by a stopped sort-in is finished; then the emptying
+// temporaries other stations' stopped sort-ins left are removed. Such a temporary may
+// belong to a set whose list of renames was never written (its streets are then in
+// the work file only), so it is never renamed over the work file here: this sort-in
+// takes the work file up as it stands, sorting in what its own list lacks, and a set
+// finished later no longer empties it. Under the work file's section, before the
+// work file is read.
+void settleStoppedSets(Station& station)
+{
+    FinishInterruptedFileSet(station, listFolder(station), QLatin1String(StreetSortInSetName));
+    const QDir netData(station.folders.NetDataFolder);
+    for (const QString& name : netData.entryList({emptyingPattern()}, QDir::Files | QDir::Hidden))
+        if (!QFile::remove(netData.filePath(name)))
+            throw FileError(err::PermissionDenied, netData.filePath(name));
+}
+
 void reopenStreetList(Station& station)
 {
     station.catalogue.CloseStreetListFiles();
@@ -298,7 +345,7 @@ PassEnd sortInPass(Station& station, const StreetSortInHooks& hooks, const QStri
     }
     writeFileAtomically(local + QStringLiteral("StrtLst2.Tmp"), *merged);
     station.catalogue.CloseStreetListFiles();
-    replaceFileAtomically(station, station.paths.StreetFilePath, *merged);
+    replaceListAndEmptyWorkFile(station, workPath, list, *merged);
     work = WorkFile::Listed;
     reachStep(StreetSortInStep::ListReplaced);
     removeWorkFile(workPath);
@@ -429,6 +476,12 @@ StreetSortInResult SortInStreetAdditions(Station& station, const StreetSortInHoo
 {
     DialogHost& dialogs = *station.env.dialogs;
     if (!forOrderFault) {
+        // A set this station's stopped sort-in left is finished before the streets are counted.
+        try {
+            FinishInterruptedFileSet(station, listFolder(station), QLatin1String(StreetSortInSetName));
+        } catch (const FileError&) {
+            // The sort-in itself tells what it cannot do.
+        }
         const qint64 count = waitingStreets(station);
         if (count == 0) {
             dialogs.tell(NoAdditionsText);
@@ -458,6 +511,7 @@ StreetSortInResult SortInStreetAdditions(Station& station, const StreetSortInHoo
 
     WorkFile work = WorkFile::Unsorted;
     try {
+        settleStoppedSets(station);
         // A work file no sort-in holds was left by one that was stopped: its streets
         // are sorted in by a pass of their own, and AddStrts is taken only after, when
         // it holds streets. Putting them back into AddStrts first would copy them

@@ -61,10 +61,10 @@ enum class StreetSortInResult { NotRun, Done, Aborted, Failed };
 // confirmation, the comparison of the stations' copies), then the work. AddStrts is
 // first renamed to a work file in the net-data folder under its exclusive write
 // section, so that other stations append to a new AddStrts meanwhile; the new list
-// replaces the old by temporary file and rename; the work file is removed last. A
-// street is never copied between AddStrts and the work file, so a kill at any step
-// leaves it in one of them (or also in the new list, before the work file is
-// removed). An abort or a failure renames the work file back to AddStrts when no
+// replaces the old and the work file is emptied as one set of renames (a kill between
+// them is finished by the next opening of the street list, or the next sort-in); the
+// emptied work file is removed last. A street is never copied between AddStrts and the
+// work file, so a kill at any step leaves it in one of them or in the new list. An abort or a failure renames the work file back to AddStrts when no
 // street was added meanwhile, and otherwise leaves it, its streets still waiting; a
 // work file left so, or by a stopped sort-in, is sorted in first by the next sort-in,
 // without the streets its list already holds, before AddStrts is taken. A failure is

@@ -18,6 +18,8 @@ namespace {
 
 // The most digits a value may have: a sum stays well inside 64 bits.
 constexpr int MaxDigits = 18;
+// The largest value those digits hold.
+constexpr qint64 MaxValue = 999'999'999'999'999'999;
 
 // A value as the file holds it: empty, or plain decimal digits; anything else is unreadable.
 std::optional<qint64> readValue(const QString& text, bool& readable)
@@ -47,7 +49,10 @@ QString readLine(Station& station)
 
 void JobsCreatedCounts::add(Field field, qint64 n)
 {
-    values[size_t(field)] = values[size_t(field)].value_or(0) + n;
+    // A count already at the most digits a value may have stays there: one more digit
+    // would write a line the next update could not read.
+    const qint64 now = values[size_t(field)].value_or(0);
+    values[size_t(field)] = n > MaxValue - now ? MaxValue : now + n;
 }
 
 JobsCreatedCountsRead ReadJobsCreatedCountsLine(const QString& line)

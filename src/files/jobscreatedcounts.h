@@ -33,7 +33,8 @@ struct JobsCreatedCounts {
     // An empty value is one nothing has added to.
     std::array<std::optional<qint64>, jbscrtdq::JbsCrtdQFields> values{};
 
-    // Adds n to a value; an empty one counts as 0 (so adding 0 makes it 0).
+    // Adds n to a value; an empty one counts as 0 (so adding 0 makes it 0). A sum past
+    // the largest value the file holds (eighteen digits) stays at that value.
     void add(Field field, qint64 n);
 };
 

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
+#include "core/fileset.h"
 #include "core/openforscope.h"
 #include "core/records.h"
 #include "core/station.h"
@@ -102,17 +103,6 @@ QByteArray departmentsRenumbered(const QByteArray& bytes, qint32 from, qint32 to
     return content;
 }
 
-void renumberDepartments(Station& station, const ExclusiveWriteSection& section, qint32 from, qint32 to,
-                         bool keepFrom)
-{
-    if (!fileExists(station.paths.DeptAsndPath))
-        return;
-    const QByteArray bytes = readWholeFile(station.paths.DeptAsndPath);
-    const QByteArray content = departmentsRenumbered(bytes, from, to, keepFrom);
-    if (content != bytes)
-        ReplaceDepartmentFile(station, section, content);
-}
-
 // Rewrites where it stands the invoice number (at `offset` in each record) of every
 // record of a shared record file that holds `from`; the caller holds the file's section.
 void renumberInPlace(Station& station, int number, int offset, qint32 from, qint32 to)
@@ -156,25 +146,49 @@ QString ChangeJobInvoiceNumber(Station& station, qint64 slot, qint32 oldNumber, 
     const ExclusiveWriteSection departments(station, station.paths.DeptAsndPath);
     const ExclusiveWriteSection schedule(station, station.paths.SchdListPath);
     const ExclusiveWriteSection requests(station, station.paths.PrtsRqstPath);
-    JobsCurrentReadOpen open(station.catalogue);
+    Catalogue& files = station.catalogue;
+    const bool jobsWereOpen = files.isOpen(wipfile::WipFile);
+    JobsCurrentReadOpen open(files);
     JobRecord job = ReadJobRecord(station.catalogue, slot);
     if (job.InvoiceNumber != oldNumber)
         return QStringLiteral("Sorry, another station has changed this job in the meantime.  Nothing was changed.");
     if (const QString refusal = InvoiceNumberChangeRefusal(station, slot, newNumber); !refusal.isEmpty())
         return refusal;
-    // The department is given to the new number before the job takes it and taken from
-    // the old one after: a station stopped in between leaves the job its department
-    // under both, and the one under the number no job holds is dropped when a new job
-    // takes that number.
-    renumberDepartments(station, departments, oldNumber, newNumber, true);
     job.InvoiceNumber = newNumber;
     const QString history = HistoryWithNewLine(station, job.History, NumberChangeHistoryText(oldNumber, newNumber));
     if (HistoryBytes(history) <= JobRecord::HistoryWidth)
         job.History = history;
-    WriteJobRecord(station.catalogue, slot, job);
+    // The job's department moves to the new number in the same step as the job: the
+    // two files are replaced as one set, so a station stopped between them leaves no
+    // department under a number no job holds, nor a job without its department.
+    const QString& wipPath = station.paths.WipFilePath;
+    const QByteArray jobs = readWholeFile(wipPath);
+    QByteArray changed = jobs;
+    changed.replace((slot - 1) * JobRecord::Length, JobRecord::Length, job.toRecord());
+    QList<FileSetReplacement> set;
+    const QString& deptPath = station.paths.DeptAsndPath;
+    if (fileExists(deptPath)) {
+        const QByteArray assignments = readWholeFile(deptPath);
+        const QByteArray renumbered = departmentsRenumbered(assignments, oldNumber, newNumber, false);
+        if (renumbered != assignments)
+            set.append({deptPath, renumbered, assignments, {}});
+    }
+    set.append({wipPath, changed, jobs, {}});
+    // An open number would keep reading the files replaced: both are given up first
+    // and opened again after, as the caller had them.
+    const bool departmentsOpen = files.isOpen(departments::DeptAsnd) || files.isOpen(departments::DeptList);
+    if (departmentsOpen)
+        files.CloseDepartmentFiles();
+    open.closeNow();
+    if (jobsWereOpen)
+        files.CloseJobsCurrentFile();
+    ReplaceFileSet(folderOfPath(wipPath), QLatin1String(JobNumberSetName), set);
+    if (jobsWereOpen)
+        files.OpenJobsCurrentFile(false);
+    if (departmentsOpen)
+        files.OpenDepartmentFiles();
     renumberInPlace(station, schdlist::SchdList, 0, oldNumber, newNumber);
     renumberInPlace(station, partsrequest::PrtsRqst, PartsRequestRecord::InvNmbrAt, oldNumber, newNumber);
-    renumberDepartments(station, departments, oldNumber, newNumber, false);
     return QString();
 }
 

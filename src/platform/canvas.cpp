@@ -61,16 +61,39 @@ QColor windowsColor(qint64 colour)
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
 
+struct Canvas::Measures {
+    CanvasFont font;
+    QFontMetricsF metrics;
+    QHash<QString, double> widths;
+};
+
 Canvas::~Canvas() = default;
+
+const Canvas::Measures& Canvas::measures() const
+{
+    if (!measures_ || !(measures_->font == font_))
+        measures_ = std::make_shared<Measures>(Measures{font_, QFontMetricsF(twipsFont(font_)), {}});
+    return *measures_;
+}
 
 double Canvas::textWidth(const QString& text) const
 {
-    return QFontMetricsF(twipsFont(font_)).horizontalAdvance(text);
+    // The widths kept stay few: a page's texts repeat, a damaged file's need not.
+    constexpr qsizetype MostWidthsKept = 4096;
+    const Measures& m = measures();
+    if (const auto found = m.widths.constFind(text); found != m.widths.cend())
+        return *found;
+    const double width = m.metrics.horizontalAdvance(text);
+    QHash<QString, double>& widths = measures_->widths;
+    if (widths.size() >= MostWidthsKept)
+        widths.clear();
+    widths.insert(text, width);
+    return width;
 }
 
 double Canvas::textHeight(const QString&) const
 {
-    return QFontMetricsF(twipsFont(font_)).height();
+    return measures().metrics.height();
 }
 
 void Canvas::print(const QString& text, bool newLine)

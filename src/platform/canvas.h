@@ -107,6 +107,14 @@ protected:
     virtual bool finish() = 0;
 
 private:
+    // The current font's metrics and the widths measured in it, made again only when
+    // the font changes: a listing of thousands of lines measures every text it prints,
+    // and a font with its metrics costs far more to make, and a text to shape, than to
+    // look up.
+    struct Measures;
+    const Measures& measures() const;
+    mutable std::shared_ptr<Measures> measures_;
+
     double x_ = 0;
     double y_ = 0;
     CanvasFont font_;

@@ -2,11 +2,13 @@
 
 #include "core/errors.h"
 #include "core/filelock.h"
+#include "core/fileset.h"
 #include "customers/streetmaintenance.h"
 #include "customers/streetsortin.h"
 #include "platform/dialogs.h"
 #include "support/write_intents.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <map>
@@ -277,6 +279,22 @@ TEST_F(StreetSortIn, StreetsLeftInTheWorkFileByAStoppedSortInAreMergedOnce)
     EXPECT_FALSE(workFileExists());
 }
 
+// A sort-in stopped after writing its temporaries but before its list of renames
+// leaves the temporary that was to empty the work file, with no set to finish: the
+// next sort-in takes the work file's streets up and never empties it with that.
+TEST_F(StreetSortIn, ATemporaryLeftWithoutItsListOfRenamesNeverEmptiesTheWorkFile)
+{
+    writeList({street("MAIN ST", "00110")});
+    test::writeExactly(StreetSortInWorkPath(s), street("BIRCH LN", "00110").toBytes());
+    test::writeExactly(s.folders.NetDataFolder + QStringLiteral(".AddStrts.Srt.0123456789abcdef.new"), QByteArray());
+    openList();
+    ts.dialogs.answer(Answer::Ok, SortInConfirm + "1 items");
+    EXPECT_EQ(sortIn(), StreetSortInResult::Done);
+    EXPECT_EQ(namesAndZips(list()), QStringList({"BIRCH LN 00110", "MAIN ST 00110"}));
+    EXPECT_FALSE(workFileExists());
+    EXPECT_TRUE(QDir(s.folders.NetDataFolder).entryList({QStringLiteral(".AddStrts.Srt.*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
 // A station killed while appending a street leaves the append in its write intent;
 // the sort-in renames AddStrts away, and the intent must go with the streets taken,
 // not into the new AddStrts (where it once put zero records before the next street).
@@ -365,7 +383,11 @@ public:
             add(street("NEW WAY", "00140"));
         }
     }
-    ~StoppedSortInTrial() { streetSortInStepHook = nullptr; }
+    ~StoppedSortInTrial()
+    {
+        streetSortInStepHook = nullptr;
+        fileSetRenamedHook = nullptr;
+    }
 
     // The sort-in under test, stopped at its n-th step; false when it ended before.
     bool runStoppedAt(int n)
@@ -385,6 +407,13 @@ public:
             if (c_.failsAfterTaking)
                 throw FileError(err::DiskFull, a_.station().paths.StreetFilePath);
         };
+        // Between the renames that put the new list in place and empty the work file.
+        fileSetRenamedHook = [&](const QString& replaced) {
+            if (++reached == n) {
+                stoppedAt_ = QStringLiteral("renamed ") + QFileInfo(replaced).fileName();
+                throw Killed{};
+            }
+        };
         bool stopped = false;
         try {
             sortIn(a_, c_.userAborts);
@@ -392,6 +421,7 @@ public:
             stopped = true;
         }
         streetSortInStepHook = nullptr;
+        fileSetRenamedHook = nullptr;
         return stopped;
     }
 
@@ -399,12 +429,18 @@ public:
 
     QString stoppedAt() const { return stoppedAt_; }
 
-    // What the verifier of the station runs holds after every kill: no street twice
-    // among the streets waiting (AddStrts and the work file) or in one list, and every
-    // street added either waiting or in a list. After a sort-in at `sortedInAt`, no
-    // street waits that its list lacks.
+    // What the verifier of the station runs holds after every kill, once each station
+    // has opened its street list again: no street twice among the streets waiting
+    // (AddStrts and the work file) or in one list, none both waiting and in a list,
+    // and every street added either waiting or in a list. After a sort-in at
+    // `sortedInAt`, no street waits that its list lacks.
     void expectEachStreetOnceAndNoneLost(int sortedInAt = -1)
     {
+        for (TestStation* t : {&a_, &b_}) {
+            t->station().catalogue.CloseStreetListFiles();
+            t->station().catalogue.OpenStreetListFiles();
+            t->station().catalogue.CloseStreetListFiles();
+        }
         RecordCounts waiting, listed, sortedIn;
         if (sortedInAt >= 0)
             countRecords(contentOf((sortedInAt == 0 ? a_ : b_).station().paths.StreetFilePath), sortedIn);
@@ -417,6 +453,8 @@ public:
             countRecords(contentOf(t->station().paths.StreetFilePath), list);
             for (const auto& [record, times] : list) {
                 EXPECT_EQ(times, 1) << "in a list: " << namesAndZips(record).join(',').toStdString();
+                EXPECT_FALSE(waiting.count(record))
+                    << "both waiting and in a list: " << namesAndZips(record).join(',').toStdString();
                 ++listed[record];
             }
         }
@@ -474,7 +512,7 @@ TEST(StoppedStreetSortIn, AtEveryStepLeavesEachStreetOnceAndTheNextSortInTakesAl
     for (const StoppedSortInCase& c : cases) {
         for (int recoverer : {0, 1}) {
             for (int n = 1;; ++n) {
-                ASSERT_LT(n, 12) << "the sort-in never ends";
+                ASSERT_LT(n, 20) << "the sort-in never ends";
                 StoppedSortInTrial trial(c);
                 const bool stopped = trial.runStoppedAt(n);
                 const std::string at = stopped ? "stopped at " + trial.stoppedAt().toStdString() : "not stopped";

@@ -39,7 +39,9 @@ TEST(JobsCreatedCountsFile, TheLineIsReadAndWrittenWholeAndADamagedOneIsToldOnce
         {"a sign", "3,-1,,,,,\r\n", "4,,,,,,\r\n", true},
         {"a fraction", "3.5,1,,,,,\r\n", "1,1,,,,,\r\n", true},
         {"too many digits", "1234567890123456789,1,,,,,\r\n", "1,1,,,,,\r\n", true},
-        {"the most digits", "999999999999999999,1,,,,,\r\n", "1000000000000000000,1,,,,,\r\n", false},
+        {"the most digits", "999999999999999998,1,,,,,\r\n", "999999999999999999,1,,,,,\r\n", false},
+        {"a count at the most digits stays there", "999999999999999999,1,,,,,\r\n", "999999999999999999,1,,,,,\r\n",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include "core/catalogue.h"
 #include "core/filelock.h"
+#include "core/fileset.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "customers/cstmrdbsbuild.h"
@@ -13,6 +14,7 @@
 #include "support/test_station.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +193,47 @@ TEST_F(InvoiceNumberChange, TheJobsDepartmentScheduleLinesAndPartsRequestsFollow
     // A refused change moves nothing.
     EXPECT_FALSE(ChangeJobInvoiceNumber(here, 2, 10012, 10020).isEmpty());
     EXPECT_EQ(fileBytes(here.paths.SchdListPath).left(4), scheduleLine(10012, "FIRST").left(4));
+}
+
+// A station stopped between the department's move and the job's (after the first of
+// the two files is in place): whichever file another station opens next, the change
+// is found whole, the department under the number the job holds and none under a
+// number no job holds.
+TEST_F(InvoiceNumberChange, AStationStoppedBetweenTheDepartmentAndTheJobLeavesTheChangeWhole)
+{
+    struct Stopped {};
+    for (const bool openingJobs : {false, true}) {
+        SCOPED_TRACE(openingJobs ? "the job file opened next" : "the department files opened next");
+        SetUp();
+        putFile(here.paths.DeptAsndPath,
+                assignmentRecord(10000, "A") + assignmentRecord(10010, "SERVICE") + assignmentRecord(10020, "C"));
+        bool stopped = false;
+        fileSetRenamedHook = [&](const QString& replaced) {
+            if (QFileInfo(replaced).fileName() == QLatin1String("DeptAsnd")) {
+                stopped = true;
+                throw Stopped{};
+            }
+        };
+        try {
+            ChangeJobInvoiceNumber(here, 2, 10010, 10012);
+        } catch (const Stopped&) {
+        }
+        fileSetRenamedHook = nullptr;
+        ASSERT_TRUE(stopped) << "the change never reached the gap between the two files";
+        there.catalogue.closeAll();
+        if (openingJobs) {
+            there.catalogue.OpenJobsCurrentFile(false);
+            EXPECT_EQ(ReadJobRecord(there.catalogue, 2).InvoiceNumber, 10012);
+            there.catalogue.CloseJobsCurrentFile();
+        } else {
+            there.catalogue.OpenDepartmentFiles();
+            EXPECT_EQ(GetDepartmentForInvoice(there, 10012, false), QStringLiteral("SERVICE "));
+            there.catalogue.CloseDepartmentFiles();
+        }
+        EXPECT_EQ(numbers(), (std::vector<qint32>{10000, 10012, 10020}));
+        EXPECT_EQ(fileBytes(here.paths.DeptAsndPath),
+                  assignmentRecord(10000, "A") + assignmentRecord(10012, "SERVICE") + assignmentRecord(10020, "C"));
+    }
 }
 
 // A number an archived job holds is in use, though no job in progress holds it.

@@ -62,6 +62,15 @@ TEST(RecordingSurface, TextWidthFollowsFontAndSize)
     EXPECT_NEAR(canvas.textWidth(QStringLiteral("WWWW")), 2 * ten, ten * 0.1);
     EXPECT_GT(ten, 400) << "four W at 10 points are well over a quarter inch";
     EXPECT_LT(ten, 900);
+    // Measured again in each font it is set to, not in the one measured before.
+    canvas.setFontSize(10);
+    EXPECT_EQ(canvas.textWidth(QStringLiteral("WWWW")), ten);
+    canvas.setFontName(QStringLiteral("Courier New"));
+    EXPECT_NE(canvas.textWidth(QStringLiteral("WWWW")), ten);
+    canvas.setFontName(QStringLiteral("Arial"));
+    const double plain = canvas.textWidth(QStringLiteral("iiii"));
+    canvas.setFontBold(true);
+    EXPECT_GT(canvas.textWidth(QStringLiteral("iiii")), plain);
 }
 
 TEST(WindowsColours, ConvertRedGreenBlueAndSystemColours)

@@ -4,6 +4,7 @@
 #include "core/filelock.h"
 #include "core/station.h"
 #include "core/ui/placement.h"
+#include "files/jobscreatedcounts.h"
 #include "reports/minisurvey.h"
 #include "support/test_station.h"
 
@@ -332,6 +333,22 @@ TEST(MiniSurveyCounts, TwoStationsRecordingAtOnceBothCount)
     RecordMiniSurveyCounts(second.station(), recall);
     EXPECT_FALSE(busy.has_value()) << "the second station did not wait";
     EXPECT_EQ(first.readFile(path), QByteArray("59,13,3,2,7,2,4\r\n"));
+}
+
+// A damaged file whose counts stand at the most digits a value holds: the survey's
+// record leaves a line that reads whole again, the full counts kept at their top.
+TEST(MiniSurveyCounts, CountsAtTheMostDigitsLeaveALineThatReadsWhole)
+{
+    TestStation ts;
+    const QString path = ts.station().paths.JbsCrtdQPath;
+    ts.writeFile(path, "999999999999999999,41,,,,,999999999999999999\r\n");
+    MiniSurveyAnswers answers;
+    answers.NewJobAnswer = answers.OtherAnswer = 1;
+    RecordMiniSurveyCounts(ts.station(), answers);
+    const QByteArray line = ts.readFile(path);
+    EXPECT_EQ(line, QByteArray("999999999999999999,42,0,0,0,0,999999999999999999\r\n"));
+    EXPECT_TRUE(ReadJobsCreatedCountsLine(QString::fromLatin1(line.chopped(2))).whole);
+    EXPECT_EQ(ts.dialogs.transcript().size(), 0);
 }
 
 } // namespace

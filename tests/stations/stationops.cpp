@@ -2615,6 +2615,9 @@ const std::vector<RaceGroup>& RaceGroups()
         // station's five files as one set, beside the advisories that make each set differ
         // from the one before and the local settings saves that make the stations targets.
         {"CstmrDbs", {"customer database update", "customer database copy", "advisory add", "local settings save"}},
+        // Job number changes moving a job's department with it, beside the job
+        // creations that give the jobs their departments.
+        {"DeptAsnd", {"job creation", "typed job number", "invoice number change"}},
     };
     return groups;
 }

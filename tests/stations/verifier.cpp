@@ -825,7 +825,9 @@ const StoredJob* madeJob(const std::map<QString, StoredJob>& jobs, const QString
 
 // DeptAsnd stands in ascending invoice order and holds one assignment of each new
 // job, with the first eight characters of its department, under the number the job
-// holds now (a renumbered job's follows it).
+// holds now (a renumbered job's follows it), and none under a number no job holds,
+// in WipFile or archived: a job's department is written after the job, and a number
+// change moves the two together.
 void checkDepartments(const QString& path, const Acknowledged& acks, const std::map<QString, StoredJob>& jobs,
                       VerifyReport& report)
 {
@@ -842,6 +844,13 @@ void checkDepartments(const QString& path, const Acknowledged& acks, const std::
         previous = invoice;
         codes[invoice].push_back(fromCp1252(bytes.mid(at + 4, 8)));
     }
+    std::set<qint32> held;
+    for (const auto& [customer, job] : jobs)
+        held.insert(job.number);
+    for (const auto& [invoice, found] : codes)
+        if (!held.count(invoice))
+            report.add(&VerifyReport::duplicated, QStringLiteral("DeptAsnd holds department %1 under %2, which no job holds")
+                                                      .arg(TrimBlanks(found.front())).arg(invoice));
     for (const auto& [createdNumber, created] : acks.newJobs) {
         const StoredJob* job = madeJob(jobs, created.first);
         const qint32 invoice = job ? job->number : createdNumber;
@@ -2085,14 +2094,18 @@ void checkCopySet(const QString& folder, const Acknowledged& acks, VerifyReport&
 
 // Every street added is waiting (in AddStrts or in a sort-in's work file) or sorted
 // into a station's street list, each record whole. A station stopped between putting
-// its new list in place and removing the work file leaves a street in both: its own
-// next sort-in settles that, and another station's takes the work file up into its
-// own list. Each station's list is a copy of its own (after a sort-in the program
-// copies the new list over the other stations'), so a street may stand in the lists
-// of two stations; twice in one list, or twice among the streets waiting, it may not.
+// its new list in place and emptying the work file leaves the set's list of renames,
+// which the next opening of its street list finishes: once that is done no street
+// both waits and stands in a station's list. Each station's list is a copy of its own
+// (after a sort-in the program copies the new list over the other stations'), so a
+// street may stand in the lists of two stations; twice in one list, or twice among
+// the streets waiting, it may not.
 void checkStreets(const WorkFolder& work, int stationCount, const Acknowledged& acks, VerifyReport& report)
 {
     StationProcess reader(work, 0, 1);
+    for (int i = 0; i < stationCount; ++i)
+        CompleteFileSetRenames(folderOfPath(StationProcess(work, i, 1).station().paths.StreetFilePath),
+                               QLatin1String(StreetSortInSetName));
     std::map<QString, int> waiting, listedAnywhere;
     const auto count = [&](const QString& path, std::map<QString, int>& into) {
         const QByteArray bytes = readAll(path);
@@ -2120,8 +2133,12 @@ void checkStreets(const WorkFolder& work, int stationCount, const Acknowledged& 
         std::map<QString, int> listed;
         count(station.station().paths.StreetFilePath, listed);
         reportTwice(listed, QStringLiteral("in station %1's street list").arg(i));
-        for (const auto& [tag, times] : listed)
+        for (const auto& [tag, times] : listed) {
             listedAnywhere[tag] += times;
+            if (waiting.count(tag))
+                report.add(&VerifyReport::duplicated,
+                           QStringLiteral("street %1 is both waiting and in station %2's street list").arg(tag).arg(i));
+        }
     }
     for (const QString& tag : acks.streetsAdded)
         if (!waiting.count(tag) && !listedAnywhere.count(tag))
@@ -2408,6 +2425,9 @@ VerifyReport VerifyWorkFolder(const WorkFolder& work, int stationCount)
         report.add(&VerifyReport::torn, QStringLiteral("the parts purge run's journal is refused: %1").arg(error.fileName()));
     }
     checkCallsheetArchive(paths.CllShtFlArcPath, paths.CllshtLgArcPath, report);
+    // A job number change stopped between its renames is finished by the next opening
+    // of the job file or the department files, before either is read.
+    CompleteFileSetRenames(reader.station().folders.NetDataFolder, QLatin1String(JobNumberSetName));
     const std::map<QString, StoredJob> jobs = checkJobs(reader.station(), acks, report);
     checkJobArchive(paths.WipFileArcPath, paths.WipFileLogPath, report);
     checkInvoiceLog(paths.InvLogPath, acks, report);

@@ -4,6 +4,8 @@
 //   wf_station crash <work> [--stations N] [--kills K] [--seed S] [--broken] [--expect-faults]
 //   wf_station cstmrdbs <work> [--stations N] [--kills K] [--seed S]
 //   wf_station stcklist <work> [--stations N] [--kills K] [--seed S]
+//   wf_station strtsort <work> [--stations N] [--kills K] [--seed S]
+//   wf_station jobnumbr <work> [--stations N] [--kills K] [--seed S]
 //   wf_station run   <work> <station> <seed> <round> <ops> [--broken] [--race G]
 //                                          (one station; what load and crash start)
 //   wf_station verify <work> <stations>
@@ -22,6 +24,15 @@
 // writers (the StckList race group), and the moment StckList's write intent is written
 // or the list of renames of StckList with StckAux appears in the net data, every
 // station is killed, so kills land between the writes of an item and its supplement.
+// strtsort is the crash run aimed at the street sort-in: every round runs only the
+// street additions and sort-ins (the AddStrts race group), and the moment a station's
+// street list is renamed into place or its sort-in's list of renames appears, every
+// station is killed, so kills land between the new list and the emptying of the work
+// file. jobnumbr is the crash run aimed at the job number change: every round runs
+// only job creations and number changes (the DeptAsnd race group), and the moment
+// DeptAsnd is renamed into place or the change's list of renames appears in the net
+// data, every station is killed, so kills land between the department's move and the
+// job's.
 // Each prints a summary line and ends with 0 when the verifier found nothing (with
 // --expect-faults: only when it found something, which is how the broken write paths
 // are shown to be caught).
@@ -175,7 +186,22 @@ int runLoad(const Options& o)
 }
 
 // What a crash run's kills aim at.
-enum class Aim { Anywhere, CstmrDbsSets, StockCatalogue };
+enum class Aim { Anywhere, CstmrDbsSets, StockCatalogue, StreetSortIn, JobNumber };
+
+// The race group an aimed run keeps to.
+const char* aimedGroupName(Aim aim)
+{
+    switch (aim) {
+    case Aim::StockCatalogue:
+        return "StckList";
+    case Aim::StreetSortIn:
+        return "AddStrts";
+    case Aim::JobNumber:
+        return "DeptAsnd";
+    default:
+        return "CstmrDbs";
+    }
+}
 
 int raceGroupNamed(const char* file)
 {
@@ -201,10 +227,20 @@ public:
             throw std::runtime_error("cannot watch the stations' folders");
         if (aim == Aim::StockCatalogue) {
             add(work.netData(), Shared, IN_MODIFY | IN_MOVED_TO | IN_CREATE);
-            names_ = {QByteArrayLiteral("StckList.wal"),
-                      QFileInfo(wf::FileSetJournalPath(work.netData(), QLatin1String(wf::StockListSetName)))
-                          .fileName()
-                          .toUtf8()};
+            names_ = {QByteArrayLiteral("StckList.wal"), setListName(work.netData(), wf::StockListSetName)};
+            return;
+        }
+        if (aim == Aim::JobNumber) {
+            add(work.netData(), Shared, IN_MOVED_TO | IN_CREATE);
+            names_ = {QByteArrayLiteral("DeptAsnd"), setListName(work.netData(), wf::JobNumberSetName)};
+            return;
+        }
+        if (aim == Aim::StreetSortIn) {
+            for (int i = 0; i < stations; ++i) {
+                const QFileInfo list(StationProcess(work, i, 1).station().paths.StreetFilePath);
+                add(list.absolutePath(), Shared, IN_MOVED_TO | IN_CREATE);
+                names_ = {list.fileName().toUtf8(), setListName(list.absolutePath(), wf::StreetSortInSetName)};
+            }
             return;
         }
         for (int i = 0; i < stations; ++i) {
@@ -243,6 +279,10 @@ public:
     }
 
 private:
+    static QByteArray setListName(const QString& folder, const char* setName)
+    {
+        return QFileInfo(wf::FileSetJournalPath(folder, QLatin1String(setName))).fileName().toUtf8();
+    }
     void add(const QString& folder, int station, std::uint32_t mask)
     {
         const int wd = ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), mask);
@@ -264,7 +304,7 @@ int runCrash(const Options& o, Aim aim = Aim::Anywhere)
     SetUpWorkFolder(work, o.stations, SetupSizes{});
     std::mt19937_64 random(o.seed);
     const bool aimed = aim != Aim::Anywhere;
-    const int aimedGroup = raceGroupNamed(aim == Aim::StockCatalogue ? "StckList" : "CstmrDbs");
+    const int aimedGroup = raceGroupNamed(aimedGroupName(aim));
     std::unique_ptr<FileWatch> watch = aimed ? std::make_unique<FileWatch>(work, o.stations, aim) : nullptr;
     int kills = 0;
     int aimedKills = 0;
@@ -347,10 +387,11 @@ int runCrash(const Options& o, Aim aim = Aim::Anywhere)
         if (o.expectFaults && !total.clean())
             break;
     }
-    const QString aimedText = !aimed ? QString()
-                              : aim == Aim::StockCatalogue
-                                  ? QStringLiteral(", %1 at the catalogue's writes").arg(aimedKills)
-                                  : QStringLiteral(", %1 at a set's renames").arg(aimedKills);
+    const QString aimedText = !aimed                       ? QString()
+                              : aim == Aim::StockCatalogue ? QStringLiteral(", %1 at the catalogue's writes").arg(aimedKills)
+                              : aim == Aim::StreetSortIn   ? QStringLiteral(", %1 at the sort-in's list and work file").arg(aimedKills)
+                              : aim == Aim::JobNumber      ? QStringLiteral(", %1 at the number change's writes").arg(aimedKills)
+                                                           : QStringLiteral(", %1 at a set's renames").arg(aimedKills);
     std::printf("%d kills%s: %d torn, %d lost (%d duplicated, %d unreadable, %s acknowledged over %d rounds)\n", kills,
                 qPrintable(aimedText), total.torn, total.lost, total.duplicated, total.unreadable,
                 qPrintable(withThousands(total.acknowledged)), round);
@@ -372,7 +413,7 @@ int runOneStation(const QStringList& args)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: wf_station load|crash|cstmrdbs|stcklist <work folder> [--stations N] [--ops M] [--kills K] [--seed S] "
+    std::fprintf(stderr, "usage: wf_station load|crash|cstmrdbs|stcklist|strtsort|jobnumbr <work folder> [--stations N] [--ops M] [--kills K] [--seed S] "
                          "[--broken] [--expect-faults]\n       wf_station verify <work folder> <stations>\n");
     return 2;
 }
@@ -405,6 +446,10 @@ int main(int argc, char** argv)
             return runCrash(options, Aim::CstmrDbsSets);
         if (command == QLatin1String("stcklist"))
             return runCrash(options, Aim::StockCatalogue);
+        if (command == QLatin1String("strtsort"))
+            return runCrash(options, Aim::StreetSortIn);
+        if (command == QLatin1String("jobnumbr"))
+            return runCrash(options, Aim::JobNumber);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "wf_station %s: %s\n", qPrintable(command), error.what());
         return 3;

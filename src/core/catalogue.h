@@ -148,6 +148,8 @@ public:
     // From now on a spent open fails its operation (OpenFailure), not the program.
     void setMainWindowUp() { mainWindowUp_ = true; }
     bool mainWindowUp() const { return mainWindowUp_; }
+    // Whether unattended work runs (UnattendedOpens): a failure then asks nobody.
+    bool unattended() const { return unattended_ > 0; }
     // One attempt at a group, no waiting and no message: 0 when every file is open,
     // else the error number (the files this call opened are closed again). What a
     // timer handler uses, so it can skip its tick while a file is busy.

@@ -9,6 +9,7 @@
 #include "callsheets/ui/frmcallsheet.h"
 #include "core/station.h"
 #include "files/callsheetfile.h"
+#include "startup/settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,6 +121,29 @@ TEST_F(ServerOutage, AHalfTypedSheetSavedWhileTheServerIsAwayStaysOnScreenAndIsS
     EXPECT_FALSE(p.callsheets().page.CallsheetEdited) << "the sheet was not saved once the server was back";
     EXPECT_EQ(callsheetSlotsHolding(*p.station, "9 MAIN GATE STICKS").size(), 1);
     EXPECT_EQ(callsheetSlotsHolding(*p.station, "HARLOW, JO").size(), 1);
+}
+
+TEST_F(ServerOutage, TheNetworkSettingsUnreadableWhileTheServerIsAwayFailOnlyThatReading)
+{
+    SampleProgram& p = *program;
+    Station& station = *p.station;
+    const QString initials = station.stations.StationInitials;
+    serverAway();
+    p.dialogs.answer(Answer::Ok, QStringLiteral("seems to be missing or inaccessible"));
+    EXPECT_THROW(GetNetValues(station), OpenFailure);
+    EXPECT_EQ(p.dialogs.pending(), 0) << "the clerk was not told";
+    {
+        // A timer's reading tells nobody.
+        const UnattendedOpens unattended(station.catalogue);
+        const qsizetype shown = p.dialogs.transcript().size();
+        EXPECT_THROW(GetNetValues(station), OpenFailure);
+        EXPECT_EQ(p.dialogs.transcript().size(), shown);
+    }
+    EXPECT_EQ(p.ending.endings(), 0);
+    EXPECT_EQ(station.stations.StationInitials, initials) << "the values read before stand";
+    serverBack();
+    GetNetValues(station);
+    EXPECT_EQ(station.stations.StationInitials, initials);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/ending.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -426,13 +427,20 @@ void Catalogue::openGroup(OpenGroup group, bool locked)
                 station_.wait.WaitTicksForFile(rule.ticksBetween);
             }
             const QString start = failureText(error, QStringLiteral("Callsheet File.  "));
+            const QString lockText = start +
+                                     QStringLiteral(
+                                         "This means another computer in the system must have stalled with that file "
+                                         "open (thus preventing you from having access).  To resolve, terminate "
+                                         "Wrenfield at any other computer that may be responsible.  If problem "
+                                         "persists, try re-booting the server.  If the problem persists still, try "
+                                         "re-booting your own machine.");
+            if (mainWindowUp_) {
+                askToTryAgainOrFail(error, station_.paths.CllShtFlPath,
+                                    error == err::PermissionDenied ? lockText + QStringLiteral("  ") : start);
+                continue;
+            }
             if (error == err::PermissionDenied)
-                endWithMessage(start +
-                               QStringLiteral(
-                                   "This means another computer in the system must have stalled with that file open "
-                                   "(thus preventing you from having access).  To resolve, terminate Wrenfield at any "
-                                   "other computer that may be responsible.  If problem persists, try re-booting the "
-                                   "server.  If the problem persists still, try re-booting your own machine."));
+                endWithMessage(lockText);
             const Answer answer = station_.env.dialogs->message(start + QStringLiteral("Do you wish to try again?"),
                                                                 Buttons::YesNoCancel);
             if (answer != Answer::Yes)
@@ -443,10 +451,12 @@ void Catalogue::openGroup(OpenGroup group, bool locked)
     finishInterruptedSets(station_, rule);
     int failures = 0;
     std::size_t next = 0;
+    std::vector<int> opened;
     while (next < rule.numbers.size()) {
         const int number = rule.numbers[next];
         const int error = openCatalogueNumber(number, rule, locked);
         if (error == 0) {
+            opened.push_back(number);
             ++next;
             continue;
         }
@@ -459,10 +469,37 @@ void Catalogue::openGroup(OpenGroup group, bool locked)
             ++next;
             continue;
         }
-        if (++failures > rule.attempts - 1)
-            endWithMessage(failureText(error, QLatin1String(rule.failureEnding)));
+        if (++failures > rule.attempts - 1) {
+            const QString text = failureText(error, QLatin1String(rule.failureEnding));
+            if (!mainWindowUp_)
+                endWithMessage(text);
+            try {
+                askToTryAgainOrFail(error, station_.paths.*(catalogueFile(number)->path), text + QStringLiteral("  "));
+            } catch (const OpenFailure&) {
+                // The operation fails whole: what this call opened of the group is closed again.
+                for (const int n : opened) {
+                    try {
+                        close(n);
+                    } catch (const FileError&) {
+                        // The number is free all the same.
+                    }
+                }
+                throw;
+            }
+            failures = 0;
+            continue;
+        }
         station_.wait.WaitTicksForFile(rule.ticksBetween);
     }
+}
+
+void Catalogue::askToTryAgainOrFail(int error, const QString& path, const QString& message)
+{
+    if (unattended_ == 0
+        && station_.env.dialogs->message(message + QStringLiteral("Do you wish to try again?"), Buttons::YesNoCancel)
+               == Answer::Yes)
+        return;
+    throw OpenFailure(error, path, message.trimmed());
 }
 
 int Catalogue::tryOpenGroup(OpenGroup group, bool locked)
@@ -546,7 +583,14 @@ void Catalogue::closeHandled(const std::vector<int>& numbers)
     } catch (const FileError& e) {
         if (e.number() == err::BadFileNameOrNumber)
             return;
-        endWithMessage(QStringLiteral("Unexpected error # %1 occurred: %2").arg(QString::number(e.number()), e.description()));
+        const QString text =
+            QStringLiteral("Unexpected error # %1 occurred: %2").arg(QString::number(e.number()), e.description());
+        if (!mainWindowUp_)
+            endWithMessage(text);
+        // Once the main window is up a lost server ends nothing: the failure is told
+        // with its file, and the number is free all the same.
+        station_.env.dialogs->tell(text + QStringLiteral("  (File: '") + QDir::toNativeSeparators(e.fileName())
+                                   + QStringLiteral("')"));
     }
 }
 

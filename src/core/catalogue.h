@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/errors.h"
 #include "core/filelock.h"
 #include "core/folders.h"
 #include "core/readview.h"
@@ -62,12 +63,23 @@ struct OpenRule {
 };
 const OpenRule& openRule(OpenGroup group);
 
+// An open procedure whose retries are spent once the main window is up: the one
+// operation that asked fails, the program goes on. Its file name is the path of the
+// file that would not open, its detail the failure message the procedure shows.
+class OpenFailure : public FileError {
+public:
+    using FileError::FileError;
+};
+
 // The station's open-file table and the open and close procedures of its data
 // files. A file number is free or bound to one open file; opening a bound number
 // is error 55 and leaves the open file alone; closing a free number does nothing.
 // An open procedure retries as its rule says and, when the retries are spent,
-// shows the failure message and ends the program, so its caller never sees a
-// failure. Ending the program closes every open file.
+// shows the failure message and, during start-up, ends the program, so its caller
+// never sees a failure. Once the main window is up (`setMainWindowUp`), a file
+// server that is away for a while ends nothing: the message asks whether to try
+// again, and No throws OpenFailure to the caller, whose operation fails with its
+// edits kept. Ending the program closes every open file.
 class Catalogue {
 public:
     explicit Catalogue(Station& station);
@@ -133,6 +145,11 @@ public:
 
     // Opens a group as its procedure does, with its retries and failure message.
     void openGroup(OpenGroup group, bool locked = false);
+    // From now on a spent open fails its operation (OpenFailure), not the program.
+    void setMainWindowUp() { mainWindowUp_ = true; }
+    bool mainWindowUp() const { return mainWindowUp_; }
+    // Whether unattended work runs (UnattendedOpens): a failure then asks nobody.
+    bool unattended() const { return unattended_ > 0; }
     // One attempt at a group, no waiting and no message: 0 when every file is open,
     // else the error number (the files this call opened are closed again). What a
     // timer handler uses, so it can skip its tick while a file is busy.
@@ -226,13 +243,39 @@ private:
     void closeNumbers(const std::vector<int>& numbers);
     void closeHandled(const std::vector<int>& numbers);
     [[noreturn]] void endWithMessage(const QString& text);
+    // The retries of an open are spent once the main window is up: returns when the
+    // user asks to try again, else throws OpenFailure (at once, without asking, while
+    // unattended work runs, see UnattendedOpens).
+    void askToTryAgainOrFail(int error, const QString& path, const QString& message);
     const OpenFile& bound(int number, Access a, Access b) const;
     OpenFile& bound(int number, Access a, Access b);
 
+    friend class UnattendedOpens;
+
     Station& station_;
+    bool mainWindowUp_ = false;
+    int unattended_ = 0;
     std::map<int, OpenFile> open_;
     int closerHandle_ = 0;
     mutable ReadViews views_;
+};
+
+// While it stands (the timers' work), an open whose retries are spent asks nothing
+// and throws OpenFailure at once: the tick's work is skipped and the next tick tries
+// again. Before the main window is up the failure still ends the program.
+class UnattendedOpens {
+public:
+    explicit UnattendedOpens(Catalogue& catalogue)
+        : catalogue_(catalogue)
+    {
+        ++catalogue_.unattended_;
+    }
+    ~UnattendedOpens() { --catalogue_.unattended_; }
+    UnattendedOpens(const UnattendedOpens&) = delete;
+    UnattendedOpens& operator=(const UnattendedOpens&) = delete;
+
+private:
+    Catalogue& catalogue_;
 };
 
 } // namespace wf

@@ -451,10 +451,18 @@ bool GetLocalValues(Station& station)
 void GetNetValues(Station& station)
 {
     const QString path = station.paths.NetSttngPath;
-    if (!fileExists(path))
-        tellAndEnd(station, QStringLiteral("Your '") + path +
-                                QStringLiteral("' file seems to be missing or inaccessible.  Please take steps to "
-                                               "correct."));
+    if (!fileExists(path)) {
+        const QString text = QStringLiteral("Your '") + path +
+                             QStringLiteral("' file seems to be missing or inaccessible.  Please take steps to "
+                                            "correct.");
+        if (!station.catalogue.mainWindowUp())
+            tellAndEnd(station, text);
+        // Once the main window is up the server away a while fails this reading only:
+        // the values read before stand.
+        if (!station.catalogue.unattended())
+            station.env.dialogs->tell(text);
+        throw OpenFailure(err::FileNotFound, path, text);
+    }
 
     bool found = false;
     bool ok = false;

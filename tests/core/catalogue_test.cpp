@@ -278,6 +278,119 @@ TEST_F(RetryTest, TheCallsheetFileAsksAndStartsAFreshSeriesOnYes)
     EXPECT_THROW(cat.OpenCallsheetFile(true), ProgramEnded);
 }
 
+TEST_F(RetryTest, OnceTheMainWindowIsUpASpentOpenAsksToTryAgainAndNoFailsOnlyThatOpen)
+{
+    cat.setMainWindowUp();
+    for (const RetryCase& c : retryCases) {
+        SCOPED_TRACE(openRule(c.group).procedure);
+        const QString path = station.paths.*(catalogueFile(c.blockedNumber)->path);
+        hold(c);
+        one.dialogs.clear();
+        one.dialogs.answer(Answer::No, QStringLiteral("try again"));
+        try {
+            cat.openGroup(c.group);
+            ADD_FAILURE() << "the open returned with its file unopened";
+        } catch (const OpenFailure& failure) {
+            EXPECT_EQ(failure.description(), QString::fromLatin1(c.description));
+            EXPECT_EQ(failure.fileName(), path);
+            EXPECT_EQ(failure.detail(),
+                      failureMessage(QString::fromLatin1(c.description), QString::fromLatin1(c.ending)));
+        }
+        EXPECT_EQ(one.ending.endings(), 0);
+        ASSERT_EQ(one.dialogs.transcript().size(), 1);
+        EXPECT_EQ(one.dialogs.transcript().at(0).text,
+                  failureMessage(QString::fromLatin1(c.description),
+                                 QString::fromLatin1(c.ending) + QStringLiteral("  Do you wish to try again?")));
+        EXPECT_EQ(one.dialogs.transcript().at(0).buttons, Buttons::YesNoCancel);
+        for (const int number : openRule(c.group).numbers)
+            EXPECT_FALSE(cat.isOpen(number)) << "file " << number << " of the failed open stayed open";
+
+        // Yes starts a fresh series, and the file comes free during it.
+        one.dialogs.answer(Answer::Yes, QStringLiteral("try again"));
+        const qint64 start = one.ticks.elapsedTicks();
+        one.ticks.onTick = [&](qint64 tick) {
+            if (tick - start == 15 * c.spacing)
+                release(c);
+        };
+        cat.openGroup(c.group);
+        one.ticks.onTick = nullptr;
+        EXPECT_TRUE(cat.isOpen(c.blockedNumber));
+        EXPECT_EQ(one.dialogs.pending(), 0);
+        cat.closeAll();
+    }
+}
+
+TEST_F(RetryTest, TheCallsheetFileOnceTheMainWindowIsUpFailsItsOpenOnNoOrCancelEvenForALock)
+{
+    cat.setMainWindowUp();
+    const QString netData = one.netDataFolder();
+    const QString away = netData + QStringLiteral(".away");
+    struct Case {
+        const char* name;
+        int error;
+        Answer answer;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {"the server folder away, No", err::PathNotFound, Answer::No, "Callsheet File.  Do you wish to try again?"},
+        {"the server folder away, Cancel", err::PathNotFound, Answer::Cancel,
+         "Callsheet File.  Do you wish to try again?"},
+        {"another station's lock", err::PermissionDenied, Answer::No, "stalled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.error == err::PathNotFound)
+            ASSERT_TRUE(QDir().rename(netData, away));
+        else
+            other.catalogue.OpenCallsheetFile(true);
+        one.dialogs.clear();
+        one.dialogs.answer(c.answer, QString::fromLatin1(c.asked));
+        const qint64 start = one.ticks.elapsedTicks();
+        try {
+            cat.OpenCallsheetFile(true);
+            ADD_FAILURE() << "the open returned with its file unopened";
+        } catch (const OpenFailure& failure) {
+            EXPECT_EQ(failure.number(), c.error);
+            EXPECT_EQ(failure.fileName(), station.paths.CllShtFlPath);
+        }
+        EXPECT_EQ(one.ticks.elapsedTicks() - start, 101);
+        EXPECT_EQ(one.ending.endings(), 0);
+        EXPECT_EQ(one.dialogs.pending(), 0);
+        ASSERT_EQ(one.dialogs.transcript().size(), 1);
+        EXPECT_EQ(one.dialogs.transcript().at(0).buttons, Buttons::YesNoCancel);
+        EXPECT_TRUE(one.dialogs.transcript().at(0).text.endsWith(QStringLiteral("Do you wish to try again?")));
+        EXPECT_FALSE(cat.isOpen(1));
+        if (c.error == err::PathNotFound)
+            ASSERT_TRUE(QDir().rename(away, netData));
+        else
+            other.catalogue.CloseCallsheetFile();
+        cat.OpenCallsheetFile(true);
+        EXPECT_TRUE(cat.isLocked(1));
+        cat.CloseCallsheetFile();
+    }
+}
+
+TEST_F(RetryTest, UnattendedOpensAskNothingAndFailAfterTheirRetriesButEndTheProgramBeforeTheMainWindow)
+{
+    block(station.paths.SchdListPath);
+    one.dialogs.answer(Answer::Ok, QStringLiteral("ScheduleList File."));
+    {
+        const UnattendedOpens unattended(cat);
+        EXPECT_THROW(cat.OpenScheduleListFile(false), ProgramEnded) << "start-up still ends";
+    }
+    one.dialogs.clear();
+    cat.setMainWindowUp();
+    const qint64 start = one.ticks.elapsedTicks();
+    {
+        const UnattendedOpens unattended(cat);
+        EXPECT_THROW(cat.OpenScheduleListFile(false), OpenFailure);
+    }
+    EXPECT_EQ(one.ticks.elapsedTicks() - start, 10) << "the retries are kept, their question is not";
+    EXPECT_TRUE(one.dialogs.transcript().isEmpty());
+    EXPECT_EQ(one.ending.endings(), 1);
+    unblock(station.paths.SchdListPath);
+}
+
 TEST_F(RetryTest, OpeningTheCallsheetFileAgainReopensItInTheModeNowAskedFor)
 {
     cat.OpenCallsheetFile(false);

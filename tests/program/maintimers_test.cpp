@@ -355,6 +355,10 @@ TEST_F(MainTimersTest, NoAtTheNetworkAdvisoryKeepsTheUnsavedEditLocallyAndEnds)
     EXPECT_THROW(timers->Timer1_Timer(), ProgramEnded);
     EXPECT_EQ(ts.readFile(CallsheetRecoveryPath(ts.station())), pages.record);
     EXPECT_EQ(ts.dialogs.transcript().first().title, QStringLiteral("Network Advisory"));
+    // Before it ends, the program says so, and what is not saved.
+    EXPECT_TRUE(ts.dialogs.lastText().startsWith(QStringLiteral("Wrenfield ends now, without its 'G:' fileServer.  "
+                                                                "The call sheet you were editing has not been saved")))
+        << ts.dialogs.lastText().toStdString();
 }
 
 TEST_F(MainTimersTest, ANetworkSettingsChangeIsReadAgain)

@@ -37,50 +37,20 @@
 namespace wf {
 namespace {
 
+using test::BoxText;
+using test::ClickInto;
+using test::FocusedWidget;
+using test::FreeCallsheet;
 using test::InModal;
+using test::TypeKeys;
 using test::SampleProgram;
 
 const QDate Day(2026, 12, 14);  // a Monday
 
-QWidget* focused(SampleProgram& p)
-{
-    return QApplication::focusWidget() ? QApplication::focusWidget() : p.window.get();
-}
-
 void press(SampleProgram& p, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(focused(p), key, modifiers);
+    QTest::keyClick(FocusedWidget(p), key, modifiers);
     SampleProgram::settle();
-}
-
-void type(SampleProgram& p, const QString& text)
-{
-    QTest::keyClicks(focused(p), text);
-    SampleProgram::settle();
-}
-
-void clickInto(QWidget* box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-    SampleProgram::settle();
-}
-
-QString boxText(QWidget* box)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(box))
-        return line->text();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
-        return plain->toPlainText();
-    return QString();
-}
-
-// The call sheet window with an empty name box.
-frmCallSheet* freeSheet(SampleProgram& p)
-{
-    for (int k = 1; k <= 4; ++k)
-        if (frmCallSheet* w = p.callsheets().window(k); w && boxText(w->txtBox[0]).trimmed().isEmpty())
-            return w;
-    return nullptr;
 }
 
 // The jobs-current window (F7), showing the job found by a find option and an entry.
@@ -135,7 +105,7 @@ std::unique_ptr<SampleProgram> startOn(const QString& folder, const QTime& at)
 frmCallSheet* sheetNamed(SampleProgram& p, const QString& name)
 {
     for (int k = 1; k <= 4; ++k)
-        if (frmCallSheet* w = p.callsheets().window(k); w && boxText(w->txtBox[0]) == name)
+        if (frmCallSheet* w = p.callsheets().window(k); w && BoxText(w->txtBox[0]) == name)
             return w;
     return nullptr;
 }
@@ -151,24 +121,24 @@ TEST(OfficeDay, TheWholeDayThroughTheWindowsAndAfterARestart)
     EXPECT_EQ(p.dialogs.transcript().size(), 0) << "the start-up asks nothing";
 
     // A call typed and saved with Escape.
-    frmCallSheet* call = freeSheet(p);
+    frmCallSheet* call = FreeCallsheet(p);
     ASSERT_NE(call, nullptr);
-    clickInto(call->txtBox[0]);
-    type(p, QStringLiteral("walker, pat"));
-    clickInto(call->txtBox[3]);
-    type(p, QStringLiteral("555-0133"));
-    clickInto(call->txtBox[13]);
-    type(p, QStringLiteral("dryer squeaks"));
+    ClickInto(call->txtBox[0]);
+    TypeKeys(p, QStringLiteral("walker, pat"));
+    ClickInto(call->txtBox[3]);
+    TypeKeys(p, QStringLiteral("555-0133"));
+    ClickInto(call->txtBox[13]);
+    TypeKeys(p, QStringLiteral("dryer squeaks"));
     EXPECT_TRUE(p.callsheets().page.CallsheetEdited);
     press(p, Qt::Key_Escape);
     EXPECT_FALSE(p.callsheets().page.CallsheetEdited) << "Escape saves the call";
-    EXPECT_EQ(boxText(call->txtBox[0]), QStringLiteral("WALKER, PAT"));
+    EXPECT_EQ(BoxText(call->txtBox[0]), QStringLiteral("WALKER, PAT"));
 
     // A customer typed in part, found in the database's match list and inserted whole.
-    frmCallSheet* sheet = freeSheet(p);
+    frmCallSheet* sheet = FreeCallsheet(p);
     ASSERT_NE(sheet, nullptr);
-    clickInto(sheet->txtBox[0]);
-    type(p, QStringLiteral("okonkwo"));
+    ClickInto(sheet->txtBox[0]);
+    TypeKeys(p, QStringLiteral("okonkwo"));
     ASSERT_TRUE(sheet->lstDbase->isVisible());
     // Her three archived jobs and, last, the one in progress, which is taken.
     ASSERT_EQ(sheet->lstDbase->count(), 4);
@@ -177,26 +147,26 @@ TEST(OfficeDay, TheWholeDayThroughTheWindowsAndAfterARestart)
         press(p, Qt::Key_Down);
     EXPECT_EQ(sheet->lstDbase->currentRow(), 3);
     press(p, Qt::Key_Return);
-    EXPECT_EQ(boxText(sheet->txtBox[0]), QStringLiteral("OKONKWO, GRACE"));
-    EXPECT_EQ(boxText(sheet->txtBox[1]), QStringLiteral("5 LARCH RD [106D4]"));
-    EXPECT_EQ(boxText(sheet->txtBox[2]), QStringLiteral("WILLOWBRAKE, WF 00150 [Z4]"));
-    EXPECT_EQ(boxText(sheet->txtBox[3]), QStringLiteral("555-0160"));
+    EXPECT_EQ(BoxText(sheet->txtBox[0]), QStringLiteral("OKONKWO, GRACE"));
+    EXPECT_EQ(BoxText(sheet->txtBox[1]), QStringLiteral("5 LARCH RD [106D4]"));
+    EXPECT_EQ(BoxText(sheet->txtBox[2]), QStringLiteral("WILLOWBRAKE, WF 00150 [Z4]"));
+    EXPECT_EQ(BoxText(sheet->txtBox[3]), QStringLiteral("555-0160"));
 
     // This afternoon's appointment, and the job made with Alt-J: technician, department,
     // Enter, and the invoice printed on the PDF printer, the only one there is.
-    clickInto(sheet->txtBox[12]);
-    type(p, QStringLiteral("14 mon 1-4"));
-    clickInto(sheet->txtBox[13]);
-    type(p, QStringLiteral("washer leaks"));
+    ClickInto(sheet->txtBox[12]);
+    TypeKeys(p, QStringLiteral("14 mon 1-4"));
+    ClickInto(sheet->txtBox[13]);
+    TypeKeys(p, QStringLiteral("washer leaks"));
     qint32 job = 0;
     QString printerShown;
     const bool created = InModal(QStringLiteral("frmInvPrint"), [&] { press(p, Qt::Key_J, Qt::AltModifier); },
                                  [&](Form& f) {
                                      auto& create = static_cast<frmInvPrint&>(f);
                                      job = create.txtInvNmbr->text().toInt();
-                                     type(p, QStringLiteral("RM"));
+                                     TypeKeys(p, QStringLiteral("RM"));
                                      create.cboDept->setFocus(Qt::TabFocusReason);
-                                     type(p, QStringLiteral("LAUNDRY"));
+                                     TypeKeys(p, QStringLiteral("LAUNDRY"));
                                      InModal(QStringLiteral("frmSetPrinter"), [&] { press(p, Qt::Key_Return); },
                                              [&](Form& chooser) {
                                                  auto& printer = static_cast<frmSetPrinter&>(chooser);
@@ -281,7 +251,7 @@ TEST(OfficeDay, TheWholeDayThroughTheWindowsAndAfterARestart)
         if (answer.size() == 1) {
             press(p, Qt::Key(answer.at(0).unicode()));
         } else {
-            type(p, answer);
+            TypeKeys(p, answer);
             press(p, Qt::Key_Return);
         }
     }
@@ -300,8 +270,8 @@ TEST(OfficeDay, TheWholeDayThroughTheWindowsAndAfterARestart)
 
     frmCallSheet* kept = sheetNamed(again, QStringLiteral("WALKER, PAT"));
     ASSERT_NE(kept, nullptr) << "the typed call is gone";
-    EXPECT_EQ(boxText(kept->txtBox[3]), QStringLiteral("555-0133"));
-    EXPECT_EQ(boxText(kept->txtBox[13]), QStringLiteral("DRYER SQUEAKS"));
+    EXPECT_EQ(BoxText(kept->txtBox[3]), QStringLiteral("555-0133"));
+    EXPECT_EQ(BoxText(kept->txtBox[13]), QStringLiteral("DRYER SQUEAKS"));
 
     review = findJob(again, &frmWipReview::optFndInv, number);
     ASSERT_NE(review, nullptr);

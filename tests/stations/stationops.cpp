@@ -100,6 +100,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <thread>
 
 namespace wf::stations {
@@ -1459,7 +1461,8 @@ QString copyFileSet(StationDriver& d, const QString& tag)
 {
     Station& station = d.process.station();
     const QString target = CopySetFolder(station.folders.NetDataFolder);
-    QDir().mkpath(target);
+    // Only the last level: a server away is not made anew here (the outage run).
+    QDir().mkdir(target);
     QList<CopyItem> items;
     for (const QString& name : CopySetNames()) {
         const QString source = station.folders.LocalDataFolder + QStringLiteral("copyset-") + name;
@@ -2648,6 +2651,14 @@ void StationDriver::acknowledge(const QString& line)
         throw std::runtime_error("cannot write the station's log");
 }
 
+bool RunsBeforeTheMainWindow(const char* operation)
+{
+    static const char* const startUp[] = {"quick entries conversion", "schedule list conversion", "data version guard",
+                                          "stale archiving notice removal", "shipped file copy"};
+    return std::any_of(std::begin(startUp), std::end(startUp),
+                       [operation](const char* name) { return std::strcmp(name, operation) == 0; });
+}
+
 void StationDriver::run(int round, int count)
 {
     const std::vector<OperationEntry>& table = Operations();
@@ -2696,6 +2707,10 @@ void StationDriver::run(int round, int count)
                              error.number(), qPrintable(error.description()));
         } catch (const ProgramEnded&) {
             ++failures;
+            // The start-up's steps may still end the program: they run before the main window.
+            if (!RunsBeforeTheMainWindow(entry->name) && ++endings <= 5)
+                std::fprintf(stderr, "station %d: %s ended the program after \"%s\"\n", process.index(), entry->name,
+                             qPrintable(process.dialogs.lastText()));
             loaded.RcrdNmbr = 0;
         } catch (const JobRecordOverflow&) {
             ++failures;

@@ -42,6 +42,7 @@ public:
     int done = 0;
     int notDone = 0;
     int failures = 0;  // operations that ended with an error (busy files, refused saves)
+    int endings = 0;   // of those, operations that ended the program
 
     // A random number in [0, n).
     int below(int n) { return n <= 0 ? 0 : int(random() % std::uint64_t(n)); }
@@ -67,6 +68,9 @@ struct OperationEntry {
     bool hasBrokenForm = false;  // a broken run does only these, so every operation races
 };
 const std::vector<OperationEntry>& Operations();
+// Whether the operation is one of the start-up's steps, which run before the main
+// window is up and may still end the program.
+bool RunsBeforeTheMainWindow(const char* operation);
 
 // The writers of one shared file together with the operations that rename or replace
 // it, by their names in Operations(): a crash round of one group kills writers while

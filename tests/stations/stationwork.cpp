@@ -49,6 +49,13 @@ StationProcess::StationProcess(const WorkFolder& work, int index, std::uint64_t 
     dialogs.setFallback([this](const DialogRequest& request) {
         ++dialogsShown_;
         const bool question = request.buttons == Buttons::YesNo || request.buttons == Buttons::YesNoCancel;
+        // An open that keeps failing is tried again for a while, as a clerk would while
+        // the server is away, and then given up (No), so that a file that never comes
+        // back fails its operation rather than holding the station for ever.
+        const bool tryAgain = request.text.endsWith(QLatin1String("Do you wish to try again?"));
+        triesAgain_ = tryAgain ? triesAgain_ + 1 : 0;
+        if (tryAgain && triesAgain_ > TriesAgainBeforeNo)
+            return DialogReply{int(Answer::No), request.preset, true};
         return DialogReply{int(question ? Answer::Yes : Answer::Ok), request.preset, true};
     });
     StationConfig config;

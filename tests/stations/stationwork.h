@@ -110,8 +110,10 @@ public:
     Environment env{&dialogs, &clock, &ticks, &ending, &printing, &progress};
 
 private:
+    static constexpr int TriesAgainBeforeNo = 40;
     int index_;
     int dialogsShown_ = 0;
+    int triesAgain_ = 0;  // "try again?" questions answered in a row
     std::unique_ptr<Station> station_;
 };
 

@@ -29,7 +29,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace wf::stations {
 
@@ -115,10 +117,17 @@ std::optional<UnitRecord> randomUnit(StationDriver& d, UnitInfoDatabase& db)
 
 void NoteIntent(StationDriver& d, const char* kind, const QString& text)
 {
-    QFile intent(intentPath(d.process.station().folders.NetDataFolder, d.process.index(), kind));
-    if (!intent.open(QIODevice::WriteOnly | QIODevice::Append) || intent.write((text + '\n').toUtf8()) < 0 ||
-        !intent.flush() || ::fsync(intent.handle()) != 0)
-        throw std::runtime_error("cannot note an operation's intent");
+    // The notes lie beside the shared files: while the server is away (the outage run)
+    // the note waits for it a while.
+    for (int attempt = 0;; ++attempt) {
+        QFile intent(intentPath(d.process.station().folders.NetDataFolder, d.process.index(), kind));
+        if (intent.open(QIODevice::WriteOnly | QIODevice::Append) && intent.write((text + '\n').toUtf8()) >= 0
+            && intent.flush() && ::fsync(intent.handle()) == 0)
+            return;
+        if (attempt >= 2000)
+            throw std::runtime_error("cannot note an operation's intent");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 QStringList IntentNotes(const WorkFolder& work, int station, const char* kind)
@@ -134,14 +143,15 @@ QStringList IntentNotes(const WorkFolder& work, int station, const char* kind)
 QString UnitRepairFolder(const QString& netDataFolder)
 {
     const QString folder = netDataFolder + QStringLiteral("/UnitRepair");
-    QDir().mkpath(folder);
+    // Only the last level: a server away is not made anew here (the outage run).
+    QDir().mkdir(folder);
     return folder;
 }
 
 QString ConversionFolder(const QString& netDataFolder)
 {
     const QString folder = netDataFolder + QStringLiteral("/Conversion");
-    QDir().mkpath(folder);
+    QDir().mkdir(folder);
     return folder;
 }
 

@@ -6,7 +6,8 @@
 //   wf_station stcklist <work> [--stations N] [--kills K] [--seed S]
 //   wf_station strtsort <work> [--stations N] [--kills K] [--seed S]
 //   wf_station jobnumbr <work> [--stations N] [--kills K] [--seed S]
-//   wf_station run   <work> <station> <seed> <round> <ops> [--broken] [--race G]
+//   wf_station outage <work> [--stations N] [--ops M] [--seed S]
+//   wf_station run   <work> <station> <seed> <round> <ops> [--broken] [--race G] [--outage]
 //                                          (one station; what load and crash start)
 //   wf_station verify <work> <stations>
 //
@@ -33,6 +34,11 @@
 // DeptAsnd is renamed into place or the change's list of renames appears in the net
 // data, every station is killed, so kills land between the department's move and the
 // job's.
+// outage is the load run with the file server going away and coming back: while the
+// stations write, the server folder is renamed away for a moment and back, again and
+// again; the stations run as they do once the main window is up, where an open that
+// fails after its retries asks whether to try again (their dialogs answer Yes), and
+// the verifier then finds every acknowledged operation whole.
 // Each prints a summary line and ends with 0 when the verifier found nothing (with
 // --expect-faults: only when it found something, which is how the broken write paths
 // are shown to be caught).
@@ -45,6 +51,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -60,6 +67,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -131,7 +139,8 @@ bool freshWorkFolder(const QString& path)
     return QDir().mkpath(path);
 }
 
-pid_t startStation(const Options& o, int index, std::uint64_t seed, int round, int ops, int race = -1)
+pid_t startStation(const Options& o, int index, std::uint64_t seed, int round, int ops, int race = -1,
+                   bool outage = false)
 {
     const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
     std::vector<QByteArray> args = {self,
@@ -147,6 +156,8 @@ pid_t startStation(const Options& o, int index, std::uint64_t seed, int round, i
         args.push_back("--race");
         args.push_back(QByteArray::number(race));
     }
+    if (outage)
+        args.push_back("--outage");
     return spawnProgram(std::move(args));
 }
 
@@ -160,15 +171,26 @@ int printVerdict(const Options& o, const VerifyReport& report)
     return pass ? 0 : 1;
 }
 
-int runLoad(const Options& o)
+// A fresh work folder set up, and the stations of a load run started on it; nothing
+// when the folder is not one of ours.
+std::optional<std::vector<pid_t>> startLoadStations(const Options& o, bool outage)
 {
     if (!freshWorkFolder(o.work))
-        return 2;
-    const WorkFolder work{o.work};
-    SetUpWorkFolder(work, o.stations, SetupSizes{});
+        return std::nullopt;
+    SetUpWorkFolder(WorkFolder{o.work}, o.stations, SetupSizes{});
     std::vector<pid_t> pids;
     for (int i = 0; i < o.stations; ++i)
-        pids.push_back(startStation(o, i, o.seed * 1000 + std::uint64_t(i), 0, o.ops));
+        pids.push_back(startStation(o, i, o.seed * 1000 + std::uint64_t(i), 0, o.ops, -1, outage));
+    return pids;
+}
+
+int runLoad(const Options& o)
+{
+    const std::optional<std::vector<pid_t>> started = startLoadStations(o, false);
+    if (!started)
+        return 2;
+    const WorkFolder work{o.work};
+    const std::vector<pid_t>& pids = *started;
     int failedStations = 0;
     for (pid_t pid : pids) {
         int status = 0;
@@ -183,6 +205,84 @@ int runLoad(const Options& o)
                 qPrintable(withThousands(report.acknowledged)), report.torn, failedStations);
     const int verdict = printVerdict(o, report);
     return failedStations > 0 && !o.expectFaults ? 1 : verdict;
+}
+
+// The load run through outages of the server: the parent renames the server folder
+// away and back at random moments until every station is done.
+int runOutage(const Options& o)
+{
+    const std::optional<std::vector<pid_t>> started = startLoadStations(o, true);
+    if (!started)
+        return 2;
+    const WorkFolder work{o.work};
+    const std::vector<pid_t>& pids = *started;
+    std::mt19937_64 random(o.seed);
+    const auto pause = [&random] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + int(random() % 200)));
+    };
+    // The first outage waits until every station has found its folders on the server
+    // (start-up is not what this run asks about): its first operation is in its log.
+    for (int waited = 0; waited < 500; ++waited) {
+        int started = 0;
+        for (int i = 0; i < o.stations; ++i)
+            started += QFileInfo(work.logPath(i)).size() > 0 ? 1 : 0;
+        if (started == o.stations)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const QString away = work.server() + QStringLiteral(".away");
+    int outages = 0;
+    int notBack = 0;
+    int failedStations = 0;
+    std::vector<bool> running(pids.size(), true);
+    for (;;) {
+        bool any = false;
+        for (size_t i = 0; i < pids.size(); ++i) {
+            if (!running[i])
+                continue;
+            int status = 0;
+            if (::waitpid(pids[i], &status, WNOHANG) == pids[i]) {
+                running[i] = false;
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                    ++failedStations;
+            } else {
+                any = true;
+            }
+        }
+        if (!any)
+            break;
+        pause();
+        if (!QDir().rename(work.server(), away))
+            continue;
+        ++outages;
+        pause();
+        // A station that made the server's folders again while it was away would
+        // leave its writes where the server does not keep them.
+        if (!QDir().rename(away, work.server())) {
+            ++notBack;
+            QDirIterator made(work.server(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                              QDirIterator::Subdirectories);
+            while (made.hasNext())
+                std::fprintf(stderr, "made while the server was away: %s\n", qPrintable(made.next()));
+            break;
+        }
+    }
+    for (size_t i = 0; i < pids.size(); ++i) {
+        if (!running[i])
+            continue;
+        ::kill(pids[i], SIGKILL);
+        ::waitpid(pids[i], nullptr, 0);
+        ++failedStations;
+    }
+    VerifyReport report = VerifyWorkFolder(work, o.stations);
+    if (notBack)
+        report.problems.append(QStringLiteral("the server folder could not be put back: a station made it anew"));
+    std::printf("%d stations x %s operations through %d outages: %d lost, %d duplicated, %d unreadable (%s "
+                "acknowledged, %d torn, %d stations failed)\n",
+                o.stations, qPrintable(withThousands(o.ops)), outages, report.lost, report.duplicated,
+                report.unreadable, qPrintable(withThousands(report.acknowledged)), report.torn, failedStations);
+    const int verdict = printVerdict(o, report);
+    return failedStations > 0 || notBack ? 1 : verdict;
 }
 
 // What a crash run's kills aim at.
@@ -407,13 +507,22 @@ int runOneStation(const QStringList& args)
     const qsizetype race = args.indexOf(QStringLiteral("--race"));
     StationDriver driver(work, args[3].toInt(), args[4].toULongLong(), args.contains(QStringLiteral("--broken")),
                          race > 0 ? args.value(race + 1).toInt() : -1);
+    // As once the main window is up: a server away fails an operation, never the station.
+    const bool outage = args.contains(QStringLiteral("--outage"));
+    if (outage)
+        driver.process.station().catalogue.setMainWindowUp();
     driver.run(args[5].toInt(), args[6].toInt());
+    if (outage && driver.endings > 0) {
+        std::fprintf(stderr, "station %d: %d operations ended the program during the outages\n",
+                     driver.process.index(), driver.endings);
+        return 4;
+    }
     return 0;
 }
 
 int usage()
 {
-    std::fprintf(stderr, "usage: wf_station load|crash|cstmrdbs|stcklist|strtsort|jobnumbr <work folder> [--stations N] [--ops M] [--kills K] [--seed S] "
+    std::fprintf(stderr, "usage: wf_station load|crash|cstmrdbs|stcklist|strtsort|jobnumbr|outage <work folder> [--stations N] [--ops M] [--kills K] [--seed S] "
                          "[--broken] [--expect-faults]\n       wf_station verify <work folder> <stations>\n");
     return 2;
 }
@@ -442,6 +551,8 @@ int main(int argc, char** argv)
             return runLoad(options);
         if (command == QLatin1String("crash"))
             return runCrash(options);
+        if (command == QLatin1String("outage"))
+            return runOutage(options);
         if (command == QLatin1String("cstmrdbs"))
             return runCrash(options, Aim::CstmrDbsSets);
         if (command == QLatin1String("stcklist"))

@@ -1,6 +1,7 @@
 #include "support/sample_program.h"
 
 #include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmcallsheet.h"
 #include "jobs/ui/frminvprint.h"
 #include "program/ui/maintimers.h"
 #include "program/ui/program.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +152,40 @@ void SampleProgram::settle()
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+QWidget* FocusedWidget(SampleProgram& p)
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget() : p.window.get();
+}
+
+void TypeKeys(SampleProgram& p, const QString& text)
+{
+    QTest::keyClicks(FocusedWidget(p), text);
+    SampleProgram::settle();
+}
+
+void ClickInto(QWidget* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    SampleProgram::settle();
+}
+
+QString BoxText(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return line->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        return plain->toPlainText();
+    return QString();
+}
+
+frmCallSheet* FreeCallsheet(SampleProgram& p)
+{
+    for (int k = 1; k <= 4; ++k)
+        if (frmCallSheet* w = p.callsheets().window(k); w && BoxText(w->txtBox[0]).trimmed().isEmpty())
+            return w;
+    return nullptr;
 }
 
 bool InModal(const QString& name, const std::function<void()>& act, const std::function<void(Form&)>& inForm)

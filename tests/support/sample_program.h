@@ -25,6 +25,7 @@ class QWidget;
 namespace wf {
 class CallsheetWindowSet;
 class MainTimers;
+class frmCallSheet;
 }
 
 namespace wf::test {
@@ -83,5 +84,14 @@ private:
 // Runs `act`; once the form of that name shows (the job creation window once its
 // activation is done), `inForm` works in it. False when it never showed.
 bool InModal(const QString& name, const std::function<void()>& act, const std::function<void(Form&)>& inForm);
+
+// The clerk's hands on the program: the widget with the focus (the main window when
+// none has it), keys typed there, a click into a box, and what a text box shows.
+QWidget* FocusedWidget(SampleProgram& p);
+void TypeKeys(SampleProgram& p, const QString& text);
+void ClickInto(QWidget* box);
+QString BoxText(QWidget* box);
+// The call sheet window with an empty name box, or nullptr.
+frmCallSheet* FreeCallsheet(SampleProgram& p);
 
 } // namespace wf::test

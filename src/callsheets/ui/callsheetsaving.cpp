@@ -253,6 +253,10 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
         // come after it, and then changes the file's time.
         page.CllShtFlStamp = TakeFileStamp(station.paths.CllShtFlPath);
         section.close();
+    } catch (const OpenFailure&) {
+        // The call sheet file could not be had and the clerk chose not to try again
+        // (or a timer's save asked nobody): the edit stays on screen, still to save.
+        return false;
     } catch (const FileError& e) {
         tellSaveError(dialogs, e, point, station.paths.CllShtFlPath);
         return false;

@@ -415,6 +415,9 @@ void frmStartUp::CopySomeFilesIfNEeededToFileServerNetFolder()
 void frmStartUp::ShowCallsheetWindows()
 {
     main_.show();
+    // From here on a file the server cannot give fails the one operation that needed
+    // it; what is typed stays on screen until it can be saved.
+    station_.catalogue.setMainWindowUp();
     if (!values_.callsheets)
         return;
     for (int k = 1; k <= 4; ++k) {

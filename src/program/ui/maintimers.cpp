@@ -1,5 +1,6 @@
 #include "program/ui/maintimers.h"
 
+#include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filenames.h"
 #include "core/station.h"
@@ -193,6 +194,8 @@ void MainTimers::Timer1_Timer()
     if (t.busy)
         return;
     BusyMark busy(t.busy);
+    // A file that cannot be opened, the server away a while, skips this tick's work.
+    const UnattendedOpens unattended(station_.catalogue);
     if (!Timer1PartA())
         return;
     Timer1PartB();
@@ -262,8 +265,10 @@ void MainTimers::NetworkAdvisory(const QString& drive)
                              Buttons::YesNoCancel, Icon::None, QStringLiteral("Network Advisory"));
     if (answer == Answer::Yes)
         return;
-    // The program ends without its exit dialogue; an edit not yet saved is kept
-    // locally first, since the server cannot take it.
+    // The program ends without its exit dialogue. The clerk is told so first, with
+    // what is not saved; an edit of a call sheet is kept locally, since the server
+    // cannot take it.
+    QString text = QStringLiteral("Wrenfield ends now, without its '") + drive + QStringLiteral("' fileServer.");
     CallsheetPages* pages = main_.callsheetPages();
     if (pages && pages->hasUnsavedEdits()) {
         const QByteArray record = pages->unsavedEditRecord();
@@ -271,14 +276,16 @@ void MainTimers::NetworkAdvisory(const QString& drive)
         QSaveFile file(path);
         const bool kept = !record.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(record) == record.size()
                           && file.commit();
-        env.dialogs->tell(kept ? QStringLiteral("The call sheet you were editing has not been saved to the server.  "
-                                                "Your edit is kept in '")
-                                     + QDir::toNativeSeparators(path) + QStringLiteral("'.")
-                               : QStringLiteral("The call sheet you were editing could not be saved, neither to the "
-                                                "server nor to '")
-                                     + QDir::toNativeSeparators(path) + QStringLiteral("'."),
-                          Icon::Exclamation, QStringLiteral("Network Advisory"));
+        text += kept ? QStringLiteral("  The call sheet you were editing has not been saved to the server.  "
+                                      "Your edit is kept in '")
+                           + QDir::toNativeSeparators(path) + QStringLiteral("'.")
+                     : QStringLiteral("  The call sheet you were editing could not be saved, neither to the "
+                                      "server nor to '")
+                           + QDir::toNativeSeparators(path) + QStringLiteral("'.");
     }
+    if (main_.UnsavedEditsOutsideCallsheets())
+        text += QStringLiteral("  What your other windows hold and have not saved is lost.");
+    env.dialogs->tell(text, Icon::Exclamation, QStringLiteral("Network Advisory"));
     env.ending->endProgram();
 }
 
@@ -355,6 +362,8 @@ void MainTimers::Timer1PartB()
             StampNetSettings(station_);
         else
             RereadNetValuesWhenChanged(station_);
+    } catch (const OpenFailure&) {
+        // The next tick tries again.
     } catch (const FileError& e) {
         tellTickError(QString::number(e.number()), e.description(), point, "frmMdiMenu_Timer1");
     }
@@ -383,6 +392,7 @@ void MainTimers::Timer2_Timer()
     if (t.busy || station_.wait.FileWaitRunning())
         return;
     BusyMark busy(t.busy);
+    const UnattendedOpens unattended(station_.catalogue);
     const MainTimerJobs& jobs = main_.timerJobs;
     DialogHost& dialogs = *station_.env.dialogs;
     QString point = QStringLiteral("1");
@@ -446,6 +456,8 @@ void MainTimers::Timer2_Timer()
         // The day's check of the unit database and its kept copy: here, between the
         // user's operations, rather than at an open inside one.
         KeepUnitInfoCopy(station_);
+    } catch (const OpenFailure&) {
+        // The next minute tries again.
     } catch (const FileError& e) {
         tellTickError(QString::number(e.number()), e.description(), point, "frmMdiMenu_Timer2");
     }

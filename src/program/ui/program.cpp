@@ -99,9 +99,29 @@ void InstallProgramParts(frmMDIMenu& window, Station& station)
     InstallTimeClock(window, station);
 }
 
+namespace {
+
+// The program's application. An open that still failed once the clerk chose not to
+// try again (a file server away) ends the one event that needed the file, whose
+// handler did not take the failure itself; the program goes on.
+class ProgramApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const OpenFailure&) {
+            return true;
+        }
+    }
+};
+
+} // namespace
+
 int runProgram(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wrenfield"));
     QApplication::setFont(DesignSystemFont());
 

@@ -15,6 +15,11 @@ bool MainWindow::UnsavedEditsPending() const
 {
     if (const CallsheetPages* pages = callsheetPages(); pages && pages->hasUnsavedEdits())
         return true;
+    return UnsavedEditsOutsideCallsheets();
+}
+
+bool MainWindow::UnsavedEditsOutsideCallsheets() const
+{
     for (const UnsavedEditsQuestion& question : unsavedEditsQuestions_)
         if (question.ask && question.ask())
             return true;

@@ -128,6 +128,8 @@ public:
     // whose question was added here (each part adds those of its windows that keep
     // edits until they are saved). Timed work that rewrites the files waits meanwhile.
     bool UnsavedEditsPending() const;
+    // Whether a window other than the call sheets holds edits not yet saved.
+    bool UnsavedEditsOutsideCallsheets() const;
     // `windowName` is the window's object name, which UnsavedEditsIn asks by.
     void addUnsavedEditsQuestion(std::function<bool()> question, const QString& windowName = QString())
     {

@@ -1,0 +1,150 @@
+// The file server away for longer than every retry of the program, and then back,
+// through the program's real windows, timers and key presses on a copy of the
+// sample installation: the program goes on, what was typed meanwhile stays on screen
+// and is saved once the server is back.
+
+#include "support/sample_program.h"
+
+#include "callsheets/ui/callsheetwindows.h"
+#include "callsheets/ui/frmcallsheet.h"
+#include "core/station.h"
+#include "files/callsheetfile.h"
+#include "startup/settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+using test::BoxText;
+using test::ClickInto;
+using test::FocusedWidget;
+using test::FreeCallsheet;
+using test::SampleProgram;
+using test::TypeKeys;
+
+const QDate OutageDay(2026, 12, 15);  // a Tuesday
+
+// The call sheet file's slots that hold the text, by their numbers.
+QList<int> callsheetSlotsHolding(const Station& station, const QByteArray& text)
+{
+    QFile file(station.paths.CllShtFlPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QList<int> found;
+    // The last slot ends with its record: a sheet written at the end is no longer.
+    for (int n = 1; CallsheetSlotPosition(n) <= bytes.size(); ++n)
+        if (bytes.mid(CallsheetSlotPosition(n) - 1, callsheetfile::SlotLength).contains(text))
+            found.append(n);
+    return found;
+}
+
+struct ServerOutage : ::testing::Test {
+    QTemporaryDir temp;
+    std::unique_ptr<SampleProgram> program;
+    QString away;
+    int advisories = 0;
+
+    void SetUp() override
+    {
+        const QString folder = temp.path() + QStringLiteral("/wf");
+        ASSERT_TRUE(test::MakeSampleCopy(folder, OutageDay));
+        program = std::make_unique<SampleProgram>(folder, QDateTime(OutageDay, QTime(10, 0)));
+        ASSERT_TRUE(program->start());
+        away = program->serverFolder + QStringLiteral(".away");
+        // The clerk keeps trying through every advisory of the outage.
+        program->dialogs.setFallback([this](const DialogRequest& request) {
+            if (request.title == QStringLiteral("Network Advisory")
+                && request.text.contains(QStringLiteral("Do you wish to continue trying?"))) {
+                ++advisories;
+                return DialogReply{int(Answer::Yes), QString(), true};
+            }
+            ADD_FAILURE() << "unexpected dialog: " << request.text.toStdString();
+            return DialogReply{int(Answer::Ok), QString(), true};
+        });
+    }
+    void serverAway() { ASSERT_TRUE(QDir().rename(program->serverFolder, away)); }
+    void serverBack() { ASSERT_TRUE(QDir().rename(away, program->serverFolder)); }
+    // Seconds of the timers' ticks, as they come while the clerk waits.
+    void seconds(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            program->ticks.advance(10);
+            SampleProgram::settle();
+        }
+    }
+};
+
+TEST_F(ServerOutage, AHalfTypedSheetSavedWhileTheServerIsAwayStaysOnScreenAndIsSavedWhenItIsBack)
+{
+    SampleProgram& p = *program;
+    frmCallSheet* sheet = FreeCallsheet(p);
+    ASSERT_NE(sheet, nullptr);
+    ClickInto(sheet->txtBox[0]);
+    TypeKeys(p, QStringLiteral("harlow, jo"));
+    ClickInto(sheet->txtBox[13]);
+    TypeKeys(p, QStringLiteral("9 main gate sticks"));
+    ASSERT_TRUE(p.callsheets().page.CallsheetEdited);
+
+    serverAway();
+    seconds(3);
+    EXPECT_GT(advisories, 0) << "the unreachable server is told of";
+
+    // Escape saves: the save tries for its whole series, asks, and No keeps the sheet.
+    p.dialogs.answer(Answer::No, QStringLiteral("Callsheet File.  Do you wish to try again?"));
+    QTest::keyClick(FocusedWidget(p), Qt::Key_Escape);
+    SampleProgram::settle();
+    EXPECT_EQ(p.dialogs.pending(), 0) << "the save did not ask to try again";
+    EXPECT_EQ(p.ending.endings(), 0);
+    EXPECT_TRUE(p.callsheets().page.CallsheetEdited) << "the unsaved sheet is taken as saved";
+    EXPECT_EQ(BoxText(sheet->txtBox[0]), QStringLiteral("HARLOW, JO"));
+    EXPECT_EQ(BoxText(sheet->txtBox[13]), QStringLiteral("9 MAIN GATE STICKS"));
+
+    // A minute more away: every timer ticks (the minute's too), nothing ends.
+    seconds(65);
+    EXPECT_EQ(p.ending.endings(), 0);
+    EXPECT_TRUE(p.callsheets().page.CallsheetEdited);
+
+    // Back: the timed save writes the sheet on its own, once.
+    serverBack();
+    seconds(40);
+    EXPECT_EQ(p.ending.endings(), 0);
+    EXPECT_FALSE(p.callsheets().page.CallsheetEdited) << "the sheet was not saved once the server was back";
+    EXPECT_EQ(callsheetSlotsHolding(*p.station, "9 MAIN GATE STICKS").size(), 1);
+    EXPECT_EQ(callsheetSlotsHolding(*p.station, "HARLOW, JO").size(), 1);
+}
+
+TEST_F(ServerOutage, TheNetworkSettingsUnreadableWhileTheServerIsAwayFailOnlyThatReading)
+{
+    SampleProgram& p = *program;
+    Station& station = *p.station;
+    const QString initials = station.stations.StationInitials;
+    serverAway();
+    p.dialogs.answer(Answer::Ok, QStringLiteral("seems to be missing or inaccessible"));
+    EXPECT_THROW(GetNetValues(station), OpenFailure);
+    EXPECT_EQ(p.dialogs.pending(), 0) << "the clerk was not told";
+    {
+        // A timer's reading tells nobody.
+        const UnattendedOpens unattended(station.catalogue);
+        const qsizetype shown = p.dialogs.transcript().size();
+        EXPECT_THROW(GetNetValues(station), OpenFailure);
+        EXPECT_EQ(p.dialogs.transcript().size(), shown);
+    }
+    EXPECT_EQ(p.ending.endings(), 0);
+    EXPECT_EQ(station.stations.StationInitials, initials) << "the values read before stand";
+    serverBack();
+    GetNetValues(station);
+    EXPECT_EQ(station.stations.StationInitials, initials);
+}
+
+} // namespace
+} // namespace wf

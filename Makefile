@@ -42,8 +42,9 @@ asan: asan-build
 	cd $(ASAN_BUILD) && LSAN_OPTIONS=suppressions=$(abspath tests/stations/lsan.supp) \
 	    ctest --output-on-failure -j $(JOBS)
 
-# The full load, crash, torn-record and fuzz runs (sizes: STATIONS, STATION_OPS, KILLS,
-# FUZZ_INPUTS, TORN_ROUNDS) and one summary line with the wall time. The seed is taken
+# The full load, crash, torn-record, aimed-kill, outage and fuzz runs (sizes: STATIONS,
+# STATION_OPS, KILLS, FUZZ_INPUTS, TORN_ROUNDS, CSTMRDBS_KILLS, STCKLIST_KILLS,
+# STRTSORT_KILLS, JOBNUMBR_KILLS, OUTAGE_OPS) and one summary line with the wall time. The seed is taken
 # from the commit and printed first; SEED gives one. Further stress programs join
 # through EXTRA_STRESS.
 STRESS_WORK ?= $(BUILD)/stress

@@ -361,6 +361,28 @@ TEST_F(MainTimersTest, NoAtTheNetworkAdvisoryKeepsTheUnsavedEditLocallyAndEnds)
         << ts.dialogs.lastText().toStdString();
 }
 
+TEST_F(MainTimersTest, CancelAtTheNetworkAdvisoryGoesOnTryingAsYesDoes)
+{
+    ts.station().ServerDrive = QStringLiteral("G:");
+    pages.edited = true;
+    pages.record = QByteArray(2192, 'r');
+    for (const Answer answer : {Answer::Yes, Answer::Cancel}) {
+        SCOPED_TRACE(int(answer));
+        ts.dialogs.clear();
+        ts.dialogs.answer(answer, QStringLiteral("Do you wish to continue trying?"));
+        EXPECT_NO_THROW(timers->Timer1_Timer());
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        ASSERT_EQ(ts.dialogs.transcript().size(), 1);
+        EXPECT_EQ(ts.dialogs.transcript().first().title, QStringLiteral("Network Advisory"));
+        EXPECT_TRUE(pages.edited);
+    }
+    // The next tick asks again.
+    ts.dialogs.clear();
+    ts.dialogs.answer(Answer::Yes, QStringLiteral("Do you wish to continue trying?"));
+    timers->Timer1_Timer();
+    EXPECT_EQ(ts.dialogs.transcript().size(), 1);
+}
+
 TEST_F(MainTimersTest, ANetworkSettingsChangeIsReadAgain)
 {
     Station& s = ts.station();

@@ -263,7 +263,9 @@ void MainTimers::NetworkAdvisory(const QString& drive)
         env.dialogs->message(QStringLiteral("Timed out while Wrenfield was attempting to access its designated '") + drive
                                  + QStringLiteral("' fileServer.  Do you wish to continue trying?"),
                              Buttons::YesNoCancel, Icon::None, QStringLiteral("Network Advisory"));
-    if (answer == Answer::Yes)
+    // Cancel (Escape) goes on trying as Yes does: an Escape meant for the call sheet being
+    // typed, pressed as the box came up, ended the program; only No ends it.
+    if (answer == Answer::Yes || answer == Answer::Cancel)
         return;
     // The program ends without its exit dialogue. The clerk is told so first, with
     // what is not saved; an edit of a call sheet is kept locally, since the server

@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 
 namespace wf {
 
@@ -417,16 +418,22 @@ FundsPartitionUpdate UpdateFundsPartition(Station& station, qint64 windowPartiti
         if (n > 0 && c.count() >= 0)
             c.setCount(qint64(c.count()) + n);
     };
+    // A count read from a damaged log can stand at the field's top already: it stays
+    // there rather than wrapping past it.
+    const auto addWhole = [](qint32& c, qint64 n) {
+        c = qint32(std::clamp<qint64>(qint64(c) + n, std::numeric_limits<qint32>::min(),
+                                      std::numeric_limits<qint32>::max()));
+    };
     add(log.ChecksCnt, added[0]);
     add(log.CashCnt, added[1]);
     add(log.BnkcrdCnt, added[2]);
     add(log.DpstdCnt, added[3]);
     add(log.TrnsmttdCnt, added[4]);
-    log.FiledCnt += qint32(added[5]);
+    addWhole(log.FiledCnt, added[5]);
     add(log.RefundCnt, added[6]);
     add(log.MovedFromCnt, added[7]);
-    log.MovedToCnt += qint32(added[8]);
-    log.WrittenOffCnt += qint32(added[9] + added[10]);
+    addWhole(log.MovedToCnt, added[8]);
+    addWhole(log.WrittenOffCnt, added[9] + added[10]);
     log.CurrentAreaPartition = qint32(next);
     WriteFundsPartitionLog(station, section, log);
     update.newPartition = next;

@@ -307,6 +307,23 @@ TEST_F(FundsViews, TheUpdatePassesSettledEntriesCountsThemAndWritesTheLog)
     EXPECT_EQ(again.log.toRecord(), update.log.toRecord());
 }
 
+TEST_F(FundsViews, ALogsCountsAtTheirTopStayThereAndNeverWrap)
+{
+    journal({FundsEntry("K", 1, 10, Settled()), FundsEntry("I", 2, 3), FundsEntry("U", 3, 8, Settled()),
+             FundsEntry("F", 4, 9, Settled()), FundsEntry("K", 5, 11)});
+    constexpr qint32 top = std::numeric_limits<qint32>::max();
+    t.writeFile(s.paths.FndsLogPath, expectedLogBytes(1, {{false, 0}, {false, 0}, {false, 0}, {false, 0}, {false, 0},
+                                                          {false, top}, {false, 0}, {false, 0}, {false, top},
+                                                          {false, top}}));
+    const FundsPartitionUpdate update = UpdateFundsPartition(s, 1, 5);
+    EXPECT_EQ(update.newPartition, 5);
+    const FundsPartitionLog log = ReadFundsPartitionLog(s);
+    EXPECT_EQ(log.ChecksCnt.count(), 1);
+    EXPECT_EQ(log.FiledCnt, top);
+    EXPECT_EQ(log.MovedToCnt, top);
+    EXPECT_EQ(log.WrittenOffCnt, top);
+}
+
 TEST_F(FundsViews, EverySettledRecordTakesThePartitionPastTheCountedEnd)
 {
     journal(FundsRun(5, "B", Settled()) + FundsRun(2, "B", 0));

@@ -990,6 +990,11 @@ TEST_F(FundsDialogues, ADivertsLineLeavesTheJobWindowsRefusedEditsOnScreen)
     EXPECT_EQ(review->txtDscrptn->text(), typedDescription);
     EXPECT_EQ(review->txtHistory->text(), typedHistory);
     EXPECT_TRUE(review->Loaded.RcrdChngd);
+    // The window's watch takes the line as this station's own, not another's save to load
+    // over the edits.
+    EXPECT_EQ(review->Loaded.Timer1(), LoadedJob::WatchResult::Unchanged);
+    EXPECT_EQ(review->txtDscrptn->text(), typedDescription);
+    EXPECT_TRUE(review->Loaded.RcrdChngd);
 
     // The history shortened again, the window's save joins its edits with the line.
     review->txtHistory->setText(QStringLiteral("4/13/26 9:00 OF: Job created"));

@@ -15,6 +15,7 @@
 #include "jobs/ui/partlabelprinting.h"
 #include "jobs/ui/frmwiparcrvw.h"
 #include "jobs/ui/frmwipreport.h"
+#include "files/schdlist.h"
 #include "jobs/ui/frmwipreview.h"
 #include "journals/ui/frmfunds.h"
 #include "map/ui/frmmap.h"
@@ -226,9 +227,15 @@ HistoryEntryResult ProgramFormRequests::addJobHistoryLine(Station& station, qint
     // joins another station's save.
     if (review && review->Loaded.RcrdChngd)
         review->RecordChanges();
-    return AddJobHistoryEntry(station, jobNumber, text, newStatus, sameLine, appointment, [review, jobNumber] {
-        if (review && review->Loaded.InvNmbr == jobNumber && !review->Loaded.RcrdChngd)
+    return AddJobHistoryEntry(station, jobNumber, text, newStatus, sameLine, appointment, [review, jobNumber, &station] {
+        if (!review || review->Loaded.InvNmbr != jobNumber)
+            return;
+        if (!review->Loaded.RcrdChngd)
             review->LoadRecord(true);
+        else
+            // The line is this station's own: the window's watch takes the file as it is
+            // now, or its next tick would call it another's save and load over the edits.
+            review->Loaded.FileStamp = TakeFileStamp(station.paths.WipFilePath);
     });
 }
 

@@ -342,32 +342,48 @@ int Catalogue::recoverAtOpen(const OpenFile& file, bool lockable)
 // are opened, when a station stopped between the renames of a copy.
 void finishInterruptedSets(Station& station, const OpenRule& rule)
 {
-    if (rule.group == OpenGroup::PartsCatalog || rule.group == OpenGroup::StockList ||
-        rule.group == OpenGroup::JobsCurrent || rule.group == OpenGroup::Department) {
-        // The purge's two rewritten files, the stock catalogue with its supplement that
-        // its sort and deletion replace, and the job file with the department
-        // assignments that a job number change replaces, each named in their own list
-        // in the net data. A list left by a run killed between its renames is finished before either
-        // file is opened: a write into the old file would be lost to the rename still to
-        // come. While another station holds one of the files the open waits as its
-        // retries do, and is then refused as busy (FileError 70) rather than opening the
-        // old file.
-        const bool parts = rule.group == OpenGroup::PartsCatalog;
-        const bool stock = rule.group == OpenGroup::StockList;
-        const QString& first = parts   ? station.paths.PrtsRqstPath
-                               : stock ? station.paths.StckListPath
-                                       : station.paths.WipFilePath;
-        const QString folder = folderOfPath(first);
-        const QString name = QLatin1String(parts ? PartsCatalogSetName : stock ? StockListSetName : JobNumberSetName);
+    // The purge's two rewritten files, the stock catalogue with its supplement that its
+    // sort and deletion replace, and the job file with the department assignments,
+    // schedule lines and parts requests that a job number change replaces, each named
+    // in their own list in the net data. A list left by a run killed between its
+    // renames is finished before any of its files is opened: a write into the old file
+    // would be lost to the rename still to come. While another station holds one of
+    // the files the open waits as its retries do, and is then refused as busy
+    // (FileError 70) rather than opening the old file.
+    struct Set {
+        const char* name;
+        const QString* first;
+    };
+    std::vector<Set> sets;
+    switch (rule.group) {
+    case OpenGroup::PartsCatalog:
+        sets = {{PartsCatalogSetName, &station.paths.PrtsRqstPath}, {JobNumberSetName, &station.paths.WipFilePath}};
+        break;
+    case OpenGroup::StockList:
+        sets = {{StockListSetName, &station.paths.StckListPath}};
+        break;
+    case OpenGroup::JobsCurrent:
+    case OpenGroup::Department:
+    case OpenGroup::ScheduleList:
+        sets = {{JobNumberSetName, &station.paths.WipFilePath}};
+        break;
+    default:
+        break;
+    }
+    for (const Set& set : sets) {
+        const QString folder = folderOfPath(*set.first);
+        const QString name = QLatin1String(set.name);
         for (int attempt = 1;; ++attempt) {
             FinishInterruptedFileSet(station, folder, name);
             if (!QFile::exists(FileSetJournalPath(folder, name)))
-                return;
+                break;
             if (attempt >= rule.attempts)
-                throw FileError(err::PermissionDenied, first);
+                throw FileError(err::PermissionDenied, *set.first);
             station.wait.WaitTicksForFile(rule.ticksBetween);
         }
     }
+    if (!sets.empty())
+        return;
     if (rule.group != OpenGroup::CstmrDbase && rule.group != OpenGroup::StreetList)
         return;
     std::set<QString> folders;
@@ -500,6 +516,11 @@ void Catalogue::askToTryAgainOrFail(int error, const QString& path, const QStrin
                == Answer::Yes)
         return;
     throw OpenFailure(error, path, message.trimmed());
+}
+
+void Catalogue::FinishInterruptedSets(OpenGroup group)
+{
+    finishInterruptedSets(station_, openRule(group));
 }
 
 int Catalogue::tryOpenGroup(OpenGroup group, bool locked)

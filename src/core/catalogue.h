@@ -154,6 +154,11 @@ public:
     // else the error number (the files this call opened are closed again). What a
     // timer handler uses, so it can skip its tick while a file is busy.
     int tryOpenGroup(OpenGroup group, bool locked = false);
+    // Finishes what a station stopped between the renames of a set left for the
+    // group's files, as opening the group does first; for a writer that replaces one
+    // of them whole without opening it. Throws FileError 70 while another station
+    // holds a file of the set.
+    void FinishInterruptedSets(OpenGroup group);
 
     // Opens a file of a procedure's own under a number outside the catalogue (or a
     // catalogue number that is free). Throws FileError: 55 when the number is bound.

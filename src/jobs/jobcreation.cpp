@@ -234,6 +234,7 @@ bool takeBackScheduleEntry(Station& station, const SchdListEntry& entry)
 {
     const QString& path = station.paths.SchdListPath;
     ExclusiveWriteSection section(station, path);
+    station.catalogue.FinishInterruptedSets(OpenGroup::ScheduleList);
     if (!fileExists(path))
         return false;
     const QByteArray list = readWholeFile(path);

@@ -5,7 +5,6 @@
 #include "core/filelock.h"
 #include "core/filenames.h"
 #include "core/fileset.h"
-#include "core/openforscope.h"
 #include "core/records.h"
 #include "core/station.h"
 #include "files/departments.h"
@@ -17,7 +16,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace wf {
@@ -103,28 +101,30 @@ QByteArray departmentsRenumbered(const QByteArray& bytes, qint32 from, qint32 to
     return content;
 }
 
-// Rewrites where it stands the invoice number (at `offset` in each record) of every
-// record of a shared record file that holds `from`; the caller holds the file's section.
-void renumberInPlace(Station& station, int number, int offset, qint32 from, qint32 to)
+// A shared record file's whole content with the invoice number (at `offset` in each
+// record) of every record that holds `from` changed to `to`, each record where it stood.
+QByteArray recordsRenumbered(const QByteArray& bytes, int length, int offset, qint32 from, qint32 to)
+{
+    QByteArray content = bytes;
+    for (qsizetype at = 0; at + length <= content.size(); at += length)
+        if (qFromLittleEndian<qint32>(content.constData() + at + offset) == from)
+            qToLittleEndian(to, content.data() + at + offset);
+    return content;
+}
+
+// Adds a file of the catalogue to the number change's set when the change renumbers
+// any of its records.
+void addRenumbered(QList<FileSetReplacement>& set, const Station& station, int number, int offset, qint32 from,
+                   qint32 to)
 {
     const CatalogueFile* file = catalogueFile(number);
     const QString& path = station.paths.*(file->path);
     if (!fileExists(path))
         return;
     const QByteArray bytes = readWholeFile(path);
-    const int length = file->recordLength;
-    Catalogue& files = station.catalogue;
-    std::optional<OpenForScope> open;
-    for (qsizetype at = 0; at + length <= bytes.size(); at += length) {
-        if (qFromLittleEndian<qint32>(bytes.constData() + at + offset) != from)
-            continue;
-        if (!open)
-            open.emplace(files, number, [&] { files.openInPlace(number, path, file->access, length); },
-                         [&files, number] { files.close(number); });
-        QByteArray record = bytes.mid(at, length);
-        qToLittleEndian(to, record.data() + offset);
-        files.putRecord(number, at / length + 1, record);
-    }
+    const QByteArray renumbered = recordsRenumbered(bytes, file->recordLength, offset, from, to);
+    if (renumbered != bytes)
+        set.append({path, renumbered, bytes, {}});
 }
 
 } // namespace
@@ -158,9 +158,13 @@ QString ChangeJobInvoiceNumber(Station& station, qint64 slot, qint32 oldNumber, 
     const QString history = HistoryWithNewLine(station, job.History, NumberChangeHistoryText(oldNumber, newNumber));
     if (HistoryBytes(history) <= JobRecord::HistoryWidth)
         job.History = history;
-    // The job's department moves to the new number in the same step as the job: the
-    // two files are replaced as one set, so a station stopped between them leaves no
-    // department under a number no job holds, nor a job without its department.
+    // The job's department, schedule lines and parts requests move to the new number
+    // in the same step as the job: the files are replaced as one set, so a station
+    // stopped between them leaves no record under a number no job holds, nor a job
+    // without its department or lines.
+    // A parts purge stopped between its renames is finished first: its rename still to
+    // come would put back a PrtsRqst read here before the change.
+    { const PartsCatalogOpen finished(files); }
     const QString& wipPath = station.paths.WipFilePath;
     const QByteArray jobs = readWholeFile(wipPath);
     QByteArray changed = jobs;
@@ -174,21 +178,32 @@ QString ChangeJobInvoiceNumber(Station& station, qint64 slot, qint32 oldNumber, 
             set.append({deptPath, renumbered, assignments, {}});
     }
     set.append({wipPath, changed, jobs, {}});
-    // An open number would keep reading the files replaced: both are given up first
-    // and opened again after, as the caller had them.
+    addRenumbered(set, station, schdlist::SchdList, 0, oldNumber, newNumber);
+    addRenumbered(set, station, partsrequest::PrtsRqst, PartsRequestRecord::InvNmbrAt, oldNumber, newNumber);
+    // An open number would keep reading the files replaced: each is given up first
+    // and opened again after, as the caller had it.
     const bool departmentsOpen = files.isOpen(departments::DeptAsnd) || files.isOpen(departments::DeptList);
     if (departmentsOpen)
         files.CloseDepartmentFiles();
     open.closeNow();
     if (jobsWereOpen)
         files.CloseJobsCurrentFile();
+    const bool scheduleOpen = files.isOpen(schdlist::SchdList);
+    const bool scheduleLocked = scheduleOpen && files.isLocked(schdlist::SchdList);
+    if (scheduleOpen)
+        files.CloseScheduleListFile();
+    const bool partsOpen = files.isOpen(partsrequest::PrtsRqst) || files.isOpen(partsrequest::PrtsPrcs);
+    if (partsOpen)
+        files.ClosePartsCatalogFiles();
     ReplaceFileSet(folderOfPath(wipPath), QLatin1String(JobNumberSetName), set);
     if (jobsWereOpen)
         files.OpenJobsCurrentFile(false);
     if (departmentsOpen)
         files.OpenDepartmentFiles();
-    renumberInPlace(station, schdlist::SchdList, 0, oldNumber, newNumber);
-    renumberInPlace(station, partsrequest::PrtsRqst, PartsRequestRecord::InvNmbrAt, oldNumber, newNumber);
+    if (scheduleOpen)
+        files.OpenScheduleListFile(scheduleLocked);
+    if (partsOpen)
+        files.OpenPartsCatalogFiles();
     return QString();
 }
 

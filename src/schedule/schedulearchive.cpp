@@ -100,6 +100,9 @@ ScheduleArchiveOutcome ArchiveScheduleList(Station& station, const std::function
     const QString& listPath = station.paths.SchdListPath;
     ExclusiveWriteSection listSection(station, listPath);
     ExclusiveWriteSection archiveSection(station, station.paths.SchdListArcPath);
+    // A job number change stopped between its renames is finished first: its rename
+    // still to come would put back the list read here.
+    station.catalogue.FinishInterruptedSets(OpenGroup::ScheduleList);
     const QByteArray old = fileExists(listPath) ? readWholeFile(listPath) : QByteArray();
     writeFileAtomically(station.paths.SchdListBakPath, old);
 

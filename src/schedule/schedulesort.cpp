@@ -1,5 +1,6 @@
 #include "schedule/schedulesort.h"
 
+#include "core/catalogue.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
 #include "core/station.h"
@@ -79,6 +80,9 @@ ScheduleSortOutcome SortScheduleList(Station& station, const FileStamp& loaded)
     ScheduleSortOutcome outcome;
     const QString& path = station.paths.SchdListPath;
     ExclusiveWriteSection section(station, path);
+    // A job number change stopped between its renames is finished first: its rename
+    // still to come would put back the list read here.
+    station.catalogue.FinishInterruptedSets(OpenGroup::ScheduleList);
     const auto start = std::chrono::steady_clock::now();
     outcome.listChanged = IsFileChangedSince(path, loaded);
     const QByteArray old = fileExists(path) ? readWholeFile(path) : QByteArray();

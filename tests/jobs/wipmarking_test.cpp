@@ -8,6 +8,7 @@
 #include "files/jobrecord.h"
 #include "jobs/jobarchiverun.h"
 #include "jobs/wipmarking.h"
+#include "schedule/schedulesort.h"
 #include "files/partsrequest.h"
 #include "files/schdlist.h"
 #include "support/qt_printers.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 using namespace wf;
@@ -195,44 +197,74 @@ TEST_F(InvoiceNumberChange, TheJobsDepartmentScheduleLinesAndPartsRequestsFollow
     EXPECT_EQ(fileBytes(here.paths.SchdListPath).left(4), scheduleLine(10012, "FIRST").left(4));
 }
 
-// A station stopped between the department's move and the job's (after the first of
-// the two files is in place): whichever file another station opens next, the change
-// is found whole, the department under the number the job holds and none under a
-// number no job holds.
-TEST_F(InvoiceNumberChange, AStationStoppedBetweenTheDepartmentAndTheJobLeavesTheChangeWhole)
+// A station stopped between two renames of the change (after the department, after
+// the job, after the schedule lines): whichever file another station opens next, or
+// its schedule sort, finds the change whole, every record under the number the job
+// holds and none under a number no job holds.
+TEST_F(InvoiceNumberChange, AStationStoppedBetweenTheFilesLeavesTheChangeWhole)
 {
     struct Stopped {};
-    for (const bool openingJobs : {false, true}) {
-        SCOPED_TRACE(openingJobs ? "the job file opened next" : "the department files opened next");
-        SetUp();
-        putFile(here.paths.DeptAsndPath,
-                assignmentRecord(10000, "A") + assignmentRecord(10010, "SERVICE") + assignmentRecord(10020, "C"));
-        bool stopped = false;
-        fileSetRenamedHook = [&](const QString& replaced) {
-            if (QFileInfo(replaced).fileName() == QLatin1String("DeptAsnd")) {
-                stopped = true;
-                throw Stopped{};
+    enum class Next { Jobs, Departments, ScheduleList, PartsCatalog, ScheduleSort };
+    const char* const stops[] = {"DeptAsnd", "WipFile", "SchdList"};
+    for (const char* stop : stops) {
+        for (const Next next : {Next::Jobs, Next::Departments, Next::ScheduleList, Next::PartsCatalog,
+                                Next::ScheduleSort}) {
+            SCOPED_TRACE(QStringLiteral("stopped after %1, then opening %2").arg(QLatin1String(stop)).arg(int(next)).toStdString());
+            SetUp();
+            putFile(here.paths.DeptAsndPath,
+                    assignmentRecord(10000, "A") + assignmentRecord(10010, "SERVICE") + assignmentRecord(10020, "C"));
+            putFile(here.paths.SchdListPath, scheduleLine(10010, "FIRST") + scheduleLine(10000, "OTHER"));
+            putFile(here.paths.PrtsRqstPath, partsRequest(10020, "other") + partsRequest(10010, "ours"));
+            bool stopped = false;
+            fileSetRenamedHook = [&](const QString& replaced) {
+                if (QFileInfo(replaced).fileName() == QLatin1String(stop)) {
+                    stopped = true;
+                    throw Stopped{};
+                }
+            };
+            try {
+                ChangeJobInvoiceNumber(here, 2, 10010, 10012);
+            } catch (const Stopped&) {
             }
-        };
-        try {
-            ChangeJobInvoiceNumber(here, 2, 10010, 10012);
-        } catch (const Stopped&) {
+            fileSetRenamedHook = nullptr;
+            ASSERT_TRUE(stopped) << "the change never reached the gap after " << stop;
+            here.catalogue.closeAll();
+            there.catalogue.closeAll();
+            switch (next) {
+            case Next::Jobs:
+                there.catalogue.OpenJobsCurrentFile(false);
+                EXPECT_EQ(ReadJobRecord(there.catalogue, 2).InvoiceNumber, 10012);
+                there.catalogue.CloseJobsCurrentFile();
+                break;
+            case Next::Departments:
+                there.catalogue.OpenDepartmentFiles();
+                EXPECT_EQ(GetDepartmentForInvoice(there, 10012, false), QStringLiteral("SERVICE "));
+                there.catalogue.CloseDepartmentFiles();
+                break;
+            case Next::ScheduleList:
+                there.catalogue.OpenScheduleListFile(false);
+                there.catalogue.CloseScheduleListFile();
+                break;
+            case Next::PartsCatalog:
+                there.catalogue.OpenPartsCatalogFiles();
+                there.catalogue.ClosePartsCatalogFiles();
+                break;
+            case Next::ScheduleSort:
+                there.net.DisableAutoSort = false;
+                SortScheduleList(there, TakeFileStamp(there.paths.SchdListPath));
+                break;
+            }
+            EXPECT_EQ(numbers(), (std::vector<qint32>{10000, 10012, 10020}));
+            EXPECT_EQ(fileBytes(here.paths.DeptAsndPath),
+                      assignmentRecord(10000, "A") + assignmentRecord(10012, "SERVICE") + assignmentRecord(10020, "C"));
+            // The sort may reorder the lines; the numbers they hold are what counts.
+            const QByteArray lines = fileBytes(here.paths.SchdListPath);
+            std::multiset<qint32> scheduled;
+            for (qsizetype at = 0; at + SchdListEntry::Length <= lines.size(); at += SchdListEntry::Length)
+                scheduled.insert(SchdListEntry::fromRecord(lines.mid(at, SchdListEntry::Length)).InvoiceNumber);
+            EXPECT_EQ(scheduled, (std::multiset<qint32>{10000, 10012}));
+            EXPECT_EQ(fileBytes(here.paths.PrtsRqstPath), partsRequest(10020, "other") + partsRequest(10012, "ours"));
         }
-        fileSetRenamedHook = nullptr;
-        ASSERT_TRUE(stopped) << "the change never reached the gap between the two files";
-        there.catalogue.closeAll();
-        if (openingJobs) {
-            there.catalogue.OpenJobsCurrentFile(false);
-            EXPECT_EQ(ReadJobRecord(there.catalogue, 2).InvoiceNumber, 10012);
-            there.catalogue.CloseJobsCurrentFile();
-        } else {
-            there.catalogue.OpenDepartmentFiles();
-            EXPECT_EQ(GetDepartmentForInvoice(there, 10012, false), QStringLiteral("SERVICE "));
-            there.catalogue.CloseDepartmentFiles();
-        }
-        EXPECT_EQ(numbers(), (std::vector<qint32>{10000, 10012, 10020}));
-        EXPECT_EQ(fileBytes(here.paths.DeptAsndPath),
-                  assignmentRecord(10000, "A") + assignmentRecord(10012, "SERVICE") + assignmentRecord(10020, "C"));
     }
 }
 

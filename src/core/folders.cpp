@@ -205,6 +205,7 @@ void BuildDataFilePaths(Station& station)
     p.HideListPath = at(l, "HideList");
     p.HideCostPath = at(l, "HideCost");
     p.ReportsToWebPath = at(l, "ReportsToWeb.Txt");
+    p.NewJobPndPath = at(l, "NewJob.Pnd");
 
     const QString& c = f.CstmrDbaseFolder;
     p.CmbNmNdxPath = at(c, "CmbNmNdx");

@@ -39,7 +39,8 @@ struct DataFilePaths {
     QString LclSttngPath, TimelogPath, CllShtFlTmpPath, CllShtFlBakPath, ArTmpPath, ArBakPath, SchdListTmpPath,
         SchdListBakPath, QceTmpPath, WipFileTmpPath, WipFileBakPath, PrtsRqstTmpPath, PrtsPrcsTmpPath,
         PrtsRqstBakPath, PrtsPrcsBakPath, StckListTmpPath, StckAuxTmpPath, CmbNmNdxTmpPath, CmbAdNdxTmpPath,
-        CmbTlNdxTmpPath, InvNdxTmpPath, WpAlrtLgPath, HideListPath, HideCostPath, ReportsToWebPath;
+        CmbTlNdxTmpPath, InvNdxTmpPath, WpAlrtLgPath, HideListPath, HideCostPath, ReportsToWebPath,
+        NewJobPndPath;
     // Customer database.
     QString CmbNmNdxPath, CmbAdNdxPath, CmbTlNdxPath, CstmrDbsPath, InvNdxPath;
 };

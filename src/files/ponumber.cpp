@@ -22,9 +22,18 @@ QString ExtractPoNumber(const QString& customerName)
 }
 
 
+QString PoListNumber(const QString& customerName)
+{
+    return TrimBlanks(TrimBlanks(ExtractPoNumber(customerName)).left(polist::POListLength));
+}
+
 void AddToPOList(Station& station, const QString& customerName)
 {
-    const QString po = TrimBlanks(TrimBlanks(ExtractPoNumber(customerName)).left(polist::POListLength));
+    AddPoNumberToPOList(station, PoListNumber(customerName));
+}
+
+void AddPoNumberToPOList(Station& station, const QString& po)
+{
     if (po.isEmpty())
         return;
     const QString& path = station.paths.POListPath;

@@ -29,4 +29,11 @@ QString ExtractPoNumber(const QString& customerName);
 // nothing is done. Throws FileError.
 void AddToPOList(Station& station, const QString& customerName);
 
+// The P.O. number of the customer name as POList keeps it: at most 12 characters,
+// trimmed; empty when there is none.
+QString PoListNumber(const QString& customerName);
+
+// The same addition for a P.O. number already taken from its customer name.
+void AddPoNumberToPOList(Station& station, const QString& po);
+
 } // namespace wf

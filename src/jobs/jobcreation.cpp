@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "files/departments.h"
 #include "files/jobrecord.h"
+#include "files/pendingjobsteps.h"
 #include "files/ponumber.h"
 #include "files/stafftables.h"
 #include "jobs/uislink.h"
@@ -20,6 +21,8 @@
 #include "platform/dialogs.h"
 #include "schedule/schedulesort.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -416,11 +419,14 @@ JobRecordResult CreateJobRecord(Station& station, NewJob& job)
     return result;
 }
 
-void RecordDepartmentAssignment(Station& station, const NewJob& job)
+namespace {
+
+// The department assignment of a job's number, in place of any records of the number.
+void recordDepartment(Station& station, qint32 number, const QString& dept)
 {
     DepartmentAssignment assignment;
-    assignment.InvoiceNumber = job.invoiceNumber();
-    assignment.Code = PadToLength(job.Dept, departments::CodeWidth);
+    assignment.InvoiceNumber = number;
+    assignment.Code = PadToLength(dept, departments::CodeWidth);
     const QByteArray bytes = assignment.toRecord();
 
     ExclusiveWriteSection section(station, station.paths.DeptAsndPath);
@@ -453,6 +459,13 @@ void RecordDepartmentAssignment(Station& station, const NewJob& job)
     const QByteArray content =
         contentWithInsertion(files, departments::DeptAsnd, at, bytes, firstAbove(assignment.InvoiceNumber));
     ReplaceDepartmentFile(station, section, content);
+}
+
+} // namespace
+
+void RecordDepartmentAssignment(Station& station, const NewJob& job)
+{
+    recordDepartment(station, job.invoiceNumber(), job.Dept);
 }
 
 void UpdatePOList(Station& station, const NewJob& job)
@@ -501,17 +514,69 @@ QString stepName(Step step)
     return QString();
 }
 
-void tellPartlyWritten(Station& station, Step failed, const QString& cause, const JobCreationOutcome& outcome)
+void tellPartlyWritten(Station& station, Step failed, const QString& cause, const JobCreationOutcome& outcome,
+                       bool keptForLater = false)
 {
-    station.env.dialogs->tell(QStringLiteral("The new job was not completely recorded: %1 could not be written "
-                                             "(%2).  Written so far: %3.")
-                                  .arg(stepName(failed), cause, writtenList(outcome)),
-                              Icon::Exclamation);
+    QString text = QStringLiteral("The new job was not completely recorded: %1 could not be written "
+                                  "(%2).  Written so far: %3.")
+                       .arg(stepName(failed), cause, writtenList(outcome));
+    if (keptForLater)
+        text += QStringLiteral("  This station keeps it and writes it as soon as the file can be opened again.");
+    station.env.dialogs->tell(text, Icon::Exclamation);
 }
 
 QString causeOf(const FileError& error)
 {
     return QStringLiteral("'%1', error # %2, %3").arg(error.fileName()).arg(error.number()).arg(error.description());
+}
+
+// The records of this station's NewJob.Pnd; none when it is missing or unreadable.
+QList<PendingJobSteps> readPendingSteps(const Station& station)
+{
+    const QString& path = station.paths.NewJobPndPath;
+    if (!fileExists(path))
+        return {};
+    try {
+        return PendingJobStepsOf(readWholeFile(path));
+    } catch (const FileError&) {
+        return {};
+    }
+}
+
+// NewJob.Pnd replaced with the records, or removed when there are none.
+void writePendingSteps(const Station& station, const QList<PendingJobSteps>& steps)
+{
+    const QString& path = station.paths.NewJobPndPath;
+    if (steps.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    QByteArray content;
+    for (const PendingJobSteps& step : steps)
+        content += step.toRecord();
+    writeFileAtomically(path, content);
+}
+
+// The station's pending records with those of the number taken out.
+QList<PendingJobSteps> pendingWithout(const Station& station, qint32 number)
+{
+    QList<PendingJobSteps> steps = readPendingSteps(station);
+    steps.removeIf([number](const PendingJobSteps& step) { return step.InvoiceNumber == number; });
+    return steps;
+}
+
+// Whether POList holds the P.O. number (12 characters, blank padded).
+bool poListed(const Station& station, const QString& po)
+{
+    const QString& path = station.paths.POListPath;
+    if (!fileExists(path))
+        return false;
+    const QByteArray list = readWholeFile(path);
+    const QByteArray wanted = toCp1252(PadToLength(po, polist::POListLength));
+    for (qsizetype at = 0; at + polist::POListLength <= list.size(); at += polist::POListLength)
+        if (QByteArrayView(list).sliced(at, polist::POListLength) == wanted)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -520,6 +585,8 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
                                        const std::function<bool()>& markCallsheet)
 {
     JobCreationOutcome outcome;
+    // What an earlier job of this station could not write is written first.
+    FinishPendingJobSteps(station);
     Step step = Step::Number;
     // WipFile stays held from the job record to its department assignment: a station
     // renumbering the new job meanwhile would leave the assignment under the old number.
@@ -578,6 +645,22 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
     // From here on the job exists: a record that cannot be written is told and the
     // others are still written, and the call sheet is marked so that no second job
     // is made from it.
+    // The records still to come are kept in this station's own folder first, so that
+    // a failure (the server away a moment) or a stop before them leaves them to be
+    // written later rather than lost.
+    PendingJobSteps pending;
+    pending.InvoiceNumber = job.invoiceNumber();
+    pending.Dept = departmentalize ? PadToLength(job.Dept, departments::CodeWidth) : QString();
+    pending.Po = PoListNumber(job.Boxes[0]);
+    bool kept = false;
+    if (!TrimBlanks(pending.Dept).isEmpty() || !pending.Po.isEmpty()) {
+        try {
+            writePendingSteps(station, pendingWithout(station, pending.InvoiceNumber) << pending);
+            kept = true;
+        } catch (const FileError&) {
+            // Without the local record the steps are only tried now, as before.
+        }
+    }
     bool failed = false;
     auto attempt = [&](Step which, bool& done, const std::function<void()>& write) {
         try {
@@ -585,7 +668,7 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
             done = true;
         } catch (const FileError& error) {
             failed = true;
-            tellPartlyWritten(station, which, causeOf(error), outcome);
+            tellPartlyWritten(station, which, causeOf(error), outcome, kept);
         }
     };
     if (departmentalize)
@@ -598,9 +681,66 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
     bool poWritten = false;
     attempt(Step::PoEntry, poWritten, [&] { UpdatePOList(station, job); });
     outcome.poEntry = poWritten && !TrimBlanks(ExtractPoNumber(job.Boxes[0])).isEmpty();
+    if (kept && !failed) {
+        try {
+            writePendingSteps(station, pendingWithout(station, pending.InvoiceNumber));
+        } catch (const FileError&) {
+            // Left standing, the record is found written and dropped by the next look.
+        }
+    }
     outcome.callsheetMarked = markCallsheet ? markCallsheet() : true;
     outcome.complete = !failed && outcome.callsheetMarked;
     return outcome;
+}
+
+int FinishPendingJobSteps(Station& station)
+{
+    constexpr int PendingJobStepsACall = 50;
+    QList<PendingJobSteps> steps = readPendingSteps(station);
+    if (steps.isEmpty()) {
+        // A file too short to hold a record holds nothing to write.
+        if (QFileInfo(station.paths.NewJobPndPath).size() < pendingjob::RecordLength)
+            QFile::remove(station.paths.NewJobPndPath);
+        return 0;
+    }
+    // Written unattended: a file that cannot be opened leaves the rest for later,
+    // told to nobody.
+    const UnattendedOpens unattended(station.catalogue);
+    int left = 0;
+    // A station keeps a few at most; a damaged file's many are taken a batch a call,
+    // so that no call holds the program long.
+    for (int taken = 0; !steps.isEmpty(); ++taken) {
+        if (taken == PendingJobStepsACall) {
+            left = int(steps.size());
+            break;
+        }
+        const PendingJobSteps step = steps.front();
+        try {
+            // Under WipFile's section, as at the job's creation: a renumbering by another
+            // station waits, and a job no longer found under its number needs nothing.
+            const ExclusiveWriteSection jobs(station, station.paths.WipFilePath);
+            // No job file is a server not there (yet), not a job gone.
+            if (!fileExists(station.paths.WipFilePath))
+                throw FileError(err::PathNotFound, station.paths.WipFilePath);
+            const bool standing = withJobSlots(station, [&](qint64 count, qint32) {
+                return FindJobRecord(station, step.InvoiceNumber, count).Pointer != 0;
+            });
+            if (standing && !TrimBlanks(step.Dept).isEmpty())
+                recordDepartment(station, step.InvoiceNumber, step.Dept);
+            if (standing && !TrimBlanks(step.Po).isEmpty() && !poListed(station, TrimBlanks(step.Po)))
+                AddPoNumberToPOList(station, TrimBlanks(step.Po));
+        } catch (const FileError&) {
+            left = int(steps.size());
+            break;
+        }
+        steps.removeFirst();
+        try {
+            writePendingSteps(station, steps);
+        } catch (const FileError&) {
+            // What is done is found done and dropped by the next look.
+        }
+    }
+    return left;
 }
 
 } // namespace wf

@@ -140,4 +140,13 @@ struct JobCreationOutcome {
 JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullNumber, bool departmentalize,
                                        const std::function<bool()>& markCallsheet);
 
+// Once its job record stands, a new job's department assignment and P.O. list entry
+// are kept in the station's NewJob.Pnd until they are written, so that a job whose
+// creation failed after its record (the server away a moment) or was stopped gets
+// them later: writes each kept one whose job still holds its number and that is not
+// written yet, the P.O. entry only when POList does not list it, and takes it out of
+// the file. Asks nobody; a file that cannot be opened leaves the rest for the next
+// call (the next job creation, the minute's timer). The number of records left.
+int FinishPendingJobSteps(Station& station);
+
 } // namespace wf

@@ -9,6 +9,7 @@
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobcreation.h"
 #include "files/jobrecord.h"
+#include "files/pendingjobsteps.h"
 #include "files/ponumber.h"
 #include "jobs/unitdb.h"
 #include "jobs/wipmarking.h"
@@ -500,6 +501,69 @@ TEST_F(JobCreation, AFailurePartWayNamesWhatWasWrittenAndTheSheetWaitsForTheJob)
     }
     EXPECT_EQ(QFileInfo(here.paths.WipFilePath).size(), 0);
     EXPECT_FALSE(QFileInfo::exists(here.paths.SchdListPath));
+}
+
+// A department and P.O. entry that cannot be written once the job record stands (their
+// files busy or the server away) are kept on the station and written by its next look,
+// once; the message says so. A kept record whose job no longer holds its number, or
+// whose P.O. is already listed (a station stopped after writing it), adds nothing.
+TEST_F(JobCreation, ADepartmentAndPoEntryThatFailAfterTheJobRecordAreWrittenLater)
+{
+    writeInvLog(1234);
+    NewJob job = sheetJob(QStringLiteral("BARLOW, MARY     PO# 20417"));
+    job.Dept = QStringLiteral("PARTS");
+    first.dialogs.setFallback([](const DialogRequest&) { return DialogReply{int(Answer::Ok), QString(), true}; });
+    JobCreationOutcome outcome;
+    {
+        const ExclusiveWriteSection departments(there, there.paths.DeptAsndPath);
+        const ExclusiveWriteSection list(there, there.paths.POListPath);
+        outcome = CreateNewJobRecords(here, job, true, true, {});
+    }
+    first.dialogs.setFallback({});
+    EXPECT_TRUE(outcome.jobRecord);
+    EXPECT_FALSE(outcome.departmentAssignment);
+    EXPECT_FALSE(outcome.poEntry);
+    EXPECT_FALSE(outcome.complete);
+    const QStringList told = first.dialogs.texts();
+    ASSERT_EQ(told.size(), 2);
+    for (const QString& text : told)
+        EXPECT_TRUE(text.endsWith(QLatin1String("This station keeps it and writes it as soon as the file can be opened again.")))
+            << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(here.paths.DeptAsndPath));
+    ASSERT_TRUE(QFileInfo::exists(here.paths.NewJobPndPath));
+
+    EXPECT_EQ(FinishPendingJobSteps(here), 0);
+    EXPECT_EQ(first.readFile(here.paths.DeptAsndPath), int32Bytes(1234) + "PARTS   ");
+    EXPECT_EQ(first.readFile(here.paths.POListPath), padded("20417", 12));
+    EXPECT_FALSE(QFileInfo::exists(here.paths.NewJobPndPath));
+
+    // Kept records left by a station stopped after writing them, and one of a job
+    // renumbered since: nothing more is written, and the file goes.
+    PendingJobSteps written;
+    written.InvoiceNumber = 1234;
+    written.Dept = QStringLiteral("PARTS   ");
+    written.Po = QStringLiteral("20417");
+    PendingJobSteps gone;
+    gone.InvoiceNumber = 1300;
+    gone.Dept = QStringLiteral("SERVICE ");
+    gone.Po = QStringLiteral("55555");
+    writeBytes(here.paths.NewJobPndPath, written.toRecord() + gone.toRecord());
+    EXPECT_EQ(FinishPendingJobSteps(here), 0);
+    EXPECT_EQ(first.readFile(here.paths.DeptAsndPath), int32Bytes(1234) + "PARTS   ");
+    EXPECT_EQ(first.readFile(here.paths.POListPath), padded("20417", 12));
+    EXPECT_FALSE(QFileInfo::exists(here.paths.NewJobPndPath));
+    EXPECT_EQ(first.dialogs.texts().size(), 2);
+}
+
+// A job whose every record is written keeps nothing on the station.
+TEST_F(JobCreation, AWholeJobKeepsNothingForLater)
+{
+    writeInvLog(1234);
+    NewJob job = sheetJob(QStringLiteral("BARLOW, MARY     PO# 20417"));
+    job.Dept = QStringLiteral("PARTS");
+    EXPECT_TRUE(CreateNewJobRecords(here, job, true, true, {}).complete);
+    EXPECT_FALSE(QFileInfo::exists(here.paths.NewJobPndPath));
+    EXPECT_EQ(first.readFile(here.paths.POListPath), padded("20417", 12));
 }
 
 QList<qint32> jobsOfUnit12(Station& station)

@@ -3,6 +3,8 @@
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/station.h"
+#include "files/jobrecord.h"
+#include "files/pendingjobsteps.h"
 #include "jobs/unitdb.h"
 #include "platform/ending.h"
 #include "platform/keyboardstate.h"
@@ -279,6 +281,40 @@ TEST_F(MainTimersTest, TheMinutesTickKeepsTheUnitDatabasesCopyOnceADay)
     EXPECT_TRUE(QFile::exists(UnitInfoCheckPath(s)));
     EXPECT_EQ(db.CheckAndKeepCopy(), UnitInfoDatabase::CopyUpkeep::Unchanged);
     EXPECT_FALSE(KeepUnitInfoCopy(s));
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
+}
+
+// A new job's department that could not be written when the job was made is written
+// by the minute's tick once its file opens again, with nothing shown.
+void writePath(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+TEST_F(MainTimersTest, TheMinutesTickWritesANewJobsKeptDepartment)
+{
+    Station& s = ts.station();
+    JobRecord job;
+    job.InvoiceNumber = 4321;
+    job.CustomerName = QStringLiteral("KEPT, KAY");
+    writePath(s.paths.WipFilePath, job.toRecord());
+    PendingJobSteps kept;
+    kept.InvoiceNumber = 4321;
+    kept.Dept = QStringLiteral("PARTS");
+    writePath(s.paths.NewJobPndPath, kept.toRecord());
+    ASSERT_TRUE(QFile::exists(s.paths.NewJobPndPath));
+    {
+        // Still busy at this tick: kept for the next.
+        TestStation other(ts);
+        const ExclusiveWriteSection busy(other.station(), s.paths.DeptAsndPath);
+        timers->Timer2_Timer();
+        EXPECT_TRUE(QFile::exists(s.paths.NewJobPndPath));
+    }
+    timers->Timer2_Timer();
+    EXPECT_FALSE(QFile::exists(s.paths.NewJobPndPath));
+    EXPECT_EQ(ts.readFile(s.paths.DeptAsndPath).mid(4), QByteArray("PARTS   "));
     EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
 }
 

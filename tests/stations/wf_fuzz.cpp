@@ -42,6 +42,8 @@
 #include "customers/streetsortin.h"
 #include "jobs/graceperiods.h"
 #include "files/departments.h"
+#include "files/pendingjobsteps.h"
+#include "files/ponumber.h"
 #include "files/jobarchive.h"
 #include "files/partsarchive.h"
 #include "parts/partsarchivesearch.h"
@@ -1673,6 +1675,29 @@ const std::vector<Reader>& readers()
              job.InvNmbr = QStringLiteral("502");
              job.Dept = QStringLiteral("PARTS");
              RecordDepartmentAssignment(f.s, job);
+         }},
+        // A new job's records kept on the station (jobs 500 to 502 on file, one number
+        // that no job holds): whatever a file of bytes holds is written or dropped, a
+        // batch a call, the file gone after, and the department and P.O. files whole.
+        {"kept new-job records",
+         [](FuzzStation&) {
+             QByteArray kept;
+             for (const auto& [invoice, po] : {std::pair{500, "20417"}, std::pair{502, ""}, std::pair{777, "9"}})
+                 kept += PendingJobSteps{invoice, QStringLiteral("PARTS"), QString::fromLatin1(po)}.toRecord();
+             return QList<QByteArray>{kept};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const bool plain = nextPlacement == Placement::Bytes && bytes.size() <= 1 << 20;
+             writeBytes(f.s.paths.NewJobPndPath, bytes);
+             writeBytes(f.s.paths.WipFilePath, wipFile());
+             int left = 0;
+             for (int call = 0; call < (1 << 20) / pendingjob::RecordLength && (left = FinishPendingJobSteps(f.s)) > 0; ++call) {
+             }
+             if (plain && (left != 0 || QFileInfo::exists(f.s.paths.NewJobPndPath)))
+                 std::abort();
+             if (QFileInfo(f.s.paths.DeptAsndPath).size() % departments::AssignmentLength != 0 ||
+                 QFileInfo(f.s.paths.POListPath).size() % polist::POListLength != 0)
+                 std::abort();
          }},
         {"job creation files",
          [](FuzzStation&) {

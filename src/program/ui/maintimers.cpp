@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/filenames.h"
 #include "core/station.h"
+#include "jobs/jobcreation.h"
 #include "jobs/unitdb.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -458,6 +459,11 @@ void MainTimers::Timer2_Timer()
         // The day's check of the unit database and its kept copy: here, between the
         // user's operations, rather than at an open inside one.
         KeepUnitInfoCopy(station_);
+
+        point = QStringLiteral("9");
+        // A new job's department or P.O. entry that could not be written when it was
+        // made (the server away a moment) is written once the files open again.
+        FinishPendingJobSteps(station_);
     } catch (const OpenFailure&) {
         // The next minute tries again.
     } catch (const FileError& e) {

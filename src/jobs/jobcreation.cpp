@@ -99,12 +99,13 @@ bool invoiceInUse(Station& station, qint32 number, qint64 count, qint32 last)
 qint32 pullHeld(Station& station)
 {
     Catalogue& files = station.catalogue;
-    const bool exists = fileExists(station.paths.InvLogPath);
     qint32 number = 1;
     {
         OpenForScope counter(files, InvLog, [&files] { files.OpenInvoiceLogFile(); },
                              [&files] { files.CloseInvoiceLogFile(); });
-        if (exists)
+        // Whether there is a number is asked of the file opened: a look before the open
+        // could find it missing while the server is away a moment, and start again at 1.
+        if (files.recordCount(InvLog) >= 1)
             number = std::max<qint32>(1, RecordReader(files.getRecord(InvLog, 1)).int32());
     }
     withJobSlots(station, [&](qint64 count, qint32 last) {
@@ -569,8 +570,12 @@ QList<PendingJobSteps> pendingWithout(const Station& station, qint32 number)
 bool poListed(const Station& station, const QString& po)
 {
     const QString& path = station.paths.POListPath;
-    if (!fileExists(path))
+    if (!fileExists(path)) {
+        // Its folder gone is the server away, not a list without the number.
+        if (!QFileInfo(folderOfPath(path)).isDir())
+            throw FileError(err::PathNotFound, path);
         return false;
+    }
     const QByteArray list = readWholeFile(path);
     const QByteArray wanted = toCp1252(PadToLength(po, polist::POListLength));
     for (qsizetype at = 0; at + polist::POListLength <= list.size(); at += polist::POListLength)

@@ -17,6 +17,7 @@
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -152,6 +153,23 @@ TEST_F(JobCreation, PullPassesOverNumbersJobsAlreadyHold)
     writeInvLog(1234);
     EXPECT_EQ(PullInvoiceNumber(here), 1236);
     EXPECT_EQ(invLog(), 1237);
+}
+
+// InvLog out of reach at the first try (the server away a moment: here a folder stands
+// in its place) and back by the open's next: the number comes from the file, never
+// from a fresh start at 1.
+TEST_F(JobCreation, APullWhileInvLogIsAMomentOutOfReachTakesTheFilesNumber)
+{
+    writeJobs({1230});
+    const QString invLog = here.paths.InvLogPath;
+    ASSERT_TRUE(QDir().mkpath(invLog));
+    first.ticks.onTick = [&](qint64) {
+        if (QFileInfo(invLog).isDir() && QDir(invLog).removeRecursively())
+            writeBytes(invLog, int32Bytes(1234));
+    };
+    EXPECT_EQ(PullInvoiceNumber(here), 1234);
+    first.ticks.onTick = {};
+    EXPECT_EQ(this->invLog(), 1235);
 }
 
 // A number above the last job in progress may still be an archived job's: the pull

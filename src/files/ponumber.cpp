@@ -32,7 +32,7 @@ void AddToPOList(Station& station, const QString& customerName)
     AddPoNumberToPOList(station, PoListNumber(customerName));
 }
 
-void AddPoNumberToPOList(Station& station, const QString& po)
+void AddPoNumberToPOList(Station& station, const QString& po, bool unlessListed)
 {
     if (po.isEmpty())
         return;
@@ -44,6 +44,10 @@ void AddPoNumberToPOList(Station& station, const QString& po)
     const qint64 before = files.recordCount(polist::POList);
     RecordWriter entry;
     entry.fixedText(po, polist::POListLength);
+    if (unlessListed && before > 0)
+        for (BlockScan scan(files, polist::POList, 1, before); scan.next();)
+            if (scan.record() == entry.data())
+                return;
     files.putRecord(polist::POList, before + 1, entry.data());
     if (before <= polist::PoListTrimAbove)
         return;

@@ -33,7 +33,9 @@ void AddToPOList(Station& station, const QString& customerName);
 // trimmed; empty when there is none.
 QString PoListNumber(const QString& customerName);
 
-// The same addition for a P.O. number already taken from its customer name.
-void AddPoNumberToPOList(Station& station, const QString& po);
+// The same addition for a P.O. number already taken from its customer name; with
+// `unlessListed`, nothing when POList (as opened, a write a stopped station left
+// finished first) already holds it.
+void AddPoNumberToPOList(Station& station, const QString& po, bool unlessListed = false);
 
 } // namespace wf

@@ -566,23 +566,6 @@ QList<PendingJobSteps> pendingWithout(const Station& station, qint32 number)
     return steps;
 }
 
-// Whether POList holds the P.O. number (12 characters, blank padded).
-bool poListed(const Station& station, const QString& po)
-{
-    const QString& path = station.paths.POListPath;
-    if (!fileExists(path)) {
-        // Its folder gone is the server away, not a list without the number.
-        if (!QFileInfo(folderOfPath(path)).isDir())
-            throw FileError(err::PathNotFound, path);
-        return false;
-    }
-    const QByteArray list = readWholeFile(path);
-    const QByteArray wanted = toCp1252(PadToLength(po, polist::POListLength));
-    for (qsizetype at = 0; at + polist::POListLength <= list.size(); at += polist::POListLength)
-        if (QByteArrayView(list).sliced(at, polist::POListLength) == wanted)
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -732,8 +715,8 @@ int FinishPendingJobSteps(Station& station)
             });
             if (standing && !TrimBlanks(step.Dept).isEmpty())
                 recordDepartment(station, step.InvoiceNumber, step.Dept);
-            if (standing && !TrimBlanks(step.Po).isEmpty() && !poListed(station, TrimBlanks(step.Po)))
-                AddPoNumberToPOList(station, TrimBlanks(step.Po));
+            if (standing && !TrimBlanks(step.Po).isEmpty())
+                AddPoNumberToPOList(station, TrimBlanks(step.Po), true);
         } catch (const FileError&) {
             left = int(steps.size());
             break;

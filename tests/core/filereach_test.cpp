@@ -4,6 +4,7 @@
 #include "core/filelock.h"
 #include "core/filenames.h"
 #include "core/station.h"
+#include "support/failing_server.h"
 #include "support/test_station.h"
 
 #include <QDir>
@@ -17,17 +18,9 @@
 namespace wf {
 namespace {
 
+using test::FailingServer;
 using test::TestStation;
 
-// The server's share fails every call under its folder while `down` is set.
-struct FailingServer {
-    explicit FailingServer(const QString& folder, int errnoValue = EIO)
-    {
-        setFileFaultHook(failUnderFolderWhile(folder, [this] { return down; }, errnoValue));
-    }
-    ~FailingServer() { setFileFaultHook(nullptr); }
-    bool down = false;
-};
 
 struct FileReachTest : ::testing::Test {
     TestStation one;

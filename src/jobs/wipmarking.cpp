@@ -114,12 +114,14 @@ QByteArray recordsRenumbered(const QByteArray& bytes, int length, int offset, qi
 
 // Adds a file of the catalogue to the number change's set when the change renumbers
 // any of its records.
-void addRenumbered(QList<FileSetReplacement>& set, const Station& station, int number, int offset, qint32 from,
-                   qint32 to)
+void addRenumbered(QList<FileSetReplacement>& set, Station& station, OpenGroup group, int number, int offset,
+                   qint32 from, qint32 to)
 {
     const CatalogueFile* file = catalogueFile(number);
     const QString& path = station.paths.*(file->path);
-    if (!fileExists(path))
+    // Left out only when the server says there is no such file: one out of reach fails
+    // the change, so the job never leaves its lines under the old number.
+    if (!station.catalogue.lookForFile(path, QLatin1String(openRule(group).failureEnding)))
         return;
     const QByteArray bytes = readWholeFile(path);
     const QByteArray renumbered = recordsRenumbered(bytes, file->recordLength, offset, from, to);
@@ -171,15 +173,16 @@ QString ChangeJobInvoiceNumber(Station& station, qint64 slot, qint32 oldNumber, 
     changed.replace((slot - 1) * JobRecord::Length, JobRecord::Length, job.toRecord());
     QList<FileSetReplacement> set;
     const QString& deptPath = station.paths.DeptAsndPath;
-    if (fileExists(deptPath)) {
+    if (files.lookForFile(deptPath, QLatin1String(openRule(OpenGroup::Department).failureEnding))) {
         const QByteArray assignments = readWholeFile(deptPath);
         const QByteArray renumbered = departmentsRenumbered(assignments, oldNumber, newNumber, false);
         if (renumbered != assignments)
             set.append({deptPath, renumbered, assignments, {}});
     }
     set.append({wipPath, changed, jobs, {}});
-    addRenumbered(set, station, schdlist::SchdList, 0, oldNumber, newNumber);
-    addRenumbered(set, station, partsrequest::PrtsRqst, PartsRequestRecord::InvNmbrAt, oldNumber, newNumber);
+    addRenumbered(set, station, OpenGroup::ScheduleList, schdlist::SchdList, 0, oldNumber, newNumber);
+    addRenumbered(set, station, OpenGroup::PartsCatalog, partsrequest::PrtsRqst, PartsRequestRecord::InvNmbrAt,
+                  oldNumber, newNumber);
     // An open number would keep reading the files replaced: each is given up first
     // and opened again after, as the caller had it.
     const bool departmentsOpen = files.isOpen(departments::DeptAsnd) || files.isOpen(departments::DeptList);

@@ -11,6 +11,7 @@
 #include "schedule/schedulesort.h"
 #include "files/partsrequest.h"
 #include "files/schdlist.h"
+#include "support/outage_at_look.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 using namespace wf;
+using wf::test::OutageAtTheLook;
 using wf::test::TestStation;
 
 namespace {
@@ -195,6 +197,53 @@ TEST_F(InvoiceNumberChange, TheJobsDepartmentScheduleLinesAndPartsRequestsFollow
     // A refused change moves nothing.
     EXPECT_FALSE(ChangeJobInvoiceNumber(here, 2, 10012, 10020).isEmpty());
     EXPECT_EQ(fileBytes(here.paths.SchdListPath).left(4), scheduleLine(10012, "FIRST").left(4));
+}
+
+// Each file that follows the job out of reach a moment as the change looks for it (the
+// file alone, its folder answering): the change never leaves it out. After the clerk's
+// No nothing is changed; after Yes, with the file back, the change is whole.
+TEST_F(InvoiceNumberChange, AFileThatFollowsTheJobIsNeverLeftOutWhileOutOfReach)
+{
+    here.catalogue.setMainWindowUp();
+    struct Case {
+        const char* name;
+        const QString& path;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {"DeptAsnd", here.paths.DeptAsndPath, "Department files."},
+        {"SchdList", here.paths.SchdListPath, "ScheduleList File."},
+        {"PrtsRqst", here.paths.PrtsRqstPath, "PartsCatalog Files."},
+    };
+    qint32 number = 10010;
+    for (const Case& c : cases) {
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(std::string(c.name) + (answer == Answer::No ? ", No" : ", Yes"));
+            putFile(here.paths.DeptAsndPath, assignmentRecord(number, "B"));
+            putFile(here.paths.SchdListPath, scheduleLine(number, "FIRST"));
+            putFile(here.paths.PrtsRqstPath, partsRequest(number, "ours"));
+            first.dialogs.answer(answer, QLatin1String(c.asked) + QStringLiteral("  Do you wish to try again?"));
+            const qint32 next = number + 1;
+            bool failed = false;
+            {
+                OutageAtTheLook outage(first.netDataFolder(), c.path, first.dialogs, OutageAtTheLook::FileAlone);
+                try {
+                    EXPECT_EQ(ChangeJobInvoiceNumber(here, 2, number, next), QString());
+                } catch (const FileError&) {
+                    failed = true;
+                }
+                EXPECT_TRUE(outage.wentDown());
+            }
+            EXPECT_EQ(first.dialogs.pending(), 0);
+            EXPECT_EQ(failed, answer == Answer::No);
+            const qint32 held = answer == Answer::No ? number : next;
+            EXPECT_EQ(numbers(), (std::vector<qint32>{10000, held, 10020}));
+            EXPECT_EQ(fileBytes(here.paths.DeptAsndPath), assignmentRecord(held, "B"));
+            EXPECT_EQ(fileBytes(here.paths.SchdListPath), scheduleLine(held, "FIRST"));
+            EXPECT_EQ(fileBytes(here.paths.PrtsRqstPath), partsRequest(held, "ours"));
+            number = held;
+        }
+    }
 }
 
 // A station stopped between two renames of the change (after the department, after

@@ -16,22 +16,26 @@ namespace wf::test {
 // every call of the file layer under `folder` fails (FailingServer), and the file is
 // moved aside, so that a plain existence test, which a share away answers with "no such
 // file", says no as well. It goes down at the first look at the file (or at `goDown`) and
-// comes back at the first call after a box has come up, or at `comeBack`.
+// comes back at the first call after a box has come up, or at `comeBack`. With
+// `FileAlone` only the calls on the file fail, its folder answering (a moment in which
+// the file alone cannot be reached).
 class OutageAtTheLook {
 public:
-    OutageAtTheLook(const QString& folder, const QString& file, ScriptedDialogHost& dialogs, int errnoValue = EIO)
+    enum Reach { WholeServer, FileAlone };
+    OutageAtTheLook(const QString& folder, const QString& file, ScriptedDialogHost& dialogs, Reach reach = WholeServer,
+                    int errnoValue = EIO)
         : server_(folder, errnoValue)
         , file_(file)
         , dialogs_(dialogs)
     {
         const QString name = nameOfPath(withForwardSlashes(file));
-        server_.downFor = [this, name](FileCall call, const QString& path) {
-            if (state_ == State::Waiting && call == FileCall::Look &&
-                nameOfPath(withForwardSlashes(path)).compare(name, Qt::CaseInsensitive) == 0)
+        server_.downFor = [this, name, reach](FileCall call, const QString& path) {
+            const bool theFile = nameOfPath(withForwardSlashes(path)).compare(name, Qt::CaseInsensitive) == 0;
+            if (state_ == State::Waiting && call == FileCall::Look && theFile)
                 goDown();
             if (state_ == State::Down && dialogs_.transcript().size() > shownBefore_)
                 comeBack();
-            return state_ == State::Down;
+            return state_ == State::Down && (reach == WholeServer || theFile);
         };
     }
     ~OutageAtTheLook() { comeBack(); }

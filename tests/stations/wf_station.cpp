@@ -397,6 +397,19 @@ private:
     std::vector<QByteArray> names_;
 };
 
+// What each station killed does first when started again (its minute's tick, its next
+// job creation): a job creation it was stopped in finishes what it kept, the schedule
+// entry of a job whose record never stood taken out again. The folder is verified as
+// the stations would leave it.
+void finishKeptJobRecords(const WorkFolder& work, int stations, int round)
+{
+    for (int i = 0; i < stations; ++i) {
+        StationProcess again(work, i, std::uint64_t(round));
+        for (int tries = 0; tries < 50 && wf::FinishPendingJobSteps(again.station()) > 0; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 int runCrash(const Options& o, Aim aim = Aim::Anywhere)
 {
     if (!freshWorkFolder(o.work))
@@ -471,6 +484,7 @@ int runCrash(const Options& o, Aim aim = Aim::Anywhere)
                 total.add(&VerifyReport::unreadable, QStringLiteral("round %1: a station ended before its kill").arg(round));
         }
         kills += now;
+        finishKeptJobRecords(work, now, round);
         const VerifyReport report = VerifyWorkFolder(work, o.stations);
         if (!report.clean()) {
             std::printf("after round %d (%d kills%s%s):\n", round, kills, race >= 0 ? ", race on " : "",

@@ -527,12 +527,11 @@ int runOneStation(const QStringList& args)
     if (outage)
         driver.process.station().catalogue.setMainWindowUp();
     driver.run(args[5].toInt(), args[6].toInt());
-    // As the program's minute timer does once the server is back: what a job created
-    // during an outage could not write yet is written before the station stops.
-    if (outage) {
-        for (int tries = 0; tries < 600 && wf::FinishPendingJobSteps(driver.process.station()) > 0; ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    // As the program's minute timer does once the server is back (or the files another
+    // station held are free): what a job creation could not write or take out yet is
+    // done before the station stops.
+    for (int tries = 0; tries < 600 && wf::FinishPendingJobSteps(driver.process.station()) > 0; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (outage && driver.endings > 0) {
         std::fprintf(stderr, "station %d: %d operations ended the program during the outages\n",
                      driver.process.index(), driver.endings);

@@ -81,7 +81,8 @@ bool isSleepingDue(const SheetHead& head, qint16 desk, const QDateTime& now)
 
 bool isLostConnection(const FileError& e)
 {
-    return e.number() == err::BadFileNameOrNumber || e.number() == err::PathFileAccessError;
+    return e.number() == err::BadFileNameOrNumber || e.number() == err::PathFileAccessError ||
+                            e.number() == err::DeviceUnavailable;
 }
 
 // Every failure of the check beeps and lets waiting events run.

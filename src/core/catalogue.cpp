@@ -1,6 +1,7 @@
 #include "core/catalogue.h"
 
 #include "core/errors.h"
+#include "core/filefaults.h"
 #include "core/fileio.h"
 #include "core/filenames.h"
 #include "core/fileset.h"
@@ -220,8 +221,9 @@ int Catalogue::openOne(int number, const QString& storedPath, Access access, int
     if (storedPath.isEmpty() || !QFileInfo(withForwardSlashes(storedPath)).isAbsolute())
         return err::BadFileName;
     const QString path = resolveCaseInsensitive(storedPath);
-    if (!QFileInfo(folderOfPath(path)).isDir())
-        return err::PathNotFound;
+    // The open's own error is told: a folder that cannot be looked at is not a missing one.
+    if (const int failure = folderFailure(folderOfPath(path)))
+        return failure;
 
     OpenFile file;
     file.path = path;
@@ -509,6 +511,27 @@ void Catalogue::openGroup(OpenGroup group, bool locked)
     }
 }
 
+bool Catalogue::lookForFile(const QString& path, const QString& what)
+{
+    constexpr int Looks = 11;
+    constexpr int TicksBetween = 3;
+    for (;;) {
+        FileLook look;
+        for (int attempt = 1;; ++attempt) {
+            look = lookAtFile(path);
+            if (look.presence != Presence::OutOfReach)
+                return look.presence == Presence::There;
+            if (attempt >= Looks)
+                break;
+            station_.wait.WaitTicksForFile(TicksBetween);
+        }
+        const QString text = failureText(look.error, what);
+        if (!mainWindowUp_)
+            endWithMessage(text);
+        askToTryAgainOrFail(look.error, path, text + QStringLiteral("  "));
+    }
+}
+
 void Catalogue::askToTryAgainOrFail(int error, const QString& path, const QString& message)
 {
     if (unattended_ == 0
@@ -749,6 +772,8 @@ void Catalogue::setLength(int number, qint64 length)
             throw FileError(hold.refused(), file.path);
         settleWriteIntent(file.path, file.fd);
     }
+    if (const int fault = fileFault(FileCall::Write, file.path))
+        throw FileError(errorNumberFromErrno(fault), file.path);
     if (::ftruncate(file.fd, off_t(length)) != 0)
         throw FileError(errorNumberFromErrno(errno), file.path);
 }
@@ -760,6 +785,8 @@ qint64 Catalogue::lengthOf(int number) const
         throw FileError(err::BadFileNameOrNumber, QString::number(number));
     if (it->second.access == Access::TextRead)
         return it->second.text.size();
+    if (const int fault = fileFault(FileCall::Size, it->second.path))
+        throw FileError(errorNumberFromErrno(fault), it->second.path);
     struct stat st;
     if (::fstat(it->second.fd, &st) != 0)
         throw FileError(errorNumberFromErrno(errno), it->second.path);

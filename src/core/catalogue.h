@@ -160,6 +160,15 @@ public:
     // holds a file of the set.
     void FinishInterruptedSets(OpenGroup group);
 
+    // Whether a shared file is there, asked as an open procedure opens a file: while the
+    // file is out of reach it is looked at again (11 looks, 3 ticks apart); then, as a
+    // spent open, the failure message ("Wrenfield generated a -...- error while
+    // attempting to open your " + `what`) asks once the main window is up whether to try
+    // again, and No (or unattended work) throws OpenFailure; during start-up it ends the
+    // program. True when the file is there; false only when its folder answered and holds
+    // no such file. A file that cannot be reached is never taken for one that is not there.
+    bool lookForFile(const QString& path, const QString& what);
+
     // Opens a file of a procedure's own under a number outside the catalogue (or a
     // catalogue number that is free). Throws FileError: 55 when the number is bound.
     void openInPlace(int number, const QString& path, Access access, int recordLength = 0);

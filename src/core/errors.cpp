@@ -68,10 +68,17 @@ int errorNumberFromErrno(int e)
     case EMFILE:
     case ENFILE: return err::TooManyFiles;
     case EISDIR: return err::PathFileAccessError;
+    // A file server that is not answering: its files are out of reach for now. Never 52,
+    // which the close procedures take as a file that needs no closing.
     case ESTALE:
     case ENOTCONN:
     case EHOSTDOWN:
-    case ETIMEDOUT: return err::BadFileNameOrNumber;
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ETIMEDOUT: return err::DeviceUnavailable;
     case EXDEV: return err::CantRenameWithDifferentDrive;
     default: return err::PathFileAccessError;
     }

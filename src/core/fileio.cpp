@@ -1,6 +1,7 @@
 #include "core/fileio.h"
 
 #include "core/errors.h"
+#include "core/filefaults.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,6 +14,8 @@ namespace wf {
 
 qint64 readAllAt(int fd, char* into, qint64 count, qint64 offset, const QString& path)
 {
+    if (const int fault = fileFault(FileCall::Read, path))
+        throw FileError(errorNumberFromErrno(fault), path);
     qint64 done = 0;
     while (done < count) {
         const ssize_t n = ::pread(fd, into + done, size_t(count - done), off_t(offset + done));
@@ -29,6 +32,8 @@ qint64 readAllAt(int fd, char* into, qint64 count, qint64 offset, const QString&
 
 void writeAllAt(int fd, const char* from, qint64 count, qint64 offset, const QString& path)
 {
+    if (const int fault = fileFault(FileCall::Write, path))
+        throw FileError(errorNumberFromErrno(fault), path);
     qint64 done = 0;
     while (done < count) {
         const ssize_t n = ::pwrite(fd, from + done, size_t(count - done), off_t(offset + done));
@@ -43,6 +48,10 @@ void writeAllAt(int fd, const char* from, qint64 count, qint64 offset, const QSt
 int openRegularFile(const QString& path, int flags, int& failure, mode_t mode)
 {
     failure = 0;
+    if (const int fault = fileFault(FileCall::Open, path)) {
+        failure = errorNumberFromErrno(fault);
+        return -1;
+    }
     // A dangling link in the file's place would have the file made wherever it points.
     struct stat link;
     if ((flags & O_CREAT) && ::lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISLNK(link.st_mode) &&

@@ -1,6 +1,7 @@
 #include "core/filelock.h"
 
 #include "core/errors.h"
+#include "core/filefaults.h"
 #include "core/filenames.h"
 #include "core/station.h"
 #include "core/writeintent.h"
@@ -48,6 +49,10 @@ int LockTable::apply(Entry& entry)
     fl.l_whence = SEEK_SET;
     fl.l_start = 0;
     fl.l_len = 0;
+    // A lock taken on a server that does not answer fails; letting one go never does.
+    if (wanted != F_UNLCK)
+        if (const int fault = fileFault(FileCall::Lock, entry.path))
+            return errorNumberFromErrno(fault);
     if (::fcntl(entry.fd, F_OFD_SETLK, &fl) != 0) {
         const int e = errno;
         return (e == EAGAIN || e == EACCES) ? err::PermissionDenied : errorNumberFromErrno(e);
@@ -69,8 +74,8 @@ void LockTable::dropIfUnused(const QString& key)
 int LockTable::acquire(const QString& dataPath, LockMode mode)
 {
     const QString sidecar = lockSidecarPath(dataPath);
-    if (!QFileInfo(folderOfPath(sidecar)).isDir())
-        return err::PathNotFound;
+    if (const int failure = folderFailure(folderOfPath(sidecar)))
+        return failure;
     QString key = keyOf(dataPath);
     auto it = entries_.find(key);
     if (it == entries_.end()) {
@@ -83,6 +88,7 @@ int LockTable::acquire(const QString& dataPath, LockMode mode)
         if (it == entries_.end()) {
             it = entries_.emplace(key, Entry{}).first;
             it->second.fd = fd;
+            it->second.path = sidecar;
         } else {
             ::close(fd);
         }
@@ -173,8 +179,10 @@ void writeFileAtomically(const QString& path, const std::function<QByteArray()>&
 {
     const QString target = resolveCaseInsensitive(path);
     const QString folder = folderOfPath(target);
-    if (!QFileInfo(folder).isDir())
-        throw FileError(err::PathNotFound, target);
+    if (const int failure = folderFailure(folder))
+        throw FileError(failure, target);
+    if (const int fault = fileFault(FileCall::Write, target))
+        throw FileError(errorNumberFromErrno(fault), target);
     // What a replacement killed before its rename left is removed by the next one,
     // which holds the same lock. A write intent a killed station left is finished
     // and its done mark put on the disk first: the old file is then whole if this
@@ -217,12 +225,18 @@ void writeFileAtomically(const QString& path, const std::function<QByteArray()>&
     struct stat old;
     // The new file keeps the old one's permissions (mkstemp makes it private).
     ::fchmod(fd, ::stat(QFile::encodeName(target).constData(), &old) == 0 ? (old.st_mode & 07777) : 0664);
+    if (const int fault = fileFault(FileCall::Sync, target))
+        fail(fault);
     if (::fsync(fd) != 0)
         fail(errno);
     if (::close(fd) != 0) {
         const int e = errno;
         ::unlink(pattern.constData());
         throw FileError(errorNumberFromErrno(e), target);
+    }
+    if (const int fault = fileFault(FileCall::Rename, target)) {
+        ::unlink(pattern.constData());
+        throw FileError(errorNumberFromErrno(fault), target);
     }
     if (::rename(pattern.constData(), QFile::encodeName(target).constData()) != 0) {
         const int e = errno;

@@ -47,6 +47,7 @@ public:
 private:
     struct Entry {
         int fd = -1;
+        QString path; // the sidecar's
         int shared = 0;
         int exclusive = 0;
         short applied = -1;  // the lock type on the description now (-1: none yet)

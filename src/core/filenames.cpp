@@ -1,6 +1,7 @@
 #include "core/filenames.h"
 
 #include "core/errors.h"
+#include "core/filefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,7 +99,7 @@ QString findInFolder(const QString& folder, const QString& name)
 bool folderExists(const QString& folder)
 {
     const QString p = withForwardSlashes(folder);
-    if (!QDir::isAbsolutePath(p))
+    if (!QDir::isAbsolutePath(p) || fileFault(FileCall::Look, p))
         return false;
     return QFileInfo(resolveCaseInsensitive(p)).isDir();
 }
@@ -105,9 +107,100 @@ bool folderExists(const QString& folder)
 bool fileExists(const QString& path)
 {
     const QString p = withForwardSlashes(path);
-    if (!QDir::isAbsolutePath(p))
+    if (!QDir::isAbsolutePath(p) || fileFault(FileCall::Look, p))
         return false;
     return QFileInfo(resolveCaseInsensitive(p)).isFile();
+}
+
+namespace {
+
+// The look's error as an error number: a missing entry on the way is a missing path.
+int lookFailure(int errnoValue)
+{
+    return errnoValue == ENOENT || errnoValue == ENOTDIR ? err::PathNotFound : errorNumberFromErrno(errnoValue);
+}
+
+} // namespace
+
+int folderFailure(const QString& folder)
+{
+    const QString p = withForwardSlashes(folder);
+    if (!QDir::isAbsolutePath(p))
+        return err::PathNotFound;
+    if (const int fault = fileFault(FileCall::Look, p))
+        return lookFailure(fault);
+    struct stat st;
+    if (::stat(QFile::encodeName(resolveCaseInsensitive(p)).constData(), &st) != 0)
+        return lookFailure(errno);
+    return S_ISDIR(st.st_mode) ? 0 : err::PathNotFound;
+}
+
+FolderListing listFolder(const QString& folder)
+{
+    FolderListing listing;
+    const QString p = withForwardSlashes(folder);
+    if (const int fault = fileFault(FileCall::List, p)) {
+        listing.error = lookFailure(fault);
+        return listing;
+    }
+    DIR* dir = ::opendir(QFile::encodeName(p).constData());
+    if (!dir) {
+        listing.error = lookFailure(errno);
+        return listing;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0)
+                listing.error = errorNumberFromErrno(errno);
+            break;
+        }
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String(".."))
+            listing.names.push_back(name);
+    }
+    ::closedir(dir);
+    if (listing.error)
+        listing.names.clear();
+    return listing;
+}
+
+FileLook lookAtFile(const QString& path)
+{
+    const QString p = withForwardSlashes(path);
+    if (!QDir::isAbsolutePath(p) || p.endsWith(QLatin1Char('/')))
+        return {Presence::OutOfReach, err::PathNotFound};
+    if (const int fault = fileFault(FileCall::Look, p))
+        return {Presence::OutOfReach, lookFailure(fault)};
+    const QString folder = resolveCaseInsensitive(folderOfPath(p));
+    if (const int failure = folderFailure(folder))
+        return {Presence::OutOfReach, failure};
+    const auto lookAt = [](const QString& file) -> FileLook {
+        struct stat st;
+        if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+            return {Presence::OutOfReach, errno == ENOENT ? 0 : lookFailure(errno)};
+        if (!S_ISREG(st.st_mode))
+            return {Presence::OutOfReach, err::PathFileAccessError};
+        return {Presence::There, 0};
+    };
+    FileLook exact = lookAt(folder + nameOfPath(p));
+    if (exact.presence == Presence::There || exact.error != 0)
+        return exact;
+    // Not there as spelled: only a listing that answered can say it holds no other spelling.
+    const FolderListing listing = listFolder(folder);
+    if (listing.error)
+        return {Presence::OutOfReach, listing.error};
+    const QString name = nameOfPath(p);
+    for (const QString& entry : listing.names) {
+        if (entry.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const FileLook found = lookAt(folder + entry);
+        if (found.presence == Presence::OutOfReach && found.error == 0)
+            return {Presence::OutOfReach, err::PathNotFound}; // gone between the listing and the look
+        return found;
+    }
+    return {Presence::NotThere, 0};
 }
 
 bool isPlainFileName(const QString& name)

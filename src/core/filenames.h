@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "core/fileio.h"
 
@@ -33,6 +34,30 @@ QString resolveCaseInsensitive(const QString& path);
 // name, as does anything but a regular file and a file larger than `limit` (refused
 // before anything is allocated).
 QByteArray readWholeFile(const QString& path, qint64 limit = WholeFileLimit);
+
+// What a look at a shared file found. NotThere only when the file's folder answered a
+// listing and holds no entry of that name; OutOfReach on any other failure (the folder
+// missing or not answering, a look or listing that failed, something other than a
+// regular file in the file's place), with the error number of what failed. A file
+// server that stops answering says "no such file" to a plain existence test: a file
+// out of reach is never taken for one that is not there.
+enum class Presence { There, NotThere, OutOfReach };
+struct FileLook {
+    Presence presence = Presence::OutOfReach;
+    int error = 0; // the error number when out of reach
+};
+// One look, names matched ignoring case; no retry (Catalogue::lookForFile retries and asks).
+FileLook lookAtFile(const QString& path);
+// 0 when `folder` answers as a folder; PathNotFound when it is missing or something else
+// stands there; the error of the look when it could not be looked at.
+int folderFailure(const QString& folder);
+// The names in a folder, and whether the listing itself failed (its error number, else 0):
+// a listing that fails is never taken for an empty folder.
+struct FolderListing {
+    QStringList names;
+    int error = 0;
+};
+FolderListing listFolder(const QString& folder);
 
 // Existence tests as the folder rules need them: only absolute paths count (a
 // path whose drive is not configured never exists), names matched ignoring case.

@@ -1,6 +1,7 @@
 #include "core/writeintent.h"
 
 #include "core/errors.h"
+#include "core/filefaults.h"
 #include "core/filenames.h"
 #include "core/fileio.h"
 
@@ -96,6 +97,8 @@ QByteArray checksum(QByteArrayView body, bool firstForm = false)
 
 void syncData(int fd, const QString& path)
 {
+    if (const int fault = fileFault(FileCall::Sync, path))
+        throw FileError(errorNumberFromErrno(fault), path);
     while (::fdatasync(fd) != 0) {
         if (errno != EINTR)
             throw FileError(errorNumberFromErrno(errno), path);

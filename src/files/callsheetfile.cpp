@@ -195,7 +195,8 @@ bool WriteCllshtInfo(Station& station, int& n, const CallsheetRecord& record)
             n = slot;
             return true;
         } catch (const FileError& e) {
-            const bool lost = e.number() == err::BadFileNameOrNumber || e.number() == err::PathFileAccessError;
+            const bool lost = e.number() == err::BadFileNameOrNumber || e.number() == err::PathFileAccessError ||
+                            e.number() == err::DeviceUnavailable;
             if (lost && retries < 3) {
                 ++retries;
                 reopenCallsheetFile(station, true);
@@ -280,7 +281,8 @@ int SearchCallsheetFile(Station& station, const QString& target, int startSheet,
         station.wait.WaitTicks(1);
         if (++failures >= GivenUpAt)
             break;
-        if (*failure == err::PathFileAccessError || *failure == err::BadFileNameOrNumber || *failure == 0) {
+        if (*failure == err::PathFileAccessError || *failure == err::BadFileNameOrNumber ||
+            *failure == err::DeviceUnavailable || *failure == 0) {
             // The file was lost: it is closed, opened afresh and the scan begins again.
             cat.CloseCallsheetFile();
             cat.OpenCallsheetFile(false);

@@ -662,15 +662,22 @@ private:
 };
 
 // Runs `look` with the count of WipFile's slots and the last slot's number, under
-// WipFile's section: a renumbering by another station waits. No job file is a server
-// not there (yet), not a job gone.
+// WipFile's section: a renumbering by another station waits. WipFile is read as opened:
+// no slots only when its folder answered and holds no WipFile; out of reach, FileError.
 template <typename Look>
 auto underJobsSection(Station& station, Look look)
 {
-    const ExclusiveWriteSection jobs(station, station.paths.WipFilePath);
-    if (!fileExists(station.paths.WipFilePath))
-        throw FileError(err::PathNotFound, station.paths.WipFilePath);
-    return withJobSlots(station, look);
+    const QString& path = station.paths.WipFilePath;
+    const ExclusiveWriteSection jobs(station, path);
+    const FileLook found = lookAtFile(path);
+    if (found.presence == Presence::OutOfReach)
+        throw FileError(found.error, path);
+    if (found.presence == Presence::NotThere)
+        return look(qint64(0), qint32(0));
+    Catalogue& files = station.catalogue;
+    OpenForScope open = wipFileForScope(files);
+    const qint64 count = JobRecordCount(files);
+    return look(count, count > 0 ? slotInvoice(files, count) : 0);
 }
 
 // The kept take-backs of schedule entries: each whose job's creation is over and whose

@@ -14,6 +14,7 @@
 #include "jobs/unitdb.h"
 #include "jobs/wipmarking.h"
 #include "platform/cp1252.h"
+#include "support/failing_server.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <limits>
 #include <optional>
 
@@ -648,15 +650,21 @@ protected:
     {
         JobCreation::SetUp();
         addTwelveUnits(here, QStringLiteral("AMANA"));
+        netData = QFileInfo(here.paths.WipFilePath).absolutePath();
+        away = netData + QStringLiteral(".away");
+        here.catalogue.setMainWindowUp();
+        freshFiles();
+    }
+    // InvLog at 1234, job 1200 with its schedule line, nothing kept.
+    void freshFiles()
+    {
         writeInvLog(1234);
         writeJobs({1200});
         other.InvoiceNumber = 1200;
         other.Name = QStringLiteral("OTHER");
         other.AppointmentText = QStringLiteral("3/15 FRI 1-4");
         writeBytes(here.paths.SchdListPath, other.toRecord());
-        netData = QFileInfo(here.paths.WipFilePath).absolutePath();
-        away = netData + QStringLiteral(".away");
-        here.catalogue.setMainWindowUp();
+        QFile::remove(takeBackFile());
     }
     static NewJob cutJob()
     {
@@ -692,46 +700,67 @@ protected:
     QString takeBackFile() const { return PendingScheduleTakeBackPath(here.paths.NewJobPndPath); }
 };
 
-// The server stops answering between the schedule entry and the job record: the job is
-// not made, the message names the entry that stays and that the station takes it out;
-// with the server back the station's next look takes it out, and the second try makes
-// the job under the next number with one schedule entry and no word of another operator.
+// The server stops answering between the schedule entry and the job record (its folder
+// renamed away, or every call under it failing with EIO or ESTALE): the job is not
+// made, the message names the entry that stays and that the station takes it out; while
+// the server is away the station's looks keep it, once back the next look takes it out,
+// and the second try makes the job under the next number with one schedule entry.
 TEST_F(JobCreationCut, AServerGoneBeforeTheJobRecordHasTheScheduleEntryTakenOutOnceBack)
 {
-    NewJob job = cutJob();
-    first.dialogs.setFallback([&](const DialogRequest& request) {
-        if (unitMessage(request))
-            serverAway();
-        return DialogReply{int(Answer::No), QString(), true};
-    });
-    const JobCreationOutcome outcome = CreateNewJobRecords(here, job, true, false, {});
-    first.dialogs.setFallback({});
-    EXPECT_FALSE(outcome.jobRecord);
-    EXPECT_TRUE(outcome.scheduleEntry);
-    const QString told = first.dialogs.texts().last();
-    EXPECT_TRUE(told.startsWith(QLatin1String("The new job was not completely recorded: the job record could not be written")))
-        << told.toStdString();
-    EXPECT_TRUE(told.endsWith(QLatin1String("Written so far: the schedule entry.  This station takes the schedule entry "
-                                            "out again as soon as the schedule list can be opened again.")))
-        << told.toStdString();
-    EXPECT_EQ(FinishPendingJobSteps(here), 1);  // still away: kept
-    serverBack();
-    EXPECT_EQ(lineNumbers(), (QList<qint32>{1200, 1234}));
+    enum class Outage { FolderAway, Eio, Estale };
+    for (const Outage outage : {Outage::FolderAway, Outage::Eio, Outage::Estale}) {
+        SCOPED_TRACE(int(outage));
+        freshFiles();
+        first.dialogs.clear();
+        std::optional<test::FailingServer> failing;
+        if (outage != Outage::FolderAway)
+            failing.emplace(netData, outage == Outage::Eio ? EIO : ESTALE);
+        const auto goAway = [&] {
+            if (failing)
+                failing->down = true;
+            else
+                serverAway();
+        };
+        const auto comeBack = [&] {
+            if (failing)
+                failing->down = false;
+            else
+                serverBack();
+        };
+        NewJob job = cutJob();
+        first.dialogs.setFallback([&](const DialogRequest& request) {
+            if (unitMessage(request))
+                goAway();
+            return DialogReply{int(Answer::No), QString(), true};
+        });
+        const JobCreationOutcome outcome = CreateNewJobRecords(here, job, true, false, {});
+        first.dialogs.setFallback({});
+        EXPECT_FALSE(outcome.jobRecord);
+        EXPECT_TRUE(outcome.scheduleEntry);
+        const QString told = first.dialogs.texts().last();
+        EXPECT_TRUE(told.startsWith(QLatin1String("The new job was not completely recorded: the job record could not be written")))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QLatin1String("Written so far: the schedule entry.  This station takes the schedule "
+                                                "entry out again as soon as the schedule list can be opened again.")))
+            << told.toStdString();
+        EXPECT_EQ(FinishPendingJobSteps(here), 1);  // still away: kept
+        comeBack();
+        EXPECT_EQ(lineNumbers(), (QList<qint32>{1200, 1234}));
 
-    EXPECT_EQ(FinishPendingJobSteps(here), 0);
-    EXPECT_EQ(lineNumbers(), QList<qint32>{1200});
-    EXPECT_EQ(first.readFile(here.paths.SchdListPath), other.toRecord());
-    EXPECT_FALSE(QFileInfo::exists(takeBackFile()));
+        EXPECT_EQ(FinishPendingJobSteps(here), 0);
+        EXPECT_EQ(first.readFile(here.paths.SchdListPath), other.toRecord());
+        EXPECT_FALSE(QFileInfo::exists(takeBackFile()));
 
-    first.dialogs.clear();
-    NewJob again = cutJob();
-    again.Boxes[11] = QStringLiteral("MAYTAG");
-    EXPECT_TRUE(CreateNewJobRecords(here, again, true, false, {}).complete);
-    EXPECT_EQ(again.invoiceNumber(), 1235);
-    EXPECT_EQ(lineNumbers(), (QList<qint32>{1200, 1235}));
-    EXPECT_EQ(slotInvoices(), (std::vector<qint32>{1200, 1235}));
-    EXPECT_TRUE(first.dialogs.texts().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(takeBackFile()));
+        first.dialogs.clear();
+        NewJob again = cutJob();
+        again.Boxes[11] = QStringLiteral("MAYTAG");
+        EXPECT_TRUE(CreateNewJobRecords(here, again, true, false, {}).complete);
+        EXPECT_EQ(again.invoiceNumber(), 1235);
+        EXPECT_EQ(lineNumbers(), (QList<qint32>{1200, 1235}));
+        EXPECT_EQ(slotInvoices(), (std::vector<qint32>{1200, 1235}));
+        EXPECT_TRUE(first.dialogs.texts().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(takeBackFile()));
+    }
 }
 
 // The station stops between the schedule entry and the job record, and is started

@@ -680,6 +680,10 @@ auto underJobsSection(Station& station, Look look)
     return look(count, count > 0 ? slotInvoice(files, count) : 0);
 }
 
+// A station keeps a few kept records at most; a damaged file's many are taken a batch
+// a call, so that no call holds the program long.
+constexpr int KeptRecordsACall = 50;
+
 // The kept take-backs of schedule entries: each whose job's creation is over and whose
 // job does not hold its number (or, taken by another job, whatever holds it) has its
 // entry taken out. The number left.
@@ -693,13 +697,17 @@ int finishScheduleTakeBacks(Station& station)
         return 0;
     }
     int left = 0;
+    int taken = 0;
     for (qsizetype i = 0; i < kept.size();) {
+        if (taken == KeptRecordsACall)
+            return left + int(kept.size() - i);
         const PendingScheduleTakeBack takeBack = kept.at(i);
         if (creationUnderWay(station, takeBack.InvoiceNumber)) {
             ++left;
             ++i;
             continue;
         }
+        ++taken;
         try {
             underJobsSection(station, [&](qint64 count, qint32 last) {
                 const bool stands = invoiceInUse(station, takeBack.InvoiceNumber, count, last);
@@ -891,7 +899,6 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
 
 int FinishPendingJobSteps(Station& station)
 {
-    constexpr int PendingJobStepsACall = 50;
     // Written unattended: a file that cannot be opened leaves the rest for later,
     // told to nobody.
     const UnattendedOpens unattended(station.catalogue);
@@ -903,11 +910,9 @@ int FinishPendingJobSteps(Station& station)
             QFile::remove(pendingPath(station));
         return left;
     }
-    // A station keeps a few at most; a damaged file's many are taken a batch a call,
-    // so that no call holds the program long.
     int taken = 0;
     for (qsizetype i = 0; i < steps.size();) {
-        if (taken == PendingJobStepsACall)
+        if (taken == KeptRecordsACall)
             return left + int(steps.size() - i);
         const PendingJobSteps step = steps.at(i);
         // A job whose creation is still under way writes its own.

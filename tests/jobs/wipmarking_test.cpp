@@ -246,6 +246,31 @@ TEST_F(InvoiceNumberChange, AFileThatFollowsTheJobIsNeverLeftOutWhileOutOfReach)
     }
 }
 
+// The job's own number typed as its new one is no change: its department, schedule
+// lines and parts requests stay as they were, and WipFile gets no history line.
+TEST_F(InvoiceNumberChange, TheJobsOwnNumberChangesNothing)
+{
+    putFile(here.paths.DeptAsndPath,
+            assignmentRecord(10000, "A") + assignmentRecord(10010, "SERVICE") + assignmentRecord(10020, "C"));
+    putFile(here.paths.SchdListPath, scheduleLine(10010, "FIRST") + scheduleLine(10000, "OTHER"));
+    putFile(here.paths.PrtsRqstPath, partsRequest(10010, "ours"));
+    const QList<QString> files = {here.paths.WipFilePath, here.paths.DeptAsndPath, here.paths.SchdListPath,
+                                  here.paths.PrtsRqstPath};
+    QList<QByteArray> before;
+    for (const QString& path : files)
+        before << fileBytes(path);
+    for (const qint64 slot : {1, 2, 3}) {
+        const qint32 own = numbers()[size_t(slot - 1)];
+        SCOPED_TRACE(own);
+        EXPECT_EQ(ChangeJobInvoiceNumber(here, slot, own, own), QString());
+        for (qsizetype i = 0; i < files.size(); ++i)
+            EXPECT_EQ(fileBytes(files[i]), before[i]) << files[i].toStdString();
+    }
+    there.catalogue.OpenDepartmentFiles();
+    EXPECT_EQ(GetDepartmentForInvoice(there, 10010, false), QStringLiteral("SERVICE "));
+    there.catalogue.CloseDepartmentFiles();
+}
+
 // A station stopped between two renames of the change (after the department, after
 // the job, after the schedule lines): whichever file another station opens next, or
 // its schedule sort, finds the change whole, every record under the number the job

@@ -7,7 +7,9 @@
 #include "platform/ending.h"
 #include "shell/globalkeys.h"
 #include "program/ui/frmmdimenu.h"
+#include "callsheets/ui/callsheettyping.h"
 #include "support/qt_printers.h"
+#include "support/recording_sound.h"
 #include "support/test_station.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -566,6 +569,76 @@ TEST_F(CallsheetWindowTest, TheBoxesOfASheetThatIsNotEditableNeverKeepTheKeyboar
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), w(3).cmdMoreInfo);
     typedNowhere(3);
+}
+
+// A clerk clicks into another desk's sheet and types a telephone: every key beeps,
+// and the status line says once whose sheet it is; a sleeping sheet of this desk is
+// told of in its turn. Typing into this desk's Current sheet beeps nothing.
+TEST_F(CallsheetWindowTest, KeysTypedIntoASheetThatIsNotEditableBeepAndTheStatusLineSaysWhoseItIs)
+{
+    test::RecordingSound sound;
+    CallsheetRecord others = sheet(QStringLiteral("OTHER DESK"));
+    others.ActiveDesk = 2;
+    CallsheetRecord asleep = sheet(QStringLiteral("ASLEEP"));
+    asleep.Status = QStringLiteral("2");
+    writeSheets({others, asleep, sheet(QStringLiteral("MINE"))});
+    install();
+    QStatusBar* line = main->statusBar();
+    const auto clickInto = [&](int k, int box) {
+        QTest::mouseClick(w(k).txtBox[box]->viewport(), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+
+    clickInto(1, 3);
+    ASSERT_EQ(QApplication::focusWidget(), w(1).cmdMoreInfo);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("555-1234"));
+    EXPECT_EQ(sound.beeps, 8);
+    EXPECT_EQ(line->currentMessage(), QStringLiteral("Call Sheet # 1 is Bob's sheet: it is typed in at that desk, "
+                                                     "and nothing typed here is taken."));
+    EXPECT_TRUE(line->isVisible());
+    // Told once: further keys into the same sheet only beep.
+    line->clearMessage();
+    clickInto(1, 13);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("no heat"));
+    EXPECT_EQ(sound.beeps, 14) << "the blank passes unheard";
+    EXPECT_EQ(line->currentMessage(), QString());
+    EXPECT_EQ(w(1).txtBox[3]->text(), QString());
+    EXPECT_FALSE(set->page.CallsheetEdited);
+
+    clickInto(2, 0);
+    ASSERT_EQ(QApplication::focusWidget(), w(2).cmdMoreInfo);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    EXPECT_EQ(sound.beeps, 15);
+    EXPECT_EQ(line->currentMessage(), QStringLiteral("Call Sheet # 2 is this desk's sheet, marked Hibernate: nothing "
+                                                     "typed into it is taken until it is Current again."));
+
+    clickInto(3, 1);
+    ASSERT_EQ(QApplication::focusWidget(), w(3).txtBox[1]);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12 elm"));
+    EXPECT_EQ(w(3).txtBox[1]->text(), QStringLiteral("12 ELM"));
+    EXPECT_EQ(sound.beeps, 15);
+}
+
+TEST(CallsheetNotEditableNotice, NamesTheDeskOrTheStatus)
+{
+    const struct {
+        int sheet;
+        const char* desk;
+        const char* status;
+        const char* notice;
+    } cases[] = {
+        {7, "Cal's", "1", "Call Sheet # 7 is Cal's sheet: it is typed in at that desk, and nothing typed here is taken."},
+        {0, "Bob's", "1", "This call sheet is Bob's sheet: it is typed in at that desk, and nothing typed here is taken."},
+        {3, "", "3", "Call Sheet # 3 is this desk's sheet, marked Delete: nothing typed into it is taken until it is "
+                     "Current again."},
+        {4, "", "4", "Call Sheet # 4 is this desk's sheet, marked Job/Sale: nothing typed into it is taken until it is "
+                     "Current again."},
+        {5, "", "5", "Call Sheet # 5 is this desk's sheet, marked done: nothing typed into it is taken until it is "
+                     "Current again."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NotEditableSheetNotice(c.sheet, QString::fromLatin1(c.desk), QString::fromLatin1(c.status)),
+                  QString::fromLatin1(c.notice));
 }
 
 TEST_F(CallsheetWindowTest, RightClicksBelowATelephoneActOnThatTelephone)

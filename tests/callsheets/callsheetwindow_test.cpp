@@ -53,6 +53,21 @@ CallsheetRecord sheet(const QString& name)
     return r;
 }
 
+// A sheet of desk 2, and a sleeping sheet of this desk: neither editable here.
+CallsheetRecord otherDesksSheet()
+{
+    CallsheetRecord r = sheet(QStringLiteral("OTHER DESK"));
+    r.ActiveDesk = 2;
+    return r;
+}
+
+CallsheetRecord sleepingSheet()
+{
+    CallsheetRecord r = sheet(QStringLiteral("ASLEEP"));
+    r.Status = QStringLiteral("2");
+    return r;
+}
+
 // Call sheets for a station of three desks (this one desk 1), in a main window.
 class CallsheetWindowTest : public ::testing::Test {
 protected:
@@ -511,10 +526,8 @@ TEST_F(CallsheetWindowTest, PagingOntoASheetThatIsNotEditableLeavesNoCaretInItsB
 // button, and a letter typed then changes no box.
 TEST_F(CallsheetWindowTest, TheBoxesOfASheetThatIsNotEditableNeverKeepTheKeyboard)
 {
-    CallsheetRecord others = sheet(QStringLiteral("OTHER DESK"));
-    others.ActiveDesk = 2;
-    CallsheetRecord asleep = sheet(QStringLiteral("ASLEEP"));
-    asleep.Status = QStringLiteral("2");
+    const CallsheetRecord others = otherDesksSheet();
+    const CallsheetRecord asleep = sleepingSheet();
     writeSheets({others, asleep, sheet(QStringLiteral("MINE"))});
     install();
     ASSERT_EQ(set->page.PageFirstSheet, 1);
@@ -577,11 +590,7 @@ TEST_F(CallsheetWindowTest, TheBoxesOfASheetThatIsNotEditableNeverKeepTheKeyboar
 TEST_F(CallsheetWindowTest, KeysTypedIntoASheetThatIsNotEditableBeepAndTheStatusLineSaysWhoseItIs)
 {
     test::RecordingSound sound;
-    CallsheetRecord others = sheet(QStringLiteral("OTHER DESK"));
-    others.ActiveDesk = 2;
-    CallsheetRecord asleep = sheet(QStringLiteral("ASLEEP"));
-    asleep.Status = QStringLiteral("2");
-    writeSheets({others, asleep, sheet(QStringLiteral("MINE"))});
+    writeSheets({otherDesksSheet(), sleepingSheet(), sheet(QStringLiteral("MINE"))});
     install();
     QStatusBar* line = main->statusBar();
     const auto clickInto = [&](int k, int box) {

@@ -23,6 +23,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleHints>
+#include <QGuiApplication>
+#include <QImage>
 #include <QStatusBar>
 #include <QTest>
 
@@ -626,6 +629,55 @@ TEST_F(CallsheetWindowTest, KeysTypedIntoASheetThatIsNotEditableBeepAndTheStatus
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12 elm"));
     EXPECT_EQ(w(3).txtBox[1]->text(), QStringLiteral("12 ELM"));
     EXPECT_EQ(sound.beeps, 15);
+}
+
+// Whether an empty box draws a caret: any pixel of its inside darker than its grey or
+// white background is the caret's.
+bool caretDrawn(TextBox* box)
+{
+    const QImage image = box->viewport()->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+// The clerk clicks into this desk's sheet, then into a box of another desk's sheet,
+// then into the free sheet: only the box that has the keyboard shows a caret, none is
+// left blinking in a box the keyboard passed through or left.
+TEST_F(CallsheetWindowTest, OnlyTheBoxThatHasTheKeyboardShowsACaret)
+{
+    // A caret that does not blink, so that it shows whenever it is drawn at all.
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    writeSheets({otherDesksSheet(), sheet(QStringLiteral("MINE"))});
+    install();
+    const auto clickInto = [&](int k, int box) {
+        QTest::mouseClick(w(k).txtBox[box]->viewport(), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    const auto carets = [&] {
+        QStringList drawn;
+        for (int k = 1; k <= 3; ++k)
+            for (int i = 1; i < 14; ++i)
+                if (caretDrawn(w(k).txtBox[i]))
+                    drawn << QStringLiteral("%1:%2").arg(k).arg(i);
+        return drawn;
+    };
+
+    clickInto(2, 1);
+    ASSERT_EQ(QApplication::focusWidget(), w(2).txtBox[1]);
+    EXPECT_EQ(carets(), QStringList({"2:1"}));
+    clickInto(1, 13);
+    ASSERT_EQ(QApplication::focusWidget(), w(1).cmdMoreInfo);
+    EXPECT_EQ(carets(), QStringList());
+    clickInto(1, 6);
+    EXPECT_EQ(carets(), QStringList());
+    clickInto(3, 2);
+    ASSERT_EQ(QApplication::focusWidget(), w(3).txtBox[2]);
+    EXPECT_EQ(carets(), QStringList({"3:2"}));
+    QGuiApplication::styleHints()->setCursorFlashTime(flash);
 }
 
 TEST(CallsheetNotEditableNotice, NamesTheDeskOrTheStatus)

@@ -454,7 +454,7 @@ TEST_F(FundsWindow, AClickedCurrentItemIsEditedAndSavedOnlyBehindThePassword)
     EXPECT_EQ(QApplication::focusWidget(), w.txtKnd);
     const QStringList shown = {w.txtDtIn->text(), w.txtInv->text(), w.txtNm->text(), w.txtKnd->text(),
                                w.txtAmnt->text(), w.txtDtOut->text()};
-    EXPECT_EQ(shown, (QStringList{"04/01/26", "102", "Payer 102", "Cash", "40", ""}));
+    EXPECT_EQ(shown, (QStringList{"04/01/26", "00102", "Payer 102", "Cash", "40", ""}));
     EXPECT_FALSE(w.EditsMade);
     EXPECT_EQ(w.txtKnd->toolTip(), QStringLiteral("Type CASH or BANKCARD for a fund receipt, or only the check number for a check"));
 

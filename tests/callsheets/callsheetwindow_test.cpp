@@ -674,6 +674,13 @@ TEST_F(CallsheetWindowTest, OnlyTheBoxThatHasTheKeyboardShowsACaret)
     EXPECT_EQ(carets(), QStringList());
     clickInto(1, 6);
     EXPECT_EQ(carets(), QStringList());
+    // An extension of that sheet clicked into shows none either: it looks as before.
+    QLineEdit* extension = w(1).txtTelSffx[3];
+    const QImage before = extension->grab().toImage();
+    QTest::mouseClick(extension, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w(1).cmdMoreInfo);
+    EXPECT_EQ(extension->grab().toImage(), before);
     clickInto(3, 2);
     ASSERT_EQ(QApplication::focusWidget(), w(3).txtBox[2]);
     EXPECT_EQ(carets(), QStringList({"3:2"}));

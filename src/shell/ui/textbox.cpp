@@ -18,16 +18,6 @@ TextBox::TextBox(QWidget* parent)
     document()->setDocumentMargin(1);
 }
 
-void TextBox::focusInEvent(QFocusEvent* event)
-{
-    // The box's arrival handling may have passed the keyboard on already (a call sheet
-    // that is not editable sends it to its more-info button): the box, told of the
-    // leaving first, would otherwise take the arrival last and keep a caret blinking.
-    if (!hasFocus())
-        return;
-    QPlainTextEdit::focusInEvent(event);
-}
-
 void TextBox::setText(const QString& text)
 {
     QString shown = multiLine_ ? text : QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));

@@ -28,7 +28,6 @@ public:
     void setForeColor(const QColor& colour);
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 

@@ -297,6 +297,25 @@ TEST_F(SalesEntryWindow, EveryPendingLineSteppedOntoIsConfirmedAsItIs)
     EXPECT_EQ(w.LastEntryPos, 9 + rows.size());
 }
 
+// A second line on an invoice written with a leading zero is the session's second entry
+// on it, and asked about as such.
+TEST_F(SalesEntryWindow, ASecondLineOnAnInvoiceWithALeadingZeroIsQuestioned)
+{
+    setPassword();
+    frmSlsEnter& w = open(journalOf(12));
+    const QString line = QStringLiteral("AB,OKAFOR,02110,0,0,0,64.8,64.8,4");
+    for (int n = 0; n < 2; ++n) {
+        t.dialogs.answer(Answer::Ok, QStringLiteral("PayCode 4 entries (designating"));
+        givePassword();
+    }
+    t.dialogs.answerOption(2, QStringLiteral("You've already made an entry during this session on invoice # '02110'"));
+    enter(line);
+    enter(line);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(w.LastEntryPos, 10);
+    EXPECT_EQ(w.EntryPos, 11);
+}
+
 // A paid line, a billed line with its billing details, a discount and an abbreviated
 // pay code 3 entry typed, the discount stepped back to and changed, and saved: the
 // journal, the receivables, the jobs and the export are as laid out, and the window

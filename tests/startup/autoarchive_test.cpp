@@ -142,7 +142,6 @@ public:
     void showFirstCallsheetPage() override {}
     void checkCallsheetAlarms() override {}
     void colorActiveCallsheetWindow() override {}
-    void archiveCallsheets() override { note_("callsheets"); }
     void colorAllCallsheetWindows() override { note_("colours"); }
 
 private:
@@ -190,6 +189,7 @@ protected:
             // The question about a stale notice is answered Yes.
             return DialogReply{int(r.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok), QString(), true};
         });
+        entries.archiveCallsheets = step("callsheets");
         entries.archiveScheduleList = step("schedule");
         entries.purgeReceivables = step("receivables");
         entries.purgeParts = step("parts");
@@ -236,12 +236,7 @@ protected:
     MainTimers* timersB = nullptr;
     AutoArchiveEntries entries;
     QStringList ran;
-    RecordingPages pages{[this](const QString& what) {
-        if (what == "callsheets")
-            step(what)();
-        else
-            ran << what;
-    }};
+    RecordingPages pages{[this](const QString& what) { ran << what; }};
     QStringList captions;
     QList<QByteArray> noticeSeen;
     QList<bool> flagSeen;
@@ -386,6 +381,7 @@ TEST_F(AutoArchiveRun, AStepThatThrowsIsNotedUnderItsNameAndTheRunGoesOn)
         const char* step;
         QString line;
     } cases[] = {
+        {"callsheets", "Callsheets:  Error # 76 (Path not found)\r\n"},
         {"schedule", "ScheduleList:  Error # 76 (Path not found)\r\n"},
         {"receivables", "A/R File:  Error # 76 (Path not found)\r\n"},
         {"parts", "PartsProcess:  Error # 76 (Path not found)\r\n"},
@@ -399,7 +395,9 @@ TEST_F(AutoArchiveRun, AStepThatThrowsIsNotedUnderItsNameAndTheRunGoesOn)
         ran.clear();
         asked.clear();
         const QString step = QLatin1String(c.step);
-        if (step == "schedule")
+        if (step == "callsheets")
+            entries.archiveCallsheets = failing(step);
+        else if (step == "schedule")
             entries.archiveScheduleList = failing(step);
         else if (step == "receivables")
             entries.purgeReceivables = failing(step);

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -89,6 +90,31 @@ TEST(AutoArchiveReport, EachVariantReadsAsTheRunLeftIt)
     // The copy step's name ends in a colon, so its own fault line shows two.
     EXPECT_EQ(AutoArchiveFaultLine(autoarchive::UpdatingOthers, 76, "Path not found"),
               "UpdatingOthers::  Error # 76 (Path not found)\r\n");
+}
+
+// A step's stand-in for the dialogs keeps what would be shown for the report, answers as
+// Enter on the box would, and lets no open ask whether to try again (its default Yes
+// would try for ever while the server is away): the open fails its step at once. The
+// station's own dialogs come back after it.
+TEST(AutoArchiveReportDialogsTest, KeepWhatWouldBeShownAndLetNoOpenAsk)
+{
+    TestStation t;
+    Station& s = t.station();
+    s.catalogue.setMainWindowUp();
+    DialogHost* own = s.env.dialogs;
+    ASSERT_TRUE(QDir(t.netDataFolder()).removeRecursively());
+    QString lines;
+    {
+        AutoArchiveReportDialogs report(s);
+        EXPECT_EQ(s.env.dialogs->message(QStringLiteral("Proceed?"), Buttons::YesNoCancel, Icon::None, QString(), 1),
+                  Answer::No);
+        EXPECT_THROW(s.catalogue.OpenJobsCurrentFile(false), OpenFailure);
+        s.env.dialogs->tell(QStringLiteral("Told"));
+        lines = report.noteLines(QStringLiteral("Within X:  "));
+    }
+    EXPECT_EQ(lines, QStringLiteral("Within X:  Proceed?\r\nWithin X:  Told\r\n"));
+    EXPECT_EQ(s.env.dialogs, own);
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty());
 }
 
 TEST(AutoArchiveBackupCheck, TheStampsAgeInTenthsOfHoursChoosesTheBox)

@@ -1322,6 +1322,13 @@ TEST_F(InventoryCorrections, BySelectedItemEachDifferenceIsAskedAndRecorded)
              d.answer(Answer::No, QStringLiteral("This may be a good occasion for re-sorting"));
          },
          added("WP100", "Drain pump", 1006.25f, 1), {Movement("WP100", "SC", "OF", 1, 1006.25f, today)}},
+        {"an addition at a typed cost its value cannot be kept at", "WP100", "7",
+         [](ScriptedDialogHost& d) {
+             d.answer(Answer::No, QStringLiteral("Okay to add 2 Drain pump(s)"));
+             d.answerText(QStringLiteral("70000"), QStringLiteral("Indicate the per/item cost that SHOULD be assigned."));
+             d.answer(Answer::Ok, QStringLiteral("the file keeps amounts to the cent only up to 131,072.00"));
+         },
+         before, {}},
         {"an addition whose typed cost is cancelled", "WP100", "6",
          [](ScriptedDialogHost& d) {
              d.answer(Answer::No, QStringLiteral("Okay to add 1 Drain pump(s)"));
@@ -1332,6 +1339,12 @@ TEST_F(InventoryCorrections, BySelectedItemEachDifferenceIsAskedAndRecorded)
          [](ScriptedDialogHost& d) { d.answer(Answer::Cancel, QStringLiteral("Okay to add 1 Drain pump(s)")); }, before, {}},
         {"a part never received, its cost not given", "WP105", "2",
          [](ScriptedDialogHost& d) { d.cancelText(NoItemCostQuestion(QStringLiteral("WP105"))); }, before, {}},
+        {"a part never received at a cost asked beyond what the files hold", "WP105", "1",
+         [](ScriptedDialogHost& d) {
+             d.answerText(QStringLiteral("131072.01"), NoItemCostQuestion(QStringLiteral("WP105")));
+             d.answer(Answer::Ok, QStringLiteral("the file keeps amounts to the cent only up to 131,072.00"));
+         },
+         before, {}},
         {"a part never received at the cost asked", "WP105", "1",
          [](ScriptedDialogHost& d) {
              d.answerText(QStringLiteral("3"), NoItemCostQuestion(QStringLiteral("WP105")));

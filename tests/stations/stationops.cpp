@@ -11,6 +11,7 @@
 #include "core/filenames.h"
 #include "platform/cp1252.h"
 #include "core/filelock.h"
+#include "core/fileset.h"
 #include "core/records.h"
 #include "core/text.h"
 #include "platform/clock.h"
@@ -969,8 +970,14 @@ QString renumberJob(StationDriver& d, const QString&)
         changed.History =
             HistoryWithNewLine(station, changed.History, NumberChangeHistoryText(job.InvoiceNumber, wanted));
         WriteJobRecord(station.catalogue, slot, changed);
-    } else if (!ChangeJobInvoiceNumber(station, slot, job.InvoiceNumber, wanted).isEmpty()) {
-        return {};
+    } else {
+        try {
+            if (!ChangeJobInvoiceNumber(station, slot, job.InvoiceNumber, wanted).isEmpty())
+                return {};
+        } catch (const FileSetLeftToFinish&) {
+            // The server went away between the renames: the change stands, and the
+            // next opening of the job files finishes it.
+        }
     }
     // The window then brings the station's index of invoice numbers up to date; when
     // that index is busy the change still stands (the window tells the error).

@@ -75,6 +75,15 @@ public:
     std::function<QDateTime()> realNow;
     // The probe of the server drive.
     ServerProbe probe;
+    // When the file server stopped answering (invalid while it answers), and whether the
+    // clerk answered the Network Advisory of this outage with Yes or Cancel: from then on
+    // the ticks go on trying without asking again until the server answers.
+    QDateTime ServerAwaySince;
+    bool ServerAwayAcknowledged = false;
+
+signals:
+    // A tick found the server answering again while the Network Advisory stood.
+    void serverAnswered();
 
 private:
     struct Timer {
@@ -89,6 +98,7 @@ private:
     bool Timer1PartA();
     void ArchivingNotice();
     void NetworkAdvisory(const QString& drive);
+    void ServerAnswering();
     void Timer1PartB();
     bool TimedSave();
     void ScheduleArchivingReminder();
@@ -101,6 +111,7 @@ private:
     frmMDIMenu& main_;
     Station& station_;
     TimerDrive drive_;
+    bool advisoryShowing_ = false;
     std::array<Timer, TimerCount> timers_{};
 };
 

@@ -30,6 +30,9 @@ struct CallsheetPageState {
     int CallsheetCount = 0;
     bool CallsheetEdited = false;
     bool CallsheetsLoading = false;
+    // The sheet in use was given back from the edit kept when the program last ended
+    // without its server: the kept file goes once the sheet is saved.
+    bool KeptCallsheetShown = false;
     FileStamp CllShtFlStamp;
 
     // Index 1 to 4 by window; index 0 is not used.

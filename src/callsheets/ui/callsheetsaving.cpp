@@ -1,5 +1,7 @@
 #include "callsheets/ui/callsheetsaving.h"
 
+#include "callsheets/callsheetrecovery.h"
+
 #include "callsheets/ui/callsheetrefresh.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
@@ -244,6 +246,11 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
         if (isNew) {
             page.CallsheetCount = number;
             w->setCaption(CallsheetCaption(number));
+            // The edit given back from the kept file is in the call sheet file now.
+            if (page.KeptCallsheetShown) {
+                RemoveKeptCallsheet(station);
+                page.KeptCallsheetShown = false;
+            }
         }
         page.CallsheetEdited = false;
         renewSnapshot(windows, *w, record);

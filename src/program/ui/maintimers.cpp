@@ -1,5 +1,7 @@
 #include "program/ui/maintimers.h"
 
+#include "callsheets/ui/callsheetrecovery.h"
+#include "callsheets/ui/callsheetwindows.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filenames.h"
@@ -92,11 +94,6 @@ void closeTopMenus(frmMDIMenu& main)
 }
 
 } // namespace
-
-QString CallsheetRecoveryPath(const Station& station)
-{
-    return QDir(station.folders.LocalDataFolder).filePath(QStringLiteral("CllShtFl.Rcv"));
-}
 
 MainTimers::MainTimers(frmMDIMenu& main, Station& station, TimerDrive drive)
     : MainTimerControl(&main)
@@ -277,6 +274,10 @@ void MainTimers::ServerAnswering()
     ServerAwaySince = QDateTime();
     ServerAwayAcknowledged = false;
     caption.CaptionRefreshPending = true;
+    // An edit kept at an ending without the server (by another run of the program on
+    // this station) comes back once the server answers.
+    if (auto* windows = dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages()))
+        RestoreKeptCallsheet(*windows);
 }
 
 void MainTimers::NetworkAdvisory(const QString& drive)

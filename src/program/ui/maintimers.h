@@ -1,5 +1,6 @@
 #pragma once
 
+#include "callsheets/callsheetrecovery.h"
 #include "program/maintimers.h"
 #include "shell/ui/maintimercontrol.h"
 
@@ -117,8 +118,5 @@ private:
 
 // Makes the main window's timers (all off) and hands them to it.
 MainTimers& InstallMainTimers(frmMDIMenu& main, Station& station, TimerDrive drive = TimerDrive::Real);
-// Where an unsaved call sheet edit is kept when the program must end with the
-// server gone: CllShtFl.Rcv in the local data folder, one call sheet slot.
-QString CallsheetRecoveryPath(const Station& station);
 
 } // namespace wf

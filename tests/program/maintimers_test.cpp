@@ -496,6 +496,37 @@ TEST_F(MainTimersTest, AnAdvisoryStillUpWhenTheServerAnswersClosesByItself)
     EXPECT_EQ(ts.dialogs.pending(), 0);
 }
 
+// The program's box over the tick that asked it: that tick's timer stands still while it
+// waits, and the box has the timers look at the server itself.
+class AdvisoryBoxHost : public DialogHost {
+public:
+    DialogReply reply;
+    int asked = 0;
+    DialogReply ask(const DialogRequest& request) override
+    {
+        ++asked;
+        reply = AskNetworkAdvisoryForm(request);
+        return reply;
+    }
+};
+
+TEST_F(MainTimersTest, TheProgramsAdvisoryBoxClosesByItselfOnceTheServerAnswers)
+{
+    ts.station().ServerDrive = TestStation::serverDriveLetter();
+    ts.writeFile(QStringLiteral("server/marker"), "x");
+    test::FailingServer server(ts.serverRoot(), ESTALE);
+    AdvisoryBoxHost host;
+    ts.env.dialogs = &host;
+    server.down = true;
+    // The server answers again once the box stands.
+    QTimer::singleShot(0, [&server] { server.down = false; });
+    timers->Timer1_Timer();
+    ts.env.dialogs = &ts.dialogs;
+    EXPECT_EQ(host.asked, 1);
+    EXPECT_EQ(Answer(host.reply.button), Answer::None);
+    EXPECT_FALSE(timers->ServerAwaySince.isValid());
+}
+
 // The box itself, with real key presses: each underlined letter chooses its button,
 // Escape chooses Cancel, a key that names no button chooses none, and the box closes
 // by itself once the timers find the server answering.

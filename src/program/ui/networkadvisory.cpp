@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace wf {
@@ -85,11 +86,17 @@ DialogReply AskNetworkAdvisoryForm(const DialogRequest& request)
     }
     layout->addLayout(row);
     bool closedByItself = false;
-    if (timers)
+    // The timer whose tick asked stands still while its tick waits here: the box's own
+    // second hands the timers the look at the server.
+    QTimer look;
+    if (timers) {
         QObject::connect(timers, &MainTimers::serverAnswered, &box, [&box, &closedByItself] {
             closedByItself = true;
             box.done(QDialog::Rejected);
         });
+        QObject::connect(&look, &QTimer::timeout, timers, [timers] { timers->Timer1_Timer(); });
+        look.start(1000);
+    }
     box.exec();
     DialogReply reply;
     reply.button = int(closedByItself ? Answer::None : box.answer == Answer::None ? Answer::Cancel : box.answer);

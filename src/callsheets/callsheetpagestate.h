@@ -72,7 +72,8 @@ QString OriginDateText(double originTime);
 
 // Counts the failures of one page load. The first nine are each retried after two
 // ticks; from the tenth on, each one asks whether to disregard it, naming the sheet
-// being loaded: Yes skips the failing step, No or Cancel ends the program.
+// being loaded: Yes skips the failing step; anything else fails the load
+// (DisregardRepeatedFailure).
 class PageLoadFailures {
 public:
     explicit PageLoadFailures(Station& station);

@@ -166,7 +166,7 @@ TEST_F(ServerOutage, TheEditKeptAtANoToTheAdvisoryIsBackOnScreenAtTheNextStartAn
     // Started again with the server answering.
     program = std::make_unique<SampleProgram>(folder, QDateTime(OutageDay, QTime(10, 5)));
     SampleProgram& p = *program;
-    p.dialogs.answer(Answer::Ok, QStringLiteral("is back in call sheet window"));
+    p.dialogs.answer(Answer::Ok, QStringLiteral("is back on screen, not yet saved."));
     ASSERT_TRUE(p.start());
     EXPECT_EQ(p.dialogs.pending(), 0) << "the clerk was not told the sheet is back";
     CallsheetWindowSet& windows = p.callsheets();

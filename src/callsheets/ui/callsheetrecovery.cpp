@@ -68,8 +68,7 @@ bool RestoreKeptCallsheet(CallsheetWindowSet& windows)
     windows.ColorAllCallsheetWindows();
     windows.giveFocus(k);
     dialogs.tell(QStringLiteral("The call sheet you were editing when Wrenfield ended without its fileServer is back "
-                                "in call sheet window ")
-                     + QString::number(k) + QStringLiteral(", not yet saved."),
+                                "on screen, not yet saved."),
                  Icon::Information, KeptCallsheetTitle);
     return true;
 }

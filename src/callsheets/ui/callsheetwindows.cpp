@@ -224,9 +224,24 @@ void CallsheetWindowSet::giveFocus(int number)
 void CallsheetWindowSet::LoadCallsheetPage(bool FileIsOpen)
 {
     Catalogue& files = station_.catalogue;
-    page.CallsheetsLoading = true;
     if (!FileIsOpen)
         files.OpenCallsheetFile(false);
+    page.CallsheetsLoading = true;
+    // A load that fails (the clerk chose not to disregard a failure) gives back the file
+    // it opened and leaves the windows to the clerk again.
+    struct LoadEnd {
+        CallsheetWindowSet& set;
+        bool closeFile;
+        bool finished = false;
+        ~LoadEnd()
+        {
+            if (finished)
+                return;
+            set.page.CallsheetsLoading = false;
+            if (closeFile)
+                set.station().catalogue.CloseCallsheetFile();
+        }
+    } end{*this, !FileIsOpen};
     PageLoadFailures failures(station_);
 
     failures.run(page.PageFirstSheet, [&] {
@@ -247,6 +262,7 @@ void CallsheetWindowSet::LoadCallsheetPage(bool FileIsOpen)
     // Taken while the file is still open, so still held against other stations'
     // writes: a write that comes after this stamp changes the file's time and is seen.
     page.CllShtFlStamp = TakeFileStamp(station_.paths.CllShtFlPath);
+    end.finished = true;
     if (!FileIsOpen)
         files.CloseCallsheetFile();
     page.CallsheetEdited = false;

@@ -585,10 +585,11 @@ void MainTimers::EndTemporaryDesk()
     CallsheetPages* pages = main_.callsheetPages();
     if (pages && pages->hasUnsavedEdits() && (!TimedSave() || pages->hasUnsavedEdits()))
         return;
-    main_.values.TemporaryDeskMinutes = 0;
     // The local settings hold the station's own name; the network settings then
-    // give it back its own desk.
+    // give it back its own desk. When they cannot be read now (the server away), the
+    // temporary desk stays and the next minute asks again.
     GetLocalValues(station_);
+    main_.values.TemporaryDeskMinutes = 0;
     if (pages)
         pages->deskAssignmentChanged();
     else

@@ -33,6 +33,8 @@ struct CallsheetPageState {
     // The sheet in use was given back from the edit kept when the program last ended
     // without its server: the kept file goes once the sheet is saved.
     bool KeptCallsheetShown = false;
+    // A save of the sheet in use is under way (its questions let other handlers run).
+    bool CallsheetSaving = false;
     FileStamp CllShtFlStamp;
 
     // Index 1 to 4 by window; index 0 is not used.

@@ -228,8 +228,8 @@ TEST_F(ServerOutage, ADamagedOrForeignKeptFileIsToldAndSetAside)
     }
 }
 
-// One save that fails asks once: the question box takes the activation from the call
-// sheet window, whose deactivation would save again and stack a second question.
+// One save that fails asks once: a save asked for while its question stands (a handler
+// that ran meanwhile, as the box took the activation) is that same save and asks nothing.
 TEST_F(ServerOutage, ASaveThatFailsAsksWhetherToTryAgainOnce)
 {
     SampleProgram& p = *program;
@@ -245,9 +245,10 @@ TEST_F(ServerOutage, ASaveThatFailsAsksWhetherToTryAgainOnce)
     p.dialogs.setFallback([&](const DialogRequest& request) {
         if (request.title == QStringLiteral("Network Advisory"))
             return DialogReply{int(Answer::Yes), QString(), true};
-        if (request.text.contains(QStringLiteral("Do you wish to try again?")))
-            ++asked;
-        else
+        if (request.text.contains(QStringLiteral("Do you wish to try again?"))) {
+            if (++asked == 1)
+                EXPECT_FALSE(p.callsheets().saveEdits());
+        } else
             ADD_FAILURE() << "unexpected dialog: " << request.text.toStdString();
         return DialogReply{int(Answer::No), QString(), true};
     });

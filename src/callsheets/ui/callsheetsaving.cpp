@@ -188,6 +188,15 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
     Station& station = windows.station();
     DialogHost& dialogs = *station.env.dialogs;
     CallsheetPageState& page = windows.page;
+    // A save asked for while one is under way (from a handler that ran while the first
+    // one's question stood) is that save: one failure asks once.
+    if (page.CallsheetSaving)
+        return false;
+    page.CallsheetSaving = true;
+    const struct SavingMark {
+        bool& flag;
+        ~SavingMark() { flag = false; }
+    } saving{page.CallsheetSaving};
 
     // Whatever reached the boxes of a sheet that is not editable here is never written
     // over the file's sheet; its notes, status and desk are, with the boxes as loaded,

@@ -188,15 +188,6 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
     Station& station = windows.station();
     DialogHost& dialogs = *station.env.dialogs;
     CallsheetPageState& page = windows.page;
-    // A save asked for while one is under way (from a handler that ran while the first
-    // one's question stood) is that save: one failure asks once.
-    if (page.CallsheetSaving)
-        return false;
-    page.CallsheetSaving = true;
-    const struct SavingMark {
-        bool& flag;
-        ~SavingMark() { flag = false; }
-    } saving{page.CallsheetSaving};
 
     // Whatever reached the boxes of a sheet that is not editable here is never written
     // over the file's sheet; its notes, status and desk are, with the boxes as loaded,
@@ -214,6 +205,16 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
 
     if (SaveRefusedInBackupView(station))
         return false;
+    // A save asked for while this one writes (from a handler that runs while its question
+    // stands) is this save: one failure asks once. The deLete option's own save above
+    // comes before.
+    if (page.CallsheetSaving)
+        return false;
+    page.CallsheetSaving = true;
+    const struct SavingMark {
+        bool& flag;
+        ~SavingMark() { flag = false; }
+    } saving{page.CallsheetSaving};
     QString point = QStringLiteral("4");
     try {
         SavingSection section(windows);
@@ -278,6 +279,8 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
         return false;
     }
 
+    // The write is over: what the advisories' handlers save is a save of its own.
+    page.CallsheetSaving = false;
     windows.checkCallsheetAlarms();
     showAdvisories(windows);
     return true;

@@ -1,6 +1,7 @@
 #include "journals/ui/frmarread.h"
 
 #include "core/asking.h"
+#include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filenames.h"
 #include "core/format.h"
@@ -717,8 +718,13 @@ void frmAR_Read::cmdPurge_Click()
 {
     // The button is always the clerk's (the nightly run purges without the window), so
     // it asks and shows even while a run elsewhere has the archiving flag set.
-    if (!fileExists(station_.paths.ARFilePath))
+    try {
+        if (!station_.catalogue.lookForFile(station_.paths.ARFilePath, QStringLiteral("ARFiles.")))
+            return;
+    } catch (const OpenFailure&) {
+        // Asked about the file and not tried again: no purge now, the button stays.
         return;
+    }
     if (EditsPending && SaveEdits(false) == SaveOutcome::Stay)
         return;
     if (station_.env.dialogs->message(ArPurgeQuestion, Buttons::YesNo) != Answer::Yes)

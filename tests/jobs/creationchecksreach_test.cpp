@@ -136,8 +136,7 @@ TEST(CreationChecksReach, AFileOutOfReachAtTheLookIsWaitedForAndTheCheckIsMade)
         scriptCheckAnswer(ts, c);
         EXPECT_FALSE(c.check(ts)) << "the check was skipped";
         EXPECT_FALSE(run.down) << "nothing waited for the file";
-        ASSERT_FALSE(ts.dialogs.transcript().isEmpty());
-        EXPECT_TRUE(ts.dialogs.transcript().last().text.contains(QLatin1String(c.asked)));
+        EXPECT_TRUE(ts.dialogs.lastText().contains(QLatin1String(c.asked)));
         for (const DialogRequest& d : ts.dialogs.transcript())
             EXPECT_FALSE(d.text.contains(QLatin1String("holds no zones")) || d.text.contains(QLatin1String("skipped")))
                 << d.text.toStdString();
@@ -159,8 +158,7 @@ TEST(CreationChecksReach, AFileAwayForGoodStopsTheCreationAfterOneQuestion)
                                      .arg(QLatin1String(c.what));
         ts.dialogs.answer(Answer::No, question);
         EXPECT_FALSE(c.check(ts)) << "the creation went on without its check";
-        ASSERT_FALSE(ts.dialogs.transcript().isEmpty());
-        EXPECT_EQ(ts.dialogs.transcript().last().text, question);
+        EXPECT_EQ(ts.dialogs.lastText(), question);
         int questions = 0;
         for (const DialogRequest& d : ts.dialogs.transcript())
             questions += d.text.contains(QLatin1String("Do you wish to try again?")) ? 1 : 0;

@@ -818,38 +818,43 @@ TEST_F(InvPrintWindow, APulledNumberBelowTheLastJobIsStoppedAtTheSequenceWarning
 // warning and made a job under a number below the last one.
 TEST_F(InvPrintWindow, TheCounterAndTheSequenceCheckWaitForAFileAMomentOutOfReach)
 {
-    writeOtherJob(50);
-    station().catalogue.setMainWindowUp();
-    install({typedCall()});
-    bool down = false;
-    QString downName;
-    test::FailingServer server(ts.netDataFolder());
-    server.downFor = [&](FileCall, const QString& path) { return down && path.endsWith(downName, Qt::CaseInsensitive); };
-    ts.ticks.onTick = [&](qint64) { down = false; };
-
-    // InvLog out of reach as the window opens: the number is read once it answers.
-    downName = QStringLiteral("/InvLog");
-    down = true;
-    declineStreet();
-    altJ([&](frmInvPrint& f) {
-        EXPECT_EQ(f.txtInvNmbr->text(), QStringLiteral("00042"));
-        EXPECT_FALSE(down);
-        // JobsCurrent out of reach as OK looks at its last job: the warning is asked.
-        downName = QStringLiteral("/WipFile");
-        down = true;
-        QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
-        ts.dialogs.answerOption(1, QStringLiteral("does not sequentially follow"));
-        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
-        EXPECT_FALSE(down);
-        EXPECT_FALSE(f.cmdPrint->isEnabled());
-        QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
-    });
-    for (const DialogRequest& d : ts.dialogs.transcript())
-        EXPECT_FALSE(d.text.contains(QLatin1String("There is no file"))) << d.text.toStdString();
-    EXPECT_EQ(jobs().size(), 1) << "a job was made under a number below the last";
-    EXPECT_TRUE(schedule().isEmpty());
-    EXPECT_EQ(ts.dialogs.pending(), 0);
-    EXPECT_EQ(ts.ending.endings(), 0);
+    for (const bool counter : {true, false}) {
+        SCOPED_TRACE(counter ? "InvLog as the window opens" : "JobsCurrent as OK looks at its last job");
+        QFile::remove(station().paths.WipFilePath);
+        QFile::remove(station().paths.SchdListPath);
+        writeInvPrintFile(station().paths.InvLogPath, invPrintCounterBytes(42));
+        writeOtherJob(50);
+        station().catalogue.setMainWindowUp();
+        install({typedCall()});
+        bool down = false;
+        const QString downName = counter ? QStringLiteral("/InvLog") : QStringLiteral("/WipFile");
+        test::FailingServer server(ts.netDataFolder());
+        server.downFor = [&](FileCall, const QString& path) {
+            return down && path.endsWith(downName, Qt::CaseInsensitive);
+        };
+        ts.ticks.onTick = [&](qint64) { down = false; };
+        down = counter;
+        declineStreet();
+        altJ([&](frmInvPrint& f) {
+            EXPECT_EQ(f.txtInvNmbr->text(), QStringLiteral("00042"));
+            EXPECT_FALSE(down);
+            down = !counter;
+            QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
+            ts.dialogs.answerOption(1, QStringLiteral("does not sequentially follow"));
+            QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+            EXPECT_FALSE(down);
+            EXPECT_FALSE(f.cmdPrint->isEnabled());
+            QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        });
+        ts.ticks.onTick = nullptr;
+        for (const DialogRequest& d : ts.dialogs.transcript())
+            EXPECT_FALSE(d.text.contains(QLatin1String("There is no file"))) << d.text.toStdString();
+        EXPECT_EQ(jobs().size(), 1) << "a job was made under a number below the last";
+        EXPECT_TRUE(schedule().isEmpty());
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        EXPECT_EQ(ts.ending.endings(), 0);
+        ts.dialogs.clear();
+    }
 }
 
 // Away for good: the user is asked once about the file, No closes the window without

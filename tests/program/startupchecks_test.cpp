@@ -1,6 +1,7 @@
 #include "program/startupchecks.h"
 
 #include "core/catalogue.h"
+#include "core/filefaults.h"
 #include "core/fileset.h"
 #include "core/station.h"
 #include "files/cstmrdbs.h"
@@ -10,6 +11,7 @@
 #include "program/ui/frmstartup.h"
 #include "program/ui/frmmdimenu.h"
 #include "shell/ui/frmnarrate.h"
+#include "support/failing_server.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
@@ -603,6 +605,25 @@ TEST_F(ShippedFiles, OnlyAnInstallCopyOfTheDeliveredDateIsCleared)
         EXPECT_EQ(shipped[i].delivered, files()[i].delivered);
         EXPECT_EQ(shipped[i].serverPath.compare(files()[i].serverPath, Qt::CaseInsensitive), 0);
     }
+}
+
+// The office's own custom form out of reach at the look: never taken for a missing one,
+// which the install folder's copy would be written over; the work stops, told by the
+// file's error, and both copies stay.
+TEST_F(ShippedFiles, AServerFileOutOfReachIsNotReplacedByTheInstallCopy)
+{
+    at(QStringLiteral("server/Wf/Netdata/custom.frm"), "office custom", QDate(2001, 1, 1));
+    const QString install = at(QStringLiteral("install/CUSTOM.FRM"), "shipped custom", QDate(2000, 4, 17));
+    test::FailingServer server(t.netDataFolder());
+    server.downFor = [](FileCall call, const QString& path) {
+        return call == FileCall::Look && path.endsWith(QLatin1String("/custom.frm"), Qt::CaseInsensitive);
+    };
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Encountered error # 57 while running the "
+                                                "'CopySomeFilesIfNEeededToFileServerNetFolder' procedure."));
+    CopyShippedFilesToServer(t.station(), t.installFolder(), {files()[2]});
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.readFile(files()[2].serverPath), QByteArray("office custom"));
+    EXPECT_TRUE(QFile::exists(install));
 }
 
 TEST_F(ShippedFiles, AFailureIsToldAndEndsTheWork)

@@ -194,6 +194,7 @@ ReceivablesPurgeRun RunReceivablesPurge(Station& station)
         run.outcome = PurgeSettledReceivables(station);
     } catch (const FileError& error) {
         run.failure = error;
+        run.failureAsked = dynamic_cast<const OpenFailure*>(&error) != nullptr;
         run.failedPath = error.fileName().isEmpty() ? station.paths.ARFilePath : error.fileName();
     }
     return run;

@@ -731,7 +731,9 @@ void frmAR_Read::cmdPurge_Click()
         return;
     const ReceivablesPurgeRun run = RunReceivablesPurge(station_);
     if (run.failure) {
-        TellRecordWriteFailure(station_, run.failedPath, *run.failure);
+        // An open the user was asked about, and chose not to try again, was told by that question.
+        if (!run.failureAsked)
+            TellRecordWriteFailure(station_, run.failedPath, *run.failure);
         return;
     }
     if (run.outcome.ran)

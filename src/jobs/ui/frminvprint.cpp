@@ -1020,13 +1020,19 @@ void frmInvPrint::cmdPrint_Click()
         const JobCreationOutcome outcome =
             CreateNewJobRecords(station, job, false, departments, [] { return true; });
         if (!outcome.jobRecord) {
-            // A typed number another job holds: nothing of the job stands, the
-            // window waits for another number.
+            // A typed number another job holds, or a failure the creation told: nothing
+            // of the job stands, the window waits for another try. A pulled number is
+            // spent on this window's own try: the box keeps it as the number in line.
+            if (!typed) {
+                SpentInvNmbr = job.invoiceNumber();
+                NextInvNmbr = SpentInvNmbr;
+            }
             refuse();
             return;
         }
         NewRcrdNmbr = job.NewRcrdNmbr;
-        if (!typed && job.invoiceNumber() != NextInvNmbr)
+        const qint32 expected = SpentInvNmbr != 0 ? SpentInvNmbr + 1 : NextInvNmbr;
+        if (!typed && job.invoiceNumber() != expected)
             dialogs.tell(QStringLiteral("Another operator used the Invoice Number that you first pulled.  Your ticket "
                                         "was created with the next available number?"),
                          Icon::None, QStringLiteral("Just so you know"));

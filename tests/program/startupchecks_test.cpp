@@ -607,22 +607,38 @@ TEST_F(ShippedFiles, OnlyAnInstallCopyOfTheDeliveredDateIsCleared)
     }
 }
 
-// The office's own custom form out of reach at the look: never taken for a missing one,
-// which the install folder's copy would be written over; the work stops, told by the
-// file's error, and both copies stay.
+// The office's own custom form out of reach at the look (a share away says "no such
+// file") and back by the write: taken for missing, the install folder's copy was written
+// over the office's form and removed. The work stops instead, told by the file's error,
+// and both copies stay.
 TEST_F(ShippedFiles, AServerFileOutOfReachIsNotReplacedByTheInstallCopy)
 {
-    at(QStringLiteral("server/Wf/Netdata/custom.frm"), "office custom", QDate(2001, 1, 1));
+    const QString office = at(QStringLiteral("server/Wf/Netdata/custom.frm"), "office custom", QDate(2001, 1, 1));
     const QString install = at(QStringLiteral("install/CUSTOM.FRM"), "shipped custom", QDate(2000, 4, 17));
+    const QString away = office + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(office, away));
+    bool down = true;
+    const auto comeBack = [&] {
+        if (!down)
+            return;
+        down = false;
+        QFile::rename(away, office);
+    };
     test::FailingServer server(t.netDataFolder());
-    server.downFor = [](FileCall call, const QString& path) {
-        return call == FileCall::Look && path.endsWith(QLatin1String("/custom.frm"), Qt::CaseInsensitive);
+    server.downFor = [&](FileCall call, const QString& path) {
+        if (!down || !path.contains(QLatin1String("/custom.frm"), Qt::CaseInsensitive))
+            return false;
+        if (call == FileCall::Look)
+            return true;
+        comeBack();
+        return false;
     };
     t.dialogs.answer(Answer::Ok, QStringLiteral("Encountered error # 57 while running the "
                                                 "'CopySomeFilesIfNEeededToFileServerNetFolder' procedure."));
     CopyShippedFilesToServer(t.station(), t.installFolder(), {files()[2]});
+    comeBack();
     EXPECT_EQ(t.dialogs.pending(), 0);
-    EXPECT_EQ(t.readFile(files()[2].serverPath), QByteArray("office custom"));
+    EXPECT_EQ(t.readFile(office), QByteArray("office custom"));
     EXPECT_TRUE(QFile::exists(install));
 }
 

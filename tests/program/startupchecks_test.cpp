@@ -545,6 +545,23 @@ TEST_F(IndexFreshness, AnotherStationsNoticeDefersTheCheck)
     EXPECT_TRUE(QFile::exists(a.station().paths.ArchvngNtcPath));
 }
 
+// Another station's notice out of reach at the look: taken for none, the fetch was
+// offered (and on Yes this station posted its own notice over the other's). The check
+// is deferred as for a notice that is there.
+TEST_F(IndexFreshness, ANoticeOutOfReachDefersTheCheckToo)
+{
+    writeSet(a, 2, 'a', 500);
+    writeSet(b, 3, 'b', 0);
+    const QString notice = a.writeFile(QStringLiteral("server/Wf/Netdata/Archvng.Ntc"), "Bob Jones\r\nother-installation\r\n");
+    test::FailingServer server(a.netDataFolder());
+    server.downFor = [](FileCall call, const QString& path) {
+        return call == FileCall::Look && path.endsWith(QLatin1String("/Archvng.Ntc"), Qt::CaseInsensitive);
+    };
+    CheckOnCstmrDbaseIndexes(a.station(), windows());
+    EXPECT_TRUE(a.dialogs.transcript().isEmpty()) << a.dialogs.lastText().toStdString();
+    EXPECT_EQ(a.readFile(notice), QByteArray("Bob Jones\r\nother-installation\r\n"));
+}
+
 // ---- Shipped files on the server -----------------------------------------------------
 
 class ShippedFiles : public testing::Test {

@@ -201,8 +201,8 @@ TEST_F(InvPrintWindow, EachActionAndLearningStepFromTheCounterAt42)
         {0, "optNoPrint", "00042", 42, 5, 43, nullptr},
         {0, "optPrintOnly", "", 0, 2, 42, "Unable to find a"},
         {0, "optChngStts", "", 0, 5, 42, nullptr},
-        {1, "optPrintOnly", "42", 0, 5, 43, "Unable to find a"},
-        {2, "optPrintOnly", "42", 0, 5, 43, "Unable to find a"},
+        {1, "optPrintOnly", "00042", 0, 5, 43, "Unable to find a"},
+        {2, "optPrintOnly", "00042", 0, 5, 43, "Unable to find a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " at step " + std::to_string(c.step));
@@ -249,14 +249,26 @@ TEST_F(InvPrintWindow, AnotherStationPullingTheNumberMeanwhileGivesTheNextAndSay
 {
     install({typedCall()});
     declineStreet();
+    // The number box, as the clerk sees it behind the notice: the number the job took,
+    // in five digits as every invoice number is shown.
+    QString boxBehindNotice;
     altJ([&](frmInvPrint& f) {
         EXPECT_EQ(f.txtInvNmbr->text(), QStringLiteral("00042"));
         TestStation other(ts);
         EXPECT_EQ(PullInvoiceNumber(other.station()), 42);
         QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
-        ts.dialogs.answer(Answer::Ok, QStringLiteral("Another operator used the Invoice Number"));
+        ts.dialogs.setFallback([&](const DialogRequest& request) {
+            EXPECT_TRUE(request.text.startsWith(QStringLiteral("Another operator used the Invoice Number")));
+            boxBehindNotice = f.txtInvNmbr->text();
+            DialogReply reply;
+            reply.button = int(Answer::Ok);
+            reply.accepted = true;
+            return reply;
+        });
         QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+        ts.dialogs.setFallback({});
     });
+    EXPECT_EQ(boxBehindNotice, QStringLiteral("00043"));
     ASSERT_EQ(jobs().size(), 1);
     EXPECT_EQ(jobs()[0].InvoiceNumber, 43);
     EXPECT_EQ(schedule()[0].InvoiceNumber, 43);
@@ -847,7 +859,7 @@ TEST_F(InvPrintWindow, APulledNumberBelowTheLastJobIsStoppedAtTheSequenceWarning
         EXPECT_EQ(ts.dialogs.transcript().last().title, QStringLiteral("WARNING!"));
         // The number is spent; only Cancel is left.
         EXPECT_FALSE(f.cmdPrint->isEnabled());
-        EXPECT_EQ(f.txtInvNmbr->text(), QStringLiteral("42"));
+        EXPECT_EQ(f.txtInvNmbr->text(), QStringLiteral("00042"));
         QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
     });
     EXPECT_EQ(invLog(), 43);

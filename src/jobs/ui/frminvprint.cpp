@@ -593,7 +593,7 @@ void frmInvPrint::optPrintOnly_Click()
     DisOrEnableTechOptions(false);
     txtInvDt->setText(InvoiceDate);
     const int step = station_.net.LearningStepLevel;
-    txtInvNmbr->setText((step == 1 || step == 2) && NextInvNmbr != 0 ? QString::number(NextInvNmbr) : QString());
+    txtInvNmbr->setText((step == 1 || step == 2) && NextInvNmbr != 0 ? FormatInvoiceNumber(NextInvNmbr) : QString());
     if (isVisible())
         cmdPrint->setFocus();
 }
@@ -775,7 +775,7 @@ void frmInvPrint::printOnly(bool fullInvoice)
     } else {
         if (ConvertToNumber(txtInvNmbr->text()).value_or(0) != 0) {
             try {
-                const QString pulled = QString::number(PullInvoiceNumber(station));
+                const QString pulled = FormatInvoiceNumber(PullInvoiceNumber(station));
                 if (pulled != txtInvNmbr->text())
                     txtInvNmbr->setText(pulled);
             } catch (const FileError& error) {
@@ -962,7 +962,7 @@ void frmInvPrint::cmdPrint_Click()
     }
     if (!typed) {
         try {
-            txtInvNmbr->setText(QString::number(PullInvoiceNumber(station)));
+            txtInvNmbr->setText(FormatInvoiceNumber(PullInvoiceNumber(station)));
         } catch (const FileError& error) {
             TellRecordWriteFailure(station, station.paths.InvLogPath, error);
             refuse();

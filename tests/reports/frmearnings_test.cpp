@@ -422,9 +422,10 @@ TEST_F(EarningsWindow, ExitAsksOnlyWhenSomethingChanged)
 
 TEST_F(EarningsWindow, AFailedSaveNamesTheFileAndKeepsTheEdit)
 {
-    // A folder where the file should be: it cannot be replaced.
+    // A folder where the file should be: it cannot be read (told, never taken for an
+    // office without rates) nor replaced.
     ASSERT_TRUE(QDir().mkpath(s.paths.ErngsRtPath));
-    frmEarnings& w = open();
+    frmEarnings& w = open({QStringLiteral("could not be read: error # 75")});
     click(w.optHourly);
     ts.dialogs.answer(Answer::Ok, QStringLiteral("could not be saved to ") + s.paths.ErngsRtPath);
     click(w.cmdSave);

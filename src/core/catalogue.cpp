@@ -286,7 +286,9 @@ int Catalogue::openOne(int number, const QString& storedPath, Access access, int
     }
     if (!failure && access == Access::TextRead) {
         char buffer[65536];
-        for (;;) {
+        if (const int fault = fileFault(FileCall::Read, path))
+            failure = errorNumberFromErrno(fault);
+        while (!failure) {
             const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR)
                 continue;
@@ -377,10 +379,12 @@ void finishInterruptedSets(Station& station, const OpenRule& rule)
         const QString name = QLatin1String(set.name);
         for (int attempt = 1;; ++attempt) {
             FinishInterruptedFileSet(station, folder, name);
-            if (!QFile::exists(FileSetJournalPath(folder, name)))
+            // A list out of reach may still stand: the set is not taken for finished.
+            const FileLook look = lookAtFile(FileSetJournalPath(folder, name));
+            if (look.presence == Presence::NotThere)
                 break;
             if (attempt >= rule.attempts)
-                throw FileError(err::PermissionDenied, *set.first);
+                throw FileError(look.presence == Presence::OutOfReach ? look.error : err::PermissionDenied, *set.first);
             station.wait.WaitTicksForFile(rule.ticksBetween);
         }
     }

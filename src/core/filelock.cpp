@@ -79,6 +79,8 @@ int LockTable::acquire(const QString& dataPath, LockMode mode)
     QString key = keyOf(dataPath);
     auto it = entries_.find(key);
     if (it == entries_.end()) {
+        if (const int fault = fileFault(FileCall::Open, sidecar))
+            return errorNumberFromErrno(fault);
         const int fd = ::open(QFile::encodeName(sidecar).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0)
             return errorNumberFromErrno(errno);
@@ -211,6 +213,8 @@ void writeFileAtomically(const QString& path, const std::function<QByteArray()>&
         }
         if (part.isEmpty())
             break;
+        if (const int fault = fileFault(FileCall::Write, target))
+            fail(fault);
         qint64 done = 0;
         while (done < part.size()) {
             const ssize_t n = ::write(fd, part.constData() + done, size_t(part.size() - done));

@@ -2,6 +2,7 @@
 
 #include "core/fileio.h"
 #include "core/errors.h"
+#include "core/filefaults.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
 #include "core/writeintent.h"
@@ -53,6 +54,8 @@ void WriteFileSetJournal(const QString& folder, const QList<QPair<QString, QStri
     QByteArray text;
     for (const auto& [temporary, target] : renames)
         text += temporary.toUtf8() + '\t' + target.toUtf8() + '\n';
+    if (const int fault = fileFault(FileCall::Rename, path))
+        throw FileError(errorNumberFromErrno(fault), path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw FileError(err::DeviceIoError, path, file.errorString());
@@ -73,7 +76,8 @@ void ReplaceFileSet(const QString& folder, const QString& setName, const QList<F
         renames.append({FileSetTemporaryPath(file), resolveCaseInsensitive(file.path)});
     const auto removeTemporaries = [&renames](qsizetype from) {
         for (qsizetype i = from; i < renames.size(); ++i)
-            QFile::remove(renames[i].first);
+            if (!fileFault(FileCall::Remove, renames[i].first))
+                QFile::remove(renames[i].first);
     };
     try {
         for (qsizetype i = 0; i < files.size(); ++i)
@@ -87,8 +91,9 @@ void ReplaceFileSet(const QString& folder, const QString& setName, const QList<F
     }
     for (qsizetype i = 0; i < renames.size(); ++i) {
         const auto& [temporary, target] = renames[i];
-        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-            const FileError error(errorNumberFromErrno(errno), target);
+        const int fault = fileFault(FileCall::Rename, target);
+        if (fault || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+            const FileError error(errorNumberFromErrno(fault ? fault : errno), target);
             RemoveFileSetJournal(folder, setName);
             removeTemporaries(i);
             // The files already renamed go back, so the set stays the old one whole.
@@ -109,6 +114,8 @@ void ReplaceFileSet(const QString& folder, const QString& setName, const QList<F
 
 void RemoveFileSetJournal(const QString& folder, const QString& setName)
 {
+    if (fileFault(FileCall::Remove, FileSetJournalPath(folder, setName)))
+        return;
     QFile::remove(FileSetJournalPath(folder, setName));
 }
 
@@ -132,6 +139,8 @@ bool CompleteFileSetRenames(const QString& folder, const QString& setName)
         if (!QFile::exists(temporary))
             continue;
         settleWriteIntent(resolveCaseInsensitive(target));
+        if (fileFault(FileCall::Rename, target))
+            continue;
         std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData());
     }
     RemoveFileSetJournal(folder, setName);

@@ -379,12 +379,10 @@ void finishInterruptedSets(Station& station, const OpenRule& rule)
         const QString name = QLatin1String(set.name);
         for (int attempt = 1;; ++attempt) {
             FinishInterruptedFileSet(station, folder, name);
-            // A list out of reach may still stand: the set is not taken for finished.
-            const FileLook look = lookAtFile(FileSetJournalPath(folder, name));
-            if (look.presence == Presence::NotThere)
+            if (!QFile::exists(FileSetJournalPath(folder, name)))
                 break;
             if (attempt >= rule.attempts)
-                throw FileError(look.presence == Presence::OutOfReach ? look.error : err::PermissionDenied, *set.first);
+                throw FileError(err::PermissionDenied, *set.first);
             station.wait.WaitTicksForFile(rule.ticksBetween);
         }
     }

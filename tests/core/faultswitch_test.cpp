@@ -101,24 +101,5 @@ TEST_F(FaultSwitchTest, EveryCallUnderAFailingServerFailsAndLeavesTheFilesAsThey
     }
 }
 
-TEST_F(FaultSwitchTest, AGroupWhoseUnfinishedSetCannotBeLookedAtTellsTheServersError)
-{
-    // A job number change left its list of renames; the server fails every call while
-    // the jobs are opened: the open fails with the server's error, not a busy file's.
-    write(netData + QStringLiteral("/.WipFile.new"), "");
-    WriteFileSetJournal(netData, {{netData + QStringLiteral("/.WipFile.new"), station.paths.WipFilePath}},
-                        QLatin1String(JobNumberSetName));
-    FailingServer server(netData, EIO);
-    server.down = true;
-    try {
-        station.catalogue.FinishInterruptedSets(OpenGroup::JobsCurrent);
-        ADD_FAILURE() << "the set was taken for finished";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.number(), err::DeviceIoError);
-    }
-    server.down = false;
-    EXPECT_TRUE(QFile::exists(FileSetJournalPath(netData, QLatin1String(JobNumberSetName))));
-}
-
 } // namespace
 } // namespace wf

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 namespace wf {
 namespace {
@@ -99,6 +100,31 @@ TEST_F(FaultSwitchTest, EveryCallUnderAFailingServerFailsAndLeavesTheFilesAsThey
         }
         c.check(*this);
     }
+}
+
+// A reopen keeps its file to itself by taking a second hold on the lock before it lets
+// the first go: with the server failing meanwhile, the second hold must not fail, or the
+// lock is let go and another station writes where this one then writes too.
+TEST_F(FaultSwitchTest, ASecondHoldOnALockAlreadyHeldIsKeptWhileTheServerFails)
+{
+    TestStation two(one);
+    const QString path = netData + QStringLiteral("/CllShtFl");
+    write(path, "");
+    std::optional<ExclusiveWriteSection> held = ExclusiveWriteSection::tryTake(station, path);
+    ASSERT_TRUE(held);
+    {
+        FailingServer server(netData, ESTALE);
+        server.down = true;
+        std::optional<ExclusiveWriteSection> bridge = ExclusiveWriteSection::tryTake(station, path);
+        EXPECT_TRUE(bridge) << "a hold on a lock already held asks nothing of the server";
+        held.reset();
+        server.down = false;
+        EXPECT_FALSE(ExclusiveWriteSection::tryTake(two.station(), path)) << "the lock was let go during the reopen";
+    }
+    // A lock not yet held is still refused while the server fails.
+    FailingServer server(netData, ESTALE);
+    server.down = true;
+    EXPECT_FALSE(ExclusiveWriteSection::tryTake(two.station(), path));
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace wf {
 
@@ -122,9 +123,17 @@ QByteArray wholeRecords(QByteArray bytes)
     return bytes;
 }
 
-QByteArray readIfPresent(const QString& path)
+// Whether a shared file of the sort-in is there: false only when the server says there
+// is none; a file out of reach is looked at again and asked about as an open is
+// (Catalogue::lookForFile), and No throws OpenFailure.
+bool sortInFileThere(Station& station, const QString& path)
 {
-    return fileExists(path) ? readWholeFile(path) : QByteArray();
+    return station.catalogue.lookForFile(path, nameOfPath(withForwardSlashes(path)) + QStringLiteral(" file."));
+}
+
+QByteArray readIfPresent(Station& station, const QString& path)
+{
+    return sortInFileThere(station, path) ? readWholeFile(path) : QByteArray();
 }
 
 // The records of `bytes` that `listed` does not hold byte for byte.
@@ -142,11 +151,16 @@ QByteArray recordsNotIn(const QByteArray& bytes, const QByteArray& listed)
     return kept;
 }
 
-// Whether a file holds at least one whole street (a torn tail alone holds none).
-bool holdsStreets(const QString& path)
+// Whether a file holds at least one whole street (a torn tail alone holds none). Throws
+// FileError when the server does not say: a file out of reach is not an empty one.
+bool holdsStreets(Station& station, const QString& path)
 {
-    const QFileInfo info(resolveCaseInsensitive(path));
-    return info.isFile() && info.size() >= StreetRecord::Length;
+    if (!sortInFileThere(station, path))
+        return false;
+    struct stat st;
+    if (::stat(QFile::encodeName(resolveCaseInsensitive(path)).constData(), &st) != 0)
+        throw FileError(errorNumberFromErrno(errno), path);
+    return st.st_size >= StreetRecord::Length;
 }
 
 // After an abort or a failure, gives the work file's streets back to AddStrts by
@@ -160,17 +174,18 @@ void restoreAdditions(Station& station, const QString& workPath)
 {
     const QString addPath = station.paths.AddStrtsPath;
     ExclusiveWriteSection section(station, addPath);
-    if (!fileExists(workPath))
+    if (!sortInFileThere(station, workPath))
         return;
     // An append a killed station left in its write intent is finished first: it
-    // counts as a street added meanwhile.
+    // counts as a street added meanwhile. AddStrts out of reach is never taken for an
+    // empty one, which the rename would replace with the streets added meanwhile.
     QString target = addPath;
-    if (fileExists(addPath)) {
+    if (sortInFileThere(station, addPath)) {
         target = resolveCaseInsensitive(addPath);
         settleWriteIntent(target);
+        if (holdsStreets(station, target))
+            return;
     }
-    if (holdsStreets(target))
-        return;
     if (::rename(QFile::encodeName(resolveCaseInsensitive(workPath)).constData(),
                  QFile::encodeName(target).constData()) != 0)
         throw FileError(errorNumberFromErrno(errno), addPath);
@@ -198,14 +213,20 @@ QByteArray takeLeftOverAdditions(const QString& workPath, const QByteArray& list
 
 // The streets waiting to be sorted in: AddStrts's and those of a work file left by a
 // stopped sort-in that the list does not hold yet.
-qint64 waitingStreets(const Station& station)
+// A file out of reach is looked at again and asked about; No throws OpenFailure, and the
+// sort-in does not run: "no streets" is said only of files the server says are empty.
+qint64 waitingStreets(Station& station)
 {
-    qint64 count = PendingStreetAdditions(station);
+    const QString& addPath = station.paths.AddStrtsPath;
+    qint64 count = sortInFileThere(station, addPath) ? PendingStreetAdditions(station) : 0;
     try {
         const QString workPath = StreetSortInWorkPath(station);
-        if (fileExists(workPath))
-            count += recordsNotIn(readWholeFile(workPath), readIfPresent(station.paths.StreetFilePath)).size() /
+        if (sortInFileThere(station, workPath))
+            count += recordsNotIn(readWholeFile(workPath), readIfPresent(station, station.paths.StreetFilePath))
+                         .size() /
                      StreetRecord::Length;
+    } catch (const OpenFailure&) {
+        throw;
     } catch (const FileError&) {
         // The sort-in itself tells what it cannot read.
     }
@@ -220,14 +241,14 @@ QByteArray takeAdditions(Station& station, const QString& workPath)
 {
     const QString addPath = station.paths.AddStrtsPath;
     ExclusiveWriteSection section(station, addPath);
-    if (fileExists(addPath)) {
+    if (sortInFileThere(station, addPath)) {
         const QString from = resolveCaseInsensitive(addPath);
         settleWriteIntent(from);
         if (!QFile::rename(from, workPath))
             throw FileError(err::PermissionDenied, addPath);
         reachStep(StreetSortInStep::AdditionsTaken);
     }
-    return fileExists(workPath) ? wholeRecords(readWholeFile(workPath)) : QByteArray();
+    return sortInFileThere(station, workPath) ? wholeRecords(readWholeFile(workPath)) : QByteArray();
 }
 
 // The folder of this station's street list, where its sort-in's set is named.
@@ -482,7 +503,12 @@ StreetSortInResult SortInStreetAdditions(Station& station, const StreetSortInHoo
         } catch (const FileError&) {
             // The sort-in itself tells what it cannot do.
         }
-        const qint64 count = waitingStreets(station);
+        qint64 count = 0;
+        try {
+            count = waitingStreets(station);
+        } catch (const OpenFailure&) {
+            return StreetSortInResult::Failed;
+        }
         if (count == 0) {
             dialogs.tell(NoAdditionsText);
             return StreetSortInResult::NotRun;
@@ -517,9 +543,9 @@ StreetSortInResult SortInStreetAdditions(Station& station, const StreetSortInHoo
         // it holds streets. Putting them back into AddStrts first would copy them
         // from one file into the other, which a kill in between leaves in both.
         PassEnd end = PassEnd::NothingLeft;
-        if (fileExists(workPath))
+        if (sortInFileThere(station, workPath))
             end = sortInPass(station, hooks, workPath, true, work);
-        if (end == PassEnd::NothingLeft || (end == PassEnd::Merged && holdsStreets(station.paths.AddStrtsPath)))
+        if (end == PassEnd::NothingLeft || (end == PassEnd::Merged && holdsStreets(station, station.paths.AddStrtsPath)))
             end = sortInPass(station, hooks, workPath, false, work);
         if (end == PassEnd::Aborted) {
             restoreAdditions(station, workPath);
@@ -534,8 +560,11 @@ StreetSortInResult SortInStreetAdditions(Station& station, const StreetSortInHoo
             // Once the new list holds the work file's streets they must not wait again.
             if (work == WorkFile::Listed)
                 removeWorkFile(workPath);
-            else if (work == WorkFile::Waiting)
+            else if (work == WorkFile::Waiting) {
+                // The failure was told: a file still out of reach asks nothing more.
+                const UnattendedOpens quietly(station.catalogue);
                 restoreAdditions(station, workPath);
+            }
         } catch (const FileError&) {
             // The work file keeps the streets; the next sort-in takes them up again.
         }

@@ -82,7 +82,9 @@ void UpdateJobsCreatedCounts(Station& station, const std::function<void(JobsCrea
     JobsCreatedCountsRead read;
     {
         ExclusiveWriteSection section(station, path);
-        if (fileExists(path))
+        // The counts start empty only when the server says there is no file: a file out
+        // of reach fails the update, so the counts are never written again from nothing.
+        if (station.catalogue.lookForFile(path, QLatin1String(openRule(OpenGroup::JbsCrtdQtyInput).failureEnding)))
             read = ReadJobsCreatedCountsLine(readLine(station));
         change(read.counts);
         section.replaceWith(JobsCreatedCountsLine(read.counts));

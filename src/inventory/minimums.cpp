@@ -5,9 +5,8 @@
 #include "core/sorting.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "inventory/trucklist.h"
 #include "platform/dialogs.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -52,16 +51,21 @@ QString TrucksFaultMessage(const QString& trucksPath)
                           "you correct the data.");
 }
 
-bool TrucksFileFound(const Station& station)
+bool TrucksFileFound(Station& station)
 {
-    return QFileInfo(station.paths.TrucksPath).isFile();
+    return station.catalogue.lookForFile(station.paths.TrucksPath, QLatin1String(TrucksFileText));
 }
 
 TruckTable GetTruckInfo(Station& station)
 {
     TruckTable trucks;
-    if (!TrucksFileFound(station))
+    try {
+        if (!TrucksFileFound(station))
+            return trucks;
+    } catch (const OpenFailure&) {
+        // Out of reach and the clerk chose not to try again: no trucks this time.
         return trucks;
+    }
     const QString path = station.paths.TrucksPath;
     DialogHost& dialogs = *station.env.dialogs;
     const auto tellLine = [&](int line) {

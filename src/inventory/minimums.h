@@ -57,8 +57,9 @@ inline const char* const TruckTypeAbort = "Abort";
 TruckTable GetTruckInfo(Station& station);
 
 // Whether the Trucks file is there: a needs run looks once and passes the answer to
-// every GetMinRqrd of the run.
-bool TrucksFileFound(const Station& station);
+// every GetMinRqrd of the run. A file out of reach is looked at again and asked about
+// as an open is (Catalogue::lookForFile), never taken for none; No throws OpenFailure.
+bool TrucksFileFound(Station& station);
 
 // The truck type of the location's truck into `truckType`, which the caller passes
 // empty: the type number as text ("0" to "3"), left as it came for "OF", "AL" and when

@@ -34,11 +34,13 @@ TruckListRead ReadTruckList(Station& station)
 {
     TruckListRead read;
     const QString path = station.paths.TrucksPath;
-    if (!fileExists(path))
-        return read;
     Catalogue& files = station.catalogue;
     const int number = files.FreeFile();
     try {
+        // Missing only when the server says so: a file out of reach is unreadable, so
+        // the form never takes it for an empty list that its closing would write.
+        if (!files.lookForFile(path, QLatin1String(TrucksFileText)))
+            return read;
         files.openInPlace(number, resolveCaseInsensitive(path), Access::TextRead);
         TruckListContent content;
         if (!files.atEnd(number)) {
@@ -143,7 +145,7 @@ TruckListSave SaveTruckList(Station& station, const TruckListContent& content)
         section.replaceWith(TrucksFileContent(content));
         return TruckListSave::Written;
     }
-    if (QFile::exists(path)) {
+    if (station.catalogue.lookForFile(path, QLatin1String(TrucksFileText))) {
         settleWriteIntent(path);
         QFile file(path);
         if (!file.remove())

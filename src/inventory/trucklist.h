@@ -36,6 +36,9 @@ struct TruckListRead {
     QString errorDescription;
 };
 TruckListRead ReadTruckList(Station& station);
+// The end of the message that asks whether to try again while Trucks is out of reach
+// (Catalogue::lookForFile): "... error while attempting to open your Trucks file."
+inline const char* const TrucksFileText = "Trucks file.";
 
 // The refusal of a listing, tried in this order: a first item of no more than three
 // characters, a second item that is not a whole number from 0 to 3 (as the inventory

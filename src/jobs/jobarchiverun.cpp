@@ -89,7 +89,11 @@ bool finishInterruptedJobRun(Catalogue& files, const DataFilePaths& paths)
             }
         bool stillThere = false;
         if (archiveOk && logOk && archiveLength >= 0 && logLength >= 0 && !keys.isEmpty()) {
-            const QByteArray wip = fileExists(paths.WipFilePath) ? readWholeFile(paths.WipFilePath) : QByteArray();
+            // A WipFile out of reach is not one without the run's jobs: the cut is judged on it as read.
+            const QByteArray wip =
+                files.lookForFile(paths.WipFilePath, QLatin1String(openRule(OpenGroup::JobsCurrent).failureEnding))
+                ? readWholeFile(paths.WipFilePath)
+                : QByteArray();
             for (qsizetype at = 0; !stillThere && at + JobRecord::Length <= wip.size(); at += JobRecord::Length)
                 stillThere = keys.contains(jobKey(wip.constData() + at));
         }
@@ -244,7 +248,10 @@ JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, con
     try {
         jobs.emplace(station, paths.WipFilePath);
         held.start();
-        old = fileExists(paths.WipFilePath) ? readWholeFile(paths.WipFilePath) : QByteArray();
+        // No jobs only when the server says there is no WipFile: one out of reach stops
+        // the run before its backup is written.
+        if (files.lookForFile(paths.WipFilePath, QLatin1String(openRule(OpenGroup::JobsCurrent).failureEnding)))
+            old = readWholeFile(paths.WipFilePath);
         writeFileAtomically(paths.WipFileBakPath, old);
     } catch (const FileError& error) {
         dialogs.tell(ArchiveBackupFailureText(error.description(), paths.WipFilePath, paths.WipFileBakPath));

@@ -1,6 +1,7 @@
 #include "jobs/unitdb.h"
 
 #include "core/fileio.h"
+#include "core/catalogue.h"
 #include "core/dates.h"
 #include "core/errors.h"
 #include "core/filelock.h"
@@ -252,7 +253,7 @@ void removeKeptCopyLeftovers(const QString& copy)
         if (journal) {
             // A journal whose temporary is gone has no writer left: the writer makes the
             // temporary first and renames it away only after the journal is done.
-            if (!QFileInfo::exists(folder.filePath(entry.chopped(8))))
+            if (lookAtFile(folder.filePath(entry.chopped(8))).presence == Presence::NotThere)
                 ::unlink(path.constData());
             continue;
         }
@@ -265,6 +266,39 @@ void removeKeptCopyLeftovers(const QString& copy)
         }
         ::close(fd);
     }
+}
+
+// Whether a file of the database is there, looked at as an open looks: through the
+// station's catalogue (looked at again, then asked about; No throws OpenFailure) or,
+// without a station, once. A file out of reach throws FileError: it is never taken
+// for one that is not there, which would offer the kept copy over the live file.
+bool unitFileThere(Station* station, const QString& path)
+{
+    if (station)
+        return station->catalogue.lookForFile(path, QStringLiteral("UnitInfo database."));
+    const FileLook look = lookAtFile(path);
+    if (look.presence == Presence::OutOfReach)
+        throw FileError(look.error, path);
+    return look.presence == Presence::There;
+}
+
+// Whether the database and its kept copy are there; false when either could not be
+// looked at, told unless the clerk was asked already and chose not to try again (or
+// unattended work asked nobody).
+bool lookAtUnitFiles(Station* station, Environment& env, const QString& path, const QString& copy, bool& missing,
+                     bool& haveCopy)
+{
+    try {
+        missing = !unitFileThere(station, path);
+        haveCopy = unitFileThere(station, copy);
+    } catch (const OpenFailure&) {
+        return false;
+    } catch (const FileError& error) {
+        env.dialogs->tell(error.description() + QStringLiteral(" '") + error.fileName() + QLatin1Char('\''),
+                          Icon::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 // The temporary of one kept copy, made empty and held by its lock until destroyed.
@@ -371,8 +405,10 @@ UnitInfoDatabase::OpenOutcome UnitInfoDatabase::tryOpen()
     // What stations killed while writing the kept copy left is removed at the next
     // start of any station, as well as before each copy.
     removeKeptCopyLeftovers(keptCopyPath());
-    const bool missing = !QFileInfo::exists(path_);
-    const bool haveCopy = QFileInfo::exists(keptCopyPath());
+    bool missing = false;
+    bool haveCopy = false;
+    if (!lookAtUnitFiles(station_, env_, path_, keptCopyPath(), missing, haveCopy))
+        return OpenOutcome::Failed;
     bool created = false;
     try {
         // A file gone while its copy is there is lost data, not a new installation.
@@ -433,7 +469,11 @@ bool UnitInfoDatabase::repair()
 
 UnitInfoDatabase::CopyUpkeep UnitInfoDatabase::CheckAndKeepCopy()
 {
-    if (!fileExists() && !QFileInfo::exists(keptCopyPath()))
+    bool missing = false;
+    bool haveCopy = false;
+    if (!lookAtUnitFiles(station_, env_, UnitInfoDbPath(), keptCopyPath(), missing, haveCopy))
+        return CopyUpkeep::Failed;
+    if (missing && !haveCopy)
         return CopyUpkeep::NoFile;
     const bool wasOpen = open_;
     if (!OpenUnitInfoDatabase())

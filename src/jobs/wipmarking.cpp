@@ -74,9 +74,12 @@ namespace {
 
 // DeptAsnd's whole content with the assignments of `from` given to `to` as well (or,
 // without `keepFrom`, instead), in ascending order, equal numbers in their order. What
-// stood under `to` goes: no job holds that number, so it is a leftover.
+// stood under `to` goes: no job holds that number, so it is a leftover. A number given
+// to itself changes nothing: what stands under it is the job's own.
 QByteArray departmentsRenumbered(const QByteArray& bytes, qint32 from, qint32 to, bool keepFrom)
 {
+    if (from == to)
+        return bytes;
     constexpr int length = departments::AssignmentLength;
     std::vector<std::pair<qint32, QByteArray>> records;
     for (qsizetype at = 0; at + length <= bytes.size(); at += length) {
@@ -114,12 +117,14 @@ QByteArray recordsRenumbered(const QByteArray& bytes, int length, int offset, qi
 
 // Adds a file of the catalogue to the number change's set when the change renumbers
 // any of its records.
-void addRenumbered(QList<FileSetReplacement>& set, const Station& station, int number, int offset, qint32 from,
-                   qint32 to)
+void addRenumbered(QList<FileSetReplacement>& set, Station& station, OpenGroup group, int number, int offset,
+                   qint32 from, qint32 to)
 {
     const CatalogueFile* file = catalogueFile(number);
     const QString& path = station.paths.*(file->path);
-    if (!fileExists(path))
+    // Left out only when the server says there is no such file: one out of reach fails
+    // the change, so the job never leaves its lines under the old number.
+    if (!station.catalogue.lookForFile(path, QLatin1String(openRule(group).failureEnding)))
         return;
     const QByteArray bytes = readWholeFile(path);
     const QByteArray renumbered = recordsRenumbered(bytes, file->recordLength, offset, from, to);
@@ -152,6 +157,9 @@ QString ChangeJobInvoiceNumber(Station& station, qint64 slot, qint32 oldNumber, 
     JobRecord job = ReadJobRecord(station.catalogue, slot);
     if (job.InvoiceNumber != oldNumber)
         return QStringLiteral("Sorry, another station has changed this job in the meantime.  Nothing was changed.");
+    // The job's own number is no change: nothing is written, and nothing is told.
+    if (newNumber == oldNumber)
+        return QString();
     if (const QString refusal = InvoiceNumberChangeRefusal(station, slot, newNumber); !refusal.isEmpty())
         return refusal;
     job.InvoiceNumber = newNumber;
@@ -171,15 +179,16 @@ QString ChangeJobInvoiceNumber(Station& station, qint64 slot, qint32 oldNumber, 
     changed.replace((slot - 1) * JobRecord::Length, JobRecord::Length, job.toRecord());
     QList<FileSetReplacement> set;
     const QString& deptPath = station.paths.DeptAsndPath;
-    if (fileExists(deptPath)) {
+    if (files.lookForFile(deptPath, QLatin1String(openRule(OpenGroup::Department).failureEnding))) {
         const QByteArray assignments = readWholeFile(deptPath);
         const QByteArray renumbered = departmentsRenumbered(assignments, oldNumber, newNumber, false);
         if (renumbered != assignments)
             set.append({deptPath, renumbered, assignments, {}});
     }
     set.append({wipPath, changed, jobs, {}});
-    addRenumbered(set, station, schdlist::SchdList, 0, oldNumber, newNumber);
-    addRenumbered(set, station, partsrequest::PrtsRqst, PartsRequestRecord::InvNmbrAt, oldNumber, newNumber);
+    addRenumbered(set, station, OpenGroup::ScheduleList, schdlist::SchdList, 0, oldNumber, newNumber);
+    addRenumbered(set, station, OpenGroup::PartsCatalog, partsrequest::PrtsRqst, PartsRequestRecord::InvNmbrAt,
+                  oldNumber, newNumber);
     // An open number would keep reading the files replaced: each is given up first
     // and opened again after, as the caller had it.
     const bool departmentsOpen = files.isOpen(departments::DeptAsnd) || files.isOpen(departments::DeptList);

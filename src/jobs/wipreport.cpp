@@ -10,7 +10,6 @@
 #include "core/text.h"
 #include "files/stafftables.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace wf {
@@ -366,7 +365,9 @@ CheckOffOutcome CheckOffDispatch(Station& station, const ReportState& state)
         }
     }
 
-    if (!QFileInfo::exists(station.paths.SchdListArcPath))
+    // Passed over only when the server says there is no archive, not while it is out of reach.
+    if (!files.lookForFile(station.paths.SchdListArcPath,
+                           QLatin1String(openRule(OpenGroup::ScheduleListAuxiliary).failureEnding)))
         return outcome;
     QList<qint64> matches;
     {

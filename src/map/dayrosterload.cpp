@@ -347,7 +347,10 @@ PastDayLoad LoadDayFromArchive(Station& station, const MapGeometry& geometry, Da
                                DayRosterState& state, int direction)
 {
     PastDayLoad load;
-    if (!QFile::exists(station.paths.SchdListArcPath)) {
+    // "No archive" only when the server says so: one out of reach is looked at again
+    // and asked about as its open is, and No fails the loading.
+    if (!station.catalogue.lookForFile(station.paths.SchdListArcPath,
+                                       QLatin1String(openRule(OpenGroup::ScheduleListAuxiliary).failureEnding))) {
         load.archiveMissing = true;
         load.narration = NoArchiveNarration();
         return load;

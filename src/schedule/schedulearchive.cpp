@@ -103,7 +103,12 @@ ScheduleArchiveOutcome ArchiveScheduleList(Station& station, const std::function
     // A job number change stopped between its renames is finished first: its rename
     // still to come would put back the list read here.
     station.catalogue.FinishInterruptedSets(OpenGroup::ScheduleList);
-    const QByteArray old = fileExists(listPath) ? readWholeFile(listPath) : QByteArray();
+    // Empty only when the server says there is no list: a list out of reach fails the
+    // run before its backup is written.
+    const QByteArray old =
+        station.catalogue.lookForFile(listPath, QLatin1String(openRule(OpenGroup::ScheduleList).failureEnding))
+            ? readWholeFile(listPath)
+            : QByteArray();
     writeFileAtomically(station.paths.SchdListBakPath, old);
 
     QByteArray kept;

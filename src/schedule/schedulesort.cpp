@@ -85,7 +85,11 @@ ScheduleSortOutcome SortScheduleList(Station& station, const FileStamp& loaded)
     station.catalogue.FinishInterruptedSets(OpenGroup::ScheduleList);
     const auto start = std::chrono::steady_clock::now();
     outcome.listChanged = IsFileChangedSince(path, loaded);
-    const QByteArray old = fileExists(path) ? readWholeFile(path) : QByteArray();
+    // A list out of reach fails the sort: it is never sorted, nor backed up, as empty.
+    const QByteArray old =
+        station.catalogue.lookForFile(path, QLatin1String(openRule(OpenGroup::ScheduleList).failureEnding))
+            ? readWholeFile(path)
+            : QByteArray();
     const qsizetype length = SchdListEntry::Length;
     outcome.count = old.size() / length;
     if (outcome.count > MaxScheduleLines) {

@@ -40,12 +40,6 @@ void zoneLoadsPutInt16(QByteArray& bytes, qint16 value)
     bytes.append(char((quint16(value) >> 8) & 0xFF));
 }
 
-QByteArray zoneLoadsFileBytes(const QString& path)
-{
-    if (!fileExists(path))
-        return QByteArray();
-    return readWholeFile(path);
-}
 
 // Opens SchdList unlocked for the count and closes it again, whatever happens.
 struct ZoneCountScheduleOpen {
@@ -190,11 +184,21 @@ ZoneDayCapacity CapacitiesForDay(const QByteArray& zoneLoads, const QByteArray& 
     return capacity;
 }
 
+bool ZoneFileThere(Station& station, const QString& path)
+{
+    return station.catalogue.lookForFile(path, nameOfPath(withForwardSlashes(path)) + QStringLiteral(" file."));
+}
+
+QByteArray ReadZoneFile(Station& station, const QString& path)
+{
+    return ZoneFileThere(station, path) ? readWholeFile(path) : QByteArray();
+}
+
 ZoneDayCapacity LoadQtysAsSetForDay(Station& station, const QDate& day)
 {
     const QString& path = station.paths.ZoneLoadsPath;
     const QString exceptions = ZoneLoadsExceptionsPath(path);
-    return CapacitiesForDay(zoneLoadsFileBytes(path), zoneLoadsFileBytes(exceptions), exceptions, day);
+    return CapacitiesForDay(ReadZoneFile(station, path), ReadZoneFile(station, exceptions), exceptions, day);
 }
 
 bool CountsForZoneDay(const SchdListEntry& entry, const QDate& day, const ProgramClock& clock)
@@ -231,7 +235,7 @@ ZoneActualLoads CountZoneLoads(Station& station, const QDate& day, const ZoneDay
                                const std::function<double()>& random)
 {
     ZoneActualLoads loads;
-    if (!fileExists(station.paths.ZoneListTxtPath)) {
+    if (!ZoneFileThere(station, station.paths.ZoneListTxtPath)) {
         if (random) {
             DemonstrationZoneLoads(loads, capacity, random);
         } else {
@@ -377,7 +381,7 @@ void SaveZoneLoads(Station& station, const QList<WeekCapacities>& zones, const Q
     const QString path = resolveCaseInsensitive(station.paths.ZoneLoadsPath);
     {
         ExclusiveWriteSection section(station, path);
-        if (fileExists(path))
+        if (ZoneFileThere(station, path))
             writeFileAtomically(resolveCaseInsensitive(ZoneLoadsBackupPath(station.paths.ZoneLoadsPath)),
                                 readWholeFile(path));
         section.replaceWith(BuildZoneLoads(zones));

@@ -462,7 +462,12 @@ TEST_F(DispatchImport, AnUnavailableUnitDatabaseStopsTheImportBeforeAnySheet)
     Station& s = ts.station();
     const QString netData = s.folders.NetDataFolder;
     s.folders.NetDataFolder = ts.root() + QStringLiteral("/no/such/folder/");
-    dialogs().answerFile(DialogKind::OpenFile, path).answer(Answer::Ok).answer(Answer::Ok, UnitDatabaseUnavailableText);
+    // The database's folder cannot be reached: asked as an open asks, once the main window is up.
+    s.catalogue.setMainWindowUp();
+    dialogs()
+        .answerFile(DialogKind::OpenFile, path)
+        .answer(Answer::No, QStringLiteral("UnitInfo database.  Do you wish to try again?"))
+        .answer(Answer::Ok, UnitDatabaseUnavailableText);
     pressImport();
     s.folders.NetDataFolder = netData;
     EXPECT_EQ(sheetCount(), 2);

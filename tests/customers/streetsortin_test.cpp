@@ -6,6 +6,9 @@
 #include "customers/streetmaintenance.h"
 #include "customers/streetsortin.h"
 #include "platform/dialogs.h"
+#include "core/catalogue.h"
+#include "support/failing_server.h"
+#include "support/outage_at_look.h"
 #include "support/write_intents.h"
 
 #include <QDir>
@@ -17,6 +20,8 @@ namespace wf {
 namespace {
 
 using test::contentOf;
+using test::FailingServer;
+using test::OutageAtTheLook;
 using test::writeExactly;
 using test::namesAndZips;
 using test::street;
@@ -250,6 +255,84 @@ TEST_F(StreetSortInWithAppender, AnAbortWithStreetsAddedMeanwhileLeavesTheTakenO
     EXPECT_EQ(namesAndZips(list()), QStringList({"ASH CT 00120", "ELM ST 00110", "ELM ST 00110", "NEW WAY 00130"}));
     EXPECT_FALSE(QFileInfo::exists(s.paths.AddStrtsPath));
     EXPECT_FALSE(workFileExists());
+}
+
+// As above, with AddStrts alone out of reach from the moment the street is appended
+// until the clerk is asked about it: the abort's give-back never takes it for an empty
+// AddStrts, which its rename would replace with the streets it took.
+TEST_F(StreetSortInWithAppender, AnAbortNeverGivesTheStreetsBackOverAnAddStrtsOutOfReach)
+{
+    s.catalogue.setMainWindowUp();
+    for (const Answer answer : {Answer::Yes, Answer::No}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+        QFile::remove(StreetSortInWorkPath(s));
+        writeList({street("ELM ST", "00110")});
+        writeAdditions({street("ELM ST", "00110", "TL"), street("ASH CT", "00120")});
+        openList();
+        const QByteArray listBefore = list();
+        const QByteArray additionsBefore = additions();
+        const QString addPath = s.paths.AddStrtsPath;
+        const QString aside = addPath + QStringLiteral(".away");
+        bool away = false;
+        qsizetype askedBefore = 0;
+        FailingServer server(ts.netDataFolder());
+        server.downFor = [&](FileCall, const QString& path) {
+            if (away && ts.dialogs.transcript().size() > askedBefore) {
+                away = false;
+                QFile::rename(aside, addPath);
+            }
+            return away && path == addPath;
+        };
+        ts.dialogs.setFallback([&](const DialogRequest& request) {
+            EXPECT_TRUE(request.text.contains(SortInDuplicate)) << request.text.toStdString();
+            AppendStreetAddition(other.station(), street("NEW WAY", "00130"));
+            EXPECT_TRUE(QFile::rename(addPath, aside));
+            away = true;
+            // Back once the clerk is asked after the abort's question.
+            askedBefore = ts.dialogs.transcript().size() + 1;
+            return DialogReply{0, {}, true};
+        });
+        ts.dialogs.answer(Answer::Ok, SortInConfirm)
+            .answer(Answer::Yes, SortInAbort)
+            .answer(answer, QStringLiteral("AddStrts file.  Do you wish to try again?"));
+        if (answer == Answer::No)
+            ts.dialogs.answer(Answer::Ok, QStringLiteral("The sort-in was stopped by error # "));
+        EXPECT_EQ(sortIn(), answer == Answer::Yes ? StreetSortInResult::Aborted : StreetSortInResult::Failed);
+        ts.dialogs.setFallback(nullptr);
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        EXPECT_EQ(list(), listBefore);
+        EXPECT_EQ(additions(), street("NEW WAY", "00130").toBytes()) << "the street added meanwhile is kept";
+        EXPECT_EQ(contentOf(StreetSortInWorkPath(s)), additionsBefore) << "the streets taken still wait";
+        ts.dialogs.clear();
+    }
+}
+
+// The streets waiting are counted from the files as the server has them: AddStrts out
+// of reach as they are counted is asked about, never told as "no add-on entries".
+TEST_F(StreetSortIn, StreetsOutOfReachAreNeverCountedAsNone)
+{
+    writeList({street("MAIN ST", "00110")});
+    writeAdditions({street("BIRCH LN", "00110"), street("OAK AVE", "00120")});
+    openList();
+    s.catalogue.setMainWindowUp();
+    s.stations.StationCount = 1;
+    const QString asked = QStringLiteral("AddStrts file.  Do you wish to try again?");
+    ts.dialogs.answer(Answer::No, asked);
+    {
+        OutageAtTheLook outage(ts.netDataFolder(), s.paths.AddStrtsPath, ts.dialogs);
+        EXPECT_EQ(sortIn(), StreetSortInResult::Failed);
+        EXPECT_TRUE(outage.wentDown());
+    }
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(ts.dialogs.transcript().size(), 1);
+    EXPECT_EQ(namesAndZips(additions()), QStringList({"BIRCH LN 00110", "OAK AVE 00120"}));
+    ts.dialogs.answer(Answer::Yes, asked).answer(Answer::Ok, SortInConfirm + "2 items");
+    {
+        OutageAtTheLook outage(ts.netDataFolder(), s.paths.AddStrtsPath, ts.dialogs);
+        EXPECT_EQ(sortIn(), StreetSortInResult::Done);
+    }
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(namesAndZips(list()), QStringList({"BIRCH LN 00110", "MAIN ST 00110", "OAK AVE 00120"}));
 }
 
 TEST_F(StreetSortIn, AFailureTellsTheFileAndKeepsTheAdditions)

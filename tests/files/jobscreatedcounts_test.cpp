@@ -3,6 +3,8 @@
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/station.h"
+#include "core/catalogue.h"
+#include "support/outage_at_look.h"
 #include "support/test_station.h"
 
 #include <QFile>
@@ -14,6 +16,7 @@
 namespace wf {
 namespace {
 
+using test::OutageAtTheLook;
 using test::TestStation;
 
 // One update that counts a job and adds nothing else, over the line as a file held it.
@@ -88,6 +91,36 @@ TEST(JobsCreatedCountsFile, AnUpdateRefusedTheFileChangesNothing)
     }
     EXPECT_FALSE(changed);
     EXPECT_EQ(first.readFile(path), QByteArray("57,12,3,1,6,2,4\r\n"));
+}
+
+// The counts out of reach as the update looks for them (the file alone, its folder
+// answering) are never started again from nothing: the clerk is asked, and after No the
+// update fails with the file as it was; after Yes, the server back, the job is counted.
+TEST(JobsCreatedCountsFile, CountsOutOfReachAreNeverStartedAgainFromNothing)
+{
+    TestStation ts;
+    Station& s = ts.station();
+    s.catalogue.setMainWindowUp();
+    ts.writeFile(s.paths.JbsCrtdQPath, "57,12,3,1,6,2,4\r\n");
+    const auto countAJob = [&s] {
+        UpdateJobsCreatedCounts(s, [](JobsCreatedCounts& counts) { counts.add(JobsCreatedCounts::JobsCreated, 1); });
+    };
+    const QString asked = QStringLiteral("JbsCrtdQty file for input.  Do you wish to try again?");
+    ts.dialogs.answer(Answer::No, asked);
+    {
+        OutageAtTheLook outage(ts.netDataFolder(), s.paths.JbsCrtdQPath, ts.dialogs, OutageAtTheLook::FileAlone);
+        EXPECT_THROW(countAJob(), FileError);
+        EXPECT_TRUE(outage.wentDown());
+    }
+    EXPECT_EQ(ts.readFile(s.paths.JbsCrtdQPath), QByteArray("57,12,3,1,6,2,4\r\n"));
+    ts.dialogs.answer(Answer::Yes, asked);
+    {
+        OutageAtTheLook outage(ts.netDataFolder(), s.paths.JbsCrtdQPath, ts.dialogs, OutageAtTheLook::FileAlone);
+        countAJob();
+    }
+    EXPECT_EQ(ts.readFile(s.paths.JbsCrtdQPath), QByteArray("58,12,3,1,6,2,4\r\n"));
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(ts.dialogs.transcript().size(), 2);
 }
 
 } // namespace

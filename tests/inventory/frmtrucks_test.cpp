@@ -5,8 +5,10 @@
 #include "inventory/minimums.h"
 #include "platform/dialogs.h"
 #include "platform/keyboardstate.h"
+#include "support/outage_at_look.h"
 #include "support/tab_walk.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -250,6 +252,90 @@ TEST_F(TrucksForm, AnUnreadableFileIsToldAndLeftAlone)
     key(Qt::Key_Escape);
     EXPECT_EQ(trucks(), nullptr);
     EXPECT_EQ(QFileInfo(s.paths.TrucksPath).size(), qint64(300) << 20);
+}
+
+const QByteArray ThreeTrucks = "Reefer \r\nVan one, 0, JS\r\nVan two, 1, AB\r\nVan three, 0, GR\r\n";
+
+// A folder stands in Trucks' place (the file out of reach) while the clerk opens the
+// stock catalogue and its Trucks button; the station's next look finds the file back:
+// the form shows the three trucks, and Escape writes them as they were.
+TEST_F(TrucksForm, AFormOpenedWhileTrucksIsAMomentOutOfReachWaitsForTheFile)
+{
+    writeTrucks(ThreeTrucks);
+    const QString aside = s.paths.TrucksPath + QStringLiteral(".aside");
+    ASSERT_TRUE(QFile::rename(s.paths.TrucksPath, aside));
+    ASSERT_TRUE(QDir().mkpath(s.paths.TrucksPath));
+    s.catalogue.setMainWindowUp();
+    t.ticks.onTick = [&](qint64) {
+        if (QDir().rmdir(s.paths.TrucksPath))
+            QFile::rename(aside, s.paths.TrucksPath);
+    };
+    frmTrucks& f = describeTrucks();
+    t.ticks.onTick = nullptr;
+    EXPECT_EQ(f.listings().size(), 3);
+    EXPECT_EQ(f.txtType[1]->text(), QStringLiteral("Reefer"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(trucks(), nullptr);
+    EXPECT_EQ(ReadBytes(s.paths.TrucksPath), ThreeTrucks);
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty());
+}
+
+// The server stops answering as the form looks for Trucks and answers again when the
+// clerk is asked: after No the form is told unreadable and its Escape leaves the file
+// alone; after Yes it shows the trucks.
+TEST_F(TrucksForm, AFormOpenedWithTrucksOutOfReachNeverClosesOverIt)
+{
+    writeTrucks(ThreeTrucks);
+    s.catalogue.setMainWindowUp();
+    t.dialogs.answer(Answer::No, QStringLiteral("Trucks file.  Do you wish to try again?"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Unable to read"));
+    {
+        OutageAtTheLook outage(t.netDataFolder(), s.paths.TrucksPath, t.dialogs);
+        frmTrucks& f = describeTrucks();
+        EXPECT_TRUE(outage.wentDown());
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_TRUE(f.unreadableFile());
+        key(Qt::Key_Escape);
+        EXPECT_EQ(trucks(), nullptr);
+    }
+    EXPECT_EQ(ReadBytes(s.paths.TrucksPath), ThreeTrucks);
+
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Trucks file.  Do you wish to try again?"));
+    {
+        OutageAtTheLook outage(t.netDataFolder(), s.paths.TrucksPath, t.dialogs);
+        frmTrucks& f = describeTrucks();
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_FALSE(f.unreadableFile());
+        EXPECT_EQ(f.listings().size(), 3);
+        key(Qt::Key_Escape);
+    }
+    EXPECT_EQ(ReadBytes(s.paths.TrucksPath), ThreeTrucks);
+}
+
+// The inventory's own reading of Trucks asks the same way: the trucks are counted once
+// the server answers, and a clerk's No gives no trucks this time without a second word.
+TEST_F(TrucksForm, TheInventoryNeverCountsNoTrucksWhileTrucksIsOutOfReach)
+{
+    writeTrucks(ThreeTrucks);
+    s.catalogue.setMainWindowUp();
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Trucks file.  Do you wish to try again?"));
+    {
+        OutageAtTheLook outage(t.netDataFolder(), s.paths.TrucksPath, t.dialogs);
+        EXPECT_TRUE(TrucksFileFound(s));
+        EXPECT_TRUE(outage.wentDown());
+    }
+    t.dialogs.answer(Answer::Yes, QStringLiteral("Trucks file.  Do you wish to try again?"));
+    {
+        OutageAtTheLook outage(t.netDataFolder(), s.paths.TrucksPath, t.dialogs);
+        EXPECT_EQ(GetTruckInfo(s).TruckCount, 3);
+    }
+    t.dialogs.answer(Answer::No, QStringLiteral("Trucks file.  Do you wish to try again?"));
+    {
+        OutageAtTheLook outage(t.netDataFolder(), s.paths.TrucksPath, t.dialogs);
+        EXPECT_EQ(GetTruckInfo(s).TruckCount, 0);
+    }
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().size(), 3);
 }
 
 } // namespace trucks_form_test

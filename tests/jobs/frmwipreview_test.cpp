@@ -10,6 +10,7 @@
 #include "core/numbers.h"
 #include "core/records.h"
 #include "files/cstmrdbs.h"
+#include "files/departments.h"
 #include "customers/ui/frmblacklist.h"
 #include "jobs/jobarchiverun.h"
 #include "jobs/ui/frmunitinfo.h"
@@ -1072,6 +1073,34 @@ TEST_F(WipReviewForm, TheInvoiceNumberChangeAsksAgainTakesThePasswordAndKeepsThe
     const auto asked = t.dialogs.transcript().size();
     rightClickFrame3();
     EXPECT_EQ(t.dialogs.transcript().size(), asked);
+}
+
+// The job's own number typed at "New Invoice Number?" is no change: after the password
+// nothing more is asked or told, the job, its history and its department stay.
+TEST_F(WipReviewForm, TheJobsOwnNumberAsItsNewOneChangesNothingAndAsksNothingMore)
+{
+    writeJobs({reviewJob(10001, QStringLiteral("Harper, Ann")), reviewJob(10005, QStringLiteral("Lamb, Ed"))});
+    DepartmentAssignment assigned;
+    assigned.InvoiceNumber = 10005;
+    assigned.Code = QStringLiteral("SERVICE ");
+    {
+        QFile out(s.paths.DeptAsndPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(assigned.toRecord());
+    }
+    setPassword();
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Loaded.InvNmbr, 10005);
+    const QByteArray jobs = t.readFile(s.paths.WipFilePath);
+    t.dialogs.answerText(QStringLiteral("10005"), QStringLiteral("Use extreme caution"));
+    t.dialogs.expect(DialogKind::Custom, PasswordPrompt, DialogReply{0, QStringLiteral("Kettle"), true});
+    QTest::mousePress(w->Frame3, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().size(), 2);
+    EXPECT_EQ(t.readFile(s.paths.WipFilePath), jobs);
+    EXPECT_EQ(t.readFile(s.paths.DeptAsndPath), assigned.toRecord());
+    EXPECT_TRUE(w->caption().startsWith(QStringLiteral("Job/Invoice # 10005")));
 }
 
 TEST_F(WipReviewForm, AFiveDigitNumberWithALeadingZeroIsTakenByTheOnlyJob)

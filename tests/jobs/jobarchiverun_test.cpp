@@ -7,6 +7,7 @@
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobcreation.h"
 #include "files/jobrecord.h"
+#include "support/outage_at_look.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace wf;
+using wf::test::OutageAtTheLook;
 using wf::test::TestStation;
 
 namespace {
@@ -193,6 +195,47 @@ TEST_F(JobArchiveRun, AFileWithNothingToKeepBecomesEmpty)
     EXPECT_TRUE(QFile::exists(station.paths.WipFilePath));
     EXPECT_EQ(readFile(station.paths.WipFilePath).size(), 0);
     EXPECT_EQ(readFile(station.paths.WipFileLogPath), le32(1));
+}
+
+// The server stops answering as the run looks for WipFile, the file alone or the whole
+// server, and answers again when the clerk is asked: after No the run stops before its
+// backup, WipFile.Bak keeping the earlier copy and nothing archived; after Yes it
+// archives the jobs as they are.
+TEST_F(JobArchiveRun, AWipFileOutOfReachAtTheLookIsNeverArchivedAsEmpty)
+{
+    station.catalogue.setMainWindowUp();
+    const QByteArray wip = slotBytes(60, 8) + slotBytes(61, 3) + slotBytes(62, 3);
+    const QByteArray earlierBackup = slotBytes(40, 3);
+    for (const OutageAtTheLook::Reach reach : {OutageAtTheLook::WholeServer, OutageAtTheLook::FileAlone}) {
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(std::string(reach == OutageAtTheLook::FileAlone ? "the file alone" : "the whole server") +
+                         (answer == Answer::No ? ", No" : ", Yes"));
+            const QByteArray arc = startWith(wip);
+            writeFile(station.paths.WipFileBakPath, earlierBackup);
+            test.dialogs.clear();
+            test.dialogs.answer(answer, QStringLiteral("JobsCurrent file.  Do you wish to try again?"));
+            if (answer == Answer::No)
+                test.dialogs.answer(Answer::Ok, QStringLiteral("your JobRecords have not been archived"));
+            JobArchiveRunOutcome outcome;
+            {
+                OutageAtTheLook outage(test.netDataFolder(), station.paths.WipFilePath, test.dialogs, reach);
+                bool failed = false;
+                outcome = ArchiveJobRecords(station, failed, {});
+                EXPECT_TRUE(outage.wentDown());
+            }
+            EXPECT_EQ(test.dialogs.pending(), 0);
+            EXPECT_EQ(outcome.completed, answer == Answer::Yes);
+            if (answer == Answer::No) {
+                EXPECT_EQ(readFile(station.paths.WipFilePath), wip);
+                EXPECT_EQ(readFile(station.paths.WipFileBakPath), earlierBackup);
+                EXPECT_EQ(readFile(station.paths.WipFileArcPath), arc);
+            } else {
+                EXPECT_EQ(wipNumbers(), (QList<qint32>{61, 62}));
+                EXPECT_EQ(readFile(station.paths.WipFileBakPath), wip);
+                EXPECT_EQ(readFile(station.paths.WipFileArcPath), arc + archivedBytes(60));
+            }
+        }
+    }
 }
 
 TEST_F(JobArchiveRun, AFailureBeforeTheReplacementLeavesEveryFileAsItWas)

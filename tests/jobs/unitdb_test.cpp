@@ -1,6 +1,8 @@
 #include "core/station.h"
 #include "jobs/uislink.h"
 #include "jobs/unitdb.h"
+#include "support/failing_server.h"
+#include "support/outage_at_look.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
@@ -10,12 +12,16 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 using namespace wf;
+using wf::test::FailingServer;
+using wf::test::OutageAtTheLook;
 using wf::test::TestStation;
 
 namespace {
@@ -653,4 +659,80 @@ TEST(UnitDbStation, OpensTheFileInTheStationsPresentNetDataFolder)
     EXPECT_EQ(db.UnitInfoDbPath(), backupView + QLatin1Char('/') + UnitInfoDatabase::fileName());
     ASSERT_TRUE(db.OpenUnitInfoDatabase());
     EXPECT_TRUE(QFileInfo::exists(db.UnitInfoDbPath()));
+}
+
+// The server stops answering as the database is looked for and answers again when the
+// clerk is asked: the live file is never taken for one gone beside its kept copy, so
+// the repair never writes the older copy over it. After No the open (or the copy's
+// upkeep) fails without the repair's question; after Yes the file is taken as it is,
+// the unit added since the copy with it.
+TEST(UnitDbReach, ADatabaseOutOfReachIsNeverRepairedFromItsKeptCopy)
+{
+    TestStation test;
+    Station& station = test.station();
+    station.catalogue.setMainWindowUp();
+    const auto addUnit = [](UnitInfoDatabase& db, qint32 job, const QString& serial) {
+        db.AddUnitInfoEntry(job, QStringLiteral("WASHER"), QStringLiteral("GE"), QStringLiteral("M"), serial, QString(),
+                            QString(), QString());
+    };
+    {
+        UnitInfoDatabase db(station);
+        ASSERT_TRUE(db.OpenUnitInfoDatabase());
+        addUnit(db, 501, QStringLiteral("FIRST"));
+        ASSERT_EQ(db.CheckAndKeepCopy(), UnitInfoDatabase::CopyUpkeep::Refreshed);
+        addUnit(db, 502, QStringLiteral("SECOND"));
+        db.CloseUnitInfoDatabase();
+    }
+    struct Operation {
+        const char* name;
+        std::function<bool(UnitInfoDatabase&)> run;  // true when done
+    };
+    const Operation operations[] = {
+        {"the open", [](UnitInfoDatabase& db) { return db.OpenUnitInfoDatabase(); }},
+        {"the copy's upkeep",
+         [](UnitInfoDatabase& db) { return db.CheckAndKeepCopy() == UnitInfoDatabase::CopyUpkeep::Refreshed; }},
+    };
+    for (const Operation& op : operations) {
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(std::string(op.name) + (answer == Answer::No ? ", No" : ", Yes"));
+            test.dialogs.clear();
+            test.dialogs.answer(answer, QStringLiteral("UnitInfo database.  Do you wish to try again?"));
+            UnitInfoDatabase db(station);
+            bool done = false;
+            {
+                OutageAtTheLook outage(test.netDataFolder(), db.UnitInfoDbPath(), test.dialogs);
+                done = op.run(db);
+                EXPECT_TRUE(outage.wentDown());
+            }
+            EXPECT_EQ(test.dialogs.pending(), 0);
+            EXPECT_EQ(test.dialogs.transcript().size(), 1);
+            EXPECT_EQ(done, answer == Answer::Yes);
+            ASSERT_TRUE(db.OpenUnitInfoDatabase());
+            EXPECT_TRUE(db.findUnitBySerial(QStringLiteral("SECOND")).has_value()) << "the unit since the copy";
+            db.CloseUnitInfoDatabase();
+        }
+    }
+    EXPECT_EQ(test.ending.endings(), 0);
+}
+
+// A kept copy's journal goes with its temporary only when the server says the temporary
+// is gone: one out of reach may be a live writer's, whose journal is left alone.
+TEST(UnitDbReach, AKeptCopysJournalStaysWhileItsTemporaryIsOutOfReach)
+{
+    TestStation test;
+    Station& station = test.station();
+    UnitInfoDatabase db(station);
+    const QString temporary = db.keptCopyPath() + QStringLiteral(".4242.7.tmp");
+    const QString journal = temporary + QStringLiteral("-journal");
+    test.writeFile(journal, "journal");
+    {
+        FailingServer server(test.netDataFolder());
+        server.downFor = [&temporary](FileCall, const QString& path) { return path == temporary; };
+        ASSERT_TRUE(db.OpenUnitInfoDatabase());
+        db.CloseUnitInfoDatabase();
+    }
+    EXPECT_TRUE(QFile::exists(journal));
+    ASSERT_TRUE(db.OpenUnitInfoDatabase());
+    db.CloseUnitInfoDatabase();
+    EXPECT_FALSE(QFile::exists(journal)) << "its temporary gone, the journal goes";
 }

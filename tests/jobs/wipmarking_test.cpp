@@ -11,6 +11,7 @@
 #include "schedule/schedulesort.h"
 #include "files/partsrequest.h"
 #include "files/schdlist.h"
+#include "support/outage_at_look.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 using namespace wf;
+using wf::test::OutageAtTheLook;
 using wf::test::TestStation;
 
 namespace {
@@ -195,6 +197,78 @@ TEST_F(InvoiceNumberChange, TheJobsDepartmentScheduleLinesAndPartsRequestsFollow
     // A refused change moves nothing.
     EXPECT_FALSE(ChangeJobInvoiceNumber(here, 2, 10012, 10020).isEmpty());
     EXPECT_EQ(fileBytes(here.paths.SchdListPath).left(4), scheduleLine(10012, "FIRST").left(4));
+}
+
+// Each file that follows the job out of reach a moment as the change looks for it (the
+// file alone, its folder answering): the change never leaves it out. After the clerk's
+// No nothing is changed; after Yes, with the file back, the change is whole.
+TEST_F(InvoiceNumberChange, AFileThatFollowsTheJobIsNeverLeftOutWhileOutOfReach)
+{
+    here.catalogue.setMainWindowUp();
+    struct Case {
+        const char* name;
+        const QString& path;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {"DeptAsnd", here.paths.DeptAsndPath, "Department files."},
+        {"SchdList", here.paths.SchdListPath, "ScheduleList File."},
+        {"PrtsRqst", here.paths.PrtsRqstPath, "PartsCatalog Files."},
+    };
+    qint32 number = 10010;
+    for (const Case& c : cases) {
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(std::string(c.name) + (answer == Answer::No ? ", No" : ", Yes"));
+            putFile(here.paths.DeptAsndPath, assignmentRecord(number, "B"));
+            putFile(here.paths.SchdListPath, scheduleLine(number, "FIRST"));
+            putFile(here.paths.PrtsRqstPath, partsRequest(number, "ours"));
+            first.dialogs.answer(answer, QLatin1String(c.asked) + QStringLiteral("  Do you wish to try again?"));
+            const qint32 next = number + 1;
+            bool failed = false;
+            {
+                OutageAtTheLook outage(first.netDataFolder(), c.path, first.dialogs, OutageAtTheLook::FileAlone);
+                try {
+                    EXPECT_EQ(ChangeJobInvoiceNumber(here, 2, number, next), QString());
+                } catch (const FileError&) {
+                    failed = true;
+                }
+                EXPECT_TRUE(outage.wentDown());
+            }
+            EXPECT_EQ(first.dialogs.pending(), 0);
+            EXPECT_EQ(failed, answer == Answer::No);
+            const qint32 held = answer == Answer::No ? number : next;
+            EXPECT_EQ(numbers(), (std::vector<qint32>{10000, held, 10020}));
+            EXPECT_EQ(fileBytes(here.paths.DeptAsndPath), assignmentRecord(held, "B"));
+            EXPECT_EQ(fileBytes(here.paths.SchdListPath), scheduleLine(held, "FIRST"));
+            EXPECT_EQ(fileBytes(here.paths.PrtsRqstPath), partsRequest(held, "ours"));
+            number = held;
+        }
+    }
+}
+
+// The job's own number typed as its new one is no change: its department, schedule
+// lines and parts requests stay as they were, and WipFile gets no history line.
+TEST_F(InvoiceNumberChange, TheJobsOwnNumberChangesNothing)
+{
+    putFile(here.paths.DeptAsndPath,
+            assignmentRecord(10000, "A") + assignmentRecord(10010, "SERVICE") + assignmentRecord(10020, "C"));
+    putFile(here.paths.SchdListPath, scheduleLine(10010, "FIRST") + scheduleLine(10000, "OTHER"));
+    putFile(here.paths.PrtsRqstPath, partsRequest(10010, "ours"));
+    const QList<QString> files = {here.paths.WipFilePath, here.paths.DeptAsndPath, here.paths.SchdListPath,
+                                  here.paths.PrtsRqstPath};
+    QList<QByteArray> before;
+    for (const QString& path : files)
+        before << fileBytes(path);
+    for (const qint64 slot : {1, 2, 3}) {
+        const qint32 own = numbers()[size_t(slot - 1)];
+        SCOPED_TRACE(own);
+        EXPECT_EQ(ChangeJobInvoiceNumber(here, slot, own, own), QString());
+        for (qsizetype i = 0; i < files.size(); ++i)
+            EXPECT_EQ(fileBytes(files[i]), before[i]) << files[i].toStdString();
+    }
+    there.catalogue.OpenDepartmentFiles();
+    EXPECT_EQ(GetDepartmentForInvoice(there, 10010, false), QStringLiteral("SERVICE "));
+    there.catalogue.CloseDepartmentFiles();
 }
 
 // A station stopped between two renames of the change (after the department, after

@@ -1,6 +1,9 @@
 #include "core/numbers.h"
 #include "core/station.h"
 #include "jobs/wipreport.h"
+#include "core/catalogue.h"
+#include "core/errors.h"
+#include "support/outage_at_look.h"
 #include "support/test_station.h"
 #include "wipreport_support.h"
 
@@ -13,6 +16,7 @@ namespace {
 
 using test::readScheduleFile;
 using test::reportScheduleLine;
+using test::OutageAtTheLook;
 using test::TestStation;
 using test::writeScheduleFile;
 
@@ -220,6 +224,38 @@ TEST_F(WipReportSchedule, NoChosenAppointmentOpensNothing)
     EXPECT_FALSE(outcome.ran);
     EXPECT_FALSE(QFileInfo::exists(s.paths.SchdListPath));
     EXPECT_FALSE(QFileInfo::exists(s.paths.SchdListArcPath));
+}
+
+// The archive out of reach as the check-off looks for it is never passed over as one
+// that is not there: the clerk is asked, and after Yes, the server back, the archived
+// appointment is marked; after No the check-off fails and the archive is as it was.
+TEST_F(WipReportSchedule, TheCheckOffNeverPassesOverAnArchiveOutOfReach)
+{
+    s.catalogue.setMainWindowUp();
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::No ? "No" : "Yes");
+        writeArchive({reportScheduleLine(1234, QStringLiteral("JS"), QStringLiteral("19 WED 9-12"))});
+        writeList({reportScheduleLine(77, QStringLiteral("JS"), QStringLiteral("19 WED 9-12"))});
+        ReportState state = stateFor(1234);
+        state.SchdPos = 1;
+        state.SchdKey = QStringLiteral("JS19 WED 9-12      ");
+        t.dialogs.answer(answer, QStringLiteral("Auxilliary ScheduleList Files.  Do you wish to try again?"));
+        bool failed = false;
+        {
+            OutageAtTheLook outage(t.netDataFolder(), s.paths.SchdListArcPath, t.dialogs);
+            try {
+                CheckOffDispatch(s, state);
+            } catch (const FileError&) {
+                failed = true;
+            }
+            EXPECT_TRUE(outage.wentDown());
+        }
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_EQ(failed, answer == Answer::No);
+        const QList<SchdListEntry> archive = readScheduleFile(s.paths.SchdListArcPath);
+        ASSERT_EQ(archive.size(), 1);
+        EXPECT_EQ(archive[0].Status, answer == Answer::No ? QStringLiteral(" ") : QStringLiteral("X"));
+    }
 }
 
 TEST_F(WipReportSchedule, TheArchiveIsMarkedInItsLast401RecordsOnly)

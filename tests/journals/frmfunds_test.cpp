@@ -454,7 +454,7 @@ TEST_F(FundsWindow, AClickedCurrentItemIsEditedAndSavedOnlyBehindThePassword)
     EXPECT_EQ(QApplication::focusWidget(), w.txtKnd);
     const QStringList shown = {w.txtDtIn->text(), w.txtInv->text(), w.txtNm->text(), w.txtKnd->text(),
                                w.txtAmnt->text(), w.txtDtOut->text()};
-    EXPECT_EQ(shown, (QStringList{"04/01/26", "102", "Payer 102", "Cash", "40", ""}));
+    EXPECT_EQ(shown, (QStringList{"04/01/26", "00102", "Payer 102", "Cash", "40", ""}));
     EXPECT_FALSE(w.EditsMade);
     EXPECT_EQ(w.txtKnd->toolTip(), QStringLiteral("Type CASH or BANKCARD for a fund receipt, or only the check number for a check"));
 
@@ -614,11 +614,12 @@ TEST_F(FundsWindow, ReceiptsAreDeletedAndWrittenOffBehindThePassword)
     EXPECT_EQ(w.items().at(0).ItemKind, QStringLiteral("checks deposited"));
 }
 
+// The job's number reaches the invoice box in five digits, as typed ones are.
 TEST_F(FundsWindow, AReceiptFromTheJobWindowIsAppendedAndWrittenIntoThatJobsHistory)
 {
     InstallWipReview(*main, s);
     JobRecord job;
-    job.InvoiceNumber = 10001;
+    job.InvoiceNumber = 9001;
     job.Status = WorkingToSchedule;
     job.OriginDate = 46125.375;
     job.Desk = QStringLiteral("OF");
@@ -630,7 +631,7 @@ TEST_F(FundsWindow, AReceiptFromTheJobWindowIsAppendedAndWrittenIntoThatJobsHist
     key(Qt::Key_F7);
     auto* review = qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview")));
     ASSERT_NE(review, nullptr);
-    ASSERT_EQ(review->Loaded.Job.InvoiceNumber, 10001);
+    ASSERT_EQ(review->Loaded.Job.InvoiceNumber, 9001);
 
     // Esc right after the job window filled the row closes it without a question, and
     // ends the hand-back: a later addition is not written into the job.
@@ -639,7 +640,7 @@ TEST_F(FundsWindow, AReceiptFromTheJobWindowIsAppendedAndWrittenIntoThatJobsHist
     QApplication::processEvents();
     ASSERT_NE(form(), nullptr);
     frmFunds& w = *form();
-    EXPECT_EQ(w.txtInv->text(), QStringLiteral("10001"));
+    EXPECT_EQ(w.txtInv->text(), QStringLiteral("09001"));
     EXPECT_EQ(w.txtNm->text(), QStringLiteral("Harper"));
     EXPECT_EQ(QApplication::focusWidget(), w.txtKnd);
     EXPECT_FALSE(w.EditsMade);
@@ -662,7 +663,7 @@ TEST_F(FundsWindow, AReceiptFromTheJobWindowIsAppendedAndWrittenIntoThatJobsHist
     type(QStringLiteral("1250.5"));
     key(Qt::Key_Return);
     EXPECT_EQ(t.dialogs.pending(), 0);
-    EXPECT_EQ(stored().mid(48), fundsBytes(toStoredDate(filled), 10001, "Harper", 'K', 1234, 12505000, 0));
+    EXPECT_EQ(stored().mid(48), fundsBytes(toStoredDate(filled), 9001, "Harper", 'K', 1234, 12505000, 0));
     EXPECT_TRUE(review->txtHistory->text().endsWith(
         QStringLiteral("\n12/16/26 14:07 %1: Rcvd $1,250.50 Check # 1234").arg(s.stations.StationInitials)))
         << review->txtHistory->text().toStdString();

@@ -233,6 +233,34 @@ TEST_F(SalesEntryWindow, SteppingThroughThePendingLines)
     EXPECT_EQ(w.caption(), QStringLiteral("2 item(s) entered and awaiting recordation"));
 }
 
+// A line of an invoice below 10000, typed with its leading zero, comes back into the
+// box in five digits when stepped back to: entered again unchanged it is taken, and a
+// second line on the same invoice is caught as made twice.
+TEST_F(SalesEntryWindow, ASteppedBackLineShowsItsInvoiceInFiveDigits)
+{
+    s.net.AllowDivergentSalesTax = true;
+    writeJobs({Job(2122), Job(20101)});
+    writeFunds({FundsEntry("K", 2122, 108)});
+    const QString name = shortName(Job(2122));
+    frmSlsEnter& w = open(journalOf(2));
+    const QString line = QStringLiteral("AB,%1,02122,50,0,0,50,108,1").arg(name);
+    enter(line);
+    ASSERT_EQ(t.dialogs.pending(), 0);
+    ASSERT_EQ(w.LastEntryPos, 10);
+    key(Qt::Key_Up);
+    ASSERT_EQ(w.EntryPos, 10);
+    EXPECT_EQ(w.txtEnterLn->text(), line);
+    key(Qt::Key_Return);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(w.EntryPos, 11);
+    EXPECT_EQ(w.SessionTable.at(10).invoice, 2122);
+
+    t.dialogs.answerOption(2, QStringLiteral("already made an entry during this session on invoice # '02122'"));
+    enter(line);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(w.LastEntryPos, 10);
+}
+
 // A paid line, a billed line with its billing details, a discount and an abbreviated
 // pay code 3 entry typed, the discount stepped back to and changed, and saved: the
 // journal, the receivables, the jobs and the export are as laid out, and the window

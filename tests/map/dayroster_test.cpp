@@ -9,6 +9,8 @@
 #include "map/ui/frmmap.h"
 #include "schedule/schedule_test_fixture.h"
 #include "schedule/schedulelines.h"
+#include "core/errors.h"
+#include "support/outage_at_look.h"
 #include "support/test_station.h"
 
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace wf;
+using wf::test::OutageAtTheLook;
 using wf::test::TestStation;
 namespace st = wf::schedtest;
 
@@ -413,6 +416,31 @@ TEST_F(PastDayTest, WithoutAnArchiveThePreviousRosterStays)
     const PastDayLoad load = back();
     EXPECT_TRUE(load.archiveMissing);
     EXPECT_EQ(load.narration, NoArchiveNarration());
+    EXPECT_EQ(names(), QStringList({"E", "F"}));
+}
+
+// The archive out of reach as a past day is loaded is never told as missing: the clerk
+// is asked, and after Yes, the server back, the day is shown; after No the loading fails
+// and the roster shown stays.
+TEST_F(PastDayTest, AnArchiveOutOfReachIsNeverToldAsMissing)
+{
+    s.catalogue.setMainWindowUp();
+    const QString asked = QStringLiteral("Auxilliary ScheduleList Files.  Do you wish to try again?");
+    first.dialogs.answer(Answer::Yes, asked);
+    {
+        OutageAtTheLook outage(first.netDataFolder(), s.paths.SchdListArcPath, first.dialogs);
+        const PastDayLoad load = back();
+        EXPECT_TRUE(outage.wentDown());
+        EXPECT_FALSE(load.archiveMissing);
+        EXPECT_NE(load.narration, NoArchiveNarration());
+    }
+    EXPECT_EQ(names(), QStringList({"E", "F"}));
+    first.dialogs.answer(Answer::No, asked);
+    {
+        OutageAtTheLook outage(first.netDataFolder(), s.paths.SchdListArcPath, first.dialogs);
+        EXPECT_THROW(back(), FileError);
+    }
+    EXPECT_EQ(first.dialogs.pending(), 0);
     EXPECT_EQ(names(), QStringList({"E", "F"}));
 }
 

@@ -9,6 +9,7 @@
 #include "schedule/ui/frmzonescheduler.h"
 #include "schedule/zoneloads.h"
 #include "program/ui/frmmdimenu.h"
+#include "support/outage_at_look.h"
 #include "support/recording_sound.h"
 
 #include <QAbstractItemView>
@@ -23,6 +24,7 @@ namespace wf {
 namespace {
 
 using test::CallsheetStation;
+using test::OutageAtTheLook;
 using test::RecordingSound;
 using test::TestStation;
 using namespace schedtest;
@@ -589,6 +591,63 @@ TEST_F(ZonePlannerTest, OkaySavesOnlyWithThePasswordAndWritesTheCounterFullOfZon
     EXPECT_EQ(f().UpDown1->value(), 11);
     EXPECT_NE(f().txtDfltQty[77], nullptr);
     EXPECT_EQ(f().txtDfltQty[78], nullptr);
+}
+
+// The planner's files are read whole before its grids show them: with ZoneLoads out of
+// reach as the planner opens, the clerk is asked, and after No no planner of blanks is
+// shown, so no Save can write blanks over every zone's loads.
+TEST_F(ZonePlannerTest, APlannerWhoseLoadsAreOutOfReachIsNotShownWithBlanks)
+{
+    const QByteArray old = ts.readFile(s().paths.ZoneLoadsPath);
+    s().catalogue.setMainWindowUp();
+    QTest::mouseClick(f().cmdCancelPlanner, Qt::LeftButton);
+    ASSERT_FALSE(f().plannerShown());
+    ts.dialogs.answer(Answer::No, QStringLiteral("ZoneLoads file.  Do you wish to try again?"));
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("while showing the zone loads"));
+    {
+        OutageAtTheLook outage(ts.netDataFolder(), s().paths.ZoneLoadsPath, ts.dialogs);
+        QTest::mouseClick(f().cmdShowPlanner, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(outage.wentDown());
+    }
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_FALSE(f().plannerShown());
+    EXPECT_FALSE(f().PlannerChanged);
+    EXPECT_EQ(ts.readFile(s().paths.ZoneLoadsPath), old);
+}
+
+// A change of the zone count reads the files again: with them out of reach it fails
+// (asked, then told), and the grids keep what was typed and their count; answered
+// Yes once the server is back, the count changes as usual.
+TEST_F(ZonePlannerTest, AZoneCountChangeWithTheFilesOutOfReachKeepsWhatWasTyped)
+{
+    s().catalogue.setMainWindowUp();
+    typeInto(dflt(1, 1), QStringLiteral("9"));
+    ts.dialogs.answer(Answer::No, QStringLiteral("ZoneLoads file.  Do you wish to try again?"));
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("while showing the zone loads"));
+    {
+        OutageAtTheLook outage(ts.netDataFolder(), s().paths.ZoneLoadsPath, ts.dialogs);
+        f().UpDown1->setFocus();
+        key(Qt::Key_Up);
+        EXPECT_TRUE(outage.wentDown());
+    }
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(f().UpDown1->value(), 2);
+    EXPECT_EQ(f().findChild<QLabel*>(QStringLiteral("lblZoneQty"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(dflt(1, 1)->text(), QStringLiteral("9"));
+    EXPECT_EQ(f().txtDfltQty[15], nullptr);
+    EXPECT_TRUE(f().PlannerChanged);
+
+    ts.dialogs.answer(Answer::Yes, QStringLiteral("ZoneLoads file.  Do you wish to try again?"));
+    {
+        OutageAtTheLook outage(ts.netDataFolder(), s().paths.ZoneLoadsPath, ts.dialogs);
+        f().UpDown1->setFocus();
+        key(Qt::Key_Up);
+    }
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(f().UpDown1->value(), 3);
+    EXPECT_EQ(dflt(2, 3)->text(), QStringLiteral("13"));
+    EXPECT_EQ(dflt(3, 1)->text(), QString());
 }
 
 } // namespace

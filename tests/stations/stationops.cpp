@@ -921,7 +921,8 @@ QString markJobsRecordedToSales(StationDriver& d, const QString&)
 // read, one with room beside it: a number between its neighbours', so the change is
 // one the file's order allowed when it was read. The last job only moves down: a
 // number above it may be one InvLog has handed to a job being made. The job is named
-// in the line by its customer name, which no other operation changes.
+// in the line by its customer name, which no other operation changes. Now and then the
+// clerk types the job's own number, which is no change.
 QString renumberJob(StationDriver& d, const QString&)
 {
     Station& station = d.process.station();
@@ -930,6 +931,13 @@ QString renumberJob(StationDriver& d, const QString&)
     const auto numberAt = [&jobs](qint64 slot) {
         return qFromLittleEndian<qint32>(jobs.constData() + (slot - 1) * JobRecord::Length);
     };
+    if (!d.broken && count > 0 && d.below(8) == 0) {
+        const qint64 slot = 1 + d.below(int(count));
+        const JobRecord job = JobRecord::fromRecord(jobs.mid((slot - 1) * JobRecord::Length, JobRecord::Length));
+        if (!ChangeJobInvoiceNumber(station, slot, job.InvoiceNumber, job.InvoiceNumber).isEmpty())
+            return {};
+        return QStringLiteral("renumber-same %1 %2").arg(job.InvoiceNumber).arg(TrimBlanks(job.CustomerName).simplified());
+    }
     std::vector<std::pair<qint64, std::pair<qint32, qint32>>> roomy;  // slot, numbers it may take
     for (qint64 slot = 1; slot <= count; ++slot) {
         const qint32 low = slot > 1 ? numberAt(slot - 1) + 1 : FirstJobInvoice;

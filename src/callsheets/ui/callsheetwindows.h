@@ -94,6 +94,9 @@ public:
     bool InvoiceWindowDone = false;
     // The day a WipAlert stamp that could not be written was last told of.
     QDate WipAlertStampFailureToldOn;
+    // The last notice of a key typed into a sheet that is not editable here: each
+    // sheet is told of once, its keys beep.
+    QString NotEditableToldNotice;
     // Window 1 to 4, or nullptr.
     frmCallSheet* window(int number) const;
     frmCallSheet* activeWindow() const { return window(page.ActiveCallsheet); }

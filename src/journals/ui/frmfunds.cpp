@@ -920,7 +920,7 @@ void frmFunds::AddReceiptForJob(const FundsReceiptJob& job)
 {
     cmdAdd_Click();
     filling_ = true;
-    txtInv->setText(QString::number(job.invoice));
+    txtInv->setText(FormatInvoiceNumber(job.invoice));
     txtNm->setText(job.shortName);
     filling_ = false;
     EditsMade = false;

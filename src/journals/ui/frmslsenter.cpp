@@ -240,11 +240,18 @@ void frmSlsEnter::clearSurface()
         drawingEcho->box(0, 0, FormWidth, FormHeight, EntryWhite, true);
 }
 
+// An entered line's invoice as the entry box takes it again: five digits at least
+// (a shorter one is refused as no invoice number), and 0 for a line without one.
+QString frmSlsEnter::entryInvoiceText(qint32 invoice)
+{
+    return invoice == 0 ? QStringLiteral("0") : FormatInvoiceNumber(invoice);
+}
+
 QString frmSlsEnter::entryLineText(const SalesSessionLine& line) const
 {
     return QStringList{line.technician,
                        line.customerName,
-                       QString::number(line.invoice),
+                       entryInvoiceText(line.invoice),
                        PlainAmountText(line.merchandise),
                        PlainAmountText(line.parts),
                        PlainAmountText(line.serviceCall),
@@ -449,7 +456,7 @@ bool frmSlsEnter::EnterLine()
     request.editedPosition = EditingEntry ? EntryPos - 10 : -1;
     request.remoteEntry = remote_;
     for (int p = 10; p <= LastEntryPos; ++p)
-        request.pending.append({QString::number(SessionTable.at(p).invoice), SessionTable.at(p).payCode});
+        request.pending.append({entryInvoiceText(SessionTable.at(p).invoice), SessionTable.at(p).payCode});
     const SalesEntryCheck check = CheckEntryLine(station_, *this, request);
     if (!check.accepted)
         return false;

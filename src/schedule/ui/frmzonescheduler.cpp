@@ -642,7 +642,12 @@ void frmZoneScheduler::cmdShowPlanner_Click()
         const QSignalBlocker quiet(UpDown1);
         UpDown1->setValue(std::min(capacity_.ZoneLoadsZoneCount, MaxZoneLoadsZones));
     }
-    UpDown1_Change();
+    // A planner whose files could not be read is not shown: its blanks saved would
+    // write over every zone's loads.
+    if (!loadPlannerRows(UpDown1->value())) {
+        hidePlanner();
+        return;
+    }
     PlannerChanged = false;
     MonthView1->setFocus(Qt::OtherFocusReason);
 }
@@ -663,6 +668,16 @@ void frmZoneScheduler::clearPlannerGrids()
 
 void frmZoneScheduler::rebuildPlannerGrids(int rows)
 {
+    // Both files are read before the grids are cleared: one out of reach fails the
+    // change and leaves the grids, and what is typed in them, as they are.
+    QByteArray zoneLoads;
+    QByteArray exceptions;
+    if (rows >= 1) {
+        const QString& path = station_.paths.ZoneLoadsPath;
+        if (capacity_.zonesInFile <= MaxZoneLoadsZones)
+            zoneLoads = ReadZoneFile(station_, path);
+        exceptions = ReadZoneFile(station_, ZoneLoadsExceptionsPath(path));
+    }
     clearPlannerGrids();
     const QDate today = station_.env.clock->today();
     const auto makeBox = [this](const QString& name, int left, int top, const QColor& back, bool bold) {
@@ -728,21 +743,30 @@ void frmZoneScheduler::rebuildPlannerGrids(int rows)
         }
         for (int m = 1; m <= 14; ++m)
             lblDaysPlnnd[m]->setText(FormatDate(today.addDays(m - 1), QStringLiteral("m/d ")));
-        LoadValsToText();
+        LoadValsToText(zoneLoads, exceptions);
     }
+}
+
+bool frmZoneScheduler::loadPlannerRows(int rows)
+{
+    try {
+        rebuildPlannerGrids(rows);
+    } catch (const FileError& error) {
+        // The grids were left as they were: so is the count of their rows.
+        const QSignalBlocker quiet(UpDown1);
+        UpDown1->setValue(plannerRows_);
+        tellError(error);
+        return false;
+    }
+    plannerRows_ = rows;
+    lblZoneQty->setText(QString::number(rows));
+    return true;
 }
 
 void frmZoneScheduler::UpDown1_Change()
 {
-    const int rows = UpDown1->value();
-    lblZoneQty->setText(QString::number(rows));
-    try {
-        rebuildPlannerGrids(rows);
-    } catch (const FileError& error) {
-        PlannerLoading = false;
-        tellError(error);
-    }
-    PlannerChanged = true;
+    if (loadPlannerRows(UpDown1->value()))
+        PlannerChanged = true;
 }
 
 void frmZoneScheduler::GetMatchingPositions(int DfltPos, int& MtchdPos1, int& MtchdPos2) const
@@ -750,12 +774,10 @@ void frmZoneScheduler::GetMatchingPositions(int DfltPos, int& MtchdPos1, int& Mt
     wf::GetMatchingPositions(DfltPos, WeekdayNumber(station_.env.clock->today()), MtchdPos1, MtchdPos2);
 }
 
-void frmZoneScheduler::LoadValsToText()
+void frmZoneScheduler::LoadValsToText(const QByteArray& zoneLoads, const QByteArray& exceptionsContent)
 {
     const QString& path = station_.paths.ZoneLoadsPath;
-    const QList<WeekCapacities> zones =
-        capacity_.zonesInFile > MaxZoneLoadsZones || !fileExists(path) ? QList<WeekCapacities>()
-                                                                        : ParseZoneLoads(readWholeFile(path));
+    const QList<WeekCapacities> zones = ParseZoneLoads(zoneLoads);
     const int rows = UpDown1->value();
     PlannerLoading = true;
     for (int r = 1; r <= std::min(int(zones.size()), rows); ++r)
@@ -771,10 +793,8 @@ void frmZoneScheduler::LoadValsToText()
     PlannerLoading = false;
 
     const QString exceptions = ZoneLoadsExceptionsPath(path);
-    if (!fileExists(exceptions))
-        return;
     const QDate today = station_.env.clock->today();
-    for (const ZoneLoadOverride& o : ParseZoneLoadsExceptions(readWholeFile(exceptions), exceptions).overrides) {
+    for (const ZoneLoadOverride& o : ParseZoneLoadsExceptions(exceptionsContent, exceptions).overrides) {
         const qint64 column = today.daysTo(o.date) + 1;
         if (column < 1 || column > 14 || o.zone < 1 || o.zone > rows)
             continue;

@@ -52,7 +52,8 @@ public:
     void LoadQtysFrmSchdList();
     void ShowActualAsPerDaySelected();
     void ShowOrHideVisuals(bool ShowOrHide);
-    void LoadValsToText();
+    // Fills the planner's grids from the two files' contents, as read.
+    void LoadValsToText(const QByteArray& zoneLoads, const QByteArray& exceptionsContent);
     void GetMatchingPositions(int DfltPos, int& MtchdPos1, int& MtchdPos2) const;
 
     // Handlers.
@@ -127,6 +128,9 @@ private:
     void drawGraph();
     void drawQuantities();
     void rebuildPlannerGrids(int rows);
+    // The grids rebuilt for this many zones from the files; false (told) when a file
+    // could not be read, the grids and their count then left as they were.
+    bool loadPlannerRows(int rows);
     void clearPlannerGrids();
     void hidePlanner();
     bool savePlanner();
@@ -138,6 +142,7 @@ private:
     MainWindow* main_ = nullptr;
     QPointer<QWidget> CllngFrm_, CllngBx_, TrgtBx_;
     ZoneDayCapacity capacity_;
+    int plannerRows_ = 0;  // the zone rows the planner's grids hold
     ZoneActualLoads loads_;
     ZoneGraphLayout layout_;
     std::vector<Bar> bxShowLoad = std::vector<Bar>(13);

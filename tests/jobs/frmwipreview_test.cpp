@@ -4,6 +4,8 @@
 #include "shell/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/filelock.h"
+#include "files/departments.h"
+#include "core/fileset.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "customers/cstmrdbsbuild.h"
@@ -39,7 +41,9 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -1114,6 +1118,46 @@ TEST_F(WipReviewForm, AFiveDigitNumberWithALeadingZeroIsTakenByTheOnlyJob)
     t.dialogs.expect(DialogKind::Custom, PasswordPrompt, DialogReply{0, QStringLiteral("Kettle"), true});
     QTest::mousePress(w->Frame3, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(stored(1).InvoiceNumber, 1234);
+    EXPECT_TRUE(w->caption().startsWith(QStringLiteral("Job/Invoice # 01234")));
+}
+
+// The server gone after the department's move: the change can be neither finished nor
+// put back, so its list of renames stands and the next opening finishes it. The window
+// says the new number stands, not that nothing was changed, and (the server back by
+// the time the message is answered) shows the job under it.
+TEST_F(WipReviewForm, ANumberChangeTheServerCutsShortSaysTheNewNumberStands)
+{
+    writeJobs({reviewJob(10001, QStringLiteral("Harper, Ann"))});
+    DepartmentAssignment department;
+    department.InvoiceNumber = 10001;
+    department.Code = QStringLiteral("SERVICE ");
+    QFile departments(s.paths.DeptAsndPath);
+    ASSERT_TRUE(departments.open(QIODevice::WriteOnly));
+    departments.write(department.toRecord());
+    departments.close();
+    setPassword();
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    const QString server = QDir::cleanPath(s.folders.NetDataFolder);
+    const QString away = server + QStringLiteral(".away");
+    fileSetRenamedHook = [&](const QString& replaced) {
+        if (QFileInfo(replaced).fileName() == QLatin1String("DeptAsnd"))
+            ASSERT_TRUE(QDir().rename(server, away));
+    };
+    QString told;
+    t.dialogs.setFallback([&](const DialogRequest& request) {
+        told = request.text;
+        EXPECT_TRUE(QDir().rename(away, server));
+        return DialogReply{int(Answer::Ok), QString(), true};
+    });
+    t.dialogs.answerText(QStringLiteral("01234"), QStringLiteral("Use extreme caution"));
+    t.dialogs.expect(DialogKind::Custom, PasswordPrompt, DialogReply{0, QStringLiteral("Kettle"), true});
+    QTest::mousePress(w->Frame3, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    fileSetRenamedHook = nullptr;
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_TRUE(told.contains(QStringLiteral("The new number stands"))) << qPrintable(told);
+    EXPECT_FALSE(told.contains(QStringLiteral("Nothing was changed"))) << qPrintable(told);
     EXPECT_EQ(stored(1).InvoiceNumber, 1234);
     EXPECT_TRUE(w->caption().startsWith(QStringLiteral("Job/Invoice # 01234")));
 }

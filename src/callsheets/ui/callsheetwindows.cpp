@@ -493,11 +493,6 @@ void CallsheetWindowSet::colorActiveCallsheetWindow()
     ColorCallsheetWindow(page.ActiveCallsheet);
 }
 
-void CallsheetWindowSet::archiveCallsheets()
-{
-    ArchiveCallsheets(*this);
-}
-
 CallsheetWindowSet& InstallCallsheetWindows(MainWindow& main, Station& station)
 {
     auto* windows = new CallsheetWindowSet(main, station);

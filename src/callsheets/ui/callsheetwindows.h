@@ -148,7 +148,6 @@ public:
     QLabel* blockCaptionLabel(int index) const override;
     QByteArray unsavedEditRecord() const override;
     void refreshFromOtherStations() override;
-    void archiveCallsheets() override;
     int activeCallsheetNumber() const override { return page.ActiveCallsheet; }
     int callsheetNumberOf(const Form* window) const override;
     TextBox* callsheetBox(const Form* window, int n) const override;

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "startup/hvcabbreviations.h"
 #include "core/dates.h"
+#include "core/fileset.h"
 #include "core/numbers.h"
 #include "customers/cstmrdbsbuild.h"
 #include "jobs/jobhistory.h"
@@ -1071,6 +1072,13 @@ void frmWipReview::ChangeInvoiceNumber()
             return;
         }
         UpdateInvNmbrIndex(station_);
+    } catch (const FileSetLeftToFinish& error) {
+        // The change's files stand renamed in part, and the next opening completes them.
+        dialogs.tell(QStringLiteral("Sorry, the file ") + error.fileName() + QStringLiteral(" could not be used (") +
+                         error.description() +
+                         QStringLiteral(").  The new number stands: the job's files are brought to it when they are "
+                                        "next opened."),
+                     Icon::Exclamation);
     } catch (const FileError& error) {
         dialogs.tell(wipFileErrorText(error), Icon::Exclamation);
     }

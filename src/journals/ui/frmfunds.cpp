@@ -1243,6 +1243,10 @@ void frmFunds::txtEnter_KeyDown(int& KeyCode, int Shift)
         Sound::Beep();
         station_.env.dialogs->tell(FundsUnacceptableEntry);
         break;
+    case FundsEntryOutcome::TooLarge:
+        Sound::Beep();
+        station_.env.dialogs->tell(SingleAmountRefusal());
+        break;
     case FundsEntryOutcome::Discounted:
         if (payment_)
             payment_->takeDiscountedAmount(outcome.text);

@@ -120,7 +120,6 @@ private:
 
     SalesRecordingResult record();
     void discardReceivables();
-    static QString entryInvoiceText(qint32 invoice);
     QString entryLineText(const SalesSessionLine& line) const;
     void drawLine(double y, const SalesSessionLine& line, bool above);
     void clearSurface();

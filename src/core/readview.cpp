@@ -2,7 +2,6 @@
 
 #include "core/catalogue.h"
 #include "core/errors.h"
-#include "core/filefaults.h"
 #include "core/fileio.h"
 
 #include <QFile>
@@ -69,8 +68,6 @@ void adviseLargePages(QByteArray& bytes)
 
 std::optional<FileVersion> VersionOfFile(const QString& path)
 {
-    if (const int fault = fileFault(FileCall::Look, path))
-        throw FileError(errorNumberFromErrno(fault), path);
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) == 0)
         return versionOfStat(st);

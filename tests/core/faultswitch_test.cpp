@@ -5,7 +5,6 @@
 #include "core/fileset.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
-#include "core/readview.h"
 #include "core/station.h"
 #include "support/failing_server.h"
 #include "support/test_station.h"
@@ -74,8 +73,6 @@ TEST_F(FaultSwitchTest, EveryCallUnderAFailingServerFailsAndLeavesTheFilesAsThey
         {"the removal of an archive run's journal, its removal failing", FileCall::Remove,
          [&](FaultSwitchTest&) { RemoveArchiveRunJournal(journal); },
          [&](FaultSwitchTest& t) { EXPECT_EQ(t.contentOf(journal), QByteArray("1 0 0 1 1\r\n")); }},
-        {"the look at a read view's file", FileCall::Look,
-         [&](FaultSwitchTest&) { (void)VersionOfFile(first); }, [](FaultSwitchTest&) {}},
         {"the lock of a file not locked before", FileCall::Open,
          [&](FaultSwitchTest& t) {
              if (const int failure = t.station.locks.acquire(second, LockMode::Exclusive))

@@ -323,9 +323,23 @@ TEST_F(CallsheetWindowTest, RepeatedLoadFailuresAreRetriedNineTimesThenAsked)
     EXPECT_EQ(w(2).txtBox[0]->text(), QStringLiteral("NEXT"));
     EXPECT_FALSE(set->page.CallsheetsLoading);
 
-    // No ends the program.
+    // During start-up No ends the program.
     ts.dialogs.answer(Answer::No, QStringLiteral("Callsheet # 1."));
     EXPECT_THROW(set->LoadCallsheetPage(false), ProgramEnded);
+
+    // Once the main window is up, No and Cancel fail the load only: nothing ends, the
+    // file is given back and the windows are the clerk's again.
+    ts.station().catalogue.setMainWindowUp();
+    const int endings = ts.ending.endings();
+    for (const Answer answer : {Answer::No, Answer::Cancel}) {
+        SCOPED_TRACE(int(answer));
+        ts.dialogs.answer(answer, QStringLiteral("Callsheet # 1."));
+        EXPECT_THROW(set->LoadCallsheetPage(false), OpenFailure);
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        EXPECT_FALSE(set->page.CallsheetsLoading);
+        EXPECT_FALSE(ts.station().catalogue.isOpen(callsheetfile::FileNumber));
+    }
+    EXPECT_EQ(ts.ending.endings(), endings);
 }
 
 TEST_F(CallsheetWindowTest, WideningOpensTheMatchListOverTheNeighbouringColumn)

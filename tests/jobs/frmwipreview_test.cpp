@@ -35,6 +35,7 @@
 #include "support/customer_dbase.h"
 #include "support/recording_form_requests.h"
 #include "support/recording_sound.h"
+#include "support/failing_server.h"
 #include "support/test_station.h"
 
 #include <QAction>
@@ -296,6 +297,35 @@ TEST_F(WipReviewForm, AStatusTheBoxesCannotShowIsWrittenBackUnlessABoxIsPressed)
     EXPECT_TRUE(w->Loaded.RcrdChngd);
     ASSERT_EQ(w->RecordChanges(), LoadedJob::SaveResult::Saved);
     EXPECT_EQ(stored(1).Status, 0);
+}
+
+// One failed save tells once: a save asked for while its message stands (by a handler
+// that ran meanwhile) is that same save, and tells nothing more.
+TEST_F(WipReviewForm, AFailedSaveTellsOnceEvenWhenASaveIsAskedWhileItsMessageStands)
+{
+    writeJobs({reviewJob(10001, QStringLiteral("Harper, Ann"))});
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    w->txtDscrptn->setText(QStringLiteral("Hums loudly"));
+    test::FailingServer server(t.serverRoot(), EIO);
+    server.down = true;
+    int told = 0;
+    t.dialogs.setFallback([&](const DialogRequest& request) {
+        if (request.text.startsWith(QStringLiteral("Your edits of this job could not be saved"))) {
+            if (++told == 1)
+                EXPECT_EQ(w->RecordChanges(), LoadedJob::SaveResult::Refused);
+        } else {
+            ADD_FAILURE() << "unexpected dialog: " << request.text.toStdString();
+        }
+        return DialogReply{int(Answer::Ok), QString(), true};
+    });
+    EXPECT_EQ(w->RecordChanges(), LoadedJob::SaveResult::Refused);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(w->Loaded.RcrdChngd);
+    server.down = false;
+    t.dialogs.setFallback({});
+    EXPECT_EQ(w->RecordChanges(), LoadedJob::SaveResult::Saved);
+    EXPECT_EQ(TrimBlanks(stored(1).Description), QStringLiteral("Hums loudly"));
 }
 
 TEST_F(WipReviewForm, AnotherStationsSaveReloadsAtTheNextTickWithTheMessageOnlyOverLocalEdits)

@@ -109,6 +109,9 @@ public:
     // Loads page PageFirstSheet (0: the last page) into the four windows.
     void LoadCallsheetPage(bool FileIsOpen);
     bool IsCallsheetEditable(int number) const;
+    // Shows `record` in window `number` as the window's unsaved edit of a new sheet
+    // (the edit given back from the kept file) and makes it the window in use.
+    void ShowKeptCallsheet(int number, const CallsheetRecord& record);
     qint16 GetCallsheetNumberOfWindow(int number) const;
     qint16 GetCallsheetActiveDesk(int number) const;
     QString GetCallsheetStatusCode(int number) const;
@@ -163,6 +166,8 @@ private:
     CallsheetRecord showSheet(frmCallSheet& w, int n, PageLoadFailures& failures);
     // Empties the window; returns the record of what it shows: this desk, Current.
     CallsheetRecord showUnassigned(frmCallSheet& w);
+    // Shows the status, the texts and the stamps of a record in the window.
+    void showRecord(frmCallSheet& w, const CallsheetRecord& r);
     void takeSnapshot(int k, const CallsheetRecord& shown);
 
     MainWindow& main_;

@@ -30,6 +30,7 @@
 
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -252,6 +253,11 @@ void frmWipReview::ArchiveJobRecords(bool& updateFailed)
 
 LoadedJob::SaveResult frmWipReview::RecordChanges()
 {
+    // A save asked for while one is under way (from a handler that ran while the first
+    // one's message stood) is that save: one failure tells once.
+    if (recording_)
+        return LoadedJob::SaveResult::Refused;
+    const QScopedValueRollback<bool> recording(recording_, true);
     collectBoxes();
     const LoadedJob::SaveResult result = Loaded.RecordChanges();
     if (result == LoadedJob::SaveResult::Merged) {

@@ -2,6 +2,7 @@
 
 #include "core/fileio.h"
 #include "core/errors.h"
+#include "core/filefaults.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
 
@@ -13,6 +14,8 @@ namespace wf {
 
 QByteArray FileIdentity(const QString& path)
 {
+    if (fileFault(FileCall::Look, path))
+        return QByteArray();
     struct stat st {};
     if (::stat(QFile::encodeName(resolveCaseInsensitive(path)).constData(), &st) != 0)
         return QByteArray();
@@ -70,7 +73,16 @@ QString ArchiveRunJournalRefusalText(const QString& journalPath)
 void RemoveArchiveRunJournal(const QString& journalPath)
 {
     const QString path = resolveCaseInsensitive(journalPath);
-    if (QFile::exists(path) && !QFile::remove(path))
+    // A journal out of reach is not taken for one already gone: left, it would cut the
+    // archive back at the next run.
+    const FileLook look = lookAtFile(path);
+    if (look.presence == Presence::OutOfReach)
+        throw FileError(look.error, path);
+    if (look.presence == Presence::NotThere)
+        return;
+    if (const int fault = fileFault(FileCall::Remove, path))
+        throw FileError(errorNumberFromErrno(fault), path);
+    if (!QFile::remove(path))
         throw FileError(err::PermissionDenied, path);
 }
 

@@ -286,7 +286,9 @@ int Catalogue::openOne(int number, const QString& storedPath, Access access, int
     }
     if (!failure && access == Access::TextRead) {
         char buffer[65536];
-        for (;;) {
+        if (const int fault = fileFault(FileCall::Read, path))
+            failure = errorNumberFromErrno(fault);
+        while (!failure) {
             const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR)
                 continue;

@@ -74,11 +74,15 @@ void LockTable::dropIfUnused(const QString& key)
 int LockTable::acquire(const QString& dataPath, LockMode mode)
 {
     const QString sidecar = lockSidecarPath(dataPath);
-    if (const int failure = folderFailure(folderOfPath(sidecar)))
-        return failure;
     QString key = keyOf(dataPath);
     auto it = entries_.find(key);
+    // A further hold on a lock this station has asks nothing of the server: a reopen
+    // keeps its file to itself by such a hold, which a server not answering must not undo.
     if (it == entries_.end()) {
+        if (const int failure = folderFailure(folderOfPath(sidecar)))
+            return failure;
+        if (const int fault = fileFault(FileCall::Open, sidecar))
+            return errorNumberFromErrno(fault);
         const int fd = ::open(QFile::encodeName(sidecar).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0)
             return errorNumberFromErrno(errno);
@@ -211,6 +215,8 @@ void writeFileAtomically(const QString& path, const std::function<QByteArray()>&
         }
         if (part.isEmpty())
             break;
+        if (const int fault = fileFault(FileCall::Write, target))
+            fail(fault);
         qint64 done = 0;
         while (done < part.size()) {
             const ssize_t n = ::write(fd, part.constData() + done, size_t(part.size() - done));

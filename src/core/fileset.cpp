@@ -2,6 +2,7 @@
 
 #include "core/fileio.h"
 #include "core/errors.h"
+#include "core/filefaults.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
 #include "core/writeintent.h"
@@ -53,6 +54,8 @@ void WriteFileSetJournal(const QString& folder, const QList<QPair<QString, QStri
     QByteArray text;
     for (const auto& [temporary, target] : renames)
         text += temporary.toUtf8() + '\t' + target.toUtf8() + '\n';
+    if (const int fault = fileFault(FileCall::Rename, path))
+        throw FileError(errorNumberFromErrno(fault), path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw FileError(err::DeviceIoError, path, file.errorString());
@@ -72,13 +75,18 @@ using Renames = QList<QPair<QString, QString>>;
 
 bool renameOver(const QString& temporary, const QString& target)
 {
+    if (const int fault = fileFault(FileCall::Rename, target)) {
+        errno = fault;
+        return false;
+    }
     return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0;
 }
 
 void removeTemporaries(const Renames& renames, qsizetype from)
 {
     for (qsizetype i = from; i < renames.size(); ++i)
-        QFile::remove(renames[i].first);
+        if (!fileFault(FileCall::Remove, renames[i].first))
+            QFile::remove(renames[i].first);
 }
 
 // The temporary a file of a set is put back from.
@@ -95,7 +103,7 @@ QString putBackTemporaryPath(const QString& target)
     if (failed == 0) {
         // Nothing renamed yet: once the list is gone the temporaries are leftovers. A list
         // that cannot be removed is finished forward by the next opening.
-        if (!QFile::remove(FileSetJournalPath(folder, setName)))
+        if (fileFault(FileCall::Remove, FileSetJournalPath(folder, setName)) || !QFile::remove(FileSetJournalPath(folder, setName)))
             throw FileSetLeftToFinish(error);
         removeTemporaries(renames, 0);
         throw error;
@@ -163,6 +171,8 @@ void ReplaceFileSet(const QString& folder, const QString& setName, const QList<F
 
 void RemoveFileSetJournal(const QString& folder, const QString& setName)
 {
+    if (fileFault(FileCall::Remove, FileSetJournalPath(folder, setName)))
+        return;
     QFile::remove(FileSetJournalPath(folder, setName));
 }
 

@@ -138,6 +138,8 @@ public:
     // the intent file when it cannot be opened or is not a regular file.
     bool open(int flags)
     {
+        if (const int fault = fileFault(FileCall::Open, path_))
+            throw FileError(errorNumberFromErrno(fault), path_);
         fd_ = ::open(name_.constData(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ < 0) {
             if (errno == ENOENT && !(flags & O_CREAT))
@@ -215,6 +217,8 @@ public:
     {
         char mark[8];
         qToLittleEndian<quint64>(sequence, mark);
+        if (fileFault(FileCall::Write, path_))
+            return false;
         for (;;) {
             const ssize_t n = ::pwrite(fd_, mark, sizeof mark, DoneAt);
             if (n < 0 && errno == EINTR)
@@ -416,7 +420,7 @@ void writeThroughIntent(HeldWriteIntent& held, int dataFd, const QString& dataPa
     } catch (const FileError&) {
         // An append that could not be written is taken back whole; a record
         // overwritten in place keeps its intent, which the next open finishes.
-        if (offset >= data.size && ::ftruncate(dataFd, off_t(data.size)) == 0)
+        if (offset >= data.size && !fileFault(FileCall::Write, dataPath) && ::ftruncate(dataFd, off_t(data.size)) == 0)
             intent.markDone(sequence);
         throw;
     }

@@ -3,6 +3,7 @@
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filelock.h"
+#include "core/filenames.h"
 #include "core/openforscope.h"
 #include "core/records.h"
 #include "core/station.h"
@@ -10,6 +11,7 @@
 #include "files/cstmrdbs.h"
 #include "files/cstmrdbsindex.h"
 #include "files/ponumber.h"
+#include "jobs/jobarchiverun.h"
 
 #include <QtEndian>
 
@@ -52,8 +54,14 @@ ArchiveSaveResult rewriteArchivedInPlace(Station& station, qint32 n, qint32 expe
         return ArchiveSaveResult::BadRecord;
     if (stored->InvoiceNumber != expectedInvoice)
         return ArchiveSaveResult::OtherJob;
+    qint64 room = ArchiveRecordRoom(files, n);
+    // What a failed archive run appended past the last job stays until its next run cuts
+    // it back (its journal standing, or out of reach): the last job grown into it would
+    // be cut with it, so it keeps to the bytes it has until then.
+    if (n == ArchivedJobCount(files) && lookAtFile(JobArchiveRunJournalPath(station.paths)).presence != Presence::NotThere)
+        room = stored->storedLength();
     change(*stored);
-    if (stored->storedLength() > ArchiveRecordRoom(files, n))
+    if (stored->storedLength() > room)
         return ArchiveSaveResult::DoesNotFit;
     WriteArchivedJobRecord(files, position, *stored);
     return ArchiveSaveResult::Written;

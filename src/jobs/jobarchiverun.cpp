@@ -23,13 +23,18 @@
 
 namespace wf {
 
+QString JobArchiveRunJournalPath(const DataFilePaths& paths)
+{
+    return paths.WipFileArcPath + QStringLiteral(".run");
+}
+
 namespace {
 
 constexpr int JobStatusOffset = 6;
 
 QString jobRunJournalPath(const DataFilePaths& paths)
 {
-    return paths.WipFileArcPath + QStringLiteral(".run");
+    return JobArchiveRunJournalPath(paths);
 }
 
 // What tells a job in WipFile apart from every other: its number, origin moment and

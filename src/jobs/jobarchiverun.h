@@ -11,6 +11,11 @@ namespace wf {
 
 class Catalogue;
 class Station;
+struct DataFilePaths;
+
+// The journal of a job archive run: the lengths the archive and its log had before the
+// run and the jobs it archives, standing until the run is done or taken back.
+QString JobArchiveRunJournalPath(const DataFilePaths& paths);
 
 // What the archive run does with one job.
 enum class JobArchiveFate { Keep, Archive, Drop };

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/station.h"
+#include "jobs/jobarchivefind.h"
 #include "jobs/jobarchiverun.h"
 #include "jobs/jobcreation.h"
 #include "files/jobrecord.h"
@@ -339,6 +340,32 @@ TEST_F(JobArchiveRun, ATakeBackThatFailsSaysWhatStaysAndTheNextRunFinishesIt)
         EXPECT_EQ(wipNumbers(), (QList<qint32>{61}));
         EXPECT_FALSE(QFile::exists(arcPath + ".run"));
     }
+}
+
+// While a failed run's appends stand past the last archived job (their cut refused), that
+// job does not grow into them: the next run cuts them back, and with them what it grew.
+TEST_F(JobArchiveRun, TheLastArchivedJobDoesNotGrowIntoWhatAFailedRunLeftToBeCut)
+{
+    const QByteArray wip = slotBytes(60, 8) + slotBytes(61, 3);
+    const QString arcPath = station.paths.WipFileArcPath;
+    const QByteArray arc = startWith(wip);
+    JobArchiveRunHooks hooks;
+    hooks.beforeReplace = [this] { throw FileError(err::DiskFull, station.paths.WipFilePath); };
+    hooks.beforeCut = [&arcPath](const QString& path) {
+        if (path == arcPath)
+            throw FileError(err::DeviceIoError, path);
+    };
+    EXPECT_FALSE(run(hooks).completed);
+    ASSERT_GT(readFile(arcPath).size(), arc.size());
+
+    std::array<QString, 16> texts;
+    texts[13] = QStringLiteral("grown description");
+    EXPECT_EQ(SaveArchivedJobInPlace(station, 1, 50, texts), ArchiveSaveResult::DoesNotFit);
+
+    ASSERT_TRUE(run().completed);
+    EXPECT_EQ(readFile(arcPath), arc + archivedBytes(60));
+    // Once the run's leftovers are gone the last job grows again.
+    EXPECT_EQ(SaveArchivedJobInPlace(station, 2, 60, texts), ArchiveSaveResult::Written);
 }
 
 // A run stopped between its appends and the replacement (a kill) leaves a journal: the

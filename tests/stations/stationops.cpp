@@ -488,11 +488,7 @@ QString deleteAdvisory(StationDriver& d, const QString&)
     const QString name = TrimBlanks(BlackListRecord::fromRecord(read.bytes).Nm);
     // A kill between the deletion and its log line must not read as a lost advisory:
     // the advisory about to be deleted is noted first, synced.
-    QFile intent(AdvisoryDeletionIntentPath(station.folders.NetDataFolder, d.process.index()));
-    if (!intent.open(QIODevice::WriteOnly | QIODevice::Append) || intent.write((name.mid(4) + '\n').toUtf8()) < 0
-        || !intent.flush() || ::fsync(intent.handle()) != 0)
-        throw std::runtime_error("cannot note the advisory deletion");
-    intent.close();
+    AppendNote(AdvisoryDeletionIntentPath(station.folders.NetDataFolder, d.process.index()), name.mid(4));
     if (!DeleteBlackListRecord(station, read.number, read.bytes))
         return {};
     return QStringLiteral("advisory-delete %1").arg(name.mid(4));

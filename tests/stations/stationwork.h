@@ -30,6 +30,9 @@ struct WorkFolder {
     QString netData() const { return server() + QStringLiteral("/Wf/Netdata"); }
     QString stationRoot(int i) const { return root + QStringLiteral("/station%1").arg(i); }
     QString logPath(int i) const { return root + QStringLiteral("/station%1.log").arg(i); }
+    // While this file stands, the file layer of every station of an outage run fails each
+    // call under the server folder with the named error (the server's share not answering).
+    QString faultFlag(const char* errorName) const { return root + QStringLiteral("/server-down.") + QLatin1String(errorName); }
 };
 
 // How big the shared files are made before the stations start.

@@ -115,19 +115,24 @@ std::optional<UnitRecord> randomUnit(StationDriver& d, UnitInfoDatabase& db)
 
 } // namespace
 
-void NoteIntent(StationDriver& d, const char* kind, const QString& text)
+void AppendNote(const QString& path, const QString& text)
 {
     // The notes lie beside the shared files: while the server is away (the outage run)
     // the note waits for it a while.
     for (int attempt = 0;; ++attempt) {
-        QFile intent(intentPath(d.process.station().folders.NetDataFolder, d.process.index(), kind));
+        QFile intent(path);
         if (intent.open(QIODevice::WriteOnly | QIODevice::Append) && intent.write((text + '\n').toUtf8()) >= 0
             && intent.flush() && ::fsync(intent.handle()) == 0)
             return;
         if (attempt >= 2000)
-            throw std::runtime_error("cannot note an operation's intent");
+            throw std::runtime_error("cannot note an operation's intent in " + path.toStdString());
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+void NoteIntent(StationDriver& d, const char* kind, const QString& text)
+{
+    AppendNote(intentPath(d.process.station().folders.NetDataFolder, d.process.index(), kind), text);
 }
 
 QStringList IntentNotes(const WorkFolder& work, int station, const char* kind)

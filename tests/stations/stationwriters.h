@@ -49,6 +49,8 @@ constexpr qint32 StationPaymentInvoice = 29999;
 // so that a kill between the change and its log line does not read as a loss: one
 // line a note, in the work folder's file of that kind for the station.
 void NoteIntent(StationDriver& d, const char* kind, const QString& text);
+// Appends one line to a note of the driver's and syncs it, waiting a while for a server away.
+void AppendNote(const QString& path, const QString& text);
 QStringList IntentNotes(const WorkFolder& work, int station, const char* kind);
 
 // The files the conversions work on: copies in the old layouts that only the

@@ -35,10 +35,15 @@
 // data, every station is killed, so kills land between the department's move and the
 // job's.
 // outage is the load run with the file server going away and coming back: while the
-// stations write, the server folder is renamed away for a moment and back, again and
-// again; the stations run as they do once the main window is up, where an open that
-// fails after its retries asks whether to try again (their dialogs answer Yes), and
-// the verifier then finds every acknowledged operation whole.
+// stations write, the server stops answering for a moment, again and again, at random
+// moments inside their operations. Two outages of three are a real share's: the file
+// layer of every station fails every call under the server folder, on open files too,
+// with EIO and ESTALE by turns (each station's fault switch, turned on and off by a
+// flag file of the run's); every third the server folder is renamed away and back,
+// which fails only new opens and looks. The stations run as they do once the main
+// window is up, where an open that fails after its retries asks whether to try again
+// (their dialogs answer Yes), and the verifier then finds every acknowledged
+// operation whole.
 // Each prints a summary line and ends with 0 when the verifier found nothing (with
 // --expect-faults: only when it found something, which is how the broken write paths
 // are shown to be caught).
@@ -48,6 +53,7 @@
 #include "stations/stationops.h"
 #include "stations/verifier.h"
 
+#include "core/filefaults.h"
 #include "core/fileset.h"
 
 #include <QCoreApplication>
@@ -56,6 +62,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -208,8 +216,39 @@ int runLoad(const Options& o)
     return failedStations > 0 && !o.expectFaults ? 1 : verdict;
 }
 
-// The load run through outages of the server: the parent renames the server folder
-// away and back at random moments until every station is done.
+// The ways the server of an outage run stops answering, in the order they come round.
+enum class OutageKind { Eio, Estale, RenamedAway };
+constexpr OutageKind OutageKinds[] = {OutageKind::Eio, OutageKind::Estale, OutageKind::RenamedAway};
+
+// The flag that turns the stations' fault switch on for this kind of outage.
+QString outageFlag(const WorkFolder& work, OutageKind kind)
+{
+    return work.faultFlag(kind == OutageKind::Eio ? "EIO" : "ESTALE");
+}
+
+bool makeFlag(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+// The fault switch of a station of an outage run: every call of its file layer under
+// the server folder fails while one of the run's flags stands, with that flag's error.
+void switchFaultsOnTheRunsFlags(const WorkFolder& work)
+{
+    const wf::FileFaultHook eio = wf::failUnderFolderWhileFlagged(work.server(), work.faultFlag("EIO"), EIO);
+    const wf::FileFaultHook estale = wf::failUnderFolderWhileFlagged(work.server(), work.faultFlag("ESTALE"), ESTALE);
+    wf::setFileFaultHook([eio, estale](wf::FileCall call, const QString& path) {
+        const int fault = eio(call, path);
+        return fault != 0 ? fault : estale(call, path);
+    });
+}
+
+// The load run through outages of the server: the parent takes the server away and
+// back at random moments until every station is done.
 int runOutage(const Options& o)
 {
     const std::optional<std::vector<pid_t>> started = startLoadStations(o, true);
@@ -218,8 +257,12 @@ int runOutage(const Options& o)
     const WorkFolder work{o.work};
     const std::vector<pid_t>& pids = *started;
     std::mt19937_64 random(o.seed);
+    // Most moments are a good part of an operation or several; one in three is a few
+    // hundred microseconds to a few milliseconds, so that an outage begins and ends
+    // between two files of one operation.
     const auto pause = [&random] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + int(random() % 200)));
+        const int microseconds = random() % 3 == 0 ? 200 + int(random() % 5000) : 20000 + int(random() % 200000);
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
     };
     // The first outage waits until every station has found its folders on the server
     // (start-up is not what this run asks about): its first operation is in its log.
@@ -233,6 +276,7 @@ int runOutage(const Options& o)
     }
     const QString away = work.server() + QStringLiteral(".away");
     int outages = 0;
+    std::map<OutageKind, int> outagesOf;
     int notBack = 0;
     int failedStations = 0;
     std::vector<bool> running(pids.size(), true);
@@ -253,9 +297,21 @@ int runOutage(const Options& o)
         if (!any)
             break;
         pause();
+        const OutageKind kind = OutageKinds[size_t(outages) % std::size(OutageKinds)];
+        if (kind != OutageKind::RenamedAway) {
+            const QString flag = outageFlag(work, kind);
+            if (!makeFlag(flag))
+                throw std::runtime_error("cannot make " + flag.toStdString());
+            ++outages;
+            ++outagesOf[kind];
+            pause();
+            ::unlink(QFile::encodeName(flag).constData());
+            continue;
+        }
         if (!QDir().rename(work.server(), away))
             continue;
         ++outages;
+        ++outagesOf[kind];
         pause();
         // A station that made the server's folders again while it was away would
         // leave its writes where the server does not keep them.
@@ -278,9 +334,10 @@ int runOutage(const Options& o)
     VerifyReport report = VerifyWorkFolder(work, o.stations);
     if (notBack)
         report.problems.append(QStringLiteral("the server folder could not be put back: a station made it anew"));
-    std::printf("%d stations x %s operations through %d outages: %d lost, %d duplicated, %d unreadable (%s "
-                "acknowledged, %d torn, %d stations failed)\n",
-                o.stations, qPrintable(withThousands(o.ops)), outages, report.lost, report.duplicated,
+    std::printf("%d stations x %s operations through %d outages (%d EIO, %d ESTALE, %d renamed away): %d lost, %d "
+                "duplicated, %d unreadable (%s acknowledged, %d torn, %d stations failed)\n",
+                o.stations, qPrintable(withThousands(o.ops)), outages, outagesOf[OutageKind::Eio],
+                outagesOf[OutageKind::Estale], outagesOf[OutageKind::RenamedAway], report.lost, report.duplicated,
                 report.unreadable, qPrintable(withThousands(report.acknowledged)), report.torn, failedStations);
     const int verdict = printVerdict(o, report);
     return failedStations > 0 || notBack ? 1 : verdict;
@@ -524,8 +581,10 @@ int runOneStation(const QStringList& args)
                          race > 0 ? args.value(race + 1).toInt() : -1);
     // As once the main window is up: a server away fails an operation, never the station.
     const bool outage = args.contains(QStringLiteral("--outage"));
-    if (outage)
+    if (outage) {
         driver.process.station().catalogue.setMainWindowUp();
+        switchFaultsOnTheRunsFlags(work);
+    }
     driver.run(args[5].toInt(), args[6].toInt());
     // As the program's minute timer does once the server is back (or the files another
     // station held are free): what a job creation could not write or take out yet is

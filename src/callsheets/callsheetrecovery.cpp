@@ -1,6 +1,7 @@
 #include "callsheets/callsheetrecovery.h"
 
 #include "callsheets/callsheetpagestate.h"
+#include "core/fileio.h"
 #include "core/station.h"
 
 #include <QDir>
@@ -20,8 +21,9 @@ KeptCallsheet ReadKeptCallsheet(const Station& station, qint16 ownDesk)
     if (!file.exists())
         return kept;
     kept.state = KeptCallsheet::State::Unusable;
-    if (!file.open(QIODevice::ReadOnly)) {
-        kept.fault = QStringLiteral("it cannot be read: ") + file.errorString();
+    // Never waiting on what is no regular file (a FIFO put in its place).
+    if (!openForReading(file, callsheetfile::SlotLength + 1)) {
+        kept.fault = QStringLiteral("it cannot be read as a call sheet");
         return kept;
     }
     const QByteArray slot = file.read(callsheetfile::SlotLength + 1);

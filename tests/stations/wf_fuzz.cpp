@@ -23,6 +23,8 @@
 
 #include "callsheets/callsheetarchiverun.h"
 #include "callsheets/callsheetarchivesearch.h"
+#include "callsheets/callsheetpagestate.h"
+#include "callsheets/callsheetrecovery.h"
 #include "callsheets/answeringservice.h"
 #include "files/callsheetfile.h"
 #include "callsheets/customerinsertion.h"
@@ -1734,6 +1736,37 @@ const std::vector<Reader>& readers()
              const QByteArray list = readWholeFile(f.s.paths.SchdListPath);
              if (list.size() % SchdListEntry::Length != 0)
                  std::abort();
+         }},
+        // The call sheet edit kept locally when the program ended with the server gone:
+        // whatever the file holds is given back only as one whole current sheet of this
+        // desk, anything else is told as unusable and set aside.
+        {"kept call sheet edit",
+         [](FuzzStation&) {
+             QList<QByteArray> seeds;
+             for (const int desk : {1, 2}) {
+                 CallsheetRecord r = sheetWith(QStringLiteral("KEPT %1").arg(desk), 300);
+                 r.ActiveDesk = qint16(desk);
+                 r.Status = StatusCodeOfOption(FirstStatusOption);
+                 seeds << EncodeCallsheetRecord(r).leftJustified(callsheetfile::SlotLength, '\0');
+             }
+             return seeds;
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const bool plain = nextPlacement == Placement::Bytes;
+             writeBytes(CallsheetRecoveryPath(f.s), bytes);
+             const KeptCallsheet kept = ReadKeptCallsheet(f.s, 1);
+             if (plain && kept.state == KeptCallsheet::State::None)
+                 std::abort();
+             if (kept.state == KeptCallsheet::State::Kept &&
+                 (bytes.size() != callsheetfile::SlotLength || kept.record.ActiveDesk != 1))
+                 std::abort();
+             if (kept.state == KeptCallsheet::State::Unusable && kept.fault.isEmpty())
+                 std::abort();
+             if (plain && kept.state == KeptCallsheet::State::Unusable) {
+                 SetKeptCallsheetAside(f.s);
+                 if (QFileInfo::exists(CallsheetRecoveryPath(f.s)))
+                     std::abort();
+             }
          }},
         {"job creation files",
          [](FuzzStation&) {

@@ -276,6 +276,74 @@ TEST_F(SettingsFormTest, AnInvoiceNumberAtTheHighestJobIsKeptOutOfInvLogOnOkay)
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
+TEST_F(SettingsFormTest, ANextInvoiceNumberOfZeroIsRefusedAtTheSave)
+{
+    // A first installation: no invoice log yet, the box empty.
+    open();
+    ASSERT_TRUE(form->txtInvNmbr->text().isEmpty());
+    for (const QString& typed : {QStringLiteral("0"), QStringLiteral("00000"), QStringLiteral("0.4")}) {
+        form->txtInvNmbr->selectAll();
+        typeInto(form->txtInvNmbr, typed);
+        ASSERT_TRUE(form->cmdSaveNetValues->isEnabled()) << typed.toStdString();
+        t.dialogs.answer(Answer::Ok, QStringLiteral("the first job needs a number above 0"));
+        click(form->cmdSaveNetValues);
+        EXPECT_FALSE(closed()) << typed.toStdString();
+        EXPECT_FALSE(QFile::exists(s.paths.InvLogPath)) << typed.toStdString();
+        EXPECT_EQ(net(), NetFile) << typed.toStdString();
+        EXPECT_TRUE(form->cmdSaveNetValues->isEnabled());
+        EXPECT_EQ(t.dialogs.pending(), 0) << typed.toStdString();
+    }
+    form->txtInvNmbr->selectAll();
+    typeInto(form->txtInvNmbr, QStringLiteral("2001"));
+    click(form->cmdSaveNetValues);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(ReadNextInvoiceNumber(s), 2001);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(SettingsFormTest, TheNetSaveButtonSaysSavingOnlyOnceTheChecksHavePassed)
+{
+    t.dialogs.setShownAsWindows(true);
+    open();
+    // Bill Brown shares the initials BB with Bob Baker: refused before anything is saved.
+    typeInto(form->cboTechNms->edit, QStringLiteral("Bill Brown"));
+    QTest::keyClick(form->cboTechNms->edit, Qt::Key_Return);
+    QString captionAtRefusal;
+    t.dialogs.whileNextShown([&] { captionAtRefusal = form->cmdSaveNetValues->text(); });
+    t.dialogs.answer(Answer::Ok, QStringLiteral("List of Tech Names"));
+    click(form->cmdSaveNetValues);
+    EXPECT_FALSE(closed());
+    EXPECT_FALSE(captionAtRefusal.isEmpty());
+    EXPECT_FALSE(captionAtRefusal.contains(QStringLiteral("Saving"))) << captionAtRefusal.toStdString();
+
+    // The next number refused the same way.
+    form->cboTechNms->setEntries({QStringLiteral("Bob Baker"), QStringLiteral("Tom Reed 2")});
+    form->txtInvNmbr->selectAll();
+    typeInto(form->txtInvNmbr, QStringLiteral("0"));
+    captionAtRefusal.clear();
+    t.dialogs.whileNextShown([&] { captionAtRefusal = form->cmdSaveNetValues->text(); });
+    t.dialogs.answer(Answer::Ok, QStringLiteral("the first job needs a number above 0"));
+    click(form->cmdSaveNetValues);
+    EXPECT_FALSE(captionAtRefusal.isEmpty());
+    EXPECT_FALSE(captionAtRefusal.contains(QStringLiteral("Saving"))) << captionAtRefusal.toStdString();
+    EXPECT_EQ(net(), NetFile);
+
+    // Past the checks the saving is under way: the question about an out-of-sequence
+    // number is asked while the button says so.
+    JobRecord job;
+    job.InvoiceNumber = 3000;
+    t.writeFile(QStringLiteral("server/Wf/Netdata/WipFile"), job.toRecord());
+    form->txtInvNmbr->selectAll();
+    typeInto(form->txtInvNmbr, QStringLiteral("2500"));
+    QString captionAtQuestion;
+    t.dialogs.whileNextShown([&] { captionAtQuestion = form->cmdSaveNetValues->text(); });
+    t.dialogs.answerOption(1, QStringLiteral("does not sequentially follow"));
+    click(form->cmdSaveNetValues);
+    EXPECT_EQ(captionAtQuestion, QStringLiteral(" Saving Network Values"));
+    EXPECT_EQ(form->cmdSaveNetValues->text(), QStringLiteral(" Save Net Values"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
 TEST_F(SettingsFormTest, WithAPasswordTheAccountIsMaskedUntilItIsGiven)
 {
     s.ManagerPassword = MakeManagerPasswordVerifier(QStringLiteral("Secret"), 1000);

@@ -930,8 +930,9 @@ bool frmSettings::cmdSaveLclValues_Click()
 
 bool frmSettings::cmdSaveNetValues_Click()
 {
-    cmdSaveNetValues->setText(QStringLiteral(" Saving Network Values"));
-    const NetSaveResult result = SaveNetValues(station_, collectNetValues(), this);
+    const NetSaveResult result = SaveNetValues(station_, collectNetValues(), this, [this] {
+        cmdSaveNetValues->setText(QStringLiteral(" Saving Network Values"));
+    });
     if (result != NetSaveResult::Saved) {
         cmdSaveNetValues->setText(SaveNetCaption);
         return false;

@@ -9,6 +9,8 @@
 #include "program/ui/frmmdimenu.h"
 #include "platform/ui/keys.h"
 #include "shell/ui/maintimercontrol.h"
+#include "platform/ui/form.h"
+#include "support/caption_fit.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
@@ -17,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -342,6 +345,35 @@ TEST_F(SettingsFormTest, TheNetSaveButtonSaysSavingOnlyOnceTheChecksHavePassed)
     EXPECT_EQ(captionAtQuestion, QStringLiteral(" Saving Network Values"));
     EXPECT_EQ(form->cmdSaveNetValues->text(), QStringLiteral(" Save Net Values"));
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// Every text of the form stands whole in the program's own font: the label above the
+// station name box ran a line longer than its room and was cut where the box begins.
+TEST_F(SettingsFormTest, EveryTextFitsItsControlInTheProgramsFont)
+{
+    const QFont before = QApplication::font();
+    QApplication::setFont(DesignSystemFont());
+    open();
+    const QList<test::CaptionMisfit> misfits = test::CaptionMisfits(form.data(), QStringLiteral("frmSettings"));
+    for (const test::CaptionMisfit& misfit : misfits)
+        ADD_FAILURE() << test::DescribeMisfit(misfit).toStdString();
+    // The labels above the server drive and station name boxes show their lines centred:
+    // all of them must stand inside, or the first and the last are cut at the edges (the
+    // one above the station name box was cut where the box begins).
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+        if (!label->text().startsWith(QStringLiteral("Name of  person using this station")) &&
+            !label->text().startsWith(QStringLiteral("Drive Designation")))
+            continue;
+        const QFontMetrics fm(label->font());
+        const QRect room = label->contentsRect();
+        const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, label->text());
+        EXPECT_LE(need.height(), room.height()) << label->text().toStdString();
+        const QRect area(label->mapTo(form.data(), QPoint(0, 0)), label->size());
+        for (QWidget* box : {static_cast<QWidget*>(form->cboStationNm), static_cast<QWidget*>(form->selSrvrDrv)})
+            EXPECT_FALSE(area.intersects(QRect(box->mapTo(form.data(), QPoint(0, 0)), box->size())))
+                << label->text().toStdString();
+    }
+    QApplication::setFont(before);
 }
 
 TEST_F(SettingsFormTest, WithAPasswordTheAccountIsMaskedUntilItIsGiven)

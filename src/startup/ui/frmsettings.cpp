@@ -272,7 +272,7 @@ void frmSettings::buildGreenSection()
 
     wrappedLabel(QStringLiteral("Name of  person using this station (the same name must be included in the List of "
                                 "Station names, top-left box in purple section below)"),
-                 green, 9510, 90, 2600, 700);
+                 green, 9510, 0, 2600, 800);  // four lines of the program's face, all above the box
     cboStationNm = new StationNameCombo(green, [this] { return cboOffcNms->entries(); });
     cboStationNm->setObjectName(QStringLiteral("cboStationNm"));
     placeTwips(cboStationNm, 9510, 800, 2600, 315);

@@ -7,7 +7,9 @@
 #include "core/records.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "startup/autoarchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -341,6 +343,17 @@ CallsheetArchiveOutcome ArchiveCallsheetFile(Station& station, const QDate& toda
     outcome.archived = plan.archived;
     outcome.oldNotices = plan.oldNotices;
     return outcome;
+}
+
+const QString CallsheetArchiveStepWithin = QStringLiteral("Within ArchiveCallsheets:  ");
+
+UnattendedCallsheetArchive ArchiveCallsheetsUnattended(Station& station, bool editPending)
+{
+    static const QString left = QStringLiteral("the Callsheets were not archived, as an edit was pending in a call sheet.");
+    UnattendedCallsheetArchive archive;
+    archive.note = RunStepForTheReport(station, CallsheetArchiveStepWithin, editPending ? left : QString(),
+                                       [&] { archive.run = ArchiveCallsheetFile(station, station.env.clock->today()); });
+    return archive;
 }
 
 const QString ArchiveConfirmTitle = QStringLiteral("Invoke Callsheet Archiving Process");

@@ -62,6 +62,20 @@ struct CallsheetArchiveOutcome {
 };
 CallsheetArchiveOutcome ArchiveCallsheetFile(Station& station, const QDate& today);
 
+// The "Callsheets" step of the nightly auto-archive, with nobody at the screen: the
+// archiving run of ArchiveCallsheetFile for the program clock's day, asking nothing and
+// showing nothing (old notices are dropped without a word). `editPending`: a call sheet
+// holds an edit not yet saved, which nobody is there to settle and whose slot the run
+// would number anew; the archiving then waits for the next run. `note` is what the run's
+// report is to say, a line for each message ending in CR LF.
+struct UnattendedCallsheetArchive {
+    CallsheetArchiveOutcome run;  // done false when no run was made or it failed
+    QString note;
+};
+UnattendedCallsheetArchive ArchiveCallsheetsUnattended(Station& station, bool editPending);
+// The beginning of each of the step's lines in the run's report.
+extern const QString CallsheetArchiveStepWithin;
+
 // A run stopped between its appends and the replacement of the call sheet file leaves a
 // journal beside the archive; the next run (or this call, under the same locks) takes the
 // archive and log back to their lengths before it while the call sheet file is still the

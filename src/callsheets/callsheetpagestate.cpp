@@ -1,11 +1,13 @@
 #include "callsheets/callsheetpagestate.h"
 
+#include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/records.h"
 #include "core/station.h"
 #include "platform/dialogs.h"
 #include "platform/ending.h"
+#include "files/callsheetfile.h"
 
 namespace wf {
 
@@ -92,6 +94,9 @@ bool PageLoadFailures::run(int sheetNumber, const std::function<void()>& step)
         try {
             step();
             return true;
+        } catch (const OpenFailure&) {
+            // The clerk chose not to disregard it (or nobody was asked): the load fails.
+            throw;
         } catch (const FileError& e) {
             description = e.description();
         }
@@ -99,13 +104,12 @@ bool PageLoadFailures::run(int sheetNumber, const std::function<void()>& step)
             station_.wait.WaitTicks(2);
             continue;
         }
-        const Answer answer = station_.env.dialogs->message(
-            QStringLiteral("Wrenfield has generated repeated '") + description +
-                QStringLiteral("' errors while attempting to load text into Callsheet # ") +
-                QString::number(sheetNumber) + QStringLiteral(".  Do you wish to disregard and proceed regardless?"),
-            Buttons::YesNoCancel);
-        if (answer != Answer::Yes)
-            station_.env.ending->endProgram();
+        DisregardRepeatedFailure(station_,
+                                 QStringLiteral("Wrenfield has generated repeated '") + description +
+                                     QStringLiteral("' errors while attempting to load text into Callsheet # ") +
+                                     QString::number(sheetNumber) +
+                                     QStringLiteral(".  Do you wish to disregard and proceed regardless?"),
+                                 station_.paths.CllShtFlPath);
         return false;
     }
 }

@@ -30,6 +30,11 @@ struct CallsheetPageState {
     int CallsheetCount = 0;
     bool CallsheetEdited = false;
     bool CallsheetsLoading = false;
+    // The sheet in use was given back from the edit kept when the program last ended
+    // without its server: the kept file goes once the sheet is saved.
+    bool KeptCallsheetShown = false;
+    // A save of the sheet in use is under way (its questions let other handlers run).
+    bool CallsheetSaving = false;
     FileStamp CllShtFlStamp;
 
     // Index 1 to 4 by window; index 0 is not used.
@@ -69,7 +74,8 @@ QString OriginDateText(double originTime);
 
 // Counts the failures of one page load. The first nine are each retried after two
 // ticks; from the tenth on, each one asks whether to disregard it, naming the sheet
-// being loaded: Yes skips the failing step, No or Cancel ends the program.
+// being loaded: Yes skips the failing step; anything else fails the load
+// (DisregardRepeatedFailure).
 class PageLoadFailures {
 public:
     explicit PageLoadFailures(Station& station);

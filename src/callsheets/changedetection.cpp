@@ -100,7 +100,6 @@ const QString ArchivedEditKeptText = QStringLiteral(
     "difficulty in the future, you might suggest to whomever performed the archive that they should in the future "
     "wait until other users are not actively using their CallSheets.");
 const QString AdvisoryTitle = QStringLiteral("Advisory");
-const QString CriticalFileTitle = QStringLiteral("Unable to Access a Critical File");
 
 QString RefreshAdvisoryText(int errorNumber)
 {
@@ -108,16 +107,6 @@ QString RefreshAdvisoryText(int errorNumber)
            QStringLiteral("- error while in the 'UpDateCllshtDsply' procedure.  There may be Callsheet changes, as "
                           "made by another station, that are not yet displaying on yours (any page change should "
                           "fix it, though).");
-}
-
-QString CriticalCallsheetFileText(int errorNumber, const QString& path)
-{
-    return QStringLiteral("Wrenfield encountered a -") + QString::number(errorNumber) +
-           QStringLiteral("- error while attempting to read from your '") + path +
-           QStringLiteral("' file.  Perhaps the connection with your server is down.  At any rate, please take steps "
-                          "to make this file available.  Until then, Wrenfield operation must terminate -- so, if "
-                          "you have any unsaved data, be sure to write it down, somewhere, before clicking on "
-                          "'Okay.'");
 }
 
 } // namespace wf

@@ -49,8 +49,6 @@ extern const QString ConflictText;
 extern const QString ArchivedTitle;
 extern const QString ArchivedEditKeptText;
 extern const QString AdvisoryTitle;
-extern const QString CriticalFileTitle;
 QString RefreshAdvisoryText(int errorNumber);
-QString CriticalCallsheetFileText(int errorNumber, const QString& path);
 
 } // namespace wf

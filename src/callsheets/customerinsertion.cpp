@@ -115,13 +115,10 @@ std::array<QString, 5> CustomerDataSetOf(const MatchedJob& job, JobBlock block)
     std::array<QString, 5> set;
     for (int i = 0; i < 3; ++i)
         set[size_t(i)] = TrimBlanks(job.Texts[size_t(first + i)]);
-    for (int i = 3; i < 5; ++i) {
-        const QString& telephone = job.Texts[size_t(first + i)];
-        if (job.Source == 'A')
-            set[size_t(i)] = telephone.size() <= 9 ? QLatin1Char(' ') + telephone : telephone;
-        else
-            set[size_t(i)] = RTrimBlanks(telephone);
-    }
+    // An archived job's telephones come in as a current job's do, without a lead
+    // blank the box would keep in front of the number.
+    for (int i = 3; i < 5; ++i)
+        set[size_t(i)] = RTrimBlanks(job.Texts[size_t(first + i)]);
     return set;
 }
 

@@ -45,8 +45,8 @@ enum class JobBlock { Customer, Location, Neither };
 JobBlock BlockNamedBy(const MatchedJob& job, const QString& lineText);
 
 // The five texts of a block (name, address, city, telephone 1, telephone 2) as they
-// are inserted: name, address and city trimmed; a current job's telephones
-// right-trimmed, an archived job's of nine characters or fewer led by one blank.
+// are inserted: name, address and city trimmed, the telephones right-trimmed (a
+// current job's and an archived job's alike).
 std::array<QString, 5> CustomerDataSetOf(const MatchedJob& job, JobBlock block);
 
 // The extra notes as the question shows them: cut to 195 characters followed by

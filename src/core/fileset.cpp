@@ -66,15 +66,81 @@ QString FileSetTemporaryPath(const FileSetReplacement& file)
     return live.absolutePath() + QStringLiteral("/.") + live.fileName() + QStringLiteral(".new");
 }
 
+namespace {
+
+using Renames = QList<QPair<QString, QString>>;
+
+bool renameOver(const QString& temporary, const QString& target)
+{
+    return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0;
+}
+
+void removeTemporaries(const Renames& renames, qsizetype from)
+{
+    for (qsizetype i = from; i < renames.size(); ++i)
+        QFile::remove(renames[i].first);
+}
+
+// The temporary a file of a set is put back from.
+QString putBackTemporaryPath(const QString& target)
+{
+    return folderOfPath(target) + QLatin1Char('.') + nameOfPath(target) + QStringLiteral(".back");
+}
+
+// After the rename at `failed` could not be done: the files renamed before it put back
+// before the list goes, or the list left for the next opening to finish. Throws.
+[[noreturn]] void putBackFileSet(const QString& folder, const QString& setName, const Renames& renames,
+                                 const QList<FileSetReplacement>& files, qsizetype failed, const FileError& error)
+{
+    if (failed == 0) {
+        // Nothing renamed yet: once the list is gone the temporaries are leftovers. A list
+        // that cannot be removed is finished forward by the next opening.
+        if (!QFile::remove(FileSetJournalPath(folder, setName)))
+            throw FileSetLeftToFinish(error);
+        removeTemporaries(renames, 0);
+        throw error;
+    }
+    // Until the list names the put-back, the change's own list stands with the
+    // temporaries still to be renamed: a stop or a failure here leaves it to be finished.
+    Renames back;
+    try {
+        for (qsizetype done = 0; done < failed; ++done) {
+            back.append({putBackTemporaryPath(renames[done].second), renames[done].second});
+            writeFileAtomically(back.last().first, files[done].old);
+        }
+        if (fileSetPutBackHook)
+            fileSetPutBackHook("written");
+        WriteFileSetJournal(folder, back, setName);
+    } catch (const FileError&) {
+        removeTemporaries(back, 0);
+        throw FileSetLeftToFinish(error);
+    }
+    if (fileSetPutBackHook)
+        fileSetPutBackHook("listed");
+    removeTemporaries(renames, failed);
+    for (const auto& [temporary, target] : back) {
+        try {
+            settleWriteIntent(target);
+        } catch (const FileError&) {
+            // The put-back's list stays, and the next opening finishes it before any read.
+            throw error;
+        }
+        if (!renameOver(temporary, target))
+            throw error;
+        if (fileSetRenamedHook)
+            fileSetRenamedHook(target);
+    }
+    RemoveFileSetJournal(folder, setName);
+    throw error;
+}
+
+} // namespace
+
 void ReplaceFileSet(const QString& folder, const QString& setName, const QList<FileSetReplacement>& files)
 {
-    QList<QPair<QString, QString>> renames;
+    Renames renames;
     for (const FileSetReplacement& file : files)
         renames.append({FileSetTemporaryPath(file), resolveCaseInsensitive(file.path)});
-    const auto removeTemporaries = [&renames](qsizetype from) {
-        for (qsizetype i = from; i < renames.size(); ++i)
-            QFile::remove(renames[i].first);
-    };
     try {
         for (qsizetype i = 0; i < files.size(); ++i)
             writeFileAtomically(renames[i].first, files[i].content);
@@ -82,25 +148,13 @@ void ReplaceFileSet(const QString& folder, const QString& setName, const QList<F
             settleWriteIntent(rename.second);
         WriteFileSetJournal(folder, renames, setName);
     } catch (const FileError&) {
-        removeTemporaries(0);
+        removeTemporaries(renames, 0);
         throw;
     }
     for (qsizetype i = 0; i < renames.size(); ++i) {
         const auto& [temporary, target] = renames[i];
-        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-            const FileError error(errorNumberFromErrno(errno), target);
-            RemoveFileSetJournal(folder, setName);
-            removeTemporaries(i);
-            // The files already renamed go back, so the set stays the old one whole.
-            for (qsizetype done = 0; done < i; ++done) {
-                try {
-                    writeFileAtomically(renames[done].second, files[done].old);
-                } catch (const FileError&) {
-                    // Nothing more can be put back here; the failure below is told.
-                }
-            }
-            throw error;
-        }
+        if (!renameOver(temporary, target))
+            putBackFileSet(folder, setName, renames, files, i, FileError(errorNumberFromErrno(errno), target));
         if (fileSetRenamedHook)
             fileSetRenamedHook(target);
     }
@@ -132,7 +186,9 @@ bool CompleteFileSetRenames(const QString& folder, const QString& setName)
         if (!QFile::exists(temporary))
             continue;
         settleWriteIntent(resolveCaseInsensitive(target));
-        std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData());
+        // A rename that fails keeps the list: removed, it would leave the set part new.
+        if (!renameOver(temporary, target))
+            throw FileError(errorNumberFromErrno(errno), target);
     }
     RemoveFileSetJournal(folder, setName);
     return true;

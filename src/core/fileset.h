@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/errors.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -50,18 +52,41 @@ struct FileSetReplacement {
 // The temporary a replacement's content is written to.
 QString FileSetTemporaryPath(const FileSetReplacement& file);
 
+// What ReplaceFileSet throws when it could neither finish nor put back a set: the
+// set's list of renames stands with the temporaries still to be renamed, and whoever
+// next opens the files finishes it, so the new set stands as a whole from then on.
+// The error is the rename's that failed.
+class FileSetLeftToFinish : public FileError {
+public:
+    explicit FileSetLeftToFinish(const FileError& failed)
+        : FileError(failed)
+    {
+    }
+};
+
 // Replaces the files of a set whole, as one: each new content is written and synced
 // as its temporary, each file's write intent settled, the list of renames written in
 // `folder`, then the renames done in order and the list removed. A station stopped
 // between the list and its removal leaves the list, and whoever next opens the files
-// finishes it, so no reader meets some files of the set new and others old. A failure
-// before the first rename leaves every file as it was; a failure of a later rename
-// puts the files renamed before it back to their old content. Throws FileError.
+// finishes it, so no reader meets some files of the set new and others old.
+// A failure before the first rename leaves every file as it was (FileError). A failure
+// of a later rename puts the files renamed before it back to their old content, and
+// the list of renames goes only once they are back: their old contents are written as
+// temporaries of their own ("." + name + ".back" beside each) and the list is replaced
+// by one that names them, so a station stopped on the way leaves one whole list, the
+// change's (finished forward) or the put-back's (finished back), and the next opening
+// finishes it. Then FileError, the set the old one as far as any reader sees it; or,
+// when the put-back could not be written, FileSetLeftToFinish.
 void ReplaceFileSet(const QString& folder, const QString& setName, const QList<FileSetReplacement>& files);
 
-// Called after each rename of ReplaceFileSet with the file just replaced; a test stops
-// the replacement there by throwing what it does not catch, as a kill stops it.
+// Called after each rename of ReplaceFileSet with the file just replaced, a put-back
+// too; a test stops the replacement there by throwing what it does not catch, as a
+// kill stops it.
 inline std::function<void(const QString& replaced)> fileSetRenamedHook;
+// Called as a put-back goes on, with its step: "written" once the old contents stand
+// as temporaries (the change's list still there), "listed" once the list names the
+// put-back; a test stops it there as above.
+inline std::function<void(const char* step)> fileSetPutBackHook;
 
 // Writes the list (temporary, target) of one set, by temporary file and rename.
 // Throws FileError when it cannot be written.
@@ -79,7 +104,7 @@ QList<QPair<QString, QString>> PendingFileSetRenames(const QString& folder, cons
 // renamed over its target (the target's write intent settled first), then the list
 // is removed. For a caller that holds the set's files (or knows nothing else runs);
 // returns whether a list was found. Throws FileError when an intent cannot be
-// settled; the list then stays for the next try.
+// settled or a rename fails; the list then stays for the next try.
 bool CompleteFileSetRenames(const QString& folder, const QString& setName = QString());
 
 // The same for a station opening the set: it takes each listed file's write section

@@ -1,5 +1,6 @@
 #include "core/folders.h"
 
+#include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filenames.h"
 #include "core/station.h"
@@ -232,19 +233,33 @@ bool AreEssentialPathsThere(Station& station)
 {
     const DataFolders& f = station.folders;
     const DataFilePaths& p = station.paths;
+    // Once the main window is up, what cannot be found fails the one operation that
+    // looked (the temporary desk's end, the desk's revert, the backup view, a save of
+    // the settings form) and the clerk's work stays on screen; only during start-up
+    // does the program end.
+    const bool windowUp = station.catalogue.mainWindowUp();
+    const auto fail = [&station, windowUp](const QString& path) {
+        if (windowUp)
+            throw OpenFailure(err::PathNotFound, path);
+        station.env.ending->endProgram();
+    };
     try {
+        // A server that does not answer is asked about as an open asks (try again, or
+        // not), never taken for a server without its folders.
+        if (windowUp && !station.DemoMode)
+            station.catalogue.lookForFile(p.NetSttngPath, QStringLiteral("NetSettings File."));
         for (const QString* path : {&p.MapFilePath, &p.CityFilePath, &p.StreetFilePath}) {
             if (!fileExists(*path)) {
                 station.env.dialogs->tell(QStringLiteral("Unable to find your '") + *path +
                                           QStringLiteral("' file.  Please take steps to correct."));
-                station.env.ending->endProgram();
+                fail(*path);
             }
         }
         if (!folderExists(f.CstmrDbaseFolder)) {
             station.env.dialogs->tell(QStringLiteral("Unable to find the expected '") + f.CstmrDbaseFolder +
                                       QStringLiteral("'.  This is essential to operation.  Please take steps to "
                                                      "correct."));
-            station.env.ending->endProgram();
+            fail(f.CstmrDbaseFolder);
         }
         if (!station.DemoMode) {
             QString missing;
@@ -258,6 +273,7 @@ bool AreEssentialPathsThere(Station& station)
                 if (!folderExists(f.InvcClmsFolder) && !QDir().mkpath(withForwardSlashes(f.InvcClmsFolder)))
                     throw FileError(err::PathFileAccessError, f.InvcClmsFolder);
             } else {
+                const QString drive = station.ServerDrive;
                 station.ServerDrive = QStringLiteral("NOT VALID");
                 DialogRequest request;
                 request.kind = DialogKind::Options;
@@ -275,7 +291,10 @@ bool AreEssentialPathsThere(Station& station)
                     offerSettingsForm(station);
                     return false;
                 }
-                station.env.ending->endProgram();
+                // Not ended: the server the station works on stays its server.
+                if (windowUp)
+                    station.ServerDrive = drive;
+                fail(missing);
             }
         }
         if (!station.CreatingNetSettings && !fileExists(p.NetSttngPath)) {
@@ -290,9 +309,11 @@ bool AreEssentialPathsThere(Station& station)
                 offerSettingsForm(station);
                 return false;
             }
-            station.env.ending->endProgram();
+            fail(p.NetSttngPath);
         }
         return true;
+    } catch (const OpenFailure&) {
+        throw;
     } catch (const FileError& e) {
         station.env.dialogs->tell(QStringLiteral("Encountered error # %1 ('%2') while in the 'AreEssentialPathsThere' "
                                                  "routine.  For this problem, you probably need help from the "

@@ -59,7 +59,8 @@ void SetDataFolders(Station& station);
 // 64 (bad file name) when the map-set code is not a plain short code.
 void BuildDataFilePaths(Station& station);
 // Checks that the essential folders and files are there. False when the user was
-// handed to the settings form; the program ends in the other failures.
+// handed to the settings form; in the other failures the program ends during start-up
+// and, once the main window is up, OpenFailure is thrown (that operation fails).
 bool AreEssentialPathsThere(Station& station);
 
 } // namespace wf

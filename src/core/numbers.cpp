@@ -335,6 +335,18 @@ QString GetSurname(const QString& nameLine)
     return beforeComma.isEmpty() ? TrimBlanks(v) : beforeComma;
 }
 
+bool FitsSingleAmount(double amount)
+{
+    const double cents = std::round(std::fabs(amount) * 100.0);
+    return cents <= LargestSingleAmount * 100.0;
+}
+
+QString SingleAmountRefusal()
+{
+    return QStringLiteral("Sorry, the file keeps amounts to the cent only up to %1.  Please correct your entry.")
+        .arg(FormatNumber(LargestSingleAmount, QStringLiteral("#,##0.00")));
+}
+
 std::optional<double> PlainNumberValue(const QString& text)
 {
     const QString trimmed = TrimBlanks(text);

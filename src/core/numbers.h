@@ -47,6 +47,18 @@ bool StartsWithLetter(const QString& text);
 // case); empty otherwise.
 QString GetContactModeName(const QString& letter);
 
+// ---- Amounts kept in 4-byte numbers ------------------------------------------------
+
+// The largest amount a file's 4-byte number (a single-precision float) holds to the cent:
+// every amount of whole cents up to it, of either sign, reads back as typed; from
+// 131,072.01 on, the float's steps are wider than a cent and an amount would be stored
+// as another.
+inline constexpr double LargestSingleAmount = 131072.0;
+// Whether an amount, taken to the cent, is one such a number holds as it stands.
+bool FitsSingleAmount(double amount);
+// The refusal of an amount that does not fit, naming the largest amount taken.
+QString SingleAmountRefusal();
+
 // ---- Telephones and zip codes ------------------------------------------------------
 
 // After trimming and removing dashes (of two adjacent dashes only the first), numeric and 7, 10

@@ -1,5 +1,6 @@
 #include "files/callsheetfile.h"
 
+#include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/records.h"
@@ -138,16 +139,27 @@ CallsheetReadResult ReadCallsheetRecord(Station& station, int n)
             reopenCallsheetFile(station, locked);
             continue;
         }
-        const Answer answer = station.env.dialogs->message(
-            QStringLiteral("Wrenfield has generated repeated '") + failure +
-                QStringLiteral("' errors while attempting to read Callsheet Record # ") + QString::number(n) +
-                QStringLiteral(" from the file.  Do you wish to disregard and proceed regardless?"),
-            Buttons::YesNoCancel);
-        if (answer != Answer::Yes)
-            station.env.ending->endProgram();
+        DisregardRepeatedFailure(station,
+                                 QStringLiteral("Wrenfield has generated repeated '") + failure +
+                                     QStringLiteral("' errors while attempting to read Callsheet Record # ") +
+                                     QString::number(n) +
+                                     QStringLiteral(" from the file.  Do you wish to disregard and proceed regardless?"),
+                                 station.paths.CllShtFlPath);
         result.failure = failure;
         return result;
     }
+}
+
+bool DisregardRepeatedFailure(Station& station, const QString& question, const QString& path)
+{
+    Catalogue& cat = station.catalogue;
+    if (cat.mainWindowUp() && cat.unattended())
+        throw OpenFailure(err::DeviceUnavailable, path, question);
+    if (station.env.dialogs->message(question, Buttons::YesNoCancel) == Answer::Yes)
+        return true;
+    if (!cat.mainWindowUp())
+        station.env.ending->endProgram();
+    throw OpenFailure(err::DeviceUnavailable, path, question);
 }
 
 bool WriteCllshtInfo(Station& station, int& n, const CallsheetRecord& record)

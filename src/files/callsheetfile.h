@@ -94,9 +94,16 @@ struct CallsheetReadResult {
 // Slot n of the open call sheet file. A failure (the read itself or a damaged
 // slot) is tried again up to nine times, one tick apart, after re-opening the file
 // in the form its caller holds it in (locked or not, the lock kept across the
-// re-open); the tenth asks whether to disregard it: Yes returns what could be
-// read, No or Cancel ends the program.
+// re-open); the tenth asks whether to disregard it (see DisregardRepeatedFailure):
+// Yes returns what could be read.
 CallsheetReadResult ReadCallsheetRecord(Station& station, int n);
+
+// Asks `question` (whether to disregard a failure that repeated) and answers true for
+// Yes. Once the main window is up anything else fails only the operation that met the
+// failure, by throwing OpenFailure (the typing stays on screen), and unattended work
+// throws it without asking; during start-up No or Cancel ends the program, as an open
+// that fails there does.
+bool DisregardRepeatedFailure(Station& station, const QString& question, const QString& path);
 
 // Writes the record into slot n of the open call sheet file, or, when n is 0,
 // appends it as a new sheet and sets n to its number (the caller's count of slots

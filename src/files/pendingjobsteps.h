@@ -31,4 +31,37 @@ struct PendingJobSteps {
 // out.
 QList<PendingJobSteps> PendingJobStepsOf(const QByteArray& content);
 
+// NewJob.Sch, beside NewJob.Pnd: the schedule entry of a new job, kept from before it is
+// written until the job record stands, so that a creation that fails or is stopped in
+// between has its entry taken out again by this station, once the schedule list can be
+// written (the server away a moment, the station started again). One 102-byte record an
+// entry: the job's invoice number, whether the entry goes only when no job holds the
+// number or whatever job does (another job took the number first), and the entry as it
+// was written.
+namespace pendingschedule {
+constexpr int RecordLength = 102;
+constexpr int EntryLength = 96;
+// As NewJob.Pnd's: a file holding more than this many is damaged.
+constexpr int MostRecords = 100;
+// The kinds of take-back.
+constexpr qint16 UnlessTheJobStands = 1;
+constexpr qint16 WhateverJobStands = 2;
+} // namespace pendingschedule
+
+struct PendingScheduleTakeBack {
+    qint32 InvoiceNumber = 0;
+    qint16 Kind = pendingschedule::UnlessTheJobStands;
+    QByteArray Entry;  // the schedule entry's 96 bytes
+
+    QByteArray toRecord() const;
+    static PendingScheduleTakeBack fromRecord(const QByteArray& record);
+};
+
+// The file beside a station's NewJob.Pnd.
+QString PendingScheduleTakeBackPath(const QString& newJobPndPath);
+
+// The records of the file's content, at most MostRecords; a short last record is left
+// out.
+QList<PendingScheduleTakeBack> PendingScheduleTakeBacksOf(const QByteArray& content);
+
 } // namespace wf

@@ -186,17 +186,44 @@ void EnterTransferQuantity(Station& station, InventoryState& state, InventorySur
     MoveCursor(station, state, surface, QStringLiteral("Down"));
 }
 
-void SpreadShippingCost(InventoryState& state, InventorySurface& surface, double charge)
+namespace {
+
+// The units of a receipt, and the share of a shipping charge each carries: spread
+// equally per unit; a receipt of no units carries no share.
+double receivedUnits(const InventoryState& state)
 {
     double units = 0;
+    for (int n = 1; n <= state.EntryCnt; ++n)
+        units += numberIn(EntryAt(state.ReceivedQuantities, n));
+    return units;
+}
+
+Currency shippingShare(double charge, double units)
+{
+    return Currency::fromDouble(units != 0 ? charge / units : 0);
+}
+
+} // namespace
+
+bool ReceiptValuesFit(const InventoryState& state, double charge)
+{
+    if (!FitsSingleAmount(charge))
+        return false;
+    const double share = shippingShare(charge, receivedUnits(state)).toDouble();
+    for (int n = 1; n <= state.EntryCnt; ++n)
+        if (!FitsSingleAmount((numberIn(EntryAt(state.ReceivedUnitCosts, n)) + share) *
+                              numberIn(EntryAt(state.ReceivedQuantities, n))))
+            return false;
+    return true;
+}
+
+void SpreadShippingCost(InventoryState& state, InventorySurface& surface, double charge)
+{
+    const double units = receivedUnits(state);
     double total = charge;
-    for (int n = 1; n <= state.EntryCnt; ++n) {
-        const double quantity = numberIn(EntryAt(state.ReceivedQuantities, n));
-        units += quantity;
-        total += quantity * numberIn(EntryAt(state.ReceivedUnitCosts, n));
-    }
-    // Spread equally per unit; a receipt of no units carries no share.
-    const Currency share = Currency::fromDouble(units != 0 ? charge / units : 0);
+    for (int n = 1; n <= state.EntryCnt; ++n)
+        total += numberIn(EntryAt(state.ReceivedQuantities, n)) * numberIn(EntryAt(state.ReceivedUnitCosts, n));
+    const Currency share = shippingShare(charge, units);
     surface.clearDrawing();
     Canvas& c = surface.canvas();
     for (int n = 1; n <= state.EntryCnt; ++n) {

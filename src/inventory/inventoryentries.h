@@ -66,6 +66,9 @@ void EnterTransferQuantity(Station& station, InventoryState& state, InventorySur
 // The shipping charge spread equally over the units of the receipt (0 a unit when
 // they add up to 0), and the receipt drawn again with its summary.
 void SpreadShippingCost(InventoryState& state, InventorySurface& surface, double charge);
+// Whether the charge and every line of the receipt with its share of it, (cost + share)
+// times its quantity as its movement keeps it, are amounts a 4-byte number holds.
+bool ReceiptValuesFit(const InventoryState& state, double charge);
 // Appends SpplrAbrv and SpplrNm (cut or padded to 3 and 29) to SpplrLst; refused with
 // a message, nothing written, when the abbreviation is there already. Throws FileError.
 bool AppendSupplier(Station& station, const InventoryState& state);

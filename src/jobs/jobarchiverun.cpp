@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "customers/cstmrdbsbuild.h"
 #include "platform/dialogs.h"
+#include "startup/autoarchive.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -352,6 +353,21 @@ JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, con
 
     UpdateCustomerDbaseAfterArchive(station, updateFailed, hooks.inform);
     return outcome;
+}
+
+const QString JobArchiveStepWithin = QStringLiteral("Within frmWipReview.cmdArchive:  ");
+
+UnattendedJobArchive ArchiveJobsUnattended(Station& station, bool windowEditsPending)
+{
+    UnattendedJobArchive archive;
+    const QString left = windowEditsPending
+                             ? QStringLiteral("the JobsCurrent file was not archived, as edits were pending in its window.")
+                             : QString();
+    archive.note = RunStepForTheReport(station, JobArchiveStepWithin, left, [&] {
+        bool updateFailed = false;
+        archive.run = ArchiveJobRecords(station, updateFailed);
+    });
+    return archive;
 }
 
 bool FinishInterruptedJobArchive(Station& station)

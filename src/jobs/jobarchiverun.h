@@ -65,6 +65,21 @@ struct JobArchiveRunOutcome {
 // incomplete.
 JobArchiveRunOutcome ArchiveJobRecords(Station& station, bool& updateFailed, const JobArchiveRunHooks& hooks = {});
 
+// The "Job Files" step of the nightly auto-archive, with nobody at the screen: the
+// archive run of ArchiveJobRecords, the customer database brought up to date after it,
+// asking nothing and showing nothing. `windowEditsPending`: the JobsCurrent window holds
+// edits its save could not write, which nobody is there to settle and which the run's
+// new numbering of the slots would leave nowhere to go; the run then waits for the next
+// night. `note` is what the run's report is to say, a line for each message ending in
+// CR LF.
+struct UnattendedJobArchive {
+    JobArchiveRunOutcome run;  // completed false when no run was made or it failed
+    QString note;
+};
+UnattendedJobArchive ArchiveJobsUnattended(Station& station, bool windowEditsPending);
+// The beginning of each of the step's lines in the run's report.
+extern const QString JobArchiveStepWithin;
+
 // Finishes a run that was stopped after writing the archive and before replacing
 // WipFile: the archive and its log lose what that run appended while WipFile still
 // holds those jobs (the next run does the same first). Nothing without a journal.

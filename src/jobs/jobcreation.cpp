@@ -30,6 +30,8 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace wf {
 
@@ -231,26 +233,41 @@ void sortScheduleList(Station& station)
         SortScheduleList(station, TakeFileStamp(station.paths.SchdListPath));
 }
 
-// Takes the new job's schedule entry out of SchdList again: the last line that is
-// still byte for byte the one written (a sort moves lines whole). False when no such
-// line is there. Throws FileError.
-bool takeBackScheduleEntry(Station& station, const SchdListEntry& entry)
+// Takes a new job's schedule entry out of SchdList again: the last line that is still
+// byte for byte the one written (a sort moves lines whole), else the last one of its
+// number, name and telephone (another station may have set its technician or mark
+// since). The list is read as opened, so that a line a stopped station left in the
+// write intent is there, and a list out of reach is never taken for an empty one.
+// False when no such line is there. Throws FileError.
+bool takeBackScheduleEntry(Station& station, const QByteArray& written)
 {
     const QString& path = station.paths.SchdListPath;
     ExclusiveWriteSection section(station, path);
-    station.catalogue.FinishInterruptedSets(OpenGroup::ScheduleList);
-    if (!fileExists(path))
-        return false;
-    const QByteArray list = readWholeFile(path);
-    const QByteArray written = entry.toRecord();
-    constexpr qsizetype length = SchdListEntry::Length;
-    for (qsizetype at = (list.size() / length - 1) * length; at >= 0; at -= length) {
-        if (QByteArrayView(list).sliced(at, length) == written) {
-            section.replaceWith(list.left(at) + list.mid(at + length));
-            return true;
-        }
+    Catalogue& files = station.catalogue;
+    files.FinishInterruptedSets(OpenGroup::ScheduleList);
+    QByteArray list;
+    {
+        OpenForScope open(files, schdlist::SchdList, [&files] { files.OpenScheduleListFile(false); },
+                          [&files] { files.CloseScheduleListFile(); });
+        for (BlockScan scan(files, schdlist::SchdList); scan.next();)
+            list += scan.record();
     }
-    return false;
+    constexpr qsizetype length = SchdListEntry::Length;
+    const qsizetype last = (list.size() / length - 1) * length;
+    std::optional<qsizetype> found;
+    for (qsizetype at = last; at >= 0 && !found; at -= length)
+        if (QByteArrayView(list).sliced(at, length) == written)
+            found = at;
+    const SchdListEntry entry = SchdListEntry::fromRecord(written);
+    for (qsizetype at = last; at >= 0 && !found; at -= length) {
+        const SchdListEntry line = SchdListEntry::fromRecord(list.mid(at, length));
+        if (line.InvoiceNumber == entry.InvoiceNumber && line.Name == entry.Name && line.Telephone == entry.Telephone)
+            found = at;
+    }
+    if (!found)
+        return false;
+    section.replaceWith(list.left(*found) + list.mid(*found + length));
+    return true;
 }
 
 // Takes one link between the unit and the job out of JobToUnit again; false when it
@@ -422,8 +439,14 @@ JobRecordResult CreateJobRecord(Station& station, NewJob& job)
 
 namespace {
 
-// The department assignment of a job's number, in place of any records of the number.
-void recordDepartment(Station& station, qint32 number, const QString& dept)
+// Whether a department already under the number is written over: a new job's are
+// leftovers (no other job holds its number); a kept one's may be another job's that
+// took the number since, and are kept.
+enum class OverAssigned { Replace, Keep };
+
+// The department assignment of a job's number, in place of any records of the number
+// (or, with OverAssigned::Keep, only when there are none).
+void recordDepartment(Station& station, qint32 number, const QString& dept, OverAssigned over = OverAssigned::Replace)
 {
     DepartmentAssignment assignment;
     assignment.InvoiceNumber = number;
@@ -457,6 +480,8 @@ void recordDepartment(Station& station, qint32 number, const QString& dept)
         return lo;
     };
     const qint64 at = firstAbove(assignment.InvoiceNumber - 1);
+    if (over == OverAssigned::Keep && firstAbove(assignment.InvoiceNumber) > at)
+        return;
     const QByteArray content =
         contentWithInsertion(files, departments::DeptAsnd, at, bytes, firstAbove(assignment.InvoiceNumber));
     ReplaceDepartmentFile(station, section, content);
@@ -482,7 +507,7 @@ void CountJobCreated(Station& station)
 namespace {
 
 // The records a job needs, in the order they are written.
-enum class Step { Number, Schedule, JobRecord, Department, PoEntry, Callsheet };
+enum class Step { Number, Schedule, ScheduleSort, JobRecord, Department, PoEntry, Callsheet };
 
 QString writtenList(const JobCreationOutcome& outcome)
 {
@@ -507,6 +532,7 @@ QString stepName(Step step)
     switch (step) {
     case Step::Number: return QStringLiteral("the invoice number");
     case Step::Schedule: return QStringLiteral("the schedule entry");
+    case Step::ScheduleSort: return QStringLiteral("the sorted schedule list");
     case Step::JobRecord: return QStringLiteral("the job record");
     case Step::Department: return QStringLiteral("the department assignment");
     case Step::PoEntry: return QStringLiteral("the P.O. list entry");
@@ -515,14 +541,24 @@ QString stepName(Step step)
     return QString();
 }
 
+// What this station keeps of a creation that failed, to be done once the server answers.
+enum class KeptForLater {
+    Nothing,
+    TheFailedRecord,     // the department or P.O. entry that failed, written later
+    TheScheduleTakeBack  // the schedule entry that stays, taken out later
+};
+
 void tellPartlyWritten(Station& station, Step failed, const QString& cause, const JobCreationOutcome& outcome,
-                       bool keptForLater = false)
+                       KeptForLater kept = KeptForLater::Nothing)
 {
     QString text = QStringLiteral("The new job was not completely recorded: %1 could not be written "
                                   "(%2).  Written so far: %3.")
                        .arg(stepName(failed), cause, writtenList(outcome));
-    if (keptForLater)
+    if (kept == KeptForLater::TheFailedRecord)
         text += QStringLiteral("  This station keeps it and writes it as soon as the file can be opened again.");
+    else if (kept == KeptForLater::TheScheduleTakeBack)
+        text += QStringLiteral("  This station takes the schedule entry out again as soon as the schedule list can "
+                               "be opened again.");
     station.env.dialogs->tell(text, Icon::Exclamation);
 }
 
@@ -531,41 +567,166 @@ QString causeOf(const FileError& error)
     return QStringLiteral("'%1', error # %2, %3").arg(error.fileName()).arg(error.number()).arg(error.description());
 }
 
-// The records of this station's NewJob.Pnd; none when it is missing or unreadable.
-QList<PendingJobSteps> readPendingSteps(const Station& station)
+// The records of one of this station's files of kept records; none when it is missing
+// or unreadable.
+template <typename Record>
+QList<Record> readKept(const QString& path, QList<Record> (*recordsOf)(const QByteArray&))
 {
-    const QString& path = station.paths.NewJobPndPath;
     if (!fileExists(path))
         return {};
     try {
-        return PendingJobStepsOf(readWholeFile(path));
+        return recordsOf(readWholeFile(path));
     } catch (const FileError&) {
         return {};
     }
 }
 
-// NewJob.Pnd replaced with the records, or removed when there are none.
-void writePendingSteps(const Station& station, const QList<PendingJobSteps>& steps)
+// A file of kept records replaced with the records, or removed when there are none.
+template <typename Record>
+void writeKept(const QString& path, const QList<Record>& records)
 {
-    const QString& path = station.paths.NewJobPndPath;
-    if (steps.isEmpty()) {
+    if (records.isEmpty()) {
         QFile::remove(path);
         return;
     }
     QByteArray content;
-    for (const PendingJobSteps& step : steps)
-        content += step.toRecord();
+    for (const Record& record : records)
+        content += record.toRecord();
     writeFileAtomically(path, content);
 }
 
-// The station's pending records with those of the number taken out.
-QList<PendingJobSteps> pendingWithout(const Station& station, qint32 number)
+// A file of kept records with those of the number taken out, and `added` (when given)
+// in their place.
+template <typename Record>
+void replaceKept(const QString& path, QList<Record> (*recordsOf)(const QByteArray&), qint32 number,
+                 const std::optional<Record>& added)
 {
-    QList<PendingJobSteps> steps = readPendingSteps(station);
-    steps.removeIf([number](const PendingJobSteps& step) { return step.InvoiceNumber == number; });
-    return steps;
+    QList<Record> records = readKept(path, recordsOf);
+    records.removeIf([number](const Record& record) { return record.InvoiceNumber == number; });
+    if (added)
+        records << *added;
+    writeKept(path, records);
 }
 
+const QString& pendingPath(const Station& station)
+{
+    return station.paths.NewJobPndPath;
+}
+
+QString takeBackPath(const Station& station)
+{
+    return PendingScheduleTakeBackPath(station.paths.NewJobPndPath);
+}
+
+// The jobs whose creation is under way on a station of this program. Their kept records
+// are the creation's own until its last step: the minute's tick, which runs behind the
+// creation's message boxes, passes over them. Kept in the program, so a station stopped
+// and started again has none.
+std::set<std::pair<const Station*, qint32>>& creationsUnderWay()
+{
+    static std::set<std::pair<const Station*, qint32>> underWay;
+    return underWay;
+}
+
+bool creationUnderWay(const Station& station, qint32 number)
+{
+    return creationsUnderWay().count({&station, number}) > 0;
+}
+
+// Marks a job's number as under way on the station until it ends.
+class CreationMark {
+public:
+    explicit CreationMark(const Station& station)
+        : station_(station)
+    {
+    }
+    CreationMark(const CreationMark&) = delete;
+    CreationMark& operator=(const CreationMark&) = delete;
+    ~CreationMark() { clear(); }
+    void mark(qint32 number)
+    {
+        clear();
+        creationsUnderWay().insert({&station_, number});
+        number_ = number;
+    }
+
+private:
+    void clear()
+    {
+        if (number_)
+            creationsUnderWay().erase({&station_, *number_});
+        number_.reset();
+    }
+    const Station& station_;
+    std::optional<qint32> number_;
+};
+
+// Runs `look` with the count of WipFile's slots and the last slot's number, under
+// WipFile's section: a renumbering by another station waits. WipFile is read as opened:
+// no slots only when its folder answered and holds no WipFile; out of reach, FileError.
+template <typename Look>
+auto underJobsSection(Station& station, Look look)
+{
+    const QString& path = station.paths.WipFilePath;
+    const ExclusiveWriteSection jobs(station, path);
+    const FileLook found = lookAtFile(path);
+    if (found.presence == Presence::OutOfReach)
+        throw FileError(found.error, path);
+    if (found.presence == Presence::NotThere)
+        return look(qint64(0), qint32(0));
+    Catalogue& files = station.catalogue;
+    OpenForScope open = wipFileForScope(files);
+    const qint64 count = JobRecordCount(files);
+    return look(count, count > 0 ? slotInvoice(files, count) : 0);
+}
+
+// A station keeps a few kept records at most; a damaged file's many are taken a batch
+// a call, so that no call holds the program long.
+constexpr int KeptRecordsACall = 50;
+
+// The kept take-backs of schedule entries: each whose job's creation is over and whose
+// job does not hold its number (or, taken by another job, whatever holds it) has its
+// entry taken out. The number left.
+int finishScheduleTakeBacks(Station& station)
+{
+    const QString path = takeBackPath(station);
+    QList<PendingScheduleTakeBack> kept = readKept(path, &PendingScheduleTakeBacksOf);
+    if (kept.isEmpty()) {
+        if (QFileInfo(path).size() < pendingschedule::RecordLength)
+            QFile::remove(path);
+        return 0;
+    }
+    int left = 0;
+    int taken = 0;
+    for (qsizetype i = 0; i < kept.size();) {
+        if (taken == KeptRecordsACall)
+            return left + int(kept.size() - i);
+        const PendingScheduleTakeBack takeBack = kept.at(i);
+        if (creationUnderWay(station, takeBack.InvoiceNumber)) {
+            ++left;
+            ++i;
+            continue;
+        }
+        ++taken;
+        try {
+            underJobsSection(station, [&](qint64 count, qint32 last) {
+                const bool stands = invoiceInUse(station, takeBack.InvoiceNumber, count, last);
+                if (takeBack.Kind == pendingschedule::WhateverJobStands || !stands)
+                    takeBackScheduleEntry(station, takeBack.Entry);
+                return 0;
+            });
+        } catch (const FileError&) {
+            return left + int(kept.size() - i);
+        }
+        kept.removeAt(i);
+        try {
+            writeKept(path, kept);
+        } catch (const FileError&) {
+            // What is done is found done and dropped by the next look.
+        }
+    }
+    return left;
+}
 
 } // namespace
 
@@ -573,26 +734,56 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
                                        const std::function<bool()>& markCallsheet)
 {
     JobCreationOutcome outcome;
-    // What an earlier job of this station could not write is written first.
+    // What an earlier job of this station could not write (or take back) is done first.
     FinishPendingJobSteps(station);
     Step step = Step::Number;
     // WipFile stays held from the job record to its department assignment: a station
     // renumbering the new job meanwhile would leave the assignment under the old number.
     std::optional<ExclusiveWriteSection> jobs;
+    // The job's kept records are this creation's own until it ends.
+    CreationMark underWay(station);
     qint32 linkedUnit = 0;
     qint32 linkedJob = 0;
+    // The schedule entry is kept on the station before it is written, until the job
+    // record stands: a failure or a stop in between has it taken out later.
+    std::optional<PendingScheduleTakeBack> takeBackKept;
+    bool appendTried = false;
+    const auto keepTakeBack = [&](qint32 number, const std::optional<PendingScheduleTakeBack>& record) {
+        try {
+            replaceKept(takeBackPath(station), &PendingScheduleTakeBacksOf, number, record);
+            return true;
+        } catch (const FileError&) {
+            return false;
+        }
+    };
     // A job without its record leaves nothing behind that a later job of its number
-    // (or a renumbering) would take for its own.
-    const auto takeBack = [&] {
-        if (outcome.scheduleEntry) {
+    // (or a renumbering) would take for its own; what cannot be taken out now is taken
+    // out later when it was kept (`kind`: whether a job that holds the number keeps it).
+    const auto takeBack = [&](qint16 kind) {
+        KeptForLater later = KeptForLater::Nothing;
+        // An append that failed may still reach the list: its write intent is applied
+        // at the list's next open.
+        if (outcome.scheduleEntry || (appendTried && takeBackKept)) {
             try {
-                outcome.scheduleEntry = !takeBackScheduleEntry(station, job.Schedule);
+                // Asks nothing: what cannot be done now is done later.
+                const UnattendedOpens quiet(station.catalogue);
+                takeBackScheduleEntry(station, job.Schedule.toRecord());
+                outcome.scheduleEntry = false;
+                if (takeBackKept)
+                    keepTakeBack(takeBackKept->InvoiceNumber, std::nullopt);
             } catch (const FileError&) {
-                // The entry stays, and is named below.
+                if (takeBackKept) {
+                    takeBackKept->Kind = kind;
+                    if (keepTakeBack(takeBackKept->InvoiceNumber, takeBackKept) && outcome.scheduleEntry)
+                        later = KeptForLater::TheScheduleTakeBack;
+                }
             }
+        } else if (takeBackKept) {
+            keepTakeBack(takeBackKept->InvoiceNumber, std::nullopt);
         }
         if (outcome.unitLink)
             outcome.unitLink = !takeBackUnitLink(station, linkedUnit, linkedJob);
+        return later;
     };
     try {
         if (pullNumber) {
@@ -606,7 +797,17 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
         }
         step = Step::Schedule;
         job.Schedule.InvoiceNumber = job.invoiceNumber();
+        underWay.mark(job.invoiceNumber());
+        if (job.ScheduleWanted) {
+            PendingScheduleTakeBack record;
+            record.InvoiceNumber = job.invoiceNumber();
+            record.Entry = job.Schedule.toRecord();
+            if (keepTakeBack(record.InvoiceNumber, record))
+                takeBackKept = record;
+        }
+        appendTried = true;
         outcome.scheduleEntry = appendScheduleEntry(station, job);
+        step = Step::ScheduleSort;
         sortScheduleList(station);
         linkedJob = job.invoiceNumber();
         outcome.unitLink = CreateUnitInfoLink(station, job);
@@ -614,22 +815,36 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
             linkedUnit = ExtractUisNumber(job.Boxes[11]);
         step = Step::JobRecord;
         giveNumberWhenMissing(station, job);
+        underWay.mark(job.invoiceNumber());
+        if (takeBackKept && takeBackKept->InvoiceNumber != job.invoiceNumber()) {
+            // The entry was written under no number: it belongs to the number the job gets.
+            keepTakeBack(takeBackKept->InvoiceNumber, std::nullopt);
+            takeBackKept->InvoiceNumber = job.invoiceNumber();
+            if (!keepTakeBack(takeBackKept->InvoiceNumber, takeBackKept))
+                takeBackKept.reset();
+        }
         jobs.emplace(station, station.paths.WipFilePath);
         if (writeJobRecordHeld(station, job, *jobs) != JobRecordResult::Written) {
             jobs.reset();
             station.env.dialogs->tell(InvoiceNumberInUseText(job.invoiceNumber()), Icon::Exclamation);
-            takeBack();
+            // The number is another job's: the entry goes whatever job holds it.
+            const KeptForLater later = takeBack(pendingschedule::WhateverJobStands);
             if (outcome.scheduleEntry || outcome.unitLink)
-                tellPartlyWritten(station, step, QStringLiteral("its number is taken"), outcome);
+                tellPartlyWritten(station, step, QStringLiteral("its number is taken"), outcome, later);
             return outcome;
         }
         outcome.jobRecord = true;
     } catch (const FileError& error) {
         jobs.reset();
-        takeBack();
-        tellPartlyWritten(station, step, causeOf(error), outcome);
+        // Whether the job record reached the file is not known: a job that holds the
+        // number later keeps its entry.
+        const KeptForLater later = takeBack(pendingschedule::UnlessTheJobStands);
+        tellPartlyWritten(station, step, causeOf(error), outcome, later);
         return outcome;
     }
+    // Left standing, the take-back is dropped by the next look, which finds the job.
+    if (takeBackKept)
+        keepTakeBack(takeBackKept->InvoiceNumber, std::nullopt);
     // From here on the job exists: a record that cannot be written is told and the
     // others are still written, and the call sheet is marked so that no second job
     // is made from it.
@@ -643,7 +858,7 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
     bool kept = false;
     if (!TrimBlanks(pending.Dept).isEmpty() || !pending.Po.isEmpty()) {
         try {
-            writePendingSteps(station, pendingWithout(station, pending.InvoiceNumber) << pending);
+            replaceKept(pendingPath(station), &PendingJobStepsOf, pending.InvoiceNumber, std::optional(pending));
             kept = true;
         } catch (const FileError&) {
             // Without the local record the steps are only tried now, as before.
@@ -656,7 +871,8 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
             done = true;
         } catch (const FileError& error) {
             failed = true;
-            tellPartlyWritten(station, which, causeOf(error), outcome, kept);
+            tellPartlyWritten(station, which, causeOf(error), outcome,
+                              kept ? KeptForLater::TheFailedRecord : KeptForLater::Nothing);
         }
     };
     if (departmentalize)
@@ -671,7 +887,7 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
     outcome.poEntry = poWritten && !TrimBlanks(ExtractPoNumber(job.Boxes[0])).isEmpty();
     if (kept && !failed) {
         try {
-            writePendingSteps(station, pendingWithout(station, pending.InvoiceNumber));
+            replaceKept(pendingPath(station), &PendingJobStepsOf, pending.InvoiceNumber, std::optional<PendingJobSteps>());
         } catch (const FileError&) {
             // Left standing, the record is found written and dropped by the next look.
         }
@@ -683,47 +899,48 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
 
 int FinishPendingJobSteps(Station& station)
 {
-    constexpr int PendingJobStepsACall = 50;
-    QList<PendingJobSteps> steps = readPendingSteps(station);
-    if (steps.isEmpty()) {
-        // A file too short to hold a record holds nothing to write.
-        if (QFileInfo(station.paths.NewJobPndPath).size() < pendingjob::RecordLength)
-            QFile::remove(station.paths.NewJobPndPath);
-        return 0;
-    }
     // Written unattended: a file that cannot be opened leaves the rest for later,
     // told to nobody.
     const UnattendedOpens unattended(station.catalogue);
-    int left = 0;
-    // A station keeps a few at most; a damaged file's many are taken a batch a call,
-    // so that no call holds the program long.
-    for (int taken = 0; !steps.isEmpty(); ++taken) {
-        if (taken == PendingJobStepsACall) {
-            left = int(steps.size());
-            break;
+    int left = finishScheduleTakeBacks(station);
+    QList<PendingJobSteps> steps = readKept(pendingPath(station), &PendingJobStepsOf);
+    if (steps.isEmpty()) {
+        // A file too short to hold a record holds nothing to write.
+        if (QFileInfo(pendingPath(station)).size() < pendingjob::RecordLength)
+            QFile::remove(pendingPath(station));
+        return left;
+    }
+    int taken = 0;
+    for (qsizetype i = 0; i < steps.size();) {
+        if (taken == KeptRecordsACall)
+            return left + int(steps.size() - i);
+        const PendingJobSteps step = steps.at(i);
+        // A job whose creation is still under way writes its own.
+        if (creationUnderWay(station, step.InvoiceNumber)) {
+            ++left;
+            ++i;
+            continue;
         }
-        const PendingJobSteps step = steps.front();
+        ++taken;
         try {
             // Under WipFile's section, as at the job's creation: a renumbering by another
             // station waits, and a job no longer found under its number needs nothing.
-            const ExclusiveWriteSection jobs(station, station.paths.WipFilePath);
-            // No job file is a server not there (yet), not a job gone.
-            if (!fileExists(station.paths.WipFilePath))
-                throw FileError(err::PathNotFound, station.paths.WipFilePath);
-            const bool standing = withJobSlots(station, [&](qint64 count, qint32) {
-                return FindJobRecord(station, step.InvoiceNumber, count).Pointer != 0;
+            underJobsSection(station, [&](qint64 count, qint32) {
+                const bool standing = FindJobRecord(station, step.InvoiceNumber, count).Pointer != 0;
+                // A department already under the number is the job's own, or another
+                // job's that took the number since: never written over.
+                if (standing && !TrimBlanks(step.Dept).isEmpty())
+                    recordDepartment(station, step.InvoiceNumber, step.Dept, OverAssigned::Keep);
+                if (standing && !TrimBlanks(step.Po).isEmpty())
+                    AddPoNumberToPOList(station, TrimBlanks(step.Po), true);
+                return 0;
             });
-            if (standing && !TrimBlanks(step.Dept).isEmpty())
-                recordDepartment(station, step.InvoiceNumber, step.Dept);
-            if (standing && !TrimBlanks(step.Po).isEmpty())
-                AddPoNumberToPOList(station, TrimBlanks(step.Po), true);
         } catch (const FileError&) {
-            left = int(steps.size());
-            break;
+            return left + int(steps.size() - i);
         }
-        steps.removeFirst();
+        steps.removeAt(i);
         try {
-            writePendingSteps(station, steps);
+            writeKept(pendingPath(station), steps);
         } catch (const FileError&) {
             // What is done is found done and dropped by the next look.
         }

@@ -134,9 +134,14 @@ struct JobCreationOutcome {
 // typed number another job holds is refused, told, before anything is written. When
 // the job record cannot be written (its number taken by another station meanwhile, or
 // a file that fails), the schedule entry and the unit link already written are taken
-// out again; a failure is told, naming which of the records still stand. WipFile's
-// section is held from the job record to the department assignment, so a renumbering
-// of the new job by another station waits for its department.
+// out again; a failure is told, naming which of the records still stand. The schedule
+// entry is kept in the station's NewJob.Sch from before it is written until the job
+// record stands, so that an entry that cannot be taken out now (the server away a
+// moment) or a creation stopped in between has it taken out by FinishPendingJobSteps.
+// WipFile's section is held from the job record to the department assignment, so a
+// renumbering of the new job by another station waits for its department. The job's
+// kept records are the creation's own until it returns: FinishPendingJobSteps, run by
+// the minute's tick behind the creation's message boxes, passes over them.
 JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullNumber, bool departmentalize,
                                        const std::function<bool()>& markCallsheet);
 
@@ -144,9 +149,13 @@ JobCreationOutcome CreateNewJobRecords(Station& station, NewJob& job, bool pullN
 // are kept in the station's NewJob.Pnd until they are written, so that a job whose
 // creation failed after its record (the server away a moment) or was stopped gets
 // them later: writes each kept one whose job still holds its number and that is not
-// written yet, the P.O. entry only when POList does not list it, and takes it out of
-// the file. Asks nobody; a file that cannot be opened leaves the rest for the next
-// call (the next job creation, the minute's timer). The number of records left.
+// written yet, the department only when DeptAsnd holds none for the number (else
+// another job that took the number has it), the P.O. entry only when POList does not
+// list it, and takes it out of the file. Takes out the schedule entry of each job kept
+// in NewJob.Sch whose job record never came to stand (no job holds its number, or
+// another job took it). Passes over the records of a job whose creation is under way.
+// Asks nobody; a file that cannot be opened leaves the rest for the next call (the
+// next job creation, the minute's timer). The number of records left.
 int FinishPendingJobSteps(Station& station);
 
 } // namespace wf

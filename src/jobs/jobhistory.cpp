@@ -32,6 +32,11 @@ HistoryEntryResult AddJobHistoryEntry(Station& station, qint32 jobNumber, const 
     return AddJobHistoryEntry(station, jobNumber, text, newStatus, sameLine, appointment, [&] {
         if (!window || window->InvNmbr != jobNumber)
             return;
+        // Edits whose save was refused stay: a load would put the job over them.
+        if (window->RcrdChngd) {
+            window->TakeOwnLine();
+            return;
+        }
         window->RcrdCount = [&] {
             JobsCurrentReadOpen open(station.catalogue);
             return JobRecordCount(station.catalogue);

@@ -13,7 +13,8 @@ class Station;
 
 // A history entry added while the JobsCurrent window shows a job: as the entry of
 // files/jobrecord.h, with the window's unsaved edits saved first and the window loaded
-// again when it shows this job.
+// again when it shows this job (edits whose save was refused stay on it, the line taken
+// as this station's own).
 HistoryEntryResult AddJobHistoryEntry(Station& station, qint32 jobNumber, const QString& text, int newStatus,
                                       bool sameLine, const QString& appointment, LoadedJob* window);
 

@@ -89,6 +89,7 @@ LoadedJob::LoadedJob(Station& station) : station_(station) {}
 void LoadedJob::takeSlot(const QByteArray& slot, const ::wf::FileStamp& stamp)
 {
     Snapshot = slot;
+    OwnSlot = slot;
     FileStamp = stamp;
     Job = trimmedTexts(JobRecord::fromRecord(slot));
     InvNmbr = Job.InvoiceNumber;
@@ -102,6 +103,7 @@ void LoadedJob::takeNoSlot(const ::wf::FileStamp& stamp)
     RcrdNmbr = 0;
     InvNmbr = 0;
     Snapshot.clear();
+    OwnSlot.clear();
     FileStamp = stamp;
     Job = JobRecord();
     strMoreInfo.clear();
@@ -263,6 +265,33 @@ std::optional<LoadedJob::SaveResult> LoadedJob::writeUnderSection(const QString&
     return joined ? SaveResult::Merged : SaveResult::Saved;
 }
 
+void LoadedJob::TakeOwnLine()
+{
+    if (RcrdNmbr == 0)
+        return;
+    try {
+        SharedWipOpen open(station_.catalogue, true);
+        // Taken before the read, as at a load: a save made between the two still shows.
+        const ::wf::FileStamp stamp = TakeFileStamp(station_.paths.WipFilePath);
+        if (RcrdNmbr > JobRecordCount(station_.catalogue))
+            return;
+        const QByteArray slot = station_.catalogue.getRecord(wipfile::WipFile, RcrdNmbr);
+        // Only what a history entry writes: more history, a status, an appointment. Any
+        // other change is another station's, which the watch is still to tell.
+        const JobRecord before = JobRecord::fromRecord(OwnSlot);
+        const JobRecord now = JobRecord::fromRecord(slot);
+        JobRecord rest = now;
+        rest.History = before.History;
+        rest.Status = before.Status;
+        rest.Appointment = before.Appointment;
+        if (rest.toRecord() != before.toRecord() || !TrimBlanks(now.History).startsWith(TrimBlanks(before.History)))
+            return;
+        OwnSlot = slot;
+        FileStamp = stamp;
+    } catch (const FileError&) {
+    }
+}
+
 std::optional<LoadedJob::WatchRead> LoadedJob::readSlotWithoutWaiting()
 {
     SharedWipOpen open(station_.catalogue, false);
@@ -282,7 +311,7 @@ bool LoadedJob::IsMyRecordChanged()
         return false;
     try {
         const std::optional<WatchRead> read = readSlotWithoutWaiting();
-        return read && (read->gone || fromCp1252(read->slot).compare(fromCp1252(Snapshot), Qt::CaseInsensitive) != 0);
+        return read && (read->gone || fromCp1252(read->slot).compare(fromCp1252(OwnSlot), Qt::CaseInsensitive) != 0);
     } catch (const FileError&) {
         return false;
     }
@@ -299,7 +328,7 @@ LoadedJob::WatchResult LoadedJob::Timer1()
         const std::optional<WatchRead> read = readSlotWithoutWaiting();
         if (!read)
             return WatchResult::Skipped;
-        if (!read->gone && fromCp1252(read->slot).compare(fromCp1252(Snapshot), Qt::CaseInsensitive) == 0)
+        if (!read->gone && fromCp1252(read->slot).compare(fromCp1252(OwnSlot), Qt::CaseInsensitive) == 0)
             return WatchResult::Unchanged;
         const QString updateTitle = QStringLiteral("Sorry: must update to changes made by another");
         if (read->gone)

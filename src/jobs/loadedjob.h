@@ -14,7 +14,8 @@ class Station;
 
 // The job the JobsCurrent window works on: which slot it came from, the job's
 // fields as the window's boxes show them (trimmed), the slot's bytes as they were
-// at the last load or save (the snapshot) and the file stamp taken then. The window
+// at the last load or save (the snapshot), the slot as this station last wrote it
+// and the file stamp taken then. The window
 // copies its boxes into Job and calls RecordChanges; its one-second timer calls
 // Timer1 and its thirty-second timer Timer2, both only while the window shows.
 //
@@ -50,7 +51,11 @@ public:
     bool Loading = false;     // a load is filling the boxes
     double HstryPrcnt = 0;    // history length as a percentage of its room
     QByteArray Snapshot;      // the slot as stored after the last load or save
-    ::wf::FileStamp FileStamp;  // WipFile's stamp at the last load or save
+    // The slot as this station last loaded or wrote it: the snapshot, or the slot with
+    // a history line this station added while edits were pending (their save then
+    // still joins them with the slot against the snapshot).
+    QByteArray OwnSlot;
+    ::wf::FileStamp FileStamp;  // WipFile's stamp at the last load or write of this station
     JobRecord Job;            // the loaded job, texts trimmed
 
     // Loads slot RcrdNmbr; false (and nothing changed) when RcrdNmbr is 0 or above
@@ -60,11 +65,19 @@ public:
     bool LoadRecord();
     // Writes Job (with strMoreInfo) into slot RcrdNmbr, as described above.
     SaveResult RecordChanges();
-    // Whether the loaded slot, read now, differs from the snapshot ignoring letter
-    // case. False when no job is loaded or the slot cannot be read.
+    // A history line this station has just added to the loaded job's slot while edits
+    // are pending (their save refused): the edits and the snapshot stay, and the slot as
+    // it stands now, with the line, is taken as this station's own. Nothing when the
+    // slot holds more than a history entry writes (another station's change, which the
+    // watch is to tell) or the file cannot be read.
+    void TakeOwnLine();
+    // Whether the loaded slot, read now, differs from the slot as this station last
+    // loaded or wrote it, ignoring letter case. False when no job is loaded or the
+    // slot cannot be read.
     bool IsMyRecordChanged();
     // The change watch: when WipFile's stamp is not the one kept and the loaded slot
-    // differs from the snapshot, the job is loaded again, after telling the user
+    // differs from the slot as this station last loaded or wrote it (another station
+    // has changed this job), the job is loaded again, after telling the user
     // when pending edits are lost. A slot the file no longer reaches is told and the
     // last slot loaded, or none. Never opens the file in the way that waits and
     // ends the program: a busy file skips the tick.

@@ -74,9 +74,12 @@ namespace {
 
 // DeptAsnd's whole content with the assignments of `from` given to `to` as well (or,
 // without `keepFrom`, instead), in ascending order, equal numbers in their order. What
-// stood under `to` goes: no job holds that number, so it is a leftover.
+// stood under `to` goes: no job holds that number, so it is a leftover. A number given
+// to itself changes nothing: what stands under it is the job's own.
 QByteArray departmentsRenumbered(const QByteArray& bytes, qint32 from, qint32 to, bool keepFrom)
 {
+    if (from == to)
+        return bytes;
     constexpr int length = departments::AssignmentLength;
     std::vector<std::pair<qint32, QByteArray>> records;
     for (qsizetype at = 0; at + length <= bytes.size(); at += length) {
@@ -154,6 +157,9 @@ QString ChangeJobInvoiceNumber(Station& station, qint64 slot, qint32 oldNumber, 
     JobRecord job = ReadJobRecord(station.catalogue, slot);
     if (job.InvoiceNumber != oldNumber)
         return QStringLiteral("Sorry, another station has changed this job in the meantime.  Nothing was changed.");
+    // The job's own number is no change: nothing is written, and nothing is told.
+    if (newNumber == oldNumber)
+        return QString();
     if (const QString refusal = InvoiceNumberChangeRefusal(station, slot, newNumber); !refusal.isEmpty())
         return refusal;
     job.InvoiceNumber = newNumber;

@@ -42,7 +42,8 @@ QString NumberChangeHistoryText(qint32 oldNumber, qint32 newNumber);
 // records kept under the job's number follow it under their own sections, held with
 // WipFile's: its department assignment (DeptAsnd), its schedule lines (SchdList) and its
 // parts requests (PrtsRqst), so the old number is left free of them.
-// Empty when written, else why not (told by the caller). Throws FileError.
+// The job's own number is no change: nothing is written. Empty when written (or no
+// change), else why not (told by the caller). Throws FileError.
 QString ChangeJobInvoiceNumber(Station& station, qint64 slot, qint32 oldNumber, qint32 newNumber);
 
 } // namespace wf

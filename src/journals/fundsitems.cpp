@@ -68,8 +68,9 @@ KindRead readKindText(const QString& text)
 
 FundsItemBoxes FundsItemRowTexts(const FundsItem& item, bool assembling)
 {
+    // The invoice in five digits, as every invoice number is shown; 0 for none.
     return {item.ItemDtIn,
-            QString::number(item.ItemInv),
+            item.ItemInv == 0 ? QStringLiteral("0") : FormatInvoiceNumber(item.ItemInv),
             item.ItemName,
             item.ItemKind,
             FormatNumber(item.ItemAmnt.toDouble(), QStringLiteral("General Number")),

@@ -482,13 +482,22 @@ FundsEntryOutcome AcceptFundsEntry(const QString& entryStep, const QString& text
         return number ? refused : accept("txtNm", text);
     if (sameText(entryStep, "GetSerial"))
         return IsWholeNumber(text) ? accept("txtKnd", text) : refused;
+    const O tooLarge{O::TooLarge, {}, {}};
     if (sameText(entryStep, "GetAmount")) {
-        if (text.endsWith(QLatin1Char('+')) && ConvertToNumber(text.chopped(1)))
-            return O{O::Discounted, {}, text.chopped(1)};
-        return number ? accept("txtAmnt", FormatNumber(*number, QStringLiteral("###,###.00"))) : refused;
+        if (const std::optional<double> face = text.endsWith(QLatin1Char('+')) ? ConvertToNumber(text.chopped(1))
+                                                                                : std::nullopt)
+            return FitsSingleAmount(*face) ? O{O::Discounted, {}, text.chopped(1)} : tooLarge;
+        if (!number)
+            return refused;
+        return FitsSingleAmount(*number) ? accept("txtAmnt", FormatNumber(*number, QStringLiteral("###,###.00")))
+                                         : tooLarge;
     }
-    if (sameText(entryStep, "GetAppAmount"))
-        return number ? accept("txtDtOut", FormatNumber(*number, QStringLiteral("###,###.00"))) : refused;
+    if (sameText(entryStep, "GetAppAmount")) {
+        if (!number)
+            return refused;
+        return FitsSingleAmount(*number) ? accept("txtDtOut", FormatNumber(*number, QStringLiteral("###,###.00")))
+                                         : tooLarge;
+    }
     if (sameText(entryStep, "GetInvNmbr"))
         return IsInvoiceNumber(text) ? accept("txtDtOut", text) : refused;
     if (sameText(entryStep, "ItmOrAmntWrng"))

@@ -153,9 +153,11 @@ QString FundsPartitionAdvice(qint64 items);
 
 // An Enter of the receive-payment dialogue on the entry line by its EntryStep: the box
 // the entry goes to and the text put there, a discounted payment ("GetAmount" with a
-// trailing "+"), a refused entry, or a step that takes no entry (the line is emptied).
+// trailing "+"), a refused entry, an amount the applications' and receivables' 4-byte
+// numbers cannot hold (told with SingleAmountRefusal), or a step that takes no entry
+// (the line is emptied).
 struct FundsEntryOutcome {
-    enum Kind { Accepted, Discounted, Refused, NoStep } kind = NoStep;
+    enum Kind { Accepted, Discounted, Refused, TooLarge, NoStep } kind = NoStep;
     QString box;   // "txtNm", "txtKnd", "txtAmnt" or "txtDtOut"
     QString text;
     bool operator==(const FundsEntryOutcome&) const = default;

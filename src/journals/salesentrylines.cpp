@@ -219,6 +219,11 @@ void LineCheck::discount()
         dialogs_.tell(EntryProblemText);
         return;
     }
+    if (!FitsSingleAmount(amount)) {
+        Sound::Beep();
+        dialogs_.tell(SingleAmountRefusal());
+        return;
+    }
     item.total = Currency::fromDouble(amount);
     item.payCode = 5;
     if (item.total.units < 0) {
@@ -253,6 +258,15 @@ void LineCheck::fullEntry()
         item.labour = toCurrency(items.at(6));
         item.total = toCurrency(items.at(7));
         item.payCode = toPayCode(items.at(8));
+        // The journal keeps its amounts in 4-byte numbers: one they cannot hold to the
+        // cent is refused, never stored as another.
+        for (const Currency amount : {item.merchandise, item.parts, item.serviceCall, item.labour, item.total}) {
+            if (!FitsSingleAmount(amount.toDouble())) {
+                Sound::Beep();
+                dialogs_.tell(SingleAmountRefusal());
+                return;
+            }
+        }
         item.date = today();
         if (!lineChecks())
             return;

@@ -79,6 +79,12 @@ QString ClockMinuteOf(const QDateTime& now)
     return QString::number(now.time().minute());
 }
 
+QString ServerAwayCaption(const QDateTime& now, const QString& drive, const QDateTime& since)
+{
+    return ClockText(now) + QStringLiteral("-----The '") + drive + QStringLiteral("' fileServer is not answering, since ")
+           + FormatDate(since, QStringLiteral("h:nn:ss am/pm")) + QStringLiteral("-----") + DayText(now.date());
+}
+
 QString TemporaryDeskText(const QString& personName)
 {
     return QStringLiteral("-----TEMPORARY DESK FOR ") + personName.toUpper() + QStringLiteral("-----");
@@ -339,13 +345,15 @@ std::optional<QString> ServerProbe::ListFirstFile(const QString& folder)
 {
     if (folder.isEmpty())
         return std::nullopt;
-    const QFileInfo info(folder);
-    if (!info.isDir() || !info.isReadable())
+    // A listing that fails is a failed listing: a server that stops answering is never
+    // taken for a drive whose top level holds no file.
+    const FolderListing listing = listFolder(folder);
+    if (listing.error)
         return std::nullopt;
-    QDirIterator it(folder, QDir::Files);
-    if (!it.hasNext())
-        return QString();
-    return QFileInfo(it.next()).fileName();
+    for (const QString& name : listing.names)
+        if (QFileInfo(QDir(folder).filePath(name)).isFile())
+            return name;
+    return QString();
 }
 
 } // namespace wf

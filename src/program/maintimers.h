@@ -24,6 +24,8 @@ QString ClockText(const QDateTime& now);
 QString DayText(const QDate& day);
 // The minute of the hour without a leading zero, as the clock step remembers it.
 QString ClockMinuteOf(const QDateTime& now);
+// The caption while the file server does not answer: since when, by the program clock.
+QString ServerAwayCaption(const QDateTime& now, const QString& drive, const QDateTime& since);
 // The desk part of the clock caption while a temporary desk is in force.
 QString TemporaryDeskText(const QString& personName);
 

@@ -147,6 +147,57 @@ bool PostArchivingNoticeExclusively(Station& station)
     return true;
 }
 
+AutoArchiveReportDialogs::AutoArchiveReportDialogs(Station& station)
+    : station_(station)
+    , shown_(station.env.dialogs)
+    , unattended_(station.catalogue)
+{
+    station_.env.dialogs = this;
+}
+
+AutoArchiveReportDialogs::~AutoArchiveReportDialogs()
+{
+    station_.env.dialogs = shown_;
+}
+
+DialogReply AutoArchiveReportDialogs::ask(const DialogRequest& request)
+{
+    told.append(request.text);
+    DialogReply reply;
+    if (request.kind != DialogKind::Message && request.kind != DialogKind::SizedMessage)
+        return reply;
+    QList<Answer> answers;
+    switch (request.buttons) {
+    case Buttons::Ok: answers = {Answer::Ok}; break;
+    case Buttons::OkCancel: answers = {Answer::Ok, Answer::Cancel}; break;
+    case Buttons::AbortRetryIgnore: answers = {Answer::Abort, Answer::Retry, Answer::Ignore}; break;
+    case Buttons::YesNoCancel: answers = {Answer::Yes, Answer::No, Answer::Cancel}; break;
+    case Buttons::YesNo: answers = {Answer::Yes, Answer::No}; break;
+    case Buttons::RetryCancel: answers = {Answer::Retry, Answer::Cancel}; break;
+    }
+    const int chosen = request.defaultButton;
+    reply.button = int(chosen >= 0 && chosen < answers.size() ? answers[chosen] : answers.first());
+    return reply;
+}
+
+QString AutoArchiveReportDialogs::noteLines(const QString& within) const
+{
+    QString lines;
+    for (const QString& text : told)
+        lines += within + text + CrLf;
+    return lines;
+}
+
+QString RunStepForTheReport(Station& station, const QString& within, const QString& leftForNextRun,
+                            const std::function<void()>& run)
+{
+    if (!leftForNextRun.isEmpty())
+        return within + leftForNextRun + CrLf;
+    AutoArchiveReportDialogs report(station);
+    run();
+    return report.noteLines(within);
+}
+
 void RunAutoArchive(Station& station, QString& note, const AutoArchiveSteps& steps)
 {
     using namespace autoarchive;

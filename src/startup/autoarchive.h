@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/catalogue.h"
 #include "platform/dialogs.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -60,6 +62,39 @@ struct AutoArchiveSteps {
     // The real time the backup stamp's modification time is compared with.
     std::function<QDateTime()> realNow;
 };
+
+// Stands in for the station's dialogs while it lives, in a step of the run: what would be
+// shown is kept for the run's report, nobody being at the screen to answer it. A question
+// takes its default answer, as Enter on the box gives it (the repeated read errors of a
+// sheet are passed over rather than ending the program, as a timed run must). An open
+// whose retries are spent asks nothing either: it fails its step at once, rather than
+// trying again for ever on the default answer.
+class AutoArchiveReportDialogs : public DialogHost {
+public:
+    explicit AutoArchiveReportDialogs(Station& station);
+    AutoArchiveReportDialogs(const AutoArchiveReportDialogs&) = delete;
+    AutoArchiveReportDialogs& operator=(const AutoArchiveReportDialogs&) = delete;
+    ~AutoArchiveReportDialogs() override;
+
+    DialogReply ask(const DialogRequest& request) override;
+
+    // What would have been shown, in order.
+    QStringList told;
+    // Each text told as a line of the report: `within`, the text and CR LF.
+    QString noteLines(const QString& within) const;
+
+private:
+    Station& station_;
+    DialogHost* shown_;
+    UnattendedOpens unattended_;
+};
+
+// One step's work with nobody at the screen: `run` under AutoArchiveReportDialogs, what
+// it would have shown coming back as lines of the run's report, each `within`, the text
+// and CR LF. When `leftForNextRun` is not empty nothing is run, and it comes back as the
+// one line: why the step waits for the next run.
+QString RunStepForTheReport(Station& station, const QString& within, const QString& leftForNextRun,
+                            const std::function<void()>& run);
 
 // The run. `note` is the station's ScheduleArchiveNote (emptied first; the steps add
 // their faults to it). A notice another station posted is told and kept, and nothing is

@@ -56,9 +56,12 @@ TechLogin CheckTechLogin(const Station& station, const QString& initials, const 
     }
     if (!known)
         return TechLogin::NoCodeSet;
-    if (++gate.wrongAnswers >= TechLoginWrongLimit)
-        gate.refusingSince = station.env.clock->now();
-    return TechLogin::WrongCode;
+    if (++gate.wrongAnswers < TechLoginWrongLimit)
+        return TechLogin::WrongCode;
+    // The wrong code that locks the log-in is answered with the lock, not with a
+    // request for another try that would be refused.
+    gate.refusingSince = station.env.clock->now();
+    return TechLogin::Locked;
 }
 
 QString TechCodePrompt(const QString& firstName)

@@ -27,7 +27,8 @@ PasswordGateState& TechLoginGateOf(const Station& station);
 enum class TechLogin { LoggedIn, WrongCode, Locked, NoCodeSet, NotATechnician };
 // Checks a log-in: the initials must be a listed technician's (never the office's
 // "OF"), the code his. A wrong code counts towards the lock; a right one clears the
-// count. While locked every attempt is refused without being checked.
+// count. The third wrong code in a row locks the log-in and gives Locked; while
+// locked every attempt is refused without being checked.
 TechLogin CheckTechLogin(const Station& station, const QString& initials, const QString& code);
 // Seconds left of a lock, 0 when not locked.
 int TechLoginLockSecondsLeft(const Station& station);

@@ -1,11 +1,14 @@
 #include "callsheet_fixture.h"
 
 #include "callsheets/callsheetarchiverun.h"
+#include "callsheets/ui/callsheetarchiving.h"
 #include "callsheets/ui/callsheetrefresh.h"
 #include "core/filelock.h"
+#include "program/ui/autoarchivelink.h"
 #include "program/ui/maintimers.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 
 namespace wf {
@@ -97,14 +100,57 @@ TEST_F(ArchiveFromTheWindowsTest, TheMenuItemShowsItsHelpFirstAndTheNightlyRunAs
     item->trigger();
     expectArchived();
 
-    // Unattended: the same run again with nothing shown.
+    // The nightly run's step: the same run again with nothing shown, the timers on again
+    // and the page on the last sheets.
     ts.dialogs.clear();
     test::writeCallsheetFile(ts, {notice(QStringLiteral("WipAlert: 1003"), TestStation::startMoment().addDays(-2)),
                                   test::namedSheet(QStringLiteral("ONE"))});
     timers->ArchivingInProgress = true;
-    here.main->callsheetPages()->archiveCallsheets();
-    EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
+    AutoArchiveEntriesOf(*here.main, ts.station()).archiveCallsheets();
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty()) << ts.dialogs.lastText().toStdString();
     EXPECT_EQ(names(), QStringList{"ONE"});
+    EXPECT_EQ(here.set->page.CallsheetCount, 1);
+    EXPECT_TRUE(timers->isEnabled(MainTimers::Timer1));
+    EXPECT_TRUE(timers->ScheduleArchiveNote.isEmpty()) << timers->ScheduleArchiveNote.toStdString();
+}
+
+// The nightly step goes through no save of the clerk's: an edit still unsaved after its
+// wait keeps its sheet and leaves the archiving for the next run, and what the run
+// would have shown goes into the report, nothing into a box.
+TEST_F(ArchiveFromTheWindowsTest, TheNightlyStepSavesNoEditAndReportsWhatItWouldHaveShown)
+{
+    timers->ArchivingInProgress = true;
+    const AutoArchiveEntries nightly = AutoArchiveEntriesOf(*here.main, ts.station());
+    const QByteArray before = ts.readFile(paths().CllShtFlPath);
+    here.use(1);
+    here.type(1, 1, QStringLiteral("9 OAK"));
+    ASSERT_TRUE(here.set->page.CallsheetEdited);
+    // The edit's save would be refused with a box.
+    ts.station().BackupViewMode = true;
+    nightly.archiveCallsheets();
+    ts.station().BackupViewMode = false;
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty()) << ts.dialogs.lastText().toStdString();
+    EXPECT_TRUE(ts.readFile(paths().CllShtFlPath) == before);
+    EXPECT_EQ(here.w(1).txtBox[1]->text(), QStringLiteral("9 OAK"));
+    EXPECT_TRUE(here.set->page.CallsheetEdited);
+    EXPECT_EQ(timers->ScheduleArchiveNote, CallsheetArchiveStepWithin + QStringLiteral("the Callsheets were not "
+                                                                                       "archived, as an edit was "
+                                                                                       "pending in a call sheet.\r\n"));
+    EXPECT_TRUE(timers->isEnabled(MainTimers::Timer1));
+
+    here.set->page.CallsheetEdited = false;
+    here.set->LoadCallsheetPage(false);
+    timers->ScheduleArchiveNote.clear();
+    ASSERT_TRUE(QDir().mkpath(paths().CllShtFlBakPath + QStringLiteral("/x")));
+    nightly.archiveCallsheets();
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty()) << ts.dialogs.lastText().toStdString();
+    EXPECT_TRUE(ts.readFile(paths().CllShtFlPath) == before);
+    EXPECT_TRUE(timers->ScheduleArchiveNote.startsWith(CallsheetArchiveStepWithin))
+        << timers->ScheduleArchiveNote.toStdString();
+    EXPECT_TRUE(timers->ScheduleArchiveNote.contains(QDir::toNativeSeparators(paths().CllShtFlBakPath)))
+        << timers->ScheduleArchiveNote.toStdString();
+    EXPECT_TRUE(timers->ScheduleArchiveNote.endsWith(QStringLiteral("\r\n")));
+    EXPECT_TRUE(timers->isEnabled(MainTimers::Timer1));
 }
 
 TEST_F(ArchiveFromTheWindowsTest, CancelTouchesNoFileNotEvenTheBackup)
@@ -194,7 +240,7 @@ TEST_F(ArchiveFromTheWindowsTest, AnotherStationIsRefusedDuringTheRunThenSavesIn
     };
     ts.dialogs.answer(Answer::Ok, QStringLiteral("moves completed CallSheets into the archive"));
     ts.dialogs.answer(Answer::Ok, QStringLiteral("Found -2-"));
-    here.main->callsheetPages()->archiveCallsheets();
+    ArchiveCallsheets(*here.set);
     ts.station().catalogue.closeFault = nullptr;
     EXPECT_TRUE(refused);
 

@@ -385,17 +385,22 @@ TEST_F(ChangesFromOtherStationsTest, ABusyFileSkipsTheTickAndTheNextOneCatchesUp
     EXPECT_EQ(here.w(1).txtBox[0]->text(), QStringLiteral("CHANGED ELSEWHERE"));
 }
 
-TEST_F(ChangesFromOtherStationsTest, InsideASaveAFileThatCannotBeMeasuredEndsTheProgramWithTheCriticalFileMessage)
+// Inside a save, a call sheet file that cannot be measured fails the save, which tells
+// it and keeps the edit: nothing ends.
+TEST_F(ChangesFromOtherStationsTest, InsideASaveAFileThatCannotBeMeasuredFailsTheSaveOnly)
 {
     start(2);
     otherSaves(1, test::namedSheet(QStringLiteral("CHANGED ELSEWHERE"), 2));
     // The save's open file is gone: the connection to it was lost.
     ASSERT_FALSE(ts.station().catalogue.isOpen(callsheetfile::FileNumber));
-    ts.dialogs.answer(Answer::Ok, QStringLiteral("Until then, Wrenfield operation must terminate"));
-    EXPECT_THROW(UpDateCllshtDsply(*here.set, true), ProgramEnded);
-    ASSERT_EQ(ts.dialogs.pending(), 0);
-    EXPECT_EQ(ts.dialogs.transcript().last().title, QStringLiteral("Unable to Access a Critical File"));
-    EXPECT_TRUE(ts.dialogs.lastText().contains(QStringLiteral("-52- error while attempting to read from your '") + path()));
+    try {
+        UpDateCllshtDsply(*here.set, true);
+        ADD_FAILURE() << "the failure was not handed to the save";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.number(), 52);
+    }
+    EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
+    EXPECT_EQ(ts.ending.endings(), 0);
 }
 
 TEST_F(ChangesFromOtherStationsTest, LostConnectionsAreRetriedThriceAndTheFourthIsToldWithTheFileName)

@@ -7,7 +7,9 @@
 #include "platform/ending.h"
 #include "shell/globalkeys.h"
 #include "program/ui/frmmdimenu.h"
+#include "callsheets/ui/callsheettyping.h"
 #include "support/qt_printers.h"
+#include "support/recording_sound.h"
 #include "support/test_station.h"
 
 #include <QApplication>
@@ -21,6 +23,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleHints>
+#include <QGuiApplication>
+#include <QImage>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -47,6 +53,21 @@ CallsheetRecord sheet(const QString& name)
     r.OriginDesk = QStringLiteral("AL");
     r.OriginTime = toStoredDate(QDateTime(QDate(2026, 4, 15), QTime(14, 5)));
     r.CustomerName = name;
+    return r;
+}
+
+// A sheet of desk 2, and a sleeping sheet of this desk: neither editable here.
+CallsheetRecord otherDesksSheet()
+{
+    CallsheetRecord r = sheet(QStringLiteral("OTHER DESK"));
+    r.ActiveDesk = 2;
+    return r;
+}
+
+CallsheetRecord sleepingSheet()
+{
+    CallsheetRecord r = sheet(QStringLiteral("ASLEEP"));
+    r.Status = QStringLiteral("2");
     return r;
 }
 
@@ -302,9 +323,23 @@ TEST_F(CallsheetWindowTest, RepeatedLoadFailuresAreRetriedNineTimesThenAsked)
     EXPECT_EQ(w(2).txtBox[0]->text(), QStringLiteral("NEXT"));
     EXPECT_FALSE(set->page.CallsheetsLoading);
 
-    // No ends the program.
+    // During start-up No ends the program.
     ts.dialogs.answer(Answer::No, QStringLiteral("Callsheet # 1."));
     EXPECT_THROW(set->LoadCallsheetPage(false), ProgramEnded);
+
+    // Once the main window is up, No and Cancel fail the load only: nothing ends, the
+    // file is given back and the windows are the clerk's again.
+    ts.station().catalogue.setMainWindowUp();
+    const int endings = ts.ending.endings();
+    for (const Answer answer : {Answer::No, Answer::Cancel}) {
+        SCOPED_TRACE(int(answer));
+        ts.dialogs.answer(answer, QStringLiteral("Callsheet # 1."));
+        EXPECT_THROW(set->LoadCallsheetPage(false), OpenFailure);
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        EXPECT_FALSE(set->page.CallsheetsLoading);
+        EXPECT_FALSE(ts.station().catalogue.isOpen(callsheetfile::FileNumber));
+    }
+    EXPECT_EQ(ts.ending.endings(), endings);
 }
 
 TEST_F(CallsheetWindowTest, WideningOpensTheMatchListOverTheNeighbouringColumn)
@@ -508,10 +543,8 @@ TEST_F(CallsheetWindowTest, PagingOntoASheetThatIsNotEditableLeavesNoCaretInItsB
 // button, and a letter typed then changes no box.
 TEST_F(CallsheetWindowTest, TheBoxesOfASheetThatIsNotEditableNeverKeepTheKeyboard)
 {
-    CallsheetRecord others = sheet(QStringLiteral("OTHER DESK"));
-    others.ActiveDesk = 2;
-    CallsheetRecord asleep = sheet(QStringLiteral("ASLEEP"));
-    asleep.Status = QStringLiteral("2");
+    const CallsheetRecord others = otherDesksSheet();
+    const CallsheetRecord asleep = sleepingSheet();
     writeSheets({others, asleep, sheet(QStringLiteral("MINE"))});
     install();
     ASSERT_EQ(set->page.PageFirstSheet, 1);
@@ -566,6 +599,128 @@ TEST_F(CallsheetWindowTest, TheBoxesOfASheetThatIsNotEditableNeverKeepTheKeyboar
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), w(3).cmdMoreInfo);
     typedNowhere(3);
+}
+
+// A clerk clicks into another desk's sheet and types a telephone: every key beeps,
+// and the status line says once whose sheet it is; a sleeping sheet of this desk is
+// told of in its turn. Typing into this desk's Current sheet beeps nothing.
+TEST_F(CallsheetWindowTest, KeysTypedIntoASheetThatIsNotEditableBeepAndTheStatusLineSaysWhoseItIs)
+{
+    test::RecordingSound sound;
+    writeSheets({otherDesksSheet(), sleepingSheet(), sheet(QStringLiteral("MINE"))});
+    install();
+    QStatusBar* line = main->statusBar();
+    const auto clickInto = [&](int k, int box) {
+        QTest::mouseClick(w(k).txtBox[box]->viewport(), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+
+    clickInto(1, 3);
+    ASSERT_EQ(QApplication::focusWidget(), w(1).cmdMoreInfo);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("555-1234"));
+    EXPECT_EQ(sound.beeps, 8);
+    EXPECT_EQ(line->currentMessage(), QStringLiteral("Call Sheet # 1 is Bob's sheet: it is typed in at that desk, "
+                                                     "and nothing typed here is taken."));
+    EXPECT_TRUE(line->isVisible());
+    // Told once: further keys into the same sheet only beep.
+    line->clearMessage();
+    clickInto(1, 13);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("no heat"));
+    EXPECT_EQ(sound.beeps, 14) << "the blank passes unheard";
+    EXPECT_EQ(line->currentMessage(), QString());
+    EXPECT_EQ(w(1).txtBox[3]->text(), QString());
+    EXPECT_FALSE(set->page.CallsheetEdited);
+
+    clickInto(2, 0);
+    ASSERT_EQ(QApplication::focusWidget(), w(2).cmdMoreInfo);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    EXPECT_EQ(sound.beeps, 15);
+    EXPECT_EQ(line->currentMessage(), QStringLiteral("Call Sheet # 2 is this desk's sheet, marked Hibernate: nothing "
+                                                     "typed into it is taken until it is Current again."));
+
+    clickInto(3, 1);
+    ASSERT_EQ(QApplication::focusWidget(), w(3).txtBox[1]);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12 elm"));
+    EXPECT_EQ(w(3).txtBox[1]->text(), QStringLiteral("12 ELM"));
+    EXPECT_EQ(sound.beeps, 15);
+}
+
+// Whether an empty box draws a caret: any pixel of its inside darker than its grey or
+// white background is the caret's.
+bool caretDrawn(TextBox* box)
+{
+    const QImage image = box->viewport()->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+// The clerk clicks into this desk's sheet, then into a box of another desk's sheet,
+// then into the free sheet: only the box that has the keyboard shows a caret, none is
+// left blinking in a box the keyboard passed through or left.
+TEST_F(CallsheetWindowTest, OnlyTheBoxThatHasTheKeyboardShowsACaret)
+{
+    // A caret that does not blink, so that it shows whenever it is drawn at all.
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    writeSheets({otherDesksSheet(), sheet(QStringLiteral("MINE"))});
+    install();
+    const auto clickInto = [&](int k, int box) {
+        QTest::mouseClick(w(k).txtBox[box]->viewport(), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    const auto carets = [&] {
+        QStringList drawn;
+        for (int k = 1; k <= 3; ++k)
+            for (int i = 1; i < 14; ++i)
+                if (caretDrawn(w(k).txtBox[i]))
+                    drawn << QStringLiteral("%1:%2").arg(k).arg(i);
+        return drawn;
+    };
+
+    clickInto(2, 1);
+    ASSERT_EQ(QApplication::focusWidget(), w(2).txtBox[1]);
+    EXPECT_EQ(carets(), QStringList({"2:1"}));
+    clickInto(1, 13);
+    ASSERT_EQ(QApplication::focusWidget(), w(1).cmdMoreInfo);
+    EXPECT_EQ(carets(), QStringList());
+    clickInto(1, 6);
+    EXPECT_EQ(carets(), QStringList());
+    // An extension of that sheet clicked into shows none either: it looks as before.
+    QLineEdit* extension = w(1).txtTelSffx[3];
+    const QImage before = extension->grab().toImage();
+    QTest::mouseClick(extension, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w(1).cmdMoreInfo);
+    EXPECT_EQ(extension->grab().toImage(), before);
+    clickInto(3, 2);
+    ASSERT_EQ(QApplication::focusWidget(), w(3).txtBox[2]);
+    EXPECT_EQ(carets(), QStringList({"3:2"}));
+    QGuiApplication::styleHints()->setCursorFlashTime(flash);
+}
+
+TEST(CallsheetNotEditableNotice, NamesTheDeskOrTheStatus)
+{
+    const struct {
+        int sheet;
+        const char* desk;
+        const char* status;
+        const char* notice;
+    } cases[] = {
+        {7, "Cal's", "1", "Call Sheet # 7 is Cal's sheet: it is typed in at that desk, and nothing typed here is taken."},
+        {0, "Bob's", "1", "This call sheet is Bob's sheet: it is typed in at that desk, and nothing typed here is taken."},
+        {3, "", "3", "Call Sheet # 3 is this desk's sheet, marked Delete: nothing typed into it is taken until it is "
+                     "Current again."},
+        {4, "", "4", "Call Sheet # 4 is this desk's sheet, marked Job/Sale: nothing typed into it is taken until it is "
+                     "Current again."},
+        {5, "", "5", "Call Sheet # 5 is this desk's sheet, marked done: nothing typed into it is taken until it is "
+                     "Current again."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NotEditableSheetNotice(c.sheet, QString::fromLatin1(c.desk), QString::fromLatin1(c.status)),
+                  QString::fromLatin1(c.notice));
 }
 
 TEST_F(CallsheetWindowTest, RightClicksBelowATelephoneActOnThatTelephone)

@@ -470,7 +470,7 @@ TEST_F(CustomerInsertion, TheUnitAndNotesOffersCarryOverWhatTheUserTakes)
     EXPECT_EQ(ExtraNotesForQuestion(QString(200, QLatin1Char('N'))), QString(200, QLatin1Char('N')));
 }
 
-TEST_F(CustomerInsertion, ALocationSearchFillsTheLocationBlockAndArchivedTelephonesKeepTheirLead)
+TEST_F(CustomerInsertion, ALocationSearchFillsTheLocationBlockAndArchivedTelephonesComeInTrimmed)
 {
     writeSmiths();
     // The location line of job 1 names the job's location block.
@@ -482,13 +482,13 @@ TEST_F(CustomerInsertion, ALocationSearchFillsTheLocationBlockAndArchivedTelepho
     EXPECT_EQ(box(8), QStringLiteral("555-0202"));
     EXPECT_EQ(box(0), QString());
 
-    // An archived job searched from the customer name: its customer block, and a short
-    // telephone with the one leading blank of the archive's numbers.
+    // An archived job searched from the customer name: its customer block, and its
+    // short telephone as a current job's comes, with no blank in front.
     searchFrom(0, QStringLiteral("SMITHSON"));
     enterOn(0);
     EXPECT_EQ(box(0), QStringLiteral("SMITHSON, ANN"));
     EXPECT_EQ(box(1), QStringLiteral("2 LAKE DR"));
-    EXPECT_EQ(box(3), QStringLiteral(" 555-0101"));
+    EXPECT_EQ(box(3), QStringLiteral("555-0101"));
 }
 
 TEST_F(CustomerInsertion, ALineThatNoLongerNamesItsJobInsertsNothingAndSaysWhy)

@@ -102,6 +102,36 @@ TEST(Numbers, ReadingTheNumberAtTheStartOfAText)
         EXPECT_DOUBLE_EQ(ParseNumberWithCommas(text), expected) << text.toStdString();
 }
 
+// An amount is taken for a 4-byte number exactly when every amount of whole cents up to
+// it comes back from the float as typed: the float's own round trip, worked here, says
+// where that ends.
+TEST(Numbers, AmountsAFloatFieldHoldsToTheCent)
+{
+    const auto roundTrips = [](qint64 cents) {
+        return std::llround(double(float(double(cents) / 100.0)) * 100.0) == cents;
+    };
+    qint64 firstLost = -1;
+    for (qint64 cents = 0; cents <= 20000000 && firstLost < 0; ++cents)
+        if (!roundTrips(cents))
+            firstLost = cents;
+    ASSERT_EQ(firstLost, 13107201) << "the float's steps pass a cent at 131,072.01";
+    for (qint64 cents = 0; cents < firstLost; cents += 997) {
+        EXPECT_TRUE(FitsSingleAmount(double(cents) / 100.0)) << cents;
+        EXPECT_TRUE(FitsSingleAmount(-double(cents) / 100.0)) << cents;
+    }
+    const struct {
+        double amount;
+        bool fits;
+    } cases[] = {
+        {0, true},           {0.01, true},          {131071.99, true},    {131072.00, true},  {-131072.00, true},
+        {131072.004, true},  {131072.01, false},    {-131072.01, false},  {131072.50, false}, {9999999.99, false},
+        {1e300, false},      {std::nan(""), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitsSingleAmount(c.amount), c.fits) << c.amount;
+    EXPECT_TRUE(SingleAmountRefusal().contains(QStringLiteral("131,072.00")));
+}
+
 TEST(Numbers, HoursStampsSuffixesAndPlurals)
 {
     const std::pair<double, double> hours[] = {{1.30, 1.5}, {2.45, 2.75}, {2.15, 2.25}, {3, 3}, {0.06, 0.1}};

@@ -331,6 +331,71 @@ TEST_F(InventoryWindow, TheQuantityReceivedIsAWholeNumberWithinTheJournalsCount)
     }
 }
 
+// The cost per unit: a number of zero or more, which the unit's cost and the line's
+// value (its movement's) keep to the cent; the shipping charge likewise with each
+// line's share. A refused answer keeps the question with the text in the box.
+TEST_F(InventoryWindow, TheCostsOfAReceiptAreRefusedBelowZeroOrBeyondWhatTheFilesHold)
+{
+    struct Case {
+        const char* quantity;
+        const char* cost;
+        const char* dialog;  // expected dialog, nullptr for none
+        const char* next;
+    };
+    const Case cases[] = {
+        {"3", "-5", "You must enter a cost per unit of zero or more.", "GetCost"},
+        {"3", "-0.01", "You must enter a cost per unit of zero or more.", "GetCost"},
+        {"3", "ABC", nullptr, "GetCost"},
+        {"1", "131072.01", "the file keeps amounts to the cent only up to 131,072.00", "GetCost"},
+        {"3", "50000", "the file keeps amounts to the cent only up to 131,072.00", "GetCost"},
+        {"1", "131072", nullptr, "GetStockDesc"},
+        {"3", "0", nullptr, "GetStockDesc"},
+        {"2", "40000", nullptr, "GetStockDesc"},
+    };
+    frmInvntry& w = f10();
+    key(Qt::Key_R);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ABC"));
+    QApplication::processEvents();
+    ASSERT_EQ(qryTp(), QStringLiteral("GetStockDesc"));
+    int lines = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cost);
+        enter(QStringLiteral("WP100"));
+        enter(QString::fromLatin1(c.quantity));
+        ASSERT_EQ(qryTp(), QStringLiteral("GetCost"));
+        if (c.dialog)
+            t.dialogs.answer(Answer::Ok, QString::fromLatin1(c.dialog));
+        enter(QString::fromLatin1(c.cost));
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_EQ(qryTp(), QString::fromLatin1(c.next));
+        if (qryTp() == QLatin1String("GetCost")) {
+            EXPECT_EQ(w.txtEnter->text(), QString::fromLatin1(c.cost));
+            w.txtEnter->clear();
+            QTest::mouseClick(w.cmdBackup, Qt::LeftButton);
+            QTest::mouseClick(w.cmdBackup, Qt::LeftButton);
+        } else {
+            ++lines;
+        }
+        ASSERT_EQ(qryTp(), QStringLiteral("GetStockDesc"));
+        EXPECT_EQ(w.state().EntryCnt, lines);
+    }
+    // The lines taken: 1 x 131,072, 3 x 0, 2 x 40,000 (six units). A charge of 6.00 is
+    // a share of 1.00 a unit, which takes the first line past what its movement holds.
+    enter(QString());
+    key(Qt::Key_Y);
+    ASSERT_EQ(qryTp(), QStringLiteral("GetShippingCost"));
+    for (const char* charge : {"131072.01", "6"}) {
+        SCOPED_TRACE(charge);
+        t.dialogs.answer(Answer::Ok, QStringLiteral("the file keeps amounts to the cent only up to 131,072.00"));
+        enter(QString::fromLatin1(charge));
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_EQ(qryTp(), QStringLiteral("GetShippingCost"));
+        w.txtEnter->clear();
+    }
+    enter(QStringLiteral("0"));
+    EXPECT_EQ(qryTp(), QStringLiteral("PrintLabels"));
+}
+
 // Each transfer event moves the units it gathered and journals one movement a unit.
 TEST_F(InventoryWindow, TransfersThroughTheKeysMoveTheUnitsTheyGathered)
 {
@@ -1257,6 +1322,13 @@ TEST_F(InventoryCorrections, BySelectedItemEachDifferenceIsAskedAndRecorded)
              d.answer(Answer::No, QStringLiteral("This may be a good occasion for re-sorting"));
          },
          added("WP100", "Drain pump", 1006.25f, 1), {Movement("WP100", "SC", "OF", 1, 1006.25f, today)}},
+        {"an addition at a typed cost its value cannot be kept at", "WP100", "7",
+         [](ScriptedDialogHost& d) {
+             d.answer(Answer::No, QStringLiteral("Okay to add 2 Drain pump(s)"));
+             d.answerText(QStringLiteral("70000"), QStringLiteral("Indicate the per/item cost that SHOULD be assigned."));
+             d.answer(Answer::Ok, QStringLiteral("the file keeps amounts to the cent only up to 131,072.00"));
+         },
+         before, {}},
         {"an addition whose typed cost is cancelled", "WP100", "6",
          [](ScriptedDialogHost& d) {
              d.answer(Answer::No, QStringLiteral("Okay to add 1 Drain pump(s)"));
@@ -1267,6 +1339,12 @@ TEST_F(InventoryCorrections, BySelectedItemEachDifferenceIsAskedAndRecorded)
          [](ScriptedDialogHost& d) { d.answer(Answer::Cancel, QStringLiteral("Okay to add 1 Drain pump(s)")); }, before, {}},
         {"a part never received, its cost not given", "WP105", "2",
          [](ScriptedDialogHost& d) { d.cancelText(NoItemCostQuestion(QStringLiteral("WP105"))); }, before, {}},
+        {"a part never received at a cost asked beyond what the files hold", "WP105", "1",
+         [](ScriptedDialogHost& d) {
+             d.answerText(QStringLiteral("131072.01"), NoItemCostQuestion(QStringLiteral("WP105")));
+             d.answer(Answer::Ok, QStringLiteral("the file keeps amounts to the cent only up to 131,072.00"));
+         },
+         before, {}},
         {"a part never received at the cost asked", "WP105", "1",
          [](ScriptedDialogHost& d) {
              d.answerText(QStringLiteral("3"), NoItemCostQuestion(QStringLiteral("WP105")));

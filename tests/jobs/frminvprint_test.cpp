@@ -1,6 +1,7 @@
 #include "callsheets/callsheet_fixture.h"
 
 #include "core/catalogue.h"
+#include "core/filelock.h"
 #include "core/records.h"
 #include "core/text.h"
 #include "files/streets.h"
@@ -28,6 +29,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTimer>
+
+#include <optional>
 
 namespace wf {
 namespace {
@@ -197,8 +200,8 @@ TEST_F(InvPrintWindow, EachActionAndLearningStepFromTheCounterAt42)
         {0, "optNoPrint", "00042", 42, 5, 43, nullptr},
         {0, "optPrintOnly", "", 0, 2, 42, "Unable to find a"},
         {0, "optChngStts", "", 0, 5, 42, nullptr},
-        {1, "optPrintOnly", "42", 0, 5, 43, "Unable to find a"},
-        {2, "optPrintOnly", "42", 0, 5, 43, "Unable to find a"},
+        {1, "optPrintOnly", "00042", 0, 5, 43, "Unable to find a"},
+        {2, "optPrintOnly", "00042", 0, 5, 43, "Unable to find a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " at step " + std::to_string(c.step));
@@ -245,19 +248,73 @@ TEST_F(InvPrintWindow, AnotherStationPullingTheNumberMeanwhileGivesTheNextAndSay
 {
     install({typedCall()});
     declineStreet();
+    // The number box, as the clerk sees it behind the notice: the number the job took,
+    // in five digits as every invoice number is shown.
+    QString boxBehindNotice;
     altJ([&](frmInvPrint& f) {
         EXPECT_EQ(f.txtInvNmbr->text(), QStringLiteral("00042"));
         TestStation other(ts);
         EXPECT_EQ(PullInvoiceNumber(other.station()), 42);
         QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
-        ts.dialogs.answer(Answer::Ok, QStringLiteral("Another operator used the Invoice Number"));
+        ts.dialogs.setFallback([&](const DialogRequest& request) {
+            EXPECT_TRUE(request.text.startsWith(QStringLiteral("Another operator used the Invoice Number")));
+            boxBehindNotice = f.txtInvNmbr->text();
+            DialogReply reply;
+            reply.button = int(Answer::Ok);
+            reply.accepted = true;
+            return reply;
+        });
         QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+        ts.dialogs.setFallback({});
     });
+    EXPECT_EQ(boxBehindNotice, QStringLiteral("00043"));
     ASSERT_EQ(jobs().size(), 1);
     EXPECT_EQ(jobs()[0].InvoiceNumber, 43);
     EXPECT_EQ(schedule()[0].InvoiceNumber, 43);
     EXPECT_EQ(invLog(), 44);
     EXPECT_EQ(ts.dialogs.transcript().last().title, QStringLiteral("Just so you know"));
+}
+
+// The first press fails before the job record (another station holds JobsCurrent while
+// the unit link's message is up): the schedule entry of 42 is taken out again, and the
+// second press makes the job under 43 without a word of another operator.
+TEST_F(InvPrintWindow, ASecondTryAfterThisStationsOwnFailedTryBlamesNoOtherOperator)
+{
+    CallsheetRecord call = typedCall();
+    call.Make = QStringLiteral("[UIS 12");
+    install({call});
+    declineStreet();
+    TestStation other(ts);
+    std::optional<ExclusiveWriteSection> busy;
+    bool heldOnce = false;
+    ts.dialogs.setFallback([&](const DialogRequest& request) {
+        if (request.text.contains(QLatin1String("there was a problem in format")) && !heldOnce) {
+            busy.emplace(other.station(), other.station().paths.WipFilePath);
+            heldOnce = true;
+        } else if (request.text.contains(QLatin1String("The new job was not completely recorded"))) {
+            busy.reset();
+        }
+        return DialogReply{int(Answer::Ok), QString(), true};
+    });
+    altJ([&](frmInvPrint& f) {
+        QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.cmdPrint->isEnabled());
+        EXPECT_TRUE(jobs().isEmpty());
+        EXPECT_TRUE(schedule().isEmpty());
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+    });
+    ts.dialogs.setFallback({});
+    ASSERT_EQ(jobs().size(), 1);
+    EXPECT_EQ(jobs()[0].InvoiceNumber, 43);
+    ASSERT_EQ(schedule().size(), 1);
+    EXPECT_EQ(schedule()[0].InvoiceNumber, 43);
+    EXPECT_EQ(invLog(), 44);
+    for (const QString& told : ts.dialogs.texts())
+        EXPECT_FALSE(told.contains(QLatin1String("Another operator"))) << told.toStdString();
+    EXPECT_EQ(ts.dialogs.texts().filter(QStringLiteral("not completely recorded")).size(), 1);
+    EXPECT_TRUE(cs.w(1).Options[5]->isChecked());
 }
 
 TEST_F(InvPrintWindow, ATypedNumberAnsweredNoAtTheCautionMarksTheSheetWithoutRecords)
@@ -801,7 +858,7 @@ TEST_F(InvPrintWindow, APulledNumberBelowTheLastJobIsStoppedAtTheSequenceWarning
         EXPECT_EQ(ts.dialogs.transcript().last().title, QStringLiteral("WARNING!"));
         // The number is spent; only Cancel is left.
         EXPECT_FALSE(f.cmdPrint->isEnabled());
-        EXPECT_EQ(f.txtInvNmbr->text(), QStringLiteral("42"));
+        EXPECT_EQ(f.txtInvNmbr->text(), QStringLiteral("00042"));
         QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
     });
     EXPECT_EQ(invLog(), 43);

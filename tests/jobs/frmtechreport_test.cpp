@@ -280,11 +280,16 @@ TEST_F(TechWindow, WrongCodesAreRefusedAndThreeInARowLockTheLogInForAMinute)
     EXPECT_TRUE(w->LoggedTech.isEmpty());
     EXPECT_EQ(message(), TechLoginMessage(TechLogin::NoCodeSet, QStringLiteral("AB"), 0));
 
+    // The first two wrong codes ask again; the third says at once that the log-in is locked.
     for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
         logIn(QStringLiteral("JS"), QStringLiteral("4822"));
         EXPECT_TRUE(w->LoggedTech.isEmpty());
         EXPECT_TRUE(inMode(techmode::GetTechID));
         EXPECT_EQ(s.stations.StationInitials, QStringLiteral("AL"));
+        EXPECT_EQ(message(), attempt < 3
+                                 ? QStringLiteral("That code is not correct.  Please enter your tech code again")
+                                 : QStringLiteral("Too many wrong codes.  The log-in is locked for 60 more seconds"));
     }
     EXPECT_EQ(sound.beeps, 4);
     // Locked: even the right code is refused until the minute is over.

@@ -2,13 +2,16 @@
 #include "core/catalogue.h"
 #include "core/station.h"
 #include "files/jobrecord.h"
+#include "jobs/jobarchiverun.h"
 #include "jobs/ui/frmwipreview.h"
 #include "platform/dialogs.h"
+#include "program/ui/autoarchivelink.h"
 #include "program/ui/frmmdimenu.h"
 #include "program/ui/maintimers.h"
 #include "support/test_station.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -130,6 +133,95 @@ TEST_F(ArchiveButtonForm, TheNightlyRunAsksNothingAndCopiesToNoStation)
     w->cmdArchive_Click();
     EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();
     EXPECT_EQ(t.readFile(s.paths.WipFilePath).size(), JobRecord::Length);
+}
+
+// The nightly run's jobs step: the archive run of the jobs logic, nothing asked and no
+// window made for it; a JobsCurrent window left open is closed after the run, as its
+// slots are numbered anew.
+TEST_F(ArchiveButtonForm, TheNightlyStepArchivesWithoutTheWindowAndAsksNothing)
+{
+    ASSERT_NE(w, nullptr);
+    s.stations.StationCount = 3;
+    MainTimers& timers = InstallMainTimers(*main, s, TimerDrive::Ticks);
+    timers.ArchivingInProgress = true;
+    const AutoArchiveEntries nightly = AutoArchiveEntriesOf(*main, s);
+    w->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Form::findLoaded(QStringLiteral("frmWipReview")), nullptr);
+
+    // Looked for while the run closes the job files.
+    bool windowDuringRun = false;
+    s.catalogue.closeFault = [&windowDuringRun](int) {
+        windowDuringRun = windowDuringRun || Form::findLoaded(QStringLiteral("frmWipReview")) != nullptr;
+        return 0;
+    };
+    nightly.archiveJobs();
+    s.catalogue.closeFault = nullptr;
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();
+    EXPECT_FALSE(windowDuringRun) << "no window is made for the run";
+    EXPECT_EQ(Form::findLoaded(QStringLiteral("frmWipReview")), nullptr);
+    const QByteArray kept = t.readFile(s.paths.WipFilePath);
+    ASSERT_EQ(kept.size(), JobRecord::Length);
+    EXPECT_EQ(JobRecord::fromRecord(kept).InvoiceNumber, 10002);
+    EXPECT_EQ(t.readFile(s.paths.WipFileLogPath).size(), 4);
+    EXPECT_TRUE(timers.ScheduleArchiveNote.isEmpty()) << timers.ScheduleArchiveNote.toStdString();
+
+    // A window left open on a job, without edits: the run, then the window closed.
+    QFile out(s.paths.WipFilePath);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(archiveWindowJob(10004, RecordedToSalesJournal).toRecord() + kept);
+    out.close();
+    main->activateWindow();
+    QTest::keyClick(main.get(), Qt::Key_F7);
+    ASSERT_NE(Form::findLoaded(QStringLiteral("frmWipReview")), nullptr);
+    nightly.archiveJobs();
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Form::findLoaded(QStringLiteral("frmWipReview")), nullptr);
+    EXPECT_EQ(t.readFile(s.paths.WipFilePath), kept);
+    EXPECT_EQ(t.readFile(s.paths.WipFileLogPath).size(), 8);
+    EXPECT_TRUE(timers.ScheduleArchiveNote.isEmpty()) << timers.ScheduleArchiveNote.toStdString();
+}
+
+// What the jobs step would have shown goes into the run's report: the refused save of
+// the window's edits, which then stay on screen with the archive left for the next run,
+// and a failure of the run itself.
+TEST_F(ArchiveButtonForm, TheNightlyStepReportsWhatItWouldHaveShown)
+{
+    ASSERT_NE(w, nullptr);
+    MainTimers& timers = InstallMainTimers(*main, s, TimerDrive::Ticks);
+    timers.ArchivingInProgress = true;
+    const AutoArchiveEntries nightly = AutoArchiveEntriesOf(*main, s);
+    w->txtHistory->setText(w->txtHistory->text() + QLatin1Char('\n') +
+                           QString(JobRecord::HistoryWidth, QLatin1Char('h')));
+    const QString typed = w->txtHistory->text();
+    ASSERT_TRUE(w->Loaded.RcrdChngd);
+
+    nightly.archiveJobs();
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();
+    EXPECT_EQ(t.readFile(s.paths.WipFilePath), before);
+    EXPECT_EQ(Form::findLoaded(QStringLiteral("frmWipReview")), w);
+    EXPECT_EQ(w->txtHistory->text(), typed);
+    EXPECT_TRUE(w->Loaded.RcrdChngd);
+    const QStringList lines = timers.ScheduleArchiveNote.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 3) << timers.ScheduleArchiveNote.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(JobArchiveStepWithin + QStringLiteral("The History Section of this job would hold")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Nothing has been saved; please shorten the history and save again.")));
+    EXPECT_EQ(lines[1], JobArchiveStepWithin + QStringLiteral("the JobsCurrent file was not archived, as edits were "
+                                                              "pending in its window."));
+    EXPECT_TRUE(lines[2].isEmpty());
+
+    // The edits given up, a backup that cannot be written stops the run, in the report.
+    w->Loaded.RcrdChngd = false;
+    timers.ScheduleArchiveNote.clear();
+    ASSERT_TRUE(QDir().mkpath(s.paths.WipFileBakPath + QStringLiteral("/x")));
+    nightly.archiveJobs();
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();
+    EXPECT_EQ(t.readFile(s.paths.WipFilePath), before);
+    EXPECT_TRUE(timers.ScheduleArchiveNote.startsWith(JobArchiveStepWithin + QStringLiteral("Encountered a '")))
+        << timers.ScheduleArchiveNote.toStdString();
+    EXPECT_TRUE(timers.ScheduleArchiveNote.endsWith(QStringLiteral("your JobRecords have not been archived.\r\n")))
+        << timers.ScheduleArchiveNote.toStdString();
 }
 
 } // namespace

@@ -4,12 +4,15 @@
 #include "shell/ui/textbox.h"
 #include "core/catalogue.h"
 #include "core/filelock.h"
+#include "files/departments.h"
+#include "core/fileset.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "customers/cstmrdbsbuild.h"
 #include "core/numbers.h"
 #include "core/records.h"
 #include "files/cstmrdbs.h"
+#include "files/departments.h"
 #include "customers/ui/frmblacklist.h"
 #include "jobs/jobarchiverun.h"
 #include "jobs/ui/frmunitinfo.h"
@@ -32,13 +35,16 @@
 #include "support/customer_dbase.h"
 #include "support/recording_form_requests.h"
 #include "support/recording_sound.h"
+#include "support/failing_server.h"
 #include "support/test_station.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -291,6 +297,35 @@ TEST_F(WipReviewForm, AStatusTheBoxesCannotShowIsWrittenBackUnlessABoxIsPressed)
     EXPECT_TRUE(w->Loaded.RcrdChngd);
     ASSERT_EQ(w->RecordChanges(), LoadedJob::SaveResult::Saved);
     EXPECT_EQ(stored(1).Status, 0);
+}
+
+// One failed save tells once: a save asked for while its message stands (by a handler
+// that ran meanwhile) is that same save, and tells nothing more.
+TEST_F(WipReviewForm, AFailedSaveTellsOnceEvenWhenASaveIsAskedWhileItsMessageStands)
+{
+    writeJobs({reviewJob(10001, QStringLiteral("Harper, Ann"))});
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    w->txtDscrptn->setText(QStringLiteral("Hums loudly"));
+    test::FailingServer server(t.serverRoot(), EIO);
+    server.down = true;
+    int told = 0;
+    t.dialogs.setFallback([&](const DialogRequest& request) {
+        if (request.text.startsWith(QStringLiteral("Your edits of this job could not be saved"))) {
+            if (++told == 1)
+                EXPECT_EQ(w->RecordChanges(), LoadedJob::SaveResult::Refused);
+        } else {
+            ADD_FAILURE() << "unexpected dialog: " << request.text.toStdString();
+        }
+        return DialogReply{int(Answer::Ok), QString(), true};
+    });
+    EXPECT_EQ(w->RecordChanges(), LoadedJob::SaveResult::Refused);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(w->Loaded.RcrdChngd);
+    server.down = false;
+    t.dialogs.setFallback({});
+    EXPECT_EQ(w->RecordChanges(), LoadedJob::SaveResult::Saved);
+    EXPECT_EQ(TrimBlanks(stored(1).Description), QStringLiteral("Hums loudly"));
 }
 
 TEST_F(WipReviewForm, AnotherStationsSaveReloadsAtTheNextTickWithTheMessageOnlyOverLocalEdits)
@@ -1074,6 +1109,34 @@ TEST_F(WipReviewForm, TheInvoiceNumberChangeAsksAgainTakesThePasswordAndKeepsThe
     EXPECT_EQ(t.dialogs.transcript().size(), asked);
 }
 
+// The job's own number typed at "New Invoice Number?" is no change: after the password
+// nothing more is asked or told, the job, its history and its department stay.
+TEST_F(WipReviewForm, TheJobsOwnNumberAsItsNewOneChangesNothingAndAsksNothingMore)
+{
+    writeJobs({reviewJob(10001, QStringLiteral("Harper, Ann")), reviewJob(10005, QStringLiteral("Lamb, Ed"))});
+    DepartmentAssignment assigned;
+    assigned.InvoiceNumber = 10005;
+    assigned.Code = QStringLiteral("SERVICE ");
+    {
+        QFile out(s.paths.DeptAsndPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(assigned.toRecord());
+    }
+    setPassword();
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Loaded.InvNmbr, 10005);
+    const QByteArray jobs = t.readFile(s.paths.WipFilePath);
+    t.dialogs.answerText(QStringLiteral("10005"), QStringLiteral("Use extreme caution"));
+    t.dialogs.expect(DialogKind::Custom, PasswordPrompt, DialogReply{0, QStringLiteral("Kettle"), true});
+    QTest::mousePress(w->Frame3, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().size(), 2);
+    EXPECT_EQ(t.readFile(s.paths.WipFilePath), jobs);
+    EXPECT_EQ(t.readFile(s.paths.DeptAsndPath), assigned.toRecord());
+    EXPECT_TRUE(w->caption().startsWith(QStringLiteral("Job/Invoice # 10005")));
+}
+
 TEST_F(WipReviewForm, AFiveDigitNumberWithALeadingZeroIsTakenByTheOnlyJob)
 {
     writeJobs({reviewJob(10001, QStringLiteral("Harper, Ann"))});
@@ -1085,6 +1148,46 @@ TEST_F(WipReviewForm, AFiveDigitNumberWithALeadingZeroIsTakenByTheOnlyJob)
     t.dialogs.expect(DialogKind::Custom, PasswordPrompt, DialogReply{0, QStringLiteral("Kettle"), true});
     QTest::mousePress(w->Frame3, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(stored(1).InvoiceNumber, 1234);
+    EXPECT_TRUE(w->caption().startsWith(QStringLiteral("Job/Invoice # 01234")));
+}
+
+// The server gone after the department's move: the change can be neither finished nor
+// put back, so its list of renames stands and the next opening finishes it. The window
+// says the new number stands, not that nothing was changed, and (the server back by
+// the time the message is answered) shows the job under it.
+TEST_F(WipReviewForm, ANumberChangeTheServerCutsShortSaysTheNewNumberStands)
+{
+    writeJobs({reviewJob(10001, QStringLiteral("Harper, Ann"))});
+    DepartmentAssignment department;
+    department.InvoiceNumber = 10001;
+    department.Code = QStringLiteral("SERVICE ");
+    QFile departments(s.paths.DeptAsndPath);
+    ASSERT_TRUE(departments.open(QIODevice::WriteOnly));
+    departments.write(department.toRecord());
+    departments.close();
+    setPassword();
+    frmWipReview* w = pressF7();
+    ASSERT_NE(w, nullptr);
+    const QString server = QDir::cleanPath(s.folders.NetDataFolder);
+    const QString away = server + QStringLiteral(".away");
+    fileSetRenamedHook = [&](const QString& replaced) {
+        if (QFileInfo(replaced).fileName() == QLatin1String("DeptAsnd"))
+            ASSERT_TRUE(QDir().rename(server, away));
+    };
+    QString told;
+    t.dialogs.setFallback([&](const DialogRequest& request) {
+        told = request.text;
+        EXPECT_TRUE(QDir().rename(away, server));
+        return DialogReply{int(Answer::Ok), QString(), true};
+    });
+    t.dialogs.answerText(QStringLiteral("01234"), QStringLiteral("Use extreme caution"));
+    t.dialogs.expect(DialogKind::Custom, PasswordPrompt, DialogReply{0, QStringLiteral("Kettle"), true});
+    QTest::mousePress(w->Frame3, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    fileSetRenamedHook = nullptr;
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_TRUE(told.contains(QStringLiteral("The new number stands"))) << qPrintable(told);
+    EXPECT_FALSE(told.contains(QStringLiteral("Nothing was changed"))) << qPrintable(told);
     EXPECT_EQ(stored(1).InvoiceNumber, 1234);
     EXPECT_TRUE(w->caption().startsWith(QStringLiteral("Job/Invoice # 01234")));
 }

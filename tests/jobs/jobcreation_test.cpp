@@ -14,6 +14,7 @@
 #include "jobs/unitdb.h"
 #include "jobs/wipmarking.h"
 #include "platform/cp1252.h"
+#include "support/failing_server.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <limits>
 #include <optional>
 
@@ -571,6 +573,231 @@ TEST_F(JobCreation, ADepartmentAndPoEntryThatFailAfterTheJobRecordAreWrittenLate
     EXPECT_EQ(first.readFile(here.paths.POListPath), padded("20417", 12));
     EXPECT_FALSE(QFileInfo::exists(here.paths.NewJobPndPath));
     EXPECT_EQ(first.dialogs.texts().size(), 2);
+}
+
+// The minute's tick runs behind the box that tells a failed department (the other
+// station lets go of DeptAsnd meanwhile): it passes over the kept records of the job
+// still being created, whose creation then writes its P.O. entry once; the next tick
+// writes the department, and the P.O. list is not written again.
+TEST_F(JobCreation, TheTickBehindTheCreationsBoxLeavesItsKeptRecordsToIt)
+{
+    writeInvLog(1234);
+    NewJob job = sheetJob(QStringLiteral("BARLOW, MARY     PO# 20417"));
+    job.Dept = QStringLiteral("PARTS");
+    std::optional<ExclusiveWriteSection> departments;
+    departments.emplace(there, there.paths.DeptAsndPath);
+    std::vector<int> leftByTicks;
+    first.dialogs.setFallback([&](const DialogRequest&) {
+        departments.reset();
+        leftByTicks.push_back(FinishPendingJobSteps(here));
+        return DialogReply{int(Answer::Ok), QString(), true};
+    });
+    const JobCreationOutcome outcome = CreateNewJobRecords(here, job, true, true, {});
+    first.dialogs.setFallback({});
+    EXPECT_TRUE(outcome.jobRecord);
+    EXPECT_FALSE(outcome.departmentAssignment);
+    EXPECT_TRUE(outcome.poEntry);
+    EXPECT_EQ(leftByTicks, std::vector<int>{1});
+    EXPECT_FALSE(QFileInfo::exists(here.paths.DeptAsndPath));
+    EXPECT_EQ(first.readFile(here.paths.POListPath), padded("20417", 12));
+
+    EXPECT_EQ(FinishPendingJobSteps(here), 0);
+    EXPECT_EQ(first.readFile(here.paths.DeptAsndPath), int32Bytes(1234) + "PARTS   ");
+    EXPECT_EQ(first.readFile(here.paths.POListPath), padded("20417", 12));
+    EXPECT_FALSE(QFileInfo::exists(here.paths.NewJobPndPath));
+}
+
+// A job whose department is kept is renumbered by another station, which then makes a
+// new job under the number it gave up: the kept department is the first job's, and
+// never goes over the new job's.
+TEST_F(JobCreation, AKeptDepartmentNeverWritesOverAnotherJobsOfItsNumber)
+{
+    writeInvLog(1234);
+    writeJobs({1200});
+    NewJob job = sheetJob(QStringLiteral("BARLOW, MARY"));
+    job.Dept = QStringLiteral("PARTS");
+    first.dialogs.setFallback([](const DialogRequest&) { return DialogReply{int(Answer::Ok), QString(), true}; });
+    {
+        const ExclusiveWriteSection departments(there, there.paths.DeptAsndPath);
+        EXPECT_FALSE(CreateNewJobRecords(here, job, true, true, {}).departmentAssignment);
+    }
+    first.dialogs.setFallback({});
+    ASSERT_TRUE(QFileInfo::exists(here.paths.NewJobPndPath));
+
+    EXPECT_EQ(ChangeJobInvoiceNumber(there, 2, 1234, 1240), QString());
+    NewJob theirs = sheetJob(QStringLiteral("OKAFOR, JAMES"));
+    theirs.InvNmbr = QStringLiteral("1234");
+    theirs.Dept = QStringLiteral("SERVICE");
+    EXPECT_TRUE(CreateNewJobRecords(there, theirs, false, true, {}).complete);
+    EXPECT_EQ(slotInvoices(), (std::vector<qint32>{1200, 1234, 1240}));
+
+    EXPECT_EQ(FinishPendingJobSteps(here), 0);
+    EXPECT_EQ(first.readFile(here.paths.DeptAsndPath), int32Bytes(1234) + "SERVICE ");
+    EXPECT_FALSE(QFileInfo::exists(here.paths.NewJobPndPath));
+    EXPECT_EQ(first.dialogs.texts().size(), 1);
+}
+
+// A scheduled job from a call sheet whose make box names unit 13, which is not on file:
+// the creation tells so between the schedule entry and the job record, and the test
+// acts there (the server goes away, the station stops) as the box is answered.
+class JobCreationCut : public JobCreation {
+protected:
+    QString netData;
+    QString away;
+    SchdListEntry other;
+
+    void SetUp() override
+    {
+        JobCreation::SetUp();
+        addTwelveUnits(here, QStringLiteral("AMANA"));
+        netData = QFileInfo(here.paths.WipFilePath).absolutePath();
+        away = netData + QStringLiteral(".away");
+        here.catalogue.setMainWindowUp();
+        freshFiles();
+    }
+    // InvLog at 1234, job 1200 with its schedule line, nothing kept.
+    void freshFiles()
+    {
+        writeInvLog(1234);
+        writeJobs({1200});
+        other.InvoiceNumber = 1200;
+        other.Name = QStringLiteral("OTHER");
+        other.AppointmentText = QStringLiteral("3/15 FRI 1-4");
+        writeBytes(here.paths.SchdListPath, other.toRecord());
+        QFile::remove(takeBackFile());
+    }
+    static NewJob cutJob()
+    {
+        NewJob job = sheetJob(QStringLiteral("OKAFOR, JAMES"));
+        job.ScheduleWanted = true;
+        job.Schedule.Name = QStringLiteral("OKAFOR");
+        job.Schedule.Telephone = QStringLiteral("555-0160");
+        job.Schedule.AppointmentText = QStringLiteral("3/16 SAT 8-12");
+        job.Boxes[11] = QStringLiteral("[UIS # 13]");
+        return job;
+    }
+    static bool unitMessage(const DialogRequest& request)
+    {
+        return request.text.contains(QLatin1String("There is no UnitInfo item under ID # 13"));
+    }
+    void serverAway() { ASSERT_TRUE(QDir().rename(netData, away)); }
+    void serverBack() { ASSERT_TRUE(QDir().rename(away, netData)); }
+    QList<SchdListEntry> lines()
+    {
+        QList<SchdListEntry> out;
+        const QByteArray bytes = first.readFile(here.paths.SchdListPath);
+        for (qsizetype at = 0; at + SchdListEntry::Length <= bytes.size(); at += SchdListEntry::Length)
+            out << SchdListEntry::fromRecord(bytes.mid(at, SchdListEntry::Length));
+        return out;
+    }
+    QList<qint32> lineNumbers()
+    {
+        QList<qint32> numbers;
+        for (const SchdListEntry& line : lines())
+            numbers << line.InvoiceNumber;
+        return numbers;
+    }
+    QString takeBackFile() const { return PendingScheduleTakeBackPath(here.paths.NewJobPndPath); }
+};
+
+// The server stops answering between the schedule entry and the job record (its folder
+// renamed away, or every call under it failing with EIO or ESTALE): the job is not
+// made, the message names the entry that stays and that the station takes it out; while
+// the server is away the station's looks keep it, once back the next look takes it out,
+// and the second try makes the job under the next number with one schedule entry.
+TEST_F(JobCreationCut, AServerGoneBeforeTheJobRecordHasTheScheduleEntryTakenOutOnceBack)
+{
+    enum class Outage { FolderAway, Eio, Estale };
+    for (const Outage outage : {Outage::FolderAway, Outage::Eio, Outage::Estale}) {
+        SCOPED_TRACE(int(outage));
+        freshFiles();
+        first.dialogs.clear();
+        std::optional<test::FailingServer> failing;
+        if (outage != Outage::FolderAway)
+            failing.emplace(netData, outage == Outage::Eio ? EIO : ESTALE);
+        const auto goAway = [&] {
+            if (failing)
+                failing->down = true;
+            else
+                serverAway();
+        };
+        const auto comeBack = [&] {
+            if (failing)
+                failing->down = false;
+            else
+                serverBack();
+        };
+        NewJob job = cutJob();
+        first.dialogs.setFallback([&](const DialogRequest& request) {
+            if (unitMessage(request))
+                goAway();
+            return DialogReply{int(Answer::No), QString(), true};
+        });
+        const JobCreationOutcome outcome = CreateNewJobRecords(here, job, true, false, {});
+        first.dialogs.setFallback({});
+        EXPECT_FALSE(outcome.jobRecord);
+        EXPECT_TRUE(outcome.scheduleEntry);
+        const QString told = first.dialogs.texts().last();
+        EXPECT_TRUE(told.startsWith(QLatin1String("The new job was not completely recorded: the job record could not be written")))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QLatin1String("Written so far: the schedule entry.  This station takes the schedule "
+                                                "entry out again as soon as the schedule list can be opened again.")))
+            << told.toStdString();
+        EXPECT_EQ(FinishPendingJobSteps(here), 1);  // still away: kept
+        comeBack();
+        EXPECT_EQ(lineNumbers(), (QList<qint32>{1200, 1234}));
+
+        EXPECT_EQ(FinishPendingJobSteps(here), 0);
+        EXPECT_EQ(first.readFile(here.paths.SchdListPath), other.toRecord());
+        EXPECT_FALSE(QFileInfo::exists(takeBackFile()));
+
+        first.dialogs.clear();
+        NewJob again = cutJob();
+        again.Boxes[11] = QStringLiteral("MAYTAG");
+        EXPECT_TRUE(CreateNewJobRecords(here, again, true, false, {}).complete);
+        EXPECT_EQ(again.invoiceNumber(), 1235);
+        EXPECT_EQ(lineNumbers(), (QList<qint32>{1200, 1235}));
+        EXPECT_EQ(slotInvoices(), (std::vector<qint32>{1200, 1235}));
+        EXPECT_TRUE(first.dialogs.texts().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(takeBackFile()));
+    }
+}
+
+// The station stops between the schedule entry and the job record, and is started
+// again: its first look takes the entry out, the job never having been made. A kept
+// entry whose job does stand (the station stopped just after the job record) stays.
+TEST_F(JobCreationCut, AStationStoppedBeforeTheJobRecordTakesTheEntryOutWhenStartedAgain)
+{
+    struct Stopped {};
+    NewJob job = cutJob();
+    first.dialogs.setFallback([&](const DialogRequest& request) -> DialogReply {
+        if (unitMessage(request))
+            throw Stopped{};
+        return DialogReply{int(Answer::Ok), QString(), true};
+    });
+    EXPECT_THROW(CreateNewJobRecords(here, job, true, false, {}), Stopped);
+    first.dialogs.setFallback({});
+    EXPECT_EQ(lineNumbers(), (QList<qint32>{1200, 1234}));
+    EXPECT_EQ(slotInvoices(), std::vector<qint32>{1200});
+
+    TestStation otherProgram;
+    Station startedAgain(otherProgram.env, first.stationConfig());
+    startedAgain.ServerDrive = TestStation::serverDriveLetter();
+    startedAgain.MapSetCode = QStringLiteral("TEST");
+    startedAgain.resolveFoldersAndPaths();
+    EXPECT_EQ(FinishPendingJobSteps(startedAgain), 0);
+    EXPECT_EQ(first.readFile(here.paths.SchdListPath), other.toRecord());
+    EXPECT_FALSE(QFileInfo::exists(takeBackFile()));
+
+    // Kept, the job standing: the entry is the job's.
+    PendingScheduleTakeBack kept;
+    kept.InvoiceNumber = 1200;
+    kept.Entry = other.toRecord();
+    writeBytes(takeBackFile(), kept.toRecord());
+    EXPECT_EQ(FinishPendingJobSteps(startedAgain), 0);
+    EXPECT_EQ(first.readFile(here.paths.SchdListPath), other.toRecord());
+    EXPECT_FALSE(QFileInfo::exists(takeBackFile()));
+    EXPECT_TRUE(otherProgram.dialogs.texts().isEmpty());
 }
 
 // A job whose every record is written keeps nothing on the station.

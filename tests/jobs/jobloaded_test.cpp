@@ -2,6 +2,7 @@
 #include "core/filelock.h"
 #include "core/station.h"
 #include "files/jobrecord.h"
+#include "jobs/jobhistory.h"
 #include "jobs/loadedjob.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
@@ -157,6 +158,63 @@ TEST_F(LoadedJobs, AHistoryRewrittenElsewhereIsNotOverwrittenAndTheEditsStayPend
     EXPECT_EQ(mine.Job.History, rewritten.History);
     EXPECT_FALSE(mine.RcrdChngd);
     EXPECT_EQ(first.dialogs.pending(), 0);
+}
+
+// A history line this station adds to the loaded job while its edits cannot be saved:
+// the edits stay, and the watch takes the line as this station's own, at a later save of
+// another job on the other station as much as at the next tick. The other station's
+// change of this job is still told and loaded.
+TEST_F(LoadedJobs, RefusedEditsOutlastAHistoryLineOfThisStationAndOtherJobsSaves)
+{
+    mine.Job.Description = QStringLiteral("Noisy pump");
+    addLine(mine, QString(JobRecord::HistoryWidth, QLatin1Char('h')));
+    first.dialogs.answer(Answer::Ok, QStringLiteral("more than the 3072 it has room for"));
+    EXPECT_EQ(AddJobHistoryEntry(here, 1000, QStringLiteral("Called"), -1, false, QString(), &mine),
+              HistoryEntryResult::Written);
+    EXPECT_EQ(first.dialogs.pending(), 0);
+    EXPECT_TRUE(stored().History.trimmed().endsWith(QStringLiteral(": Called")));
+    EXPECT_TRUE(mine.RcrdChngd);
+    EXPECT_EQ(mine.Job.Description, QStringLiteral("Noisy pump"));
+    EXPECT_EQ(mine.Timer1(), LoadedJob::WatchResult::Unchanged);
+
+    JobRecord other = stored(2);
+    other.Make = QStringLiteral("AMANA");
+    writeSlot(other, 2);
+    EXPECT_EQ(mine.Timer1(), LoadedJob::WatchResult::Unchanged);
+    EXPECT_FALSE(mine.IsMyRecordChanged());
+    EXPECT_TRUE(mine.RcrdChngd);
+    EXPECT_EQ(mine.Job.Description, QStringLiteral("Noisy pump"));
+
+    JobRecord changed = stored(1);
+    changed.Make = QStringLiteral("AMANA");
+    writeSlot(changed, 1);
+    EXPECT_TRUE(mine.IsMyRecordChanged());
+    first.dialogs.answer(Answer::Ok, QStringLiteral("Someone else has modified the same JobRecord"));
+    EXPECT_EQ(mine.Timer1(), LoadedJob::WatchResult::Reloaded);
+    EXPECT_EQ(first.dialogs.pending(), 0);
+    EXPECT_FALSE(mine.RcrdChngd);
+    EXPECT_EQ(mine.Job.Make, QStringLiteral("AMANA"));
+    EXPECT_TRUE(mine.Job.History.endsWith(QStringLiteral(": Called")));
+}
+
+// The other station changed the job just before this station's line: the line is not
+// taken to have made that change too, and the watch tells it.
+TEST_F(LoadedJobs, AnotherStationsChangeBeforeThisStationsLineIsStillTold)
+{
+    mine.Job.Description = QStringLiteral("Noisy pump");
+    addLine(mine, QString(JobRecord::HistoryWidth, QLatin1Char('h')));
+    JobRecord changed = stored(1);
+    changed.Make = QStringLiteral("AMANA");
+    writeSlot(changed, 1);
+    first.dialogs.answer(Answer::Ok, QStringLiteral("more than the 3072 it has room for"));
+    EXPECT_EQ(AddJobHistoryEntry(here, 1000, QStringLiteral("Called"), -1, false, QString(), &mine),
+              HistoryEntryResult::Written);
+    EXPECT_TRUE(mine.RcrdChngd);
+    first.dialogs.answer(Answer::Ok, QStringLiteral("Someone else has modified the same JobRecord"));
+    EXPECT_EQ(mine.Timer1(), LoadedJob::WatchResult::Reloaded);
+    EXPECT_EQ(first.dialogs.pending(), 0);
+    EXPECT_EQ(mine.Job.Make, QStringLiteral("AMANA"));
+    EXPECT_TRUE(mine.Job.History.endsWith(QStringLiteral(": Called")));
 }
 
 TEST_F(LoadedJobs, AHistoryOverItsRoomIsRefusedNeverCut)

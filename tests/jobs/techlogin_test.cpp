@@ -98,8 +98,11 @@ TEST_F(TechCodes, ThreeWrongCodesInARowLockTheLogInForAMinuteOfTheProgramClock)
     EXPECT_EQ(CheckTechLogin(s, QStringLiteral("JS"), QStringLiteral("1111")), TechLogin::WrongCode);
     EXPECT_EQ(CheckTechLogin(s, QStringLiteral("JS"), QStringLiteral("1111")), TechLogin::WrongCode);
     EXPECT_EQ(CheckTechLogin(s, QStringLiteral("JS"), QStringLiteral("4821")), TechLogin::LoggedIn);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         EXPECT_EQ(CheckTechLogin(s, QStringLiteral("JS"), QStringLiteral("1111")), TechLogin::WrongCode);
+    // The third wrong code in a row is answered with the lock itself.
+    EXPECT_EQ(CheckTechLogin(s, QStringLiteral("JS"), QStringLiteral("1111")), TechLogin::Locked);
+    EXPECT_EQ(TechLoginLockSecondsLeft(s), 60);
     EXPECT_EQ(CheckTechLogin(s, QStringLiteral("JS"), QStringLiteral("4821")), TechLogin::Locked);
     // Another technician is locked out at that station too.
     EXPECT_EQ(CheckTechLogin(s, QStringLiteral("AB"), QStringLiteral("4821")), TechLogin::Locked);

@@ -15,12 +15,15 @@
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 using namespace wf;
@@ -246,6 +249,31 @@ TEST_F(InvoiceNumberChange, AFileThatFollowsTheJobIsNeverLeftOutWhileOutOfReach)
     }
 }
 
+// The job's own number typed as its new one is no change: its department, schedule
+// lines and parts requests stay as they were, and WipFile gets no history line.
+TEST_F(InvoiceNumberChange, TheJobsOwnNumberChangesNothing)
+{
+    putFile(here.paths.DeptAsndPath,
+            assignmentRecord(10000, "A") + assignmentRecord(10010, "SERVICE") + assignmentRecord(10020, "C"));
+    putFile(here.paths.SchdListPath, scheduleLine(10010, "FIRST") + scheduleLine(10000, "OTHER"));
+    putFile(here.paths.PrtsRqstPath, partsRequest(10010, "ours"));
+    const QList<QString> files = {here.paths.WipFilePath, here.paths.DeptAsndPath, here.paths.SchdListPath,
+                                  here.paths.PrtsRqstPath};
+    QList<QByteArray> before;
+    for (const QString& path : files)
+        before << fileBytes(path);
+    for (const qint64 slot : {1, 2, 3}) {
+        const qint32 own = numbers()[size_t(slot - 1)];
+        SCOPED_TRACE(own);
+        EXPECT_EQ(ChangeJobInvoiceNumber(here, slot, own, own), QString());
+        for (qsizetype i = 0; i < files.size(); ++i)
+            EXPECT_EQ(fileBytes(files[i]), before[i]) << files[i].toStdString();
+    }
+    there.catalogue.OpenDepartmentFiles();
+    EXPECT_EQ(GetDepartmentForInvoice(there, 10010, false), QStringLiteral("SERVICE "));
+    there.catalogue.CloseDepartmentFiles();
+}
+
 // A station stopped between two renames of the change (after the department, after
 // the job, after the schedule lines): whichever file another station opens next, or
 // its schedule sort, finds the change whole, every record under the number the job
@@ -314,6 +342,146 @@ TEST_F(InvoiceNumberChange, AStationStoppedBetweenTheFilesLeavesTheChangeWhole)
             EXPECT_EQ(scheduled, (std::multiset<qint32>{10000, 10012}));
             EXPECT_EQ(fileBytes(here.paths.PrtsRqstPath), partsRequest(10020, "other") + partsRequest(10012, "ours"));
         }
+    }
+}
+
+// Job 10010 with its department, a schedule line and a parts request, as the change of
+// its number to 10012 finds them; and whether another station then finds the four files
+// whole under one of the two numbers.
+class NumberChangeSet : public InvoiceNumberChange {
+protected:
+    QString netData() const { return here.folders.NetDataFolder; }
+    void putSet()
+    {
+        SetUp();
+        putFile(here.paths.DeptAsndPath,
+                assignmentRecord(10000, "A") + assignmentRecord(10010, "SERVICE") + assignmentRecord(10020, "C"));
+        putFile(here.paths.SchdListPath, scheduleLine(10010, "FIRST") + scheduleLine(10000, "OTHER"));
+        putFile(here.paths.PrtsRqstPath, partsRequest(10020, "other") + partsRequest(10010, "ours"));
+    }
+    void expectWholeUnder(qint32 number)
+    {
+        here.catalogue.closeAll();
+        there.catalogue.closeAll();
+        there.catalogue.OpenJobsCurrentFile(false);
+        there.catalogue.CloseJobsCurrentFile();
+        EXPECT_EQ(numbers(), (std::vector<qint32>{10000, number, 10020}));
+        EXPECT_EQ(fileBytes(here.paths.DeptAsndPath),
+                  assignmentRecord(10000, "A") + assignmentRecord(number, "SERVICE") + assignmentRecord(10020, "C"));
+        EXPECT_EQ(fileBytes(here.paths.SchdListPath), scheduleLine(number, "FIRST") + scheduleLine(10000, "OTHER"));
+        EXPECT_EQ(fileBytes(here.paths.PrtsRqstPath), partsRequest(10020, "other") + partsRequest(number, "ours"));
+        EXPECT_FALSE(QFileInfo::exists(FileSetJournalPath(netData(), QLatin1String(JobNumberSetName))));
+    }
+    void TearDown() override
+    {
+        fileSetRenamedHook = nullptr;
+        fileSetPutBackHook = nullptr;
+    }
+};
+
+// The job file's rename fails (its temporary out of reach a moment, as a server away):
+// the department, renamed before it, is put back before the list of renames goes. A
+// station stopped at any step of that leaves one whole list, and the next opening finds
+// the change whole, made or not made: never the department renumbered and the job not.
+TEST_F(NumberChangeSet, ARenameThatFailsIsPutBackBeforeItsListGoesWhereverTheStationStops)
+{
+    struct Stopped {};
+    const struct {
+        const char* stop;  // nullptr: not stopped
+        qint32 standing;
+    } cases[] = {{nullptr, 10010}, {"written", 10012}, {"listed", 10010}, {"DeptAsnd", 10010}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stop ? c.stop : "not stopped");
+        putSet();
+        const QString temporary = netData() + QStringLiteral(".WipFile.new");
+        const auto stopsAt = [&](const char* step) { return c.stop && std::strcmp(c.stop, step) == 0; };
+        int departmentRenames = 0;
+        bool stopped = false;
+        fileSetRenamedHook = [&](const QString& replaced) {
+            if (QFileInfo(replaced).fileName() != QLatin1String("DeptAsnd"))
+                return;
+            if (++departmentRenames == 1) {
+                ASSERT_TRUE(QFile::rename(temporary, temporary + QStringLiteral(".away")));
+            } else if (stopsAt("DeptAsnd")) {
+                stopped = true;
+                throw Stopped{};
+            }
+        };
+        fileSetPutBackHook = [&](const char* step) {
+            if (stopsAt(step)) {
+                stopped = true;
+                throw Stopped{};
+            }
+        };
+        bool told = false;
+        try {
+            ChangeJobInvoiceNumber(here, 2, 10010, 10012);
+            ADD_FAILURE() << "the change went through";
+        } catch (const Stopped&) {
+        } catch (const FileSetLeftToFinish&) {
+            ADD_FAILURE() << "the put-back could be written";
+        } catch (const FileError&) {
+            told = true;
+        }
+        TearDown();
+        EXPECT_EQ(stopped, c.stop != nullptr);
+        EXPECT_EQ(told, c.stop == nullptr);
+        // The temporary within reach again, as the server back.
+        QFile::rename(temporary + QStringLiteral(".away"), temporary);
+        expectWholeUnder(c.standing);
+    }
+}
+
+// A put-back that fails. Its old contents cannot be written (the server gone after the
+// department's rename): the change's list stands and is finished forward, and the
+// error says so (FileSetLeftToFinish), not that nothing was changed. Its rename fails
+// (a write intent that cannot be read in the department file's way): the put-back's
+// list stands and the next opening finishes it back, so nothing was changed.
+TEST_F(NumberChangeSet, APutBackThatFailsIsFinishedByTheNextOpeningAsTheErrorSays)
+{
+    const struct {
+        const char* fault;
+        bool leftToFinish;
+        qint32 standing;
+    } cases[] = {{"server away", true, 10012}, {"intent in the way", false, 10010}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        putSet();
+        const bool serverAway = std::strcmp(c.fault, "server away") == 0;
+        const QString folder = QDir::cleanPath(netData());
+        const QString temporary = netData() + QStringLiteral(".WipFile.new");
+        const QString intent = here.paths.DeptAsndPath + QStringLiteral(".wal");
+        bool faulted = false;
+        fileSetRenamedHook = [&](const QString& replaced) {
+            // Once: the put-back's own rename of the department is not faulted again.
+            if (QFileInfo(replaced).fileName() != QLatin1String("DeptAsnd") || std::exchange(faulted, true))
+                return;
+            if (serverAway) {
+                ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+            } else {
+                ASSERT_TRUE(QFile::rename(temporary, temporary + QStringLiteral(".away")));
+                ASSERT_TRUE(QDir().mkdir(intent));
+            }
+        };
+        bool leftToFinish = false;
+        bool told = false;
+        try {
+            ChangeJobInvoiceNumber(here, 2, 10010, 10012);
+        } catch (const FileSetLeftToFinish&) {
+            leftToFinish = true;
+        } catch (const FileError&) {
+            told = true;
+        }
+        TearDown();
+        EXPECT_EQ(leftToFinish, c.leftToFinish);
+        EXPECT_EQ(told, !c.leftToFinish);
+        if (serverAway) {
+            ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+        } else {
+            ASSERT_TRUE(QDir().rmdir(intent));
+            QFile::rename(temporary + QStringLiteral(".away"), temporary);
+        }
+        expectWholeUnder(c.standing);
     }
 }
 

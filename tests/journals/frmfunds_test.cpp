@@ -454,7 +454,7 @@ TEST_F(FundsWindow, AClickedCurrentItemIsEditedAndSavedOnlyBehindThePassword)
     EXPECT_EQ(QApplication::focusWidget(), w.txtKnd);
     const QStringList shown = {w.txtDtIn->text(), w.txtInv->text(), w.txtNm->text(), w.txtKnd->text(),
                                w.txtAmnt->text(), w.txtDtOut->text()};
-    EXPECT_EQ(shown, (QStringList{"04/01/26", "102", "Payer 102", "Cash", "40", ""}));
+    EXPECT_EQ(shown, (QStringList{"04/01/26", "00102", "Payer 102", "Cash", "40", ""}));
     EXPECT_FALSE(w.EditsMade);
     EXPECT_EQ(w.txtKnd->toolTip(), QStringLiteral("Type CASH or BANKCARD for a fund receipt, or only the check number for a check"));
 
@@ -614,11 +614,12 @@ TEST_F(FundsWindow, ReceiptsAreDeletedAndWrittenOffBehindThePassword)
     EXPECT_EQ(w.items().at(0).ItemKind, QStringLiteral("checks deposited"));
 }
 
+// The job's number reaches the invoice box in five digits, as typed ones are.
 TEST_F(FundsWindow, AReceiptFromTheJobWindowIsAppendedAndWrittenIntoThatJobsHistory)
 {
     InstallWipReview(*main, s);
     JobRecord job;
-    job.InvoiceNumber = 10001;
+    job.InvoiceNumber = 9001;
     job.Status = WorkingToSchedule;
     job.OriginDate = 46125.375;
     job.Desk = QStringLiteral("OF");
@@ -630,7 +631,7 @@ TEST_F(FundsWindow, AReceiptFromTheJobWindowIsAppendedAndWrittenIntoThatJobsHist
     key(Qt::Key_F7);
     auto* review = qobject_cast<frmWipReview*>(Form::findLoaded(QStringLiteral("frmWipReview")));
     ASSERT_NE(review, nullptr);
-    ASSERT_EQ(review->Loaded.Job.InvoiceNumber, 10001);
+    ASSERT_EQ(review->Loaded.Job.InvoiceNumber, 9001);
 
     // Esc right after the job window filled the row closes it without a question, and
     // ends the hand-back: a later addition is not written into the job.
@@ -639,7 +640,7 @@ TEST_F(FundsWindow, AReceiptFromTheJobWindowIsAppendedAndWrittenIntoThatJobsHist
     QApplication::processEvents();
     ASSERT_NE(form(), nullptr);
     frmFunds& w = *form();
-    EXPECT_EQ(w.txtInv->text(), QStringLiteral("10001"));
+    EXPECT_EQ(w.txtInv->text(), QStringLiteral("09001"));
     EXPECT_EQ(w.txtNm->text(), QStringLiteral("Harper"));
     EXPECT_EQ(QApplication::focusWidget(), w.txtKnd);
     EXPECT_FALSE(w.EditsMade);
@@ -662,7 +663,7 @@ TEST_F(FundsWindow, AReceiptFromTheJobWindowIsAppendedAndWrittenIntoThatJobsHist
     type(QStringLiteral("1250.5"));
     key(Qt::Key_Return);
     EXPECT_EQ(t.dialogs.pending(), 0);
-    EXPECT_EQ(stored().mid(48), fundsBytes(toStoredDate(filled), 10001, "Harper", 'K', 1234, 12505000, 0));
+    EXPECT_EQ(stored().mid(48), fundsBytes(toStoredDate(filled), 9001, "Harper", 'K', 1234, 12505000, 0));
     EXPECT_TRUE(review->txtHistory->text().endsWith(
         QStringLiteral("\n12/16/26 14:07 %1: Rcvd $1,250.50 Check # 1234").arg(s.stations.StationInitials)))
         << review->txtHistory->text().toStdString();
@@ -950,60 +951,109 @@ TEST_F(FundsDialogues, ADivertAppendsItsPairAndNotesTheMoveInBothJobs)
     EXPECT_FALSE(w.optDivert->isChecked());
 }
 
-// The jobs window's own save refused (its history grown past the room for it): the
-// divert's line still reaches the job, and the window keeps the typed description and
-// history on screen, unsaved, rather than loading the job over them.
-TEST_F(FundsDialogues, ADivertsLineLeavesTheJobWindowsRefusedEditsOnScreen)
-{
-    setPassword();
-    jobs();
-    journal({entry("K", 10001, "Harper", 125, 100)});
-    frmWipReview* review = openJobsWindow();
-    ASSERT_NE(review, nullptr);
-    review->txtDscrptn->setFocus();
-    QTest::keyClicks(review->txtDscrptn, QStringLiteral("NOISY PUMP"));
-    const QString longHistory =
-        review->txtHistory->text() + QLatin1Char('\n') + QString(JobRecord::HistoryWidth, QLatin1Char('h'));
-    review->txtHistory->setText(longHistory);
-    const QString typedHistory = review->txtHistory->text();
-    ASSERT_TRUE(review->Loaded.RcrdChngd);
-    const QString typedDescription = review->txtDscrptn->text();
-    // Leaving the jobs window tries its save first.
+// The jobs window's own save refused (its history grown past the room for it), then the
+// divert of $5.00 from 10001 to 10003, the job it shows.
+class FundsDivertOverRefusedEdits : public FundsDialogues {
+protected:
+    frmWipReview* review = nullptr;
+    QString typedDescription;
+    QString typedHistory;
     const QString refusal = QStringLiteral("Nothing has been saved; please shorten the history and save again.");
-    t.dialogs.answer(Answer::Ok, refusal);
-    open();
-    EXPECT_EQ(t.dialogs.pending(), 0);
 
-    answerPassword(true);
-    t.dialogs.answerText(QStringLiteral("10001"), QStringLiteral("move an application from"))
-        .answerText(QStringLiteral("5"), QStringLiteral("How much do you wish to move?"))
-        .answerText(QStringLiteral("10003"), QStringLiteral("Enter the invoice # you wish to move this amount to."))
-        .answer(Answer::Yes, QStringLiteral("Is this your intent?"))
-        .answer(Answer::Ok, refusal)
-        .answer(Answer::Ok, refusal);
-    // Each of the two lines (the source's, then this job's) tries the window's save.
-    keys("D");
-    EXPECT_EQ(t.dialogs.pending(), 0);
-    const QString stamp = QStringLiteral("\r\n12/16/26 14:07 %1: ").arg(s.stations.StationInitials);
-    EXPECT_TRUE(history(3).endsWith(stamp + QStringLiteral("Rcv'd $5.00 in trnsfr from Inv # 10001")))
+    void SetUp() override
+    {
+        setPassword();
+        jobs();
+        journal({entry("K", 10001, "Harper", 125, 100)});
+        review = openJobsWindow();
+        ASSERT_NE(review, nullptr);
+        review->txtDscrptn->setFocus();
+        QTest::keyClicks(review->txtDscrptn, QStringLiteral("NOISY PUMP"));
+        review->txtHistory->setText(review->txtHistory->text() + QLatin1Char('\n') +
+                                    QString(JobRecord::HistoryWidth, QLatin1Char('h')));
+        typedHistory = review->txtHistory->text();
+        ASSERT_TRUE(review->Loaded.RcrdChngd);
+        typedDescription = review->txtDscrptn->text();
+        // Leaving the jobs window tries its save first.
+        t.dialogs.answer(Answer::Ok, refusal);
+        open();
+        ASSERT_EQ(t.dialogs.pending(), 0);
+
+        answerPassword(true);
+        t.dialogs.answerText(QStringLiteral("10001"), QStringLiteral("move an application from"))
+            .answerText(QStringLiteral("5"), QStringLiteral("How much do you wish to move?"))
+            .answerText(QStringLiteral("10003"), QStringLiteral("Enter the invoice # you wish to move this amount to."))
+            .answer(Answer::Yes, QStringLiteral("Is this your intent?"))
+            .answer(Answer::Ok, refusal)
+            .answer(Answer::Ok, refusal);
+        // Each of the two lines (the source's, then this job's) tries the window's save.
+        keys("D");
+        ASSERT_EQ(t.dialogs.pending(), 0);
+    }
+    QString lineStamp() const { return QStringLiteral("\r\n12/16/26 14:07 %1: ").arg(s.stations.StationInitials); }
+    void expectEditsOnScreen() const
+    {
+        EXPECT_EQ(review->txtDscrptn->text(), typedDescription);
+        EXPECT_EQ(review->txtHistory->text(), typedHistory);
+        EXPECT_TRUE(review->Loaded.RcrdChngd);
+    }
+    // Another station's save of the job in `slot`, its description changed.
+    void saveOnAnotherStation(qint64 slot, const QString& description)
+    {
+        TestStation other(t);
+        Catalogue& files = other.station().catalogue;
+        files.OpenJobsCurrentFile(false);
+        JobRecord job = ReadJobRecord(files, slot);
+        job.Description = description;
+        WriteJobRecord(files, slot, job);
+        files.CloseJobsCurrentFile();
+    }
+};
+
+// The divert's line still reaches the job, and the window keeps the typed description and
+// history on screen, unsaved, rather than loading the job over them; its next save joins
+// them with the line.
+TEST_F(FundsDivertOverRefusedEdits, TheLineReachesTheJobAndTheEditsStayOnScreen)
+{
+    EXPECT_TRUE(history(3).endsWith(lineStamp() + QStringLiteral("Rcv'd $5.00 in trnsfr from Inv # 10001")))
         << history(3).toStdString();
-    EXPECT_EQ(review->txtDscrptn->text(), typedDescription);
-    EXPECT_EQ(review->txtHistory->text(), typedHistory);
-    EXPECT_TRUE(review->Loaded.RcrdChngd);
+    expectEditsOnScreen();
     // The window's watch takes the line as this station's own, not another's save to load
     // over the edits.
     EXPECT_EQ(review->Loaded.Timer1(), LoadedJob::WatchResult::Unchanged);
-    EXPECT_EQ(review->txtDscrptn->text(), typedDescription);
-    EXPECT_TRUE(review->Loaded.RcrdChngd);
+    expectEditsOnScreen();
 
     // The history shortened again, the window's save joins its edits with the line.
     review->txtHistory->setText(QStringLiteral("4/13/26 9:00 OF: Job created"));
     EXPECT_EQ(review->RecordChanges(), LoadedJob::SaveResult::Merged);
-    EXPECT_TRUE(history(3).endsWith(stamp + QStringLiteral("Rcv'd $5.00 in trnsfr from Inv # 10001")))
+    EXPECT_TRUE(history(3).endsWith(lineStamp() + QStringLiteral("Rcv'd $5.00 in trnsfr from Inv # 10001")))
         << history(3).toStdString();
     EXPECT_EQ(JobRecord::fromRecord(t.readFile(s.paths.WipFilePath).mid(2 * JobRecord::Length, JobRecord::Length))
                   .Description.trimmed(),
               typedDescription);
+}
+
+// Later changes of WipFile: another job saved on another station is no change of this
+// job, at any tick; another station's save of this job is, and is told before the job
+// is loaded over the edits.
+TEST_F(FundsDivertOverRefusedEdits, OnlyAnotherStationsSaveOfThisJobLoadsOverTheEdits)
+{
+    saveOnAnotherStation(1, QStringLiteral("DRIPS"));
+    for (int tick = 0; tick < 2; ++tick) {
+        EXPECT_EQ(review->Loaded.Timer1(), LoadedJob::WatchResult::Unchanged);
+        expectEditsOnScreen();
+    }
+    saveOnAnotherStation(2, QStringLiteral("RATTLES"));
+    EXPECT_EQ(review->Loaded.Timer1(), LoadedJob::WatchResult::Unchanged);
+    expectEditsOnScreen();
+
+    saveOnAnotherStation(3, QStringLiteral("SQUEAKS"));
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Someone else has modified the same JobRecord as you are working in."));
+    review->Timer1_Timer();
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_FALSE(review->Loaded.RcrdChngd);
+    EXPECT_EQ(review->txtDscrptn->text(), QStringLiteral("SQUEAKS"));
+    EXPECT_TRUE(history(3).endsWith(lineStamp() + QStringLiteral("Rcv'd $5.00 in trnsfr from Inv # 10001")));
 }
 
 TEST_F(FundsDialogues, ARefundIsSavedOnYesOrThroughTheEscQuestionsSaveAndOtherwiseNot)

@@ -306,6 +306,40 @@ TEST_F(ReceivingPayment, TheAppliedLineStandsAtItsPrintColumns)
     receive();
 }
 
+// A receipt's amount beyond what the applications' and receivables' 4-byte numbers hold
+// to the cent is refused on the entry line, the amount still asked; then one taken.
+TEST_F(ReceivingPayment, AnAmountTheFilesCannotHoldToTheCentIsRefused)
+{
+    receivables({});
+    pressed(Qt::Key_C);
+    typed(QStringLiteral("Okafor"));
+    const QString refusal = QStringLiteral("the file keeps amounts to the cent only up to 131,072.00");
+    t.dialogs.answer(Answer::Ok, refusal)
+        .answer(Answer::Ok, refusal)
+        .answer(Answer::Yes, QStringLiteral("cannot be found in your Accounts Receivable file"))
+        .answer(Answer::Yes, QStringLiteral("the surplus of $30.00"));
+    then([this] {
+        for (const char* amount : {"9999999.99", "131072.01+"}) {
+            SCOPED_TRACE(amount);
+            type(QString::fromLatin1(amount));
+            EXPECT_TRUE(form()->txtAmnt->text().isEmpty());
+            EXPECT_EQ(form()->EntryStep, QStringLiteral("GetAmount"));
+        }
+        type(QStringLiteral("30"));
+    });
+    then([this] {
+        EXPECT_EQ(dialogue().receipt().amountCents, 3000);
+        type(QStringLiteral("29999"));
+    });
+    typed(QStringLiteral("30"));
+    then([this] {
+        EXPECT_EQ(applications().size(), 1);
+        press(Qt::Key_Escape);
+    });
+    abortAtReady();
+    receive();
+}
+
 // "98+" at .02 works as 100.00 with 2.00 for the discount line; a ratio of 1 or below 0
 // is asked again, an empty one leaves the amount prompt open.
 TEST_F(ReceivingPayment, ADiscountedReceiptIsAppliedAtItsPseudoAmount)

@@ -215,7 +215,7 @@ TEST_F(SalesEntryWindow, SteppingThroughThePendingLines)
     key(Qt::Key_Return);
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(w.EntryPos, 11);
-    EXPECT_EQ(w.txtEnterLn->text(), QStringLiteral("OF,SMITH,0,0,0,0,0,10,5"));
+    EXPECT_EQ(w.txtEnterLn->text(), QStringLiteral("OF,SMITH,00000,0,0,0,0,10,5"));
 
     // A discount line stepped onto is a full line of nine items, whose amounts do not
     // balance: refused as such, and changed in its short form instead.
@@ -231,6 +231,89 @@ TEST_F(SalesEntryWindow, SteppingThroughThePendingLines)
     key(Qt::Key_Down);
     EXPECT_EQ(sound.beeps, 4);
     EXPECT_EQ(w.caption(), QStringLiteral("2 item(s) entered and awaiting recordation"));
+}
+
+// A line of every pay code, on invoices written with a leading zero, stepped back onto:
+// the entry box holds it as typed, the invoice in its five digits, and Enter on it
+// unchanged checks it again as an edited line and moves on to the next. A discount comes
+// back as a full line, which takes no pay code 5: refused, it stays where it is.
+TEST_F(SalesEntryWindow, EveryPendingLineSteppedOntoIsConfirmedAsItIs)
+{
+    setPassword();
+    writeJobs({Job(2107), Job(2108)});
+    writeFunds({FundsEntry("K", 2107, 100)});
+    const QString name = shortName(Job(2107));
+    struct Row {
+        QString line;                           // as typed, and as it comes back
+        std::function<void()> answersToTyping;  // what typing it asks
+        std::function<void()> answersToEnter;   // what Enter on it unchanged asks
+        bool movesOn;
+    };
+    const auto none = [] {};
+    const QList<Row> rows = {
+        {QStringLiteral("AB,%1,02107,50,0,0,50,100,1").arg(name), none, none, true},
+        {QStringLiteral("AB,%1,02108,10,0,0,0,10,2").arg(name), [this] { answerBillingDialog(); },
+         [this] { t.dialogs.answer(Answer::Ok, QStringLiteral("From here, you cannot change the entry")); }, true},
+        {QStringLiteral("AB,OKAFOR,02109,0,0,0,64.8,64.8,3"),
+         [this] {
+             t.dialogs.answer(Answer::Ok, QStringLiteral("PayCode 3 entries (designating"));
+             givePassword();
+         },
+         none, true},
+        {QStringLiteral("AB,OKAFOR,02110,0,0,0,64.8,64.8,4"),
+         [this] {
+             t.dialogs.answer(Answer::Ok, QStringLiteral("PayCode 4 entries (designating"));
+             givePassword();
+         },
+         none, true},
+        {QStringLiteral("OF,SMITH,00000,0,0,0,0,10,5"), none,
+         [this] { t.dialogs.answer(Answer::Ok, QStringLiteral("LESS THAN")); }, false},
+    };
+    frmSlsEnter& w = open(journalOf(12));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line.toStdString());
+        row.answersToTyping();
+        enter(row.line.endsWith(QStringLiteral(",5")) ? QStringLiteral("SMITH,10,5") : row.line);
+        ASSERT_EQ(t.dialogs.pending(), 0);
+    }
+    ASSERT_EQ(w.LastEntryPos, 9 + rows.size());
+    const QList<SalesSessionLine> before(w.SessionTable.begin() + 10, w.SessionTable.begin() + 10 + rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        key(Qt::Key_Up);
+    ASSERT_EQ(w.EntryPos, 10);
+
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Row& row = rows.at(i);
+        SCOPED_TRACE(row.line.toStdString());
+        EXPECT_EQ(w.txtEnterLn->text(), row.line);
+        row.answersToEnter();
+        key(Qt::Key_Return);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_EQ(w.EntryPos, 10 + i + (row.movesOn ? 1 : 0));
+        EXPECT_EQ(w.SessionTable.at(10 + i).invoice, before.at(i).invoice);
+        EXPECT_EQ(w.SessionTable.at(10 + i).payCode, before.at(i).payCode);
+        EXPECT_EQ(w.SessionTable.at(10 + i).total, before.at(i).total);
+    }
+    EXPECT_EQ(w.LastEntryPos, 9 + rows.size());
+}
+
+// A second line on an invoice written with a leading zero is the session's second entry
+// on it, and asked about as such.
+TEST_F(SalesEntryWindow, ASecondLineOnAnInvoiceWithALeadingZeroIsQuestioned)
+{
+    setPassword();
+    frmSlsEnter& w = open(journalOf(12));
+    const QString line = QStringLiteral("AB,OKAFOR,02110,0,0,0,64.8,64.8,4");
+    for (int n = 0; n < 2; ++n) {
+        t.dialogs.answer(Answer::Ok, QStringLiteral("PayCode 4 entries (designating"));
+        givePassword();
+    }
+    t.dialogs.answerOption(2, QStringLiteral("You've already made an entry during this session on invoice # '02110'"));
+    enter(line);
+    enter(line);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(w.LastEntryPos, 10);
+    EXPECT_EQ(w.EntryPos, 11);
 }
 
 // A paid line, a billed line with its billing details, a discount and an abbreviated

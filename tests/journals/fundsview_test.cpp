@@ -387,6 +387,12 @@ TEST(FundsEntryLineTest, EachStepAcceptsItsKindOfEntry)
         {"GetAmount", "0.5", {O::Accepted, QStringLiteral("txtAmnt"), QStringLiteral(".50")}},
         {"GetAmount", "40+", {O::Discounted, {}, QStringLiteral("40")}},
         {"GetAmount", "abc", {O::Refused, {}, {}}},
+        // The receipt's amount goes into the applications' and receivables' 4-byte numbers.
+        {"GetAmount", "131072", {O::Accepted, QStringLiteral("txtAmnt"), QStringLiteral("131,072.00")}},
+        {"GetAmount", "131072.01", {O::TooLarge, {}, {}}},
+        {"GetAmount", "-9999999.99", {O::TooLarge, {}, {}}},
+        {"GetAmount", "9999999.99+", {O::TooLarge, {}, {}}},
+        {"GetAppAmount", "200000", {O::TooLarge, {}, {}}},
         {"GetName", "SMITH", {O::Accepted, QStringLiteral("txtNm"), QStringLiteral("SMITH")}},
         {"GetName", "123", {O::Refused, {}, {}}},
         {"GetSerial", "4411", {O::Accepted, QStringLiteral("txtKnd"), QStringLiteral("4411")}},

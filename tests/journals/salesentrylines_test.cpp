@@ -188,6 +188,35 @@ TEST_F(FullSalesLines, ItemsAreParsedAsTypedAndThePayCodeRoundedHalfToEven)
     EXPECT_FALSE(check(QStringLiteral("AB,Smith,12345,1,2,3,4,10,40000")).accepted);
 }
 
+// An amount the journal's 4-byte numbers cannot hold to the cent is refused, whichever
+// item of a line (or a discount) it is, before any other question; 131,072.00 is taken
+// and the line goes on to its job.
+TEST_F(FullSalesLines, AnAmountTheJournalCannotHoldToTheCentIsRefused)
+{
+    const QString refusal = QStringLiteral("the file keeps amounts to the cent only up to 131,072.00");
+    for (const char* line :
+         {"AB,Smith,12345,0,0,0,9999999.99,9999999.99,1", "AB,Smith,12345,131072.01,0,0,0,131072.01,2",
+          "AB,Smith,12345,0,200000,0,0,200000,1", "AB,Smith,12345,0,0,-131072.01,0,-131072.01,1",
+          "AB,Smith,12345,0,0,0,0,131072.01,4", "Smith,9999999.99,5", "Smith,-131072.01,5"}) {
+        SCOPED_TRACE(line);
+        t.dialogs.clear();
+        t.dialogs.answer(Answer::Ok, refusal);
+        EXPECT_FALSE(check(QString::fromLatin1(line)).accepted);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_EQ(t.dialogs.transcript().size(), 1);
+    }
+    for (const char* line : {"AB,Smith,12345,0,0,0,131072,131072,2", "AB,Smith,12345,0,0,-131072,0,-131072,1"}) {
+        SCOPED_TRACE(line);
+        t.dialogs.clear();
+        t.dialogs.answerOption(2, NotFound);
+        check(QString::fromLatin1(line));
+        EXPECT_EQ(t.dialogs.pending(), 0);
+        EXPECT_EQ(t.dialogs.transcript().size(), 1);
+    }
+    t.dialogs.clear();
+    EXPECT_TRUE(check(QStringLiteral("Smith,131072,5")).accepted);
+}
+
 // The tax balance with a labour tax of 0.0775: 50 + 70 of labour make 129.30.
 TEST_F(FullSalesLines, TheTaxBalanceAllowsFiveCentsAndAsksAboutTaxExemptSales)
 {

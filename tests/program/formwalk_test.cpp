@@ -320,8 +320,14 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
         }
         SampleProgram::settle();
     }
-    // The call sheet's time frames, listed once a day is typed into its appointment box.
-    if (frmCallSheet* sheet = program->callsheets().window(1)) {
+    // The call sheet's time frames, listed once a day is typed into the appointment box
+    // of a sheet this desk may edit (into any other, nothing typed is taken).
+    frmCallSheet* editable = nullptr;
+    for (int k = 1; k <= CallsheetPageState::WindowCount && !editable; ++k)
+        if (program->callsheets().IsCallsheetEditable(k))
+            editable = program->callsheets().window(k);
+    EXPECT_NE(editable, nullptr) << "no call sheet editable here";
+    if (frmCallSheet* sheet = editable) {
         sheet->txtBox[12]->setFocus(Qt::OtherFocusReason);
         QTest::keyClicks(sheet->txtBox[12], QStringLiteral("15 TUE "));
         SampleProgram::settle();

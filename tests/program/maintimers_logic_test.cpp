@@ -2,6 +2,7 @@
 
 #include "core/station.h"
 #include "support/qt_printers.h"
+#include "support/failing_server.h"
 #include "support/test_station.h"
 
 #include <QDir>
@@ -297,6 +298,21 @@ TEST(ServerProbe, ReportsAFolderWithFilesAnEmptyOneAndAMissingOne)
     ts.writeFile(QStringLiteral("server/marker"), "x");
     EXPECT_EQ(probe.poll(ts.serverRoot()), ServerProbe::Result::HasFiles);
     EXPECT_EQ(probe.poll(ts.serverRoot() + QStringLiteral("/missing")), ServerProbe::Result::Unreachable);
+}
+
+// A server that stops answering fails the listing, whether its top level holds files
+// or none: it is never taken for a drive with nothing at its top level.
+TEST(ServerProbe, AListingThatFailsIsUnreachableNotEmpty)
+{
+    TestStation ts;
+    ServerProbe probe;
+    test::FailingServer server(ts.serverRoot(), EIO);
+    server.down = true;
+    EXPECT_EQ(probe.poll(ts.serverRoot()), ServerProbe::Result::Unreachable);
+    ts.writeFile(QStringLiteral("server/marker"), "x");
+    EXPECT_EQ(probe.poll(ts.serverRoot()), ServerProbe::Result::Unreachable);
+    server.down = false;
+    EXPECT_EQ(probe.poll(ts.serverRoot()), ServerProbe::Result::HasFiles);
 }
 
 } // namespace

@@ -11,10 +11,12 @@
 #include "platform/ui/keys.h"
 #include "shell/ui/callsheetpages.h"
 #include "program/ui/frmmdimenu.h"
+#include "program/ui/networkadvisory.h"
 #include "shell/ui/frmnarrate.h"
 #include "shell/ui/textbox.h"
 #include "jobs/ui/frmwipreview.h"
 #include "startup/ui/frmsettings.h"
+#include "support/failing_server.h"
 #include "support/qt_printers.h"
 #include "support/recording_sound.h"
 #include "support/sample_program.h"
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -376,9 +379,15 @@ TEST_F(MainTimersTest, ANetworkAdvisoryLeftOpenIsNotAskedAgainByTheNextTick)
     ts.station().ServerDrive = QStringLiteral("G:");
     timers->Timer1_Timer();
     EXPECT_EQ(host.asked, 1);
+    // Answered Yes: the outage goes on without the question.
     timers->Timer1_Timer();
-    EXPECT_EQ(host.asked, 2);
+    EXPECT_EQ(host.asked, 1);
     ts.env.dialogs = &ts.dialogs;
+}
+
+DialogReply advisoryAnswer(Answer answer)
+{
+    return DialogReply{int(answer), QString(), true};
 }
 
 TEST_F(MainTimersTest, NoAtTheNetworkAdvisoryKeepsTheUnsavedEditLocallyAndEnds)
@@ -386,7 +395,7 @@ TEST_F(MainTimersTest, NoAtTheNetworkAdvisoryKeepsTheUnsavedEditLocallyAndEnds)
     ts.station().ServerDrive = QStringLiteral("G:");
     pages.edited = true;
     pages.record = QByteArray(2192, 'r');
-    ts.dialogs.answer(Answer::No, QStringLiteral("Do you wish to continue trying?"));
+    ts.dialogs.expect(DialogKind::Custom, QStringLiteral("Do you wish to continue trying?"), advisoryAnswer(Answer::No));
     ts.dialogs.answer(Answer::Ok, QStringLiteral("CllShtFl.Rcv"));
     EXPECT_THROW(timers->Timer1_Timer(), ProgramEnded);
     EXPECT_EQ(ts.readFile(CallsheetRecoveryPath(ts.station())), pages.record);
@@ -397,26 +406,164 @@ TEST_F(MainTimersTest, NoAtTheNetworkAdvisoryKeepsTheUnsavedEditLocallyAndEnds)
         << ts.dialogs.lastText().toStdString();
 }
 
-TEST_F(MainTimersTest, CancelAtTheNetworkAdvisoryGoesOnTryingAsYesDoes)
+// Yes or Cancel: the advisory is not asked again for that outage, the caption says the
+// server is not answering and since when, and the minute's errors are not told; once
+// the server answers, the caption is the clock's again, and the next outage asks again.
+TEST_F(MainTimersTest, YesOrCancelAtTheNetworkAdvisoryGoesOnTryingQuietlyForThatOutage)
 {
-    ts.station().ServerDrive = QStringLiteral("G:");
-    pages.edited = true;
-    pages.record = QByteArray(2192, 'r');
+    Station& s = ts.station();
+    s.ServerDrive = TestStation::serverDriveLetter();
+    ts.writeFile(QStringLiteral("server/marker"), "x");
+    test::FailingServer server(ts.serverRoot(), ESTALE);
+    const QString question = QStringLiteral("Do you wish to continue trying?");
     for (const Answer answer : {Answer::Yes, Answer::Cancel}) {
         SCOPED_TRACE(int(answer));
         ts.dialogs.clear();
-        ts.dialogs.answer(answer, QStringLiteral("Do you wish to continue trying?"));
-        EXPECT_NO_THROW(timers->Timer1_Timer());
+        server.down = true;
+        ts.dialogs.expect(DialogKind::Custom, question, advisoryAnswer(answer));
+        seconds(1);
+        // The tick that found the server away.
+        const QDateTime wentAway = ts.clock.now();
         EXPECT_EQ(ts.dialogs.pending(), 0);
         ASSERT_EQ(ts.dialogs.transcript().size(), 1);
         EXPECT_EQ(ts.dialogs.transcript().first().title, QStringLiteral("Network Advisory"));
+        EXPECT_EQ(timers->ServerAwaySince, wentAway);
+        pages.edited = true;
+        seconds(90);
+        EXPECT_EQ(ts.dialogs.transcript().size(), 1) << ts.dialogs.lastText().toStdString();
+        EXPECT_EQ(caption(), ServerAwayCaption(ts.clock.now(), s.ServerDrive, wentAway));
+        EXPECT_TRUE(caption().contains(QStringLiteral("fileServer is not answering, since ")));
         EXPECT_TRUE(pages.edited);
+        EXPECT_EQ(pages.saves, 0);
+
+        server.down = false;
+        seconds(2);
+        EXPECT_FALSE(timers->ServerAwaySince.isValid());
+        EXPECT_FALSE(caption().contains(QStringLiteral("not answering"))) << caption().toStdString();
+        // The edit typed meanwhile is saved by the timed save.
+        seconds(31);
+        EXPECT_FALSE(pages.edited);
+        pages.saves = 0;
     }
-    // The next tick asks again.
-    ts.dialogs.clear();
-    ts.dialogs.answer(Answer::Yes, QStringLiteral("Do you wish to continue trying?"));
+}
+
+// A dialog host that keeps the advisory up while the ticks run and the server comes
+// back, as a clerk away from the screen does.
+class AdvisoryLeftUp : public DialogHost {
+public:
+    std::function<void()> meanwhile;
+    int asked = 0;
+    bool closedByItself = false;
+    DialogReply ask(const DialogRequest& request) override
+    {
+        ++asked;
+        auto* timers = qobject_cast<MainTimers*>(request.owner);
+        if (request.name != NetworkAdvisoryName || !timers)
+            return DialogReply{int(Answer::Ok), QString(), true};
+        const QMetaObject::Connection c =
+            QObject::connect(timers, &MainTimers::serverAnswered, [this] { closedByItself = true; });
+        for (int i = 0; i < 20 && !closedByItself; ++i)
+            meanwhile();
+        QObject::disconnect(c);
+        return closedByItself ? DialogReply{int(Answer::None), QString(), false}
+                              : DialogReply{int(Answer::Yes), QString(), true};
+    }
+};
+
+TEST_F(MainTimersTest, AnAdvisoryStillUpWhenTheServerAnswersClosesByItself)
+{
+    ts.station().ServerDrive = TestStation::serverDriveLetter();
+    ts.writeFile(QStringLiteral("server/marker"), "x");
+    test::FailingServer server(ts.serverRoot(), EIO);
+    AdvisoryLeftUp host;
+    int ticks = 0;
+    host.meanwhile = [&] {
+        if (++ticks == 5)
+            server.down = false;
+        timers->Timer1_Timer();
+    };
+    ts.env.dialogs = &host;
+    server.down = true;
     timers->Timer1_Timer();
-    EXPECT_EQ(ts.dialogs.transcript().size(), 1);
+    ts.env.dialogs = &ts.dialogs;
+    EXPECT_EQ(host.asked, 1);
+    EXPECT_TRUE(host.closedByItself);
+    EXPECT_FALSE(timers->ServerAwaySince.isValid());
+    // The next outage asks again.
+    server.down = true;
+    ts.dialogs.expect(DialogKind::Custom, QStringLiteral("Do you wish to continue trying?"), advisoryAnswer(Answer::Yes));
+    timers->Timer1_Timer();
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+// The program's box over the tick that asked it: that tick's timer stands still while it
+// waits, and the box has the timers look at the server itself.
+class AdvisoryBoxHost : public DialogHost {
+public:
+    DialogReply reply;
+    int asked = 0;
+    DialogReply ask(const DialogRequest& request) override
+    {
+        ++asked;
+        reply = AskNetworkAdvisoryForm(request);
+        return reply;
+    }
+};
+
+TEST_F(MainTimersTest, TheProgramsAdvisoryBoxClosesByItselfOnceTheServerAnswers)
+{
+    ts.station().ServerDrive = TestStation::serverDriveLetter();
+    ts.writeFile(QStringLiteral("server/marker"), "x");
+    test::FailingServer server(ts.serverRoot(), ESTALE);
+    AdvisoryBoxHost host;
+    ts.env.dialogs = &host;
+    server.down = true;
+    // The server answers again once the box stands.
+    QTimer::singleShot(0, [&server] { server.down = false; });
+    timers->Timer1_Timer();
+    ts.env.dialogs = &ts.dialogs;
+    EXPECT_EQ(host.asked, 1);
+    EXPECT_EQ(Answer(host.reply.button), Answer::None);
+    EXPECT_FALSE(timers->ServerAwaySince.isValid());
+}
+
+// The box itself, with real key presses: each underlined letter chooses its button,
+// Escape chooses Cancel, a key that names no button chooses none, and the box closes
+// by itself once the timers find the server answering.
+TEST_F(MainTimersTest, TheAdvisorysKeysChooseTheButtonTheyNameOrNone)
+{
+    DialogRequest request;
+    request.kind = DialogKind::Custom;
+    request.name = NetworkAdvisoryName;
+    request.title = QStringLiteral("Network Advisory");
+    request.text = QStringLiteral("Timed out ...  Do you wish to continue trying?");
+    request.buttons = Buttons::YesNoCancel;
+    request.owner = timers;
+    const auto pressing = [&](std::vector<int> keys, bool thenServerAnswers = false) {
+        QTimer::singleShot(0, [keys, thenServerAnswers, this] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            for (int key : keys) {
+                QTest::keyClick(box, Qt::Key(key));
+                if (!box->isVisible())
+                    return;
+            }
+            if (thenServerAnswers)
+                emit timers->serverAnswered();
+            else if (box->isVisible())
+                box->findChild<QPushButton*>(QStringLiteral("cmdYes"))->click();
+        });
+        return AskNetworkAdvisoryForm(request);
+    };
+    EXPECT_EQ(Answer(pressing({Qt::Key_N}).button), Answer::No);
+    EXPECT_EQ(Answer(pressing({Qt::Key_Y}).button), Answer::Yes);
+    EXPECT_EQ(Answer(pressing({Qt::Key_C}).button), Answer::Cancel);
+    EXPECT_EQ(Answer(pressing({Qt::Key_Escape}).button), Answer::Cancel);
+    // Keys that name no button leave the box up; the Yes button then answers.
+    EXPECT_EQ(Answer(pressing({Qt::Key_B, Qt::Key_M, Qt::Key_1}).button), Answer::Yes);
+    const DialogReply closed = pressing({Qt::Key_X}, true);
+    EXPECT_EQ(Answer(closed.button), Answer::None);
+    EXPECT_FALSE(closed.accepted);
 }
 
 TEST_F(MainTimersTest, ANetworkSettingsChangeIsReadAgain)

@@ -3,12 +3,16 @@
 // sample installation: the program goes on, what was typed meanwhile stays on screen
 // and is saved once the server is back.
 
+#include "support/failing_server.h"
 #include "support/sample_program.h"
 
+#include "callsheets/callsheetrecovery.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "core/station.h"
 #include "files/callsheetfile.h"
+#include "platform/ending.h"
+#include "program/ui/maintimers.h"
 #include "startup/settings.h"
 
 #include <QApplication>
@@ -121,6 +125,140 @@ TEST_F(ServerOutage, AHalfTypedSheetSavedWhileTheServerIsAwayStaysOnScreenAndIsS
     EXPECT_FALSE(p.callsheets().page.CallsheetEdited) << "the sheet was not saved once the server was back";
     EXPECT_EQ(callsheetSlotsHolding(*p.station, "9 MAIN GATE STICKS").size(), 1);
     EXPECT_EQ(callsheetSlotsHolding(*p.station, "HARLOW, JO").size(), 1);
+}
+
+// No at the advisory ends the program and says where the edit is kept; the station
+// started again puts the kept sheet back on screen as an unsaved edit and saves it,
+// and the kept file goes once it is saved.
+TEST_F(ServerOutage, TheEditKeptAtANoToTheAdvisoryIsBackOnScreenAtTheNextStartAndSaved)
+{
+    // The server stays away until the ended program is gone.
+    test::FailingServer server(program->serverFolder, ESTALE);
+    {
+        SampleProgram& p = *program;
+        frmCallSheet* sheet = FreeCallsheet(p);
+        ASSERT_NE(sheet, nullptr);
+        ClickInto(sheet->txtBox[0]);
+        TypeKeys(p, QStringLiteral("pelham, ruth"));
+        ClickInto(sheet->txtBox[13]);
+        TypeKeys(p, QStringLiteral("oven door hinge"));
+        ASSERT_TRUE(p.callsheets().page.CallsheetEdited);
+
+        server.down = true;
+        p.dialogs.expect(DialogKind::Custom, QStringLiteral("Do you wish to continue trying?"),
+                         DialogReply{int(Answer::No), QString(), true});
+        p.dialogs.answer(Answer::Ok, QStringLiteral("Your edit is kept in '"));
+        EXPECT_THROW(p.timers->Timer1_Timer(), ProgramEnded);
+        EXPECT_EQ(p.dialogs.pending(), 0);
+        EXPECT_TRUE(p.dialogs.lastText().contains(QStringLiteral("LclData")
+                                                  + QDir::separator() + QStringLiteral("CllShtFl.Rcv'")))
+            << p.dialogs.lastText().toStdString();
+        ASSERT_TRUE(QFile::exists(CallsheetRecoveryPath(*p.station)));
+        EXPECT_TRUE(callsheetSlotsHolding(*p.station, "OVEN DOOR HINGE").isEmpty());
+    }
+    const QString folder = program->installFolder;
+    program->dialogs.setFallback([](const DialogRequest& request) {
+        return DialogReply{int(request.buttons == Buttons::Ok ? Answer::Ok : Answer::No), QString(), true};
+    });
+    program.reset();
+    server.down = false;
+
+    // Started again with the server answering.
+    program = std::make_unique<SampleProgram>(folder, QDateTime(OutageDay, QTime(10, 5)));
+    SampleProgram& p = *program;
+    p.dialogs.answer(Answer::Ok, QStringLiteral("is back on screen, not yet saved."));
+    ASSERT_TRUE(p.start());
+    EXPECT_EQ(p.dialogs.pending(), 0) << "the clerk was not told the sheet is back";
+    CallsheetWindowSet& windows = p.callsheets();
+    frmCallSheet* back = windows.activeWindow();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(BoxText(back->txtBox[0]), QStringLiteral("PELHAM, RUTH"));
+    EXPECT_EQ(BoxText(back->txtBox[13]), QStringLiteral("OVEN DOOR HINGE"));
+    EXPECT_TRUE(windows.page.CallsheetEdited) << "the kept sheet is not an unsaved edit";
+    EXPECT_TRUE(QFile::exists(CallsheetRecoveryPath(*p.station))) << "the kept file went before the save";
+
+    QTest::keyClick(FocusedWidget(p), Qt::Key_Escape);
+    SampleProgram::settle();
+    EXPECT_FALSE(windows.page.CallsheetEdited);
+    EXPECT_EQ(callsheetSlotsHolding(*p.station, "OVEN DOOR HINGE").size(), 1);
+    EXPECT_FALSE(QFile::exists(CallsheetRecoveryPath(*p.station))) << "the kept file stays after the save";
+    EXPECT_EQ(p.ending.endings(), 0);
+}
+
+// A kept file that is not a whole call sheet of this desk is told of and set aside,
+// never shown.
+TEST_F(ServerOutage, ADamagedOrForeignKeptFileIsToldAndSetAside)
+{
+    const QString folder = program->installFolder;
+    const QString kept = CallsheetRecoveryPath(*program->station);
+    program.reset();
+    CallsheetRecord foreign;
+    foreign.ActiveDesk = 9;
+    foreign.Status = QStringLiteral("1");
+    foreign.CustomerName = QStringLiteral("NOT OURS");
+    QByteArray foreignSlot = EncodeCallsheetRecord(foreign);
+    foreignSlot.append(QByteArray(callsheetfile::SlotLength - foreignSlot.size(), ' '));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* told;
+    } cases[] = {
+        {"short", QByteArray("half a sheet"), "it is not one call sheet"},
+        {"damaged", QByteArray(callsheetfile::SlotLength, 'r'), "it is damaged"},
+        {"foreign", foreignSlot, "it is a call sheet of another desk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        program = std::make_unique<SampleProgram>(folder, QDateTime(OutageDay, QTime(10, 5)));
+        SampleProgram& p = *program;
+        p.dialogs.answer(Answer::Ok, QStringLiteral("is not given back: ") + QString::fromLatin1(c.told));
+        ASSERT_TRUE(p.start());
+        EXPECT_EQ(p.dialogs.pending(), 0);
+        EXPECT_FALSE(p.callsheets().page.CallsheetEdited);
+        EXPECT_FALSE(QFile::exists(kept));
+        QFile aside(kept + QStringLiteral(".Bad"));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), c.bytes);
+        EXPECT_TRUE(callsheetSlotsHolding(*p.station, "NOT OURS").isEmpty());
+        program.reset();
+    }
+}
+
+// One save that fails asks once: a save asked for while its question stands (a handler
+// that ran meanwhile, as the box took the activation) is that same save and asks nothing.
+TEST_F(ServerOutage, ASaveThatFailsAsksWhetherToTryAgainOnce)
+{
+    SampleProgram& p = *program;
+    frmCallSheet* sheet = FreeCallsheet(p);
+    ASSERT_NE(sheet, nullptr);
+    ClickInto(sheet->txtBox[0]);
+    TypeKeys(p, QStringLiteral("quarles, ed"));
+    ASSERT_TRUE(p.callsheets().page.CallsheetEdited);
+    test::FailingServer server(p.serverFolder, EIO);
+    server.down = true;
+    p.dialogs.setShownAsWindows(true);
+    int asked = 0;
+    p.dialogs.setFallback([&](const DialogRequest& request) {
+        if (request.title == QStringLiteral("Network Advisory"))
+            return DialogReply{int(Answer::Yes), QString(), true};
+        if (request.text.contains(QStringLiteral("Do you wish to try again?"))) {
+            if (++asked == 1)
+                EXPECT_FALSE(p.callsheets().saveEdits());
+        } else
+            ADD_FAILURE() << "unexpected dialog: " << request.text.toStdString();
+        return DialogReply{int(Answer::No), QString(), true};
+    });
+    QTest::keyClick(FocusedWidget(p), Qt::Key_Escape);
+    SampleProgram::settle();
+    p.dialogs.setShownAsWindows(false);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(p.callsheets().page.CallsheetEdited);
+    EXPECT_EQ(p.ending.endings(), 0);
+    server.down = false;
 }
 
 TEST_F(ServerOutage, TheNetworkSettingsUnreadableWhileTheServerIsAwayFailOnlyThatReading)

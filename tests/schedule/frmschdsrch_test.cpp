@@ -308,7 +308,7 @@ TEST_F(SchdSrchFormTest, EscapeIsExitAndAPickOpensANewScheduleLineWithTheRecords
     EXPECT_TRUE(l->editing());
     EXPECT_EQ(l->CurrentLine, l->LinesShown + 1) << "a new line";
     const auto text = [l](int b) { return l->boxes[size_t(b)]->text(); };
-    EXPECT_EQ(text(frmSchdList::Inv), QStringLiteral("5001"));
+    EXPECT_EQ(text(frmSchdList::Inv), QStringLiteral("05001"));
     EXPECT_EQ(text(frmSchdList::Nm), QStringLiteral("SMITH/W     "));
     EXPECT_EQ(text(frmSchdList::Tel), QStringLiteral("555-1001    "));
     EXPECT_EQ(text(frmSchdList::City), QStringLiteral("RV "));

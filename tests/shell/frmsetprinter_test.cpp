@@ -6,6 +6,7 @@
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -116,6 +117,31 @@ TEST_F(PrinterDialogTest, TheTitlePromptBecomesTheCaptionAndEscapeCancels)
         QStringLiteral("Print the stock list"));
     EXPECT_EQ(choice, QStringLiteral("Abort"));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Okay is the dialog's default button: Enter presses it wherever the keyboard is in
+// the dialog, as shown, in the copies box or in the printer box; on Cancel, which has
+// the focus then, Enter presses Cancel.
+TEST_F(PrinterDialogTest, EnterPressesOkayUnlessCancelHasTheFocus)
+{
+    const struct {
+        const char* focus;
+        QString expected;
+    } cases[] = {{"", Laser}, {"txtQuantity", Laser}, {"cboPrinters", Laser}, {"cmdOK", Laser},
+                 {"cmdCancel", QStringLiteral("Abort")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus);
+        QFile::remove(path);
+        const QString choice = choose(QStringLiteral("PrintJobListFromMap"), true, false, [&c](frmSetPrinter& f) {
+            if (*c.focus)
+                f.findChild<QWidget*>(QString::fromLatin1(c.focus))->setFocus();
+            QApplication::processEvents();
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+            QTest::keyClick(target, Qt::Key_Return);
+        });
+        EXPECT_EQ(choice, c.expected);
+        EXPECT_EQ(QFile::exists(path), c.expected == Laser);
+    }
 }
 
 TEST_F(PrinterDialogTest, OkaySetsUpTheCurrentPrinterWithTheCopiesForTheNextDocument)

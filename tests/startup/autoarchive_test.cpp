@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -91,6 +92,31 @@ TEST(AutoArchiveReport, EachVariantReadsAsTheRunLeftIt)
               "UpdatingOthers::  Error # 76 (Path not found)\r\n");
 }
 
+// A step's stand-in for the dialogs keeps what would be shown for the report, answers as
+// Enter on the box would, and lets no open ask whether to try again (its default Yes
+// would try for ever while the server is away): the open fails its step at once. The
+// station's own dialogs come back after it.
+TEST(AutoArchiveReportDialogsTest, KeepWhatWouldBeShownAndLetNoOpenAsk)
+{
+    TestStation t;
+    Station& s = t.station();
+    s.catalogue.setMainWindowUp();
+    DialogHost* own = s.env.dialogs;
+    ASSERT_TRUE(QDir(t.netDataFolder()).removeRecursively());
+    QString lines;
+    {
+        AutoArchiveReportDialogs report(s);
+        EXPECT_EQ(s.env.dialogs->message(QStringLiteral("Proceed?"), Buttons::YesNoCancel, Icon::None, QString(), 1),
+                  Answer::No);
+        EXPECT_THROW(s.catalogue.OpenJobsCurrentFile(false), OpenFailure);
+        s.env.dialogs->tell(QStringLiteral("Told"));
+        lines = report.noteLines(QStringLiteral("Within X:  "));
+    }
+    EXPECT_EQ(lines, QStringLiteral("Within X:  Proceed?\r\nWithin X:  Told\r\n"));
+    EXPECT_EQ(s.env.dialogs, own);
+    EXPECT_TRUE(t.dialogs.transcript().isEmpty());
+}
+
 TEST(AutoArchiveBackupCheck, TheStampsAgeInTenthsOfHoursChoosesTheBox)
 {
     const QDateTime now(QDate(2026, 12, 21), QTime(0, 30, 20));
@@ -142,7 +168,6 @@ public:
     void showFirstCallsheetPage() override {}
     void checkCallsheetAlarms() override {}
     void colorActiveCallsheetWindow() override {}
-    void archiveCallsheets() override { note_("callsheets"); }
     void colorAllCallsheetWindows() override { note_("colours"); }
 
 private:
@@ -190,6 +215,7 @@ protected:
             // The question about a stale notice is answered Yes.
             return DialogReply{int(r.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok), QString(), true};
         });
+        entries.archiveCallsheets = step("callsheets");
         entries.archiveScheduleList = step("schedule");
         entries.purgeReceivables = step("receivables");
         entries.purgeParts = step("parts");
@@ -236,12 +262,7 @@ protected:
     MainTimers* timersB = nullptr;
     AutoArchiveEntries entries;
     QStringList ran;
-    RecordingPages pages{[this](const QString& what) {
-        if (what == "callsheets")
-            step(what)();
-        else
-            ran << what;
-    }};
+    RecordingPages pages{[this](const QString& what) { ran << what; }};
     QStringList captions;
     QList<QByteArray> noticeSeen;
     QList<bool> flagSeen;
@@ -386,6 +407,7 @@ TEST_F(AutoArchiveRun, AStepThatThrowsIsNotedUnderItsNameAndTheRunGoesOn)
         const char* step;
         QString line;
     } cases[] = {
+        {"callsheets", "Callsheets:  Error # 76 (Path not found)\r\n"},
         {"schedule", "ScheduleList:  Error # 76 (Path not found)\r\n"},
         {"receivables", "A/R File:  Error # 76 (Path not found)\r\n"},
         {"parts", "PartsProcess:  Error # 76 (Path not found)\r\n"},
@@ -399,7 +421,9 @@ TEST_F(AutoArchiveRun, AStepThatThrowsIsNotedUnderItsNameAndTheRunGoesOn)
         ran.clear();
         asked.clear();
         const QString step = QLatin1String(c.step);
-        if (step == "schedule")
+        if (step == "callsheets")
+            entries.archiveCallsheets = failing(step);
+        else if (step == "schedule")
             entries.archiveScheduleList = failing(step);
         else if (step == "receivables")
             entries.purgeReceivables = failing(step);

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/station.h"
+#include "support/failing_server.h"
 #include "support/test_station.h"
 
 #include <QDir>
@@ -320,6 +321,39 @@ TEST_F(EssentialsTest, AMissingServerFolderOffersTheSettingsFormOrTheEnd)
         t.dialogs.answerOption(option, text);
         EXPECT_THROW(AreEssentialPathsThere(*s), ProgramEnded);
     }
+}
+
+// Once the main window is up nothing here ends the program: Terminate or Escape fails
+// the one operation that looked, and the station keeps its server.
+TEST_F(EssentialsTest, OnceTheMainWindowIsUpAMissingServerFolderFailsTheOperationOnly)
+{
+    s->catalogue.setMainWindowUp();
+    QDir(t.emailFolder()).removeRecursively();
+    for (const int option : {2, 0}) {
+        SCOPED_TRACE(option);
+        t.dialogs.answerOption(option, QStringLiteral("we expect but cannot find the path '") + t.emailFolder());
+        EXPECT_THROW(AreEssentialPathsThere(*s), OpenFailure);
+        EXPECT_EQ(s->ServerDrive, QStringLiteral("F:"));
+        EXPECT_EQ(t.dialogs.pending(), 0);
+    }
+    EXPECT_EQ(t.ending.endings(), 0);
+}
+
+// A server that does not answer is asked about as an open asks, and No fails the one
+// operation: it is never taken for a server without its folders or its settings.
+TEST_F(EssentialsTest, OnceTheMainWindowIsUpAServerNotAnsweringIsAskedAboutAndNoFailsTheOperation)
+{
+    s->catalogue.setMainWindowUp();
+    test::FailingServer server(t.serverRoot(), ESTALE);
+    server.down = true;
+    t.dialogs.answer(Answer::No, QStringLiteral("Do you wish to try again?"));
+    EXPECT_THROW(AreEssentialPathsThere(*s), OpenFailure);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().size(), 1) << t.dialogs.lastText().toStdString();
+    EXPECT_EQ(s->ServerDrive, QStringLiteral("F:"));
+    EXPECT_EQ(t.ending.endings(), 0);
+    server.down = false;
+    EXPECT_TRUE(AreEssentialPathsThere(*s));
 }
 
 TEST_F(EssentialsTest, AnUnconfiguredServerDriveIsASetupProblem)

@@ -12,6 +12,7 @@
 #include "platform/ui/form.h"
 #include "support/caption_fit.h"
 #include "support/qt_printers.h"
+#include "support/failing_server.h"
 #include "support/test_station.h"
 
 #include <QAction>
@@ -400,6 +401,32 @@ TEST_F(SettingsFormTest, ClosingWithoutANetworkSettingsFileEndsTheProgram)
     t.dialogs.answer(Answer::Cancel, QStringLiteral("You need to save valid information"));
     EXPECT_THROW(escape(), ProgramEnded);
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// Once the main window is up closing the form ends nothing: with the file out of reach it
+// is not taken for missing, and with the file truly missing Cancel leaves the form.
+TEST_F(SettingsFormTest, OnceTheMainWindowIsUpClosingTheFormEndsNothing)
+{
+    s.catalogue.setMainWindowUp();
+    open();
+    {
+        test::FailingServer server(t.serverRoot(), ESTALE);
+        server.down = true;
+        EXPECT_NO_THROW(escape());
+        EXPECT_EQ(t.dialogs.pending(), 0);
+    }
+    EXPECT_EQ(t.ending.endings(), 0);
+
+    QFile::remove(s.paths.NetSttngPath);
+    s.net.NetValuesLoaded = false;
+    open();
+    t.dialogs.answer(Answer::Cancel, QStringLiteral("You need to save valid information"));
+    EXPECT_NO_THROW(escape());
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible()) << "Cancel left the form";
+    EXPECT_NO_THROW(form->close());
+    EXPECT_EQ(t.ending.endings(), 0);
 }
 
 TEST_F(SettingsFormTest, EveryNetworkSaveAsksForThePasswordAlsoAfterItShowedTheAccount)

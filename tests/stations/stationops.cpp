@@ -11,6 +11,7 @@
 #include "core/filenames.h"
 #include "platform/cp1252.h"
 #include "core/filelock.h"
+#include "core/fileset.h"
 #include "core/records.h"
 #include "core/text.h"
 #include "platform/clock.h"
@@ -925,7 +926,8 @@ QString markJobsRecordedToSales(StationDriver& d, const QString&)
 // read, one with room beside it: a number between its neighbours', so the change is
 // one the file's order allowed when it was read. The last job only moves down: a
 // number above it may be one InvLog has handed to a job being made. The job is named
-// in the line by its customer name, which no other operation changes.
+// in the line by its customer name, which no other operation changes. Now and then the
+// clerk types the job's own number, which is no change.
 QString renumberJob(StationDriver& d, const QString&)
 {
     Station& station = d.process.station();
@@ -934,6 +936,13 @@ QString renumberJob(StationDriver& d, const QString&)
     const auto numberAt = [&jobs](qint64 slot) {
         return qFromLittleEndian<qint32>(jobs.constData() + (slot - 1) * JobRecord::Length);
     };
+    if (!d.broken && count > 0 && d.below(8) == 0) {
+        const qint64 slot = 1 + d.below(int(count));
+        const JobRecord job = JobRecord::fromRecord(jobs.mid((slot - 1) * JobRecord::Length, JobRecord::Length));
+        if (!ChangeJobInvoiceNumber(station, slot, job.InvoiceNumber, job.InvoiceNumber).isEmpty())
+            return {};
+        return QStringLiteral("renumber-same %1 %2").arg(job.InvoiceNumber).arg(TrimBlanks(job.CustomerName).simplified());
+    }
     std::vector<std::pair<qint64, std::pair<qint32, qint32>>> roomy;  // slot, numbers it may take
     for (qint64 slot = 1; slot <= count; ++slot) {
         const qint32 low = slot > 1 ? numberAt(slot - 1) + 1 : FirstJobInvoice;
@@ -961,8 +970,14 @@ QString renumberJob(StationDriver& d, const QString&)
         changed.History =
             HistoryWithNewLine(station, changed.History, NumberChangeHistoryText(job.InvoiceNumber, wanted));
         WriteJobRecord(station.catalogue, slot, changed);
-    } else if (!ChangeJobInvoiceNumber(station, slot, job.InvoiceNumber, wanted).isEmpty()) {
-        return {};
+    } else {
+        try {
+            if (!ChangeJobInvoiceNumber(station, slot, job.InvoiceNumber, wanted).isEmpty())
+                return {};
+        } catch (const FileSetLeftToFinish&) {
+            // The server went away between the renames: the change stands, and the
+            // next opening of the job files finishes it.
+        }
     }
     // The window then brings the station's index of invoice numbers up to date; when
     // that index is busy the change still stands (the window tells the error).
@@ -2365,9 +2380,10 @@ QString reduceFundsArea(StationDriver& d, const QString&)
 
 // The nightly auto-archive at this station while the others write: its notice posted
 // only where none stands (named by the tag while it posts, as the notice operations'
-// are), the call sheet, schedule, receivables, parts and job archives run unattended,
-// the customer database copied to the other stations and the notice withdrawn. A run
-// that finds another station's notice does nothing.
+// are), the call sheet, schedule, receivables, parts and job archives run unattended
+// (the call sheets and the jobs through the run's own steps, which ask nothing), the
+// customer database copied to the other stations and the notice withdrawn. A run that
+// finds another station's notice does nothing.
 QString runAutoArchive(StationDriver& d, const QString& tag)
 {
     Station& station = d.process.station();
@@ -2376,21 +2392,25 @@ QString runAutoArchive(StationDriver& d, const QString& tag)
     const auto restore = qScopeGuard([&station, name] { station.local.StationName = name; });
     NoteIntent(d, "notice", tag);
     bool ran = false;
+    QString note;
     AutoArchiveSteps steps;
     steps.archiveCallsheets = [&] {
         ran = true;
-        archiveCallsheets(d, tag);
+        note += ArchiveCallsheetsUnattended(station, false).note;
     };
     steps.archiveScheduleList = [&] { archiveSchedule(d, tag); };
     steps.purgeReceivables = [&] { purgeReceivables(d, tag); };
     steps.purgeParts = [&] { purgeParts(d, tag); };
-    steps.archiveJobs = [&] { archiveJobs(d, tag); };
+    steps.archiveJobs = [&] {
+        // A job recorded to the sales journal first, so that the run has one to move.
+        setJobRecordedToSales(d, tag);
+        note += ArchiveJobsUnattended(station, false).note;
+    };
     steps.copyToStations = [&station](QString& successes, QString& failures, QString& note) {
         copyCstmrDbaseToOthers(station, successes, failures, note);
     };
     steps.endRun = [&station] { EndCstmrDbaseCopy(station, {}); };
     steps.realNow = [] { return QDateTime::currentDateTimeUtc(); };
-    QString note;
     RunAutoArchive(station, note, steps);
     if (!ran)
         return {};

@@ -162,6 +162,7 @@ struct Acknowledged {
     };
     std::vector<LabelRun> labelRuns;
     std::map<QString, std::vector<std::pair<qint32, qint32>>> renumbers;  // job's customer -> old, new
+    std::set<QString> renumberedToOwn;  // the customers of jobs whose own number was typed as their new one
     struct SalesMark {
         int group, first, last;
     };
@@ -312,6 +313,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
                 acks.labelRuns.push_back({i, e[1], e[2].toInt(), e[3] == QLatin1String("replace")});
             else if (op == QLatin1String("renumber") && e.size() >= 4)
                 acks.renumbers[e.mid(3).join(QLatin1Char(' '))].emplace_back(e[1].toInt(), e[2].toInt());
+            else if (op == QLatin1String("renumber-same") && e.size() >= 3)
+                acks.renumberedToOwn.insert(e.mid(2).join(QLatin1Char(' ')));
             else if (op == QLatin1String("salesmark") && e.size() == 5)
                 acks.salesMarks.push_back({e[1].toInt(), e[2].toInt(), e[3].toInt()});
             else if (op == QLatin1String("mail") && e.size() == 4)
@@ -777,6 +780,19 @@ std::map<QString, StoredJob> checkJobs(Station& reader, const Acknowledged& acks
             if (!reached.count(job.number))
                 report.add(&VerifyReport::lost, QStringLiteral("job of %1 holds %2: its change from %3 to %4 is lost")
                                                     .arg(customer).arg(job.number).arg(from).arg(to));
+        }
+    }
+
+    // A job's own number typed as its new one is no change: no line says it changed.
+    for (const QString& customer : acks.renumberedToOwn) {
+        const auto found = jobs.find(customer);
+        if (found == jobs.end())
+            continue;
+        for (const QString& line : TrimBlanks(found->second.history).split(QStringLiteral("\r\n"))) {
+            const QRegularExpressionMatch m = changeLine.match(TrimBlanks(line));
+            if (m.hasMatch() && m.captured(1) == m.captured(2))
+                report.add(&VerifyReport::duplicated, QStringLiteral("job of %1 holds \"%2\": a change to its own number was written")
+                                                          .arg(customer, TrimBlanks(line)));
         }
     }
 
@@ -1293,9 +1309,23 @@ void checkJobScheduleLines(const QString& path, const Acknowledged& acks, const 
     for (const auto& [number, created] : acks.newJobs)
         if (const StoredJob* job = madeJob(jobs, created.first))
             jobOfTag[created.first] = job;
+    // The numbers a line of a job may hold: each job's, and the one a change it never
+    // acknowledged started from (a station killed in the change's set).
+    std::set<qint32> held;
+    for (const auto& [customer, job] : jobs) {
+        held.insert(job.number);
+        for (const QString& text : TrimBlanks(job.history).split(QStringLiteral("\r\n")))
+            if (const QRegularExpressionMatch m = changeLine.match(TrimBlanks(text)); m.hasMatch())
+                held.insert(m.captured(1).toInt());
+    }
     const QByteArray bytes = readAll(path);
     for (qsizetype at = 0; at + SchdListEntry::Length <= bytes.size(); at += SchdListEntry::Length) {
         const SchdListEntry line = SchdListEntry::fromRecord(bytes.mid(at, SchdListEntry::Length));
+        // A line under a job number (the run's own lines carry none) belongs to a job: a
+        // job creation that failed or was stopped before its job record takes its line out.
+        if (line.InvoiceNumber != 0 && !held.count(line.InvoiceNumber))
+            report.add(&VerifyReport::lost, QStringLiteral("schedule line %1 holds %2, which no job holds")
+                                                .arg(TrimBlanks(line.Telephone)).arg(line.InvoiceNumber));
         const auto found = jobOfTag.find(TrimBlanks(line.Telephone));
         if (found == jobOfTag.end() || line.InvoiceNumber == found->second->number)
             continue;

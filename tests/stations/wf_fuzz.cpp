@@ -1699,6 +1699,42 @@ const std::vector<Reader>& readers()
                  QFileInfo(f.s.paths.POListPath).size() % polist::POListLength != 0)
                  std::abort();
          }},
+        // A new job's schedule entries kept to be taken out again (jobs 500 to 502 on
+        // file, one number no job holds, one taken by another job): whatever a file of
+        // bytes holds is taken out or dropped, the file gone after, the schedule list
+        // whole.
+        {"kept schedule take-backs",
+         [](FuzzStation&) {
+             QByteArray kept;
+             for (const auto& [invoice, kind] : {std::pair{500, pendingschedule::UnlessTheJobStands},
+                                                 std::pair{777, pendingschedule::UnlessTheJobStands},
+                                                 std::pair{501, pendingschedule::WhateverJobStands}}) {
+                 SchdListEntry entry;
+                 entry.InvoiceNumber = invoice;
+                 entry.Name = QStringLiteral("KEPT %1").arg(invoice);
+                 kept += PendingScheduleTakeBack{invoice, kind, entry.toRecord()}.toRecord();
+             }
+             return QList<QByteArray>{kept};
+         },
+         [](FuzzStation& f, const QByteArray& bytes) {
+             const bool plain = nextPlacement == Placement::Bytes && bytes.size() <= 1 << 20;
+             const QString path = PendingScheduleTakeBackPath(f.s.paths.NewJobPndPath);
+             writeBytes(path, bytes);
+             writeBytes(f.s.paths.WipFilePath, wipFile());
+             SchdListEntry standing;
+             standing.InvoiceNumber = 502;
+             standing.Name = QStringLiteral("STANDING");
+             writeBytes(f.s.paths.SchdListPath, standing.toRecord());
+             int left = 0;
+             for (int call = 0; call < (1 << 20) / pendingschedule::RecordLength && (left = FinishPendingJobSteps(f.s)) > 0;
+                  ++call) {
+             }
+             if (plain && (left != 0 || QFileInfo::exists(path)))
+                 std::abort();
+             const QByteArray list = readWholeFile(f.s.paths.SchdListPath);
+             if (list.size() % SchdListEntry::Length != 0)
+                 std::abort();
+         }},
         {"job creation files",
          [](FuzzStation&) {
              // InvLog, then POList, then JbsCrtdQ, each behind its length; JbsCrtdQ

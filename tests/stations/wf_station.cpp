@@ -397,6 +397,19 @@ private:
     std::vector<QByteArray> names_;
 };
 
+// What each station killed does first when started again (its minute's tick, its next
+// job creation): a job creation it was stopped in finishes what it kept, the schedule
+// entry of a job whose record never stood taken out again. The folder is verified as
+// the stations would leave it.
+void finishKeptJobRecords(const WorkFolder& work, int stations, int round)
+{
+    for (int i = 0; i < stations; ++i) {
+        StationProcess again(work, i, std::uint64_t(round));
+        for (int tries = 0; tries < 50 && wf::FinishPendingJobSteps(again.station()) > 0; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 int runCrash(const Options& o, Aim aim = Aim::Anywhere)
 {
     if (!freshWorkFolder(o.work))
@@ -471,6 +484,7 @@ int runCrash(const Options& o, Aim aim = Aim::Anywhere)
                 total.add(&VerifyReport::unreadable, QStringLiteral("round %1: a station ended before its kill").arg(round));
         }
         kills += now;
+        finishKeptJobRecords(work, now, round);
         const VerifyReport report = VerifyWorkFolder(work, o.stations);
         if (!report.clean()) {
             std::printf("after round %d (%d kills%s%s):\n", round, kills, race >= 0 ? ", race on " : "",
@@ -513,12 +527,11 @@ int runOneStation(const QStringList& args)
     if (outage)
         driver.process.station().catalogue.setMainWindowUp();
     driver.run(args[5].toInt(), args[6].toInt());
-    // As the program's minute timer does once the server is back: what a job created
-    // during an outage could not write yet is written before the station stops.
-    if (outage) {
-        for (int tries = 0; tries < 600 && wf::FinishPendingJobSteps(driver.process.station()) > 0; ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    // As the program's minute timer does once the server is back (or the files another
+    // station held are free): what a job creation could not write or take out yet is
+    // done before the station stops.
+    for (int tries = 0; tries < 600 && wf::FinishPendingJobSteps(driver.process.station()) > 0; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (outage && driver.endings > 0) {
         std::fprintf(stderr, "station %d: %d operations ended the program during the outages\n",
                      driver.process.index(), driver.endings);

@@ -50,9 +50,10 @@ void TemporaryDeskReassignment(CallsheetWindowSet& windows)
         station.local.StationName = GetStationName(station.stations, initials);
     } else {
         dialogs.tell(QStringLiteral("Reverting back to permanent desk assignment."));
-        minutes = 0;
-        // The local settings hold the station's own name.
+        // The local settings hold the station's own name. When they cannot be read now
+        // (the server away), the temporary desk stays.
         GetLocalValues(station);
+        minutes = 0;
     }
     windows.deskAssignmentChanged();
 }

@@ -284,12 +284,10 @@ void UpDateCllshtDsply(CallsheetWindowSet& windows, bool FileAlreadyOpen)
     int newCount = 0;
     try {
         newCount = CountCallsheetSlots(files.lengthOf(callsheetfile::FileNumber));
-    } catch (const FileError& e) {
-        if (!FileAlreadyOpen)
-            return;
-        station.env.dialogs->tell(CriticalCallsheetFileText(e.number(), station.paths.CllShtFlPath),
-                                  Icon::Exclamation, CriticalFileTitle);
-        station.env.ending->endProgram();
+    } catch (const FileError&) {
+        // Inside a save the failure is the save's: it tells it and keeps the edit on screen.
+        if (FileAlreadyOpen)
+            throw;
         return;
     }
 

@@ -1,5 +1,7 @@
 #include "callsheets/ui/callsheetsaving.h"
 
+#include "callsheets/callsheetrecovery.h"
+
 #include "callsheets/ui/callsheetrefresh.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
@@ -203,6 +205,16 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
 
     if (SaveRefusedInBackupView(station))
         return false;
+    // A save asked for while this one writes (from a handler that runs while its question
+    // stands) is this save: one failure asks once. The deLete option's own save above
+    // comes before.
+    if (page.CallsheetSaving)
+        return false;
+    page.CallsheetSaving = true;
+    const struct SavingMark {
+        bool& flag;
+        ~SavingMark() { flag = false; }
+    } saving{page.CallsheetSaving};
     QString point = QStringLiteral("4");
     try {
         SavingSection section(windows);
@@ -244,6 +256,11 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
         if (isNew) {
             page.CallsheetCount = number;
             w->setCaption(CallsheetCaption(number));
+            // The edit given back from the kept file is in the call sheet file now.
+            if (page.KeptCallsheetShown) {
+                RemoveKeptCallsheet(station);
+                page.KeptCallsheetShown = false;
+            }
         }
         page.CallsheetEdited = false;
         renewSnapshot(windows, *w, record);
@@ -262,6 +279,8 @@ bool WriteFormToFile(CallsheetWindowSet& windows)
         return false;
     }
 
+    // The write is over: what the advisories' handlers save is a save of its own.
+    page.CallsheetSaving = false;
     windows.checkCallsheetAlarms();
     showAdvisories(windows);
     return true;

@@ -11,8 +11,11 @@
 #include "shell/ui/mainwindow.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTextCursor>
 
 namespace wf {
@@ -381,6 +384,45 @@ void FilterCallsheetKeyPress(frmCallSheet& w, int& KeyAscii)
         return;
     }
     main.MhState3->setValue(true);
+}
+
+QString NotEditableSheetNotice(int sheetNumber, const QString& otherDesk, const QString& statusCode)
+{
+    const QString sheet = sheetNumber > 0 ? QStringLiteral("Call Sheet # ") + QString::number(sheetNumber)
+                                          : QStringLiteral("This call sheet");
+    if (!otherDesk.isEmpty())
+        return sheet + QStringLiteral(" is ") + otherDesk
+               + QStringLiteral(" sheet: it is typed in at that desk, and nothing typed here is taken.");
+    static const QHash<QString, QString> statuses = {{QStringLiteral("2"), QStringLiteral("Hibernate")},
+                                                     {QStringLiteral("3"), QStringLiteral("Delete")},
+                                                     {QStringLiteral("4"), QStringLiteral("Job/Sale")}};
+    return sheet + QStringLiteral(" is this desk's sheet, marked ")
+           + statuses.value(statusCode, QStringLiteral("done"))
+           + QStringLiteral(": nothing typed into it is taken until it is Current again.");
+}
+
+bool RefuseKeyOnSheetNotEditable(frmCallSheet& w, int KeyAscii)
+{
+    CallsheetWindowSet& windows = w.windowSet();
+    if (KeyAscii <= 32 || KeyAscii == 127 || windows.IsCallsheetEditable(w.number()))
+        return false;
+    // Only what is aimed at the sheet's boxes: the lists and options keep their keys.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != &w && focus != static_cast<QWidget*>(w.cmdMoreInfo) && w.txtBox.indexOf(focus) < 0 && w.txtTelSffx.indexOf(focus) < 0)
+        return false;
+    Sound::Beep();
+    const qint16 desk = windows.GetCallsheetActiveDesk(w.number());
+    const QString otherDesk = desk == windows.StationNumber() ? QString()
+                              : desk > 0                      ? windows.StationDeskCaption(desk)
+                                                              : w.Options[1]->text();
+    const QString notice =
+        NotEditableSheetNotice(windows.GetCallsheetNumberOfWindow(w.number()), otherDesk,
+                               windows.GetCallsheetStatusCode(w.number()));
+    if (notice != windows.NotEditableToldNotice) {
+        windows.NotEditableToldNotice = notice;
+        windows.main().ShowStatusNotice(notice);
+    }
+    return true;
 }
 
 void AppendUpperCaseEntry(TextBox& box, const QString& text)

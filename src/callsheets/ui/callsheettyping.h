@@ -18,6 +18,14 @@ void InstallCallsheetTyping(CallsheetWindowSet& windows);
 // becomes the Enter marker, letters are upper-cased while the upper-case state is
 // on, and a printable character typed into a full box overtypes.
 void FilterCallsheetKeyPress(frmCallSheet& window, int& KeyAscii);
+// A character typed into a sheet that is not editable at this desk (the keyboard
+// is then on its more-info button) goes into no box: it beeps, and the status line
+// says whose sheet it is, once for each sheet. True when the key was so refused.
+bool RefuseKeyOnSheetNotEditable(frmCallSheet& window, int KeyAscii);
+// The status line's notice of a sheet that is not editable here: the sheet (0 for an
+// unassigned window), the desk caption of another desk ("Bob's", empty when the
+// sheet is this desk's) and the sheet's status code.
+QString NotEditableSheetNotice(int sheetNumber, const QString& otherDesk, const QString& statusCode);
 
 // Puts the trimmed, upper-cased text into the box, after its own text and "/" when
 // it holds some.

@@ -224,9 +224,24 @@ void CallsheetWindowSet::giveFocus(int number)
 void CallsheetWindowSet::LoadCallsheetPage(bool FileIsOpen)
 {
     Catalogue& files = station_.catalogue;
-    page.CallsheetsLoading = true;
     if (!FileIsOpen)
         files.OpenCallsheetFile(false);
+    page.CallsheetsLoading = true;
+    // A load that fails (the clerk chose not to disregard a failure) gives back the file
+    // it opened and leaves the windows to the clerk again.
+    struct LoadEnd {
+        CallsheetWindowSet& set;
+        bool closeFile;
+        bool finished = false;
+        ~LoadEnd()
+        {
+            if (finished)
+                return;
+            set.page.CallsheetsLoading = false;
+            if (closeFile)
+                set.station().catalogue.CloseCallsheetFile();
+        }
+    } end{*this, !FileIsOpen};
     PageLoadFailures failures(station_);
 
     failures.run(page.PageFirstSheet, [&] {
@@ -247,6 +262,7 @@ void CallsheetWindowSet::LoadCallsheetPage(bool FileIsOpen)
     // Taken while the file is still open, so still held against other stations'
     // writes: a write that comes after this stamp changes the file's time and is seen.
     page.CllShtFlStamp = TakeFileStamp(station_.paths.CllShtFlPath);
+    end.finished = true;
     if (!FileIsOpen)
         files.CloseCallsheetFile();
     page.CallsheetEdited = false;
@@ -269,6 +285,12 @@ CallsheetRecord CallsheetWindowSet::showSheet(frmCallSheet& w, int n, PageLoadFa
             w.Options[1]->setText(StationDeskCaption(r.ActiveDesk));
         }
     });
+    showRecord(w, r);
+    return r;
+}
+
+void CallsheetWindowSet::showRecord(frmCallSheet& w, const CallsheetRecord& r)
+{
     SetCallsheetStatusOption(r.Status, w.number());
 
     w.txtBox[0]->setText(r.CustomerName);
@@ -298,7 +320,29 @@ CallsheetRecord CallsheetWindowSet::showSheet(frmCallSheet& w, int n, PageLoadFa
     w.chkSrvd->setChecked(r.Surveyed.trimmed().toInt() != 0);
     w.HibOpt = r.HibernateOption;
     w.HibTime = r.WakeUpDate;
-    return r;
+}
+
+void CallsheetWindowSet::ShowKeptCallsheet(int number, const CallsheetRecord& record)
+{
+    frmCallSheet* w = window(number);
+    if (!w)
+        return;
+    page.CallsheetsLoading = true;
+    // A window for a new call: the snapshot is of the empty sheet, so that the kept
+    // sheet is this station's edit, saved as a new sheet.
+    takeSnapshot(number, showUnassigned(*w));
+    w->Options[0]->setChecked(true);
+    w->Options[1]->setText(QStringLiteral("Another's"));
+    showRecord(*w, record);
+    // A sheet never saved was kept without a time of its first save: it takes one when saved.
+    if (record.OriginTime == 0) {
+        w->OriginStamped = false;
+        w->Labels[6]->clear();
+        w->Labels[7]->clear();
+    }
+    page.ActiveCallsheet = qint16(number);
+    page.CallsheetEdited = true;
+    page.CallsheetsLoading = false;
 }
 
 CallsheetRecord CallsheetWindowSet::showUnassigned(frmCallSheet& w)
@@ -491,11 +535,6 @@ void CallsheetWindowSet::checkCallsheetAlarms()
 void CallsheetWindowSet::colorActiveCallsheetWindow()
 {
     ColorCallsheetWindow(page.ActiveCallsheet);
-}
-
-void CallsheetWindowSet::archiveCallsheets()
-{
-    ArchiveCallsheets(*this);
 }
 
 CallsheetWindowSet& InstallCallsheetWindows(MainWindow& main, Station& station)

@@ -94,6 +94,9 @@ public:
     bool InvoiceWindowDone = false;
     // The day a WipAlert stamp that could not be written was last told of.
     QDate WipAlertStampFailureToldOn;
+    // The last notice of a key typed into a sheet that is not editable here: each
+    // sheet is told of once, its keys beep.
+    QString NotEditableToldNotice;
     // Window 1 to 4, or nullptr.
     frmCallSheet* window(int number) const;
     frmCallSheet* activeWindow() const { return window(page.ActiveCallsheet); }
@@ -106,6 +109,9 @@ public:
     // Loads page PageFirstSheet (0: the last page) into the four windows.
     void LoadCallsheetPage(bool FileIsOpen);
     bool IsCallsheetEditable(int number) const;
+    // Shows `record` in window `number` as the window's unsaved edit of a new sheet
+    // (the edit given back from the kept file) and makes it the window in use.
+    void ShowKeptCallsheet(int number, const CallsheetRecord& record);
     qint16 GetCallsheetNumberOfWindow(int number) const;
     qint16 GetCallsheetActiveDesk(int number) const;
     QString GetCallsheetStatusCode(int number) const;
@@ -145,7 +151,6 @@ public:
     QLabel* blockCaptionLabel(int index) const override;
     QByteArray unsavedEditRecord() const override;
     void refreshFromOtherStations() override;
-    void archiveCallsheets() override;
     int activeCallsheetNumber() const override { return page.ActiveCallsheet; }
     int callsheetNumberOf(const Form* window) const override;
     TextBox* callsheetBox(const Form* window, int n) const override;
@@ -161,6 +166,8 @@ private:
     CallsheetRecord showSheet(frmCallSheet& w, int n, PageLoadFailures& failures);
     // Empties the window; returns the record of what it shows: this desk, Current.
     CallsheetRecord showUnassigned(frmCallSheet& w);
+    // Shows the status, the texts and the stamps of a record in the window.
+    void showRecord(frmCallSheet& w, const CallsheetRecord& r);
     void takeSnapshot(int k, const CallsheetRecord& shown);
 
     MainWindow& main_;

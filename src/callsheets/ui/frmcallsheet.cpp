@@ -434,7 +434,7 @@ void frmCallSheet::Form_KeyDown(int& KeyCode, int Shift)
 void frmCallSheet::Form_KeyPress(int& KeyAscii)
 {
     // Escape types nothing, nor does the character of a key already carried out.
-    if (KeyAscii == 27 || KeyHandledByWindow)
+    if (KeyAscii == 27 || KeyHandledByWindow || RefuseKeyOnSheetNotEditable(*this, KeyAscii))
         KeyAscii = 0;
     else
         FilterCallsheetKeyPress(*this, KeyAscii);

@@ -105,7 +105,17 @@ void frmInvntry::officeQuantityAnswered(const QString& reply)
             askItemToCorrect();
             return;
         }
+        // The units keep their cost, and the movement the addition's value, in 4-byte numbers.
+        const auto valueFits = [&](double each) {
+            if (FitsSingleAmount(each) && FitsSingleAmount(each * difference))
+                return true;
+            tellSorry(SingleAmountRefusal());
+            askItemToCorrect();
+            return false;
+        };
         cost = *found;
+        if (!valueFits(cost))
+            return;
         const Answer answer =
             station_.env.dialogs->message(AddUnitsQuestion(difference, item.Description, cost), Buttons::YesNoCancel);
         if (answer == Answer::No) {
@@ -115,6 +125,8 @@ void frmInvntry::officeQuantityAnswered(const QString& reply)
                 return;
             }
             cost = ParseNumberWithCommas(typed);
+            if (!valueFits(cost))
+                return;
         } else if (answer != Answer::Yes) {
             askItemToCorrect();
             return;

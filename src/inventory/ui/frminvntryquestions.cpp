@@ -30,6 +30,7 @@ namespace {
 
 const QString ConcludeInstruction = QStringLiteral("Enter nothing in box when ready to conclude this session");
 const QString QuantityReceivedMessage = QStringLiteral("You must enter the quantity received.");
+const QString UnitCostMessage = QStringLiteral("You must enter a cost per unit of zero or more.");
 const QString ManyItemsQuestion =
     QStringLiteral("That's a whole lot of items, pilgrim.  Are you sure this is the quantity you want?");
 
@@ -244,6 +245,10 @@ void frmInvntry::txtEnter_KeyDown(int& KeyCode, int Shift)
                 beep();
                 return;
             }
+            if (!ReceiptValuesFit(state_, ConvertToNumber(text).value_or(0))) {
+                tellSorry(SingleAmountRefusal());
+                return;
+            }
             SpreadShippingCost(state_, *this, ConvertToNumber(text).value_or(0));
             SetQryTp(QStringLiteral("PrintLabels"));
         } else if (q == QLatin1String("GetTrnsfrQty")) {
@@ -292,7 +297,18 @@ void frmInvntry::costEntered(const QString& text)
         beep();
         return;
     }
-    state_.UnitCst = ConvertToNumber(text).value_or(0);
+    const double cost = ConvertToNumber(text).value_or(0);
+    // A cost below zero would take value out of stock with every unit received.
+    if (cost < 0) {
+        tellSorry(UnitCostMessage);
+        return;
+    }
+    // The unit keeps its cost, and the receipt's movement the line's value, in 4-byte numbers.
+    if (!FitsSingleAmount(cost) || !FitsSingleAmount(cost * state_.RcvdQty)) {
+        tellSorry(SingleAmountRefusal());
+        return;
+    }
+    state_.UnitCst = cost;
     const StockListRecord item = ReadStockItem(station_, state_.ChosenStockRecord);
     canvas_->setCurrentX(0);
     ShowItemRcvdDscrptn(*canvas_, state_.RcvdQty, item.Oem, item.Ind, item.Othr, item.Description, state_.UnitCst, 0,

@@ -580,7 +580,7 @@ void frmInvPrint::optPrintOnly_Click()
     DisOrEnableTechOptions(false);
     txtInvDt->setText(InvoiceDate);
     const int step = station_.net.LearningStepLevel;
-    txtInvNmbr->setText((step == 1 || step == 2) && NextInvNmbr != 0 ? QString::number(NextInvNmbr) : QString());
+    txtInvNmbr->setText((step == 1 || step == 2) && NextInvNmbr != 0 ? FormatInvoiceNumber(NextInvNmbr) : QString());
     if (isVisible())
         cmdPrint->setFocus();
 }
@@ -762,7 +762,7 @@ void frmInvPrint::printOnly(bool fullInvoice)
     } else {
         if (ConvertToNumber(txtInvNmbr->text()).value_or(0) != 0) {
             try {
-                const QString pulled = QString::number(PullInvoiceNumber(station));
+                const QString pulled = FormatInvoiceNumber(PullInvoiceNumber(station));
                 if (pulled != txtInvNmbr->text())
                     txtInvNmbr->setText(pulled);
             } catch (const FileError& error) {
@@ -949,7 +949,7 @@ void frmInvPrint::cmdPrint_Click()
     }
     if (!typed) {
         try {
-            txtInvNmbr->setText(QString::number(PullInvoiceNumber(station)));
+            txtInvNmbr->setText(FormatInvoiceNumber(PullInvoiceNumber(station)));
         } catch (const FileError& error) {
             TellRecordWriteFailure(station, station.paths.InvLogPath, error);
             refuse();
@@ -1002,13 +1002,19 @@ void frmInvPrint::cmdPrint_Click()
         const JobCreationOutcome outcome =
             CreateNewJobRecords(station, job, false, departments, [] { return true; });
         if (!outcome.jobRecord) {
-            // A typed number another job holds: nothing of the job stands, the
-            // window waits for another number.
+            // A typed number another job holds, or a failure the creation told: nothing
+            // of the job stands, the window waits for another try. A pulled number is
+            // spent on this window's own try: the box keeps it as the number in line.
+            if (!typed) {
+                SpentInvNmbr = job.invoiceNumber();
+                NextInvNmbr = SpentInvNmbr;
+            }
             refuse();
             return;
         }
         NewRcrdNmbr = job.NewRcrdNmbr;
-        if (!typed && job.invoiceNumber() != NextInvNmbr)
+        const qint32 expected = SpentInvNmbr != 0 ? SpentInvNmbr + 1 : NextInvNmbr;
+        if (!typed && job.invoiceNumber() != expected)
             dialogs.tell(QStringLiteral("Another operator used the Invoice Number that you first pulled.  Your ticket "
                                         "was created with the next available number?"),
                          Icon::None, QStringLiteral("Just so you know"));

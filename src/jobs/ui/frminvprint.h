@@ -64,6 +64,9 @@ public:
     QString ForfeitedAppointment;
     bool ReviewingDuplicate = false;
     qint32 NextInvNmbr = 0;
+    // The number this window's last pull spent on a job whose records could not be
+    // written (0: none): the next pull gives the one after it, no other operator's doing.
+    qint32 SpentInvNmbr = 0;
     qint64 NewRcrdNmbr = 0;
     bool SkipActivation = false;
     bool ActionDone = false;

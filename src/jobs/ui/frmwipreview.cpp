@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "startup/hvcabbreviations.h"
 #include "core/dates.h"
+#include "core/fileset.h"
 #include "core/numbers.h"
 #include "customers/cstmrdbsbuild.h"
 #include "jobs/jobhistory.h"
@@ -29,6 +30,7 @@
 
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -251,6 +253,11 @@ void frmWipReview::ArchiveJobRecords(bool& updateFailed)
 
 LoadedJob::SaveResult frmWipReview::RecordChanges()
 {
+    // A save asked for while one is under way (from a handler that ran while the first
+    // one's message stood) is that save: one failure tells once.
+    if (recording_)
+        return LoadedJob::SaveResult::Refused;
+    const QScopedValueRollback<bool> recording(recording_, true);
     collectBoxes();
     const LoadedJob::SaveResult result = Loaded.RecordChanges();
     if (result == LoadedJob::SaveResult::Merged) {
@@ -1071,6 +1078,13 @@ void frmWipReview::ChangeInvoiceNumber()
             return;
         }
         UpdateInvNmbrIndex(station_);
+    } catch (const FileSetLeftToFinish& error) {
+        // The change's files stand renamed in part, and the next opening completes them.
+        dialogs.tell(QStringLiteral("Sorry, the file ") + error.fileName() + QStringLiteral(" could not be used (") +
+                         error.description() +
+                         QStringLiteral(").  The new number stands: the job's files are brought to it when they are "
+                                        "next opened."),
+                     Icon::Exclamation);
     } catch (const FileError& error) {
         dialogs.tell(wipFileErrorText(error), Icon::Exclamation);
     }

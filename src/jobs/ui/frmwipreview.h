@@ -275,6 +275,8 @@ private:
     // The character of a letter the key handler acted on goes nowhere.
     bool swallowChar_ = false;
     bool statusPressed_ = false;
+    // A save of the shown job is under way.
+    bool recording_ = false;
     bool timerBusy_ = false;
     bool disabledForEmptyFile_ = false;
     // F7 is opening the window: the activation counts no job as loaded here, and

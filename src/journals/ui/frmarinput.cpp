@@ -242,6 +242,10 @@ void frmARInput::cmdOK_Click()
         refuse(QStringLiteral("Sorry, you must have an accurate amount indicated as Paid-to-date."), txtPaid);
         return;
     }
+    if (!FitsSingleAmount(*typed)) {
+        refuse(SingleAmountRefusal(), txtPaid);
+        return;
+    }
     // A completion date that is no date would age and dun the receivable wrongly.
     const std::optional<QString> completed = CompletionDateRecordText(txtCmpltnDt->text(), *station_.env.clock);
     if (!completed) {

@@ -920,7 +920,7 @@ void frmFunds::AddReceiptForJob(const FundsReceiptJob& job)
 {
     cmdAdd_Click();
     filling_ = true;
-    txtInv->setText(QString::number(job.invoice));
+    txtInv->setText(FormatInvoiceNumber(job.invoice));
     txtNm->setText(job.shortName);
     filling_ = false;
     EditsMade = false;
@@ -1242,6 +1242,10 @@ void frmFunds::txtEnter_KeyDown(int& KeyCode, int Shift)
     case FundsEntryOutcome::Refused:
         Sound::Beep();
         station_.env.dialogs->tell(FundsUnacceptableEntry);
+        break;
+    case FundsEntryOutcome::TooLarge:
+        Sound::Beep();
+        station_.env.dialogs->tell(SingleAmountRefusal());
         break;
     case FundsEntryOutcome::Discounted:
         if (payment_)

@@ -35,6 +35,13 @@ namespace wf {
 
 namespace {
 
+// An invoice number as the list shows it and a line names it: five digits at least, so
+// that a line put back into the entry box passes as typed.
+QString invoiceText(qint32 invoice)
+{
+    return FormatNumber(double(invoice), QStringLiteral("00000"));
+}
+
 const QString EntryCaption = QStringLiteral("Sales Entry Program");
 constexpr qint64 EntryWhite = 0xFFFFFF;
 constexpr qint64 EntryPurple = 0x800080;
@@ -244,7 +251,7 @@ QString frmSlsEnter::entryLineText(const SalesSessionLine& line) const
 {
     return QStringList{line.technician,
                        line.customerName,
-                       QString::number(line.invoice),
+                       invoiceText(line.invoice),
                        PlainAmountText(line.merchandise),
                        PlainAmountText(line.parts),
                        PlainAmountText(line.serviceCall),
@@ -271,7 +278,7 @@ void frmSlsEnter::drawLine(double y, const SalesSessionLine& line, bool above)
     const QList<std::pair<int, QString>> columns = {
         {1, head},
         {24, line.customerName.left(10)},
-        {(above ? 41 : 40), FormatNumber(double(line.invoice), QStringLiteral("00000"))},
+        {(above ? 41 : 40), invoiceText(line.invoice)},
         endingIn(55 - shift, money(line.merchandise)),
         endingIn(64 - shift, money(line.parts)),
         endingIn(73 - shift, money(line.serviceCall)),
@@ -449,7 +456,7 @@ bool frmSlsEnter::EnterLine()
     request.editedPosition = EditingEntry ? EntryPos - 10 : -1;
     request.remoteEntry = remote_;
     for (int p = 10; p <= LastEntryPos; ++p)
-        request.pending.append({QString::number(SessionTable.at(p).invoice), SessionTable.at(p).payCode});
+        request.pending.append({invoiceText(SessionTable.at(p).invoice), SessionTable.at(p).payCode});
     const SalesEntryCheck check = CheckEntryLine(station_, *this, request);
     if (!check.accepted)
         return false;

@@ -519,8 +519,14 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
         return handleMouse(target, event);
     case QEvent::FocusIn:
-        if (auto* control = handlers_.value(watched); control && control->gotFocus)
+        if (auto* control = handlers_.value(watched); control && control->gotFocus) {
             control->gotFocus();
+            // A handler that passed the keyboard on (a call sheet that is not editable
+            // sends it to its more-info button) has had the control told of the leaving
+            // already: taking the arrival after it, a text control would keep a caret.
+            if (!target->hasFocus())
+                return true;
+        }
         break;
     case QEvent::FocusOut:
         if (auto* control = handlers_.value(watched); control && control->lostFocus)

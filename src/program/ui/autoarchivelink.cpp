@@ -1,6 +1,8 @@
 #include "program/ui/autoarchivelink.h"
 
+#include "callsheets/callsheetarchiverun.h"
 #include "core/station.h"
+#include "jobs/jobarchiverun.h"
 #include "platform/dialogs.h"
 #include "customers/cstmrdbscopy.h"
 #include "inventory/ui/frmstocklist.h"
@@ -18,10 +20,12 @@
 #include "shell/ui/cstmrdbswindows.h"
 #include "shell/ui/formrequests.h"
 #include "shell/ui/mainwindow.h"
+#include "startup/autoarchive.h"
 #include "startup/ui/autoarchiverun.h"
 #include "startup/ui/frmsettings.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace wf {
 
@@ -39,100 +43,86 @@ void addNote(Station& station, const QString& lines)
         *note += lines;
 }
 
-// Unloads the window of that name loaded on this main window, if there is one.
-void unloadOn(MainWindow& main, const QString& windowName)
+// The window of that name loaded on this main window, or nullptr.
+Form* loadedOn(MainWindow& main, const QString& windowName)
 {
     for (Form* form : Form::loadedForms())
         if (!form->isUnloaded() && form->window() == &main &&
-            form->objectName().compare(windowName, Qt::CaseInsensitive) == 0) {
-            form->Unload();
-            return;
-        }
+            form->objectName().compare(windowName, Qt::CaseInsensitive) == 0)
+            return form;
+    return nullptr;
 }
 
-// Stands in for the station's dialogs while it lives: what would be shown is kept for
-// the run's report, nobody being at the screen to answer it. A question takes its
-// default answer, as Enter on the box gives it (the repeated read errors of a sheet
-// are passed over rather than ending the program, as a timed run must).
-class DialogsForTheReport : public DialogHost {
-public:
-    explicit DialogsForTheReport(Station& station)
-        : station_(station)
-        , shown_(station.env.dialogs)
-    {
-        station_.env.dialogs = this;
-    }
-    DialogsForTheReport(const DialogsForTheReport&) = delete;
-    DialogsForTheReport& operator=(const DialogsForTheReport&) = delete;
-    ~DialogsForTheReport() override { station_.env.dialogs = shown_; }
+// Unloads the window of that name loaded on this main window, if there is one.
+void unloadOn(MainWindow& main, const QString& windowName)
+{
+    if (Form* form = loadedOn(main, windowName))
+        form->Unload();
+}
 
-    DialogReply ask(const DialogRequest& request) override
-    {
-        told.append(request.text);
-        DialogReply reply;
-        if (request.kind == DialogKind::Message || request.kind == DialogKind::SizedMessage)
-            reply.button = int(defaultAnswer(request.buttons, request.defaultButton));
-        return reply;
-    }
-
-    QStringList told;
-
-private:
-    static Answer defaultAnswer(Buttons buttons, int defaultButton)
-    {
-        QList<Answer> answers;
-        switch (buttons) {
-        case Buttons::Ok: answers = {Answer::Ok}; break;
-        case Buttons::OkCancel: answers = {Answer::Ok, Answer::Cancel}; break;
-        case Buttons::AbortRetryIgnore: answers = {Answer::Abort, Answer::Retry, Answer::Ignore}; break;
-        case Buttons::YesNoCancel: answers = {Answer::Yes, Answer::No, Answer::Cancel}; break;
-        case Buttons::YesNo: answers = {Answer::Yes, Answer::No}; break;
-        case Buttons::RetryCancel: answers = {Answer::Retry, Answer::Cancel}; break;
-        }
-        return defaultButton >= 0 && defaultButton < answers.size() ? answers[defaultButton] : answers.first();
-    }
-
-    Station& station_;
-    DialogHost* shown_;
-};
-
-// A schedule notice on a free call sheet. Nobody is at the screen: the run waits a while
-// for an edit in the call sheets to be saved, as timed runs wait for the clerk (the
-// notice placed just before, still unsaved in its sheet, is saved by the move to the
-// next free sheet). An edit still unsaved then keeps the page and the notice goes to the
-// report: the move would try the edit's save, and a refused save asks for an OK. What
-// the move and the notice's save tell goes to the report instead of a box.
-bool placeScheduleNotice(MainWindow& main, Station& station, const NoticeSheetText& notice, bool afterPlacedNotice,
-                         QStringList& told)
+// Whether the call sheets hold no edit unsaved. Nobody is at the screen: the run waits
+// a while for an edit to be saved, as timed runs wait for the clerk; an edit still
+// unsaved then is left as it is, for its save would tell a refusal in a box.
+bool callsheetEditsSaved(MainWindow& main, Station& station)
 {
     const auto sheetEdited = [&main] {
         const CallsheetPages* pages = main.callsheetPages();
         return pages && pages->hasUnsavedEdits();
     };
-    if (!afterPlacedNotice) {
-        for (int second = 0; second < ClerkPauseSeconds && sheetEdited(); ++second)
-            station.wait.WaitTicks(10);
-        if (sheetEdited())
-            return false;
-    }
-    DialogsForTheReport report(station);
+    for (int second = 0; second < ClerkPauseSeconds && sheetEdited(); ++second)
+        station.wait.WaitTicks(10);
+    return !sheetEdited();
+}
+
+// A schedule notice on a free call sheet, after the wait for an edit in the call sheets
+// (the notice placed just before, still unsaved in its sheet, is saved by the move to
+// the next free sheet). An edit still unsaved keeps the page and the notice goes to the
+// report. What the move and the notice's save tell goes to the report instead of a box.
+bool placeScheduleNotice(MainWindow& main, Station& station, const NoticeSheetText& notice, bool afterPlacedNotice,
+                         QStringList& told)
+{
+    if (!afterPlacedNotice && !callsheetEditsSaved(main, station))
+        return false;
+    AutoArchiveReportDialogs report(station);
     const bool placed = main.formRequests().writeCallsheetNotice(station, NoticeSheetBoxes(notice), notice.moreInfo);
     told += report.told;
     return placed;
 }
 
-// The jobs step: the archive pressed on the JobsCurrent window (its shown job saved
-// first), then the window unloaded unless an edit could not be saved.
+// The call sheet step: the archiving with the main timers off (no timed save or alarm
+// scan of this station runs meanwhile), and the last page shown after a run, as the
+// slots are numbered anew. An edit the wait leaves unsaved leaves the archiving for the
+// next run.
+void archiveCallsheets(MainWindow& main, Station& station)
+{
+    const bool edited = !callsheetEditsSaved(main, station);
+    main.EnableMainTimers(false);
+    const auto timersBack = qScopeGuard([&main] { main.EnableMainTimers(true); });
+    const UnattendedCallsheetArchive archive = ArchiveCallsheetsUnattended(station, edited);
+    addNote(station, archive.note);
+    CallsheetPages* pages = main.callsheetPages();
+    if (!archive.run.done || !pages)
+        return;
+    AutoArchiveReportDialogs report(station);
+    pages->showLastCallsheetPage();
+    addNote(station, report.noteLines(CallsheetArchiveStepWithin));
+}
+
+// The jobs step: a loaded JobsCurrent window saves its shown job's edits first (what the
+// save tells goes to the report); edits it could not save keep the window and leave the
+// archive for the next run. After a run the window is unloaded, its slots numbered anew.
 void archiveJobs(MainWindow& main, Station& station)
 {
-    frmWipReview& window = WipReviewFormOf(main, station);
-    window.cmdArchive_Click();
-    if (window.Loaded.RcrdChngd) {
-        addNote(station, QStringLiteral("Within frmWipReview.cmdArchive:  the shown job's edits could not be saved; "
-                                        "its window was left open.\r\n"));
-        return;
+    auto* window = qobject_cast<frmWipReview*>(loadedOn(main, QStringLiteral("frmWipReview")));
+    if (window && window->Loaded.RcrdChngd) {
+        AutoArchiveReportDialogs report(station);
+        window->RecordChanges();
+        addNote(station, report.noteLines(JobArchiveStepWithin));
     }
-    window.Unload();
+    const bool edited = window && window->Loaded.RcrdChngd;
+    addNote(station, ArchiveJobsUnattended(station, edited).note);
+    if (window && !window->Loaded.RcrdChngd)
+        window->Unload();
 }
 
 // The windows besides the call sheets that keep what is typed until it is saved: while
@@ -168,6 +158,7 @@ AutoArchiveEntries AutoArchiveEntriesOf(MainWindow& main, Station& station)
     AutoArchiveEntries entries;
     // The steps' work is the subsystems' own; here each is given what it needs of the
     // windows, and a window the step's file was open in is closed after it.
+    entries.archiveCallsheets = [&main, &station] { archiveCallsheets(main, station); };
     entries.archiveScheduleList = [&main, &station] {
         addNote(station, ArchiveScheduleListUnattended(
                              station, [&main, &station](const NoticeSheetText& notice, bool afterPlacedNotice,

@@ -7,10 +7,10 @@ namespace wf {
 class MainWindow;
 class Station;
 
-// The unattended entries the nightly auto-archive drives on this main window: the
-// schedule list's, the receivables', the parts requests' (each its subsystem's own,
-// given the call sheets and the windows they need), the jobs' and the copy of the
-// customer database to the stations.
+// The unattended entries the nightly auto-archive drives on this main window: the call
+// sheets', the schedule list's, the receivables', the parts requests' and the jobs' (each
+// its subsystem's own, given the call sheets and the windows they need) and the copy of
+// the customer database to the stations.
 AutoArchiveEntries AutoArchiveEntriesOf(MainWindow& main, Station& station);
 
 // Gives the nightly auto-archive (the minute's hook and the "Invoke Auto-Archive" item)

@@ -15,7 +15,6 @@
 #include "jobs/ui/partlabelprinting.h"
 #include "jobs/ui/frmwiparcrvw.h"
 #include "jobs/ui/frmwipreport.h"
-#include "files/schdlist.h"
 #include "jobs/ui/frmwipreview.h"
 #include "journals/ui/frmfunds.h"
 #include "map/ui/frmmap.h"
@@ -227,15 +226,15 @@ HistoryEntryResult ProgramFormRequests::addJobHistoryLine(Station& station, qint
     // joins another station's save.
     if (review && review->Loaded.RcrdChngd)
         review->RecordChanges();
-    return AddJobHistoryEntry(station, jobNumber, text, newStatus, sameLine, appointment, [review, jobNumber, &station] {
+    return AddJobHistoryEntry(station, jobNumber, text, newStatus, sameLine, appointment, [review, jobNumber] {
         if (!review || review->Loaded.InvNmbr != jobNumber)
             return;
         if (!review->Loaded.RcrdChngd)
             review->LoadRecord(true);
         else
-            // The line is this station's own: the window's watch takes the file as it is
-            // now, or its next tick would call it another's save and load over the edits.
-            review->Loaded.FileStamp = TakeFileStamp(station.paths.WipFilePath);
+            // The line is this station's own: the window's watch takes the slot with it,
+            // or a later change of the file would be called another's save of this job.
+            review->Loaded.TakeOwnLine();
     });
 }
 

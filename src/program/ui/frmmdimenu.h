@@ -108,7 +108,7 @@ public:
     void RestoreToolbarCaptions() override;
     // A notice on the status line at the window's foot, shown for ten seconds (the
     // line is there only while it holds a notice).
-    void ShowStatusNotice(const QString& text);
+    void ShowStatusNotice(const QString& text) override;
 
     // The business name banner of the clock caption, built at every activation.
     QString CaptionBanner() const { return captionBanner_; }

@@ -1,5 +1,7 @@
 #include "program/ui/frmstartup.h"
 
+#include "callsheets/ui/callsheetrecovery.h"
+
 #include "demo/ui/slideshow.h"
 #include "program/ui/demolink.h"
 
@@ -367,6 +369,8 @@ void frmStartUp::DoSetup()
         add("14", [&s] { CheckScheduleListFormat(s); });
         add("14", [&s] { s.GracePeriods = LoadGracePeriods(s.paths.GracePeriodsPath, *s.env.dialogs); });
         add("14", [this] { LoadZoneList(); });
+        // The call sheet edit kept when the program last ended without its server.
+        add("14", [this] { RestoreKeptCallsheet(*values_.callsheets); });
         add("15", [this] { Unload(); });
     }
     RunStartupActions(s.env, actions);

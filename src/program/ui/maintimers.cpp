@@ -1,5 +1,7 @@
 #include "program/ui/maintimers.h"
 
+#include "callsheets/ui/callsheetrecovery.h"
+#include "callsheets/ui/callsheetwindows.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filenames.h"
@@ -14,6 +16,7 @@
 #include "shell/ui/callsheetpages.h"
 #include "shell/ui/clerkactivity.h"
 #include "program/ui/frmmdimenu.h"
+#include "program/ui/networkadvisory.h"
 #include "shell/ui/frmnarrate.h"
 #include "startup/folders.h"
 #include "startup/settings.h"
@@ -91,11 +94,6 @@ void closeTopMenus(frmMDIMenu& main)
 }
 
 } // namespace
-
-QString CallsheetRecoveryPath(const Station& station)
-{
-    return QDir(station.folders.LocalDataFolder).filePath(QStringLiteral("CllShtFl.Rcv"));
-}
 
 MainTimers::MainTimers(frmMDIMenu& main, Station& station, TimerDrive drive)
     : MainTimerControl(&main)
@@ -192,8 +190,16 @@ void MainTimers::tellTickError(const QString& number, const QString& description
 void MainTimers::Timer1_Timer()
 {
     Timer& t = timers_[Timer1];
-    if (t.busy)
+    if (t.busy) {
+        // While the Network Advisory stands the ticks go on looking at the server: once it
+        // answers, the box closes by itself.
+        if (advisoryShowing_) {
+            const ServerProbe::Result result = probe.poll(mountedPath(station_, station_.ServerDrive));
+            if (result == ServerProbe::Result::HasFiles || result == ServerProbe::Result::Empty)
+                emit serverAnswered();
+        }
         return;
+    }
     BusyMark busy(t.busy);
     // A file that cannot be opened, the server away a while, skips this tick's work.
     const UnattendedOpens unattended(station_.catalogue);
@@ -212,10 +218,14 @@ bool MainTimers::Timer1PartA()
         NetworkAdvisory(drive);
         return false;
     case ServerProbe::Result::HasFiles:
+        ServerAnswering();
         break;
-    case ServerProbe::Result::Pending:
     case ServerProbe::Result::Empty:
+        ServerAnswering();
         return true;
+    case ServerProbe::Result::Pending:
+        // A listing still running: the tick goes on as the last listing found the server.
+        return !ServerAwaySince.isValid();
     }
     // The notice closes and reopens the customer files: not while the code that
     // this tick interrupts is waiting for a file.
@@ -257,17 +267,54 @@ void MainTimers::ArchivingNotice()
     NarrateWindow(main_, station_).setNarration(SuspendingNotice);
 }
 
+void MainTimers::ServerAnswering()
+{
+    if (!ServerAwaySince.isValid())
+        return;
+    ServerAwaySince = QDateTime();
+    ServerAwayAcknowledged = false;
+    caption.CaptionRefreshPending = true;
+    // An edit kept at an ending without the server (by another run of the program on
+    // this station) comes back once the server answers.
+    if (auto* windows = dynamic_cast<CallsheetWindowSet*>(main_.callsheetPages()))
+        RestoreKeptCallsheet(*windows);
+}
+
 void MainTimers::NetworkAdvisory(const QString& drive)
 {
     Environment& env = station_.env;
-    const Answer answer =
-        env.dialogs->message(QStringLiteral("Timed out while Wrenfield was attempting to access its designated '") + drive
-                                 + QStringLiteral("' fileServer.  Do you wish to continue trying?"),
-                             Buttons::YesNoCancel, Icon::None, QStringLiteral("Network Advisory"));
+    const QDateTime now = env.clock->now();
+    if (!ServerAwaySince.isValid())
+        ServerAwaySince = now;
+    main_.setWindowTitle(ServerAwayCaption(now, drive, ServerAwaySince));
+    caption.CaptionRefreshPending = true;
+    // Asked once an outage: after Yes or Cancel the ticks try on without a word, and the
+    // clerk works on (what is typed is saved once the server answers).
+    if (ServerAwayAcknowledged)
+        return;
+    DialogRequest request;
+    request.kind = DialogKind::Custom;
+    request.name = NetworkAdvisoryName;
+    request.title = QStringLiteral("Network Advisory");
+    request.text = QStringLiteral("Timed out while Wrenfield was attempting to access its designated '") + drive
+                   + QStringLiteral("' fileServer.  Do you wish to continue trying?");
+    request.buttons = Buttons::YesNoCancel;
+    request.owner = this;
+    advisoryShowing_ = true;
+    const DialogReply reply = env.dialogs->ask(request);
+    advisoryShowing_ = false;
+    const Answer answer = Answer(reply.button);
+    // Closed by itself: the server answers again.
+    if (answer == Answer::None) {
+        ServerAnswering();
+        return;
+    }
     // Cancel (Escape) goes on trying as Yes does: an Escape meant for the call sheet being
     // typed, pressed as the box came up, ended the program; only No ends it.
-    if (answer == Answer::Yes || answer == Answer::Cancel)
+    if (answer != Answer::No) {
+        ServerAwayAcknowledged = true;
         return;
+    }
     // The program ends without its exit dialogue. The clerk is told so first, with
     // what is not saved; an edit of a call sheet is kept locally, since the server
     // cannot take it.
@@ -467,6 +514,10 @@ void MainTimers::Timer2_Timer()
     } catch (const OpenFailure&) {
         // The next minute tries again.
     } catch (const FileError& e) {
+        // While the server does not answer the minute tries again without a word: the
+        // caption says the server is away.
+        if (ServerAwaySince.isValid())
+            return;
         tellTickError(QString::number(e.number()), e.description(), point, "frmMdiMenu_Timer2");
     }
 }
@@ -534,10 +585,11 @@ void MainTimers::EndTemporaryDesk()
     CallsheetPages* pages = main_.callsheetPages();
     if (pages && pages->hasUnsavedEdits() && (!TimedSave() || pages->hasUnsavedEdits()))
         return;
-    main_.values.TemporaryDeskMinutes = 0;
     // The local settings hold the station's own name; the network settings then
-    // give it back its own desk.
+    // give it back its own desk. When they cannot be read now (the server away), the
+    // temporary desk stays and the next minute asks again.
     GetLocalValues(station_);
+    main_.values.TemporaryDeskMinutes = 0;
     if (pages)
         pages->deskAssignmentChanged();
     else

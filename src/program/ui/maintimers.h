@@ -1,5 +1,6 @@
 #pragma once
 
+#include "callsheets/callsheetrecovery.h"
 #include "program/maintimers.h"
 #include "shell/ui/maintimercontrol.h"
 
@@ -75,6 +76,15 @@ public:
     std::function<QDateTime()> realNow;
     // The probe of the server drive.
     ServerProbe probe;
+    // When the file server stopped answering (invalid while it answers), and whether the
+    // clerk answered the Network Advisory of this outage with Yes or Cancel: from then on
+    // the ticks go on trying without asking again until the server answers.
+    QDateTime ServerAwaySince;
+    bool ServerAwayAcknowledged = false;
+
+signals:
+    // A tick found the server answering again while the Network Advisory stood.
+    void serverAnswered();
 
 private:
     struct Timer {
@@ -89,6 +99,7 @@ private:
     bool Timer1PartA();
     void ArchivingNotice();
     void NetworkAdvisory(const QString& drive);
+    void ServerAnswering();
     void Timer1PartB();
     bool TimedSave();
     void ScheduleArchivingReminder();
@@ -101,13 +112,11 @@ private:
     frmMDIMenu& main_;
     Station& station_;
     TimerDrive drive_;
+    bool advisoryShowing_ = false;
     std::array<Timer, TimerCount> timers_{};
 };
 
 // Makes the main window's timers (all off) and hands them to it.
 MainTimers& InstallMainTimers(frmMDIMenu& main, Station& station, TimerDrive drive = TimerDrive::Real);
-// Where an unsaved call sheet edit is kept when the program must end with the
-// server gone: CllShtFl.Rcv in the local data folder, one call sheet slot.
-QString CallsheetRecoveryPath(const Station& station);
 
 } // namespace wf

@@ -33,6 +33,7 @@
 #include "program/ui/frmabout.h"
 #include "program/ui/frmmdimenu.h"
 #include "program/ui/maintimers.h"
+#include "program/ui/networkadvisory.h"
 #include "shell/ui/menuhelp.h"
 #include "shell/ui/printmenu.h"
 #include "startup/ui/backupview.h"
@@ -154,6 +155,7 @@ int runProgram(int argc, char** argv)
     SerialService serial;
     Environment env{&dialogs, &clock, &ticks, &ending, &printing, &progress, &serial};
     registerDialogForms(dialogs);
+    registerNetworkAdvisory(dialogs);
     Speaker speaker;
     Sound::setOutput(&speaker);
 

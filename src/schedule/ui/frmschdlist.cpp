@@ -987,7 +987,7 @@ void frmSchdList::AddItemPerArchivePick(const SchdListEntry& archived)
     for (QLineEdit* box : boxes)
         box->clear();
     if (archived.InvoiceNumber != 0)
-        boxes[Inv]->setText(QString::number(archived.InvoiceNumber));
+        boxes[Inv]->setText(FormatInvoiceNumber(archived.InvoiceNumber));
     boxes[Nm]->setText(archived.Name);
     boxes[Tel]->setText(archived.Telephone);
     boxes[City]->setText(archived.City);

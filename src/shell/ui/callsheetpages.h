@@ -60,9 +60,6 @@ public:
     // Takes in what other stations wrote to the call sheet file since this station
     // last loaded or saved the page; the one-second tick calls it.
     virtual void refreshFromOtherStations() {}
-    // Archives the finished call sheets; without a question or closing notice while
-    // the station's ArchivingInProgress is set (the nightly run).
-    virtual void archiveCallsheets() {}
 
     // -- What the forms of other subsystems read and change of the call sheet windows.
     // The number (1 to 4) of the call sheet window in use; 0 when none is.

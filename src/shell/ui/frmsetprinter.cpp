@@ -10,6 +10,7 @@
 #include "shell/printercontext.h"
 #include "shell/ui/mainwindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -150,6 +151,15 @@ frmSetPrinter::frmSetPrinter(Station& station, QWidget* parent)
         if (KeyCode == vk::Escape && Shift == 0) {
             KeyCode = 0;
             cmdCancel_Click();
+        } else if (KeyCode == vk::Return && Shift == 0) {
+            // Okay is the default button: Enter presses it, unless another button
+            // has the focus, which Enter then presses.
+            KeyCode = 0;
+            if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+                button && button != cmdOK && button->parentWidget() == this)
+                button->click();
+            else
+                cmdOK_Click();
         }
     };
 

@@ -32,7 +32,10 @@ int mouseButton(const QMouseEvent* event)
 }
 
 // Calls `released` when a Shift, Ctrl or Alt key is let go, anywhere in the program,
-// and no other of them is held.
+// and no other of them is held; and when a window comes to the front with none held.
+// A key let go as a box comes up reaches no window (the main window is blocked by
+// then, the box not yet in front), nor does one let go over a box: the window that
+// comes to the front next finds the key up.
 class ModifierReleaseWatch : public QObject {
 public:
     ModifierReleaseWatch(QObject* parent, std::function<void()> released)
@@ -44,6 +47,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::WindowActivate) {
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
+                !(QGuiApplication::queryKeyboardModifiers() &
+                  (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+                released_();
+            return false;
+        }
         if (event->type() != QEvent::KeyRelease)
             return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
@@ -99,7 +109,6 @@ FKeyToolbar::FKeyToolbar(MainWindow& main, GlobalKeys& keys)
 {
     for (int n = 1; n <= ToolbarButtonCount; ++n)
         main_.cmdF[n]->installEventFilter(this);
-    main_.installEventFilter(this);
     // A modifier released in any window, also one that opened or closed while it was
     // held, brings the plain captions back once no modifier is held any more.
     qApp->installEventFilter(new ModifierReleaseWatch(this, [this] {
@@ -184,12 +193,6 @@ void FKeyToolbar::cmdF_MouseUp(int Index, int Button, int Shift, double X, doubl
 
 bool FKeyToolbar::eventFilter(QObject* watched, QEvent* event)
 {
-    // A modifier let go while a box stood over the window (Alt-A's question) never
-    // reaches the program: back in front with none held, the window shows the plain
-    // captions.
-    if (watched == &main_ && event->type() == QEvent::WindowActivate &&
-        !(QGuiApplication::queryKeyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
-        RestoreFKeyCaptions();
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
         const int index = main_.cmdF.indexOf(watched);
         if (index >= 1) {

@@ -117,6 +117,8 @@ public:
     virtual void LeaveFullFormMode() = 0;
     virtual void EnterZeriDudideMode() = 0;
     virtual void RestoreToolbarCaptions() = 0;
+    // A notice on the status line at the window's foot, shown for ten seconds.
+    virtual void ShowStatusNotice(const QString& text) = 0;
     virtual bool ZeriDudideMode() const = 0;
     // The logo window while technician mode is on, else nullptr.
     virtual Form* logoWindow() const = 0;

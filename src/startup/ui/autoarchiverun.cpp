@@ -54,10 +54,7 @@ void RunAutoArchive(MainWindow& main, Station& station, const AutoArchiveEntries
 {
     AutoArchiveSteps steps;
     steps.showCaption = [&main, &station](const QString& caption) { ShowAutoArchiveCaption(main, station, caption); };
-    steps.archiveCallsheets = [&main] {
-        if (CallsheetPages* pages = main.callsheetPages())
-            pages->archiveCallsheets();
-    };
+    steps.archiveCallsheets = entries.archiveCallsheets;
     steps.archiveScheduleList = entries.archiveScheduleList;
     steps.purgeReceivables = entries.purgeReceivables;
     steps.purgeParts = entries.purgeParts;

@@ -12,8 +12,10 @@ class Station;
 
 // The other subsystems' unattended entries the nightly auto-archive drives on this
 // main window, which the program hands in (the forms of those subsystems stand above
-// this one). The call sheets, the narration bar and the archiving flag are reached here.
+// this one). The narration bar, the call sheets' colours and the archiving flag are
+// reached here.
 struct AutoArchiveEntries {
+    std::function<void()> archiveCallsheets;
     std::function<void()> archiveScheduleList;
     std::function<void()> purgeReceivables;
     std::function<void()> purgeParts;

@@ -1,6 +1,7 @@
 #include "startup/ui/frmsettings.h"
 
 #include "core/errors.h"
+#include "core/catalogue.h"
 #include "core/filenames.h"
 #include "core/numbers.h"
 #include "core/passwordgate.h"
@@ -697,6 +698,10 @@ void frmSettings::showAccountNumber()
 
 void frmSettings::LoadNetValuesToForm()
 {
+    // Once the main window is up, a server that does not answer is asked about as an open
+    // asks (try again, or not: the form's opening fails), never taken for a missing file.
+    if (station_.catalogue.mainWindowUp())
+        station_.catalogue.lookForFile(station_.paths.NetSttngPath, QStringLiteral("NetSettings File."));
     LoadingNetValues = true;
     DialogHost& dialogs = *station_.env.dialogs;
     try {
@@ -977,9 +982,15 @@ void frmSettings::cmdCancel_Click()
         return;
     }
     DialogHost& dialogs = *station_.env.dialogs;
+    // Once the main window is up nothing here ends the program: Cancel leaves the form
+    // as it stands.
+    const bool windowUp = station_.catalogue.mainWindowUp();
     const auto insist = [&](const QString& text, const QString& title) {
-        if (dialogs.message(text, Buttons::OkCancel, Icon::None, title) != Answer::Ok)
+        if (dialogs.message(text, Buttons::OkCancel, Icon::None, title) != Answer::Ok) {
+            if (windowUp)
+                return true;
             station_.env.ending->endProgram();
+        }
         if (isVisible()) {
             cboStationNm->setFocus();
             return true;
@@ -993,7 +1004,7 @@ void frmSettings::cmdCancel_Click()
                                   "says 'Save Local Values' (bottom-right in green section)."),
                    QStringLiteral("It's not so hard . . .")))
             return;
-    } else if (!fileExists(station_.paths.NetSttngPath) || (station_.CreatingNetSettings && !NetValuesSaved)) {
+    } else if (netSettingsNotThere() || (station_.CreatingNetSettings && !NetValuesSaved)) {
         if (insist(QStringLiteral("You need to save valid information from both the net-wide (purple) and local "
                                   "(green) areas.  Minimally, you must have a name in the ListOfStationNames (purple "
                                   "area) that agrees with the local StationName (green area)."),
@@ -1002,6 +1013,8 @@ void frmSettings::cmdCancel_Click()
     } else if (station_.ServerDrive == NotValid) {
         dialogs.tell(QStringLiteral("Wrenfield cannot run without a valid drive selected for the FileServer.  Please "
                                     "try again when you are ready to select a working drive"));
+        if (windowUp)
+            return;
         station_.env.ending->endProgram();
     } else if (cmdSaveLclValues->isEnabled() || cmdSaveNetValues->isEnabled()) {
         const Answer answer = dialogs.message(QStringLiteral("Do you want to save your changes?"), Buttons::YesNoCancel,
@@ -1051,8 +1064,17 @@ void frmSettings::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     Q_UNUSED(Cancel);
     Q_UNUSED(UnloadMode);
-    if (!fileExists(station_.paths.NetSttngPath))
+    // Once the main window is up, closing the form ends nothing.
+    if (!station_.catalogue.mainWindowUp() && netSettingsNotThere())
         station_.env.ending->endProgram();
+}
+
+bool frmSettings::netSettingsNotThere() const
+{
+    // Before the main window is up a first installation has no server to wait for.
+    if (!station_.catalogue.mainWindowUp())
+        return !fileExists(station_.paths.NetSttngPath);
+    return lookAtFile(station_.paths.NetSttngPath).presence == Presence::NotThere;
 }
 
 void frmSettings::SaveNetsValsPerOutsideRqst()

@@ -132,6 +132,8 @@ private:
     // Ends the opening: hides the form, releasing whoever waits, brings a call sheet
     // window in use to the last page of call sheets, and unloads the form.
     void closeOpening();
+    // The network settings file is not there (a server out of reach counts as there).
+    bool netSettingsNotThere() const;
     // The call sheet windows' desk lists, refilled from the station list just read.
     void FillDeskListsOfCallsheets();
 

@@ -2,6 +2,7 @@
 // files, led through the settings form by the real start-up window, key presses and
 // clicks, to the call sheets.
 
+#include "support/readme.h"
 #include "support/sample_program.h"
 
 #include "callsheets/ui/callsheetwindows.h"
@@ -169,27 +170,13 @@ TEST(FirstInstallation, ASaveBeforeTheDriveIsChosenStillLeadsThroughBothSections
     EXPECT_EQ(p.dialogs.pending(), 0);
 }
 
-// The README's section on a first installation, from its heading to the next one.
-QString ReadmeSection(const QString& heading)
-{
-    QFile readme(QStringLiteral(WF_SAMPLE_DIR "/../README.md"));
-    if (!readme.open(QIODevice::ReadOnly))
-        return {};
-    const QString text = QString::fromUtf8(readme.readAll());
-    const qsizetype start = text.indexOf(QStringLiteral("\n## ") + heading + QLatin1Char('\n'));
-    if (start < 0)
-        return {};
-    const qsizetype end = text.indexOf(QStringLiteral("\n## "), start + 1);
-    return text.mid(start, end < 0 ? -1 : end - start);
-}
-
 // The README tells a new owner what the first installation's folder holds and what the
 // guided setup asks: every shipped file by name, the two lines of the installation file
 // as the sample has them, the folders the setup makes, and the setup's boxes in the order
 // a first installation shows them.
 TEST(FirstInstallation, TheReadmeSaysWhatTheFolderHoldsAndWhatTheSetupAsksInOrder)
 {
-    const QString section = ReadmeSection(QStringLiteral("A first installation"));
+    const QString section = test::ReadmeSection(QStringLiteral("A first installation"));
     ASSERT_FALSE(section.isEmpty()) << "no section \"A first installation\" in the README";
     const QDir sample(QStringLiteral(WF_SAMPLE_DIR));
     for (const QFileInfo& file : sample.entryInfoList(QDir::Files))

@@ -197,7 +197,11 @@ void CopyCstmrDbaseToStations(Station& station, QString& successes, QString& fai
     } finish{station, windows};
 
     try {
-        if (!fileExists(resolveCaseInsensitive(station.paths.ArchvngNtcPath))) {
+        // A notice out of reach may be another station's at work: the copy fails, told, rather than post over it.
+        const FileLook notice = lookAtFile(station.paths.ArchvngNtcPath);
+        if (notice.presence == Presence::OutOfReach)
+            throw FileError(notice.error, station.paths.ArchvngNtcPath);
+        if (notice.presence == Presence::NotThere) {
             PostArchivingNotice(station);
             setArchiving(true);
             station.wait.WaitTicks(StationTickTicks);

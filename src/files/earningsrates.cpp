@@ -108,7 +108,8 @@ EarningsRatesLineRead ReadEarningsRatesLine(const QString& line)
 EarningsRatesFile ReadEarningsRatesFile(const QString& path)
 {
     EarningsRatesFile file;
-    if (!fileExists(path))
+    // A file out of reach is read, and its read tells why it failed: it is not a file without rates.
+    if (lookAtFile(path).presence == Presence::NotThere)
         return file;
     TextFileLines lines(readWholeFile(path), path);
     while (!lines.atEnd()) {

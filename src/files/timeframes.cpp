@@ -7,7 +7,6 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
-#include <QFileInfo>
 
 namespace wf {
 
@@ -22,9 +21,10 @@ QStringList DefaultTimeFrames()
 TimeFrameRead ReadTimeFrameFile(const QString& path)
 {
     TimeFrameRead read;
-    // Anything standing at the path counts as the list: a folder there cannot be read,
-    // which is told, rather than passed over for the built-in list.
-    read.fileExists = fileExists(path) || QFileInfo::exists(resolveCaseInsensitive(path));
+    // Anything but a list its folder says is not there counts as the list: a folder in its
+    // place or a server not answering cannot be read, which is told, rather than passed
+    // over for the built-in list.
+    read.fileExists = lookAtFile(path).presence != Presence::NotThere;
     if (!read.fileExists)
         return read;
     QByteArray bytes;

@@ -1,5 +1,6 @@
 #include "files/zonelist.h"
 
+#include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filenames.h"
 #include "core/lines.h"
@@ -17,6 +18,7 @@ namespace {
 
 const QString Tab = QStringLiteral("\t");
 const QString FaultyTitle = QStringLiteral("Faulty ZoneList file");
+const QString ZoneListFileWhat = QStringLiteral("ZoneList file.");
 
 bool isZoneNumber(const QString& zone)
 {
@@ -87,7 +89,8 @@ int ZoneLoadsZoneCountForSize(qint64 bytes)
 ZoneListLoad LoadZoneList(const QString& zoneListTxtPath, const QString& zoneLoadsPath, DialogHost& dialogs)
 {
     ZoneListLoad load;
-    if (!QFile::exists(zoneListTxtPath))
+    // Only a list its folder says is not there means no zones; any other failure is the read's to tell.
+    if (lookAtFile(zoneListTxtPath).presence == Presence::NotThere)
         return load;
 
     ZoneTable& table = load.table;
@@ -117,9 +120,20 @@ ZoneListLoad LoadZoneList(const QString& zoneListTxtPath, const QString& zoneLoa
     return load;
 }
 
-ZoneListLoad LoadZoneList(const Station& station)
+ZoneListLoad LoadZoneList(Station& station)
 {
+    if (!station.catalogue.lookForFile(station.paths.ZoneListTxtPath, ZoneListFileWhat))
+        return ZoneListLoad();
     return LoadZoneList(station.paths.ZoneListTxtPath, station.paths.ZoneLoadsPath, *station.env.dialogs);
+}
+
+std::optional<int> PlannedZoneCount(Station& station)
+{
+    if (!station.catalogue.lookForFile(station.paths.ZoneListTxtPath, ZoneListFileWhat))
+        return std::nullopt;
+    if (!station.catalogue.lookForFile(station.paths.ZoneLoadsPath, QStringLiteral("ZoneLoads file.")))
+        return 0;
+    return ZoneLoadsZoneCountForSize(readWholeFile(station.paths.ZoneLoadsPath).size());
 }
 
 void TellZoneListProblems(const QList<ZoneListProblem>& problems, DialogHost& dialogs)

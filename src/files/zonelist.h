@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace wf {
 
 class DialogHost;
@@ -47,8 +49,16 @@ constexpr int MaxZoneListEntries = 32767;
 // name and the line's number, for the caller to tell (TellZoneListProblems).
 ZoneListLoad LoadZoneList(const QString& zoneListTxtPath, const QString& zoneLoadsPath, DialogHost& dialogs);
 
-// The same for a station: its ZoneListTxtPath and ZoneLoadsPath, its dialogs.
-ZoneListLoad LoadZoneList(const Station& station);
+// The same for a station: its ZoneListTxtPath and ZoneLoadsPath, its dialogs. The zone
+// list is looked for as an open procedure looks (Catalogue::lookForFile): a list out of
+// reach is never taken for an office without zones.
+ZoneListLoad LoadZoneList(Station& station);
+
+// The zones planned for a check of an appointment's zone: none (nullopt) when the office
+// keeps no zone list, else the zones ZoneLoads holds (0 when it is missing). Both files are
+// looked for as an open procedure looks; a file out of reach throws FileError (OpenFailure
+// when the user chose not to try again, after being asked), so the check is never skipped.
+std::optional<int> PlannedZoneCount(Station& station);
 
 // Tells the malformed lines of a load in one message, each with the file's name and
 // its line number; nothing when every line read well.

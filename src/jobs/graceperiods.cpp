@@ -1,6 +1,7 @@
 #include "jobs/graceperiods.h"
 
 #include "core/fileio.h"
+#include "core/errors.h"
 #include "core/filenames.h"
 #include "core/numbers.h"
 #include "platform/dialogs.h"
@@ -63,8 +64,13 @@ GracePeriodsList LoadGracePeriods(const QString& path, DialogHost& dialogs)
 {
     const GracePeriodsList standard = GracePeriodsList::defaults();
     const QString found = resolveCaseInsensitive(path);
-    if (!fileExists(found))
+    // Only a file its folder says is not there gives the defaults silently; a file out
+    // of reach is not the office's choice of the defaults, nor a fault in its list.
+    const FileLook look = lookAtFile(found);
+    if (look.presence == Presence::NotThere)
         return standard;
+    if (look.presence == Presence::OutOfReach)
+        throw FileError(look.error, found);
 
     QFile file(found);
     if (!openForReading(file)) {

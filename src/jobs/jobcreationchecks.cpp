@@ -25,8 +25,6 @@
 #include "startup/settings.h"
 #include "files/zonelist.h"
 
-#include <QFileInfo>
-
 namespace wf {
 
 namespace {
@@ -52,6 +50,17 @@ struct SetupCheckFailure {
     int number = 0;
     QString description;
 };
+
+// A check that could not be made because a file failed: told with the error, unless the
+// user has just been asked about that file and chose not to try again.
+void tellCheckNotMade(Station& station, const QString& procedure, const FileError& error)
+{
+    if (dynamic_cast<const OpenFailure*>(&error))
+        return;
+    station.env.dialogs->tell(QStringLiteral("Encountered Error # %1 (%2) in the '%3' procedure.")
+                                  .arg(error.number())
+                                  .arg(error.description(), procedure));
+}
 
 } // namespace
 
@@ -100,11 +109,13 @@ bool OkayNotADuplicateJob(Station& station, const CreationSheet& sheet, QObject*
         nameKey = duplicateJobKey(b[0]);
         addressKey = duplicateJobKey(b[1]);
     }
-    if (nameKey.isEmpty() || !fileExists(station.paths.WipFilePath))
+    if (nameKey.isEmpty())
         return true;
     const QString type = TrimBlanks(b[10]);
     qint32 similar = 0;
     try {
+        if (!station.catalogue.lookForFile(station.paths.WipFilePath, QStringLiteral("JobsCurrent file.")))
+            return true;
         JobsCurrentReadOpen open(station.catalogue);
         for (BlockScan scan(station.catalogue, wipfile::WipFile); scan.next();) {
             const JobRecord job = JobRecord::fromRecord(scan.record().toByteArray());
@@ -117,9 +128,10 @@ bool OkayNotADuplicateJob(Station& station, const CreationSheet& sheet, QObject*
                 break;
             }
         }
-    } catch (const FileError&) {
-        // A JobsCurrent that cannot be read finds no duplicate; the creation goes on.
-        return true;
+    } catch (const FileError& error) {
+        // A JobsCurrent that cannot be read is no proof of no duplicate: this creation stops.
+        tellCheckNotMade(station, QStringLiteral("OkayNotADuplicateJob"), error);
+        return false;
     }
     if (similar == 0)
         return true;
@@ -457,8 +469,8 @@ bool OkayToPrintAsSetup(Station& station, StreetFiles& streets, CreationSheet& s
         }
         point = QStringLiteral("11");
         const double zone = ConvertToNumber(TrimBlanks(zoneText)).value_or(0);
-        if (fileExists(station.paths.ZoneListTxtPath)) {
-            const int zones = ZoneLoadsZoneCountForSize(QFileInfo(station.paths.ZoneLoadsPath).size());
+        if (const std::optional<int> planned = PlannedZoneCount(station)) {
+            const int zones = *planned;
             if (zones < 1) {
                 // Without planned zone loads no zone can be in range: the setup is told
                 // once and the appointment goes in without the zone test.
@@ -487,6 +499,9 @@ bool OkayToPrintAsSetup(Station& station, StreetFiles& streets, CreationSheet& s
         s.Zone = qint16(zone);
         s.JobCount = 1;
         return true;
+    } catch (const OpenFailure&) {
+        // The user was asked about the file and chose not to try again: that was the word.
+        return false;
     } catch (const SetupCheckFailure& failure) {
         dialogs.tell(QStringLiteral("Encountered Error # %1 (%2) at point %3 in the 'OkayToPrintAsSetup' procedure.")
                          .arg(failure.number)
@@ -502,13 +517,13 @@ bool OkayToPrintAsSetup(Station& station, StreetFiles& streets, CreationSheet& s
 bool OkayToPrintWithPO(Station& station, const CreationSheet& sheet)
 {
     const QString& path = station.paths.POListPath;
-    if (!fileExists(path))
-        return true;
     const QString po = TrimBlanks(ExtractPoNumber(sheet.Boxes[0]));
     if (po.isEmpty())
         return true;
     bool found = false;
     try {
+        if (!station.catalogue.lookForFile(path, QStringLiteral("POList file.")))
+            return true;
         const QByteArray bytes = readWholeFile(path);
         const qint64 n = bytes.size() / jobcreation::POListLength;
         const qint64 lowest = std::max<qint64>(1, n - (jobcreation::KeptPoEntries - 1));
@@ -521,11 +536,9 @@ bool OkayToPrintWithPO(Station& station, const CreationSheet& sheet)
             }
         }
     } catch (const FileError& error) {
-        // The check was not made: the creation goes on, and the user knows why.
-        station.env.dialogs->tell(QStringLiteral("Encountered Error # %1 in the 'OkayToPrintWithPO' procedure.  The "
-                                                 "P.O. check was skipped.")
-                                      .arg(error.description()));
-        return true;
+        // The check was not made: this creation stops, and the user knows why.
+        tellCheckNotMade(station, QStringLiteral("OkayToPrintWithPO"), error);
+        return false;
     }
     if (!found)
         return true;

@@ -152,7 +152,10 @@ SalesJournalEntry ReceivableFullEntry(const AccountsReceivableRecord& boxes, qin
 ReceivablesPurgeOutcome PurgeSettledReceivables(Station& station)
 {
     ReceivablesPurgeOutcome outcome;
-    if (!fileExists(station.paths.ARFilePath))
+    const FileLook look = lookAtFile(station.paths.ARFilePath);
+    if (look.presence == Presence::OutOfReach)
+        throw FileError(look.error, station.paths.ARFilePath);
+    if (look.presence == Presence::NotThere)
         return outcome;
     Catalogue& files = station.catalogue;
     // From the backup to the replacement no other station writes ARFile: a save or an
@@ -191,6 +194,7 @@ ReceivablesPurgeRun RunReceivablesPurge(Station& station)
         run.outcome = PurgeSettledReceivables(station);
     } catch (const FileError& error) {
         run.failure = error;
+        run.failureAsked = dynamic_cast<const OpenFailure*>(&error) != nullptr;
         run.failedPath = error.fileName().isEmpty() ? station.paths.ARFilePath : error.fileName();
     }
     return run;

@@ -96,8 +96,8 @@ struct ReceivablesPurgeOutcome {
 // ARFile's exclusive write section is held from the read to the replacement: AR.Bak
 // (a byte copy of ARFile as it was) and AR.Tmp (the kept records) are written first,
 // each by temporary file and rename, then ARFile is replaced the same way. Nothing
-// happens when ARFile does not exist; an empty one is backed up only. A failure
-// (thrown FileError) leaves ARFile as it was.
+// happens when ARFile does not exist (its folder says so); an empty one is backed up
+// only. A failure (thrown FileError, ARFile out of reach included) leaves ARFile as it was.
 ReceivablesPurgeOutcome PurgeSettledReceivables(Station& station);
 
 // A purge as the browser's button and the nightly run make it: what it did, or the
@@ -107,6 +107,7 @@ struct ReceivablesPurgeRun {
     ReceivablesPurgeOutcome outcome;
     std::optional<FileError> failure;
     QString failedPath;
+    bool failureAsked = false;  // the failure was an open the user was asked about (OpenFailure)
 };
 ReceivablesPurgeRun RunReceivablesPurge(Station& station);
 

@@ -262,7 +262,8 @@ FresherCstmrDbase FindFresherCstmrDbase(Station& station, int& point)
     if (IsCstmrDbaseCurrent(found.local, found.marker))
         return found;
     // A station at work on the indexes copies them to every station when it is done.
-    if (fileExists(resolveCaseInsensitive(station.paths.ArchvngNtcPath)))
+    // A notice out of reach may be a station's at work: no fetch is offered over it.
+    if (lookAtFile(station.paths.ArchvngNtcPath).presence != Presence::NotThere)
         return found;
     point = 1;
     const QList<StationDrive> drives = StationDrives(station);
@@ -411,7 +412,7 @@ void CheckOnCstmrDbaseIndexes(Station& station, const CstmrDbaseCopyWindows& win
     point = 7;
     // Another station that began its work on the indexes while the question was
     // open keeps its notice, and sends its indexes here when done.
-    if (!fetch || fileExists(resolveCaseInsensitive(station.paths.ArchvngNtcPath)))
+    if (!fetch || lookAtFile(station.paths.ArchvngNtcPath).presence != Presence::NotThere)
         return;
 
     // However the fetch ends, nothing stays suspended: neither this station's files
@@ -460,7 +461,11 @@ void CopyShippedFilesToServer(Station& station, const QString& installFolder, co
         try {
             const QString server = resolveCaseInsensitive(file.serverPath);
             const QString inInstall = findInFolder(install, file.name);
-            if (!QFileInfo::exists(server)) {
+            // Only a file the server says is not there is copied in: one out of reach keeps the office's changes.
+            const FileLook look = lookAtFile(server);
+            if (look.presence == Presence::OutOfReach)
+                throw FileError(look.error, server);
+            if (look.presence == Presence::NotThere) {
                 const QString inNetdata =
                     findInFolder(withTrailingSlash(findInFolder(install, QStringLiteral("netdata"))), file.name);
                 if (isFileAt(inInstall)) {

@@ -59,12 +59,13 @@ QDate answerDay(const QString& text, const ProgramClock& clock)
 
 // Walks the whole records of a record file of the catalogue, opened read-only in
 // place for the walk and closed after it. A last record cut short is left out and
-// `cutShort` set. A missing file has no records.
-void scanRecords(Station& station, int number, const QString& path, bool& cutShort,
+// `cutShort` set. A missing file has no records; one out of reach is looked for as an
+// open procedure looks (a report of zeros is never made from a file not reached).
+void scanRecords(Station& station, int number, const QString& path, const QString& what, bool& cutShort,
                  const std::function<void(const QByteArray&)>& use)
 {
     cutShort = false;
-    if (!fileExists(path))
+    if (!station.catalogue.lookForFile(path, what))
         return;
     const CatalogueFile* entry = catalogueFile(number);
     Catalogue& files = station.catalogue;
@@ -145,13 +146,13 @@ JobSourceCountEnd RunJobSourceCount(Station& station, bool demoRunning, JobSourc
 {
     DialogHost& dialogs = *station.env.dialogs;
     const DataFilePaths& paths = station.paths;
-    if (demoRunning && !fileExists(paths.JbsCrtdQPath))
+    if (demoRunning && lookAtFile(paths.JbsCrtdQPath).presence == Presence::NotThere)
         return JobSourceCountEnd::LeftEmpty;
     t.clear();
     try {
         QStringList ads;
         bool cutShort = false;
-        scanRecords(station, AdListFileNumber, paths.AdListPath, cutShort, [&](const QByteArray& record) {
+        scanRecords(station, AdListFileNumber, paths.AdListPath, QStringLiteral("AdList file."), cutShort, [&](const QByteArray& record) {
             RecordReader r(record, paths.AdListPath);
             ads.append(r.fixedText(AdNameLength));
         });
@@ -166,7 +167,7 @@ JobSourceCountEnd RunJobSourceCount(Station& station, bool demoRunning, JobSourc
         bool corrupt = false;
         QString firstDate;
         QString lastDate;
-        scanRecords(station, JobSourcFileNumber, paths.JobSourcPath, cutShort, [&](const QByteArray& record) {
+        scanRecords(station, JobSourcFileNumber, paths.JobSourcPath, QStringLiteral("JobSourc file."), cutShort, [&](const QByteArray& record) {
             const JobSourceAnswer answer = DecodeJobSourceAnswer(record);
             if (t.FullSurveyCount == 0)
                 firstDate = answer.Date;
@@ -192,7 +193,7 @@ JobSourceCountEnd RunJobSourceCount(Station& station, bool demoRunning, JobSourc
         t.FirstSurveyDay = answerDay(firstDate, *station.env.clock);
         t.LastSurveyDay = answerDay(lastDate, *station.env.clock);
 
-        if (!fileExists(paths.JbsCrtdQPath)) {
+        if (!station.catalogue.lookForFile(paths.JbsCrtdQPath, QStringLiteral("JbsCrtdQty file for input."))) {
             dialogs.tell(NoCountsMessage);
             return JobSourceCountEnd::Unload;
         }
@@ -204,6 +205,9 @@ JobSourceCountEnd RunJobSourceCount(Station& station, bool demoRunning, JobSourc
             line = files.atEnd(jbscrtdq::JbsCrtdQ) ? QString() : files.lineInput(jbscrtdq::JbsCrtdQ);
         }
         t.Counts = ReadJobsCreatedCountsLine(line).counts;
+    } catch (const OpenFailure&) {
+        // The user was asked about the file and chose not to try again.
+        return JobSourceCountEnd::Unload;
     } catch (const FileError& error) {
         dialogs.tell(QStringLiteral("Encountered error # %1 (%2) while reading '%3'.")
                          .arg(error.number())

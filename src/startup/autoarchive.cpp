@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 #include <cmath>
 
 namespace wf {
@@ -55,7 +57,8 @@ void guarded(const QString& step, QString& note, const std::function<void()>& ac
 bool TellNoticeFound(Station& station, const AutoArchiveSteps& steps)
 {
     const QString path = noticePathOf(station);
-    if (!fileExists(path))
+    // A notice out of reach is not found here; posting this station's own then fails and ends the run.
+    if (lookAtFile(path).presence != Presence::There)
         return false;
     QString poster;
     QString postedBy;
@@ -141,7 +144,11 @@ bool PostArchivingNoticeExclusively(Station& station)
 {
     const QString path = noticePathOf(station);
     ExclusiveWriteSection section(station, path);
-    if (fileExists(resolveCaseInsensitive(path)))
+    // A notice out of reach may be another station's live one: never written over.
+    const FileLook look = lookAtFile(path);
+    if (look.presence == Presence::OutOfReach)
+        throw FileError(look.error, path);
+    if (look.presence == Presence::There)
         return false;
     section.replaceWith(ArchivingNoticeText(station));
     return true;
@@ -211,9 +218,16 @@ void RunAutoArchive(Station& station, QString& note, const AutoArchiveSteps& ste
     if (steps.setArchivingInProgress)
         steps.setArchivingInProgress(true);
     RunEnd end(steps);
-    bool posted = true;
+    std::optional<bool> posted;
     guarded(step, note, [&] { posted = PostArchivingNoticeExclusively(station); });
     if (!posted) {
+        // Without its notice a run could meet another station's: nothing is archived, the fault is reported.
+        end.finish();
+        const AutoArchiveReport report = AutoArchiveReportOf(note, QString(), QString());
+        dialogs.message(report.text, Buttons::Ok, report.icon, AutoArchiveReportTitle);
+        return;
+    }
+    if (!*posted) {
         // Another station posted between the look and the post: its run goes on alone.
         end.finish();
         TellNoticeFound(station, steps);

@@ -5,6 +5,7 @@
 #include "startup/techlogin.h"
 
 #include "core/asking.h"
+#include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filelock.h"
 #include "core/filenames.h"
@@ -33,8 +34,26 @@ constexpr int MaxTechEntries = 30;
 
 const QString GoofedTitle = QStringLiteral("Oops, you goofed . . .");
 
+// Whether a shared file the settings act on is there; a file out of reach is never taken
+// for one that is not. With the main window up it is looked for as an open procedure looks
+// (retried, then the user asked; OpenFailure when not tried again); before it (the settings
+// form of a new installation) one look, and a file out of reach throws FileError with the
+// look's error: that one operation fails, nothing ends.
+bool settingsFileThere(Station& station, const QString& path, const QString& what)
+{
+    if (station.catalogue.mainWindowUp())
+        return station.catalogue.lookForFile(path, what);
+    const FileLook look = lookAtFile(path);
+    if (look.presence == Presence::OutOfReach)
+        throw FileError(look.error, path);
+    return look.presence == Presence::There;
+}
+
 void tellWriteFailure(Station& station, const QString& path, const FileError& error)
 {
+    // A file the user was asked about, and chose not to try again, was told by that question.
+    if (dynamic_cast<const OpenFailure*>(&error))
+        return;
     station.env.dialogs->tell(QStringLiteral("Unable to write '") + path + QStringLiteral("': error # ") +
                                   QString::number(error.number()) + QStringLiteral(" (") + error.description() +
                                   QStringLiteral(").  Nothing further was saved, and your entries are still in the "
@@ -137,7 +156,7 @@ QStringList ReadSettingsFileLines(const QString& path, bool& opened)
 
 qint32 ReadNextInvoiceNumber(Station& station)
 {
-    if (!fileExists(station.paths.InvLogPath))
+    if (!settingsFileThere(station, station.paths.InvLogPath, QStringLiteral("InvoiceLog file for input.")))
         return 0;
     Catalogue& files = station.catalogue;
     files.OpenInvoiceLogFile();
@@ -155,7 +174,7 @@ qint32 ReadNextInvoiceNumber(Station& station)
 
 qint32 HighestJobInvoiceNumber(Station& station)
 {
-    if (!fileExists(station.paths.WipFilePath))
+    if (!settingsFileThere(station, station.paths.WipFilePath, QStringLiteral("JobsCurrent file.")))
         return 0;
     Catalogue& files = station.catalogue;
     files.OpenJobsCurrentFile(false);
@@ -356,7 +375,15 @@ NetSaveResult SaveNetValues(Station& station, const NetFormValues& form, QObject
     }
     // The network settings are protected once they exist; the first ones of a new
     // installation are written before any password can have been set.
-    if (fileExists(station.paths.NetSttngPath) && !AskManagerPassword(station, true))
+    // Settings out of reach are not taken for a new installation's missing ones.
+    bool settingsExist = false;
+    try {
+        settingsExist = settingsFileThere(station, station.paths.NetSttngPath, QStringLiteral("NetSettings file."));
+    } catch (const FileError& error) {
+        tellWriteFailure(station, station.paths.NetSttngPath, error);
+        return NetSaveResult::WriteFailed;
+    }
+    if (settingsExist && !AskManagerPassword(station, true))
         return NetSaveResult::Refused;
     warnAboutAreaCode(station, form.values.BusinessTelephone);
     if (checksPassed)

@@ -4,6 +4,7 @@
 #include "printclaims_fixture.h"
 
 #include "claims/savedlayout.h"
+#include "core/catalogue.h"
 #include "core/filenames.h"
 #include "platform/canvas.h"
 #include "platform/ending.h"
@@ -444,8 +445,10 @@ TEST_F(BoxEditing, ASaveWithoutAUsableNumberSavesNothingAndKeepsTheEdits)
     writeSample(QStringLiteral("CUSTOM.FRM"), s.paths.CustomFrmPath);
     t.dialogs.answer(Answer::Ok, QStringLiteral("Inv12345.Gen"));
     t.dialogs.answer(Answer::Ok, QStringLiteral("errors while unloading the previously-used form"));
-    // The new form then loads the invoice of the box, which no job answers to.
-    t.dialogs.answer(Answer::Ok, NotFound);
+    // The new form then loads the invoice of the box: the saved layouts' folder is gone,
+    // which is not taken for an item without layouts; asked, No loads nothing.
+    s.catalogue.setMainWindowUp();
+    t.dialogs.answer(Answer::No, QStringLiteral("-Path not found- error while attempting to open your saved layout."));
     choose(w, 1);
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(w.FormTypeName, QStringLiteral("Custom"));

@@ -6,6 +6,7 @@
 
 #include "claims/savedlayout.h"
 #include "core/catalogue.h"
+#include "support/failing_server.h"
 #include "files/jobrecord.h"
 #include "files/salesjournal.h"
 #include "jobs/jobarchiverun.h"
@@ -228,6 +229,47 @@ TEST_F(LoadItem, SavedLayoutsAreOfferedAndAChosenOneSwitchesTheType)
     EXPECT_EQ(box(w, 1), QStringLiteral("STONE, JIM"));
     EXPECT_EQ(w.caption(), QStringLiteral("Editing freshly gathered data . . ."));
     EXPECT_EQ(w.JobSource, QStringLiteral("CurrentWip"));
+}
+
+// The saved layouts' folder out of reach as the item is loaded: taken for none, the item
+// was gathered afresh and the next save wrote the fresh data over the saved layout. Back a
+// moment later, the layout is offered; away for good, the user is asked once and No
+// loads nothing.
+TEST_F(LoadItem, ASavedLayoutOutOfReachAtTheLookIsStillOffered)
+{
+    putJobs({job(10001, QStringLiteral("STONE, JIM"))});
+    write(s.paths.GenericFrmPath, smallForm().bytes());
+    writeLayout(QStringLiteral("Inv10001.Gen"), {QStringLiteral("GEN0"), QStringLiteral("GEN1")});
+    const QString layoutPath = t.invcClmsFolder() + QStringLiteral("/Inv10001.Gen");
+    s.catalogue.setMainWindowUp();
+    frmPrintClaims& w = open();
+    choose(w, 0);
+
+    test::FailingServer server(t.invcClmsFolder());
+    server.down = true;
+    t.ticks.onTick = [&](qint64) { server.down = false; };
+    t.dialogs.answerOption(1, QStringLiteral("One or more layouts"));
+    loadTyped(w, QStringLiteral("10001"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_FALSE(server.down);
+    EXPECT_EQ(box(w, 0), QStringLiteral("GEN0"));
+    EXPECT_EQ(box(w, 1), QStringLiteral("GEN1"));
+    EXPECT_TRUE(w.SaveLayout());
+    const QByteArray saved = t.readFile(layoutPath);
+    EXPECT_TRUE(saved.contains("\r\nGEN0\r\nGEN1\r\n")) << "the saved layout was written over with fresh data";
+
+    t.ticks.onTick = nullptr;
+    server.down = true;
+    t.dialogs.clear();
+    t.dialogs.answer(Answer::No, QStringLiteral("open your saved layout.  Do you wish to try again?"));
+    QTest::mouseClick(w.cmdLoadItem, Qt::LeftButton);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().size(), 1);
+    EXPECT_EQ(box(w, 1), QStringLiteral("GEN1")) << "fresh data was gathered in place of the layout";
+    EXPECT_TRUE(w.cmdLoadItem->isVisible());
+    server.down = false;
+    EXPECT_EQ(t.readFile(layoutPath), saved);
+    EXPECT_EQ(t.ending.endings(), 0);
 }
 
 TEST_F(LoadItem, ADefectiveLayoutGathersTheArchivedJobAfresh)

@@ -1,9 +1,11 @@
 #include "customers/cstmrdbscopy.h"
 
 #include "core/catalogue.h"
+#include "core/filefaults.h"
 #include "core/fileset.h"
 #include "files/cstmrdbs.h"
 #include "startup/copyupdates_fixture.h"
+#include "support/failing_server.h"
 #include "support/qt_printers.h"
 
 #include <QDir>
@@ -128,6 +130,29 @@ TEST_F(CstmrDbaseCopy, ANoticeAlreadyPostedIsKeptUntilTheEndAndOnlyOursIsWithdra
     PostArchivingNotice(b.station());
     copy(false);
     EXPECT_TRUE(QFile::exists(s.paths.ArchvngNtcPath));
+}
+
+// Another station's notice out of reach at the look and back by the post: taken for
+// none, this station's notice was written over it (and withdrawn at the end) while the
+// other station was at work. The copy fails instead, logged, and the notice stays.
+TEST_F(CstmrDbaseCopy, ANoticeOutOfReachAtTheLookIsNeverPostedOver)
+{
+    b.station().local.StationName = "Bob Jones";
+    PostArchivingNotice(b.station());
+    const QByteArray theirs = a.readFile(a.station().paths.ArchvngNtcPath);
+    FailingServer server(a.netDataFolder());
+    bool looked = false;
+    server.downFor = [&](FileCall call, const QString& path) {
+        if (call != FileCall::Look || !path.endsWith(QLatin1String("/Archvng.Ntc"), Qt::CaseInsensitive) || looked)
+            return false;
+        return looked = true;
+    };
+    copy(false);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(a.readFile(a.station().paths.ArchvngNtcPath), theirs);
+    EXPECT_EQ(errorLog, "UpdatingOthers-InSub:::  Error # 57 (Device I/O error)\r\n");
+    EXPECT_TRUE(successes.isEmpty());
+    EXPECT_TRUE(a.station().catalogue.isOpen(cstmrdbs::CstmrDbs));
 }
 
 TEST_F(CstmrDbaseCopy, AFailureOutsideTheTargetsGoesToTheLogOrItsBox)

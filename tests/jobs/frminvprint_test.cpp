@@ -15,6 +15,7 @@
 #include "jobs/jobprintdata.h"
 #include "startup/managerpassword.h"
 #include "startup/settings.h"
+#include "support/failing_server.h"
 #include "support/recording_form_requests.h"
 
 #include <QCheckBox>
@@ -865,6 +866,83 @@ TEST_F(InvPrintWindow, APulledNumberBelowTheLastJobIsStoppedAtTheSequenceWarning
     EXPECT_EQ(jobs().size(), 1);
     EXPECT_TRUE(schedule().isEmpty());
     EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
+}
+
+// The counter and the sequence check read files of the server: a file out of reach at
+// the look and back a moment later is waited for, never taken for a missing one. The
+// counter looked absent gave "There is no file to indicate ..." (whose advice, type a
+// next number, invites a wrong InvLog); JobsCurrent looked absent skipped the sequence
+// warning and made a job under a number below the last one.
+TEST_F(InvPrintWindow, TheCounterAndTheSequenceCheckWaitForAFileAMomentOutOfReach)
+{
+    for (const bool counter : {true, false}) {
+        SCOPED_TRACE(counter ? "InvLog as the window opens" : "JobsCurrent as OK looks at its last job");
+        QFile::remove(station().paths.WipFilePath);
+        QFile::remove(station().paths.SchdListPath);
+        writeInvPrintFile(station().paths.InvLogPath, invPrintCounterBytes(42));
+        writeOtherJob(50);
+        station().catalogue.setMainWindowUp();
+        install({typedCall()});
+        bool down = false;
+        const QString downName = counter ? QStringLiteral("/InvLog") : QStringLiteral("/WipFile");
+        test::FailingServer server(ts.netDataFolder());
+        server.downFor = [&](FileCall, const QString& path) {
+            return down && path.endsWith(downName, Qt::CaseInsensitive);
+        };
+        ts.ticks.onTick = [&](qint64) { down = false; };
+        down = counter;
+        declineStreet();
+        altJ([&](frmInvPrint& f) {
+            EXPECT_EQ(f.txtInvNmbr->text(), QStringLiteral("00042"));
+            EXPECT_FALSE(down);
+            down = !counter;
+            QTest::mouseClick(f.optNoPrint, Qt::LeftButton, Qt::NoModifier, f.optNoPrint->rect().center());
+            ts.dialogs.answerOption(1, QStringLiteral("does not sequentially follow"));
+            QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+            EXPECT_FALSE(down);
+            EXPECT_FALSE(f.cmdPrint->isEnabled());
+            QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        });
+        ts.ticks.onTick = nullptr;
+        for (const DialogRequest& d : ts.dialogs.transcript())
+            EXPECT_FALSE(d.text.contains(QLatin1String("There is no file"))) << d.text.toStdString();
+        EXPECT_EQ(jobs().size(), 1) << "a job was made under a number below the last";
+        EXPECT_TRUE(schedule().isEmpty());
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        EXPECT_EQ(ts.ending.endings(), 0);
+        ts.dialogs.clear();
+    }
+}
+
+// Away for good: the user is asked once about the file, No closes the window without
+// the false "There is no file ..." and with the call sheet as it was; back again, the
+// same Alt-J makes the job.
+TEST_F(InvPrintWindow, ACounterAwayForGoodStopsTheCreationAndTheNextTryMakesTheJob)
+{
+    station().catalogue.setMainWindowUp();
+    install({typedCall()});
+    test::FailingServer server(ts.netDataFolder());
+    server.downFor = [](FileCall, const QString& path) { return path.endsWith(QLatin1String("/InvLog")); };
+    ts.dialogs.answer(Answer::No, QStringLiteral("open your InvoiceLog file for input.  Do you wish to try again?"));
+    QTest::keyClick(&cs.w(1), Qt::Key_J, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Form::findLoaded(QStringLiteral("frmInvPrint")), nullptr);
+    ASSERT_EQ(ts.dialogs.transcript().size(), 1);
+    EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
+    EXPECT_EQ(TrimBlanks(cs.w(1).txtBox[0]->text()), QStringLiteral("BARLOW, MARY"));
+
+    server.downFor = nullptr;
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        EXPECT_EQ(f.txtInvNmbr->text(), QStringLiteral("00042"));
+        ts.dialogs.answer(Answer::Ok, QStringLiteral("we'll still proceed"));
+        QTest::keyClicks(f.txtTech, QStringLiteral("CD"));
+        QTest::keyClick(f.optTent, Qt::Key_Return);
+    });
+    ASSERT_EQ(jobs().size(), 1);
+    EXPECT_EQ(jobs()[0].InvoiceNumber, 42);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(ts.ending.endings(), 0);
 }
 
 // With the job-source survey on, OK counts the job of a surveyed sheet itself and asks

@@ -1,9 +1,13 @@
 #include "jobs/graceperiods.h"
+#include "core/errors.h"
 #include "files/jobrecord.h"
+#include "support/failing_server.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace wf;
 using wf::test::TestStation;
@@ -27,6 +31,26 @@ TEST_F(GracePeriods, MissingFileGivesTheDefaultsSilently)
         EXPECT_EQ(list.forStatus(statuses[i]), expected[i]);
     }
     EXPECT_TRUE(station.dialogs.transcript().isEmpty());
+}
+
+// The office's list out of reach at the look: not the defaults taken silently for the
+// office's choice, nor told as a fault in the list; the file's own error is thrown for
+// the caller to tell, and the list reads once the server answers.
+TEST_F(GracePeriods, AListOutOfReachIsNeitherTheDefaultsNorAFault)
+{
+    writeList("2.9\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n17\r\n18\r\n19\r\n");
+    {
+        test::FailingServer server(station.netDataFolder(), ESTALE);
+        server.down = true;
+        try {
+            LoadGracePeriods(path(), station.dialogs);
+            ADD_FAILURE() << "the defaults were taken for the office's list";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.number(), err::DeviceUnavailable);
+        }
+        EXPECT_TRUE(station.dialogs.transcript().isEmpty()) << station.dialogs.lastText().toStdString();
+    }
+    EXPECT_EQ(LoadGracePeriods(path(), station.dialogs).forStatus(1), 2);
 }
 
 TEST_F(GracePeriods, FileLinesFillStatusesWithOtherSeventh)

@@ -5,6 +5,8 @@
 
 #include "journals/ui/frmarread.h"
 
+#include "core/catalogue.h"
+#include "core/filefaults.h"
 #include "core/filelock.h"
 #include "core/station.h"
 #include "journals/receivables.h"
@@ -12,6 +14,7 @@
 #include "journals/receivables_fixture.h"
 #include "journals/ui/frmfunds.h"
 #include "journals/ui/journalsinstall.h"
+#include "support/failing_server.h"
 #include "platform/keyboardstate.h"
 #include "program/ui/autoarchivelink.h"
 #include "program/ui/frmmdimenu.h"
@@ -608,6 +611,34 @@ TEST_F(ReceivablesBrowserPurge, NoLeavesAllThreeFilesUntouched)
     EXPECT_EQ(arFile(), JoinedRecords(records));
     EXPECT_EQ(t.readFile(s.paths.ArBakPath), QByteArray("older backup"));
     EXPECT_EQ(t.readFile(s.paths.ArTmpPath), records[1]);
+}
+
+// ARFile out of reach as the button looks for it: taken for missing, the button did
+// nothing, without a word. Back a moment later, the purge is asked and made; away for
+// good, the user is asked once about the file and No leaves it as it was.
+TEST_F(ReceivablesBrowserPurge, AFileOutOfReachAtTheButtonsLookIsWaitedForOrAskedAbout)
+{
+    frmAR_Read& w = f3();
+    s.catalogue.setMainWindowUp();
+    test::FailingServer server(t.netDataFolder());
+    server.downFor = [&](FileCall, const QString& path) { return server.down && path == s.paths.ARFilePath; };
+    server.down = true;
+    t.ticks.onTick = [&](qint64) { server.down = false; };
+    t.dialogs.answer(Answer::No, ArPurgeAsked);
+    click(w.cmdPurge);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_FALSE(server.down);
+    t.ticks.onTick = nullptr;
+
+    server.down = true;
+    t.dialogs.clear();
+    t.dialogs.answer(Answer::No, QStringLiteral("open your ARFiles.  Do you wish to try again?"));
+    click(w.cmdPurge);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.dialogs.transcript().size(), 1);
+    server.down = false;
+    EXPECT_EQ(arFile(), JoinedRecords(records));
+    EXPECT_EQ(t.ending.endings(), 0);
 }
 
 // The nightly run's step purges without the browser, closes one left open and leaves

@@ -5,6 +5,7 @@
 
 #include "journals/ui/frmfundspayment.h"
 
+#include "core/filefaults.h"
 #include "core/records.h"
 #include "files/salesjournal.h"
 #include "journals/paymentrecording.h"
@@ -13,6 +14,7 @@
 #include "journals/receivables.h"
 #include "journals/receivables_fixture.h"
 #include "journals/salesentrylines_fixture.h"
+#include "support/failing_server.h"
 #include "journals/ui/frmarread.h"
 #include "journals/ui/frmfunds.h"
 #include "journals/ui/frmslsenter.h"
@@ -759,6 +761,44 @@ TEST_F(RecordingPayment, AnAccountNotChosenWritesNothingUntilYesAgain)
     EXPECT_EQ(t.readFile(path), application);
     EXPECT_EQ(appsJournal(), application);
     EXPECT_EQ(t.readFile(s.paths.FndsJrnlPath), HandFundsEntry(day(), 29999, "Okafor", "C", 0, 3000));
+}
+
+// The client's account out of reach at the look after it was chosen: taken for none,
+// the new-account question was asked of an account that holds a balance. The choice is
+// refused with the file's own error and the ready question comes back; chosen again
+// with the server answering, the receipt goes into the account as it stands.
+TEST_F(RecordingPayment, AnAccountOutOfReachAtTheLookIsNotTakenForANewOne)
+{
+    const QString path = account("Okafor.eda");
+    const QByteArray kept = HandApplication(day(), "Okafor", 0, 30, 29998, 0, 30, 0, 30);
+    t.writeFile(path, kept);
+    surplusOnUnknownInvoice(QStringLiteral("30"));
+    test::FailingServer server(t.netDataFolder());
+    bool looked = false;
+    server.downFor = [&](FileCall call, const QString& p) {
+        if (call != FileCall::Look || !p.endsWith(QLatin1String("/Okafor.eda")) || looked)
+            return false;
+        return looked = true;
+    };
+    const QByteArray before = files();
+    t.dialogs.answerFile(DialogKind::OpenFile, path)
+        .answer(Answer::Ok, QStringLiteral("The file ") + path +
+                                QStringLiteral(" cannot be used as an 'EDA' account: error # 57 (Device I/O error)."));
+    then([this, path, before, kept] {
+        EXPECT_EQ(t.readFile(path), kept);
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(form()->lblInstrct->text(), ReadyToRecordQuestion());
+        press(Qt::Key_Y);
+    });
+    // Chosen again with the server answering: the account is added to, nothing asked.
+    t.dialogs.answerFile(DialogKind::OpenFile, path);
+    t.dialogs.answer(Answer::Ok, QStringLiteral("account to $60.00"));
+    receive();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    const QByteArray after = t.readFile(path);
+    EXPECT_TRUE(after.startsWith(kept));
+    EXPECT_EQ(after.size(), 2 * kept.size()) << "the account was not added to once";
 }
 
 // A receivable moved by another station since it was looked up is told, nothing is

@@ -3,9 +3,11 @@
 
 #include "journals/receivablesunattended.h"
 
+#include "core/filefaults.h"
 #include "core/filelock.h"
 #include "core/station.h"
 #include "journals/receivables_fixture.h"
+#include "support/failing_server.h"
 #include "support/test_station.h"
 
 #include <QFile>
@@ -29,7 +31,7 @@ TEST(ReceivablesUnattended, ThePurgeRunsOrWaitsForTheNextRunAndTellsOnlyTheRepor
     const QByteArray all = JoinedRecords(records);
     const QByteArray kept = records[0] + records[2];
     const QString within = QStringLiteral("Within frmAR_Read.cmdPurge:  ");
-    enum class File { Missing, Present, HeldElsewhere };
+    enum class File { Missing, Present, HeldElsewhere, OutOfReachAtTheLook };
     const struct {
         const char* what;
         File file;
@@ -42,6 +44,9 @@ TEST(ReceivablesUnattended, ThePurgeRunsOrWaitsForTheNextRunAndTellsOnlyTheRepor
         {"edits pending in the browser", File::Present, true, all,
          within + QStringLiteral("the A/R File was not purged, as edits were pending in its window.\r\n")},
         {"another station holding ARFile", File::HeldElsewhere, false, all, within + QStringLiteral("70   *")},
+        // Taken for missing, the purge was passed over without a word in the report.
+        {"ARFile out of reach at the look", File::OutOfReachAtTheLook, false, all,
+         within + QStringLiteral("57   Device I/O error*")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -53,6 +58,13 @@ TEST(ReceivablesUnattended, ThePurgeRunsOrWaitsForTheNextRunAndTellsOnlyTheRepor
         std::optional<ExclusiveWriteSection> held;
         if (c.file == File::HeldElsewhere)
             held.emplace(other.station(), other.station().paths.ARFilePath);
+        test::FailingServer server(t.netDataFolder());
+        bool looked = false;
+        server.downFor = [&](FileCall call, const QString& path) {
+            if (c.file != File::OutOfReachAtTheLook || call != FileCall::Look || path != s.paths.ARFilePath || looked)
+                return false;
+            return looked = true;
+        };
         const QString note = PurgeReceivablesUnattended(s, c.browserEdited);
         held.reset();
         EXPECT_TRUE(t.dialogs.transcript().isEmpty()) << t.dialogs.lastText().toStdString();

@@ -5,12 +5,14 @@
 
 #include "journals/salesrecording.h"
 
+#include "core/filefaults.h"
 #include "core/filelock.h"
 #include "files/departments.h"
 #include "journals/arinput.h"
 #include "journals/receivables.h"
 #include "journals/receivables_fixture.h"
 #include "journals/salesentrylines_fixture.h"
+#include "support/failing_server.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,32 @@ TEST_F(SalesRecording, TheExportIsWrittenOnlyWhileDivergentTaxIsAllowed)
     ASSERT_EQ(record(fourth), SalesRecordingResult::Recorded);
     EXPECT_EQ(exportText(), SalesExportHeader() +
                                 "\r\n\"1216\r\n\"121626\",\"OF\",\"Lamb\",0,0,0,0,0,5,5,5,\"n/a\",\"12345\"\r\n");
+}
+
+// The export out of reach at its look and back by the append: the write fails (told,
+// the line kept to be recorded) rather than taking the export for a new one, whose
+// header landed in the middle of the rows; the next recording appends the rows once.
+TEST_F(SalesRecording, AnExportOutOfReachAtTheLookGetsNoSecondHeader)
+{
+    s.net.AllowDivergentSalesTax = true;
+    const QString head = SalesExportHeader() + QStringLiteral("\r\n");
+    t.writeFile(SalesExportPath(s), head.toLatin1());
+    test::FailingServer server(t.netDataFolder());
+    bool looked = false;
+    server.downFor = [&](FileCall call, const QString& path) {
+        if (call != FileCall::Look || !path.endsWith(QLatin1String("SlsJrnl.str"), Qt::CaseInsensitive) || looked)
+            return false;
+        return looked = true;
+    };
+    QList<SalesSessionLine> lines = {line("AB", "Smithers", 20102, 10, 0, 10, 2)};
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Device I/O error"));
+    EXPECT_EQ(record(lines), SalesRecordingResult::Stopped);
+    EXPECT_EQ(exportText(), head);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+
+    ASSERT_EQ(record(lines), SalesRecordingResult::Recorded);
+    EXPECT_EQ(exportText(), head + "\"121626\",\"AB\",\"Smithers\",20102,10,0,0,0,0,10,2,\"n/a\",\"12345\"\r\n");
+    EXPECT_EQ(SalesJournalCount(s), 1);
 }
 
 // The abbreviated pay code 3 entry's receivable: set only when the user entered the

@@ -1,6 +1,7 @@
 #include "program/startupchecks.h"
 
 #include "core/catalogue.h"
+#include "core/filefaults.h"
 #include "core/fileset.h"
 #include "core/station.h"
 #include "files/cstmrdbs.h"
@@ -10,6 +11,7 @@
 #include "program/ui/frmstartup.h"
 #include "program/ui/frmmdimenu.h"
 #include "shell/ui/frmnarrate.h"
+#include "support/failing_server.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
@@ -543,6 +545,23 @@ TEST_F(IndexFreshness, AnotherStationsNoticeDefersTheCheck)
     EXPECT_TRUE(QFile::exists(a.station().paths.ArchvngNtcPath));
 }
 
+// Another station's notice out of reach at the look: taken for none, the fetch was
+// offered (and on Yes this station posted its own notice over the other's). The check
+// is deferred as for a notice that is there.
+TEST_F(IndexFreshness, ANoticeOutOfReachDefersTheCheckToo)
+{
+    writeSet(a, 2, 'a', 500);
+    writeSet(b, 3, 'b', 0);
+    const QString notice = a.writeFile(QStringLiteral("server/Wf/Netdata/Archvng.Ntc"), "Bob Jones\r\nother-installation\r\n");
+    test::FailingServer server(a.netDataFolder());
+    server.downFor = [](FileCall call, const QString& path) {
+        return call == FileCall::Look && path.endsWith(QLatin1String("/Archvng.Ntc"), Qt::CaseInsensitive);
+    };
+    CheckOnCstmrDbaseIndexes(a.station(), windows());
+    EXPECT_TRUE(a.dialogs.transcript().isEmpty()) << a.dialogs.lastText().toStdString();
+    EXPECT_EQ(a.readFile(notice), QByteArray("Bob Jones\r\nother-installation\r\n"));
+}
+
 // ---- Shipped files on the server -----------------------------------------------------
 
 class ShippedFiles : public testing::Test {
@@ -603,6 +622,41 @@ TEST_F(ShippedFiles, OnlyAnInstallCopyOfTheDeliveredDateIsCleared)
         EXPECT_EQ(shipped[i].delivered, files()[i].delivered);
         EXPECT_EQ(shipped[i].serverPath.compare(files()[i].serverPath, Qt::CaseInsensitive), 0);
     }
+}
+
+// The office's own custom form out of reach at the look (a share away says "no such
+// file") and back by the write: taken for missing, the install folder's copy was written
+// over the office's form and removed. The work stops instead, told by the file's error,
+// and both copies stay.
+TEST_F(ShippedFiles, AServerFileOutOfReachIsNotReplacedByTheInstallCopy)
+{
+    const QString office = at(QStringLiteral("server/Wf/Netdata/custom.frm"), "office custom", QDate(2001, 1, 1));
+    const QString install = at(QStringLiteral("install/CUSTOM.FRM"), "shipped custom", QDate(2000, 4, 17));
+    const QString away = office + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(office, away));
+    bool down = true;
+    const auto comeBack = [&] {
+        if (!down)
+            return;
+        down = false;
+        QFile::rename(away, office);
+    };
+    test::FailingServer server(t.netDataFolder());
+    server.downFor = [&](FileCall call, const QString& path) {
+        if (!down || !path.contains(QLatin1String("/custom.frm"), Qt::CaseInsensitive))
+            return false;
+        if (call == FileCall::Look)
+            return true;
+        comeBack();
+        return false;
+    };
+    t.dialogs.answer(Answer::Ok, QStringLiteral("Encountered error # 57 while running the "
+                                                "'CopySomeFilesIfNEeededToFileServerNetFolder' procedure."));
+    CopyShippedFilesToServer(t.station(), t.installFolder(), {files()[2]});
+    comeBack();
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(t.readFile(office), QByteArray("office custom"));
+    EXPECT_TRUE(QFile::exists(install));
 }
 
 TEST_F(ShippedFiles, AFailureIsToldAndEndsTheWork)

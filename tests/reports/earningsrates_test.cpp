@@ -1,6 +1,8 @@
 #include "files/earningsrates.h"
 
+#include "core/filefaults.h"
 #include "core/station.h"
+#include "support/failing_server.h"
 #include "support/test_station.h"
 
 #include <QFile>
@@ -102,6 +104,24 @@ TEST_F(EarningsRatesFileTest, MissingFileOrLineLeavesTheOutputsAsTheCallerHadThe
     EXPECT_EQ(rates.PersonName, "BS");
     EXPECT_EQ(rates.SalaryBasis, "kept");
     EXPECT_DOUBLE_EQ(rates.LaborCommissionRatio, 0.3);
+}
+
+// The rates out of reach at the look and back by the read: read, not taken for an
+// office without rates.
+TEST_F(EarningsRatesFileTest, AFileOutOfReachAtTheLookIsReadNotTakenForNone)
+{
+    write("Bob Smith, Hourly, 10, , , , , , \r\n");
+    test::FailingServer server(ts.netDataFolder());
+    bool looked = false;
+    server.downFor = [&](FileCall call, const QString& path) {
+        if (call != FileCall::Look || !path.endsWith(QLatin1String("/ErngsRt")) || looked)
+            return false;
+        return looked = true;
+    };
+    const EarningsRatesFile file = ReadEarningsRatesFile(s.paths.ErngsRtPath);
+    EXPECT_TRUE(looked);
+    ASSERT_EQ(file.lines.size(), 1);
+    EXPECT_TRUE(file.lines[0].readable);
 }
 
 TEST_F(EarningsRatesFileTest, SharedInitialsTakeTheLineOfTheNameTheTablesGive)

@@ -11,6 +11,7 @@
 #include "platform/ui/keys.h"
 #include "files/earningsrates.h"
 #include "program/ui/frmmdimenu.h"
+#include "support/failing_server.h"
 #include "support/pictures.h"
 #include "support/test_station.h"
 
@@ -422,9 +423,10 @@ TEST_F(EarningsWindow, ExitAsksOnlyWhenSomethingChanged)
 
 TEST_F(EarningsWindow, AFailedSaveNamesTheFileAndKeepsTheEdit)
 {
-    // A folder where the file should be: it cannot be replaced.
+    // A folder where the file should be: it cannot be read (told, never taken for an
+    // office without rates) nor replaced.
     ASSERT_TRUE(QDir().mkpath(s.paths.ErngsRtPath));
-    frmEarnings& w = open();
+    frmEarnings& w = open({QStringLiteral("could not be read: error # 75")});
     click(w.optHourly);
     ts.dialogs.answer(Answer::Ok, QStringLiteral("could not be saved to ") + s.paths.ErngsRtPath);
     click(w.cmdSave);
@@ -439,6 +441,36 @@ TEST_F(EarningsWindow, AFailedSaveNamesTheFileAndKeepsTheEdit)
     click(w.cmdExit);
     EXPECT_EQ(ts.dialogs.pending(), 0);
     EXPECT_EQ(window(), &w);
+}
+
+// Opened while the server was not answering, the window shows no rates: saving what it
+// shows once the server answers again would put empty rates over every person's.
+TEST_F(EarningsWindow, RatesThatCouldNotBeReadAreNeverSavedOver)
+{
+    const QByteArray stored = "Ann Lee, Hourly, 12, CmmPlus, .10, .10, .20, .25, Y\r\n"
+                              "Cal Moon, Weekly, 500, , , , , , \r\n";
+    rates(stored);
+    {
+        test::FailingServer server(ts.netDataFolder());
+        server.down = true;
+        open({QStringLiteral("error # 57")});
+    }
+    frmEarnings& w = *window();
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    click(w.optWeekly);
+    ts.dialogs.answer(Answer::Ok, QStringLiteral("could not be saved to ") + s.paths.ErngsRtPath);
+    click(w.cmdSave);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(window(), &w) << "the typed choice stays on screen";
+    EXPECT_TRUE(w.optWeekly->isChecked());
+    QFile file(s.paths.ErngsRtPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), stored);
+    // No at the closing question leaves it as it is.
+    ts.dialogs.answer(Answer::No, SaveQuestion);
+    click(w.cmdExit);
+    EXPECT_EQ(ts.dialogs.pending(), 0);
+    EXPECT_EQ(window(), nullptr);
 }
 
 TEST_F(EarningsWindow, AnUnreadableLineIsToldAndItsPersonStartsEmpty)

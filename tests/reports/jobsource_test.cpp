@@ -2,9 +2,12 @@
 #include "reports/jobsourcepages.h"
 #include "reports/ui/frmjobsource.h"
 
+#include "core/catalogue.h"
+#include "core/filefaults.h"
 #include "core/station.h"
 #include "program/ui/frmmdimenu.h"
 #include "shell/ui/frmsetprinter.h"
+#include "support/failing_server.h"
 #include "support/recording_canvas.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"
@@ -166,6 +169,34 @@ TEST_F(JobSourceCount, MissingFilesAndAPeriodOfNoDayEndTheCountWithTheirMessage)
     QFile::remove(s.paths.JbsCrtdQPath);
     EXPECT_EQ(count(true), JobSourceCountEnd::LeftEmpty);
     EXPECT_TRUE(ts.dialogs.transcript().isEmpty());
+}
+
+// Each of the count's files out of reach at its look and back a moment later: waited
+// for and counted. Taken for missing, the count ended with "You need to setup your
+// ListOfAds", "... fully survey ..." or "There is no file showing the number of jobs
+// created", none of them true.
+TEST_F(JobSourceCount, AFileOutOfReachAtTheLookIsWaitedForAndCounted)
+{
+    s.catalogue.setMainWindowUp();
+    QList<QByteArray> answers;
+    for (int i = 0; i < 40; ++i)
+        answers << answer(i < 20 ? "120126" : "121126", "C00");
+    files({"Ad"}, answers, "40,0,0,0,0,0,0");
+    for (const char* file : {"/AdList", "/JobSourc", "/JbsCrtdQ"}) {
+        SCOPED_TRACE(file);
+        bool down = true;
+        test::FailingServer server(ts.netDataFolder());
+        server.downFor = [&down, name = QLatin1String(file)](FileCall, const QString& path) {
+            return down && path.endsWith(name, Qt::CaseInsensitive);
+        };
+        ts.ticks.onTick = [&](qint64) { down = false; };
+        ts.dialogs.clear();
+        EXPECT_EQ(count(), JobSourceCountEnd::Counted);
+        EXPECT_FALSE(down);
+        EXPECT_TRUE(ts.dialogs.transcript().isEmpty()) << ts.dialogs.lastText().toStdString();
+        EXPECT_EQ(t.FullSurveyCount, 40);
+        ts.ticks.onTick = nullptr;
+    }
 }
 
 TEST_F(JobSourceCount, MoreJobsCreatedThanSurveyedIsADiscrepancyAndTheCountGoesOn)

@@ -1,6 +1,7 @@
 #include "callsheets/callsheet_fixture.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "core/catalogue.h"
+#include "core/filefaults.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "files/streets.h"
@@ -11,6 +12,7 @@
 #include "schedule/schedulelines.h"
 #include "schedule/ui/frmschdlist.h"
 #include "program/ui/frmmdimenu.h"
+#include "support/failing_server.h"
 #include "support/qt_printers.h"
 #include "support/recording_sound.h"
 #include "support/test_station.h"
@@ -412,6 +414,38 @@ TEST_F(SchdListFormTest, RecordingChecksTheLineAndWritesHistoryOnlyForARealChang
         ts.dialogs.clear();
     }
     EXPECT_EQ(created, QStringLiteral("4/13/26 9:00 AB: Job created"));
+}
+
+// The zone files out of reach as Enter checks the zone and back a moment later: the
+// check is made. Taken for an office without zones, a zone past the last was written.
+TEST_F(SchdListFormTest, AZoneFileOutOfReachAtTheCheckIsWaitedFor)
+{
+    ts.writeFile(ts.station().paths.ZoneListTxtPath, "00120\t1\r\n");
+    ts.writeFile(ts.station().paths.ZoneLoadsPath, QByteArray(3 * 28, '\0'));
+    ts.station().catalogue.setMainWindowUp();
+    open();
+    for (const char* file : {"/ZoneList.Txt", "/ZoneLoads"}) {
+        SCOPED_TRACE(file);
+        key(Qt::Key_N);
+        fillNewLine(QStringLiteral("1001"), QStringLiteral("Smith"), QStringLiteral("4/16 THU 8-11"),
+                    QStringLiteral("JB"), QStringLiteral("103D5"));
+        typeInto(frmSchdList::Zn, QStringLiteral("4"));
+        bool down = true;
+        test::FailingServer server(ts.netDataFolder());
+        server.downFor = [&down, name = QLatin1String(file)](FileCall, const QString& path) {
+            return down && path.endsWith(name, Qt::CaseInsensitive);
+        };
+        ts.ticks.onTick = [&](qint64) { down = false; };
+        ts.dialogs.answer(Answer::Ok, QStringLiteral("any of 1 through 3"));
+        enter();
+        ts.ticks.onTick = nullptr;
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        EXPECT_FALSE(down);
+        EXPECT_TRUE(f().editing());
+        EXPECT_EQ(schedule().size(), 0);
+        leaveWithoutSaving();
+        ts.dialogs.clear();
+    }
 }
 
 TEST_F(SchdListFormTest, RefusedEntriesKeepTheBoxesAndWriteNothing)

@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "core/filefaults.h"
 #include "core/filelock.h"
 #include "customers/cstmrdbscopy.h"
 #include "files/cstmrdbs.h"
@@ -16,6 +17,7 @@
 #include "startup/archivingnotice.h"
 #include "startup/copyupdates_fixture.h"
 #include "startup/ui/autoarchiverun.h"
+#include "support/failing_server.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -502,6 +504,29 @@ TEST_F(AutoArchiveRun, ANoticePostedByAnotherStationBeforeOursIsNeverReplaced)
     QFile::remove(a.station().paths.ArchvngNtcPath);
     EXPECT_TRUE(PostArchivingNoticeExclusively(a.station()));
     EXPECT_EQ(a.readFile(a.station().paths.ArchvngNtcPath), ArchivingNoticeText(a.station()));
+}
+
+// Another station's notice out of reach at both looks (a server that answers "no such
+// file" while it is away) and back by the write: taken for none, this station's notice
+// was written over the other's and both archived at once. The post fails instead, the
+// run archives nothing and reports the fault.
+TEST_F(AutoArchiveRun, ANoticeOutOfReachAtTheLookIsNeverReplacedAndNothingIsArchived)
+{
+    b.station().local.StationName = "Bob Jones";
+    PostArchivingNotice(b.station());
+    const QByteArray theirs = a.readFile(a.station().paths.ArchvngNtcPath);
+    FailingServer server(a.netDataFolder());
+    server.downFor = [](FileCall call, const QString& path) {
+        return call == FileCall::Look && path.endsWith(QLatin1String("/Archvng.Ntc"), Qt::CaseInsensitive);
+    };
+    run();
+    EXPECT_EQ(ran, QStringList{"report"});
+    EXPECT_EQ(a.readFile(a.station().paths.ArchvngNtcPath), theirs);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked[0].title, AutoArchiveReportTitle);
+    EXPECT_EQ(asked[0].text, FaultOpening + AutoArchiveFaultLine(autoarchive::GivingNotice, 57, "Device I/O error") +
+                                 FaultClosing);
+    EXPECT_FALSE(timersA->ArchivingInProgress);
 }
 
 TEST_F(AutoArchiveRun, TheMenuItemRunsOnlyOnYesAndNeverInBackupViewOrDuringARun)

@@ -468,7 +468,27 @@ struct RecordingTimers : MainTimerControl {
             on[timer] = enabled;
     }
     void ShowStreetInsertionNotice(const QString&) override {}
+    QString endedWith;
+    void EndKeepingEdits(const QString& opening, const QString&) override { endedWith = opening; }
 };
+
+// Once the main window is up, Cancel at the form's "exit Wrenfield" questions ends the
+// program only as the Network Advisory's No does: with the call sheet being typed kept and
+// the clerk told what is kept and lost.
+TEST_F(SettingsFormTest, CancelToExitOnceTheMainWindowIsUpKeepsWhatTheAdvisoryKeeps)
+{
+    RecordingTimers timers;
+    SetMainTimersOf(s, &timers);
+    s.catalogue.setMainWindowUp();
+    QFile::remove(s.paths.NetSttngPath);
+    t.dialogs.answer(Answer::Cancel, QStringLiteral("Unable to find a usable 'NetSettings' file"));
+    EXPECT_THROW(open(), ProgramEnded);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+    EXPECT_EQ(timers.endedWith, QStringLiteral("Wrenfield ends now, as you chose."));
+    SetMainTimersOf(s, nullptr);
+    delete Form::findLoaded(QStringLiteral("frmSettings")); // the ending stopped its opening
+
+}
 
 TEST_F(SettingsFormTest, TheOneSecondTimerStaysOffUntilTheSettingsAreReadAgain)
 {

@@ -1,14 +1,19 @@
 #include "startup/settingssave.h"
 
+#include "core/catalogue.h"
+#include "core/filefaults.h"
 #include "core/station.h"
 #include "files/jobrecord.h"
 #include "startup/managerpassword.h"
+#include "support/failing_server.h"
 #include "support/qt_printers.h"
 #include "support/test_station.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace wf {
 namespace {
@@ -190,6 +195,97 @@ TEST_F(SavingTest, AnExistingFileIsProtectedByTheManagerPassword)
     QFile::remove(s.paths.NetSttngPath);
     EXPECT_EQ(SaveNetValues(s, f, nullptr), NetSaveResult::Saved);
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// The files the network settings' save and the settings form read, each out of reach at
+// its look and back a moment later: the check is made as with the file there. Taken for
+// missing, the manager password was skipped before the settings were written over, the
+// out-of-sequence question was skipped, and the next number read as none (00000).
+TEST_F(SavingTest, AFileOutOfReachAtTheLookIsWaitedForAndTheCheckMade)
+{
+    s.catalogue.setMainWindowUp();
+    writeJobs({1498, 1500});
+    t.writeFile(QStringLiteral("server/Wf/Netdata/InvLog"), QByteArray("\xDD\x05\0\0", 4));  // 1501
+    const auto password = [](const char* entry) { return DialogReply{0, QString::fromLatin1(entry), true}; };
+    struct Case {
+        const char* file;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"/NetSttng",
+         [&] {
+             s.ManagerPassword = MakeManagerPasswordVerifier(QStringLiteral("Secret"), 1000);
+             NetFormValues f = form({"John Smith", "Ann Lee"}, {"Bob Baker"});
+             f.values.BusinessAddress = QStringLiteral("99 Elm St");
+             t.dialogs.expect(DialogKind::Custom, QString(), password("wrong"))
+                 .answer(Answer::Ok, QStringLiteral("Sorry, that's incorrect"));
+             EXPECT_EQ(SaveNetValues(s, f, nullptr), NetSaveResult::Refused);
+             s.ManagerPassword = {};
+         }},
+        {"/WipFile",
+         [&] {
+             NetFormValues f = form({"John Smith", "Ann Lee"}, {"Bob Baker"});
+             f.values.BusinessAddress = QStringLiteral("99 Elm St");
+             f.invoiceNumberEdited = true;
+             f.invoiceNumberText = QStringLiteral("01500");
+             t.dialogs.answerOption(1, QStringLiteral("(such as '1501', for example)"));
+             EXPECT_EQ(SaveNetValues(s, f, nullptr), NetSaveResult::Refused);
+         }},
+        {"/InvLog", [&] { EXPECT_EQ(ReadNextInvoiceNumber(s), 1501); }},
+    };
+    bool down = false;
+    QString downName;
+    test::FailingServer server(t.netDataFolder());
+    server.downFor = [&](FileCall, const QString& path) { return down && path.endsWith(downName, Qt::CaseInsensitive); };
+    t.ticks.onTick = [&](qint64) { down = false; };
+    const QByteArray before = net();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        downName = QLatin1String(c.file);
+        down = true;
+        c.run();
+        EXPECT_FALSE(down) << "nothing waited for the file";
+        EXPECT_EQ(net(), before) << "the settings were written over";
+        EXPECT_EQ(ReadNextInvoiceNumber(s), 1501);
+        EXPECT_EQ(t.dialogs.pending(), 0);
+    }
+    EXPECT_EQ(t.ending.endings(), 0);
+}
+
+// Away for good. With the main window up the user is asked once and No fails the save,
+// nothing written and nothing further said; before it (the settings form of a new
+// installation) the save fails at once, told by the file's own error, and nothing ends.
+TEST_F(SavingTest, AFileAwayForGoodFailsTheSaveOnceToldAndWritesNothing)
+{
+    writeJobs({1498, 1500});
+    NetFormValues f = form({"John Smith", "Ann Lee"}, {"Bob Baker"});
+    f.values.BusinessAddress = QStringLiteral("99 Elm St");
+    f.invoiceNumberEdited = true;
+    f.invoiceNumberText = QStringLiteral("01600");
+    const QByteArray before = net();
+    for (const bool mainWindowUp : {false, true}) {
+        if (mainWindowUp)
+            s.catalogue.setMainWindowUp();
+        for (const char* file : {"/NetSttng", "/WipFile"}) {
+            SCOPED_TRACE(std::string(file) + (mainWindowUp ? " main window up" : " before the main window"));
+            test::FailingServer server(t.netDataFolder());
+            server.downFor = [name = QLatin1String(file)](FileCall, const QString& path) {
+                return path.endsWith(name, Qt::CaseInsensitive);
+            };
+            t.dialogs.clear();
+            if (mainWindowUp)
+                t.dialogs.answer(Answer::No, QStringLiteral("Device I/O error- error while attempting to open your"));
+            else
+                t.dialogs.answer(Answer::Ok, QStringLiteral("error # 57 (Device I/O error)"));
+            EXPECT_EQ(SaveNetValues(s, f, nullptr), NetSaveResult::WriteFailed);
+            ASSERT_EQ(t.dialogs.transcript().size(), 1) << "one failure, one message";
+            if (!mainWindowUp)
+                EXPECT_TRUE(t.dialogs.transcript().at(0).text.contains(QLatin1String(file))) << "not named by its file";
+            EXPECT_EQ(net(), before);
+            EXPECT_EQ(t.dialogs.pending(), 0);
+        }
+    }
+    EXPECT_EQ(t.ending.endings(), 0);
 }
 
 TEST_F(SavingTest, WithoutLocalSettingsNothingIsSavedAndAWriteFailureNamesTheFile)

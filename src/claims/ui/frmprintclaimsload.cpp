@@ -8,6 +8,7 @@
 #include "claims/formgathering.h"
 #include "claims/savedlayout.h"
 #include "core/asking.h"
+#include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filenames.h"
 #include "core/numbers.h"
@@ -79,13 +80,21 @@ void frmPrintClaims::cmdLoadItem_Click()
     }
 
     std::vector<LayoutOffer> offers;
-    if (isPlainFileName(typed))
-        for (int type = 0; type < 3; ++type) {
-            const QString path = resolveCaseInsensitive(
-                station_.folders.InvcClmsFolder + SavedLayoutFileName(typed, QString::fromLatin1(TypeNames[type])));
-            if (fileExists(path))
-                offers.push_back({type, path});
-        }
+    // A saved layout out of reach is not taken for none: fresh data loaded in its place
+    // would be saved over it. Asked about and not tried again, nothing is loaded.
+    try {
+        if (isPlainFileName(typed))
+            for (int type = 0; type < 3; ++type) {
+                const QString path = resolveCaseInsensitive(
+                    station_.folders.InvcClmsFolder + SavedLayoutFileName(typed, QString::fromLatin1(TypeNames[type])));
+                if (station_.catalogue.lookForFile(path, QStringLiteral("saved layout.")))
+                    offers.push_back({type, path});
+            }
+    } catch (const OpenFailure&) {
+        cmdLoadItem->show();
+        LoadingItem = false;
+        return;
+    }
     int chosen = 0;
     if (!offers.empty()) {
         QString text = QStringLiteral("One or more layouts have already been setup for this item.  Do you wish to:");

@@ -45,6 +45,16 @@ namespace wf {
 
 namespace {
 
+// A file a check of the creation could not read, told with its error.
+void tellReadFailure(Station& station, const QString& path, const FileError& error)
+{
+    station.env.dialogs->tell(QStringLiteral("Unable to read '%1': error # %2 (%3).")
+                                  .arg(error.fileName().isEmpty() ? path : error.fileName())
+                                  .arg(error.number())
+                                  .arg(error.description()),
+                              Icon::Exclamation);
+}
+
 constexpr int InvPrintEnter = 13;
 constexpr int InvPrintEscape = 27;
 constexpr int InvPrintUp = 38;
@@ -431,9 +441,12 @@ bool frmInvPrint::counterChecks()
     qint32 counter = 0;
     try {
         counter = ReadNextInvoiceNumber(station);
-    } catch (const FileError&) {
-        // A counter that cannot be read counts as none: the message below says so.
-        counter = 0;
+    } catch (const FileError& error) {
+        // A counter that cannot be read is not a missing one: the creation stops, told
+        // the error (a counter the user was asked about was told by that question).
+        if (!dynamic_cast<const OpenFailure*>(&error))
+            tellReadFailure(station, station.paths.InvLogPath, error);
+        return false;
     }
     NextInvNmbr = counter;
     if (step == 1 || main_.values.DemoRunning)
@@ -958,18 +971,23 @@ void frmInvPrint::cmdPrint_Click()
     }
     invPrintProcessPending();
     const qint32 number = ConvertToNumber(txtInvNmbr->text()).value_or(0);
-    if (!typed && fileExists(station.paths.WipFilePath)) {
+    if (!typed) {
         qint32 last = 0;
         bool any = false;
         try {
-            JobsCurrentReadOpen open(station.catalogue);
-            const qint64 count = JobRecordCount(station.catalogue);
-            if (count > 0) {
-                any = true;
-                last = RecordReader(station.catalogue.getRecordHead(wipfile::WipFile, count, 4)).int32();
+            if (station.catalogue.lookForFile(station.paths.WipFilePath, QStringLiteral("JobsCurrent file."))) {
+                JobsCurrentReadOpen open(station.catalogue);
+                const qint64 count = JobRecordCount(station.catalogue);
+                if (count > 0) {
+                    any = true;
+                    last = RecordReader(station.catalogue.getRecordHead(wipfile::WipFile, count, 4)).int32();
+                }
             }
-        } catch (const FileError&) {
-            any = false;
+        } catch (const FileError& error) {
+            // The sequence check is never skipped: the press ends as a declined warning ends it.
+            if (!dynamic_cast<const OpenFailure*>(&error))
+                tellReadFailure(station, station.paths.WipFilePath, error);
+            return;
         }
         if (any && number <= last) {
             const int choice = AskMultipleChoice(

@@ -1,6 +1,7 @@
 #include "journals/ui/frmarread.h"
 
 #include "core/asking.h"
+#include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/filenames.h"
 #include "core/format.h"
@@ -717,15 +718,22 @@ void frmAR_Read::cmdPurge_Click()
 {
     // The button is always the clerk's (the nightly run purges without the window), so
     // it asks and shows even while a run elsewhere has the archiving flag set.
-    if (!fileExists(station_.paths.ARFilePath))
+    try {
+        if (!station_.catalogue.lookForFile(station_.paths.ARFilePath, QStringLiteral("ARFiles.")))
+            return;
+    } catch (const OpenFailure&) {
+        // Asked about the file and not tried again: no purge now, the button stays.
         return;
+    }
     if (EditsPending && SaveEdits(false) == SaveOutcome::Stay)
         return;
     if (station_.env.dialogs->message(ArPurgeQuestion, Buttons::YesNo) != Answer::Yes)
         return;
     const ReceivablesPurgeRun run = RunReceivablesPurge(station_);
     if (run.failure) {
-        TellRecordWriteFailure(station_, run.failedPath, *run.failure);
+        // An open the user was asked about, and chose not to try again, was told by that question.
+        if (!run.failureAsked)
+            TellRecordWriteFailure(station_, run.failedPath, *run.failure);
         return;
     }
     if (run.outcome.ran)

@@ -246,8 +246,13 @@ std::optional<EdaAccountChoice> FundsPaymentDialogue::ChooseEdaAccount(qint64 am
         return std::nullopt;
     EdaAccountChoice choice;
     choice.path = *chosen;
-    const bool existing = fileExists(choice.path);
+    bool existing = false;
     try {
+        // An account out of reach is not taken for a new one: the choice is refused, told.
+        const FileLook look = lookAtFile(choice.path);
+        if (look.presence == Presence::OutOfReach)
+            throw FileError(look.error, choice.path);
+        existing = look.presence == Presence::There;
         if (existing) {
             const EdaAccountSummary summary = ReadEdaAccountSummary(station, choice.path);
             choice.count = summary.count;

@@ -315,10 +315,17 @@ void MainTimers::NetworkAdvisory(const QString& drive)
         ServerAwayAcknowledged = true;
         return;
     }
+    EndKeepingEdits(QStringLiteral("Wrenfield ends now, without its '") + drive + QStringLiteral("' fileServer."),
+                    QStringLiteral("Network Advisory"));
+}
+
+void MainTimers::EndKeepingEdits(const QString& opening, const QString& title)
+{
     // The program ends without its exit dialogue. The clerk is told so first, with
     // what is not saved; an edit of a call sheet is kept locally, since the server
     // cannot take it.
-    QString text = QStringLiteral("Wrenfield ends now, without its '") + drive + QStringLiteral("' fileServer.");
+    Environment& env = station_.env;
+    QString text = opening;
     CallsheetPages* pages = main_.callsheetPages();
     if (pages && pages->hasUnsavedEdits()) {
         const QByteArray record = pages->unsavedEditRecord();
@@ -335,7 +342,7 @@ void MainTimers::NetworkAdvisory(const QString& drive)
     }
     if (main_.UnsavedEditsOutsideCallsheets())
         text += QStringLiteral("  What your other windows hold and have not saved is lost.");
-    env.dialogs->tell(text, Icon::Exclamation, QStringLiteral("Network Advisory"));
+    env.dialogs->tell(text, Icon::Exclamation, title);
     env.ending->endProgram();
 }
 

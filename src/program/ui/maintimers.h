@@ -99,6 +99,7 @@ private:
     bool Timer1PartA();
     void ArchivingNotice();
     void NetworkAdvisory(const QString& drive);
+    void EndKeepingEdits(const QString& opening, const QString& title) override;
     void ServerAnswering();
     void Timer1PartB();
     bool TimedSave();

@@ -170,6 +170,7 @@ void frmEarnings::Form_Load()
     try {
         file = ReadEarningsRatesFile(path);
     } catch (const FileError& error) {
+        unread_ = true;
         TellJournalReadFailure(station_, path, error);
     }
     if (!file.unreadableLines.isEmpty())
@@ -414,6 +415,16 @@ void frmEarnings::chkHWPlus_Click()
 
 bool frmEarnings::save()
 {
+    // Saving the empty rates of a file that could not be read would put them over everyone's.
+    if (unread_) {
+        station_.env.dialogs->tell(
+            QStringLiteral("The rates of earnings could not be saved to %1: the file could not be read when this "
+                           "window opened, and saving would put empty rates over the ones it holds.  Close the "
+                           "window and open it again once the file can be read.")
+                .arg(station_.paths.ErngsRtPath),
+            Icon::Exclamation);
+        return false;
+    }
     try {
         SaveEarningsRates(station_, table_.peopleToSave());
     } catch (const FileError& error) {

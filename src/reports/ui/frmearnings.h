@@ -107,6 +107,8 @@ private:
     int selected_ = -1;
     bool filling_ = false;
     bool closing_ = false;
+    // The file could not be read when the window opened: what it shows is no rates of anybody's.
+    bool unread_ = false;
 };
 
 // Alt-F2 (the dispatcher asks the manager password first) and the menu item

@@ -2,6 +2,7 @@
 
 #include "shell/ui/textbox.h"
 #include "core/asking.h"
+#include "core/catalogue.h"
 #include "core/dates.h"
 #include "core/errors.h"
 #include "core/filenames.h"
@@ -37,7 +38,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetricsF>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,7 +188,8 @@ frmSchdList::frmSchdList(Station& station, QWidget* parent)
         frmDatePicker::ForRequest(station_, links).ShowForRequest(box);
     };
     // The job-count and zone columns show only where zones are planned.
-    designWidth_ = fileExists(station_.paths.ZoneListTxtPath) ? 9540 : 8580;
+    // A zone list out of reach is not taken for an office without zones.
+    designWidth_ = lookAtFile(station_.paths.ZoneListTxtPath).presence == Presence::NotThere ? 8580 : 9540;
     setWidthTwips(designWidth_);
     setHeightTwips(FormHeight);
 }
@@ -820,8 +821,15 @@ void frmSchdList::RecordTextBoxes()
             return;
         }
         textRecordPoint_ = 5;
-        if (fileExists(station_.paths.ZoneListTxtPath)) {
-            const int zoneCount = ZoneLoadsZoneCountForSize(QFileInfo(resolveCaseInsensitive(station_.paths.ZoneLoadsPath)).size());
+        std::optional<int> planned;
+        try {
+            planned = PlannedZoneCount(station_);
+        } catch (const OpenFailure&) {
+            // Asked about the zone files and not tried again: the entry stays in the boxes.
+            return;
+        }
+        if (planned) {
+            const int zoneCount = *planned;
             const double zone = LeadingNumberValue(boxes[Zn]->text());
             if (zone < 1 || zone > zoneCount) {
                 dialogs.message(QStringLiteral("You must enter a valid zone number (any of 1 through ") +

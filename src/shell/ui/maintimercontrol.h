@@ -24,6 +24,10 @@ public:
     virtual void EnableMainTimers(bool on) = 0;
     // The street insertion's request ("Label1 Mssg1" ...), then Timer5 enabled.
     virtual void ShowStreetInsertionNotice(const QString& request) = 0;
+    // Ends the program once the main window is up, as the Network Advisory's No does:
+    // `opening` is told first with what is kept (the call sheet being edited, in the
+    // station's local data folder) and what is lost.
+    virtual void EndKeepingEdits(const QString& opening, const QString& title) = 0;
 
     // This station is the one archiving: its own notice does not suspend it.
     bool ArchivingInProgress = false;

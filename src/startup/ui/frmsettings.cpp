@@ -646,7 +646,7 @@ void frmSettings::LoadLocalValuesToForm()
                            "appropriate directory and file are located."),
             Buttons::OkCancel, Icon::None, QStringLiteral("------SORRY------"));
         if (answer != Answer::Ok)
-            station_.env.ending->endProgram();
+            exitAsChosen();
         dialogs.tell(QStringLiteral("Because it will be impossible to even attempt loading the 'NetSettings' file "
                                     "until after usable 'LocalSettings' are provided, we suggest you enter data only "
                                     "in the Local (i.e., green) portions of the Settings form for now, save those "
@@ -727,7 +727,7 @@ void frmSettings::LoadNetValuesToForm()
                                "select 'Cancel' to exit Wrenfield and correct the problem."),
             Buttons::OkCancel, Icon::None, QStringLiteral("-----SORRY-----"));
         if (answer != Answer::Ok)
-            station_.env.ending->endProgram();
+            exitAsChosen();
         return;
     }
     cboOffcNms->setEntries(commaItems(lines[0]));
@@ -1067,6 +1067,16 @@ void frmSettings::Form_QueryUnload(int& Cancel, int UnloadMode)
     // Once the main window is up, closing the form ends nothing.
     if (!station_.catalogue.mainWindowUp() && netSettingsNotThere())
         station_.env.ending->endProgram();
+}
+
+void frmSettings::exitAsChosen()
+{
+    // Once the main window is up the other windows' work is at stake: the call sheet being
+    // typed is kept as the Network Advisory keeps it, and the clerk told what is kept and lost.
+    MainTimerControl* timers = MainTimersOf(station_);
+    if (station_.catalogue.mainWindowUp() && timers)
+        timers->EndKeepingEdits(QStringLiteral("Wrenfield ends now, as you chose."), QStringLiteral("SettingsForm"));
+    station_.env.ending->endProgram();
 }
 
 bool frmSettings::netSettingsNotThere() const

@@ -133,6 +133,8 @@ private:
     // window in use to the last page of call sheets, and unloads the form.
     void closeOpening();
     // The network settings file is not there (a server out of reach counts as there).
+    // Cancel at a question whose Cancel exits Wrenfield.
+    void exitAsChosen();
     bool netSettingsNotThere() const;
     // The call sheet windows' desk lists, refilled from the station list just read.
     void FillDeskListsOfCallsheets();

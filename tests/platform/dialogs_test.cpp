@@ -162,7 +162,7 @@ TEST(QtDialogs, AShortMessageIsAsWideAsItsTitle)
                 if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
                     width = box->frameGeometry().width();
                     shownTitle = box->windowTitle();
-                    needed = TitleWidthNeeded(*box, box->windowTitle());
+                    needed = TitleWidthNeededOnTheDesktop(*box, box->windowTitle());
                     box->accept();
                 }
         });

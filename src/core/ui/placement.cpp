@@ -95,7 +95,7 @@ bool IsFormShowing(DialogHost& dialogs, const QObject* value)
 
 int CaptionWidthNeeded(const QWidget& window)
 {
-    return TitleWidthNeeded(window, window.windowTitle());
+    return TitleWidthNeeded(window.font(), window.windowTitle());
 }
 
 bool WidenToFit(QWidget& window, int width)

@@ -3,6 +3,7 @@
 #include "platform/ui/keys.h"
 
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -77,21 +78,30 @@ void fitToScreen(QDialog& dialog, const QWidget* parent)
 void fitTitle(QMessageBox& box, const QString& title)
 {
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(TitleWidthNeeded(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+        grid->addItem(new QSpacerItem(TitleWidthNeededOnTheDesktop(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
 
-int TitleWidthNeeded(const QWidget& window, const QString& title)
+int TitleWidthNeeded(const QFont& windowFace, const QString& title)
 {
-    QFont face = window.font();
+    QFont face = windowFace;
     face.setBold(true);
     const QFontMetrics fm(face);
     // The window menu's icon at the left and three buttons at the right, each about
     // a title bar high, and a little room either side of the caption.
     const int buttons = 4 * (fm.height() + 6);
     return fm.horizontalAdvance(title) + buttons + 2 * fm.averageCharWidth();
+}
+
+int TitleWidthNeededOnTheDesktop(const QWidget& window, const QString& title)
+{
+    // Window managers draw titles in the desktop's sans face, often wider than the
+    // program's own.
+    QFont desktop(QStringLiteral("Sans Serif"));
+    desktop.setPixelSize(QFontInfo(window.font()).pixelSize());
+    return std::max(TitleWidthNeeded(window.font(), title), TitleWidthNeeded(desktop, title));
 }
 
 void QtDialogHost::setHandler(DialogKind kind, Handler handler)

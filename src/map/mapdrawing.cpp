@@ -386,6 +386,12 @@ void DrawMapInstructions(MapSurface& surface, const MapGeometry& geometry, bool 
 void DrawJobMarkers(MapSurface& surface, const DayRoster& roster, const RouteRGB& routeColours)
 {
     surface.setFont(QStringLiteral("Small Fonts"), 6);
+    // The face standing in for the small raster font is taller at its size: it is made
+    // smaller until a line fits half the box, so the time line is not cut by the border.
+    for (double size = 6; size > 3 && surface.canvas().textHeight() > MarkerLineHeight;) {
+        size -= 0.25;
+        surface.setFontSize(size);
+    }
     surface.setFontTransparent(true);
     surface.setForeColor(PaletteColor(15));
     const int count = std::clamp<int>(roster.RstrQty, 0, DayRoster::MaxEntries);
@@ -400,7 +406,7 @@ void DrawJobMarkers(MapSurface& surface, const DayRoster& roster, const RouteRGB
         surface.dot(x - 15, y, PaletteColor(15));
         surface.setForeColor(PaletteColor(entry.RstrColor));
         surface.print(MpDsplyNm(entry.RstrNm));
-        surface.dot(x - 15, y + 120, PaletteColor(15));
+        surface.dot(x - 15, y + MarkerLineHeight, PaletteColor(15));
         if (entry.RstrDefOrTnt.compare(QLatin1String("D"), Qt::CaseInsensitive) != 0)
             surface.setForeColor(RGB(176, 0, 0));
         surface.print(MpDsplyTm(entry.RstrAppmnt));

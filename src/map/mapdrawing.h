@@ -39,6 +39,9 @@ qint64 EntryColor(qint32 v1, qint32 v2, qint32 v3);
 // is the map point shown at the surface's top-left corner. Text is printed at the
 // current point, which then moves to the start of the next line; with an opaque text
 // background a text first clears its cell in the back colour.
+// A job marker's box holds two lines, the name and the time frame, each this high.
+inline constexpr int MarkerLineHeight = 120;
+
 class MapSurface {
 public:
     explicit MapSurface(Canvas& canvas, qint64 backColour = RGB(255, 255, 255));

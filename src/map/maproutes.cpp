@@ -126,7 +126,10 @@ void drawColumn(MapSurface& surface, MapGeometry& geometry, DayRoster& roster, c
         roster.TotalEstMiles += float(route->milesValue);
         if (options.showMileageEstimates || options.milesKeyHeld) {
             const double bandTop = top + LineSpacing * (jobs + others + 1);
-            surface.box(x + BandLeft, bandTop, x + BandRight, bandTop + BandHeight, colour, true);
+            // The list's face is taller than the band: the band grows to the text's height
+            // so that the white text is not cut at its foot.
+            const double bandHeight = std::max<double>(BandHeight, surface.canvas().textHeight());
+            surface.box(x + BandLeft, bandTop, x + BandRight, bandTop + bandHeight, colour, true);
             const bool transparent = surface.fontTransparent();
             surface.setFontTransparent(true);
             surface.setForeColor(PaletteColor(15));

@@ -400,6 +400,17 @@ bool IsServerDriveReady(const Station& station, const QString& drive)
     return dir.exists() && dir.isReadable();
 }
 
+bool TellWhenNoBusinessNamed(Station& station)
+{
+    if (!TrimBlanks(station.ini.BusinessName).isEmpty())
+        return false;
+    station.env.dialogs->tell(QStringLiteral("The installation file '") + station.folders.InstallFolder +
+                              QLatin1String(InstallationIniName) +
+                              QStringLiteral("' names no business: its first line is the business name shown on "
+                                             "every window and printout."));
+    return true;
+}
+
 bool GetLocalValues(Station& station)
 {
     station.local.LocalValuesLoaded = false;

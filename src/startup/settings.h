@@ -21,6 +21,11 @@ class Station;
 // form. Ends the program itself where continuing makes no sense.
 bool GetLocalValues(Station& station);
 
+// Once at start, after the ini has been read: an ini whose first line is blank
+// names no business, and every window and printout would then show none. Tells it
+// and returns true; returns false when the business is named.
+bool TellWhenNoBusinessNamed(Station& station);
+
 // Reads the network settings into the station's tables and values and finds this
 // station in the station list; asks for the settings form when it is not there.
 void GetNetValues(Station& station);

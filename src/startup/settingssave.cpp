@@ -333,7 +333,14 @@ bool WriteLocalValues(Station& station, const LocalFormValues& form)
     return true;
 }
 
-NetSaveResult SaveNetValues(Station& station, const NetFormValues& form, QObject* owner)
+QString NextInvoiceNumberZeroRefusal()
+{
+    return QStringLiteral("The next invoice number cannot be 0: the first job needs a number above 0.  Please type "
+                          "the number the next job is to have (such as 1001) in the box for the next invoice number.");
+}
+
+NetSaveResult SaveNetValues(Station& station, const NetFormValues& form, QObject* owner,
+                            const std::function<void()>& checksPassed)
 {
     DialogHost& dialogs = *station.env.dialogs;
     if (SaveRefusedInBackupView(station))
@@ -360,6 +367,12 @@ NetSaveResult SaveNetValues(Station& station, const NetFormValues& form, QObject
         dialogs.tell(countedMessage(QStringLiteral("technicians"), entries.techEntries.size(), MaxTechEntries));
         return NetSaveResult::Refused;
     }
+    // A next number of 0 would be stored as if no number had been set, and the first
+    // job would then be refused for want of one.
+    if (form.invoiceNumberEdited && std::nearbyint(numericValue(form.invoiceNumberText)) < 1) {
+        dialogs.tell(NextInvoiceNumberZeroRefusal());
+        return NetSaveResult::Refused;
+    }
     // The network settings are protected once they exist; the first ones of a new
     // installation are written before any password can have been set.
     // Settings out of reach are not taken for a new installation's missing ones.
@@ -373,6 +386,8 @@ NetSaveResult SaveNetValues(Station& station, const NetFormValues& form, QObject
     if (settingsExist && !AskManagerPassword(station, true))
         return NetSaveResult::Refused;
     warnAboutAreaCode(station, form.values.BusinessTelephone);
+    if (checksPassed)
+        checksPassed();
 
     qint32 invoiceNumber = 0;
     if (form.invoiceNumberEdited) {

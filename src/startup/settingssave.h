@@ -2,6 +2,8 @@
 
 #include "startup/settings.h"
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -90,7 +92,12 @@ enum class NetSaveResult {
 // against the highest job), then NetSttng, then record 1 of InvLog under its
 // exclusive write section. `owner` is the window the questions belong to. The
 // password is asked at every save: a password given earlier counts for nothing.
-NetSaveResult SaveNetValues(Station& station, const NetFormValues& form, QObject* owner);
+// An edited next invoice number below 1 is refused with the checks.
+// `checksPassed` runs once the checks have passed, before anything is written.
+NetSaveResult SaveNetValues(Station& station, const NetFormValues& form, QObject* owner,
+                            const std::function<void()>& checksPassed = {});
+// The refusal of a next invoice number of 0.
+QString NextInvoiceNumberZeroRefusal();
 
 // ---- Other stations' changes -----------------------------------------------------
 

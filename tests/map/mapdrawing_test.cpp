@@ -4,6 +4,7 @@
 #include "platform/canvas.h"
 #include "support/recording_canvas.h"
 
+#include <QFontMetricsF>
 #include <QtMath>
 
 #include <gtest/gtest.h>
@@ -232,6 +233,33 @@ TEST(MapInstructionsDrawing, HeadquartersRingsAreLabelledOnEvenRingsOnlyWithRang
             EXPECT_DOUBLE_EQ(after->font.size, 8.25);
         } else {
             EXPECT_EQ(after->colour, QColor(0, 0, 0));
+        }
+    }
+}
+
+// Both lines of a job marker, the name and the time frame, stand whole inside its box,
+// with the face the program draws them in: "Pruitt / 10-1" was cut at the bottom border.
+TEST(JobMarkers, BothLinesFitInsideTheBox)
+{
+    RecordedMap r;
+    DayRoster roster;
+    roster.entries[1] = rosterJob("Pruitt", "FRI 12/18 10-1", 1000, 1000);
+    roster.entries[2] = rosterJob("Parker", "FRI 12/18 9-12", 3000, 2000, 5);
+    roster.entries[3] = rosterJob("Chen", "FRI 12/18 12-3", 5000, 3000, 2);
+    roster.RstrQty = 3;
+    DrawJobMarkers(r.surface, roster, SetRGBcolors());
+    for (int i = 1; i <= 3; ++i) {
+        const RosterEntry& entry = roster.entries[size_t(i)];
+        const double top = entry.RstrY;
+        const double bottom = top + 240;
+        for (const QString& text : {MpDsplyNm(entry.RstrNm), MpDsplyTm(entry.RstrAppmnt)}) {
+            const DrawnItem* drawn = r.doc().findText(text);
+            ASSERT_NE(drawn, nullptr) << text.toStdString();
+            const double height = QFontMetricsF(twipsFont(drawn->font)).height();
+            EXPECT_GE(drawn->y, top) << text.toStdString();
+            EXPECT_LE(drawn->y + height, bottom) << text.toStdString() << ": " << drawn->y << " + " << height;
+            EXPECT_LE(drawn->x + QFontMetricsF(twipsFont(drawn->font)).horizontalAdvance(text), entry.RstrX + 450)
+                << text.toStdString();
         }
     }
 }

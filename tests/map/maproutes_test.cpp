@@ -228,6 +228,22 @@ TEST(TechJobLists, RouteLengthsAndTheMilesBand)
     EXPECT_EQ(d.textAt(9000 + 80, 3000 + 400)->colour, QColor(255, 255, 255));
     EXPECT_EQ(d.textAt(9000 + 1520, 3000 + 400)->text, QStringLiteral("AVG/JOB: ") + miles);
     EXPECT_FLOAT_EQ(roster.TotalEstMiles, miles.toFloat());
+    // Both texts stand whole on the band drawn under them ("EST MILES: 24.1" was cut at
+    // its foot).
+    const DrawnItem* band = nullptr;
+    for (const DrawnItem& item : d.items())
+        if (item.kind == DrawnItem::Box && item.filled && qAbs(item.x - (9000 + 50)) < 0.5)
+            band = &item;
+    ASSERT_NE(band, nullptr);
+    EXPECT_DOUBLE_EQ(band->y, 3000 + 400);
+    EXPECT_DOUBLE_EQ(band->x2, 9000 + 2670);
+    for (const double textX : {9000 + 80, 9000 + 1520}) {
+        const DrawnItem* text = d.textAt(textX, 3000 + 400);
+        ASSERT_NE(text, nullptr);
+        const QFontMetricsF metrics(twipsFont(text->font));
+        EXPECT_LE(text->y + metrics.height(), band->y2) << text->text.toStdString();
+        EXPECT_LE(text->x + metrics.horizontalAdvance(text->text), band->x2) << text->text.toStdString();
+    }
     EXPECT_EQ(RoutesCaption(g, MapValues{}, roster, RouteDay, QString()),
               QStringLiteral("1 Jobs, Scheduled for Wednesday, 3/4/26") + QString(42, QLatin1Char(' ')) +
                   QStringLiteral("(Total Est Miles=") + miles + QStringLiteral(",   Avg/Job=") + miles +

@@ -1,4 +1,5 @@
 #include "platform/dialogs.h"
+#include "platform/ui/form.h"
 #include "platform/ui/qtdialogs.h"
 #include "support/caption_fit.h"
 #include "support/scripted_dialogs.h"
@@ -7,6 +8,7 @@
 #include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -141,6 +143,34 @@ TEST(QtDialogs, AQuestionWiderThanTheScreenIsWrappedToIt)
             ADD_FAILURE() << wf::test::DescribeMisfit(misfit).toStdString();
         EXPECT_TRUE(buttonsShown);
     }
+}
+
+// A box with a short text is as wide as its title needs beside the title bar's icon and
+// buttons, in the program's own face: "Sorry, that's incorrect" under "Wrenfield" had its
+// title elided to "W... ld".
+TEST(QtDialogs, AShortMessageIsAsWideAsItsTitle)
+{
+    const QFont before = QApplication::font();
+    QApplication::setFont(DesignSystemFont());
+    for (const QString& title : {QString(), QStringLiteral("Congratulations, and Welcome Once More!")}) {
+        QtDialogHost host;
+        int width = 0;
+        int needed = 0;
+        QString shownTitle;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                    width = box->frameGeometry().width();
+                    shownTitle = box->windowTitle();
+                    needed = TitleWidthNeededOnTheDesktop(*box, box->windowTitle());
+                    box->accept();
+                }
+        });
+        host.tell(QStringLiteral("Sorry, that's incorrect"), Icon::None, title);
+        ASSERT_FALSE(shownTitle.isEmpty());
+        EXPECT_GE(width, needed) << shownTitle.toStdString();
+    }
+    QApplication::setFont(before);
 }
 
 TEST(QtDialogs, APlacedInputBoxStandsAtItsTwipsFromTheOwnersCorner)

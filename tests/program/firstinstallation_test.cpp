@@ -2,6 +2,7 @@
 // files, led through the settings form by the real start-up window, key presses and
 // clicks, to the call sheets.
 
+#include "support/readme.h"
 #include "support/sample_program.h"
 
 #include "callsheets/ui/callsheetwindows.h"
@@ -167,6 +168,68 @@ TEST(FirstInstallation, ASaveBeforeTheDriveIsChosenStillLeadsThroughBothSections
 
     ExpectAWorkingCallSheet(p);
     EXPECT_EQ(p.dialogs.pending(), 0);
+}
+
+// The README tells a new owner what the first installation's folder holds and what the
+// guided setup asks: every shipped file by name, the two lines of the installation file
+// as the sample has them, the folders the setup makes, and the setup's boxes in the order
+// a first installation shows them.
+TEST(FirstInstallation, TheReadmeSaysWhatTheFolderHoldsAndWhatTheSetupAsksInOrder)
+{
+    const QString section = test::ReadmeSection(QStringLiteral("A first installation"));
+    ASSERT_FALSE(section.isEmpty()) << "no section \"A first installation\" in the README";
+    const QDir sample(QStringLiteral(WF_SAMPLE_DIR));
+    for (const QFileInfo& file : sample.entryInfoList(QDir::Files))
+        EXPECT_TRUE(section.contains(QLatin1Char('`') + file.fileName() + QLatin1Char('`'))) << file.fileName().toStdString();
+    QFile ini(sample.filePath(QStringLiteral("wrenfeld.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    for (int line = 1; line <= 2; ++line) {
+        const QString text = QString::fromLatin1(ini.readLine()).trimmed();
+        EXPECT_TRUE(section.contains(QStringLiteral("line %1 ").arg(line))) << line;
+        EXPECT_TRUE(section.contains(QLatin1Char('"') + text + QLatin1Char('"'))) << text.toStdString();
+    }
+    for (const QString& folder : InstallationFolderTree())
+        if (!folder.contains(QLatin1Char('/')))
+            EXPECT_TRUE(section.contains(QLatin1Char('`') + folder + QLatin1Char('`'))) << folder.toStdString();
+
+    QTemporaryDir temp;
+    const QString folder = temp.path() + QStringLiteral("/wf");
+    ASSERT_TRUE(MakeNewInstallation(folder));
+    SampleProgram p(folder, Now);
+    Person person(p, false);
+    person.steps.push_back([&](frmSettings& form) {
+        form.selSrvrDrv->setFocus();
+        QTest::keyClick(form.selSrvrDrv, Qt::Key_Down);
+        ASSERT_EQ(form.selSrvrDrv->currentText(), QStringLiteral("s: [server]"));
+        EXPECT_TRUE(section.contains(QLatin1Char('"') + form.selSrvrDrv->currentText() + QLatin1Char('"')));
+        form.cboStationNm->setFocus();
+        QTest::keyClicks(form.cboStationNm, QStringLiteral("Owen Marsh"));
+        EXPECT_TRUE(section.contains(QLatin1Char('"') + form.cmdSaveLclValues->text().trimmed() + QLatin1Char('"')));
+        click(form.cmdSaveLclValues);
+    });
+    person.steps.push_back([&](frmSettings& form) {
+        EXPECT_EQ(form.cboOffcNms->entries(), QStringList({"Owen Marsh"}));
+        form.txtInvNmbr->setFocus();
+        QTest::keyClicks(form.txtInvNmbr, QStringLiteral("2001"));
+        EXPECT_TRUE(section.contains(QLatin1Char('"') + form.cmdSaveNetValues->text().trimmed() + QLatin1Char('"')));
+        click(form.cmdSaveNetValues);
+    });
+    p.dialogs.answer(Answer::Ok, Greeting)
+        .answer(Answer::Ok, GreenSection)
+        .answer(Answer::Ok, PurpleSection)
+        .answer(Answer::Ok, Congratulations);
+    ASSERT_TRUE(p.start());
+    EXPECT_TRUE(person.steps.empty());
+    EXPECT_EQ(p.dialogs.pending(), 0);
+
+    qsizetype at = 0;
+    for (const DialogRequest& shown : p.dialogs.transcript()) {
+        const qsizetype found = section.indexOf(QLatin1Char('"') + shown.title + QLatin1Char('"'), at);
+        EXPECT_GE(found, 0) << "\"" << shown.title.toStdString() << "\" not told, or not in this order";
+        if (found >= 0)
+            at = found;
+    }
+    EXPECT_EQ(p.dialogs.transcript().size(), 4);
 }
 
 TEST(FirstInstallation, AnInstallationInterruptedAfterItsLocalValuesStartsWithTheNetworkSection)

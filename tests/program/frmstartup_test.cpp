@@ -5,6 +5,7 @@
 #include "program/ui/frmmdimenu.h"
 #include "support/qt_printers.h"
 #include "support/sample_program.h"
+#include "startup/settings.h"
 #include "support/test_station.h"
 
 #include <QDir>
@@ -218,6 +219,43 @@ TEST(frmStartUpZoneList, BadLinesAreToldInOneMessageAfterTheLoad)
     EXPECT_EQ(zones.ZoneCount, 8);
     EXPECT_EQ(zones.zoneForZip(QStringLiteral("00110")), QStringLiteral("1"));
     EXPECT_EQ(zones.ZoneList.last(), QStringLiteral("00131"));
+}
+
+// An installation file whose first line is blank names no business: the start-up tells
+// it once and goes on, and opening the settings form (which reads the file again) tells
+// nothing more.
+TEST(frmStartUpBusinessName, AnIniWithABlankFirstLineIsToldOnceAtStart)
+{
+    QTemporaryDir temp;
+    const QString folder = temp.path() + QStringLiteral("/sample");
+    ASSERT_TRUE(test::MakeSampleCopy(folder, QDate(2026, 12, 14)));
+    QFile ini(folder + QStringLiteral("/wrenfeld.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("\r\nSAMPLE\r\n");
+    ini.close();
+    test::SampleProgram p(folder, QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
+    const QString told = QStringLiteral("The installation file '") + QDir(folder).filePath(QStringLiteral("wrenfeld.ini")) +
+                         QStringLiteral("' names no business: its first line is the business name shown on every "
+                                        "window and printout.");
+    p.dialogs.answer(Answer::Ok, told);
+    ASSERT_TRUE(p.start());
+    EXPECT_EQ(p.dialogs.pending(), 0);
+    EXPECT_EQ(p.dialogs.texts().filter(QStringLiteral("names no business")), QStringList{told});
+    // Read again at every reading of the local values, told no more.
+    ASSERT_TRUE(GetLocalValues(*p.station));
+    EXPECT_EQ(p.dialogs.texts().filter(QStringLiteral("names no business")).size(), 1);
+}
+
+// A named business is told nothing of the kind.
+TEST(frmStartUpBusinessName, ANamedBusinessIsToldNothing)
+{
+    QTemporaryDir temp;
+    const QString folder = temp.path() + QStringLiteral("/sample");
+    ASSERT_TRUE(test::MakeSampleCopy(folder, QDate(2026, 12, 14)));
+    test::SampleProgram p(folder, QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
+    ASSERT_TRUE(p.start());
+    EXPECT_EQ(p.station->ini.BusinessName, QStringLiteral("Wrenfield Sample Appliance Service"));
+    EXPECT_TRUE(p.dialogs.texts().filter(QStringLiteral("names no business")).isEmpty());
 }
 
 } // namespace

@@ -9,9 +9,11 @@
 #include "support/sample_program.h"
 
 #include "files/salesjournal.h"
+#include "reports/commissions.h"
 #include "reports/qualityofservice.h"
 #include "reports/receivableaging.h"
 #include "reports/revenuereport.h"
+#include "reports/timeonjob.h"
 #include "reports/ui/frmreports.h"
 #include "reports/reportswindowopen.h"
 #include "support/recording_canvas.h"
@@ -159,6 +161,34 @@ TEST_F(ReportsOnTheSample, PQAndAnAnswerDrawTheQualityOfService)
 
     if (const QString shot = qEnvironmentVariable("WF_QOS_SHOT"); !shot.isEmpty())
         EXPECT_TRUE(p.window->grab().save(shot));
+}
+
+// The sample gives the commissions and time-on-job reports figures: every technician
+// has a basis for commissions in the rates of earnings, and the job archive's histories
+// hold appointments (some changed) with their visits; PT draws the report with them.
+TEST_F(ReportsOnTheSample, TheCommissionsAndTimeOnJobReportsHaveFigures)
+{
+    frmReports* w = openWithF11();
+    ASSERT_NE(w, nullptr);
+    SampleProgram& p = *program;
+    for (const char* initials : {"RM", "LO", "SW"}) {
+        const std::optional<CommissionTerms> terms = LookUpCommissionTerms(*p.station, QString::fromLatin1(initials));
+        ASSERT_TRUE(terms.has_value()) << initials;
+        EXPECT_GT(terms->LaborCommissionRatio, 0) << initials;
+    }
+    const TimeOnJobAnalysis analysis = MeasureTimeOnJob(*p.station, 50);
+    EXPECT_EQ(analysis.all().visits, 50);
+    for (const char* initials : {"RM", "LO", "SW"})
+        EXPECT_GT(analysis.forTech(QString::fromLatin1(initials)).visits, 0) << initials;
+    // Booked 8-11 (some first for 1-5, then moved) and there 8:15 to 9:05.
+    EXPECT_NEAR(analysis.all().startToArrival / 50, 0.25, 0.001);
+
+    press(w, Qt::Key_P);
+    p.dialogs.answerText(QStringLiteral("50"), QStringLiteral("How many records back"));
+    press(w, Qt::Key_T);
+    EXPECT_EQ(p.dialogs.pending(), 0);
+    EXPECT_TRUE(w->pctReport->isVisible());
+    EXPECT_TRUE(test::ReportPictureDrawn(w));
 }
 
 TEST_F(AgingOnTheSample, F11AndADrawTheSampleReceivablesAging)

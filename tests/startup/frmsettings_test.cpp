@@ -9,6 +9,8 @@
 #include "program/ui/frmmdimenu.h"
 #include "platform/ui/keys.h"
 #include "shell/ui/maintimercontrol.h"
+#include "platform/ui/form.h"
+#include "support/caption_fit.h"
 #include "support/qt_printers.h"
 #include "support/failing_server.h"
 #include "support/test_station.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -275,6 +278,103 @@ TEST_F(SettingsFormTest, AnInvoiceNumberAtTheHighestJobIsKeptOutOfInvLogOnOkay)
     EXPECT_TRUE(closed());
     EXPECT_EQ(ReadNextInvoiceNumber(s), 1001);
     EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(SettingsFormTest, ANextInvoiceNumberOfZeroIsRefusedAtTheSave)
+{
+    // A first installation: no invoice log yet, the box empty.
+    open();
+    ASSERT_TRUE(form->txtInvNmbr->text().isEmpty());
+    for (const QString& typed : {QStringLiteral("0"), QStringLiteral("00000"), QStringLiteral("0.4")}) {
+        form->txtInvNmbr->selectAll();
+        typeInto(form->txtInvNmbr, typed);
+        ASSERT_TRUE(form->cmdSaveNetValues->isEnabled()) << typed.toStdString();
+        t.dialogs.answer(Answer::Ok, QStringLiteral("the first job needs a number above 0"));
+        click(form->cmdSaveNetValues);
+        EXPECT_FALSE(closed()) << typed.toStdString();
+        EXPECT_FALSE(QFile::exists(s.paths.InvLogPath)) << typed.toStdString();
+        EXPECT_EQ(net(), NetFile) << typed.toStdString();
+        EXPECT_TRUE(form->cmdSaveNetValues->isEnabled());
+        EXPECT_EQ(t.dialogs.pending(), 0) << typed.toStdString();
+    }
+    form->txtInvNmbr->selectAll();
+    typeInto(form->txtInvNmbr, QStringLiteral("2001"));
+    click(form->cmdSaveNetValues);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(ReadNextInvoiceNumber(s), 2001);
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+TEST_F(SettingsFormTest, TheNetSaveButtonSaysSavingOnlyOnceTheChecksHavePassed)
+{
+    t.dialogs.setShownAsWindows(true);
+    open();
+    // Bill Brown shares the initials BB with Bob Baker: refused before anything is saved.
+    typeInto(form->cboTechNms->edit, QStringLiteral("Bill Brown"));
+    QTest::keyClick(form->cboTechNms->edit, Qt::Key_Return);
+    QString captionAtRefusal;
+    t.dialogs.whileNextShown([&] { captionAtRefusal = form->cmdSaveNetValues->text(); });
+    t.dialogs.answer(Answer::Ok, QStringLiteral("List of Tech Names"));
+    click(form->cmdSaveNetValues);
+    EXPECT_FALSE(closed());
+    EXPECT_FALSE(captionAtRefusal.isEmpty());
+    EXPECT_FALSE(captionAtRefusal.contains(QStringLiteral("Saving"))) << captionAtRefusal.toStdString();
+
+    // The next number refused the same way.
+    form->cboTechNms->setEntries({QStringLiteral("Bob Baker"), QStringLiteral("Tom Reed 2")});
+    form->txtInvNmbr->selectAll();
+    typeInto(form->txtInvNmbr, QStringLiteral("0"));
+    captionAtRefusal.clear();
+    t.dialogs.whileNextShown([&] { captionAtRefusal = form->cmdSaveNetValues->text(); });
+    t.dialogs.answer(Answer::Ok, QStringLiteral("the first job needs a number above 0"));
+    click(form->cmdSaveNetValues);
+    EXPECT_FALSE(captionAtRefusal.isEmpty());
+    EXPECT_FALSE(captionAtRefusal.contains(QStringLiteral("Saving"))) << captionAtRefusal.toStdString();
+    EXPECT_EQ(net(), NetFile);
+
+    // Past the checks the saving is under way: the question about an out-of-sequence
+    // number is asked while the button says so.
+    JobRecord job;
+    job.InvoiceNumber = 3000;
+    t.writeFile(QStringLiteral("server/Wf/Netdata/WipFile"), job.toRecord());
+    form->txtInvNmbr->selectAll();
+    typeInto(form->txtInvNmbr, QStringLiteral("2500"));
+    QString captionAtQuestion;
+    t.dialogs.whileNextShown([&] { captionAtQuestion = form->cmdSaveNetValues->text(); });
+    t.dialogs.answerOption(1, QStringLiteral("does not sequentially follow"));
+    click(form->cmdSaveNetValues);
+    EXPECT_EQ(captionAtQuestion, QStringLiteral(" Saving Network Values"));
+    EXPECT_EQ(form->cmdSaveNetValues->text(), QStringLiteral(" Save Net Values"));
+    EXPECT_EQ(t.dialogs.pending(), 0);
+}
+
+// Every text of the form stands whole in the program's own font: the label above the
+// station name box ran a line longer than its room and was cut where the box begins.
+TEST_F(SettingsFormTest, EveryTextFitsItsControlInTheProgramsFont)
+{
+    const QFont before = QApplication::font();
+    QApplication::setFont(DesignSystemFont());
+    open();
+    const QList<test::CaptionMisfit> misfits = test::CaptionMisfits(form.data(), QStringLiteral("frmSettings"));
+    for (const test::CaptionMisfit& misfit : misfits)
+        ADD_FAILURE() << test::DescribeMisfit(misfit).toStdString();
+    // The labels above the server drive and station name boxes show their lines centred:
+    // all of them must stand inside, or the first and the last are cut at the edges (the
+    // one above the station name box was cut where the box begins).
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+        if (!label->text().startsWith(QStringLiteral("Name of  person using this station")) &&
+            !label->text().startsWith(QStringLiteral("Drive Designation")))
+            continue;
+        const QFontMetrics fm(label->font());
+        const QRect room = label->contentsRect();
+        const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, label->text());
+        EXPECT_LE(need.height(), room.height()) << label->text().toStdString();
+        const QRect area(label->mapTo(form.data(), QPoint(0, 0)), label->size());
+        for (QWidget* box : {static_cast<QWidget*>(form->cboStationNm), static_cast<QWidget*>(form->selSrvrDrv)})
+            EXPECT_FALSE(area.intersects(QRect(box->mapTo(form.data(), QPoint(0, 0)), box->size())))
+                << label->text().toStdString();
+    }
+    QApplication::setFont(before);
 }
 
 TEST_F(SettingsFormTest, WithAPasswordTheAccountIsMaskedUntilItIsGiven)

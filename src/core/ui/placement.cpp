@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "platform/dialogs.h"
+#include "platform/ui/qtdialogs.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -94,13 +95,7 @@ bool IsFormShowing(DialogHost& dialogs, const QObject* value)
 
 int CaptionWidthNeeded(const QWidget& window)
 {
-    QFont title = window.font();
-    title.setBold(true);
-    const QFontMetrics fm(title);
-    // The window menu's icon at the left and three buttons at the right, each about
-    // a title bar high, and a little room either side of the caption.
-    const int buttons = 4 * (fm.height() + 6);
-    return fm.horizontalAdvance(window.windowTitle()) + buttons + 2 * fm.averageCharWidth();
+    return TitleWidthNeeded(window.font(), window.windowTitle());
 }
 
 bool WidenToFit(QWidget& window, int width)

@@ -3,6 +3,9 @@
 #include "platform/ui/keys.h"
 
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -10,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
 
 #include <algorithm>
@@ -69,7 +73,36 @@ void fitToScreen(QDialog& dialog, const QWidget* parent)
     dialog.setMaximumWidth(room);
 }
 
+// A box with a short text is made as wide as its title needs, so that the title bar does
+// not elide it ("Wrenfield" read "W... ld" over "Sorry, that's incorrect").
+void fitTitle(QMessageBox& box, const QString& title)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleWidthNeededOnTheDesktop(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
+
+int TitleWidthNeeded(const QFont& windowFace, const QString& title)
+{
+    QFont face = windowFace;
+    face.setBold(true);
+    const QFontMetrics fm(face);
+    // The window menu's icon at the left and three buttons at the right, each about
+    // a title bar high, and a little room either side of the caption.
+    const int buttons = 4 * (fm.height() + 6);
+    return fm.horizontalAdvance(title) + buttons + 2 * fm.averageCharWidth();
+}
+
+int TitleWidthNeededOnTheDesktop(const QWidget& window, const QString& title)
+{
+    // Window managers draw titles in the desktop's sans face, often wider than the
+    // program's own.
+    QFont desktop(QStringLiteral("Sans Serif"));
+    desktop.setPixelSize(QFontInfo(window.font()).pixelSize());
+    return std::max(TitleWidthNeeded(window.font(), title), TitleWidthNeeded(desktop, title));
+}
 
 void QtDialogHost::setHandler(DialogKind kind, Handler handler)
 {
@@ -111,8 +144,9 @@ DialogReply QtDialogHost::ask(const DialogRequest& request)
 
 DialogReply QtDialogHost::showMessage(const DialogRequest& request) const
 {
-    QMessageBox box(iconOf(request.icon), request.title.isEmpty() ? defaultDialogTitle() : request.title,
-                    request.text, QMessageBox::NoButton, parentFor(request));
+    const QString title = request.title.isEmpty() ? defaultDialogTitle() : request.title;
+    QMessageBox box(iconOf(request.icon), title, request.text, QMessageBox::NoButton, parentFor(request));
+    fitTitle(box, title);
     const QList<ButtonSpec> specs = buttonsOf(request.buttons);
     QList<QAbstractButton*> made;
     for (const ButtonSpec& spec : specs)

@@ -6,9 +6,17 @@
 
 #include <functional>
 
+class QFont;
 class QWidget;
 
 namespace wf {
+
+// The width in pixels a window needs for its title to stand whole in a title bar: the
+// title in the face given made bold, the window menu's icon and three buttons.
+int TitleWidthNeeded(const QFont& face, const QString& title);
+// The same for a title bar drawn in the window's own face or in the desktop's sans face,
+// whichever is wider.
+int TitleWidthNeededOnTheDesktop(const QWidget& window, const QString& title);
 
 // The dialog host of the running program: real modal dialogs. The system's own
 // dialog forms register themselves for their kinds (options, sized message, text

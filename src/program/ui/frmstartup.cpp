@@ -284,6 +284,7 @@ void frmStartUp::DoSetup()
                     throw FileError(err::PathNotFound, s.folders.LocalDataFolder);
             }
         }, true);
+    add("2", [&s] { TellWhenNoBusinessNamed(s); });
     // An installation without its identity (one made before identities were kept)
     // gets it now, before any notice of its own is written or compared.
     add("2", [&s] { InstallationIdentity(s); });

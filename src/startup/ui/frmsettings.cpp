@@ -273,7 +273,7 @@ void frmSettings::buildGreenSection()
 
     wrappedLabel(QStringLiteral("Name of  person using this station (the same name must be included in the List of "
                                 "Station names, top-left box in purple section below)"),
-                 green, 9510, 90, 2600, 700);
+                 green, 9510, 0, 2600, 800);  // four lines of the program's face, all above the box
     cboStationNm = new StationNameCombo(green, [this] { return cboOffcNms->entries(); });
     cboStationNm->setObjectName(QStringLiteral("cboStationNm"));
     placeTwips(cboStationNm, 9510, 800, 2600, 315);
@@ -935,8 +935,9 @@ bool frmSettings::cmdSaveLclValues_Click()
 
 bool frmSettings::cmdSaveNetValues_Click()
 {
-    cmdSaveNetValues->setText(QStringLiteral(" Saving Network Values"));
-    const NetSaveResult result = SaveNetValues(station_, collectNetValues(), this);
+    const NetSaveResult result = SaveNetValues(station_, collectNetValues(), this, [this] {
+        cmdSaveNetValues->setText(QStringLiteral(" Saving Network Values"));
+    });
     if (result != NetSaveResult::Saved) {
         cmdSaveNetValues->setText(SaveNetCaption);
         return false;

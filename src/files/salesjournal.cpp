@@ -127,4 +127,15 @@ QList<SalesJournalEntry> FindSalesOfInvoice(Station& station, qint32 invoiceNumb
     return sales;
 }
 
+QList<SalesJournalEntry> FindSalesJournalEntries(Station& station, qint32 invoiceNumber, qint16 payCode)
+{
+    QList<SalesJournalEntry> found;
+    SalesJournalOpen open(station.catalogue);
+    for (BlockScan scan(station.catalogue, salesjournal::SlsJrnl); scan.next();)
+        if (SalesJournalEntry::invoiceOf(scan.record()) == invoiceNumber &&
+            SalesJournalEntry::amountsOf(scan.record()).PayCode == payCode)
+            found.append(SalesJournalEntry::fromRecord(scan.recordBytes()));
+    return found;
+}
+
 } // namespace wf

@@ -100,4 +100,8 @@ SalesJournalEntry ReadSalesJournalEntry(Station& station, qint64 recordNumber);
 // record order. Throws FileError.
 QList<SalesJournalEntry> FindSalesOfInvoice(Station& station, qint32 invoiceNumber);
 
+// The entries of an invoice with one pay code that the journal holds, in record order.
+// Throws FileError.
+QList<SalesJournalEntry> FindSalesJournalEntries(Station& station, qint32 invoiceNumber, qint16 payCode);
+
 } // namespace wf

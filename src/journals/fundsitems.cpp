@@ -1,5 +1,6 @@
 #include "journals/fundsitems.h"
 
+#include "core/blockscan.h"
 #include "core/catalogue.h"
 #include "core/filelock.h"
 #include "core/format.h"
@@ -210,6 +211,34 @@ SalesJournalEntry FundsWriteOffEntry(const FundsItem& item, const QDate& today)
     return entry;
 }
 
+namespace {
+
+// Whether SlsJrnl books more write-offs of the item's name, invoice and amount than
+// FndsJrnl holds items of them written off: the sales entry is appended before the item
+// is rewritten, and the journal keeps every record, so a write-off whose rewrite failed
+// leaves its entry standing, which a retry of it takes as its own instead of booking the
+// loss again. Called while FndsJrnl's write section is held.
+bool writeOffAlreadyBooked(Station& station, const FundsItem& item)
+{
+    const SalesJournalEntry booking = FundsWriteOffEntry(item, {});
+    const QString name = TrimBlanks(booking.CustomerName);
+    qint64 booked = 0;
+    for (const SalesJournalEntry& e : FindSalesJournalEntries(station, item.ItemInv, SalesJournalEntry::FundsWriteOff))
+        if (TrimBlanks(e.CustomerName) == name && e.TotalSale == booking.TotalSale)
+            ++booked;
+    qint64 writtenOff = 0;
+    for (BlockScan scan(station.catalogue, fundsjournal::FndsJrnl); booked > writtenOff && scan.next();) {
+        const FundsJournalEntry e = FundsJournalEntry::fromRecord(scan.recordBytes());
+        if ((IsFundsKind(e, FundsKind::Uncollectible) || IsFundsKind(e, FundsKind::Missing)) &&
+            e.InvNmbr == item.ItemInv && TrimBlanks(e.Name.left(SalesJournalEntry::CustomerNameWidth)) == name &&
+            float(e.Amount.toDouble()) == booking.TotalSale)
+            ++writtenOff;
+    }
+    return booked > writtenOff;
+}
+
+} // namespace
+
 FundsItemSave WriteOffFundsItem(Station& station, const FundsItem& asLoaded, bool missing, const QDateTime& moment)
 {
     FundsItem written = asLoaded;
@@ -219,7 +248,8 @@ FundsItemSave WriteOffFundsItem(Station& station, const FundsItem& asLoaded, boo
     // The sales entry goes first, once the item is known to be still as loaded: a
     // write-off made meanwhile at another station is not booked twice.
     return writeOverHeldItem(station, asLoaded, entry, [&station, &asLoaded, &moment] {
-        AppendSalesJournalEntry(station, FundsWriteOffEntry(asLoaded, moment.date()));
+        if (!writeOffAlreadyBooked(station, asLoaded))
+            AppendSalesJournalEntry(station, FundsWriteOffEntry(asLoaded, moment.date()));
     });
 }
 

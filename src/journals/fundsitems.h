@@ -111,7 +111,10 @@ SalesJournalEntry FundsWriteOffEntry(const FundsItem& item, const QDate& today);
 
 // A write-off as one piece of work under FndsJrnl's write section: the item is read
 // again and, still as loaded, the SalesJournal entry is appended and the item rewritten
-// as uncollectible or missing with `moment` as its DateOut. Throws FileError.
+// as uncollectible or missing with `moment` as its DateOut. The entry goes first, so a
+// write-off that failed between the two leaves it; its retry appends none while the
+// journal books more write-offs of the item's name, invoice and amount than FndsJrnl
+// holds items of them written off. Throws FileError.
 FundsItemSave WriteOffFundsItem(Station& station, const FundsItem& asLoaded, bool missing, const QDateTime& moment);
 
 // The notes offered to a new problem-customer advisory after a write-off.

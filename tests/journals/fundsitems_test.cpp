@@ -5,11 +5,15 @@
 
 #include "journals/fundsitems.h"
 
+#include "core/errors.h"
 #include "core/records.h"
 #include "core/station.h"
 #include "files/salesjournal.h"
 #include "journals/fundsview_fixture.h"
+#include "support/failing_server.h"
 #include "support/test_station.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +251,52 @@ TEST_F(FundsItemWrites, DeletionAndWriteOffsRewriteTheItemAndBookTheLoss)
     EXPECT_EQ(FundsWriteOffNotes(held, true),
               QStringLiteral("$125.00 Check # 1101 written-off as missing and unable to recover from customer"));
     EXPECT_EQ(FundsWriteOffNotes(cash, false), QStringLiteral("$40.00 Cash written-off as uncollectible"));
+}
+
+// The server stops answering between a write-off's two writes: the sales entry has
+// landed and the item's rewrite fails. The journal keeps every record, so the write-off
+// once the server is back books the loss no second time: gone before its write intent
+// was written, the rewrite is made by the retry; gone after it, the intent lands when the
+// file is opened again and the retry finds the item written off. A second item of the
+// same name, invoice and amount written off afterwards still books its own loss.
+TEST_F(FundsItemWrites, AWriteOffWhoseItemRewriteFailedBooksTheLossOnce)
+{
+    const struct {
+        const char* downFrom;  // the first FndsJrnl file the outage fails
+        FundsItemSave retried;
+    } cases[] = {{"/FndsJrnl.wal", FundsItemSave::Written}, {"/FndsJrnl", FundsItemSave::ChangedMeanwhile}};
+    const QDateTime moment(QDate(2026, 12, 16), QTime(15, 30));
+    const QByteArray booking = salesBytes("121626", "OF", "Payer 101", 101, 125.0f, 6);
+    const QByteArray start = journal();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.downFrom);
+        t.writeFile(s.paths.FndsJrnlPath, start);
+        QFile::remove(s.paths.SlsJrnlPath);
+        const FundsItem held = item(1);
+        {
+            bool salesWritten = false, down = false;
+            FailingServer server(t.netDataFolder());
+            server.downFor = [&](FileCall call, const QString& path) {
+                if (call == FileCall::Write && path.endsWith(QLatin1String("/SlsJrnl"), Qt::CaseInsensitive))
+                    salesWritten = true;
+                down = down || (salesWritten && path.endsWith(QLatin1String(c.downFrom), Qt::CaseInsensitive));
+                return down;
+            };
+            EXPECT_THROW(WriteOffFundsItem(s, held, false, moment), FileError);
+            ASSERT_TRUE(down);
+        }
+        EXPECT_EQ(journal().left(48), start.left(48));
+        ASSERT_EQ(t.readFile(s.paths.SlsJrnlPath), booking);
+
+        EXPECT_EQ(WriteOffFundsItem(s, held, false, moment), c.retried);
+        EXPECT_EQ(FundsJournalEntry::fromRecord(journal().left(48)).Kind, QStringLiteral("U"));
+        EXPECT_EQ(t.readFile(s.paths.SlsJrnlPath), booking) << "the loss was booked again";
+
+        // Another receipt alike, written off in full: its loss is its own.
+        t.writeFile(s.paths.FndsJrnlPath, journal() + start.left(48));
+        EXPECT_EQ(WriteOffFundsItem(s, item(3), true, moment), FundsItemSave::Written);
+        EXPECT_EQ(t.readFile(s.paths.SlsJrnlPath), booking + booking);
+    }
 }
 
 TEST(FundsItemTexts, ReceiptsAndTheHistoryLine)

@@ -1304,6 +1304,10 @@ QString removeFundsItem(StationDriver& d, const QString&)
         return {};
     const int action = d.below(3);
     NoteIntent(d, "fundsgone", item->ItemName);
+    // A write-off that fails between its two writes leaves its sales entry, which the
+    // journal keeps whatever becomes of the item: the verifier counts these beside it.
+    if (action != 0)
+        NoteIntent(d, "fundsoff", item->ItemName);
     FundsItemSave written = FundsItemSave::ChangedMeanwhile;
     if (action == 0) {
         FundsItem deleted = *item;

@@ -208,10 +208,12 @@ struct Acknowledged {
     // acknowledged, and noted before their writes.
     std::map<QString, int> saleFixes, saleFixesNoted;
     // The funds window's corrections of the tagged receipts (acknowledged, and noted
-    // before their writes), and their deletions and write-offs by the letter written.
+    // before their writes), their deletions and write-offs by the letter written, and
+    // the write-offs noted before their writes.
     std::map<QString, int> fundsFixes, fundsFixesNoted;
     std::map<QString, QString> fundsGone;
     std::set<QString> fundsGoneNoted;
+    std::map<QString, int> fundsWriteOffsNoted;
     // Recorded deposits: kind letter and number -> the receipts' tags; confirmed ones.
     std::map<std::pair<QString, qint32>, QStringList> fundsDeposits;
     std::set<std::pair<QString, qint32>> fundsConfirmed;
@@ -427,6 +429,8 @@ Acknowledged readLogs(const WorkFolder& work, int stationCount, WriterChecks& wr
             ++acks.fundsFixesNoted[tag];
         for (const QString& tag : IntentNotes(work, i, "fundsgone"))
             acks.fundsGoneNoted.insert(tag);
+        for (const QString& tag : IntentNotes(work, i, "fundsoff"))
+            ++acks.fundsWriteOffsNoted[tag];
     }
     acks.quickEntriesMayBeRemoved.insert(acks.quickEntriesRemoved.begin(), acks.quickEntriesRemoved.end());
     acks.unitsMayBeDeleted.insert(acks.unitsDeleted.begin(), acks.unitsDeleted.end());
@@ -1663,7 +1667,7 @@ void checkWindowPartsRequests(const QString& path, const Acknowledged& acks, Ver
 // least its acknowledged corrections and no more than were noted; a deleted item is X
 // with no DateOut, a written-off one U or M with a DateOut and check number 0, and each
 // write-off has one pay code 6 entry in SlsJrnl of its name and amount (none for an
-// item not written off, but for a station stopped between the two writes); an
+// item not written off, but for write-offs stopped or failed between the two writes); an
 // acknowledged removal stands, and none was made unnoted.
 void checkFundsItems(const QString& fundsPath, const QString& salesPath, const Acknowledged& acks,
                      VerifyReport& report)
@@ -1715,14 +1719,22 @@ void checkFundsItems(const QString& fundsPath, const QString& salesPath, const A
         const std::vector<float> booked = writeOffs.count(tag.left(SalesJournalEntry::CustomerNameWidth))
                                               ? writeOffs.at(tag.left(SalesJournalEntry::CustomerNameWidth))
                                               : std::vector<float>{};
-        if (writtenOff && (booked.size() != 1 || booked.front() != float(e.Amount.toDouble())))
-            report.add(booked.empty() ? &VerifyReport::lost : &VerifyReport::duplicated,
+        // A write-off stopped or failed between its two writes leaves its sales entry, which
+        // the journal keeps whether the item stays open or is deleted or corrected later; a
+        // retry of it at the same amount takes that entry as its own. So no amount is booked
+        // twice, a written-off item's own is booked, and beside it stand no more entries
+        // than its other write-offs noted.
+        const int writeOffsNoted = acks.fundsWriteOffsNoted.count(tag) ? acks.fundsWriteOffsNoted.at(tag) : 0;
+        std::map<float, int> byAmount;
+        for (const float amount : booked)
+            ++byAmount[amount];
+        const bool bookedTwice =
+            std::any_of(byAmount.begin(), byAmount.end(), [](const auto& a) { return a.second > 1; });
+        const bool ownBooked = byAmount.count(float(e.Amount.toDouble())) > 0;
+        if (writtenOff && (!ownBooked || bookedTwice || qsizetype(byAmount.size()) > std::max(1, writeOffsNoted)))
+            report.add(!ownBooked ? &VerifyReport::lost : &VerifyReport::duplicated,
                        QStringLiteral("FndsJrnl item %1 written off has %2 SlsJrnl write-offs").arg(tag).arg(booked.size()));
-        // A station stopped between a write-off's two writes leaves its sales entry beside
-        // the open item: its removal was noted and never acknowledged.
-        const bool interrupted = kind == QLatin1String("C") && acks.fundsGoneNoted.count(tag) &&
-                                 !acks.fundsGone.count(tag) && booked.size() == 1;
-        if (!writtenOff && !booked.empty() && !interrupted)
+        if (!writtenOff && (bookedTwice || qsizetype(booked.size()) > writeOffsNoted))
             report.add(&VerifyReport::duplicated,
                        QStringLiteral("SlsJrnl books a write-off of %1, which FndsJrnl holds as %2").arg(tag, kind));
     }

@@ -3134,12 +3134,15 @@ const std::vector<Reader>& readers()
              for (const FundsItem& item : again.items) {
                  if (!IsFundsReceiptText(item.ItemKind))
                      continue;
+                 // The write-off with its sales entry already standing, as one that failed
+                 // half-way leaves it: the journal's written-off items are read to match it.
+                 AppendSalesJournalEntry(f.s, FundsWriteOffEntry(item, f.t.clock.today()));
+                 WriteOffFundsItem(f.s, item, true, f.t.clock.now());
+                 FundsWriteOffNotes(item, true);
                  FundsItem deleted = item;
                  deleted.ItemKind = QStringLiteral("Delete");
                  if (const std::optional<FundsJournalEntry> entry = RewrittenFundsEntry(deleted, f.t.clock))
                      SaveFundsItem(f.s, *entry, &item);
-                 WriteOffFundsItem(f.s, item, true, f.t.clock.now());
-                 FundsWriteOffNotes(item, true);
                  break;
              }
          }},

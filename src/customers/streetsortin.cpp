@@ -274,7 +274,9 @@ void replaceListAndEmptyWorkFile(Station& station, const QString& workPath, cons
     const QString emptying = folderOfPath(live) + emptyingPattern().replace(
                                                       QLatin1Char('*'), QUuid::createUuid().toString(QUuid::Id128));
     QList<FileSetReplacement> set = {{station.paths.StreetFilePath, merged, list, {}}};
-    if (fileExists(live))
+    // Out of reach is not absent: a set without the work file would leave its streets
+    // waiting while the new list holds them.
+    if (sortInFileThere(station, live))
         set.append({live, QByteArray(), readWholeFile(live), emptying});
     const ExclusiveWriteSection section(station, station.paths.StreetFilePath);
     ReplaceFileSet(listFolder(station), QLatin1String(StreetSortInSetName), set);

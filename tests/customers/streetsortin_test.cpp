@@ -335,6 +335,53 @@ TEST_F(StreetSortIn, StreetsOutOfReachAreNeverCountedAsNone)
     EXPECT_EQ(namesAndZips(list()), QStringList({"BIRCH LN 00110", "MAIN ST 00110", "OAK AVE 00120"}));
 }
 
+// The server stops answering once the new list is merged, before the work file is
+// emptied with it: the work file out of reach is asked about, never taken for gone,
+// which replaced the list alone and left its streets waiting as well as listed.
+TEST_F(StreetSortIn, AWorkFileOutOfReachAsTheListIsReplacedIsNeverTakenForGone)
+{
+    for (const Answer answer : {Answer::Yes, Answer::No}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+        writeList({street("MAIN ST", "00110")});
+        writeAdditions({street("BIRCH LN", "00110"), street("OAK AVE", "00120")});
+        openList();
+        s.catalogue.setMainWindowUp();
+        s.stations.StationCount = 1;
+        const QByteArray listBefore = list();
+        const QByteArray additionsBefore = additions();
+        bool down = false;
+        bool wentDown = false;
+        qsizetype askedBefore = 0;
+        FailingServer server(ts.netDataFolder());
+        // Down from the write of the merged list until the clerk is asked.
+        server.downFor = [&](FileCall call, const QString& path) {
+            if (!wentDown && call == FileCall::Write && path.endsWith(QStringLiteral("StrtLst2.Tmp"))) {
+                down = wentDown = true;
+                askedBefore = ts.dialogs.transcript().size();
+            }
+            if (down && ts.dialogs.transcript().size() > askedBefore)
+                down = false;
+            return down;
+        };
+        ts.dialogs.answer(Answer::Ok, SortInConfirm)
+            .answer(answer, QStringLiteral("AddStrts.Srt file.  Do you wish to try again?"));
+        if (answer == Answer::No)
+            ts.dialogs.answer(Answer::Ok, QStringLiteral("The sort-in was stopped by error # "));
+        EXPECT_EQ(sortIn(), answer == Answer::Yes ? StreetSortInResult::Done : StreetSortInResult::Failed);
+        EXPECT_TRUE(wentDown);
+        EXPECT_EQ(ts.dialogs.pending(), 0);
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(namesAndZips(list()), QStringList({"BIRCH LN 00110", "MAIN ST 00110", "OAK AVE 00120"}));
+            EXPECT_TRUE(additions().isEmpty());
+        } else {
+            EXPECT_EQ(list(), listBefore);
+            EXPECT_EQ(additions(), additionsBefore) << "the streets still wait, once";
+        }
+        EXPECT_FALSE(workFileExists()) << "the sorted-in streets wait again";
+        ts.dialogs.clear();
+    }
+}
+
 TEST_F(StreetSortIn, AFailureTellsTheFileAndKeepsTheAdditions)
 {
     writeAdditions({street("ELM ST", "00110")});

@@ -75,10 +75,7 @@ void RemoveArchiveRunJournal(const QString& journalPath)
     const QString path = resolveCaseInsensitive(journalPath);
     // A journal out of reach is not taken for one already gone: left, it would cut the
     // archive back at the next run.
-    const FileLook look = lookAtFile(path);
-    if (look.presence == Presence::OutOfReach)
-        throw FileError(look.error, path);
-    if (look.presence == Presence::NotThere)
+    if (!FileIsThere(path))
         return;
     if (const int fault = fileFault(FileCall::Remove, path))
         throw FileError(errorNumberFromErrno(fault), path);

@@ -534,6 +534,16 @@ bool Catalogue::lookForFile(const QString& path, const QString& what)
     }
 }
 
+bool Catalogue::lookForFile(const QString& path)
+{
+    return lookForFile(path, nameOfPath(withForwardSlashes(path)) + QStringLiteral(" file."));
+}
+
+QByteArray Catalogue::readWholeFileIfThere(const QString& path)
+{
+    return lookForFile(path) ? readWholeFile(path) : QByteArray();
+}
+
 void Catalogue::askToTryAgainOrFail(int error, const QString& path, const QString& message)
 {
     if (unattended_ == 0

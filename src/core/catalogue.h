@@ -168,6 +168,10 @@ public:
     // program. True when the file is there; false only when its folder answered and holds
     // no such file. A file that cannot be reached is never taken for one that is not there.
     bool lookForFile(const QString& path, const QString& what);
+    // The same, the message naming the file ("<name> file.").
+    bool lookForFile(const QString& path);
+    // The whole file when it is there (looked for as above), empty when the server says it is not.
+    QByteArray readWholeFileIfThere(const QString& path);
 
     // Opens a file of a procedure's own under a number outside the catalogue (or a
     // catalogue number that is free). Throws FileError: 55 when the number is bound.

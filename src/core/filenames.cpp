@@ -166,6 +166,14 @@ FolderListing listFolder(const QString& folder)
     return listing;
 }
 
+bool FileIsThere(const QString& path)
+{
+    const FileLook look = lookAtFile(path);
+    if (look.presence == Presence::OutOfReach)
+        throw FileError(look.error, path);
+    return look.presence == Presence::There;
+}
+
 FileLook lookAtFile(const QString& path)
 {
     const QString p = withForwardSlashes(path);

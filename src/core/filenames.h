@@ -48,6 +48,9 @@ struct FileLook {
 };
 // One look, names matched ignoring case; no retry (Catalogue::lookForFile retries and asks).
 FileLook lookAtFile(const QString& path);
+// The same look for work that asks nobody: true when the file is there, false only when
+// the server says it is not; throws FileError with the look's error when it is out of reach.
+bool FileIsThere(const QString& path);
 // 0 when `folder` answers as a folder; PathNotFound when it is missing or something else
 // stands there; the error of the look when it could not be looked at.
 int folderFailure(const QString& folder);

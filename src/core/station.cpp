@@ -54,4 +54,17 @@ void TellRecordWriteFailure(Station& station, const QString& path, const FileErr
     station.env.dialogs->tell(RecordWriteFailureText(path, error), Icon::Exclamation);
 }
 
+QString RecordReadFailureText(const QString& path, const FileError& error)
+{
+    return QStringLiteral("Unable to read '%1': error # %2 (%3).")
+        .arg(error.fileName().isEmpty() ? path : error.fileName())
+        .arg(error.number())
+        .arg(error.description());
+}
+
+void TellRecordReadFailure(Station& station, const QString& path, const FileError& error)
+{
+    station.env.dialogs->tell(RecordReadFailureText(path, error), Icon::Exclamation);
+}
+
 } // namespace wf

@@ -116,5 +116,8 @@ bool SaveRefusedInBackupView(Station& station);
 QString RecordWriteFailureText(const QString& path, const FileError& error);
 // Tells the user that a file could not be written, naming it.
 void TellRecordWriteFailure(Station& station, const QString& path, const FileError& error);
+// "Unable to read '<file>': error # n (description)." and its telling.
+QString RecordReadFailureText(const QString& path, const FileError& error);
+void TellRecordReadFailure(Station& station, const QString& path, const FileError& error);
 
 } // namespace wf

@@ -123,19 +123,6 @@ QByteArray wholeRecords(QByteArray bytes)
     return bytes;
 }
 
-// Whether a shared file of the sort-in is there: false only when the server says there
-// is none; a file out of reach is looked at again and asked about as an open is
-// (Catalogue::lookForFile), and No throws OpenFailure.
-bool sortInFileThere(Station& station, const QString& path)
-{
-    return station.catalogue.lookForFile(path, nameOfPath(withForwardSlashes(path)) + QStringLiteral(" file."));
-}
-
-QByteArray readIfPresent(Station& station, const QString& path)
-{
-    return sortInFileThere(station, path) ? readWholeFile(path) : QByteArray();
-}
-
 // The records of `bytes` that `listed` does not hold byte for byte.
 QByteArray recordsNotIn(const QByteArray& bytes, const QByteArray& listed)
 {
@@ -155,7 +142,7 @@ QByteArray recordsNotIn(const QByteArray& bytes, const QByteArray& listed)
 // FileError when the server does not say: a file out of reach is not an empty one.
 bool holdsStreets(Station& station, const QString& path)
 {
-    if (!sortInFileThere(station, path))
+    if (!station.catalogue.lookForFile(path))
         return false;
     struct stat st;
     if (::stat(QFile::encodeName(resolveCaseInsensitive(path)).constData(), &st) != 0)
@@ -174,13 +161,13 @@ void restoreAdditions(Station& station, const QString& workPath)
 {
     const QString addPath = station.paths.AddStrtsPath;
     ExclusiveWriteSection section(station, addPath);
-    if (!sortInFileThere(station, workPath))
+    if (!station.catalogue.lookForFile(workPath))
         return;
     // An append a killed station left in its write intent is finished first: it
     // counts as a street added meanwhile. AddStrts out of reach is never taken for an
     // empty one, which the rename would replace with the streets added meanwhile.
     QString target = addPath;
-    if (sortInFileThere(station, addPath)) {
+    if (station.catalogue.lookForFile(addPath)) {
         target = resolveCaseInsensitive(addPath);
         settleWriteIntent(target);
         if (holdsStreets(station, target))
@@ -218,11 +205,12 @@ QByteArray takeLeftOverAdditions(const QString& workPath, const QByteArray& list
 qint64 waitingStreets(Station& station)
 {
     const QString& addPath = station.paths.AddStrtsPath;
-    qint64 count = sortInFileThere(station, addPath) ? PendingStreetAdditions(station) : 0;
+    qint64 count = station.catalogue.lookForFile(addPath) ? PendingStreetAdditions(station) : 0;
     try {
         const QString workPath = StreetSortInWorkPath(station);
-        if (sortInFileThere(station, workPath))
-            count += recordsNotIn(readWholeFile(workPath), readIfPresent(station, station.paths.StreetFilePath))
+        if (station.catalogue.lookForFile(workPath))
+            count += recordsNotIn(readWholeFile(workPath),
+                                  station.catalogue.readWholeFileIfThere(station.paths.StreetFilePath))
                          .size() /
                      StreetRecord::Length;
     } catch (const OpenFailure&) {
@@ -241,14 +229,14 @@ QByteArray takeAdditions(Station& station, const QString& workPath)
 {
     const QString addPath = station.paths.AddStrtsPath;
     ExclusiveWriteSection section(station, addPath);
-    if (sortInFileThere(station, addPath)) {
+    if (station.catalogue.lookForFile(addPath)) {
         const QString from = resolveCaseInsensitive(addPath);
         settleWriteIntent(from);
         if (!QFile::rename(from, workPath))
             throw FileError(err::PermissionDenied, addPath);
         reachStep(StreetSortInStep::AdditionsTaken);
     }
-    return sortInFileThere(station, workPath) ? wholeRecords(readWholeFile(workPath)) : QByteArray();
+    return station.catalogue.lookForFile(workPath) ? wholeRecords(readWholeFile(workPath)) : QByteArray();
 }
 
 // The folder of this station's street list, where its sort-in's set is named.
@@ -276,7 +264,7 @@ void replaceListAndEmptyWorkFile(Station& station, const QString& workPath, cons
     QList<FileSetReplacement> set = {{station.paths.StreetFilePath, merged, list, {}}};
     // Out of reach is not absent: a set without the work file would leave its streets
     // waiting while the new list holds them.
-    if (sortInFileThere(station, live))
+    if (station.catalogue.lookForFile(live))
         set.append({live, QByteArray(), readWholeFile(live), emptying});
     const ExclusiveWriteSection section(station, station.paths.StreetFilePath);
     ReplaceFileSet(listFolder(station), QLatin1String(StreetSortInSetName), set);
@@ -545,7 +533,7 @@ StreetSortInResult SortInStreetAdditions(Station& station, const StreetSortInHoo
         // it holds streets. Putting them back into AddStrts first would copy them
         // from one file into the other, which a kill in between leaves in both.
         PassEnd end = PassEnd::NothingLeft;
-        if (sortInFileThere(station, workPath))
+        if (station.catalogue.lookForFile(workPath))
             end = sortInPass(station, hooks, workPath, true, work);
         if (end == PassEnd::NothingLeft || (end == PassEnd::Merged && holdsStreets(station, station.paths.AddStrtsPath)))
             end = sortInPass(station, hooks, workPath, false, work);

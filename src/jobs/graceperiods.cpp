@@ -66,11 +66,8 @@ GracePeriodsList LoadGracePeriods(const QString& path, DialogHost& dialogs)
     const QString found = resolveCaseInsensitive(path);
     // Only a file its folder says is not there gives the defaults silently; a file out
     // of reach is not the office's choice of the defaults, nor a fault in its list.
-    const FileLook look = lookAtFile(found);
-    if (look.presence == Presence::NotThere)
+    if (!FileIsThere(found))
         return standard;
-    if (look.presence == Presence::OutOfReach)
-        throw FileError(look.error, found);
 
     QFile file(found);
     if (!openForReading(file)) {

@@ -276,10 +276,7 @@ bool unitFileThere(Station* station, const QString& path)
 {
     if (station)
         return station->catalogue.lookForFile(path, QStringLiteral("UnitInfo database."));
-    const FileLook look = lookAtFile(path);
-    if (look.presence == Presence::OutOfReach)
-        throw FileError(look.error, path);
-    return look.presence == Presence::There;
+    return FileIsThere(path);
 }
 
 // Whether the database and its kept copy are there; false when either could not be

@@ -152,10 +152,7 @@ SalesJournalEntry ReceivableFullEntry(const AccountsReceivableRecord& boxes, qin
 ReceivablesPurgeOutcome PurgeSettledReceivables(Station& station)
 {
     ReceivablesPurgeOutcome outcome;
-    const FileLook look = lookAtFile(station.paths.ARFilePath);
-    if (look.presence == Presence::OutOfReach)
-        throw FileError(look.error, station.paths.ARFilePath);
-    if (look.presence == Presence::NotThere)
+    if (!FileIsThere(station.paths.ARFilePath))
         return outcome;
     Catalogue& files = station.catalogue;
     // From the backup to the replacement no other station writes ARFile: a save or an

@@ -64,10 +64,7 @@ void appendToExport(Station& station, const QByteArray& rows)
     // The header goes only into an export its folder says is not there yet: an export out
     // of reach fails this write (the line stays to be recorded) instead of taking a header
     // into its middle.
-    const FileLook look = lookAtFile(section.path());
-    if (look.presence == Presence::OutOfReach)
-        throw FileError(look.error, section.path());
-    const bool created = look.presence == Presence::NotThere;
+    const bool created = !FileIsThere(section.path());
     QByteArray bytes = created ? toCp1252(SalesExportHeader()) + "\r\n" + rows : rows;
     if (bytes.isEmpty())
         return;

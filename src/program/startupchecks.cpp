@@ -462,10 +462,7 @@ void CopyShippedFilesToServer(Station& station, const QString& installFolder, co
             const QString server = resolveCaseInsensitive(file.serverPath);
             const QString inInstall = findInFolder(install, file.name);
             // Only a file the server says is not there is copied in: one out of reach keeps the office's changes.
-            const FileLook look = lookAtFile(server);
-            if (look.presence == Presence::OutOfReach)
-                throw FileError(look.error, server);
-            if (look.presence == Presence::NotThere) {
+            if (!FileIsThere(server)) {
                 const QString inNetdata =
                     findInFolder(withTrailingSlash(findInFolder(install, QStringLiteral("netdata"))), file.name);
                 if (isFileAt(inInstall)) {

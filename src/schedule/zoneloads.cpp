@@ -184,21 +184,12 @@ ZoneDayCapacity CapacitiesForDay(const QByteArray& zoneLoads, const QByteArray& 
     return capacity;
 }
 
-bool ZoneFileThere(Station& station, const QString& path)
-{
-    return station.catalogue.lookForFile(path, nameOfPath(withForwardSlashes(path)) + QStringLiteral(" file."));
-}
-
-QByteArray ReadZoneFile(Station& station, const QString& path)
-{
-    return ZoneFileThere(station, path) ? readWholeFile(path) : QByteArray();
-}
-
 ZoneDayCapacity LoadQtysAsSetForDay(Station& station, const QDate& day)
 {
     const QString& path = station.paths.ZoneLoadsPath;
     const QString exceptions = ZoneLoadsExceptionsPath(path);
-    return CapacitiesForDay(ReadZoneFile(station, path), ReadZoneFile(station, exceptions), exceptions, day);
+    Catalogue& files = station.catalogue;
+    return CapacitiesForDay(files.readWholeFileIfThere(path), files.readWholeFileIfThere(exceptions), exceptions, day);
 }
 
 bool CountsForZoneDay(const SchdListEntry& entry, const QDate& day, const ProgramClock& clock)
@@ -235,7 +226,7 @@ ZoneActualLoads CountZoneLoads(Station& station, const QDate& day, const ZoneDay
                                const std::function<double()>& random)
 {
     ZoneActualLoads loads;
-    if (!ZoneFileThere(station, station.paths.ZoneListTxtPath)) {
+    if (!station.catalogue.lookForFile(station.paths.ZoneListTxtPath)) {
         if (random) {
             DemonstrationZoneLoads(loads, capacity, random);
         } else {
@@ -381,7 +372,7 @@ void SaveZoneLoads(Station& station, const QList<WeekCapacities>& zones, const Q
     const QString path = resolveCaseInsensitive(station.paths.ZoneLoadsPath);
     {
         ExclusiveWriteSection section(station, path);
-        if (ZoneFileThere(station, path))
+        if (station.catalogue.lookForFile(path))
             writeFileAtomically(resolveCaseInsensitive(ZoneLoadsBackupPath(station.paths.ZoneLoadsPath)),
                                 readWholeFile(path));
         section.replaceWith(BuildZoneLoads(zones));

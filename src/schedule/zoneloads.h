@@ -73,12 +73,6 @@ struct ZoneDayCapacity {
     QStringList problems;
 };
 
-// Whether a zone file (ZoneLoads, its overrides, ZoneList.Txt) is there: false only when
-// the server says there is none; a file out of reach is looked at again and asked about
-// as an open is (Catalogue::lookForFile), and No throws OpenFailure.
-bool ZoneFileThere(Station& station, const QString& path);
-// The whole of a zone file, empty when ZoneFileThere says there is none. Throws FileError.
-QByteArray ReadZoneFile(Station& station, const QString& path);
 
 // The capacities of the day (LoadQtysAsSetForDay): each zone's weekday capacity, the
 // day's overrides applied in file order (a later line for the same zone and day wins).

@@ -145,10 +145,7 @@ bool PostArchivingNoticeExclusively(Station& station)
     const QString path = noticePathOf(station);
     ExclusiveWriteSection section(station, path);
     // A notice out of reach may be another station's live one: never written over.
-    const FileLook look = lookAtFile(path);
-    if (look.presence == Presence::OutOfReach)
-        throw FileError(look.error, path);
-    if (look.presence == Presence::There)
+    if (FileIsThere(path))
         return false;
     section.replaceWith(ArchivingNoticeText(station));
     return true;

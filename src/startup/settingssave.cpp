@@ -43,10 +43,7 @@ bool settingsFileThere(Station& station, const QString& path, const QString& wha
 {
     if (station.catalogue.mainWindowUp())
         return station.catalogue.lookForFile(path, what);
-    const FileLook look = lookAtFile(path);
-    if (look.presence == Presence::OutOfReach)
-        throw FileError(look.error, path);
-    return look.presence == Presence::There;
+    return FileIsThere(path);
 }
 
 void tellWriteFailure(Station& station, const QString& path, const FileError& error)

@@ -45,16 +45,6 @@ namespace wf {
 
 namespace {
 
-// A file a check of the creation could not read, told with its error.
-void tellReadFailure(Station& station, const QString& path, const FileError& error)
-{
-    station.env.dialogs->tell(QStringLiteral("Unable to read '%1': error # %2 (%3).")
-                                  .arg(error.fileName().isEmpty() ? path : error.fileName())
-                                  .arg(error.number())
-                                  .arg(error.description()),
-                              Icon::Exclamation);
-}
-
 constexpr int InvPrintEnter = 13;
 constexpr int InvPrintEscape = 27;
 constexpr int InvPrintUp = 38;
@@ -445,7 +435,7 @@ bool frmInvPrint::counterChecks()
         // A counter that cannot be read is not a missing one: the creation stops, told
         // the error (a counter the user was asked about was told by that question).
         if (!dynamic_cast<const OpenFailure*>(&error))
-            tellReadFailure(station, station.paths.InvLogPath, error);
+            TellRecordReadFailure(station, station.paths.InvLogPath, error);
         return false;
     }
     NextInvNmbr = counter;
@@ -986,7 +976,7 @@ void frmInvPrint::cmdPrint_Click()
         } catch (const FileError& error) {
             // The sequence check is never skipped: the press ends as a declined warning ends it.
             if (!dynamic_cast<const OpenFailure*>(&error))
-                tellReadFailure(station, station.paths.WipFilePath, error);
+                TellRecordReadFailure(station, station.paths.WipFilePath, error);
             return;
         }
         if (any && number <= last) {

@@ -249,10 +249,7 @@ std::optional<EdaAccountChoice> FundsPaymentDialogue::ChooseEdaAccount(qint64 am
     bool existing = false;
     try {
         // An account out of reach is not taken for a new one: the choice is refused, told.
-        const FileLook look = lookAtFile(choice.path);
-        if (look.presence == Presence::OutOfReach)
-            throw FileError(look.error, choice.path);
-        existing = look.presence == Presence::There;
+        existing = FileIsThere(choice.path);
         if (existing) {
             const EdaAccountSummary summary = ReadEdaAccountSummary(station, choice.path);
             choice.count = summary.count;

@@ -675,8 +675,8 @@ void frmZoneScheduler::rebuildPlannerGrids(int rows)
     if (rows >= 1) {
         const QString& path = station_.paths.ZoneLoadsPath;
         if (capacity_.zonesInFile <= MaxZoneLoadsZones)
-            zoneLoads = ReadZoneFile(station_, path);
-        exceptions = ReadZoneFile(station_, ZoneLoadsExceptionsPath(path));
+            zoneLoads = station_.catalogue.readWholeFileIfThere(path);
+        exceptions = station_.catalogue.readWholeFileIfThere(ZoneLoadsExceptionsPath(path));
     }
     clearPlannerGrids();
     const QDate today = station_.env.clock->today();

@@ -364,36 +364,53 @@ TEST_F(ToolbarTest, TheAltCaptionsGoOnceTheWindowIsBackAfterAQuestionWithNoKeyHe
     EXPECT_EQ(captions(), layer(KeyLayer::Base));
 }
 
-// Alt let go as Alt-A's question comes up reaches no window: the main window is
-// blocked by the box by then, and the box not yet in front. Once the box is in front
-// with no key held, the toolbar shows its plain captions while the question stands.
+// Alt let go as Alt-A's or Alt-X's question comes up reaches no window: the main
+// window is blocked by the box by then, and the box not yet in front. Once the box is
+// in front with no key held, the toolbar shows its plain captions while the question
+// stands.
 TEST_F(ToolbarTest, ThePlainCaptionsShowWhileAQuestionStandsWithNoKeyHeld)
 {
-    callsheetBox()->setFocus();
-    QApplication::processEvents();
-    QTest::keyPress(callsheetBox(), Qt::Key_Alt, Qt::AltModifier);
-    ASSERT_EQ(captions(), layer(KeyLayer::Alt));
-    QStringList whileAsked;
-    ts.dialogs.setFallback([&](const DialogRequest& request) {
-        EXPECT_EQ(request.text, ArchiveConfirmText);
-        QWidget box(nullptr, Qt::Dialog);
-        box.setWindowModality(Qt::ApplicationModal);
-        box.resize(200, 80);
-        box.show();
-        QTest::keyRelease(main->windowHandle(), Qt::Key_Alt);
-        box.activateWindow();
-        for (int i = 0; i < 100 && QApplication::activeWindow() != &box; ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_EQ(QApplication::activeWindow(), &box);
-        whileAsked = captions();
-        DialogReply reply;
-        reply.button = int(Answer::Cancel);
-        return reply;
-    });
-    QTest::keyPress(callsheetBox(), Qt::Key_A, Qt::AltModifier);
-    QApplication::processEvents();
-    EXPECT_EQ(whileAsked, layer(KeyLayer::Base));
-    ts.dialogs.setFallback({});
+    struct Case {
+        Qt::Key key;
+        QString question;
+    };
+    const QList<Case> cases = {
+        {Qt::Key_A, ArchiveConfirmText},
+        {Qt::Key_X, QStringLiteral("Are you sure you want to exit?")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question.toStdString());
+        callsheetBox()->setFocus();
+        QApplication::processEvents();
+        QTest::keyPress(callsheetBox(), Qt::Key_Alt, Qt::AltModifier);
+        ASSERT_EQ(captions(), layer(KeyLayer::Alt));
+        QStringList whileAsked;
+        int asked = 0;
+        ts.dialogs.setFallback([&](const DialogRequest& request) {
+            ++asked;
+            EXPECT_EQ(request.text, c.question);
+            QWidget box(nullptr, Qt::Dialog);
+            box.setWindowModality(Qt::ApplicationModal);
+            box.resize(200, 80);
+            box.show();
+            QTest::keyRelease(main->windowHandle(), Qt::Key_Alt);
+            box.activateWindow();
+            for (int i = 0; i < 100 && QApplication::activeWindow() != &box; ++i)
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_EQ(QApplication::activeWindow(), &box);
+            whileAsked = captions();
+            DialogReply reply;
+            reply.button = int(Answer::Cancel);
+            return reply;
+        });
+        QTest::keyPress(callsheetBox(), c.key, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(whileAsked, layer(KeyLayer::Base));
+        ts.dialogs.setFallback({});
+        main->activateWindow();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(ToolbarTest, ClicksFollowTheToolbarsOwnTable)

@@ -32,7 +32,7 @@ TEST(MailingListOnTheSample, AFreshCopyListsEachCustomerOnceWithTheMostRecentJob
     const QString list = temp.path() + QStringLiteral("/MailList.Txt");
     p.dialogs.answerFile(DialogKind::SaveFile, list);
     p.dialogs.answer(Answer::Ok, QStringLiteral("Found -20- completely unique name/address/telephone candidates out "
-                                                "of -50- entries in your JobsArchived file."));
+                                                "of -58- entries in your JobsArchived file."));
     p.dialogs.answer(Answer::Ok, QStringLiteral("All 20 unique items have been written to your mailing list"));
     QAction* item = p.window->menuItem(QStringLiteral("mnuMakeMail"));
     ASSERT_NE(item, nullptr);

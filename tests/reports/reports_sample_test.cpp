@@ -9,6 +9,7 @@
 #include "support/sample_program.h"
 
 #include "files/salesjournal.h"
+#include "reports/archivefixture.h"
 #include "reports/commissions.h"
 #include "reports/qualityofservice.h"
 #include "reports/receivableaging.h"
@@ -155,9 +156,27 @@ TEST_F(ReportsOnTheSample, PQAndAnAnswerDrawTheQualityOfService)
     EXPECT_EQ(p.dialogs.pending(), 0);
     EXPECT_TRUE(w->pctReport->isVisible());
     EXPECT_TRUE(test::ReportPictureDrawn(w));
-    const QualityOfService scored = ScoreQualityOfService(*p.station, p.station->HvcAbbreviations, 500);
+    const HvcAbbreviationTable& table = p.station->HvcAbbreviations;
+    const QualityOfService scored = ScoreQualityOfService(*p.station, table, 500);
     EXPECT_GT(scored.pass.searched, 0);
     EXPECT_FALSE(scored.pass.reachBack.isEmpty());
+
+    // The archive holds the high-volume client's jobs from before the journals, two
+    // of them recalls (one written RE-CALL), three still owed in the receivables: the
+    // client's block shows them with what they brought in.
+    const ServiceTally hwg = scored.tallyFor(QStringLiteral("HWG"));
+    EXPECT_EQ(hwg.completed, 8);
+    EXPECT_EQ(hwg.recalls, 2);
+    EXPECT_NEAR(hwg.sold, 837.10, 0.005);
+    test::RecordingCanvas drawn;
+    drawn.setFontName(QStringLiteral("Courier New"));
+    const BeforeBlock same = [&]() -> Canvas& { return drawn; };
+    DrawQualityOfServiceReport(drawn, scored, table.QuickEntryCodes.mid(0, table.QuickEntryCount), 8910, same);
+    const QStringList lines = test::DrawnColumnLines(drawn);
+    EXPECT_TRUE(lines.contains(QStringLiteral("For:  HWG                   8 Total Completions  (6 original, 2 recalls)")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("                         25.0 Percent Recalls")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("                        104.6 Average/Ticket     ($837.10 total sold)")));
 
     if (const QString shot = qEnvironmentVariable("WF_QOS_SHOT"); !shot.isEmpty())
         EXPECT_TRUE(p.window->grab().save(shot));

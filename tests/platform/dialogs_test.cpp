@@ -145,6 +145,36 @@ TEST(QtDialogs, AQuestionWiderThanTheScreenIsWrappedToIt)
     }
 }
 
+// An input box keeps the size it was laid out at, so that the desktop frames it without a
+// handle to resize it by: that bar along its bottom edge read as a strip of the windows
+// behind. A short question and one wrapped to the screen alike.
+TEST(QtDialogs, AnInputBoxIsFixedAtItsSize)
+{
+    QWidget top;
+    top.setGeometry(40, 40, 600, 400);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    for (const QString& question :
+         {QStringLiteral("How many records back do you wish to score?"), QStringLiteral("A long question ").repeated(40)}) {
+        QtDialogHost host;
+        host.setDefaultParent(&top);
+        QSize size, least, most;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QInputDialog*>(widget); box && box->isVisible()) {
+                    size = box->size();
+                    least = box->minimumSize();
+                    most = box->maximumSize();
+                    box->reject();
+                }
+        });
+        host.inputBox(question);
+        ASSERT_TRUE(size.isValid());
+        EXPECT_EQ(least, size);
+        EXPECT_EQ(most, size);
+    }
+}
+
 // A box with a short text is as wide as its title needs beside the title bar's icon and
 // buttons, in the program's own face: "Sorry, that's incorrect" under "Wrenfield" had its
 // title elided to "W... ld".

@@ -5,6 +5,7 @@
 #include "support/sample_program.h"
 
 #include "callsheets/ui/callsheetjobcreation.h"
+#include "claims/formprint.h"
 #include "callsheets/ui/callsheetwindows.h"
 #include "callsheets/ui/frmcallsheet.h"
 #include "callsheets/moreinfo.h"
@@ -23,6 +24,7 @@
 #include "jobs/ui/frmunitinfo.h"
 #include "journals/ui/frmarinput.h"
 #include "map/maproutes.h"
+#include "platform/ui/qtdialogs.h"
 #include "map/ui/frmmap.h"
 #include "parts/lookupmarkers.h"
 #include "parts/ui/frmaboutgl.h"
@@ -244,6 +246,11 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
         if (!form || !measured.insert(form->objectName()).second)
             return;
         misfits += test::CaptionMisfits(form, form->objectName());
+        // A dialog window is fixed at its size, so that the desktop gives its frame no
+        // handle to resize it by (a bar along the bottom edge).
+        if (form->isWindow() && form->windowType() == Qt::Dialog)
+            EXPECT_TRUE(form->minimumSize() == form->size() && form->maximumSize() == form->size())
+                << form->objectName().toStdString() << " can be resized";
         const auto states = optionStates.find(form->objectName());
         if (states == optionStates.end())
             return;
@@ -367,7 +374,7 @@ TEST_F(FormWalk, EveryCaptionLabelOptionAndButtonTextFitsItsControl)
 }
 
 // Dialogs whose caller gives a longer caption or prompt than their design holds: the
-// label printer's choice and a technician's log-in code. Each widens to show it whole,
+// label printer's choice, a finished form's printer and a technician's log-in code. Each widens to show it whole,
 // in its title bar as in its label.
 TEST_F(FormWalk, LongerCaptionsAndPromptsOfTheCallersReadWhole)
 {
@@ -383,7 +390,7 @@ TEST_F(FormWalk, LongerCaptionsAndPromptsOfTheCallersReadWhole)
             }
             seen = true;
             misfits += test::CaptionMisfits(form, name);
-            EXPECT_GE(form->width(), CaptionWidthNeeded(*form))
+            EXPECT_GE(form->width(), TitleWidthNeededOnTheDesktop(*form, form->windowTitle()))
                 << "the title bar cuts \"" << form->windowTitle().toStdString() << "\"";
             QTest::keyClick(form->focusWidget() ? form->focusWidget() : form, Qt::Key_Escape);
         });
@@ -391,11 +398,12 @@ TEST_F(FormWalk, LongerCaptionsAndPromptsOfTheCallersReadWhole)
         EXPECT_TRUE(seen);
     };
 
-    measureWhenShown(QStringLiteral("frmSetPrinter"), [&] {
-        frmSetPrinter printer(*program->station);
-        printer.GetPrinter(QStringLiteral("PrintPartLabels"), QStringLiteral("Be sure the printer has Avery # 4013 labels loaded"),
-                           true, false);
-    });
+    for (const QString& title : {QStringLiteral("Be sure the printer has Avery # 4013 labels loaded"),
+                                 FinishedFormPrintTitle(QStringLiteral("Narda"))})
+        measureWhenShown(QStringLiteral("frmSetPrinter"), [&] {
+            frmSetPrinter printer(*program->station);
+            printer.GetPrinter(QStringLiteral("PrintPartLabels"), title, true, false);
+        });
 
     // The code prompt as the settings form asks it for the sample's first technician.
     std::optional<DialogRequest> codePrompt;

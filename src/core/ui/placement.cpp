@@ -95,7 +95,7 @@ bool IsFormShowing(DialogHost& dialogs, const QObject* value)
 
 int CaptionWidthNeeded(const QWidget& window)
 {
-    return TitleWidthNeeded(window.font(), window.windowTitle());
+    return TitleWidthNeededOnTheDesktop(window, window.windowTitle());
 }
 
 bool WidenToFit(QWidget& window, int width)
@@ -106,7 +106,7 @@ bool WidenToFit(QWidget& window, int width)
     for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (!child->isWindow())
             child->move(child->x() + growth / 2, child->y());
-    window.resize(width, window.height());
+    ResizeWindow(window, QSize(width, window.height()));
     return true;
 }
 

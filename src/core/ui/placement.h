@@ -25,7 +25,8 @@ void CenterForm(Form& form, const Form* owner, int topOffset);
 void CenterForm(Form& form, const QWidget& owner, int topOffset);
 
 // The width a window's title bar needs to show its caption whole: the caption as title
-// bars draw it (the window's font, bold) beside the window system's icon and buttons.
+// bars draw it (the window's font or the desktop's sans face, bold, whichever is wider)
+// beside the window system's icon and buttons.
 int CaptionWidthNeeded(const QWidget& window);
 // Makes a window of fixed design at least that many pixels wide, its controls moved
 // along so they stay centred; true when it was widened.

@@ -201,6 +201,14 @@ void waitUntil(const std::function<bool()>& done)
     loop.exec();
 }
 
+void ResizeWindow(QWidget& window, const QSize& size)
+{
+    if (window.isWindow() && window.windowType() == Qt::Dialog && window.minimumSize() == window.maximumSize())
+        window.setFixedSize(size);
+    else
+        window.resize(size);
+}
+
 Form::Form(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags)
 {
@@ -228,7 +236,7 @@ void Form::setTwipsGeometry(double left, double top, double width, double height
 {
     QWidget* f = frame();
     f->move(twipsToPixels(left), twipsToPixels(top));
-    f->resize(twipsToPixels(width), twipsToPixels(height));
+    ResizeWindow(*f, QSize(twipsToPixels(width), twipsToPixels(height)));
 }
 
 void Form::setLeft(double twips)
@@ -243,12 +251,12 @@ void Form::setTop(double twips)
 
 void Form::setWidthTwips(double twips)
 {
-    frame()->resize(twipsToPixels(twips), frame()->height());
+    ResizeWindow(*frame(), QSize(twipsToPixels(twips), frame()->height()));
 }
 
 void Form::setHeightTwips(double twips)
 {
-    frame()->resize(frame()->width(), twipsToPixels(twips));
+    ResizeWindow(*frame(), QSize(frame()->width(), twipsToPixels(twips)));
 }
 
 double Form::Left() const
@@ -592,6 +600,14 @@ void Form::closeEvent(QCloseEvent* event)
     registry().removeAll(this);
     event->accept();
     emit unloaded();
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    // A dialog window's size is fixed before the desktop frames it.
+    if (isWindow() && windowType() == Qt::Dialog)
+        setFixedSize(size());
+    QWidget::showEvent(event);
 }
 
 void Form::hideEvent(QHideEvent* event)

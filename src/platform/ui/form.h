@@ -38,6 +38,11 @@ struct ControlEvents {
     std::function<void(int Button, int Shift, double X, double Y)> mouseUp;
 };
 
+// Changes the size of a window or of a form's MDI frame. A dialog window keeps its size
+// fixed, so that the desktop's frame offers no handle to resize it by (a bar along its
+// bottom edge): its new size is fixed in turn.
+void ResizeWindow(QWidget& window, const QSize& size);
+
 // Control arrays: members addressed by index, as txtBox(0..13) on the forms.
 template <typename T>
 class ControlArray {
@@ -152,6 +157,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* frame() const;

@@ -89,18 +89,21 @@ int TitleWidthNeeded(const QFont& windowFace, const QString& title)
     QFont face = windowFace;
     face.setBold(true);
     const QFontMetrics fm(face);
-    // The window menu's icon at the left and three buttons at the right, each about
-    // a title bar high, and a little room either side of the caption.
-    const int buttons = 4 * (fm.height() + 6);
+    // The window menu's icon at the left and three buttons at the right, with the room
+    // a desktop leaves around each: five title bar heights (a common desktop takes about
+    // 120 pixels beside an 8-point title), and a little room either side of the caption.
+    const int buttons = 5 * (fm.height() + 8);
     return fm.horizontalAdvance(title) + buttons + 2 * fm.averageCharWidth();
 }
 
 int TitleWidthNeededOnTheDesktop(const QWidget& window, const QString& title)
 {
+    constexpr int DesktopTitlePixels = 12;
     // Window managers draw titles in the desktop's sans face, often wider than the
-    // program's own.
+    // program's own, and seldom smaller than 9 points (12 pixels): a title measured at the
+    // program's 8 points stood whole on one desktop and was cut in the middle on another.
     QFont desktop(QStringLiteral("Sans Serif"));
-    desktop.setPixelSize(QFontInfo(window.font()).pixelSize());
+    desktop.setPixelSize(std::max(QFontInfo(window.font()).pixelSize(), DesktopTitlePixels));
     return std::max(TitleWidthNeeded(window.font(), title), TitleWidthNeeded(desktop, title));
 }
 
@@ -170,6 +173,10 @@ DialogReply QtDialogHost::showInput(const DialogRequest& request) const
     dialog.setLabelText(request.text);
     dialog.setTextValue(request.preset);
     fitToScreen(dialog, parent);
+    // Laid out now and fixed at that size, so that the desktop's frame offers no handle
+    // to resize the box by.
+    dialog.adjustSize();
+    dialog.setFixedSize(dialog.size());
     // A placed box counts from the owner window's outer corner: a form inside the main
     // window is framed by its MDI child.
     if (auto* owner = qobject_cast<QWidget*>(request.owner); owner && request.offsetTwips) {

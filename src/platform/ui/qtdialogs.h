@@ -14,8 +14,8 @@ namespace wf {
 // The width in pixels a window needs for its title to stand whole in a title bar: the
 // title in the face given made bold, the window menu's icon and three buttons.
 int TitleWidthNeeded(const QFont& face, const QString& title);
-// The same for a title bar drawn in the window's own face or in the desktop's sans face,
-// whichever is wider.
+// The same for a title bar drawn in the window's own face or in the desktop's sans face
+// (at 9 points at least), whichever is wider.
 int TitleWidthNeededOnTheDesktop(const QWidget& window, const QString& title);
 
 // The dialog host of the running program: real modal dialogs. The system's own

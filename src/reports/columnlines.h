@@ -34,6 +34,13 @@ public:
             used_ = 0;
         }
     }
+    // On paper, starts a new page unless the next `lines` lines all fit on this one, so
+    // that a block that belongs together is not split.
+    void keepTogether(int lines)
+    {
+        if (layout_.flow)
+            layout_.flow->ensureRoom(lines * lineHeight());
+    }
     void line(const QString& text)
     {
         at(1, text);

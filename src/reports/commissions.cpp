@@ -36,6 +36,9 @@ const QString SummaryLabels[4] = {QStringLiteral("Merchandise Sold     "), QStri
                                   QStringLiteral("Service Calls Sold   "), QStringLiteral("Additional Labor Sold")};
 const QString TotalSalesLabel = QStringLiteral("Total Sales          ");
 const QString TotalCommissionsLabel = QStringLiteral("Total Commissions:   ");
+// The printed summary's lines: two headings, a blank, the four sales rows, the dashes and
+// the total, a blank, the earnings heading, a blank and the commission totals.
+constexpr int SummaryLineCount = 13;
 
 const QString SectionHeadings[3] = {
     QStringLiteral("Jobs Completed during the period and simultaneously paid for:            Commissions Applied:"),
@@ -266,6 +269,8 @@ SalesWalkFindings PrintCommissionsReport(Station& station, const CommissionsRun&
         }
         FinishSalesTabulation(t);
         out.end(2);
+        // The summary, from its headings to the commission totals, stands on one page.
+        out.keepTogether(SummaryLineCount);
         out.line(QStringLiteral("                                   Totals                    Totals"));
         out.line(QStringLiteral("                             (in work completed)        (in work paid for)"));
         out.end();

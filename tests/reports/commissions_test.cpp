@@ -315,6 +315,44 @@ TEST_F(CommissionsReport, ThePrintoutListsTheSectionsThenTheSummary)
         EXPECT_EQ(item.font.name, ReportPrinterFont);
 }
 
+// A listing long enough to fill the page puts the whole summary, headings to commission
+// totals, on the next page: never "Total Commissions" alone at a page's top.
+TEST_F(CommissionsReport, TheSummaryIsNeverSplitAcrossPages)
+{
+    const CommissionTerms rex = terms(.1, .2, .3, .4, "Y");
+    // Each extra job sells merchandise only: one line of the listing, on pages of 60
+    // lines. With none the report fits on a page; 30 bring the commission totals alone
+    // onto a second page; 36 split the sales rows from the summary's headings.
+    for (const int extra : {0, 30, 36}) {
+        SCOPED_TRACE(extra);
+        QList<QByteArray> sales{test::sale("040226", 100, 100, 20, 40, 60, 220, 1)};
+        for (int i = 0; i < extra; ++i)
+            sales.append(test::sale("040326", 200 + i, 10, 0, 0, 0, 10, 1));
+        QFile out(s.paths.SlsJrnlPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(sales.join());
+        out.close();
+        SalesTabulation t;
+        std::shared_ptr<RecordedDocument> doc;
+        PrintCommissionsReport(s, CommissionsRun{run.start, run.end, run.initials, int(sales.size())}, rex, t, [&doc] {
+            auto canvas = std::make_unique<RecordingCanvas>();
+            doc = canvas->shared();
+            return std::unique_ptr<Canvas>(std::move(canvas));
+        });
+        ASSERT_TRUE(doc);
+        const DrawnItem* heading = doc->findText(QStringLiteral("                                   Totals                    Totals"));
+        const DrawnItem* totals = doc->findText(QStringLiteral("Total Commissions:   "));
+        ASSERT_TRUE(heading && totals);
+        EXPECT_EQ(heading->page, totals->page);
+        // The last job line stays on the page before, or with the summary when all fit.
+        const DrawnItem* lastJob = doc->findText(extra ? QStringLiteral("040326 RM SMITH      %1").arg(200 + extra - 1, 5, 10, QLatin1Char('0'))
+                                                       : QStringLiteral("040226 RM SMITH      00100"));
+        ASSERT_TRUE(lastJob);
+        EXPECT_EQ(totals->page, extra ? 2 : 1);
+        EXPECT_EQ(lastJob->page, 1);
+    }
+}
+
 TEST_F(CommissionsReport, NoPrinterPrintsNothing)
 {
     SalesTabulation t;

@@ -21,12 +21,14 @@ void WrappingOption::paintEvent(QPaintEvent*)
     option.text.clear();
     option.rect = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
     painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, option);
+    // The caption's "&" marks its key, underlined as on any option button.
     const QRect textArea = captionArea();
-    painter.drawText(textArea, CaptionFlags, text());
+    painter.drawItemText(textArea, CaptionFlags | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
+                         QPalette::WindowText);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
-        focus.rect = painter.boundingRect(textArea, CaptionFlags, text());
+        focus.rect = painter.boundingRect(textArea, CaptionFlags | Qt::TextShowMnemonic, text());
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
 }

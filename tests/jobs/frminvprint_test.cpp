@@ -16,6 +16,7 @@
 #include "startup/managerpassword.h"
 #include "startup/settings.h"
 #include "support/failing_server.h"
+#include "support/pictures.h"
 #include "support/recording_form_requests.h"
 
 #include <QCheckBox>
@@ -28,7 +29,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 
 #include <optional>
@@ -385,17 +388,36 @@ TEST_F(InvPrintWindow, TheTechnicianListHasTwoColumnsAboveSevenAndEscOnlyClosesI
     EXPECT_TRUE(cs.w(1).Options[2]->isChecked());
 }
 
-// The technician list, open above its box, leaves the "Invoice #" and "Date" captions
-// and their boxes in sight, in one column and in two, however tall it grows.
-TEST_F(InvPrintWindow, TheOpenTechnicianListCoversNeitherTheNumberNorTheDate)
+// The technician list, open above its box, covers no caption, option or box: the
+// actions and their frame, the "Invoice #" and "Date" captions and boxes and the
+// "Assigned Tech" caption stay in sight, in one column and in two, up to the 30
+// technicians the settings hold, and the list stands whole inside the window.
+TEST_F(InvPrintWindow, TheOpenTechnicianListCoversNoCaptionOptionOrBox)
 {
     station().techs.TechCount = 3;
-    for (int i = 1; i <= 16; ++i)
+    for (int i = 1; i <= TechList::MaxTechs; ++i)
         station().techs.TechInitials[size_t(i)] = QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0'));
     install({typedCall()});
     declineStreet();
     altJ([&](frmInvPrint& f) {
-        for (const int count : {3, 7, 8, 16}) {
+        const auto textOf = [](QLabel* caption) {
+            return QApplication::style()
+                ->itemTextRect(caption->fontMetrics(), caption->contentsRect(), int(caption->alignment()), true,
+                               caption->text())
+                .translated(caption->pos());
+        };
+        // The frame's caption as the style draws it, in the window's coordinates.
+        QStyleOptionGroupBox frame;
+        frame.initFrom(f.Frame1);
+        frame.text = f.Frame1->title();
+        frame.textAlignment = f.Frame1->alignment();
+        frame.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect techCaption =
+            f.Frame1->style()
+                ->subControlRect(QStyle::CC_GroupBox, &frame, QStyle::SC_GroupBoxLabel, f.Frame1)
+                .translated(f.Frame1->pos());
+        ASSERT_FALSE(techCaption.isEmpty());
+        for (const int count : {3, 7, 8, 16, int(TechList::MaxTechs)}) {
             SCOPED_TRACE(count);
             station().techs.TechCount = count;
             f.txtInvDt->setFocus();
@@ -404,18 +426,28 @@ TEST_F(InvPrintWindow, TheOpenTechnicianListCoversNeitherTheNumberNorTheDate)
             ASSERT_TRUE(f.lstTechs->isVisible());
             ASSERT_EQ(f.lstTechs->count(), count);
             const QRect list = f.lstTechs->geometry();
-            for (QLabel* caption : {f.Label2, f.Label3}) {
-                const QRect text = QApplication::style()
-                                       ->itemTextRect(caption->fontMetrics(), caption->contentsRect(),
-                                                      int(caption->alignment()), true, caption->text())
-                                       .translated(caption->pos());
-                EXPECT_FALSE(list.intersects(text)) << caption->text().toStdString() << " at " << text.x() << ","
-                                                    << text.y() << " " << text.width() << "x" << text.height()
-                                                    << ", the list at " << list.x() << "," << list.y() << " "
-                                                    << list.width() << "x" << list.height();
-            }
-            for (QLineEdit* box : {f.txtInvNmbr, f.txtInvDt})
-                EXPECT_FALSE(list.intersects(box->geometry())) << box->objectName().toStdString();
+            const auto where = [&list] {
+                return QStringLiteral(", the list at %1,%2 %3x%4")
+                    .arg(list.x())
+                    .arg(list.y())
+                    .arg(list.width())
+                    .arg(list.height())
+                    .toStdString();
+            };
+            const std::pair<const char*, QRect> covered[] = {
+                {"the actions", f.Frame2->geometry()},     {"Invoice #", textOf(f.Label2)},
+                {"Date", textOf(f.Label3)},               {"the number", f.txtInvNmbr->geometry()},
+                {"the date", f.txtInvDt->geometry()},     {"Assigned Tech", techCaption},
+            };
+            for (const auto& [name, rect] : covered)
+                EXPECT_FALSE(list.intersects(rect)) << name << where();
+            EXPECT_TRUE(f.rect().contains(list)) << "cut by the window" << where();
+            // Every technician shows, none behind a scroll bar.
+            for (int row = 0; row < count; ++row)
+                EXPECT_TRUE(f.lstTechs->viewport()->rect().contains(f.lstTechs->visualItemRect(f.lstTechs->item(row))))
+                    << f.lstTechs->item(row)->text().toStdString() << where();
+            EXPECT_FALSE(f.lstTechs->horizontalScrollBar()->isVisible()) << where();
+            EXPECT_FALSE(f.lstTechs->verticalScrollBar()->isVisible()) << where();
             // Still just above the technician box, centred on it.
             const QRect tech(f.txtTech->mapTo(&f, QPoint(0, 0)), f.txtTech->size());
             EXPECT_NEAR(list.bottom() + 1, tech.top(), 1);
@@ -1208,6 +1240,28 @@ TEST_F(InvPrintWindow, ATypedNumberOfAnExistingJobIsRefusedBeforeTheWarningsWith
     EXPECT_EQ(jobs()[1].InvoiceNumber, 41);
     EXPECT_EQ(invLog(), 42);
     EXPECT_EQ(ts.dialogs.pending(), 0);
+}
+
+// The creation window with the technician list open over its own column: for a few
+// technicians and for all 30.
+WF_PICTURE(InvPrintWindow, TechnicianList)
+{
+    for (int i = 1; i <= TechList::MaxTechs; ++i)
+        station().techs.TechInitials[size_t(i)] = QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0'));
+    station().techs.TechCount = 3;
+    install({typedCall()});
+    declineStreet();
+    altJ([&](frmInvPrint& f) {
+        for (const int count : {5, int(TechList::MaxTechs)}) {
+            station().techs.TechCount = count;
+            f.txtInvDt->setFocus();
+            f.txtTech->setFocus();
+            QApplication::processEvents();
+            test::savePicture(f, QStringLiteral("frminvprint-techs-%1.png").arg(count));
+        }
+        QTest::keyClick(f.txtTech, Qt::Key_Escape);
+        QTest::keyClick(f.txtTech, Qt::Key_Escape);
+    });
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/ui/placement.h"
+#include "core/ui/wrappingoption.h"
 #include "files/streets.h"
 #include "jobs/departmentbox.h"
 #include "jobs/jobcreationcallsheet.h"
@@ -131,52 +132,53 @@ frmInvPrint::~frmInvPrint() = default;
 
 void frmInvPrint::buildControls()
 {
+    // The technician list opens above its box, centred on it, up to 1020 twips wide and,
+    // with 30 technicians, 3143 twips high. The box stands at the right so that the list
+    // has a column of its own down to the box: the actions, the number and the date keep
+    // left of it and the "Assigned Tech" caption at the frame's left, and none is covered.
     Frame2 = new QGroupBox(QStringLiteral("Action type:"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    placeTwips(Frame2, 60, 60, 3200, 1680);
+    placeTwips(Frame2, 60, 60, 2010, 2085);
     const auto option = [this](const char* name, const char* caption, double top) {
-        auto* o = new QRadioButton(QString::fromUtf8(caption), Frame2);
+        QRadioButton* o = new WrappingOption(QString::fromUtf8(caption), Frame2);
         o->setObjectName(QString::fromLatin1(name));
-        placeTwips(o, 260, top, 2900, 300);
+        placeTwips(o, 260, top, 1700, 435);
         return o;
     };
-    optFull = option("optFull", "Print invoice &AND create job/sale", 240);
-    optNoPrint = option("optNoPrint", "&Create job, do not print invoice", 600);
-    optPrintOnly = option("optPrintOnly", "&Print invoice, do not create job", 960);
-    optChngStts = option("optChngStts", "&Just change callsheet status", 1320);
+    optFull = option("optFull", "Print invoice &AND create job/sale", 225);
+    optNoPrint = option("optNoPrint", "&Create job, do not print invoice", 675);
+    optPrintOnly = option("optPrintOnly", "&Print invoice, do not create job", 1125);
+    optChngStts = option("optChngStts", "&Just change callsheet status", 1575);
     for (int i = 0; i < 2; ++i) {
         auto* marker = new QLabel(QStringLiteral(">"), Frame2);
         marker->setObjectName(QStringLiteral("lblDefault_%1").arg(i));
-        placeTwips(marker, 100, 240 + 360 * i, 180, 300);
+        placeTwips(marker, 100, 225 + 450 * i, 160, 435);
         lblDefault.set(i, marker);
         invPrintSetMarker(marker, false);
         on(marker).mouseDown = [this, i](int, int, double, double) { lblDefault_Click(i); };
     }
-    // The number and date stand right of the technician list's reach (two columns, 1020
-    // twips, centred on the technician box), their captions against them, so that the
-    // list open above the technician box covers neither.
     Label2 = new QLabel(QStringLiteral("Invoice #"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(Label2, 1200, 1860, 1100, 240);
+    placeTwips(Label2, 60, 2205, 990, 240);
     txtInvNmbr = new QLineEdit(this);
     txtInvNmbr->setObjectName(QStringLiteral("txtInvNmbr"));
     txtInvNmbr->setMaxLength(6);
     txtInvNmbr->setAlignment(Qt::AlignCenter);
-    placeTwips(txtInvNmbr, 2340, 1830, 900, 300);
+    placeTwips(txtInvNmbr, 1110, 2175, 900, 300);
     Label3 = new QLabel(QStringLiteral("Date"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(Label3, 1200, 2220, 1100, 240);
+    placeTwips(Label3, 60, 2535, 990, 240);
     txtInvDt = new QLineEdit(this);
     txtInvDt->setObjectName(QStringLiteral("txtInvDt"));
     txtInvDt->setMaxLength(8);
     txtInvDt->setAlignment(Qt::AlignCenter);
-    placeTwips(txtInvDt, 2340, 2190, 900, 300);
+    placeTwips(txtInvDt, 1110, 2505, 900, 300);
 
     Frame1 = new QGroupBox(QStringLiteral("Assigned Tech"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    placeTwips(Frame1, 60, 2580, 3200, 920);
+    placeTwips(Frame1, 60, 2850, 3120, 840);
     txtTech = new QLineEdit(Frame1);
     txtTech->setObjectName(QStringLiteral("txtTech"));
     txtTech->setMaxLength(2);
@@ -184,16 +186,19 @@ void frmInvPrint::buildControls()
     big.setPointSize(14);
     big.setBold(true);
     txtTech->setFont(big);
-    placeTwips(txtTech, 700, 300, 600, 480);
+    placeTwips(txtTech, 2280, 300, 600, 420);
     optTent = new QRadioButton(QStringLiteral("&Tentative"), Frame1);
     optTent->setObjectName(QStringLiteral("optTent"));
-    placeTwips(optTent, 1500, 240, 1500, 280);
+    placeTwips(optTent, 240, 270, 1500, 270);
     optTent->setChecked(true);
     optDef = new QRadioButton(QStringLiteral("&Definite"), Frame1);
     optDef->setObjectName(QStringLiteral("optDef"));
-    placeTwips(optDef, 1500, 560, 1500, 280);
+    placeTwips(optDef, 240, 540, 1500, 270);
     lstTechs = new QListWidget(this);
     lstTechs->setObjectName(QStringLiteral("lstTechs"));
+    // Sized to hold every technician (see showTechList): no scroll bar takes their room.
+    lstTechs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstTechs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstTechs->hide();
 
     lblDept = new QLabel(QStringLiteral("Indicate the Applicable Sales Department"), this);
@@ -211,10 +216,10 @@ void frmInvPrint::buildControls()
 
     cmdPrint = new QPushButton(QStringLiteral("OK"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    placeTwips(cmdPrint, 120, 3620, 1450, 420);
+    placeTwips(cmdPrint, 120, 3735, 1450, 345);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    placeTwips(cmdCancel, 1750, 3620, 1450, 420);
+    placeTwips(cmdCancel, 1730, 3735, 1450, 345);
 
     Station& station = station_;
     const bool departments = station.net.Departmentalize;
@@ -616,11 +621,16 @@ void frmInvPrint::showTechList()
     for (int i = 1; i <= techs.TechCount; ++i)
         lstTechs->addItem(TrimBlanks(techs.TechInitials[size_t(i)]));
     const QSizeF size = TechListSize(techs.TechCount);
-    lstTechs->setFlow(techs.TechCount > 7 ? QListView::TopToBottom : QListView::TopToBottom);
-    lstTechs->setWrapping(techs.TechCount > 7);
+    const bool twoColumns = techs.TechCount > 7;
+    lstTechs->setFlow(QListView::TopToBottom);
+    lstTechs->setWrapping(twoColumns);
     const double boxCentre = Frame1->x() * 15.0 + txtTech->x() * 15.0 + txtTech->width() * 15.0 / 2;
     const double top = Frame1->y() * 15.0 + txtTech->y() * 15.0 - size.height();
     placeTwips(lstTechs, boxCentre - size.width() / 2, top, size.width(), size.height());
+    // A line of 195 twips for each technician, as the list's height counts them, so that
+    // every one shows in its column and none is left behind a scroll bar.
+    const int inside = lstTechs->width() - 2 * lstTechs->frameWidth();
+    lstTechs->setGridSize(QSize(twoColumns ? inside / 2 : inside, twipsToPixels(195)));
     lstTechs->show();
     lstTechs->raise();
 }

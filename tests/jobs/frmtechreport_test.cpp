@@ -262,6 +262,35 @@ TEST_F(TechWindow, ATechnicianLogsInWithHisCodeReportsOnHisJobAndLeaves)
     EXPECT_EQ(t.dialogs.pending(), 0);
 }
 
+// The any-key catcher holds the focus at "press any key" prompts and takes Enter, Space
+// and a click, but draws nothing: its corner of the window shows only the background,
+// never a stray sliver of a button.
+TEST_F(TechWindow, TheAnyKeyCatcherLeavesItsCornerBlank)
+{
+    enterTechMode();
+    keyAtLogo();
+    frmTechReport* w = tech();
+    type(QStringLiteral("js"));
+    type(TechJimsCode);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(inMode(techmode::AnyKeyForReports));
+    ASSERT_TRUE(w->cmdAnyKey->isVisible());
+    ASSERT_TRUE(w->cmdAnyKey->hasFocus());
+    const QImage picture = w->grab().toImage();
+    const QColor back = w->palette().color(QPalette::Window);
+    const QRect corner =
+        QRect(w->cmdAnyKey->mapTo(w, QPoint(0, 0)), w->cmdAnyKey->size()).adjusted(-2, -2, 2, 2) & picture.rect();
+    ASSERT_FALSE(corner.isEmpty());
+    int marked = 0;
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+        for (int x = corner.left(); x <= corner.right(); ++x)
+            marked += picture.pixelColor(x, y) != back;
+    EXPECT_EQ(marked, 0) << "of " << corner.width() * corner.height() << " pixels around the catcher";
+    // It still answers a key.
+    press(Qt::Key_Return);
+    EXPECT_TRUE(inMode(techmode::InReports));
+}
+
 TEST_F(TechWindow, WrongCodesAreRefusedAndThreeInARowLockTheLogInForAMinute)
 {
     enterTechMode();

@@ -55,6 +55,16 @@ QPushButton* techButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
+// The any-key catcher: a button that takes the focus, clicks and keys but draws
+// nothing, so that its tiny corner of the window shows no sliver of a button.
+class KeyCatcher : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 } // namespace
 
 frmTechReport::frmTechReport(MainWindow& main, Station& station, QWidget* parent)
@@ -118,7 +128,10 @@ void frmTechReport::buildControls()
     placeTwips(txtCode, 2610, 4380, 6100, 660);
     txtCode->hide();
 
-    cmdAnyKey = techButton(this, "cmdAnyKey", QStringLiteral("Command1"), 0, FormHeight - 195 - 420, 90, 195);
+    cmdAnyKey = new KeyCatcher(QStringLiteral("Command1"), this);
+    cmdAnyKey->setObjectName(QStringLiteral("cmdAnyKey"));
+    placeTwips(cmdAnyKey, 0, FormHeight - 195 - 420, 90, 195);
+    cmdAnyKey->hide();
     QObject::connect(cmdAnyKey, &QPushButton::clicked, this, [this] { cmdAnyKey_Click(); });
 
     const int left = 2520, width = 6300, height = 405;

@@ -204,8 +204,9 @@ TEST_F(InvPrintWindow, EachActionAndLearningStepFromTheCounterAt42)
         {0, "optNoPrint", "00042", 42, 5, 43, nullptr},
         {0, "optPrintOnly", "", 0, 2, 42, "Unable to find a"},
         {0, "optChngStts", "", 0, 5, 42, nullptr},
-        {1, "optPrintOnly", "00042", 0, 5, 43, "Unable to find a"},
-        {2, "optPrintOnly", "00042", 0, 5, 43, "Unable to find a"},
+        // Print only at the first two learning steps: the number in plain digits.
+        {1, "optPrintOnly", "42", 0, 5, 43, "Unable to find a"},
+        {2, "optPrintOnly", "42", 0, 5, 43, "Unable to find a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " at step " + std::to_string(c.step));

@@ -588,7 +588,7 @@ void frmInvPrint::optPrintOnly_Click()
     DisOrEnableTechOptions(false);
     txtInvDt->setText(InvoiceDate);
     const int step = station_.net.LearningStepLevel;
-    txtInvNmbr->setText((step == 1 || step == 2) && NextInvNmbr != 0 ? FormatInvoiceNumber(NextInvNmbr) : QString());
+    txtInvNmbr->setText((step == 1 || step == 2) && NextInvNmbr != 0 ? QString::number(NextInvNmbr) : QString());
     if (isVisible())
         cmdPrint->setFocus();
 }
@@ -775,7 +775,8 @@ void frmInvPrint::printOnly(bool fullInvoice)
     } else {
         if (ConvertToNumber(txtInvNmbr->text()).value_or(0) != 0) {
             try {
-                const QString pulled = FormatInvoiceNumber(PullInvoiceNumber(station));
+                // In plain digits, as the print-only action put the number in the box.
+                const QString pulled = QString::number(PullInvoiceNumber(station));
                 if (pulled != txtInvNmbr->text())
                     txtInvNmbr->setText(pulled);
             } catch (const FileError& error) {

@@ -182,7 +182,9 @@ TEST(QtDialogs, AShortMessageIsAsWideAsItsTitle)
 {
     const QFont before = QApplication::font();
     QApplication::setFont(DesignSystemFont());
-    for (const QString& title : {QString(), QStringLiteral("Congratulations, and Welcome Once More!")}) {
+    // The last as the receivables' client notice titles its box by the client's name.
+    for (const QString& title : {QString(), QStringLiteral("Congratulations, and Welcome Once More!"),
+                                 QStringLiteral("HOMESTEAD WARRANTY GROUP")}) {
         QtDialogHost host;
         int width = 0;
         int needed = 0;

@@ -104,6 +104,17 @@ protected:
         for (const JobRecord& job : jobs)
             out.write(job.toRecord());
     }
+    // DeptAsnd holding one job's department; returns the record written.
+    QByteArray writeDepartment(qint32 invoice, const QString& code)
+    {
+        DepartmentAssignment assigned;
+        assigned.InvoiceNumber = invoice;
+        assigned.Code = code;
+        QFile out(s.paths.DeptAsndPath);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(assigned.toRecord());
+        return assigned.toRecord();
+    }
     // The sample office's three jobs: the newest a location BAYVIEW APTS, an older one
     // the customer Bayside Cafe, and Seabay Hall between them.
     void writeBayJobs()
@@ -1114,14 +1125,7 @@ TEST_F(WipReviewForm, TheInvoiceNumberChangeAsksAgainTakesThePasswordAndKeepsThe
 TEST_F(WipReviewForm, TheJobsOwnNumberAsItsNewOneChangesNothingAndAsksNothingMore)
 {
     writeJobs({reviewJob(10001, QStringLiteral("Harper, Ann")), reviewJob(10005, QStringLiteral("Lamb, Ed"))});
-    DepartmentAssignment assigned;
-    assigned.InvoiceNumber = 10005;
-    assigned.Code = QStringLiteral("SERVICE ");
-    {
-        QFile out(s.paths.DeptAsndPath);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(assigned.toRecord());
-    }
+    const QByteArray assigned = writeDepartment(10005, QStringLiteral("SERVICE "));
     setPassword();
     frmWipReview* w = pressF7();
     ASSERT_NE(w, nullptr);
@@ -1133,7 +1137,7 @@ TEST_F(WipReviewForm, TheJobsOwnNumberAsItsNewOneChangesNothingAndAsksNothingMor
     EXPECT_EQ(t.dialogs.pending(), 0);
     EXPECT_EQ(t.dialogs.transcript().size(), 2);
     EXPECT_EQ(t.readFile(s.paths.WipFilePath), jobs);
-    EXPECT_EQ(t.readFile(s.paths.DeptAsndPath), assigned.toRecord());
+    EXPECT_EQ(t.readFile(s.paths.DeptAsndPath), assigned);
     EXPECT_TRUE(w->caption().startsWith(QStringLiteral("Job/Invoice # 10005")));
 }
 
@@ -1159,13 +1163,7 @@ TEST_F(WipReviewForm, AFiveDigitNumberWithALeadingZeroIsTakenByTheOnlyJob)
 TEST_F(WipReviewForm, ANumberChangeTheServerCutsShortSaysTheNewNumberStands)
 {
     writeJobs({reviewJob(10001, QStringLiteral("Harper, Ann"))});
-    DepartmentAssignment department;
-    department.InvoiceNumber = 10001;
-    department.Code = QStringLiteral("SERVICE ");
-    QFile departments(s.paths.DeptAsndPath);
-    ASSERT_TRUE(departments.open(QIODevice::WriteOnly));
-    departments.write(department.toRecord());
-    departments.close();
+    writeDepartment(10001, QStringLiteral("SERVICE "));
     setPassword();
     frmWipReview* w = pressF7();
     ASSERT_NE(w, nullptr);

@@ -76,6 +76,22 @@ struct ServerOutage : ::testing::Test {
             return DialogReply{int(Answer::Ok), QString(), true};
         });
     }
+    // A call typed into the first free sheet: the name and, when given, the request;
+    // the sheet, or nullptr when none was free.
+    frmCallSheet* typeCall(const QString& name, const QString& request = QString())
+    {
+        frmCallSheet* sheet = FreeCallsheet(*program);
+        if (!sheet)
+            return nullptr;
+        ClickInto(sheet->txtBox[0]);
+        TypeKeys(*program, name);
+        if (!request.isEmpty()) {
+            ClickInto(sheet->txtBox[13]);
+            TypeKeys(*program, request);
+        }
+        EXPECT_TRUE(program->callsheets().page.CallsheetEdited);
+        return sheet;
+    }
     void serverAway() { ASSERT_TRUE(QDir().rename(program->serverFolder, away)); }
     void serverBack() { ASSERT_TRUE(QDir().rename(away, program->serverFolder)); }
     // Seconds of the timers' ticks, as they come while the clerk waits.
@@ -91,13 +107,8 @@ struct ServerOutage : ::testing::Test {
 TEST_F(ServerOutage, AHalfTypedSheetSavedWhileTheServerIsAwayStaysOnScreenAndIsSavedWhenItIsBack)
 {
     SampleProgram& p = *program;
-    frmCallSheet* sheet = FreeCallsheet(p);
+    frmCallSheet* sheet = typeCall(QStringLiteral("harlow, jo"), QStringLiteral("9 main gate sticks"));
     ASSERT_NE(sheet, nullptr);
-    ClickInto(sheet->txtBox[0]);
-    TypeKeys(p, QStringLiteral("harlow, jo"));
-    ClickInto(sheet->txtBox[13]);
-    TypeKeys(p, QStringLiteral("9 main gate sticks"));
-    ASSERT_TRUE(p.callsheets().page.CallsheetEdited);
 
     serverAway();
     seconds(3);
@@ -136,13 +147,7 @@ TEST_F(ServerOutage, TheEditKeptAtANoToTheAdvisoryIsBackOnScreenAtTheNextStartAn
     test::FailingServer server(program->serverFolder, ESTALE);
     {
         SampleProgram& p = *program;
-        frmCallSheet* sheet = FreeCallsheet(p);
-        ASSERT_NE(sheet, nullptr);
-        ClickInto(sheet->txtBox[0]);
-        TypeKeys(p, QStringLiteral("pelham, ruth"));
-        ClickInto(sheet->txtBox[13]);
-        TypeKeys(p, QStringLiteral("oven door hinge"));
-        ASSERT_TRUE(p.callsheets().page.CallsheetEdited);
+        ASSERT_NE(typeCall(QStringLiteral("pelham, ruth"), QStringLiteral("oven door hinge")), nullptr);
 
         server.down = true;
         p.dialogs.expect(DialogKind::Custom, QStringLiteral("Do you wish to continue trying?"),
@@ -233,11 +238,7 @@ TEST_F(ServerOutage, ADamagedOrForeignKeptFileIsToldAndSetAside)
 TEST_F(ServerOutage, ASaveThatFailsAsksWhetherToTryAgainOnce)
 {
     SampleProgram& p = *program;
-    frmCallSheet* sheet = FreeCallsheet(p);
-    ASSERT_NE(sheet, nullptr);
-    ClickInto(sheet->txtBox[0]);
-    TypeKeys(p, QStringLiteral("quarles, ed"));
-    ASSERT_TRUE(p.callsheets().page.CallsheetEdited);
+    ASSERT_NE(typeCall(QStringLiteral("quarles, ed")), nullptr);
     test::FailingServer server(p.serverFolder, EIO);
     server.down = true;
     p.dialogs.setShownAsWindows(true);

@@ -45,16 +45,6 @@ bool isMode(const QString& mode, const char* name)
     return mode.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
-QPushButton* techButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
-                        int height)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    placeTwips(button, left, top, width, height);
-    button->hide();
-    return button;
-}
-
 // The any-key catcher: a button that takes the focus, clicks and keys but draws
 // nothing, so that its tiny corner of the window shows no sliver of a button.
 class KeyCatcher : public QPushButton {
@@ -64,6 +54,17 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {}
 };
+
+template <class Button = QPushButton>
+QPushButton* techButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                        int height)
+{
+    auto* button = new Button(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    placeTwips(button, left, top, width, height);
+    button->hide();
+    return button;
+}
 
 } // namespace
 
@@ -128,10 +129,8 @@ void frmTechReport::buildControls()
     placeTwips(txtCode, 2610, 4380, 6100, 660);
     txtCode->hide();
 
-    cmdAnyKey = new KeyCatcher(QStringLiteral("Command1"), this);
-    cmdAnyKey->setObjectName(QStringLiteral("cmdAnyKey"));
-    placeTwips(cmdAnyKey, 0, FormHeight - 195 - 420, 90, 195);
-    cmdAnyKey->hide();
+    cmdAnyKey =
+        techButton<KeyCatcher>(this, "cmdAnyKey", QStringLiteral("Command1"), 0, FormHeight - 195 - 420, 90, 195);
     QObject::connect(cmdAnyKey, &QPushButton::clicked, this, [this] { cmdAnyKey_Click(); });
 
     const int left = 2520, width = 6300, height = 405;
